@@ -6,11 +6,11 @@
 #include <QSize>
 #include <algorithm>
 
-bool SortAdvDatabase(const AdvDatabase &a, const AdvDatabase &b)
+int SortAdvDatabase(const AdvDatabase &a, const AdvDatabase &b, uintptr_t)
 {
     if (a.selected != b.selected)
-        return a.selected;
-    return finderCompare(a.name, b.name) < 0;
+        return a.selected ? -1 : 1;
+    return finderCompare(a.name, b.name);
 }
 
 namespace {
@@ -65,7 +65,9 @@ void AdvDatabaseTableModel::reload()
     if (m_sqlite)
         std::stable_sort(m_attached->begin(), m_attached->end(), attachedBefore);
     else if (m_rows->has_value())
-        std::stable_sort((*m_rows)->begin(), (*m_rows)->end(), SortAdvDatabase);
+        std::stable_sort(
+            (*m_rows)->begin(), (*m_rows)->end(),
+            [](const AdvDatabase &a, const AdvDatabase &b) { return SortAdvDatabase(a, b) < 0; });
     endResetModel();
 }
 

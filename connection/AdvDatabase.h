@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -20,8 +21,9 @@ struct AdvDatabase
     QString _password = QStringLiteral("");
 };
 
-// Selected rows first, then by name in Finder order.
-bool SortAdvDatabase(const AdvDatabase &a, const AdvDatabase &b);
+// Selected rows first, then by name in Finder order: -1, 0 or 1, like the lists' other comparators
+// (the flag is ignored: the list is always shown in this order).
+int SortAdvDatabase(const AdvDatabase &a, const AdvDatabase &b, uintptr_t flag = 0);
 
 // The advanced table: "databaseselected" and "databasename" over the rows, or for SQLite
 // "attacheddatabase", "databasefile" and "encrypted" over the attached-database entries. The rows

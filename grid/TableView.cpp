@@ -647,7 +647,7 @@ bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, c
     }
     if (blobTable)
         window->sqlExecuter()->setBlobTable(*blobTable);
-    TabControlViewManager::sharedInstance()->addTabByWindowController(window);
+    TabControlViewManager::sharedInstance()->addTabByWindowControllerFromObjectTab(window);
     if (const std::shared_ptr<TAdmSchema> schema = window->holder())
         schema->registerWindow(window);
     SQLExecuter *executer = window->sqlExecuter();

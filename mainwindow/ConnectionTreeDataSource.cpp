@@ -394,15 +394,8 @@ QString ConnectionTreeDataSource::objectValue(const ConnectionTreeItem &item) co
     switch (item.kind) {
     case ConnectionTreeItem::Heading:
         return item.heading;
-    case ConnectionTreeItem::Project: {
-        const auto &project = static_cast<const TAdmProject &>(*item.object);
-        const QString own =
-            loginUUID ? loginUUID()
-                      : (QCXCenter::defaultCenter() ? QCXCenter::defaultCenter()->uuid() : QString());
-        if (project.qcxOwnerUserUUID() != own)
-            return project.name() + QStringLiteral(" (%1)").arg(project.qcxOwnerKorvaneID());
-        return project.name();
-    }
+    case ConnectionTreeItem::Project:
+        return static_cast<const TAdmProject &>(*item.object).name() + projectOwnerSuffix(item);
     case ConnectionTreeItem::OtherSchemas:
         return Localized(QStringLiteral("otherschemas"));
     case ConnectionTreeItem::Node:
@@ -418,6 +411,18 @@ QString ConnectionTreeDataSource::objectValue(const ConnectionTreeItem &item) co
         return QString();
     }
     return QString();
+}
+
+QString ConnectionTreeDataSource::projectOwnerSuffix(const ConnectionTreeItem &item) const
+{
+    if (item.kind != ConnectionTreeItem::Project)
+        return QString();
+    const auto &project = static_cast<const TAdmProject &>(*item.object);
+    const QString own = loginUUID
+                            ? loginUUID()
+                            : (QCXCenter::defaultCenter() ? QCXCenter::defaultCenter()->uuid() : QString());
+    return project.qcxOwnerUserUUID() != own ? QStringLiteral(" (%1)").arg(project.qcxOwnerKorvaneID())
+                                             : QString();
 }
 
 QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int *tag) const

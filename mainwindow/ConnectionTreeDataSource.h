@@ -52,6 +52,8 @@ public:
     ConnectionTreeItem childOfItem(qint64 index, const ConnectionTreeItem &item);
     bool isItemExpandable(const ConnectionTreeItem &item);
     QString objectValue(const ConnectionTreeItem &item) const;
+    // The end of objectValue drawn light grey: " (owner id)" on a project another user owns, else empty.
+    QString projectOwnerSuffix(const ConnectionTreeItem &item) const;
     // The row's icon; *tag receives the type id the cell is tagged with (0 when the cell keeps none).
     QIcon iconForItem(const ConnectionTreeItem &item, int *tag = nullptr) const;
     // The flag the tree keeps for the row, where the row has one.

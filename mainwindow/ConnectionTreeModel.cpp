@@ -100,6 +100,8 @@ QVariant ConnectionTreeModel::data(const QModelIndex &index, int role) const
         return m_dataSource.objectValue(item);
     case Qt::DecorationRole:
         return m_dataSource.iconForItem(item);
+    case ConnectionTreeGreySuffixRole:
+        return m_dataSource.projectOwnerSuffix(item);
     case ConnectionTreeTagRole: {
         int tag = 0;
         m_dataSource.iconForItem(item, &tag);

@@ -55,3 +55,5 @@ private:
 
 // The role that carries a row's cell tag (the type id of object-group and object rows).
 constexpr int ConnectionTreeTagRole = Qt::UserRole + 1;
+// The role that carries the end of a row's text drawn light grey (a shared project's owner).
+constexpr int ConnectionTreeGreySuffixRole = Qt::UserRole + 2;

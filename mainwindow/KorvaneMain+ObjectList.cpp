@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <utility>
 
 namespace {
 
@@ -93,12 +94,17 @@ void KorvaneMainObjectList::UpdateTableColumn(bool detail)
             }
             columns << column;
         }
+        // Leaving the stretched single column gives it back its old size: not the user's width.
+        const bool outer = std::exchange(m_objectList.layingOutColumns, true);
         m_main.m_window.m_majoroutlineview->header()->setStretchLastSection(false);
         m_objectList.model->setColumns(columns);
+        m_objectList.layingOutColumns = outer;
         SetupSortByMenu();
     } else {
+        const bool outer = std::exchange(m_objectList.layingOutColumns, true);
         m_main.m_window.m_majoroutlineview->header()->setStretchLastSection(true);
         m_objectList.model->setColumns({ObjectListModel::Column{QStringLiteral("name"), QString(), false}});
+        m_objectList.layingOutColumns = outer;
     }
     m_main.m_window.m_majoroutlineview->header()->setVisible(detail);
     RefreshMajorOutlineView();

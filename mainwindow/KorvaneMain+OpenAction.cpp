@@ -50,10 +50,15 @@ QList<TAdmObjectPtr> passedOrSelected(const std::shared_ptr<T> &passed,
 
 void KorvaneMainOpenActions::OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table)
 {
+    const QList<TAdmObjectPtr> tables =
+        passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : m_main.GetSelectedTables());
+    // Open on a selected import or export profile of the table list opens the profile.
+    if (tables.isEmpty()) {
+        OpenProfile(sender);
+        return;
+    }
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
-    m_main.m_openers.openTableData(
-        passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : m_main.GetSelectedTables()),
-        blobTable ? &*blobTable : nullptr);
+    m_main.m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
 void KorvaneMainOpenActions::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)

@@ -2,6 +2,7 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 
+#include "access/SQLConnectionBase.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "app/MySQLPreferences.h"
 #include "app/SoftwareUpdater.h"

@@ -186,14 +186,17 @@ QAction *MainToolbar::makePullDownItem(const QString &identifier, int type)
     button->setAutoRaise(true);
     button->setMinimumSize(60, 33);
     button->setIconSize(QSize(32, 32));
-    // The resources' pull-down menu: its first item is the title, the kinds follow, rebuilt as it
-    // opens so it follows the toolbar.
-    QMenu *menu = m_main.m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
+    // The resources' pull-down menu for the selected connection: its first item is the title, the
+    // kinds follow, rebuilt as it opens so it follows the toolbar.
+    const auto menuOfSelection = [this, type] {
+        const TAdmServerPtr server = m_main.GetSelectedServer();
+        return m_main.m_resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr, type,
+                                                          nullptr);
+    };
+    QMenu *menu = menuOfSelection();
     if (!menu->property("rebuiltOnShow").toBool()) {
         menu->setProperty("rebuiltOnShow", true);
-        QObject::connect(menu, &QMenu::aboutToShow, &m_main, [this, type] {
-            m_main.m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
-        });
+        QObject::connect(menu, &QMenu::aboutToShow, &m_main, menuOfSelection);
     }
     button->setMenu(menu);
     button->setEnabled(menu->actions().size() > 1);
@@ -249,10 +252,11 @@ void MainToolbar::setUpToolbarLoginItem(QAction *item)
         name = CloudAccountDisplayName(center->firstName());
         used = std::max(0.0f, center->percentageOfUsedQuota());
     }
-    // The account's picture (else the default one), with rounded corners.
-    const QImage picture =
-        center->isLogin() ? center->avatar().scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                          : OwnIcon(QStringLiteral("TB_User")).pixmap(32, 32).toImage();
+    // The account's own picture, else the default one, with rounded corners.
+    const QImage avatar = center->isLogin() ? center->avatar() : QImage();
+    const QImage picture = avatar.isNull() || avatar == QCXCenter::defaultAvatar()
+                               ? OwnIcon(QStringLiteral("TB_DefaultAvatar")).pixmap(32, 32).toImage()
+                               : avatar.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     button->setIcon(
         QIcon(QPixmap::fromImage(roundCornersImageCornerRadius(picture, picture.height() / 2.0))));
     button->setText(name);

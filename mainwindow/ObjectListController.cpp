@@ -53,6 +53,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
@@ -149,6 +150,7 @@ ObjectListSource ObjectListController::objectListSource() const
     ObjectListSource source;
     source.schema = m_main.GetSelectedDatabase();
     source.server = m_main.GetSelectedServer();
+    source.cloudGroupSelected = m_main.isConnectionTreeSelectedCloudGroup();
     source.flattenObjectList =
         m_main.m_resources && m_main.m_resources->mainViewFlattenObjectListItem->isChecked();
     source.useNameFilter = m_main.m_objectList.useNameFilter;
@@ -257,6 +259,7 @@ void ObjectListController::connectObjectList()
             return;
         const DetailColumnSet *set =
             m_main.m_objectList.detailColumns.getSelectedDetailColumn(m_main.m_objectList.selectedType);
+        const bool outer = std::exchange(m_main.m_objectList.layingOutColumns, true);
         for (int i = 0; set && i < m_main.m_objectList.model->columns().size(); ++i) {
             const qsizetype at = ObjectListDetailColumns::indexOfColumn(
                 *set, m_main.m_objectList.model->columns().at(i).identifier);
@@ -265,6 +268,7 @@ void ObjectListController::connectObjectList()
                 h->resizeSection(i,
                                  qMax(set->at(at).value(preferredWidthKey).toInt(), h->sectionSizeHint(i)));
         }
+        m_main.m_objectList.layingOutColumns = outer;
     });
     QObject::connect(header, &QHeaderView::sectionClicked, &m_main, [this](int logical) {
         if (logical >= 0 && logical < m_main.m_objectList.model->columns().size())
@@ -287,7 +291,7 @@ void ObjectListController::connectObjectList()
         m_main.UpdateTableColumn(true);
     });
     QObject::connect(header, &QHeaderView::sectionResized, &m_main, [this](int logical, int, int newSize) {
-        if (!m_main.m_resources->mainViewDetailItem->isChecked() ||
+        if (m_main.m_objectList.layingOutColumns || !m_main.m_resources->mainViewDetailItem->isChecked() ||
             logical >= m_main.m_objectList.model->columns().size())
             return;
         DetailColumnSet *set =

@@ -383,6 +383,14 @@ def user(c):
     person(c, 8, '#3D6DB5')
 
 
+def default_avatar(c):
+    # The account picture of someone who chose none: a grey head and shoulders on a pale disc.
+    disc = Ellipse(8, 8, 7.6)
+    c.paint(disc, '#C9CDD3')
+    c.paint(Ellipse(8, 6.2, 2.9), '#F4F5F7')
+    c.paint(Intersect(Ellipse(8, 15.5, 5.6, 4.6), disc), '#F4F5F7')
+
+
 def role(c):
     person(c, 10.5, '#7A68B8', 0.78, 1.2)
     person(c, 6, '#5A47A0', 0.85, 2.2)
@@ -947,6 +955,11 @@ TOOLBAR = {
     'TB_RecycleBin': recycle_bin,
 }
 
+# The cloud account's pictures, drawn at 32 pixels (after the others, so their order stays).
+ACCOUNT = {
+    'TB_DefaultAvatar': default_avatar,
+}
+
 # The bottom bar's commands, drawn at 16, 24 and 32 pixels.
 COMMANDS = {
     'BB_Add': cmd_add,
@@ -989,6 +1002,8 @@ def pictures():
     for name, draw in COMMANDS.items():
         for size in (16, 24, 32):
             yield name, size, render(draw, '', size)
+    for name, draw in ACCOUNT.items():
+        yield name, 32, render(draw, '', 32)
 
 
 def encode_png(width, height, px):

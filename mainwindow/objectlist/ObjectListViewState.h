@@ -23,6 +23,8 @@ struct ObjectListViewState
     bool selectedDiagramView = false;
     // Set while a dragged column is put back where it was, so the move is not kept.
     bool movingColumnBack = false;
+    // Set while the window itself lays out the columns, so only the user's resizes are kept.
+    bool layingOutColumns = false;
     bool clickToRefreshObjectList = false;
     // The search field: in use, case ignored, and the search option chosen.
     bool useNameFilter = false;

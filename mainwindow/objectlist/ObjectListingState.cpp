@@ -273,8 +273,18 @@ qsizetype ObjectListingState::rebuild(int typeId, const ObjectListSource &source
             const TAdmServerPtr &server = source.server;
             if (!server || !server->Active())
                 return 0;
-            entities = GroupedList(flat, source, Objects(server->queries()), Objects(server->queryProfiles()),
-                                   server->queriesCategories(), Objects(server->queriesNotInCategories()),
+            // In the cloud part of the tree only the queries of the connection's project.
+            const auto ofProject = [&](QList<std::shared_ptr<TAdmQuery>> queries) {
+                if (source.cloudGroupSelected)
+                    queries.removeIf([&](const std::shared_ptr<TAdmQuery> &query) {
+                        return server->qcxProjectUUID().isEmpty() ||
+                               query->qcxProjectUUID() != server->qcxProjectUUID();
+                    });
+                return queries;
+            };
+            entities = GroupedList(flat, source, Objects(ofProject(server->queries())),
+                                   Objects(server->queryProfiles()), server->queriesCategories(),
+                                   Objects(ofProject(server->queriesNotInCategories())),
                                    Objects(server->queryProfilesNotInCategories()));
         }
         break;

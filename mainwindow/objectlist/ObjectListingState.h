@@ -44,6 +44,7 @@ struct ObjectListSource
     std::shared_ptr<TAdmObjectSpace> schema; // the selected database or schema, or null
     std::shared_ptr<TAdmServer> server;      // the selected connection, or null
     bool flattenObjectList = false;          // the View menu's flatten-object-list item
+    bool cloudGroupSelected = false;         // the tree's selection lies in its cloud part
     bool useNameFilter = false;              // the search field is in use
     QString filterText;
     int searchOption = 0;

@@ -17,6 +17,7 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/ConnectionTreeItemDelegate.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/InformationPanes.h"
@@ -424,6 +425,8 @@ void MainWindowAssembly::connectTreeView()
     m_main.m_window.connectiontree->setModel(m_main.m_treeModel);
     m_main.m_treeModel->setView(m_main.m_window.connectiontree);
     m_main.m_window.connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_main.m_window.connectiontree->setItemDelegate(
+        new ConnectionTreeItemDelegate(m_main.m_window.connectiontree));
     // A double click is the tree's own action (opening a connection expands it); the view must not
     // toggle the row as well.
     m_main.m_window.connectiontree->setExpandsOnDoubleClick(false);

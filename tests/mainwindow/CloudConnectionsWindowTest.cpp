@@ -387,6 +387,37 @@ TEST_F(CloudConnectionsWindow,
     EXPECT_EQ(treeRows(), (QStringList{"Korvane Cloud", "  Team (bo@example.com)", "    shared",
                                        "My Connections", "  db"}))
         << treeRows().join('|').toStdString();
+    // The owner's id is drawn light grey after the project's name in the text's own colour.
+    {
+        QTreeView *tree = main->connectionTree();
+        const QModelIndex row = tree->model()->index(0, 0, tree->model()->index(0, 0));
+        ASSERT_EQ(row.data().toString(), "Team (bo@example.com)");
+        tree->clearSelection();
+        tree->setCurrentIndex(QModelIndex());
+        const QRect cell = tree->visualRect(row);
+        const QImage picture = tree->viewport()->grab(cell).toImage();
+        const QFontMetrics metrics = tree->fontMetrics();
+        // The darkest pixel of a run of columns: the text's colour where its strokes are whole.
+        const auto darkest = [&](int from, int to) {
+            int value = 255;
+            for (int x = std::max(0, from); x < std::min(picture.width(), to); ++x)
+                for (int y = 0; y < picture.height(); ++y)
+                    value = std::min(value, qGray(picture.pixel(x, y)));
+            return value;
+        };
+        // The text ends at the last column drawn on; the owner's id (shortened in a narrow tree) is the
+        // end of it, the name before it.
+        int textEnd = picture.width();
+        while (textEnd > 0 && darkest(textEnd - 1, textEnd) > 235)
+            --textEnd;
+        const int ownerStart = textEnd - metrics.horizontalAdvance("@exam");
+        ASSERT_GT(ownerStart, metrics.horizontalAdvance("Team")) << "the text is in sight";
+        EXPECT_LT(darkest(0, ownerStart - metrics.horizontalAdvance("(bo")), 100)
+            << "the name in the text's colour";
+        EXPECT_GE(darkest(ownerStart, textEnd), qGray(QColor(Qt::lightGray).rgb()) - 8)
+            << "the owner's id in light grey";
+        SaveScreenshotIfAsked(main->window(), "cloud-project-owner");
+    }
     // Kept for the next start.
     QList<TAdmProjectPtr> saved;
     TAdmProject::loadProjectsFromPlist(&saved);

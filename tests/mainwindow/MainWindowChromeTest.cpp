@@ -7,6 +7,7 @@
 #include "TabFixtures.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "app/RoundedImage.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
@@ -23,6 +24,7 @@
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
+#include "ui/controls/OwnIcons.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -274,12 +276,25 @@ TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
     main = started();
     EXPECT_EQ(toolbarIds(), ids);
 
-    // The cloud item shows the account's name once signed in.
-    signIn();
+    // The cloud item shows the default picture signed out and for an account without one of its own,
+    // and the account's name once signed in.
     QAction *cloud = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
     ASSERT_TRUE(cloud);
+    auto *cloudButton = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(cloud));
+    ASSERT_TRUE(cloudButton);
+    const auto shown = [&] { return cloudButton->icon().pixmap(32, 32).toImage(); };
+    const auto rounded = [](const char *name) {
+        const QImage picture = OwnIcon(name).pixmap(32, 32).toImage();
+        return QIcon(QPixmap::fromImage(roundCornersImageCornerRadius(picture, picture.height() / 2.0)))
+            .pixmap(32, 32)
+            .toImage();
+    };
+    ASSERT_NE(rounded("TB_DefaultAvatar"), rounded("TB_User")) << "two pictures of their own";
+    EXPECT_EQ(shown(), rounded("TB_DefaultAvatar")) << "signed out";
+    signIn();
     main->setUpToolbarLoginItem(cloud);
-    EXPECT_EQ(qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(cloud))->text(), "Ada");
+    EXPECT_EQ(cloudButton->text(), "Ada");
+    EXPECT_EQ(shown(), rounded("TB_DefaultAvatar")) << "an account without a picture";
 }
 
 // A document that brings its own File and Edit menus.

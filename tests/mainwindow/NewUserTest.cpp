@@ -195,6 +195,27 @@ TEST_F(NewUser, ADoubleClickedTableOpenTableAndNewQueryComeToTheFront)
     }
 }
 
+// A table tab opened from the list goes back to the list when it closes, not to its neighbour.
+TEST_F(NewUser, ClosingATableTabOpenedFromTheListShowsTheListAgain)
+{
+    openDemo();
+    main->NewQuery(nullptr);
+    QTest::qWait(50);
+    ASSERT_TRUE(selectedTab() && selectedTab()->inherits("QueryView"));
+    main->mainTabControlView()->selectMainTab();
+    listKind(kTypeIdTable);
+    selectListed("DEPT");
+    main->PerformNamedAction("OpenTable:", nullptr);
+    QTest::qWait(50);
+    ASSERT_TRUE(qobject_cast<TableView *>(selectedTab())) << "the table's tab is in front";
+    TabControlViewManager::sharedInstance()->closeCurrentTab();
+    ASSERT_TRUE(RunEventsUntil([&] { return !qobject_cast<TableView *>(selectedTab()); }, 10000))
+        << "the table's tab to close";
+    EXPECT_TRUE(main->mainTabControlView()->isKorvaneMainObjectListTab(
+        main->mainTabControlView()->tabView()->selectedTabViewItem()))
+        << "in front: " << (selectedTab() ? selectedTab()->metaObject()->className() : "no tab");
+}
+
 // A table double-clicked again brings its one tab forward; with several instances allowed each double
 // click opens its own.
 TEST_F(NewUser, ATableDoubleClickedTwiceHasOneTabUnlessSeveralAreAllowed)

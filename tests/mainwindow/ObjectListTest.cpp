@@ -14,6 +14,7 @@
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/MyColorPickerView.h"
 
@@ -141,8 +142,14 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     emit main->sortByMenu()->aboutToShow();
     EXPECT_TRUE(main->sortByMenu()->actions().first()->isEnabled());
 
-    // Detail again changes nothing (no column rebuild).
+    // The name column takes its preferred width, also after a refresh of the list.
     QHeaderView *header = main->majoroutlineview()->header();
+    EXPECT_EQ(header->sectionSize(0), 200);
+    main->RefreshTable(nullptr);
+    ASSERT_TRUE(RunEventsUntil([&] { return model->rowCount() == 3; }, 5000)) << "the refreshed tables";
+    EXPECT_EQ(header->sectionSize(0), 200) << "after Refresh";
+
+    // Detail again changes nothing (no column rebuild).
     header->resizeSection(1, 177);
     resources->mainViewDetailItem->trigger();
     EXPECT_TRUE(resources->mainViewDetailItem->isChecked());
@@ -194,6 +201,7 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
                                   .toMap();
     EXPECT_EQ(table.value("visibleatlaunch"), 1);
     EXPECT_EQ(table.value("fieldwidth").toMap().value(model->columns().at(1).identifier), 177);
+    EXPECT_EQ(table.value("fieldwidth").toMap().value("name"), 200) << "the next start's name column";
 }
 
 TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)

@@ -148,6 +148,12 @@ void TabControlViewManager::addTabByViewControllerFromObjectTab(KRVViewControlle
     m_needToGetBackObjectTabAfterClose = true;
 }
 
+void TabControlViewManager::addTabByWindowControllerFromObjectTab(KRVWindowController *controller)
+{
+    addTabByWindowController(controller);
+    m_needToGetBackObjectTabAfterClose = true;
+}
+
 void TabControlViewManager::placeTab(KRVTabViewItem *item, bool selectTab, bool optionKey)
 {
     reloadPreferences();

@@ -54,6 +54,8 @@ public:
     // A document with a window of its own, shown in a tab until the tab goes.
     void addTabByWindowController(KRVWindowController *controller, bool selectTab = true,
                                   bool optionKey = false);
+    // Opened from the object list: closing the tab goes back to the list's tab.
+    void addTabByWindowControllerFromObjectTab(KRVWindowController *controller);
     void placeTab(KRVTabViewItem *item, bool selectTab, bool optionKey);
     void clearBackToMainTabFlag() { m_needToGetBackObjectTabAfterClose = false; }
     bool needToGetBackObjectTabAfterClose() const { return m_needToGetBackObjectTabAfterClose; }

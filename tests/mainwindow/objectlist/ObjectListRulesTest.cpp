@@ -12,6 +12,7 @@
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "mainwindow/objectlist/ObjectListingState.h"
 #include "model/TAdmProfile.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
@@ -31,7 +32,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QColor>
+#include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +287,45 @@ TEST(ObjectListSorting, ClosedOrMissingHoldersKeepTheListAsItWas)
     EXPECT_EQ(state.rebuild(22, ObjectListSource()), 0);
     EXPECT_TRUE(state.listing(22).entities.isEmpty()) << "sequences are emptied first";
     EXPECT_FALSE(ObjectListingState::holderPasses(1, ObjectListSource()));
+}
+
+// A cloud connection's saved queries: in the cloud part of the tree only those of its own project.
+TEST(ObjectListSorting, ACloudConnectionsQueriesAreThoseOfItsProject)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"mine.sql", "theirs.sql", "local.sql"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL");
+    }
+    const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(kServerTypeOracle);
+    server->setSavepath(folder.path());
+    server->setQcxProjectUUIDTmp("p1");
+    server->qcxCommitTmp();
+    server->setActive(true);
+    server->GetQueriesLocalAndReloadCategories(false);
+    ASSERT_EQ(server->queries().size(), 3);
+    for (const auto &query : server->queries())
+        query->setQcxProjectUUID(query->name() == "mine" ? "p1" : query->name() == "theirs" ? "p2" : "");
+
+    const auto listed = [&](bool cloud, bool flat) {
+        ObjectListingState state;
+        ObjectListSource source;
+        source.server = server;
+        source.cloudGroupSelected = cloud;
+        source.flattenObjectList = flat;
+        state.rebuild(8, source);
+        QStringList names;
+        for (const TAdmObjectPtr &object : state.listing(8).entities)
+            names << std::dynamic_pointer_cast<TAdmQuery>(object)->name();
+        return names;
+    };
+    for (const bool flat : {false, true}) {
+        SCOPED_TRACE(flat ? "flattened" : "grouped");
+        EXPECT_EQ(listed(true, flat), QStringList{"mine"});
+        EXPECT_EQ(listed(false, flat), (QStringList{"local", "mine", "theirs"})) << "the local part";
+    }
 }
 
 TEST(ObjectListDetailColumns, LoadPutsNameFirstAndFallsBackToTheKindsDefaults)

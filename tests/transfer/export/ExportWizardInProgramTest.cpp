@@ -655,12 +655,13 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     wizard->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Listed with the tables; opened from there it writes the file again.
+    // Listed with the tables; Open there opens it, and it writes the file again.
     QFile::remove(folder + "/EMP.csv");
     selectListed("nightly");
     ASSERT_EQ(main->GetSelectedRowObjects().size(), 1);
-    ExportWizardWindow *again = openWizard();
-    ASSERT_TRUE(again);
+    main->PerformNamedAction("OpenTable:", nullptr);
+    ASSERT_EQ(wizards().size(), 1) << "Open on the profile opens it";
+    ExportWizardWindow *again = wizards().first();
     EXPECT_EQ(again->profile()->name(), "nightly");
     EXPECT_EQ(child<QLineEdit>(again, "exportFolder")->text(), folder);
     click(again, "exportEnd");
