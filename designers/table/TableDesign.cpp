@@ -947,7 +947,18 @@ void TableDesign::validateEditMenu()
 
 void TableDesign::OpenTable()
 {
-    if (!m_originalTable || m_originalTable->name().isEmpty() || !OpenTableData(m_originalTable))
+    // A table never saved has no rows to show.
+    if (!m_modifiedTable || m_modifiedTable->name().isEmpty() || !m_originalTable ||
+        m_originalTable->name().isEmpty()) {
+        auto *alert = NewSheet(
+            QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+            Localized(QStringLiteral("msgSaveTableFirst")), QMessageBox::NoButton, view()->window());
+        alert->setObjectName(QStringLiteral("saveTableFirstAlert"));
+        alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        alert->open();
+        return;
+    }
+    if (!OpenTableData(m_originalTable))
         QApplication::beep();
 }
 

@@ -517,4 +517,24 @@ TEST_F(TableDesignerOnDemo, TheMenusOfTheTabOpenTheTableAndRunTheFieldCommandsOn
     ASSERT_EQ(openTabs<TableView>().size(), 1);
 }
 
+// A table never saved has no data to open: the tab says so and nothing opens.
+TEST_F(TableDesignerOnDemo, OpenTableOnANewTableAsksToSaveItFirst)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    QMenu *file = designer->fileMenu();
+    ASSERT_TRUE(file);
+    QAction *open = file->actions().value(1);
+    ASSERT_EQ(open->text(), Localized("opentable"));
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    auto *alert = main->window()->findChild<QMessageBox *>("saveTableFirstAlert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->informativeText(), Localized("msgSaveTableFirst"));
+    EXPECT_NE(alert->informativeText(), "msgSaveTableFirst") << "the text is in the strings table";
+    EXPECT_TRUE(openTabs<TableView>().isEmpty());
+    alert->done(0);
+}
+
 } // namespace
