@@ -20,6 +20,7 @@
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -366,6 +367,7 @@ QWidget *TableDesign::buildFieldsPage()
         SetColumnWidthShowingTitle(
             m_fieldsgrid->horizontalHeader(), column,
             m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    AutosaveTableColumns(m_fieldsgrid->horizontalHeader(), QStringLiteral("fieldsgrid_oracle"));
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
     types << QStringLiteral("(USER-DEFINED)");
