@@ -106,6 +106,13 @@ protected:
     {
         return qobject_cast<QLineEdit *>(sheet.control(which));
     }
+    // Shown and active, so that the keyboard and the mouse move the focus as the user's do.
+    static bool showActive(PhysicalAttributes &sheet)
+    {
+        sheet.show();
+        sheet.activateWindow();
+        return QTest::qWaitForWindowActive(&sheet);
+    }
     static QMessageBox *alert(PhysicalAttributes &sheet)
     {
         return sheet.findChild<QMessageBox *>("physicalAttributesAlert");
@@ -177,20 +184,19 @@ TEST_F(PhysicalAttributesSheet, LeavingANumberFieldWithMoreThanDigitsIsRefusedTh
         PhysicalAttributesControl control;
         const char *typed;
         bool refused;
+        bool byClick = false; // leaves by a click on the PCTUSED field, else by Tab
     };
     // The unit boxes take any text; an empty field or plain digits pass.
-    const Case cases[] = {{kPAIniTrans, "1.5", true},   {kPAMaxExtents, "-1", true},
-                          {kPAPctFree, " 7", true},     {kPAFreelistGroups, "x", true},
-                          {kPAFreelists, "12", false},  {kPAMinExtents, "", false},
-                          {kPAInitialUnit, "MB", false}};
+    const Case cases[] = {{kPAIniTrans, "1.5", true},      {kPAMaxExtents, "-1", true},
+                          {kPAPctFree, " 7", true},        {kPAFreelistGroups, "x", true},
+                          {kPAIniTrans, "9a", true, true}, {kPAFreelists, "12", false},
+                          {kPAMinExtents, "", false},      {kPAInitialUnit, "MB", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         TAdmPhysicalAttributes model;
         model.setIniTrans("2");
         PhysicalAttributes sheet(&model);
-        sheet.show();
-        sheet.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        ASSERT_TRUE(showActive(sheet));
         QWidget *control = sheet.control(c.control);
         auto *edit = qobject_cast<QLineEdit *>(control);
         if (!edit)
@@ -198,7 +204,10 @@ TEST_F(PhysicalAttributesSheet, LeavingANumberFieldWithMoreThanDigitsIsRefusedTh
         control->setFocus(Qt::OtherFocusReason);
         edit->clear();
         QTest::keyClicks(edit, c.typed);
-        QTest::keyClick(edit, Qt::Key_Tab);
+        if (c.byClick)
+            QTest::mouseClick(sheet.control(kPAPctUsed), Qt::LeftButton);
+        else
+            QTest::keyClick(edit, Qt::Key_Tab);
         QCoreApplication::processEvents();
         QMessageBox *refusal = alert(sheet);
         ASSERT_EQ(refusal != nullptr, c.refused);
@@ -218,9 +227,7 @@ TEST_F(PhysicalAttributesSheet, CancelAfterABadFieldAsksNothing)
     TAdmPhysicalAttributes model;
     model.setIniTrans("2");
     PhysicalAttributes sheet(&model);
-    sheet.show();
-    sheet.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(showActive(sheet));
     QLineEdit *iniTrans = field(sheet, kPAIniTrans);
     iniTrans->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(iniTrans, "abc");
