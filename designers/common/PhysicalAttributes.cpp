@@ -3,9 +3,11 @@
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -87,7 +89,7 @@ PhysicalAttributes::PhysicalAttributes(TAdmPhysicalAttributes *attributes, QWidg
     storageForm->addRow(QStringLiteral("FREELIST GROUPS:"), txtFreeListGroups);
     storageForm->addRow(QStringLiteral("BUFFER_POOL:"), popupBufferPool);
 
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = m_buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(Localized(QStringLiteral("ok")), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
@@ -105,6 +107,9 @@ PhysicalAttributes::PhysicalAttributes(TAdmPhysicalAttributes *attributes, QWidg
     connect(chkboxMaxUnlimited, &QCheckBox::toggled, this, &PhysicalAttributes::MaxUnlimitedChkbox);
     for (QLineEdit *field : findChildren<QLineEdit *>())
         connect(field, &QLineEdit::textEdited, this, &PhysicalAttributes::markChanged);
+    for (QLineEdit *field : {txtPctFree, txtPctUsed, txtIniTrans, txtMaxTrans, txtInitial, txtNext, txtMin,
+                             txtMax, txtPctIncrease, txtFreeLists, txtFreeListGroups})
+        field->installEventFilter(this);
     for (QComboBox *combo : {comboInitialUnit, comboNextUnit, popupBufferPool})
         connect(combo, &QComboBox::activated, this, &PhysicalAttributes::markChanged);
     refreshContent();
@@ -189,6 +194,10 @@ void PhysicalAttributes::MaxUnlimitedChkbox()
 
 void PhysicalAttributes::refuse(const PhysicalAttributesRefusal &refusal)
 {
+    // One alert at a time: leaving a field and pressing OK may both find the same fault.
+    if (const auto *shown = findChild<QMessageBox *>(QStringLiteral("physicalAttributesAlert"));
+        shown && shown->isVisible())
+        return;
     auto *alert =
         NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")),
                  Localized(QStringLiteral("error")), Localized(refusal.key), QMessageBox::NoButton, this);
@@ -200,6 +209,40 @@ void PhysicalAttributes::refuse(const PhysicalAttributesRefusal &refusal)
             field->setFocus();
             field->selectAll();
         }
+}
+
+std::optional<PhysicalAttributesControl> PhysicalAttributes::numberFieldOf(const QObject *watched) const
+{
+    for (int which = kPAPctFree; which <= kPAFreelistGroups; ++which)
+        if (watched == control(PhysicalAttributesControl(which)) && qobject_cast<const QLineEdit *>(watched))
+            return PhysicalAttributesControl(which);
+    return std::nullopt;
+}
+
+bool PhysicalAttributes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return QDialog::eventFilter(watched, event);
+    const std::optional<PhysicalAttributesControl> which = numberFieldOf(watched);
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    // Only the user moving on to another control ends editing: the alert or another window taking
+    // the focus does not, and a click on OK or Cancel runs their own checks (or none).
+    QWidget *next = QApplication::focusWidget();
+    const bool clickedAButton = reason == Qt::MouseFocusReason && next && m_buttons->isAncestorOf(next);
+    const bool movingOn = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::MouseFocusReason) &&
+                          !clickedAButton;
+    auto *field = static_cast<QLineEdit *>(watched);
+    if (which && movingOn && !DigitsOnly(field->text())) {
+        // The focus change under way ends first; then the field takes the focus back.
+        QMetaObject::invokeMethod(
+            this,
+            [this, which] {
+                refuse({QStringLiteral("inputnotnumerical"), which});
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PhysicalAttributes::OKButton()

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
 class QLineEdit;
 
 class PhysicalAttributes : public QDialog
@@ -42,10 +43,15 @@ public:
     // Escape is Cancel.
     void reject() override { CloseButton(); }
 
+protected:
+    // Leaving a number field that holds more than digits is refused there and then.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showForm(const PhysicalAttributesForm &form);
     void markChanged() { m_changed = true; }
     void refuse(const PhysicalAttributesRefusal &refusal);
+    std::optional<PhysicalAttributesControl> numberFieldOf(const QObject *watched) const;
 
     TAdmPhysicalAttributes *m_phyAttrs = nullptr;
     bool m_changed = false;
@@ -53,4 +59,5 @@ private:
         *txtPctIncrease, *txtFreeLists, *txtFreeListGroups;
     QComboBox *comboInitialUnit, *comboNextUnit, *popupBufferPool;
     QCheckBox *chkboxMaxUnlimited;
+    QDialogButtonBox *m_buttons;
 };

@@ -161,6 +161,8 @@ void MaterializedViewLogDesign::buildPages(KRVTabView *pages)
 bool MaterializedViewLogDesign::loadDesignerView()
 {
     fillLists();
+    // From 10g the server manages what these controls set.
+    m_pa->setUIOptions(serverVersion() < 100000 ? 0 : 3);
     refreshDesignerView();
     return true;
 }

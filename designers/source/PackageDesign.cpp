@@ -184,16 +184,17 @@ void PackageDesign::Debug()
 {
     if (refuseWhileDebugging())
         return;
+    // An unsaved, invalid or bodiless package is refused before anything is asked or compiled.
+    if (!checkRunnable(QStringLiteral("debug")))
+        return;
     const std::shared_ptr<TAdmPackage> shown = package();
-    const QString compiled = shown ? shown->bodyCompiledDebug() : QString();
+    const QString compiled = shown->bodyCompiledDebug();
     // Without the debug information the server never stops in the body.
     if (!compiled.isEmpty() && compiled.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) {
         if (askOkCancel(QStringLiteral("debug"), QStringLiteral("compiledebugpackage"),
                         QStringLiteral("compiledebugpackage")))
             CompilePackageForDebugging(*shown, QStringLiteral("COMPILE DEBUG"));
     }
-    if (!checkRunnable(QStringLiteral("debug")))
-        return;
     const QString block = getRunSQL();
     if (!block.isEmpty())
         StartDebugger({sqlConnection(), shown, block});

@@ -5,6 +5,7 @@
 #include "designers/table/TablePageControls.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -173,6 +174,8 @@ TableConstraintsPage::TableConstraintsPage(QList<TAdmConstraintDefPtr> *rows, bo
     grid->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < model->columnCount(); ++column)
         SetColumnWidthShowingTitle(grid->horizontalHeader(), column, kColumns[column].width);
+    AutosaveTableColumns(grid->horizontalHeader(), checks ? QStringLiteral("checksgrids_oracle")
+                                                          : QStringLiteral("constrainsgrid_oracle"));
     grid->setItemDelegateForColumn(ConstraintsGridModel::Name,
                                    new TypedTextCell([this] { typedInRow(); }, grid));
     if (checks) {

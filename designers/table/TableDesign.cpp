@@ -20,6 +20,7 @@
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -366,6 +367,7 @@ QWidget *TableDesign::buildFieldsPage()
         SetColumnWidthShowingTitle(
             m_fieldsgrid->horizontalHeader(), column,
             m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    AutosaveTableColumns(m_fieldsgrid->horizontalHeader(), QStringLiteral("fieldsgrid_oracle"));
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
     types << QStringLiteral("(USER-DEFINED)");
@@ -947,7 +949,18 @@ void TableDesign::validateEditMenu()
 
 void TableDesign::OpenTable()
 {
-    if (!m_originalTable || m_originalTable->name().isEmpty() || !OpenTableData(m_originalTable))
+    // A table never saved has no rows to show.
+    if (!m_modifiedTable || m_modifiedTable->name().isEmpty() || !m_originalTable ||
+        m_originalTable->name().isEmpty()) {
+        auto *alert = NewSheet(
+            QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+            Localized(QStringLiteral("msgSaveTableFirst")), QMessageBox::NoButton, view()->window());
+        alert->setObjectName(QStringLiteral("saveTableFirstAlert"));
+        alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        alert->open();
+        return;
+    }
+    if (!OpenTableData(m_originalTable))
         QApplication::beep();
 }
 

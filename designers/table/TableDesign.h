@@ -86,6 +86,14 @@ public:
     static TableDesign *GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
                                                         const std::shared_ptr<TAdmTable> &table);
 
+    // A typed type text "name(length,scale)" taken apart; the base type name is given in lower
+    // case. Text without both parentheses, or a type that takes no such number, gives 0 or "".
+    static QString ExtractType(const QString &text);
+    static int ExtractLength(const QString &text, const QString &fieldType);
+    static int ExtractLength(const QString &text, const QString &fieldType, int connectionType);
+    static int ExtractDecimals(const QString &text, const QString &fieldType);
+    static QString ExtractEnumValue(const QString &text, const QString &fieldType);
+
     // Binds to a table: the table as loaded and a fresh working copy of it.
     void setAdmTable(const std::shared_ptr<TAdmTable> &table);
     std::shared_ptr<TAdmTable> originalTable() const { return m_originalTable; }

@@ -8,6 +8,7 @@
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,6 +185,8 @@ TableExternalPropertiesPage::TableExternalPropertiesPage(QWidget *parent) : QWid
                                250);
     SetColumnWidthShowingTitle(locationSpecificationsGrid->horizontalHeader(), LocationsGridModel::Location,
                                250);
+    AutosaveTableColumns(locationSpecificationsGrid->horizontalHeader(),
+                         QStringLiteral("locationSpecificationsGrid"));
     layout->addWidget(locationSpecificationsGrid, 1);
     auto *buttons = new QHBoxLayout;
     addLocationButton = new QPushButton(Localized(QStringLiteral("addlocation")), this);

@@ -7,6 +7,7 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -229,6 +230,7 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
     for (int column = 0; column < model->columnCount(); ++column)
         SetColumnWidthShowingTitle(foreignkeysgrid->horizontalHeader(), column, kColumns[column].width);
     foreignkeysgrid->horizontalHeader()->setStretchLastSection(true);
+    AutosaveTableColumns(foreignkeysgrid->horizontalHeader(), QStringLiteral("foreignkeysgrid_oracle"));
     foreignkeysgrid->setItemDelegateForColumn(
         ForeignKeysGridModel::ReferDatabase,
         new ListCell([this] { return m_references.schemaList(); }, true, false, "comboReferDatabase", this));

@@ -6,6 +6,7 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,6 +181,7 @@ TableIndexesPage::TableIndexesPage(QList<TAdmIndexPtr> *rows, QWidget *parent) :
     for (int column = 0; column < model->columnCount(); ++column)
         SetColumnWidthShowingTitle(indexesgrid->horizontalHeader(), column, kColumns[column].width);
     indexesgrid->horizontalHeader()->setStretchLastSection(true);
+    AutosaveTableColumns(indexesgrid->horizontalHeader(), QStringLiteral("indexesgrids_oracle"));
     indexesgrid->setItemDelegateForColumn(IndexesGridModel::IndexType, new IndexTypeCell(indexesgrid));
     indexesgrid->setItemDelegateForColumn(IndexesGridModel::Name, new TypedTextCell(
                                                                       [this] {

@@ -7,6 +7,7 @@
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/TableColumnsAutosave.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -265,6 +266,7 @@ TableTriggersPage::TableTriggersPage(QList<TAdmTriggerPtr> *rows, int serverVers
     for (int column = 0; column < model->columnCount(); ++column)
         SetColumnWidthShowingTitle(triggersgrid->horizontalHeader(), column,
                                    columnNamed(model->identifierAt(column))->width);
+    AutosaveTableColumns(triggersgrid->horizontalHeader(), QStringLiteral("triggersgrid_oracle"));
     triggersgrid->setItemDelegateForColumn(model->columnOf(QStringLiteral("Name")),
                                            new TypedTextCell([this] { typedInRow(); }, triggersgrid));
     triggersgrid->setItemDelegateForColumn(

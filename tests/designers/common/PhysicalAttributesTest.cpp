@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,13 @@ protected:
     {
         return qobject_cast<QLineEdit *>(sheet.control(which));
     }
+    // Shown and active, so that the keyboard and the mouse move the focus as the user's do.
+    static bool showActive(PhysicalAttributes &sheet)
+    {
+        sheet.show();
+        sheet.activateWindow();
+        return QTest::qWaitForWindowActive(&sheet);
+    }
     static QMessageBox *alert(PhysicalAttributes &sheet)
     {
         return sheet.findChild<QMessageBox *>("physicalAttributesAlert");
@@ -167,6 +175,67 @@ TEST_F(PhysicalAttributesSheet, CancelShowsTheModelAgainAndTypingMarksChanged)
          {kPAPctFree, kPAInitial, kPANext, kPAMinExtents, kPAMaxExtents, kPAPctIncrease, kPABufferPool})
         EXPECT_TRUE(sheet.control(enabled)->isEnabled()) << enabled;
     EXPECT_FALSE(sheet.control(kPAIniTrans)->isEnabled());
+}
+
+TEST_F(PhysicalAttributesSheet, LeavingANumberFieldWithMoreThanDigitsIsRefusedThere)
+{
+    struct Case
+    {
+        PhysicalAttributesControl control;
+        const char *typed;
+        bool refused;
+        bool byClick = false; // leaves by a click on the PCTUSED field, else by Tab
+    };
+    // The unit boxes take any text; an empty field or plain digits pass.
+    const Case cases[] = {{kPAIniTrans, "1.5", true},      {kPAMaxExtents, "-1", true},
+                          {kPAPctFree, " 7", true},        {kPAFreelistGroups, "x", true},
+                          {kPAIniTrans, "9a", true, true}, {kPAFreelists, "12", false},
+                          {kPAMinExtents, "", false},      {kPAInitialUnit, "MB", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TAdmPhysicalAttributes model;
+        model.setIniTrans("2");
+        PhysicalAttributes sheet(&model);
+        ASSERT_TRUE(showActive(sheet));
+        QWidget *control = sheet.control(c.control);
+        auto *edit = qobject_cast<QLineEdit *>(control);
+        if (!edit)
+            edit = qobject_cast<QComboBox *>(control)->lineEdit();
+        control->setFocus(Qt::OtherFocusReason);
+        edit->clear();
+        QTest::keyClicks(edit, c.typed);
+        if (c.byClick)
+            QTest::mouseClick(sheet.control(kPAPctUsed), Qt::LeftButton);
+        else
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QMessageBox *refusal = alert(sheet);
+        ASSERT_EQ(refusal != nullptr, c.refused);
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(refusal->informativeText(), Localized("inputnotnumerical"));
+        refusal->buttons().first()->click();
+        // Back in the field with its text selected for retyping; nothing reached the model.
+        EXPECT_EQ(sheet.focusWidget(), control);
+        EXPECT_EQ(edit->selectedText(), c.typed);
+        EXPECT_EQ(model.iniTrans(), "2");
+    }
+}
+
+TEST_F(PhysicalAttributesSheet, CancelAfterABadFieldAsksNothing)
+{
+    TAdmPhysicalAttributes model;
+    model.setIniTrans("2");
+    PhysicalAttributes sheet(&model);
+    ASSERT_TRUE(showActive(sheet));
+    QLineEdit *iniTrans = field(sheet, kPAIniTrans);
+    iniTrans->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(iniTrans, "abc");
+    QTest::mouseClick(sheet.findChild<QPushButton *>("CloseButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(alert(sheet));
+    EXPECT_EQ(sheet.result(), 0);
+    EXPECT_EQ(iniTrans->text(), "2");
 }
 
 } // namespace

@@ -35,6 +35,15 @@ protected:
         const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
         return row.isEmpty() ? QString() : row.first().toString();
     }
+    // The sheet's controls the designer leaves enabled on its server.
+    static QList<PhysicalAttributesControl> enabledControls(MaterializedViewLogDesign *designer)
+    {
+        QList<PhysicalAttributesControl> enabled;
+        for (int which = kPAPctFree; which <= kPAFreelistGroups; ++which)
+            if (designer->physicalAttributesSheet()->control(PhysicalAttributesControl(which))->isEnabled())
+                enabled << PhysicalAttributesControl(which);
+        return enabled;
+    }
     static void chooseMaster(MaterializedViewLogDesign *designer, const QString &name)
     {
         designer->tabViewSegmentedControl()->setCurrentIndex(0);
@@ -156,6 +165,10 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetSetsTheLogTa
     designer->physicalAttributesButton()->click();
     PhysicalAttributes *sheet = designer->physicalAttributesSheet();
     ASSERT_TRUE(sheet->isVisible());
+    // From 10g on the server manages PCTUSED, INITRANS, MAXTRANS and the free lists.
+    EXPECT_EQ(enabledControls(designer), (QList<PhysicalAttributesControl>{
+                                             kPAPctFree, kPAInitial, kPAInitialUnit, kPANext, kPANextUnit,
+                                             kPAMinExtents, kPAMaxExtents, kPAPctIncrease, kPABufferPool}));
     auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
     pctFree->selectAll();
     QTest::keyClicks(pctFree, "20");
@@ -196,6 +209,7 @@ TEST_F(MaterializedViewLogDesignerOn806, TheStatementsSaySnapshotLog)
     chooseMaster(designer, "EMP");
     designer->primaryKeyButton()->click();
     EXPECT_EQ(previewText(designer).toStdString(), "CREATE SNAPSHOT LOG ON EMP WITH PRIMARY KEY;");
+    EXPECT_EQ(enabledControls(designer).size(), kPAFreelistGroups + 1);
     designer->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();

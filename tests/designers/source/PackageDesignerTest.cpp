@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -344,22 +345,35 @@ TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
     body->executeBtn()->click();
     EXPECT_EQ(body->resultTextView()->toPlainText(), "");
 
-    // Edited, nothing runs or is debugged: Debug Package offers to compile the body for debugging
-    // first, and Cancel goes on without compiling.
-    spec->editorView()->setString(spec->editorView()->string() + " ");
-    spec->executeBtn()->click();
-    ASSERT_TRUE(sourceAlert());
-    EXPECT_EQ(sourceAlert()->informativeText(), Localized("msgSavePackageFirst"));
-    delete sourceAlert();
+    // Debug Package offers to compile the body for debugging, and Cancel goes on without compiling;
+    // edited, nothing runs or is debugged, and nothing is asked before the designer says so.
     bool asked = false;
-    whenModal("compiledebugpackage", [&asked](QWidget *modal) {
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("compiledebugpackage"))
+            return;
         asked = true;
         for (QAbstractButton *button : static_cast<QMessageBox *>(modal)->buttons())
             if (button->text() == Localized("cancel"))
                 button->click();
     });
+    answer.start();
+    answerUnit("", {});
     main->PerformNamedAction("DebugPackage:", nullptr);
     EXPECT_TRUE(asked);
+    EXPECT_FALSE(sourceAlert());
+    EXPECT_EQ(spec->package()->bodyCompiledDebug(), "FALSE");
+
+    asked = false;
+    spec->editorView()->setString(spec->editorView()->string() + " ");
+    spec->executeBtn()->click();
+    ASSERT_TRUE(sourceAlert());
+    EXPECT_EQ(sourceAlert()->informativeText(), Localized("msgSavePackageFirst"));
+    delete sourceAlert();
+    main->PerformNamedAction("DebugPackage:", nullptr);
+    EXPECT_FALSE(asked);
     EXPECT_FALSE(main->window()->findChild<QMessageBox *>("windowNotAvailable"));
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->text(), Localized("debug"));

@@ -2,6 +2,8 @@
 // text, the Tab walk, the drop index, the type guess, the Edit menu rule and the field check.
 #include "designers/table/TableDesignRules.h"
 
+#include "designers/table/TableDesign.h"
+
 #include "platform/Localized.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +356,45 @@ TEST(TableDesignRules, FindingAFieldNameWalksFromTheStartRowInTheModesDirectionA
     EXPECT_FALSE(FindFieldName({}, 0, QStringLiteral("ID"), 0, false));
     EXPECT_EQ(RowsMatchingFieldName(names, QStringLiteral("id"), false), (QList<int>{0, 1, 3}));
     EXPECT_EQ(RowsMatchingFieldName(names, QStringLiteral("id"), true), QList<int>());
+}
+
+TEST(TableDesignTypeText, TakesATypedTypeApartByItsBaseType)
+{
+    const struct
+    {
+        const char *text;
+        const char *fieldType;
+        const char *type;
+        int length;
+        int decimals;
+        const char *enumValue;
+    } cases[] = {
+        {"NUMBER(10,2)", "number", "NUMBER", 0, 0, ""},
+        {"varchar(20)", "varchar", "varchar", 20, 0, ""},
+        {"decimal(10,2)", "decimal", "decimal", 10, 2, ""},
+        {"numeric( 8 , 3 )", "numeric", "numeric", 8, 3, ""},
+        {"decimal(10)", "decimal", "decimal", 10, 0, ""},
+        {"int unsigned", "int", "int", 0, 0, ""},
+        {"int(11) unsigned", "int", "int", 11, 0, ""},
+        {"(abc)", "varchar", "(abc)", 0, 0, ""},
+        {"(a b)", "varchar", "(a", 0, 0, ""},
+        {"char", "char", "char", 0, 0, ""},
+        {"varchar(20", "varchar", "varchar", 0, 0, ""},
+        {"float(7,4)", "char", "float", 7, 0, ""},
+        {"enum('a','b')", "enum", "enum", 0, 0, "'a','b'"},
+        {"set('x)','y')", "set", "set", 0, 0, "'x)','y'"},
+        {"enum('a')", "varchar", "enum", 0, 0, ""},
+        {"enum", "enum", "enum", 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text), fieldType = QString::fromLatin1(c.fieldType);
+        EXPECT_EQ(TableDesign::ExtractType(text), c.type);
+        EXPECT_EQ(TableDesign::ExtractLength(text, fieldType), c.length);
+        EXPECT_EQ(TableDesign::ExtractLength(text, fieldType, 3), c.length);
+        EXPECT_EQ(TableDesign::ExtractDecimals(text, fieldType), c.decimals);
+        EXPECT_EQ(TableDesign::ExtractEnumValue(text, fieldType), c.enumValue);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "designers/table/TableExternalPages.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 
 namespace {
@@ -158,6 +159,41 @@ TEST_F(TableDesignerExternal, ARejectLimitTheServerRefusesKeepsTheTabEditedWithI
     EXPECT_EQ(
         rows("SELECT REJECT_LIMIT FROM ALL_EXTERNAL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'EXT_T'"),
         "UNLIMITED");
+}
+
+// An ordinary table's fields grid and an external one's share the name of their layout: the
+// external grid keeps its own four columns; the locations grid keeps its layout for the next designer.
+TEST_F(TableDesignerExternal, TheFieldsAndLocationsGridsKeepTheirLayouts)
+{
+    const auto close = [](TableDesign *designer) {
+        designer->setModifiedFlag(false);
+        tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    TableDesign_oracle *emp = designTable("EMP");
+    ASSERT_TRUE(emp);
+    emp->fieldsgrid()->horizontalHeader()->resizeSection(0, 81);
+    close(emp);
+
+    TableDesign_oracle *designer = designTable("EXT_T");
+    ASSERT_TRUE(designer);
+    QHeaderView *fields = designer->fieldsgrid()->horizontalHeader();
+    ASSERT_EQ(fields->count(), 4);
+    EXPECT_EQ(fields->sectionSize(0), 81);
+    for (int column = 0; column < fields->count(); ++column) {
+        EXPECT_FALSE(fields->isSectionHidden(column)) << column;
+        EXPECT_EQ(fields->logicalIndex(column), column);
+    }
+    ASSERT_TRUE(designer->externalPage());
+    designer->externalPage()->locationSpecificationsGrid->horizontalHeader()->resizeSection(
+        LocationsGridModel::Location, 123);
+    close(designer);
+
+    TableDesign_oracle *again = designTable("EXT_T");
+    ASSERT_TRUE(again && again->externalPage());
+    EXPECT_EQ(again->externalPage()->locationSpecificationsGrid->horizontalHeader()->sectionSize(
+                  LocationsGridModel::Location),
+              123);
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 #include "ui/tabstrip/TBXTabBarControl.h"
 #include "ui/tabstrip/TBXTabCell.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QTableView>
 #include <cmath>
 
 namespace {
@@ -515,6 +517,67 @@ TEST_F(TableDesignerOnDemo, TheMenusOfTheTabOpenTheTableAndRunTheFieldCommandsOn
     // Open Table shows the rows of the table as loaded.
     file->actions().value(1)->trigger();
     ASSERT_EQ(openTabs<TableView>().size(), 1);
+}
+
+// A table never saved has no data to open: the tab says so and nothing opens.
+TEST_F(TableDesignerOnDemo, OpenTableOnANewTableAsksToSaveItFirst)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    QMenu *file = designer->fileMenu();
+    ASSERT_TRUE(file);
+    QAction *open = file->actions().value(1);
+    ASSERT_EQ(open->text(), Localized("opentable"));
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    auto *alert = main->window()->findChild<QMessageBox *>("saveTableFirstAlert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->informativeText(), Localized("msgSaveTableFirst"));
+    EXPECT_NE(alert->informativeText(), "msgSaveTableFirst") << "the text is in the strings table";
+    EXPECT_TRUE(openTabs<TableView>().isEmpty());
+    alert->done(0);
+}
+
+// Each grid keeps the widths and the order its columns were given, under its own name.
+TEST_F(TableDesignerOnDemo, EachGridKeepsItsColumnLayoutForTheNextDesigner)
+{
+    const char *grids[] = {"fieldsgrid",      "indexesgrid", "foreignkeysgrid",
+                           "constraintsgrid", "checksgrid",  "triggersgrid"};
+    const auto header = [](TableDesign *designer, const char *name) -> QHeaderView * {
+        auto *grid = designer->view()->findChild<QTableView *>(name);
+        return grid ? grid->horizontalHeader() : nullptr;
+    };
+    const auto designEmp = [this] {
+        listKind(1);
+        selectListed("EMP");
+        main->PerformNamedAction("DesignTable:", nullptr);
+        const QList<TableDesign_oracle *> tabs = openTabs<TableDesign_oracle>();
+        return tabs.size() == 1 ? tabs.first() : nullptr;
+    };
+    TableDesign_oracle *designer = designEmp();
+    ASSERT_TRUE(designer);
+    int width = 71;
+    for (const char *name : grids) {
+        QHeaderView *columns = header(designer, name);
+        ASSERT_TRUE(columns) << name;
+        ASSERT_GE(columns->count(), 2) << name;
+        columns->resizeSection(0, width++);
+    }
+    // The fields grid's second column moved to the front.
+    header(designer, "fieldsgrid")->moveSection(1, 0);
+    designer->setModifiedFlag(false);
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<TableDesign_oracle>().isEmpty());
+
+    TableDesign_oracle *again = designEmp();
+    ASSERT_TRUE(again);
+    width = 71;
+    for (const char *name : grids)
+        EXPECT_EQ(header(again, name)->sectionSize(0), width++) << name;
+    EXPECT_EQ(header(again, "fieldsgrid")->logicalIndex(0), 1);
+    EXPECT_EQ(header(again, "indexesgrid")->logicalIndex(0), 0) << "each grid under its own name";
 }
 
 } // namespace
