@@ -63,6 +63,8 @@ TEST_F(OracleSchemaLoadersOnStandin, TablesCarryTheirDictionaryValuesOnEveryRele
         ASSERT_EQ(error(), "");
         const QList<TAdmTablePtr> tables = schema->tables();
         ASSERT_EQ(tables.size(), 2);
+        const TAdmObjectSpaceExtendedAbstractInterfaceOracle &kinds = *schema;
+        EXPECT_EQ(kinds.GetTableDefs(), tables) << "the definitions are the listed tables";
         const TAdmTablePtr emp = tables.value(1);
         EXPECT_EQ(emp->name(), "EMP");
         EXPECT_EQ(emp->comment(), "People's table");
