@@ -18,6 +18,8 @@ public:
 void InstallTunnelServices();
 // The window-instance policy of the model's designers.
 void InstallInstancePolicy();
+// The alert of a maintenance statement the server refused: its message in a scroll view.
+void InstallMaintenanceErrorAlert();
 
 // The password prompt before a connection opens, when its password is not saved; NO when the user
 // cancelled it. The connection is marked connecting from the prompt on.

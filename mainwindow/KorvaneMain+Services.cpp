@@ -22,8 +22,10 @@
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -76,11 +78,24 @@ void InstallInstancePolicy()
     });
 }
 
+void InstallMaintenanceErrorAlert()
+{
+    SetMaintenanceErrorAlert([](const QString &serverMessage) {
+        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+            Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
+            QString(), QApplication::activeWindow());
+        alert->setObjectName(QStringLiteral("maintenanceErrorAlert"));
+        alert->setAccessoryText(serverMessage);
+        alert->runModal();
+    });
+}
+
 void KorvaneMain::installProgramServices()
 {
     // The program installs these before any window; a window made without it (tests) does so itself.
     InstallTunnelServices();
     InstallInstancePolicy();
+    InstallMaintenanceErrorAlert();
     // The host-key question is this window's.
     tunnelServices().confirm = [this](const QString &, const QString &message) {
         QVariantList list{message};

@@ -12,6 +12,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/Task.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,12 @@ const QHash<QString, WindowCommand> &WindowCommands()
 {
     using M = KorvaneMain;
     static const QHash<QString, WindowCommand> commands{
-        {"ToggleStatusBar:", [](M &m, QObject *s) { m.showStatusBar(CheckedState(s)); }},
+        {"ToggleStatusBar:",
+         [](M &m, QObject *s) {
+             m.showStatusBar(CheckedState(s));
+             // The tab windows' own bars follow the main window's.
+             TabControlViewManager::sharedInstance()->showStatusBarForAllWindow(m.isShowingStatusBar());
+         }},
         {"ToggleActivityLog:", [](M &m, QObject *s) { m.ToggleActivityLog(CheckedState(s)); }},
         {"ToggleConnectionTree:", [](M &m, QObject *s) { m.showHideConnectionTree(CheckedState(s), 0.2); }},
         {"ToggleShowDetail:",

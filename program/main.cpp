@@ -56,6 +56,8 @@ void InstallHooks()
     TabControlViewManager::sharedInstance();
     // model: the designers ask the window-instance policy; views open in their designer and viewer.
     InstallInstancePolicy();
+    // model: a maintenance statement the server refused shows its message in a scroll view.
+    InstallMaintenanceErrorAlert();
     InstallViewDesigners();
     InstallTableDataWindow();
     // connection: saved passwords become blobs, the new and edit connection commands, the connection

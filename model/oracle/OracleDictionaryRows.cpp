@@ -37,12 +37,16 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
         message = connection->getLastErrorMessage();
         if (!message.isEmpty())
             return;
+        // A fetch that fails part-way hands over nothing: a partial list would pass for the whole one.
+        QVariantList fetched;
         for (QVariant batch = result ? result->fetchRowsAsDictionaries(batchRows) : QVariant();
              batch.isValid(); batch = result->fetchRowsAsDictionaries(batchRows))
-            *rows += batch.toList();
+            fetched += batch.toList();
         if (result)
             result->fetchIsOver();
         message = connection->getLastErrorMessage();
+        if (message.isEmpty())
+            *rows += fetched;
     });
     if (message.isEmpty())
         return true;

@@ -20,8 +20,8 @@ bool rowFlag(const QVariantMap &row, const char *column, const char *expected);
 // The batch size of the kinds a schema can hold very many of.
 constexpr int kLargeListBatchRows = 10000;
 // The rows of a statement as dictionaries, fetched in batches of 100 unless told (connecting first when
-// needed). False when the connection reported an error; with showError the message is shown first (on the
-// main thread).
+// needed). False when the connection reported an error, the rows then left as they were (also when the
+// error came part-way through the fetch); with showError the message is shown first (on the main thread).
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows = 100);
 

@@ -12,6 +12,7 @@
 #include "model/format/SQLTokenRules.h"
 #include "platform/Hook.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -103,12 +104,25 @@ QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows)
     return values;
 }
 
+namespace {
+Hook<MaintenanceErrorAlertHook> g_maintenanceErrorAlert("MaintenanceErrorAlert");
+} // namespace
+
+void SetMaintenanceErrorAlert(MaintenanceErrorAlertHook alert)
+{
+    g_maintenanceErrorAlert.set(std::move(alert));
+}
+
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement)
 {
     connection->queryString(statement);
     if (ConnectionSucceeded(connection))
         return true;
-    ModelAlertError(connection->getLastErrorMessage());
+    const QString message = connection->getLastErrorMessage();
+    if (const MaintenanceErrorAlertHook alert = g_maintenanceErrorAlert.get())
+        RunOnMainThreadAndWait([&] { alert(message); });
+    else
+        ModelAlertError(message);
     return false;
 }
 

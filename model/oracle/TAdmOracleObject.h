@@ -51,8 +51,13 @@ QList<QPair<QString, QString>> InformationRowsOfRelease(const QList<OracleInform
 QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows);
 QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows);
 
-// Runs one maintenance statement; on a server error shows it in the error alert and answers NO.
+// Runs one maintenance statement; on a server error shows it in the maintenance error alert and answers NO.
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement);
+// The maintenance error alert, run modally on the main thread: the localised "error" over the server's
+// message in a scroll view (a compile error can run long), one "ok" button. Installed by the program;
+// without it the plain error alert.
+using MaintenanceErrorAlertHook = std::function<void(const QString &serverMessage)>;
+void SetMaintenanceErrorAlert(MaintenanceErrorAlertHook alert);
 // "ALTER kind owner.name clause", both names quoted for the connection, run as above.
 bool RunOracleAlterOf(SQLConnectionBase *connection, const QString &kind, const QString &owner,
                       const QString &name, const QString &clause);

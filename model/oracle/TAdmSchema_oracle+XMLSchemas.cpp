@@ -34,9 +34,13 @@ QString TAdmSchema_oracle::XMLSchemaIDText(const QVariant &value)
 TAdmNamedObjectPtr TAdmSchema_oracle::FindXMLSchema(const QString &url, bool local,
                                                     const QString &schemaID) const
 {
+    // From 11 a schema has an identifier of its own, which alone tells it apart when one is given.
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    const bool byIdentifier = connection && connection->version >= 110000 && !schemaID.isEmpty();
     for (const TAdmNamedObjectPtr &object : m_kinds[XMLSchemaKind].internal) {
         auto *schema = dynamic_cast<TAdmXMLSchema *>(object.get());
-        if (schema && schema->name() == url && schema->local() == local && schema->schemaID() == schemaID)
+        if (schema && (byIdentifier ? schema->schemaID() == schemaID
+                                    : schema->name() == url && schema->local() == local))
             return object;
     }
     return nullptr;

@@ -29,6 +29,7 @@ public:
     bool RealGetStoredProcs(bool showError) override;
     void GetTypes(bool showError) override;
     void GetPackages(bool showError) override;
+    QList<TAdmTablePtr> GetTableDefs() const override { return allTables(); }
     // Appends the columns to the table's field list (every listed table's without a table).
     void GetTableFields(TAdmTable *table, bool showError) override;
     static QString tableFieldsStatement(int32_t version, const QString &owner, const QString &table);

@@ -1,21 +1,26 @@
 // A session the server ended, met as a user meets it: the demo connection open in the main window,
 // its sessions killed on the stand-in, then a click in the window. And Close Connection while a query
-// tab of that connection holds unsaved text. Also View > Query Log.
+// tab of that connection holds unsaved text, a maintenance item on a routine dropped behind the
+// window's back. Also View > Query Log.
 
 #include "DemoProgramFixture.h"
 #include "app/QueryLogFile.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"
 #include "support/RunEventsUntil.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using korvane::test::Client;
 
@@ -164,4 +169,49 @@ TEST_F(LostSession, ViewQueryLogShowsTheLog)
     const QString text = viewer->findChild<QPlainTextEdit *>("queryLogText")->toPlainText();
     EXPECT_TRUE(text.contains("ALL_TABLES") || text.contains("SELECT")) << text.left(400).toStdString();
     viewer->close();
+}
+
+// A maintenance item on a row the server no longer has: the server's message comes in the error
+// alert's scroll view, with its one "ok" button.
+TEST_F(LostSession, AMaintenanceTheServerRefusesShowsItsMessageInTheScrollView)
+{
+    SelectDemoSchema(main.get(), 1);
+    ASSERT_TRUE(main->PerformNamedAction("StoredProcButton:", nullptr));
+    EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains("RAISE_SALARY"); }, 20000))
+        << "the routines listed";
+    main->majoroutlineview()->selectRowAlone(static_cast<int>(listedNames().indexOf("RAISE_SALARY")));
+    Client admin;
+    ASSERT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
+    ASSERT_EQ(admin.run("DROP PROCEDURE DEMO.RAISE_SALARY"), OCI_SUCCESS) << admin.error();
+
+    struct Shown
+    {
+        QString text, detail;
+        QStringList buttons;
+    };
+    QList<Shown> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto *alert = qobject_cast<KRVScrollableAlert *>(box);
+        Shown seen{box->text(),
+                   alert && alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
+                                                       : box->informativeText(),
+                   {}};
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons << button->text();
+        shown << seen;
+        box->done(0);
+        if (!alert || box->objectName() != "maintenanceErrorAlert")
+            ADD_FAILURE() << "not the maintenance alert: " << box->text().toStdString();
+    });
+    poll.start(10);
+    main->resources()->performAction("CompileStoredProc:", nullptr);
+    EXPECT_TRUE(RunEventsUntil([&] { return !shown.isEmpty(); }, 20000)) << "the alert";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, Localized("error"));
+    EXPECT_TRUE(shown[0].detail.contains("ORA-04043")) << shown[0].detail.toStdString();
+    EXPECT_EQ(shown[0].buttons, QStringList{Localized("ok")});
 }

@@ -26,6 +26,7 @@
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
@@ -714,6 +715,24 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
     korvane::test::ClearSignIn(record);
     PlistManager::defaultManager().cleanLoginData();
     PlistManager::defaultManager().savePlistSetting();
+}
+
+// View > Show Status Bar in the main window shows or hides the bar of every secondary tab window too.
+TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
+{
+    main = started();
+    TabControlView *other = TabControlViewManager::sharedInstance()->createTabControlWindow();
+    QPointer<TabControlEnclosingWindow> window = qobject_cast<TabControlEnclosingWindow *>(other->window());
+    ASSERT_TRUE(window);
+    QAction *item = main->resources()->mainShowStatusItem;
+    EXPECT_EQ(window->isStatusBarShown(), item->isChecked()) << "a new window starts as the main one";
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        item->trigger();
+        EXPECT_EQ(main->isShowingStatusBar(), item->isChecked());
+        EXPECT_EQ(window->isStatusBarShown(), item->isChecked());
+    }
+    window->close();
 }
 
 TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)

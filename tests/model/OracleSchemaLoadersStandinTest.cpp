@@ -15,6 +15,7 @@
 #include "model/oracle/TAdmStoredProc_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "platform/Localized.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TEST_F(OracleSchemaLoadersOnStandin, TablesCarryTheirDictionaryValuesOnEveryRele
         ASSERT_EQ(error(), "");
         const QList<TAdmTablePtr> tables = schema->tables();
         ASSERT_EQ(tables.size(), 2);
+        const TAdmObjectSpaceExtendedAbstractInterfaceOracle &kinds = *schema;
+        EXPECT_EQ(kinds.GetTableDefs(), tables) << "the definitions are the listed tables";
         const TAdmTablePtr emp = tables.value(1);
         EXPECT_EQ(emp->name(), "EMP");
         EXPECT_EQ(emp->comment(), "People's table");
@@ -295,6 +298,33 @@ TEST_F(OracleSchemaLoadersOnStandin, PackagesListTheirBodiesAndMembers)
         EXPECT_EQ(members.value("F").value(QString()).value(0).type, "VARCHAR2");
         EXPECT_EQ(members.value("Q").keys(), QStringList({"1", "2"}));
         EXPECT_EQ(members.value("Q").value("2").value(1).mode, 2) << "IN/OUT";
+
+        // The information pane: the namespace and edition rows from 11 on, N/A for a missing body.
+        const int version = schema->sharedConnection()->version;
+        for (const auto &package : {pk, nobody}) {
+            const QStringList labels = package->getObjectLabels();
+            const QVariantList values = package->getObjectValues();
+            ASSERT_EQ(labels.size(), version >= 110000 ? 13 : 11);
+            ASSERT_EQ(values.size(), labels.size());
+            EXPECT_EQ(labels.value(8), Localized("bodystatus"));
+            EXPECT_EQ(values.value(8).toString(), package == pk ? "VALID" : "N/A");
+            EXPECT_EQ(values.value(0).toString(), package->name());
+            EXPECT_EQ(values.value(3).toString(), package->oid().toString());
+            EXPECT_EQ(values.value(9).toString(), "NO") << "not temporary";
+            EXPECT_EQ(labels.contains(Localized("editionname")), version >= 110000);
+        }
+        EXPECT_EQ(pk->GetSupportedPrivs(), (QList<int>{211, 12})) << "debug, then execute";
+
+        // Compiling for debugging through the body runs the package's ALTER PACKAGE; the next load
+        // reads the body's debug setting. A package gone from the server answers NO after the alert.
+        ASSERT_TRUE(pk->body()->runAlterAction("COMPILE DEBUG")) << error().toStdString();
+        schema->GetPackages(true);
+        EXPECT_EQ(pk->bodyCompiledDebug(), "TRUE");
+        auto gone = TAdmPackage::GetInstanceByContext(schema->sharedConnection());
+        gone->setHolder(schema);
+        gone->setName("GONE");
+        EXPECT_TRUE(
+            korvane::test::FailsWithAlert([&] { return gone->runAlterAction("COMPILE"); }, "ORA-04043"));
 
         run({"DROP PACKAGE BODY PK"});
         schema->GetPackages(true);

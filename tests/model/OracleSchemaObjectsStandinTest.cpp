@@ -10,6 +10,7 @@
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmSynonym_oracle.h"
@@ -452,6 +453,43 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewIsCreatedReloadedAsDesignedAndCre
         schema->GetMaterializedViews(true);
         EXPECT_TRUE(schema->materializedviews().isEmpty());
     }
+}
+
+// The holder chain of objects as the loaders place them: a sequence climbs to its schema and the
+// connection object, a public synonym to the connection object it hangs on; an Oracle object has no
+// catalog, and an object without a holder reaches nothing.
+TEST_F(SchemaObjectsOnStandin, HolderChainsClimbToTheSchemaAndTheConnectionObject)
+{
+    auto schema = scott(kBanner112, "dba");
+    ASSERT_TRUE(schema);
+    ASSERT_EQ(run("CREATE SEQUENCE ORDERS_SEQ"), "");
+    ASSERT_EQ(run("CREATE PUBLIC SYNONYM PUB_EMP FOR SCOTT.EMP"), "");
+    schema->GetSequences(true);
+    server->GetPublicSynonyms(true);
+    auto sequence = first<TAdmSequence>(schema->sequences(), "ORDERS_SEQ");
+    auto synonym = first<TAdmSynonym_oracle>(server->publicsynonyms(), "PUB_EMP");
+    ASSERT_TRUE(sequence && synonym);
+    auto loose = TAdmSequence::GetInstanceByContext(schema->sharedConnection());
+
+    EXPECT_EQ(getSchemaEntity(sequence.get()), schema.get());
+    EXPECT_EQ(getServerEntity(sequence.get()), server.get());
+    EXPECT_EQ(getServerEntity(schema.get()), server.get());
+    EXPECT_EQ(getServerEntity(synonym.get()), server.get());
+    EXPECT_EQ(getServerEntity(server.get()), server.get());
+    EXPECT_EQ(getDatabaseLevelEntity(sequence.get()), schema.get())
+        << "an Oracle schema is the database level";
+    EXPECT_EQ(getDatabaseLevelEntity(schema.get()), schema.get());
+    for (TAdmNamedObject *object :
+         {static_cast<TAdmNamedObject *>(sequence.get()), static_cast<TAdmNamedObject *>(schema.get()),
+          static_cast<TAdmNamedObject *>(synonym.get())})
+        EXPECT_EQ(getCatalogEntity(object), nullptr) << "no catalog above " << object->name().toStdString();
+    EXPECT_EQ(getSchemaEntity(synonym.get()), nullptr) << "the connection object holds it, no schema";
+    EXPECT_EQ(getDatabaseLevelEntity(synonym.get()), nullptr);
+    EXPECT_EQ(getSchemaEntity(loose.get()), nullptr);
+    EXPECT_EQ(getServerEntity(loose.get()), nullptr);
+    EXPECT_EQ(getDatabaseLevelEntity(loose.get()), nullptr);
+    EXPECT_EQ(getNameForNonNullable(sequence.get()), "ORDERS_SEQ");
+    EXPECT_EQ(getNameForNonNullable(nullptr), "");
 }
 
 } // namespace

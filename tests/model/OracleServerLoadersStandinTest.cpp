@@ -564,3 +564,35 @@ TEST_F(ServerListsOnStandin, TheSpaceQueryShowsItsErrorOnlyWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+// The session drops after the first round trip of a list longer than one (the client asks 256 rows a
+// trip): the rows read before the drop must not pass for the list (hidden: emptied as for any hidden failure;
+// shown: the list stays).
+TEST_F(ServerListsOnStandin, ASessionDroppedPartWayThroughAListLeavesNoPartOfIt)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        ASSERT_TRUE(connect(kBanner112, "dba", {"--fault-control"}));
+        for (int n = 0; n < 300; ++n)
+            ASSERT_EQ(run(QString("CREATE PUBLIC SYNONYM PUB_%1 FOR SCOTT.EMP").arg(n, 3, 10, QChar('0'))),
+                      "");
+        server->GetPublicSynonyms(true);
+        ASSERT_EQ(server->publicsynonyms().size(), 300);
+        standin::FaultSwitches drop;
+        drop.dropAfterFetches = 1;
+        ASSERT_EQ(process()->setFaults(drop), 0);
+        korvane::test::AlertCatcher alerts;
+        server->GetPublicSynonyms(shown);
+        EXPECT_EQ(process()->setFaults({}), 1) << "the drop struck after the first round trip";
+        EXPECT_EQ(server->publicsynonyms().size(), shown ? 300 : 0);
+        if (shown) {
+            EXPECT_TRUE(alerts.waitFor(1)) << "the alert of the dropped session";
+            EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-03113"))
+                << alerts.texts().join(" ").toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -59,6 +59,11 @@ TEST_F(XMLSchemasOnStandin, SchemasLoadPerReleaseAndAreFoundAgain)
     schema->GetXMLSchemas(true);
     EXPECT_EQ(schemaOf(*schema, "http://example.org/po.xsd", true), local) << "found by URL, flag and id";
     EXPECT_EQ(schemaOf(*schema, "http://example.org/po.xsd", false), global);
+    // Without an identifier the URL and the flag decide; with one it decides alone.
+    EXPECT_EQ(schema->FindXMLSchema("http://example.org/po.xsd", true, ""), local);
+    EXPECT_EQ(schema->FindXMLSchema("http://example.org/po.xsd", false, ""), global);
+    EXPECT_EQ(schema->FindXMLSchema("http://example.org/inv.xsd", false, local->schemaID()), local);
+    EXPECT_EQ(schema->FindXMLSchema("http://example.org/po.xsd", true, "FFFF"), nullptr);
 
     EXPECT_TRUE(local->runAlterAction("COMPILE"));
     EXPECT_TRUE(global->runAlterAction("PURGE"));
