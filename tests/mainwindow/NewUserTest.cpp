@@ -27,6 +27,7 @@
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/PullDownButton.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -382,7 +383,11 @@ TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheLi
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                errors << box->informativeText() + box->text();
+                // The server's text stands in the scroll view of the error alert.
+                auto *alert = qobject_cast<KRVScrollableAlert *>(box);
+                errors << box->text() + "\n" +
+                              (alert && alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
+                                                                   : box->informativeText());
                 box->done(0);
             }
         });
