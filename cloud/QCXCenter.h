@@ -340,6 +340,10 @@ public:
     void qcxAcceptLicenseAndLoginWithID(const QString &id, const QString &password,
                                         const LoginCompletion &queuedCompletion);
     void qcxLoginWithGoogleToken(const QByteArray &code, const LoginCompletion &queuedCompletion);
+    // Tell the delegate of a sign-in on the main thread (waiting for it); the second notes the result
+    // first (7: the service is under maintenance). A null delegate is told nothing.
+    void willQcxLoginWithDelegate(QCXCenterLoginDelegate *delegate);
+    void didQcxLoginWithResult(int result, int64_t errorNo, QCXCenterLoginDelegate *delegate);
     // The saved sign-in into the library's records (a ticket found in the settings file moves to the
     // secret store); run once at start by setMainController.
     void loadLoginData();
