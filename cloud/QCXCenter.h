@@ -293,6 +293,12 @@ public:
                                                  const ActivityJsonCompletion &queuedCompletion);
     void asyncGetCachedObjectActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object,
                                                        const ActivityJsonCompletion &queuedCompletion);
+    // The names the library knows today for files of a container named by their ids (type 0 saved
+    // queries, 1 model files): the request {"file_ids": [{"file_id"}]}, the answer {"file_ids":
+    // [{"file_id", "file_name"}]} into json; the library's result. Synchronous, on any thread.
+    int getFileNameInSyncJSONWithType(int type, const QString &projectID, const QString &connectionID,
+                                      const QString &catalogName, const QString &schemaName,
+                                      const QString &request, QString *json);
     // The role changes, then the removals; an empty text (or offline) makes no call and counts as done.
     using TwoStepCompletion = std::function<void(bool updateSuccess, const QString &updateJson,
                                                  bool removeSuccess, const QString &removeJson)>;

@@ -627,6 +627,15 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
 int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const char *request,
                                                 struct_qcx_json **out);
 void qcx_get_cached_object_infos_in_objects_json_free(struct_qcx_data *data, struct_qcx_json *json);
+/* The names of a container's files by their ids, as the last listing of the container or change there
+ * had them: kind 0 the saved queries of the connection, database or schema, 1 the project's model files
+ * (connection, catalog and schema not read). Request {"file_ids": [{"file_id"}]}; answer {"file_ids":
+ * [{"file_id", "file_name"}]} in the request's order, an id not known there left out. QCX_OK and out
+ * set; the handle is released with the _free twin. */
+int qcx_get_file_names_in_file_uuids_json(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                                          const char *connection_uuid, const char *catalog,
+                                          const char *schema, const char *request, struct_qcx_json **out);
+void qcx_get_file_names_in_file_uuids_json_free(struct_qcx_data *data, struct_qcx_json *json);
 /* Model files (kind 1) of several projects in one call: {"files": [{"file_name", "file_type": "model",
  * "subtype", "proj_id", "local_path"}]}, the subtype a model type name ("physical", "logical",
  * "conceptual" for ".kdm", ".kdml", ".kdmc"). Only the listed files are brought in step, each project
