@@ -683,7 +683,7 @@ typedef struct qcx_callback_system
     int32_t (*wait_for_seconds)(int32_t seconds);
     int64_t (*get_current_unix_time)(void);
     void (*get_utf8_string_md5)(const char *text, struct_qcx_string *out);
-    /* 0 and the digest; 1 and an emptied handle when the file cannot be read. */
+    /* 0 and the digest; 1 and the handle left as it was when the file cannot be read. */
     int32_t (*get_file_md5)(const char *path, struct_qcx_string *out);
     int32_t (*gzip_file)(const char *source, const char *target);
     int32_t (*ungzip_file)(const char *source, const char *target);
