@@ -225,5 +225,24 @@ void AddMemberTextView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    // Undo steps: a typed change joins the step before it only while the caret stays where the list
+    // was last prepared; any other change ends its step (the document alone would merge every run of
+    // typing). Undo and redo themselves end the step and are left alone.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        m_undoJoinPosition = -1;
+        TextViewWithPlaceHolder::keyPressEvent(event);
+        return;
+    }
+    const int revision = document()->revision();
+    QTextCursor step = textCursor();
+    if (m_undoJoinPosition >= 0 && step.position() == m_undoJoinPosition)
+        step.joinPreviousEditBlock();
+    else
+        step.beginEditBlock();
     TextViewWithPlaceHolder::keyPressEvent(event);
+    step.endEditBlock();
+    if (document()->revision() != revision) {
+        const int caret = textCursor().position();
+        m_undoJoinPosition = caret == m_lastPosition ? caret : -1;
+    }
 }

@@ -62,6 +62,9 @@ private:
     QString m_substring;
     int m_lastPosition = -1;
     bool m_isBackSpace = false;
+    // Where the caret stood after the last typed change that may take the next one into its undo
+    // step; -1 when the next change starts a step of its own.
+    int m_undoJoinPosition = -1;
     QPointer<QFrame> m_autocompletePanel;
     QTableWidget *m_autocompleteTableView = nullptr;
 };

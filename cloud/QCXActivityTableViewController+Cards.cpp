@@ -2,6 +2,7 @@
 #include "cloud/QCXActivityTableViewController.h"
 
 #include "cloud/QCXActivityLayout.h"
+#include "cloud/QCXCenter.h"
 #include "cloud/QCXTemplateItem.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
@@ -9,6 +10,8 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScreen>
@@ -66,7 +69,30 @@ std::optional<QString> QCXActivityTableViewController::getObjectName(const QText
 {
     const QString stored = link.property(QCXObjectNameProperty).toString();
     const QVariantMap param = link.property(QCXActionParamProperty).toMap();
-    if (param.value(QStringLiteral("action")).toString() == QLatin1String("connection")) {
+    const QString action = param.value(QStringLiteral("action")).toString();
+    if (action == QLatin1String("query") || action == QLatin1String("model")) {
+        // The stored name is the one the file had then: the library knows today's by the file's id.
+        const bool model = action == QLatin1String("model");
+        const QJsonObject wanted{
+            {QStringLiteral("file_id"),
+             param.value(model ? QStringLiteral("model_id") : QStringLiteral("query_id")).toString()}};
+        const QJsonObject request{{QStringLiteral("file_ids"), QJsonArray{wanted}}};
+        const std::shared_ptr<TAdmProject> project = selectedProject();
+        QString answer;
+        QCXCenter::defaultCenter()->getFileNameInSyncJSONWithType(
+            model ? 1 : 0, project ? project->qcxProjectUUID() : QString(),
+            param.value(QStringLiteral("conn_id")).toString(),
+            param.value(QStringLiteral("catalog_name")).toString(),
+            param.value(QStringLiteral("schema_name")).toString(),
+            QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Indented)), &answer);
+        const QJsonArray named =
+            QJsonDocument::fromJson(answer.toUtf8()).object().value(QStringLiteral("file_ids")).toArray();
+        const QString current = named.isEmpty()
+                                    ? QString()
+                                    : named.first().toObject().value(QStringLiteral("file_name")).toString();
+        return current.isEmpty() ? stored : current;
+    }
+    if (action == QLatin1String("connection")) {
         QCXActivityGetObjectInfo *info = objectInfo();
         const QString name = info ? info->qcxActivityTableViewControllerFindServerNameWithConnID(
                                         this, param.value(QStringLiteral("conn_id")).toString())

@@ -184,6 +184,22 @@ void QCXCenter::asyncGetObjectActivitiesJsonUsingObject(const std::shared_ptr<TA
         identifier);
 }
 
+int QCXCenter::getFileNameInSyncJSONWithType(int type, const QString &projectID, const QString &connectionID,
+                                             const QString &catalogName, const QString &schemaName,
+                                             const QString &request, QString *json)
+{
+    struct_qcx_json *out = nullptr;
+    const int result = qcx_get_file_names_in_file_uuids_json(
+        m_korvaneSyncData, type, projectID.toUtf8().constData(), connectionID.toUtf8().constData(),
+        catalogName.toUtf8().constData(), schemaName.toUtf8().constData(), request.toUtf8().constData(),
+        &out);
+    if (json)
+        *json = out ? QString::fromUtf8(qcx_json_get_string(out)) : QString();
+    if (out)
+        qcx_get_file_names_in_file_uuids_json_free(m_korvaneSyncData, out);
+    return result;
+}
+
 void QCXCenter::asyncGetCachedObjectActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object,
                                                               const ActivityJsonCompletion &queuedCompletion)
 {

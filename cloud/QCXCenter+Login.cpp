@@ -63,6 +63,21 @@ void QCXCenter::queueSignIn(const std::function<int(int64_t *)> &call, const Log
     });
 }
 
+void QCXCenter::willQcxLoginWithDelegate(QCXCenterLoginDelegate *delegate)
+{
+    if (delegate)
+        runOnMainQueue([this, delegate] { delegate->willQcxLoginWithCenter(this); });
+}
+
+void QCXCenter::didQcxLoginWithResult(int result, int64_t errorNo, QCXCenterLoginDelegate *delegate)
+{
+    noteSyncResult(result);
+    if (delegate)
+        runOnMainQueue([this, result, errorNo, delegate] {
+            delegate->didQcxLoginWithCenter(this, result, int(errorNo));
+        });
+}
+
 void QCXCenter::qcxLoginWithUserName(const QString &id, const QString &password,
                                      const LoginCompletion &queuedCompletion)
 {

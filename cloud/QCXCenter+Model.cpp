@@ -9,7 +9,9 @@
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 
+#include <QFileInfo>
 #include <QStringList>
+#include <mutex>
 
 namespace {
 
@@ -22,8 +24,21 @@ QByteArray NfcUtf8(const QString &text)
 
 QString QCXCenter::localModelDirectory()
 {
-    const QString chosen = GetPreferencesDictionary().value(QStringLiteral("DataModelsPath")).toString();
-    return chosen.isEmpty() ? KorvaneApplicationSupportFolder() + QStringLiteral("/models") : chosen;
+    // Library threads ask too: one of them chooses and stores the folder.
+    static std::mutex choosing;
+    std::lock_guard hold(choosing);
+    QVariantMap preferences = GetPreferencesDictionary();
+    const QString chosen = preferences.value(QStringLiteral("DataModelsPath")).toString();
+    if (!chosen.isEmpty())
+        return chosen;
+    // Earlier runs kept the models in "models": that folder stays theirs.
+    const QString earlier = KorvaneApplicationSupportFolder() + QStringLiteral("/models");
+    const QString folder = QFileInfo(earlier).isDir()
+                               ? earlier
+                               : KorvaneApplicationSupportFolder() + QStringLiteral("/DataModels");
+    preferences.insert(QStringLiteral("DataModelsPath"), folder);
+    StorePreferencesDictionary(preferences);
+    return folder;
 }
 
 void QCXCenter::syncModels(const QList<std::shared_ptr<TAdmModel>> &models,

@@ -293,6 +293,12 @@ public:
                                                  const ActivityJsonCompletion &queuedCompletion);
     void asyncGetCachedObjectActivitiesJsonUsingObject(const std::shared_ptr<TAdmObject> &object,
                                                        const ActivityJsonCompletion &queuedCompletion);
+    // The names the library knows today for files of a container named by their ids (type 0 saved
+    // queries, 1 model files): the request {"file_ids": [{"file_id"}]}, the answer {"file_ids":
+    // [{"file_id", "file_name"}]} into json; the library's result. Synchronous, on any thread.
+    int getFileNameInSyncJSONWithType(int type, const QString &projectID, const QString &connectionID,
+                                      const QString &catalogName, const QString &schemaName,
+                                      const QString &request, QString *json);
     // The role changes, then the removals; an empty text (or offline) makes no call and counts as done.
     using TwoStepCompletion = std::function<void(bool updateSuccess, const QString &updateJson,
                                                  bool removeSuccess, const QString &removeJson)>;
@@ -340,6 +346,10 @@ public:
     void qcxAcceptLicenseAndLoginWithID(const QString &id, const QString &password,
                                         const LoginCompletion &queuedCompletion);
     void qcxLoginWithGoogleToken(const QByteArray &code, const LoginCompletion &queuedCompletion);
+    // Tell the delegate of a sign-in on the main thread (waiting for it); the second notes the result
+    // first (7: the service is under maintenance). A null delegate is told nothing.
+    void willQcxLoginWithDelegate(QCXCenterLoginDelegate *delegate);
+    void didQcxLoginWithResult(int result, int64_t errorNo, QCXCenterLoginDelegate *delegate);
     // The saved sign-in into the library's records (a ticket found in the settings file moves to the
     // secret store); run once at start by setMainController.
     void loadLoginData();

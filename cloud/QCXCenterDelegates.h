@@ -35,6 +35,16 @@ public:
     virtual void setUpToolbarLoginItem() {}
 };
 
+// Told around a sign-in by the one that asked for it (handed to the centre with each call, never
+// registered).
+class QCXCenterLoginDelegate
+{
+public:
+    virtual ~QCXCenterLoginDelegate() = default;
+    virtual void willQcxLoginWithCenter(QCXCenter *) {}
+    virtual void didQcxLoginWithCenter(QCXCenter *, int /*result*/, int /*errorNo*/) {}
+};
+
 class QCXLogoutDelegate
 {
 public:

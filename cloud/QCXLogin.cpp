@@ -354,6 +354,9 @@ void QCXLogin::signInSuccess()
         m_host.didQcxLogin(0, 0);
     if (m_host.updateQCXMenuItem)
         m_host.updateQCXMenuItem();
+    // A renewed sign-in leaves the window as the user had it.
+    if (!m_isExpired && m_host.showActivityLog)
+        m_host.showActivityLog();
     close();
 }
 

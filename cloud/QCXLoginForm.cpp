@@ -75,7 +75,7 @@ QCXLoginForm::QCXLoginForm(QObject *parent) : KRVViewController(parent)
             if (self)
                 QMetaObject::invokeMethod(self, [self] {
                     if (self)
-                        self->willQcxLogin();
+                        QCXCenter::defaultCenter()->willQcxLoginWithDelegate(self.data());
                 });
         }));
 }
@@ -315,11 +315,11 @@ std::function<void(int, int)> QCXLoginForm::loginCompletion()
 {
     return [self = QPointer<QCXLoginForm>(this)](int result, int errorNo) {
         if (self)
-            self->didQcxLogin(result, errorNo);
+            QCXCenter::defaultCenter()->didQcxLoginWithResult(result, errorNo, self.data());
     };
 }
 
-void QCXLoginForm::willQcxLogin()
+void QCXLoginForm::willQcxLoginWithCenter(QCXCenter *)
 {
     if (!isViewLoaded())
         return;
@@ -328,7 +328,7 @@ void QCXLoginForm::willQcxLogin()
     m_forgotPasswordButton->setEnabled(false);
 }
 
-void QCXLoginForm::didQcxLogin(int result, int errorNo)
+void QCXLoginForm::didQcxLoginWithCenter(QCXCenter *, int result, int errorNo)
 {
     m_qcxResult = result;
     setSignInFieldsEnabled(true);

@@ -4,6 +4,7 @@
 // expired state with the id fixed, and the new-account panel whose account is made after the terms.
 // The account window embeds its view and is its delegate.
 
+#include "cloud/QCXCenterDelegates.h"
 #include "ui/tabs/KRVViewController.h"
 
 #include <QPointer>
@@ -25,7 +26,7 @@ public:
     virtual bool signOutForAnotherAccount() { return false; }
 };
 
-class QCXLoginForm : public KRVViewController
+class QCXLoginForm : public KRVViewController, public QCXCenterLoginDelegate
 {
     Q_OBJECT
 public:
@@ -49,6 +50,9 @@ public:
     // The answer to the changed-terms question: 0 view the terms, 1 agree and sign in, else nothing.
     void alertDidDismissSaveButton(int returnCode);
 
+    void willQcxLoginWithCenter(QCXCenter *center) override;
+    void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo) override;
+
     void action_signIn();
     void action_signUp();
     void action_forgetPassword();
@@ -61,8 +65,6 @@ protected:
 
 private:
     void action_switchCloudView(QObject *sender);
-    void willQcxLogin();
-    void didQcxLogin(int result, int errorNo);
     // The completion of a sign-in call: the result reaches the form while it lives.
     std::function<void(int, int)> loginCompletion();
     void popupTermsSheetInWindow();

@@ -187,7 +187,7 @@ int32_t korvane_sync_get_file_md5(const char *path, struct_qcx_string *out)
 {
     if (!path || !out)
         return 1;
-    qcx_string_set(out, nullptr);
+    // A file that cannot be read leaves the handle as it was: the result tells the caller.
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 1;

@@ -361,6 +361,10 @@ void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)
         didQcxLoginWithCenter(QCXCenter::defaultCenter(), result, errorNo);
     };
     host.updateQCXMenuItem = [this] { m_main.updateQCXMenuItem(); };
+    host.showActivityLog = [this] {
+        m_main.m_resources->mainShowProjectActivityLog->setChecked(true);
+        ToggleActivityLog(true);
+    };
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
     host.avatarDidChange = [this] { setUpToolbarLoginItem(); };

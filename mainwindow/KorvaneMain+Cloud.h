@@ -32,7 +32,8 @@ using TAdmObjectSpacePtr = std::shared_ptr<TAdmObjectSpace>;
 using TAdmProjectPtr = std::shared_ptr<TAdmProject>;
 using TAdmServerPtr = std::shared_ptr<TAdmServer>;
 
-class KorvaneMainCloud : public QCXLogoutDelegate,
+class KorvaneMainCloud : public QCXCenterLoginDelegate,
+                         public QCXLogoutDelegate,
                          public QCXCenterQCXBigSyncDelegate,
                          public QCXCenterQCXPushDelegate,
                          public QCXCenterMainControllerProtocol,
@@ -96,7 +97,7 @@ public:
     bool runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection);
 
     // Cloud events. The centre may call them on any thread.
-    void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo);
+    void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo) override;
     void didQcxLogoutWithCenter(QCXCenter *center, int result) override;
     void willPerformBigSyncWithCenter(QCXCenter *center) override;
     void didPerformBigSyncWithCenter(QCXCenter *center, bool success) override;

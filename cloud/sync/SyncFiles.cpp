@@ -907,6 +907,46 @@ void qcx_get_cached_object_infos_in_objects_json_free(struct_qcx_data *, struct_
     qcx_json_free(json);
 }
 
+int qcx_get_file_names_in_file_uuids_json(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                                          const char *connection_uuid, const char *catalog,
+                                          const char *schema, const char *request, struct_qcx_json **out)
+{
+    if (!data || !request || !out)
+        return QCX_FAILED;
+    *out = nullptr;
+    const json asked = json::parse(request, nullptr, false);
+    if (!asked.is_object() || !asked.value("file_ids", json()).is_array())
+        return korvanesync::Finish(data, QCX_FAILED, QCX_ERR_FAILED);
+    const bool model = kind == 1;
+    const std::string key =
+        FileKey(model ? 1 : 0, OrEmpty(project_uuid), model ? "" : OrEmpty(connection_uuid),
+                model ? "" : OrEmpty(catalog), model ? "" : OrEmpty(schema));
+    json named = json::array();
+    {
+        std::lock_guard lock(data->state->lock);
+        const auto &infos = Files(data).infos;
+        const auto container = infos.find(key);
+        for (const json &wanted : asked["file_ids"]) {
+            const std::string id = wanted.is_object() ? FileJsonText(wanted, "file_id") : std::string();
+            if (id.empty() || container == infos.end())
+                continue;
+            for (const auto &[name, file] : container->second)
+                if (FileJsonText(file, "file_id") == id) {
+                    named.push_back({{"file_id", id}, {"file_name", name}});
+                    break;
+                }
+        }
+    }
+    *out = qcx_json_new();
+    qcx_json_set_string(*out, json{{"file_ids", named}}.dump().c_str());
+    return korvanesync::Finish(data, QCX_OK, QCX_ERR_NONE);
+}
+
+void qcx_get_file_names_in_file_uuids_json_free(struct_qcx_data *, struct_qcx_json *json)
+{
+    qcx_json_free(json);
+}
+
 int korvanesync::SyncNamedModelFiles(struct_qcx_data *data, const std::string &project,
                                      const std::vector<ModelFile> &files, bool &changedHere)
 {

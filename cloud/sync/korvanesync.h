@@ -627,6 +627,15 @@ int qcx_sync_rename_obj_file_in_sync(struct_qcx_data *data, int32_t kind, void *
 int qcx_get_cached_object_infos_in_objects_json(struct_qcx_data *data, const char *request,
                                                 struct_qcx_json **out);
 void qcx_get_cached_object_infos_in_objects_json_free(struct_qcx_data *data, struct_qcx_json *json);
+/* The names of a container's files by their ids, as the last listing of the container or change there
+ * had them: kind 0 the saved queries of the connection, database or schema, 1 the project's model files
+ * (connection, catalog and schema not read). Request {"file_ids": [{"file_id"}]}; answer {"file_ids":
+ * [{"file_id", "file_name"}]} in the request's order, an id not known there left out. QCX_OK and out
+ * set; the handle is released with the _free twin. */
+int qcx_get_file_names_in_file_uuids_json(struct_qcx_data *data, int32_t kind, const char *project_uuid,
+                                          const char *connection_uuid, const char *catalog,
+                                          const char *schema, const char *request, struct_qcx_json **out);
+void qcx_get_file_names_in_file_uuids_json_free(struct_qcx_data *data, struct_qcx_json *json);
 /* Model files (kind 1) of several projects in one call: {"files": [{"file_name", "file_type": "model",
  * "subtype", "proj_id", "local_path"}]}, the subtype a model type name ("physical", "logical",
  * "conceptual" for ".kdm", ".kdml", ".kdmc"). Only the listed files are brought in step, each project
@@ -674,7 +683,7 @@ typedef struct qcx_callback_system
     int32_t (*wait_for_seconds)(int32_t seconds);
     int64_t (*get_current_unix_time)(void);
     void (*get_utf8_string_md5)(const char *text, struct_qcx_string *out);
-    /* 0 and the digest; 1 and an emptied handle when the file cannot be read. */
+    /* 0 and the digest; 1 and the handle left as it was when the file cannot be read. */
     int32_t (*get_file_md5)(const char *path, struct_qcx_string *out);
     int32_t (*gzip_file)(const char *source, const char *target);
     int32_t (*ungzip_file)(const char *source, const char *target);

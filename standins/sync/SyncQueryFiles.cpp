@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <openssl/evp.h>
+#include <random>
 
 namespace syncservice {
 
@@ -52,6 +55,23 @@ json AuthorJson(const FileAuthor &author)
     if (!author.lastName.empty())
         info["last_name"] = author.lastName;
     return info;
+}
+
+// A file's id: given at its first upload, kept through changes and renames.
+std::string NewFileId()
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    static std::mutex lock;
+    std::lock_guard hold(lock);
+    char text[24];
+    std::snprintf(text, sizeof text, "f-%016llx", static_cast<unsigned long long>(random()));
+    return text;
+}
+
+std::string FileIdOf(const json &container, const std::string &name)
+{
+    const json &files = container["files"];
+    return files.contains(name) ? files[name].value("file_id", std::string()) : std::string();
 }
 
 // A file as listed: everything but its bytes.
@@ -195,8 +215,13 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
         return FileRefused(404, "noconnection");
     if (const int refusal = m_access(FileText(body, "proj_id"), member.uuid, connection))
         return FileRefused(refusal, refusal == 403 ? "forbidden" : "noconnection");
-    const auto fileObject = [&](const std::string &name, const std::string &oldName) {
-        return model ? ModelObject(body, name, oldName) : QueryObject(body, name, oldName);
+    // The link names the file by its id, so a client finds the file's name of today.
+    const auto fileObject = [&](const std::string &name, const std::string &oldName,
+                                const std::string &fileId) {
+        ActivityObject object = model ? ModelObject(body, name, oldName) : QueryObject(body, name, oldName);
+        if (!fileId.empty())
+            object.param[model ? "model_id" : "query_id"] = fileId;
+        return object;
     };
     const json message = model ? ModelMessage(body) : FileMessage(body);
     const std::string key = model ? FileText(body, "proj_id") + "\x1fmodels" : ContainerKey(body);
@@ -226,7 +251,7 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
         if (answer.first == 200) {
             save(key, name);
             m_record(project, member, added ? ActivityKind::Added : ActivityKind::Changed,
-                     fileObject(name, ""), message);
+                     fileObject(name, "", FileIdOf(container, name)), message);
         }
         return answer;
     }
@@ -244,17 +269,19 @@ std::pair<int, json> QueryFileStore::call(const std::string &path, const FileAut
         if (answer.first == 200 && newName != name) {
             save(key, name);
             save(key, newName);
-            m_record(project, member, ActivityKind::Renamed, fileObject(newName, name), message);
+            m_record(project, member, ActivityKind::Renamed,
+                     fileObject(newName, name, FileIdOf(container, newName)), message);
         }
         return answer;
     }
     if (operation == "delete") {
         if (!container["files"].contains(name))
             return FileRefused(404, "nofile");
+        const std::string fileId = FileIdOf(container, name);
         container["deleted"][name] = container["files"][name]["version"];
         container["files"].erase(name);
         save(key, name);
-        m_record(project, member, ActivityKind::Removed, fileObject(name, ""), message);
+        m_record(project, member, ActivityKind::Removed, fileObject(name, "", fileId), message);
         return {200, json::object()};
     }
     return FileRefused(404, "notfound");
@@ -286,9 +313,10 @@ std::pair<int, json> QueryFileStore::upload(json &container, const FileAuthor &m
     if (base != current)
         return {409, json{{"error", "conflict"}, {"version", current}}};
     const int64_t now = std::time(nullptr);
-    json file = files.contains(name)
-                    ? files[name]
-                    : json{{"created_user_info", AuthorJson(member)}, {"created_timestamp", now}};
+    json file = files.contains(name) ? files[name]
+                                     : json{{"created_user_info", AuthorJson(member)},
+                                            {"created_timestamp", now},
+                                            {"file_id", NewFileId()}};
     file["content"] = FileText(body, "content");
     file["md5"] = md5;
     file["file_size"] = int64_t(bytes.size());

@@ -12,16 +12,20 @@
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 #include "support/RunEventsUntil.h"
+#include "support/TestHome.h"
 #include "ui/controls/ImageViewWithLink.h"
 #include "ui/controls/TextViews.h"
 #include "ui/tabstrip/TBXProgressIndicator.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -713,6 +717,67 @@ TEST_F(ActivityPanel, ObjectCardsSayWhereTheObjectLives)
     moveOver(3, "M1");
     moveOver(3, "M1");
     EXPECT_EQ(queryHeight - panel->shownCard()->height(), 20);
+}
+
+// A query renamed after a line named it: the line keeps the old name, its card and its click give the
+// name the query has now, as this client's last sync of the query's schema learnt it.
+TEST_F(ActivityPanel, AQueryLinkGivesTheNameTheQueryHasNow)
+{
+    QCXRegisterHostCallbackTables(); // the real file table: this client syncs the schema's queries
+    const TAdmServerList kept = TAdmServer::servers();
+    TAdmServerPtr server = TAdmServer::GetInstanceByServerType(3);
+    server->setName("Sales");
+    server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/panel-renamed-query");
+    QDir(server->savepath()).removeRecursively();
+    server->setQcxSyncTmp(true);
+    server->setQcxProjectUUIDTmp(QString::fromStdString(projectP));
+    server->setQcxUUIDTmp(QString::fromStdString(connection));
+    auto schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+    schema->setName("SCOTT");
+    schema->setServer(server);
+    TAdmServer::servers() = TAdmServerList{server};
+    struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
+    const auto syncSchema = [&] {
+        schema->GetQueriesLocalAndReloadCategories(false);
+        EXPECT_EQ(
+            qcx_prepare_new_files_meta(record, 0, projectP.c_str(), server.get(), 0, nullptr, schema.get()),
+            QCX_OK);
+        int32_t changed = -1;
+        EXPECT_EQ(qcx_sync_file(record, 0, projectP.c_str(), connection.c_str(), 3, "Sales", "default",
+                                "SCOTT", &changed),
+                  QCX_OK);
+    };
+    const json container{{"proj_id", projectP},
+                         {"conn_id", connection},
+                         {"catalog_name", "default"},
+                         {"schema_name", "SCOTT"}};
+    const QByteArray bytes = "select * from emp";
+    json upload = container;
+    upload.update({{"file_name", "report"},
+                   {"content", bytes.toHex().toStdString()},
+                   {"md5", QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString()},
+                   {"base_version", 0}});
+    ASSERT_FALSE(json::parse(post("/v1/queries/upload", upload), nullptr, false).contains("error"));
+    syncSchema();
+    json rename = container;
+    rename.update({{"file_name", "report"}, {"new_name", "monthly"}});
+    ASSERT_FALSE(json::parse(post("/v1/queries/rename", rename), nullptr, false).contains("error"));
+    syncSchema();
+    TAdmServer::servers() = kept;
+
+    select(Project(projectP, "P"));
+    ASSERT_TRUE(RunEventsUntil([&] { return lines().size() == 4; }, kPanelWaitMs))
+        << "the feed of four lines";
+    Drain();
+    ASSERT_EQ(lines().at(1), "Ada L added the query report.");
+    moveOver(1, "report");
+    moveOver(1, "report");
+    ASSERT_TRUE(panel->shownCard());
+    EXPECT_EQ(cardText("m_objectNameTextField"), "monthly");
+    click(1, "report");
+    ASSERT_EQ(tree.opened.size(), 1);
+    EXPECT_EQ(tree.opened.at(0), QStringList({"1", "monthly", QString::fromStdString(projectP),
+                                              QString::fromStdString(connection), "default", "SCOTT"}));
 }
 
 TEST_F(ActivityPanel, AGridAvatarShowsItsMembersCard)

@@ -235,3 +235,24 @@ TEST_F(AddressField, CaretMovesAndKeysThatHideTheList)
 }
 
 } // namespace
+
+// Typing that the list follows is one undo step; other typing is undone a character at a time.
+TEST_F(AddressField, UndoTakesBackTheFollowedRunWholeAndOtherTypingByTheCharacter)
+{
+    field.setAutoCompleteList({"anna", "bob"});
+    const struct
+    {
+        const char *typed, *afterOneUndo;
+    } rows[] = {
+        {"xy", "first, x"},       // nothing offered: each character its own step
+        {"ann", "first, "},       // the list followed every letter
+        {"annxy", "first, annx"}, // past the first letter the list no longer follows, steps by the character
+    };
+    for (const auto &r : rows) {
+        Type("first, ");
+        QTest::keyClicks(&field, r.typed);
+        ASSERT_EQ(field.toPlainText(), QString("first, ") + r.typed);
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field.toPlainText(), r.afterOneUndo) << r.typed;
+    }
+}

@@ -11,10 +11,12 @@
 #include "support/HeldQueue.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <deque>
 #include <future>
@@ -256,6 +258,57 @@ TEST_F(Center, OnlyLiveDelegatesOfTheProtocolAreTold)
     syncOnce();
     EXPECT_TRUE(g_calledDelegates.isEmpty());
     center->removeQCXQueryDelegate(&bystander);
+}
+
+// The one who asked for a sign-in is told of it on the main thread, however the answer comes back;
+// the answer decides the maintenance flag before the delegate hears it.
+TEST_F(Center, TheSignInsDelegateIsToldOnTheMainThreadAfterTheFlagFollowsTheResult)
+{
+    struct Told : QCXCenterLoginDelegate
+    {
+        void willQcxLoginWithCenter(QCXCenter *center) override
+        {
+            lines << QString("will main %1").arg(QThread::currentThread() == qApp->thread());
+            EXPECT_EQ(center, QCXCenter::defaultCenter());
+        }
+        void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo) override
+        {
+            lines << QString("did %1 %2 main %3 maintenance %4")
+                         .arg(result)
+                         .arg(errorNo)
+                         .arg(QThread::currentThread() == qApp->thread())
+                         .arg(center->isUnderMaintenance());
+        }
+        QStringList lines;
+    } told;
+    const struct
+    {
+        int result;
+        int64_t errorNo;
+        bool maintenance;
+    } rows[] = {{7, 0, true}, {1, 1002, false}, {7, 0, true}, {0, 0, false}};
+    for (const auto &r : rows) {
+        told.lines.clear();
+        // From a worker thread, as a completion queued elsewhere would come.
+        auto worker = std::async(std::launch::async, [&] {
+            center->willQcxLoginWithDelegate(&told);
+            center->didQcxLoginWithResult(r.result, r.errorNo, &told);
+        });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000))
+            << "the worker waits for the main thread to tell the delegate";
+        EXPECT_EQ(
+            told.lines,
+            (QStringList{
+                "will main 1",
+                QString("did %1 %2 main 1 maintenance %3").arg(r.result).arg(r.errorNo).arg(r.maintenance)}))
+            << r.result;
+        EXPECT_EQ(center->isUnderMaintenance(), r.maintenance) << r.result;
+    }
+    // Nobody to tell: the flag still follows.
+    center->didQcxLoginWithResult(7, 0, nullptr);
+    EXPECT_TRUE(center->isUnderMaintenance());
+    center->willQcxLoginWithDelegate(nullptr);
 }
 
 TEST_F(Center, TheMainControllerIsSetOnceAndTheDeviceIsDescribed)

@@ -3,6 +3,7 @@
 // home: the file list JSON of a project's models, the model folder, a model described by handle, and
 // downloads, removes and renames that must stay in one project's subfolder of the model folder.
 
+#include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCloudModels.h"
 #include "cloud/QCXFileCallbacks.h"
@@ -181,6 +182,46 @@ TEST_F(ModelFileTable, TheModelFolderAndAModelDescribedByHandle)
     EXPECT_TRUE(model->qcxDirtyFlag());
     korvane_sync_client_update_obj_file_dirty(data, static_cast<TAdmObject *>(model.get()), 0);
     EXPECT_FALSE(model->qcxDirtyFlag());
+}
+
+// With no folder chosen the models live in "DataModels" of the application folder, or in the "models"
+// folder of earlier runs when there is one; the folder taken is stored as the chosen one, and a chosen
+// folder is kept.
+TEST_F(ModelFileTable, TheModelFolderIsTheChosenOneElseOneIsChosenAndStored)
+{
+    const QVariantMap kept = GetPreferencesDictionary();
+    const QString app = KorvaneApplicationSupportFolder();
+    const QString elsewhere = QString::fromStdString(korvane::test::TestHomePath()) + "/my models";
+    const struct
+    {
+        QVariant stored; // "DataModelsPath" before, invalid for none
+        bool earlierFolder;
+        QString expected;
+    } rows[] = {
+        {QVariant(), false, app + "/DataModels"},
+        {QString(), false, app + "/DataModels"},
+        {QVariant(), true, app + "/models"},
+        {elsewhere, true, elsewhere},
+    };
+    for (const auto &r : rows) {
+        QVariantMap preferences = kept;
+        preferences.remove("DataModelsPath");
+        if (r.stored.isValid())
+            preferences.insert("DataModelsPath", r.stored);
+        StorePreferencesDictionary(preferences);
+        QDir(app + "/models").removeRecursively();
+        if (r.earlierFolder) {
+            ASSERT_TRUE(QDir().mkpath(app + "/models"));
+        }
+        struct_qcx_string *out = qcx_string_new();
+        korvane_sync_client_get_obj_file_directory(data, 1, nullptr, nullptr, 0, nullptr, nullptr, out);
+        EXPECT_EQ(QString::fromUtf8(qcx_string_get(out)), r.expected) << r.expected.toStdString();
+        qcx_string_free(out);
+        EXPECT_EQ(GetPreferencesDictionary().value("DataModelsPath").toString(), r.expected)
+            << r.expected.toStdString();
+    }
+    QDir(app + "/models").removeRecursively();
+    StorePreferencesDictionary(kept);
 }
 
 TEST_F(ModelFileTable, ADownloadLandsOnlyInAProjectsModelFolderAndReplacesByRename)

@@ -101,7 +101,9 @@ TEST_F(SystemCallbacks, AFileOfSeveralBlocksHasTheDigestMd5sumGives)
     EXPECT_EQ(digest.text(), std::string(line, 32));
 }
 
-TEST_F(SystemCallbacks, AFileThatCannotBeReadLeavesNoDigestBehind)
+// A file that cannot be read answers 1 and leaves the handle as it was (the library reads no digest
+// then); a readable one after it replaces the text.
+TEST_F(SystemCallbacks, AFileThatCannotBeReadAnswersOneAndLeavesTheHandleAsItWas)
 {
     const fs::path missing = dir / "missing";
     const fs::path folder = dir / "a-folder"; // opens, but every read fails
@@ -110,7 +112,11 @@ TEST_F(SystemCallbacks, AFileThatCannotBeReadLeavesNoDigestBehind)
         DigestText digest;
         qcx_string_set(digest.handle, "0cc175b9c0f1b6a831c399e269772661");
         EXPECT_EQ(table.get_file_md5(path.c_str(), digest.handle), 1) << path;
-        EXPECT_FALSE(digest.valid()) << path << ": an earlier digest survived";
+        EXPECT_EQ(digest.text(), "0cc175b9c0f1b6a831c399e269772661") << path;
+        const fs::path empty = dir / "empty";
+        WriteAll(empty, "");
+        EXPECT_EQ(table.get_file_md5(empty.c_str(), digest.handle), 0) << path;
+        EXPECT_EQ(digest.text(), "d41d8cd98f00b204e9800998ecf8427e") << path;
     }
     DigestText untouched;
     qcx_string_set(untouched.handle, "kept");

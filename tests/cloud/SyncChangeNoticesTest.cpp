@@ -252,18 +252,21 @@ TEST_F(ChangeNotices, EachChangeIsQueuedForTheOtherMembersAndAddsItsActivity)
 
 TEST_F(ChangeNotices, AQuerysActivityNamesTheFileAndLinksToItWhileItIsThere)
 {
-    ASSERT_EQ(As("bob", "/v1/queries/upload", Query(Upload("report.sql", "select 1", 0))).first, 200);
-    ASSERT_EQ(
-        As("bob", "/v1/queries/rename", Query({{"file_name", "report.sql"}, {"new_name", "r2.sql"}})).first,
-        200);
+    const auto [uploaded, file] = As("bob", "/v1/queries/upload", Query(Upload("report.sql", "select 1", 0)));
+    ASSERT_EQ(uploaded, 200);
+    const std::string fileId = file.value("file_id", "");
+    ASSERT_FALSE(fileId.empty()) << file.dump();
+    const auto [renamed, after] =
+        As("bob", "/v1/queries/rename", Query({{"file_name", "report.sql"}, {"new_name", "r2.sql"}}));
+    ASSERT_EQ(renamed, 200);
+    EXPECT_EQ(after.value("file_id", ""), fileId) << "a rename keeps the file's id";
     ASSERT_EQ(As("bob", "/v1/queries/delete", Query({{"file_name", "r2.sql"}})).first, 200);
     const json feed = Feed();
     ASSERT_GE(feed.size(), 3u);
-    const json link{{"action", "query"},
-                    {"conn_id", connection},
-                    {"catalog_name", "default"},
-                    {"schema_name", "SCOTT"},
-                    {"file_name", "r2.sql"}};
+    const json link{{"action", "query"},      {"conn_id", connection}, {"catalog_name", "default"},
+                    {"schema_name", "SCOTT"}, {"file_name", "r2.sql"}, {"query_id", fileId}};
+    EXPECT_EQ(feed[2]["object"]["tag_details"][0]["action_param"]["query_id"], fileId)
+        << "the line of the upload links to the same file";
     EXPECT_EQ(feed[1]["kind"]["tag_details"][0]["value"], "query");
     EXPECT_EQ(feed[1]["oldname"]["tag_details"][0]["value"], "report.sql");
     EXPECT_EQ(feed[1]["object"]["tag_details"][0], (json{{"value", "r2.sql"}, {"action_param", link}}));

@@ -735,6 +735,68 @@ TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
     window->close();
 }
 
+// A sign-in through the account window's form opens the activity panel; signing in again on the
+// form of an expired sign-in (reached through the expired-login message) leaves the panel hidden.
+TEST_F(Chrome, ASignInOnTheFormShowsTheActivityPanelARenewedOneLeavesItHidden)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
+    for (const bool expired : {false, true}) {
+        const std::string row = expired ? "expired" : "signed out";
+        ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+        ASSERT_EQ(sync.post("/_test/account", R"({"name": "kid-5", "password": "secret 5"})").first, 200);
+        SetUserDefaultValue("didCloudWelcomePageShow", true);
+        StorePreferencesDictionary(QVariantMap{{"showActivityLog", false}});
+        if (expired) {
+            ASSERT_EQ(qcx_auth_login(record, "kid-5", "secret 5", nullptr), QCX_OK);
+            QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+        }
+        main = started();
+        ASSERT_FALSE(main->activityLogViewIsShown()) << row;
+        // The user's answers: the expired-login message confirmed, then the form filled in.
+        bool answered = false, expiredForm = false;
+        QTimer answers;
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            if (auto *box = main->window()->findChild<QMessageBox *>("qcxLoginExpired");
+                box && box->isVisible()) {
+                box->setObjectName(QString());
+                QTimer::singleShot(0, box, &QMessageBox::accept);
+            }
+            auto *login = qobject_cast<QCXLogin *>(QApplication::activeModalWidget());
+            if (!login || answered)
+                return;
+            answered = true;
+            auto *id = login->findChild<QLineEdit *>("m_signInEmailTextField");
+            expiredForm = !id->isEnabled();
+            if (!expired)
+                id->setText("kid-5");
+            login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret 5");
+            login->findChild<QPushButton *>("m_signInButton")->click();
+        });
+        answers.start(10);
+        if (expired) {
+            ASSERT_EQ(sync.post("/_test/expire", R"({"name": "kid-5"})").first, 200);
+            EXPECT_NE(qcx_user_info_check_quota_detail(record, nullptr), QCX_OK) << "the service ended it";
+        } else {
+            main->ShowQCXWindow(nullptr);
+        }
+        EXPECT_TRUE(WaitUntil([&] {
+            return answered && QCXCenter::defaultCenter()->isLogin() &&
+                   !QCXCenter::defaultCenter()->isLoginExpired() && !OpenWindowNamed("QCXLogin");
+        })) << row;
+        answers.stop();
+        EXPECT_EQ(expiredForm, expired) << row;
+        EXPECT_EQ(main->activityLogViewIsShown(), !expired) << row;
+        EXPECT_EQ(main->resources()->mainShowProjectActivityLog->isChecked(), !expired) << row;
+        EXPECT_EQ(main->activityLogView()->isVisible(), !expired) << row;
+        QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+        main.reset();
+        korvane::test::ClearSignIn(record);
+        PlistManager::defaultManager().cleanLoginData();
+        PlistManager::defaultManager().savePlistSetting();
+    }
+}
+
 TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
 {
     main = started();
