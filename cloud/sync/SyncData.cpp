@@ -133,48 +133,51 @@ void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *f
 {
     if (!data)
         return;
+    // The host reads the records without a lock: the new one is whole before it takes the old one's
+    // place in one store (a reader never sees none in between), and a replaced one lives on until the
+    // record goes.
+    struct_qcx_user_info *info = nullptr;
+    if (fields) {
+        info = new struct_qcx_user_info{};
+        info->user_uuid = korvanesync::NewString(fields->user_uuid);
+        info->korvane_id = korvanesync::NewString(fields->korvane_id);
+        info->first_name = korvanesync::NewString(fields->first_name);
+        info->last_name = korvanesync::NewString(fields->last_name);
+        info->email = korvanesync::NewString(nullptr);
+        info->avatar_hash = korvanesync::NewString(nullptr);
+        if (fields->avatar && fields->avatar_size > 0) {
+            auto *bytes = new unsigned char[fields->avatar_size];
+            std::memcpy(bytes, fields->avatar, fields->avatar_size);
+            info->avatar = bytes;
+            info->avatar_size = fields->avatar_size;
+        }
+        info->used_units = fields->used_units;
+        info->total_units = fields->total_units;
+        info->connection_quota = fields->connection_quota;
+        info->query_quota = fields->query_quota;
+        info->model_quota = fields->model_quota;
+        info->vgroup_quota = fields->vgroup_quota;
+        info->plan_type = fields->plan_type;
+        info->subscription_type = fields->subscription_type;
+        info->expiry_date = fields->expiry_date;
+    }
     std::lock_guard lock(data->state->lock);
-    // The host reads the records without a lock: a replaced one lives on until the record goes.
     if (data->user_info)
         data->state->retiredUsers.push_back(data->user_info);
-    data->user_info = nullptr;
-    if (!fields)
-        return;
-    auto *info = new struct_qcx_user_info{};
-    info->user_uuid = korvanesync::NewString(fields->user_uuid);
-    info->korvane_id = korvanesync::NewString(fields->korvane_id);
-    info->first_name = korvanesync::NewString(fields->first_name);
-    info->last_name = korvanesync::NewString(fields->last_name);
-    info->email = korvanesync::NewString(nullptr);
-    info->avatar_hash = korvanesync::NewString(nullptr);
-    if (fields->avatar && fields->avatar_size > 0) {
-        auto *bytes = new unsigned char[fields->avatar_size];
-        std::memcpy(bytes, fields->avatar, fields->avatar_size);
-        info->avatar = bytes;
-        info->avatar_size = fields->avatar_size;
-    }
-    info->used_units = fields->used_units;
-    info->total_units = fields->total_units;
-    info->connection_quota = fields->connection_quota;
-    info->query_quota = fields->query_quota;
-    info->model_quota = fields->model_quota;
-    info->vgroup_quota = fields->vgroup_quota;
-    info->plan_type = fields->plan_type;
-    info->subscription_type = fields->subscription_type;
-    info->expiry_date = fields->expiry_date;
-    data->user_info = info;
+    __atomic_store_n(&data->user_info, info, __ATOMIC_RELEASE);
 }
 
 void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *ticket, int32_t state)
 {
     if (!data)
         return;
+    // As the user record: whole before it is put in place, so a reader never sees no ticket in between.
+    auto *replacement =
+        ticket ? new struct_qcx_ticket_granting_ticket{korvanesync::NewString(ticket), state} : nullptr;
     std::unique_lock lock(data->state->lock);
     if (data->ticket)
         data->state->retiredTickets.push_back(data->ticket);
-    data->ticket = nullptr;
-    if (ticket)
-        data->ticket = new struct_qcx_ticket_granting_ticket{korvanesync::NewString(ticket), state};
+    __atomic_store_n(&data->ticket, replacement, __ATOMIC_RELEASE);
     lock.unlock();
     korvanesync::UpdatePushListener(data);
 }

@@ -3,9 +3,11 @@
 
 #include "cloud/sync/korvanesync.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -94,6 +96,45 @@ TEST(SyncRecords, TheClientUserAndTicketLieWhereTheHostLooks)
     qcx_set_data_user_info(d.data, nullptr);
     EXPECT_EQ(At<void *>(d.data, 296), nullptr);
     EXPECT_EQ(At<void *>(d.data, 304), nullptr);
+}
+
+// A refresh of the account replaces the user record and the ticket while the main thread reads them
+// without a lock (the name on the tool bar, "signed in?"): a reader never finds none in between.
+TEST(SyncRecords, AReplacedUserAndTicketAreNeverMissingToAReader)
+{
+    Data d;
+    qcx_user_info_fields fields{};
+    fields.user_uuid = "U-1";
+    fields.korvane_id = "ada@example.org";
+    fields.first_name = "Ada";
+    fields.last_name = "Lovelace";
+    qcx_set_data_user_info(d.data, &fields);
+    qcx_set_data_ticket_granting_ticket(d.data, "TGT-1", 0);
+    constexpr int kReplacements = 20000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kReplacements; ++i) {
+            qcx_set_data_user_info(d.data, &fields);
+            qcx_set_data_ticket_granting_ticket(d.data, "TGT-1", 0);
+        }
+        done = true;
+    });
+    int missingUsers = 0, missingTickets = 0, wrongNames = 0;
+    while (!done) {
+        const void *user = __atomic_load_n(
+            reinterpret_cast<void *const *>(reinterpret_cast<const char *>(d.data) + 296), __ATOMIC_ACQUIRE);
+        if (!user)
+            ++missingUsers;
+        else if (TextAt(user, 16) != "Ada")
+            ++wrongNames;
+        if (!__atomic_load_n(reinterpret_cast<void *const *>(reinterpret_cast<const char *>(d.data) + 304),
+                             __ATOMIC_ACQUIRE))
+            ++missingTickets;
+    }
+    writer.join();
+    EXPECT_EQ(missingUsers, 0);
+    EXPECT_EQ(missingTickets, 0);
+    EXPECT_EQ(wrongNames, 0);
 }
 
 TEST(SyncRecords, TheDeviceIdentifierIsKeptWithTheRecord)
