@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
+#include "support/InstallHooksOnce.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -17,11 +18,7 @@ protected:
     void SetUp() override
     {
         DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
         main = started();
     }
     void TearDown() override

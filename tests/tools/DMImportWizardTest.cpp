@@ -19,6 +19,7 @@
 #include "program/InstallHooks.h"
 #include "support/CallBound.h"
 #include "support/CloudAccount.h"
+#include "support/InstallHooksOnce.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -45,11 +46,7 @@ protected:
     void SetUp() override
     {
         DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "program/InstallHooks.h"
 #include "standins/StandinClientSession.h"
 #include "support/CallBound.h"
+#include "support/InstallHooksOnce.h"
 #include "support/RunEventsUntil.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
@@ -44,11 +45,7 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
     }
     void TearDown() override
     {

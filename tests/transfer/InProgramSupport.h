@@ -4,7 +4,7 @@
 // the events run, the item of a menu by its tag, and the install list installed once a process.
 
 #include "mainwindow/commands/ActionTags.h"
-#include "program/InstallHooks.h"
+#include "support/InstallHooksOnce.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -27,14 +27,4 @@ inline QAction *ItemWithTag(QMenu *menu, int tag)
         if (MenuTag(item) == tag)
             return item;
     return nullptr;
-}
-
-// The program's install list is installed once a process, as the program does at its start.
-inline void InstallHooksOnce()
-{
-    static const bool installed = [] {
-        InstallHooks();
-        return true;
-    }();
-    (void)installed;
 }

@@ -12,6 +12,7 @@
 #include "model/TAdmUser.h"
 #include "program/InstallHooks.h"
 #include "standins/server/Faults.h"
+#include "support/InstallHooksOnce.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -97,11 +98,7 @@ protected:
     void SetUp() override
     {
         DemoMainWindow::SetUp();
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
         runAsDemo({"CREATE SEQUENCE ORDER_SEQ", "CREATE PACKAGE PAY AS PROCEDURE RUN; END;",
                    "GRANT SELECT ON DEPT TO PUBLIC", "GRANT UPDATE ON EMP TO CLERK WITH GRANT OPTION",
                    "GRANT INSERT (ENAME) ON EMP TO SALES"});

@@ -13,6 +13,7 @@
 #include "designers/security/UserDesign.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "program/InstallHooks.h"
+#include "support/InstallHooksOnce.h"
 #include "ui/dialogs/OnlineDocument.h"
 #include "ui/tabs/TabControlTabView.h"
 
@@ -41,11 +42,7 @@ protected:
     }
     void SetUp() override
     {
-        static const bool installed = [] {
-            InstallHooks();
-            return true;
-        }();
-        (void)installed;
+        InstallHooksOnce();
         DesignersOnDemo::SetUp();
     }
     // Presses a command as its menu item does, on the demo connection's list of the kind.
