@@ -311,9 +311,11 @@ void QCXCenter::syncConnectionWithQueuedCompletion(const std::function<void(bool
             result = qcx_sync_connection(m_korvaneSyncData, &changed);
         // Maintenance is what this answer says, as for every other sync call.
         noteSyncResult(result);
+        // The key is free before the completion hears: a sync it asks for is not taken as a second one
+        // asked while this one runs (and dropped without a word).
+        endObjectSync(kConnectionSyncKey);
         if (completion)
             caller.run([completion, result] { completion(result == 0); });
-        endObjectSync(kConnectionSyncKey);
         TellConnectionDelegates(*this, [this, result, changed](QCXCenterQCXConnectionDelegate &d) {
             d.didSyncConnectionWithCenter(this, result == 0, changed != 0);
         });

@@ -124,9 +124,10 @@ void QCXCenter::syncProjectWithQueuedCompletion(const std::function<void(bool, b
         int32_t changed = 0;
         const int result = networkConnected() ? qcx_sync_project(m_korvaneSyncData, &changed) : 0;
         noteSyncResult(result);
+        // As for the connection sync: the key is free before the completion hears.
+        endObjectSync(kProjectSyncKey);
         if (completion)
             caller.run([completion, result, changed] { completion(result == 0, changed != 0); });
-        endObjectSync(kProjectSyncKey);
         didSyncProjectWithBoolResult(result == 0, changed != 0);
         postOnMainQueue(QCXObjectDidSyncNotification,
                         {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeProject)},

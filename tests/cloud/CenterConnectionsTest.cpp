@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -167,6 +169,30 @@ TEST_F(CenterConnections, OfflineChangesWaitAndGoOutLater)
     EXPECT_TRUE(offline);
     EXPECT_FALSE(added->qcxSync());
     EXPECT_EQ(Post("/v1/connections/list", {{"proj_id", projectId}})["connections"].size(), 1u);
+}
+
+// A completion that asks for the next sync (a Refresh chained to the last one's answer) gets it: the
+// finished sync no longer counts as running. Asked from a thread of its own, the completion runs at once
+// on that thread, so the order is what the centre makes it.
+TEST_F(CenterConnections, ASyncAskedFromACompletionIsNotDroppedAsASecondOne)
+{
+    std::atomic<bool> connectionsAgain = false, projectsAgain = false, asked = false;
+    std::thread caller([&] {
+        center->syncConnectionWithQueuedCompletion([&](bool) {
+            center->syncConnectionWithQueuedCompletion([&](bool) { connectionsAgain = true; });
+        });
+        center->syncProjectWithQueuedCompletion([&](bool, bool) {
+            center->syncProjectWithQueuedCompletion([&](bool, bool) { projectsAgain = true; });
+        });
+        asked = true;
+    });
+    // The sync asks the main thread for the connection lists: it runs its events meanwhile.
+    EXPECT_TRUE(RunEventsUntil([&] { return asked.load(); }, 60000)) << "the calling thread's syncs";
+    caller.join();
+    EXPECT_TRUE(connectionsAgain) << "the connection sync asked from the completion";
+    EXPECT_TRUE(RunEventsUntil([&] { return projectsAgain.load(); }, 30000))
+        << "the project sync asked from the completion";
+    center->operationQueue().waitUntilAllOperationsAreFinished();
 }
 
 TEST_F(CenterConnections, ASyncAskedWhileOneRunsIsDroppedAndOneAskedOnTheMainThreadAnswersThere)
