@@ -105,7 +105,7 @@ function(korvane_add_precompiled_header_pair suffix options)
     target_compile_options(korvane_pch_qt_test${suffix} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_PCH_TEST_OPTIONS}
         ${KORVANE_TEST_OPTIMIZATION} ${options})
     target_link_libraries(korvane_pch_qt_test${suffix}
-        PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
+        PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test korvane::gtest)
     target_precompile_headers(korvane_pch_qt_test${suffix} PRIVATE ${pch}/QtTestHeaders.h)
 endfunction()
 
@@ -336,7 +336,7 @@ function(korvane_add_test name)
     else()
         target_link_libraries(${name} PRIVATE korvane_test_main)
     endif()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane::gtest)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
