@@ -431,17 +431,24 @@ int32_t korvane_sync_client_check_can_sync_and_set_obj_connection_lock(struct_qc
 
 void korvane_sync_client_finish_up_connection(struct_qcx_data *data, void *connection)
 {
-    if (data && connection)
-        runOnQcxMainQueue([connection] { ConnectionOf(connection)->qcxCommitTmp(); });
+    if (!data || !connection)
+        return;
+    runOnQcxMainQueue([connection] { ConnectionOf(connection)->qcxCommitTmp(); });
+    // What the service just gave (the cloud id, the hash) is stored at once, not at the next save.
+    runOnMainQueue([] {
+        TAdmServer::saveAllServersToPlist();
+        TAdmServer::saveAllDeletedServersToPlist();
+    });
 }
 
 void korvane_sync_client_finish_up_connections(struct_qcx_data *data)
 {
     if (!data)
         return;
+    // Only the pending cloud ones: a local connection's pending fields are not the sync's to commit.
     runOnQcxMainQueue([] {
         for (const TAdmServerPtr &server : TAdmServer::servers())
-            if (server)
+            if (server && server->qcxSyncTmp())
                 server->qcxCommitTmp();
     });
     runOnMainQueue([] { TAdmServer::saveAllServersToPlist(); });

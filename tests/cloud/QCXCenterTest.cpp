@@ -134,6 +134,33 @@ TEST_F(Center, WithoutAServiceAddressACallAnswersOneWithItsKey)
     account.deactivate();
 }
 
+TEST_F(Center, SignedOutAnAddOrAnUpdateWaitsPendingForTheNextSync)
+{
+    center->setBackend(nullptr);
+    ASSERT_FALSE(center->isLogin());
+    const struct
+    {
+        const char *name;
+        void (*call)(QCXCenter &, TAdmServer &, const std::function<void(int)> &);
+    } calls[] = {
+        {"add", [](QCXCenter &c, TAdmServer &s,
+                   const std::function<void(int)> &done) { c.addToSyncAsyncWithAdmServer(s, done); }},
+        {"update",
+         [](QCXCenter &c, TAdmServer &s, const std::function<void(int)> &done) {
+             c.updateToSyncAsyncWithAdmServer(s, s.name(), done);
+         }},
+    };
+    for (const auto &c : calls) {
+        const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(3);
+        server->setName("SALES");
+        int code = -1;
+        c.call(*center, *server, [&](int result) { code = result; });
+        EXPECT_EQ(code, 0) << c.name << ": kept, not refused";
+        EXPECT_TRUE(server->qcxSync()) << c.name;
+        EXPECT_TRUE(server->qcxDirtyFlag()) << c.name << ": sent at the next sync";
+    }
+}
+
 TEST_F(Center, TheAccountIsReadFromTheLibrarysRecords)
 {
     QByteArray png;

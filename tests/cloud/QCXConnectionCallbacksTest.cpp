@@ -127,6 +127,19 @@ TEST_F(ConnectionTable, TheRecordAndTheJsonFileDescribeTheConnection)
     qcx_string_free(out);
 }
 
+TEST_F(ConnectionTable, TheFinishOfAWholeSyncCommitsOnlyThePendingCloudConnections)
+{
+    const TAdmServerPtr local = Listed("LOCAL", false);
+    const TAdmServerPtr synced = Listed("CLOUDY", true);
+    korvane_sync_client_finish_up_connections(data);
+    EXPECT_TRUE(synced->qcxSync());
+    EXPECT_EQ(synced->qcxUUID(), "c-CLOUDY");
+    EXPECT_EQ(synced->qcxLastRetrievedHash(), "h-CLOUDY");
+    EXPECT_FALSE(local->qcxSync());
+    EXPECT_EQ(local->qcxLastRetrievedHash(), "") << "a local connection's pending state is not committed";
+    EXPECT_EQ(local->qcxProjectUUID(), "");
+}
+
 TEST_F(ConnectionTable, LocksRenamesAndSettersChangeWhatTheyName)
 {
     const TAdmServerPtr local = Listed("LOCAL", false);

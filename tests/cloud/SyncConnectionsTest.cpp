@@ -7,6 +7,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
+#include "app/PlistManager.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterHostTables.h"
 #include "cloud/QCXConnectionCallbacks.h"
@@ -86,6 +87,7 @@ protected:
     void TearDown() override
     {
         SetCloudCenter(nullptr);
+        SetLoginDataSettings(QVariant());
         qcx_free_data(data);
         QCXRegisterHostCallbackTables();
         TAdmServer::servers() = kept;
@@ -152,6 +154,7 @@ protected:
 
 TEST_F(CloudConnections, ALocalConnectionPutIntoAProjectBecomesItsCloudConnection)
 {
+    SetLoginDataSettings(QVariantMap{{"id", account.uuid()}}); // as the sign-in stores it
     const TAdmServerPtr server = InProject("Sales");
     EXPECT_TRUE(server->qcxSync()) << "committed";
     EXPECT_FALSE(server->qcxDirtyFlag());
@@ -165,6 +168,21 @@ TEST_F(CloudConnections, ALocalConnectionPutIntoAProjectBecomesItsCloudConnectio
     EXPECT_EQ(there["connections"][0]["conn_type"], "ORA");
     EXPECT_EQ(there["connections"][0]["hash"], server->qcxLastRetrievedHash().toStdString());
     EXPECT_EQ(json::parse(there["connections"][0]["json"].get<std::string>())["host"], "db.example.com");
+
+    // Stored with its cloud id as the library finished with it, as the next start reads it.
+    const QVariantMap entry = GetAllServersSettingsByServerTypeAndUUID(3, account.uuid())
+                                  .value(QStringLiteral("KorvaneCloud"))
+                                  .toMap()
+                                  .value(QString::fromStdString(project))
+                                  .toMap()
+                                  .value(QStringLiteral("Sales"))
+                                  .toMap();
+    ASSERT_FALSE(entry.isEmpty()) << "the connection is in the settings store";
+    const TAdmServerPtr stored = TAdmServer::CreateServerFromServerDictionary(entry, 3);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->qcxUUID(), server->qcxUUID());
+    EXPECT_EQ(stored->qcxProjectUUID().toStdString(), project);
+    EXPECT_TRUE(stored->qcxSync());
 
     // A second one of the same name in the project is refused there.
     const TAdmServerPtr twin = Local("Sales", "other.example.com");
