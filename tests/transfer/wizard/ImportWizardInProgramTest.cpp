@@ -794,6 +794,21 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
     EXPECT_EQ(dd->validateDrop(main->connectionTree(), sheet.get(), tableRow, -1), Qt::IgnoreAction);
     EXPECT_FALSE(dd->acceptDrop(main->connectionTree(), sheet.get(), tableRow, -1, {}));
     EXPECT_EQ(ImportWizard::openWizards().size(), 2);
+
+    // On the listed tables: one wizard for the schema, with no table offered.
+    const auto onList = droppedFiles({plain});
+    ASSERT_EQ(dd->validateDrop(main->majoroutlineview(), onList.get(), QModelIndex(), -1), Qt::CopyAction);
+    ASSERT_TRUE(dd->acceptDrop(main->majoroutlineview(), onList.get(), QModelIndex(), -1, {}));
+    ASSERT_EQ(ImportWizard::openWizards().size(), 3);
+    ImportWizard *listWizard = ImportWizard::openWizards()[2];
+    EXPECT_EQ(listedSources(listWizard), QStringList{plain});
+    click(listWizard, "btnNext");
+    click(listWizard, "btnNext");
+    click(listWizard, "btnNext");
+    ASSERT_EQ(page(listWizard), "step5");
+    EXPECT_EQ(qobject_cast<QComboBox *>(find<QTableWidget>(listWizard, "tblTableMapping")->cellWidget(0, 1))
+                  ->currentText(),
+              "second");
 }
 
 TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)
