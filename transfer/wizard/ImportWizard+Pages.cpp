@@ -362,6 +362,22 @@ QWidget *ImportWizard::buildTaggedPage()
         objects[source]->setRowDelimiter(m_rowTag->findText(text) == 0 ? QString() : text);
         changed(ImportWizardChange::RowTag);
     });
+    // A typed tag that names no scanned tag would find no records: the nearest item stands for it.
+    connect(m_rowTag->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (m_filling)
+            return;
+        QStringList items;
+        for (int i = 0; i < m_rowTag->count(); ++i)
+            items << m_rowTag->itemText(i);
+        bool exact = false;
+        const int nearest = NearestChooserItem(items, m_rowTag->currentText(), &exact);
+        if (nearest < 0)
+            return;
+        if (!exact)
+            QApplication::beep();
+        m_rowTag->setCurrentIndex(nearest);
+        m_rowTag->setEditText(items[nearest]);
+    });
     connect(m_includeTagAttributes, &QCheckBox::clicked, this, [this](bool on) {
         const QList<std::shared_ptr<ImportObject>> &objects = m_profile->importObjects();
         const int source = m_taggedSource->currentIndex();

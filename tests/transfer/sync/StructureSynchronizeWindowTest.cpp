@@ -221,6 +221,16 @@ TEST_F(StructureSyncInProgram, RefreshComparesOneTableAgainAndKeepsTheRestOfTheS
     ASSERT_GE(at, 0);
     EXPECT_TRUE(after.contains("ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")"))
         << after.join("\n").toStdString();
+    // The table's new column statements take the place of its old ones, which are gone.
+    EXPECT_EQ(after.count("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) "), 1)
+        << after.join("\n").toStdString();
+    const auto firstColumnStatement = [](const QStringList &script) {
+        for (qsizetype i = 0; i < script.size(); ++i)
+            if (script[i].startsWith("ALTER TABLE \"SYNCT\".\"DEPT\" ") && !script[i].contains("CONSTRAINT"))
+                return i;
+        return qsizetype(-1);
+    };
+    EXPECT_EQ(firstColumnStatement(after), firstColumnStatement(before)) << after.join("\n").toStdString();
     // Everything but the refreshed table's column statements stays as it was, in its order.
     QStringList othersBefore, othersAfter;
     for (const QString &s : before)

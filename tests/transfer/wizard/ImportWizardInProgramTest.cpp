@@ -591,10 +591,11 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
         QString file, table, tag;
         QString firstItem;
         int rows;
+        bool typed; // typed with the editing ended, else chosen from the list
     };
     const QList<Case> cases = {
-        {kImportXML, xml, "IMPX", "row", Localized("tagAt2ndLevel"), 2},
-        {kImportJSON, json, "IMPJ", "items", Localized("chooseJsonTag"), 3},
+        {kImportXML, xml, "IMPX", "row", Localized("tagAt2ndLevel"), 2, true},
+        {kImportJSON, json, "IMPJ", "items", Localized("chooseJsonTag"), 3, false},
     };
     for (const Case &c : cases) {
         ImportWizard *wizard = openFromMenu();
@@ -607,8 +608,27 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
             EXPECT_EQ(tag->findText(""), -1) << "no empty item: the first one clears the row tag";
             const int index = tag->findText(c.tag);
             ASSERT_GE(index, 0) << c.tag.toStdString();
-            tag->setCurrentIndex(index);
-            emit tag->activated(index);
+            if (c.typed) {
+                const auto typeAndEnd = [&](const QString &text) {
+                    tag->lineEdit()->selectAll();
+                    QTest::keyClicks(tag->lineEdit(), text);
+                    QTest::keyClick(tag->lineEdit(), Qt::Key_Return);
+                };
+                const auto rowTag = [&] {
+                    return wizard->profile()->importObjects().first()->getRowDelimiter();
+                };
+                // A text that begins no item falls back to the first item, which clears the row tag.
+                typeAndEnd("zz");
+                EXPECT_EQ(tag->currentText(), c.firstItem);
+                EXPECT_EQ(rowTag(), "");
+                // A text running past an item takes that item ("rows" is listed first and is no match).
+                typeAndEnd(c.tag + "x");
+                EXPECT_EQ(tag->currentText(), c.tag);
+                EXPECT_EQ(rowTag(), c.tag);
+            } else {
+                tag->setCurrentIndex(index);
+                emit tag->activated(index);
+            }
             EXPECT_EQ(find<QCheckBox>(wizard, "chkIncludeTagAttr")->isVisible(), c.format == kImportXML);
         });
         click(wizard, "btnBack");
@@ -774,6 +794,21 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
     EXPECT_EQ(dd->validateDrop(main->connectionTree(), sheet.get(), tableRow, -1), Qt::IgnoreAction);
     EXPECT_FALSE(dd->acceptDrop(main->connectionTree(), sheet.get(), tableRow, -1, {}));
     EXPECT_EQ(ImportWizard::openWizards().size(), 2);
+
+    // On the listed tables: one wizard for the schema, with no table offered.
+    const auto onList = droppedFiles({plain});
+    ASSERT_EQ(dd->validateDrop(main->majoroutlineview(), onList.get(), QModelIndex(), -1), Qt::CopyAction);
+    ASSERT_TRUE(dd->acceptDrop(main->majoroutlineview(), onList.get(), QModelIndex(), -1, {}));
+    ASSERT_EQ(ImportWizard::openWizards().size(), 3);
+    ImportWizard *listWizard = ImportWizard::openWizards()[2];
+    EXPECT_EQ(listedSources(listWizard), QStringList{plain});
+    click(listWizard, "btnNext");
+    click(listWizard, "btnNext");
+    click(listWizard, "btnNext");
+    ASSERT_EQ(page(listWizard), "step5");
+    EXPECT_EQ(qobject_cast<QComboBox *>(find<QTableWidget>(listWizard, "tblTableMapping")->cellWidget(0, 1))
+                  ->currentText(),
+              "second");
 }
 
 TEST_F(ImportWizardInProgram, ALogFileThatCannotBeOpenedStopsTheStart)

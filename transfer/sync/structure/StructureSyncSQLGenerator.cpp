@@ -393,6 +393,8 @@ void StructureSyncSQLGenerator::RefreshForChildSynchronizer(const DBSynchronizer
     // The part is compared with the switches of the set-up, as it was the first time.
     m_refreshDelegate = newSyncAlgoForBasicSetting(targetConnection());
     applyOptionsTo(m_refreshDelegate.get());
+    // Taken before the part's statements are cleared: the new ones go in their place.
+    m_refreshRange = refreshRangeForDBSynchronizer(synchronizer.get());
     if (auto *ex = dynamic_cast<DBSynchronizerEx *>(synchronizer.get()))
         ex->clear();
     m_tableSynchronizer = synchronizer;
