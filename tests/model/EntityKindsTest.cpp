@@ -11,6 +11,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmTrigger.h"
+#include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -48,6 +49,11 @@ TEST(EntityKinds, TypeIdsAndNames)
     auto mysqlSchema = TAdmSchema::GetInstanceByContext(PlainConnection(1));
     auto table = TAdmTable::GetInstanceByContext(oracle);
     auto server = TAdmServer::GetInstanceByServerType(3);
+    auto synonym = [&](bool isPublic) {
+        auto s = TAdmSynonym::GetInstanceByContext(oracle);
+        s->setPublic(isPublic);
+        return s;
+    };
     auto exportOf = [](int typeId) {
         auto p = NewModelObject<TAdmExportProfile>(nullptr);
         p->setTypeId(typeId);
@@ -61,6 +67,9 @@ TEST(EntityKinds, TypeIdsAndNames)
         const char *name;
     } rows[] = {
         {"table", table, 1, "TABLE"},
+        {"oracle view", TAdmView::GetInstanceByContext(oracle), 4, "VIEW"},
+        {"public synonym", synonym(true), 49, "PublicSynonym"},
+        {"synonym", synonym(false), 41, "Synonym"},
         {"oracle schema", schema, 37, "SCHEMA"},
         {"mysql schema", mysqlSchema, 36, "CATALOG"},
         {"connection", server, 38, "CONNECTION"},
