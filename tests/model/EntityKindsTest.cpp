@@ -54,6 +54,8 @@ TEST(EntityKinds, TypeIdsAndNames)
         s->setPublic(isPublic);
         return s;
     };
+    auto mysqlSynonym = synonym(true);
+    mysqlSynonym->setConnection(PlainConnection(1));
     auto exportOf = [](int typeId) {
         auto p = NewModelObject<TAdmExportProfile>(nullptr);
         p->setTypeId(typeId);
@@ -70,6 +72,7 @@ TEST(EntityKinds, TypeIdsAndNames)
         {"oracle view", TAdmView::GetInstanceByContext(oracle), 4, "VIEW"},
         {"public synonym", synonym(true), 49, "PublicSynonym"},
         {"synonym", synonym(false), 41, "Synonym"},
+        {"synonym on mysql", mysqlSynonym, -1, "Unknown"},
         {"oracle schema", schema, 37, "SCHEMA"},
         {"mysql schema", mysqlSchema, 36, "CATALOG"},
         {"connection", server, 38, "CONNECTION"},
