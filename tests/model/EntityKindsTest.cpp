@@ -7,6 +7,7 @@
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmIndex.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -117,6 +118,12 @@ TEST(EntityKinds, ContextsAndIdentities)
     EXPECT_EQ(GetContextForEntity(trigger.get()), server->sqlConnection()) << "a trigger: its own connection";
     EXPECT_EQ(GetServerTypeForEntity(trigger.get()), 3);
     EXPECT_EQ(GetContextForEntity(nullptr), nullptr);
+    auto query = NewModelObject<TAdmQuery>(nullptr);
+    EXPECT_EQ(GetContextForEntity(query.get()), nullptr) << "a query of no holder";
+    for (const TAdmObjectPtr &holder : {TAdmObjectPtr(schema), TAdmObjectPtr(server)}) {
+        query->setHolder(holder);
+        EXPECT_EQ(GetContextForEntity(query.get()), server->sqlConnection()) << "a saved query: its holder's";
+    }
     EXPECT_EQ(GetServerTypeForEntity(table.get()), 3);
     EXPECT_EQ(ObjectIdentityInSchema("EMP", schema.get()), "\"HR\".\"EMP\"");
     EXPECT_EQ(ObjectIdentityInSchema("a\"b", schema.get()), "\"HR\".\"a\"\"b\"");
