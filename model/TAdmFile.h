@@ -19,6 +19,12 @@ public:
     // Takes the holder's project UUID (its own, or its server's) and keeps a weak reference.
     virtual void setHolder(const TAdmObjectPtr &holder);
     TAdmObjectPtr holder() const { return m_holder.lock(); }
+    // Served by the connection of the space or connection that lists it (none for a project's).
+    std::shared_ptr<SQLContext> contextForEntity() const override
+    {
+        const TAdmObjectPtr h = holder();
+        return h ? h->contextForEntity() : nullptr;
+    }
 
     // copyWithZone: the name, size, times and holder.
     virtual std::shared_ptr<TAdmFile> copyFile() const;

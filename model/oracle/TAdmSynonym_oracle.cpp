@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmSynonym_oracle.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmObjectSpace.h"
@@ -7,6 +8,14 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
+
+int TAdmSynonym_oracle::entityTypeId() const
+{
+    const std::shared_ptr<SQLConnectionBase> c = connection();
+    if (!c || c->serverType() != kServerTypeOracle)
+        return -1;
+    return m_isPublic ? 49 : 41;
+}
 
 std::shared_ptr<TAdmSynonym> TAdmSynonym_oracle::copySynonym() const
 {

@@ -11,8 +11,9 @@ class TAdmSynonym_oracle : public TAdmSynonym
 public:
     std::shared_ptr<TAdmSynonym> copySynonym() const override;
 
-    // The public kind is listed, selected and designed as its own kind, as public links are.
-    int entityTypeId() const override { return m_isPublic ? 49 : 41; }
+    // The public kind is listed, selected and designed as its own kind, as public links are; a
+    // synonym on another server's connection has no kind.
+    int entityTypeId() const override;
     bool isPublic() const override { return m_isPublic; }
     void setPublic(bool v) override { m_isPublic = v; }
     QString tableOwner() const override { return m_tableOwner; }

@@ -7,10 +7,12 @@
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmIndex.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmTrigger.h"
+#include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -48,6 +50,13 @@ TEST(EntityKinds, TypeIdsAndNames)
     auto mysqlSchema = TAdmSchema::GetInstanceByContext(PlainConnection(1));
     auto table = TAdmTable::GetInstanceByContext(oracle);
     auto server = TAdmServer::GetInstanceByServerType(3);
+    auto synonym = [&](bool isPublic) {
+        auto s = TAdmSynonym::GetInstanceByContext(oracle);
+        s->setPublic(isPublic);
+        return s;
+    };
+    auto mysqlSynonym = synonym(true);
+    mysqlSynonym->setConnection(PlainConnection(1));
     auto exportOf = [](int typeId) {
         auto p = NewModelObject<TAdmExportProfile>(nullptr);
         p->setTypeId(typeId);
@@ -61,6 +70,10 @@ TEST(EntityKinds, TypeIdsAndNames)
         const char *name;
     } rows[] = {
         {"table", table, 1, "TABLE"},
+        {"oracle view", TAdmView::GetInstanceByContext(oracle), 4, "VIEW"},
+        {"public synonym", synonym(true), 49, "PublicSynonym"},
+        {"synonym", synonym(false), 41, "Synonym"},
+        {"synonym on mysql", mysqlSynonym, -1, "Unknown"},
         {"oracle schema", schema, 37, "SCHEMA"},
         {"mysql schema", mysqlSchema, 36, "CATALOG"},
         {"connection", server, 38, "CONNECTION"},
@@ -105,6 +118,12 @@ TEST(EntityKinds, ContextsAndIdentities)
     EXPECT_EQ(GetContextForEntity(trigger.get()), server->sqlConnection()) << "a trigger: its own connection";
     EXPECT_EQ(GetServerTypeForEntity(trigger.get()), 3);
     EXPECT_EQ(GetContextForEntity(nullptr), nullptr);
+    auto query = NewModelObject<TAdmQuery>(nullptr);
+    EXPECT_EQ(GetContextForEntity(query.get()), nullptr) << "a query of no holder";
+    for (const TAdmObjectPtr &holder : {TAdmObjectPtr(schema), TAdmObjectPtr(server)}) {
+        query->setHolder(holder);
+        EXPECT_EQ(GetContextForEntity(query.get()), server->sqlConnection()) << "a saved query: its holder's";
+    }
     EXPECT_EQ(GetServerTypeForEntity(table.get()), 3);
     EXPECT_EQ(ObjectIdentityInSchema("EMP", schema.get()), "\"HR\".\"EMP\"");
     EXPECT_EQ(ObjectIdentityInSchema("a\"b", schema.get()), "\"HR\".\"a\"\"b\"");

@@ -386,6 +386,9 @@ TEST_F(ServerListsOnStandin, TablespaceActionsRenameAndDrop)
     server->GetTablespaces(true);
     EXPECT_FALSE(server->FindTablespace("APPDATA"));
     EXPECT_EQ(run("DROP TABLESPACE SYSTEM"), "ORA-01550: cannot drop system tablespace");
+    EXPECT_TRUE(korvane::test::FailsWithAlert(
+        [&] { return find<TAdmTablespace_oracle>(server->tablespaces(), "SYSTEM")->drop(); }, "ORA-01550"))
+        << "the connection's own statement reports the server's refusal";
     EXPECT_EQ(run("ALTER TABLESPACE NOWHERE ONLINE"), "ORA-00959: tablespace 'NOWHERE' does not exist");
 
     ASSERT_TRUE(connect(kBanner92));

@@ -1,5 +1,6 @@
 #include "tests/ui/TabFixtures.h"
 
+#include "app/ApplicationFolders.h"
 #include "model/ModelTabManager.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
@@ -218,6 +219,72 @@ TEST_F(TabClosingTest, QuittingStopsAtAnEditedTabAndItsSheetQuitsAgain)
     edited->discardAndClose();
     EXPECT_EQ(controller->log, (QStringList{"quit"}));
     EXPECT_TRUE(manager()->applicationShouldTerminate());
+}
+
+// A routine-like object: it can be designed and run, and counts the designers it opens itself.
+struct RunnableObject : TAdmNamedObject, TAdmDesignableItem, TAdmRunnableItem
+{
+    bool shouldOpenNewDesignView() override { return true; }
+    bool openDesignView(QObject *) override { return true; }
+    bool executeDesignView(QObject *) override { return ++ownRuns, true; }
+    bool debugDesignView(QObject *) override { return ++ownRuns, true; }
+    int ownRuns = 0;
+};
+
+// A designer tab showing one object, running it when asked.
+class RunningDocument : public FakeDocument
+{
+public:
+    RunningDocument(const QString &title, const TAdmObject *shown) : FakeDocument(title), shown(shown) {}
+    bool canRunShownEntity(const TAdmObject *object, bool) const override { return object == shown; }
+    void runShownEntity(bool debug, QObject *) override { runs << (debug ? "debug" : "execute"); }
+    const TAdmObject *shown;
+    QStringList runs;
+};
+
+void allowSeveralTabsOfOneObject(bool on)
+{
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert(QStringLiteral("AllowMultipleInstances"), on);
+    StorePreferencesDictionary(preferences);
+}
+
+// Running an object whose designer is open in another window, behind another tab, runs it there
+// and brings that tab forward, unless several tabs of one object are allowed.
+TEST_F(TabClosingTest, RunningAnObjectWithAnOpenDesignerRunsItInThatTab)
+{
+    FakeMainController *controller = makeMainWindow();
+    auto routine = NewModelObject<RunnableObject>(nullptr);
+    auto other = NewModelObject<RunnableObject>(nullptr);
+    auto *designer = new RunningDocument(QStringLiteral("routine"), routine.get());
+    manager()->addTabByViewController(designer, true, true);
+    TabControlView *home = nullptr;
+    for (TabControlView *view : manager()->tabControlViews())
+        if (view->tabView()->indexOfTabViewItemWithIdentifier(designer) >= 0)
+            home = view;
+    ASSERT_TRUE(home);
+    ASSERT_NE(home->window(), controller->mainWindow) << "the designer is in a window of its own";
+    manager()->setCurrentTabControlView(home);
+    manager()->addTabByViewController(new FakeDocument(QStringLiteral("in front")), true, false);
+    manager()->setCurrentTabControlView(controller->mainView);
+    TabControlTabView *designerTabs = home->tabView();
+    ASSERT_NE(designerTabs->selectedTabViewItem()->identifier(), designer);
+
+    allowSeveralTabsOfOneObject(false);
+    EXPECT_TRUE(routine->performExecuteAction(nullptr));
+    EXPECT_TRUE(routine->performDebugAction(nullptr));
+    EXPECT_EQ(designer->runs, QStringList({"execute", "debug"}));
+    EXPECT_EQ(routine->ownRuns, 0) << "no second designer";
+    EXPECT_EQ(designerTabs->selectedTabViewItem()->identifier(), designer) << "its tab is brought forward";
+
+    EXPECT_TRUE(other->performExecuteAction(nullptr));
+    EXPECT_EQ(other->ownRuns, 1) << "an object without an open designer opens its own";
+
+    allowSeveralTabsOfOneObject(true);
+    EXPECT_TRUE(routine->performExecuteAction(nullptr));
+    EXPECT_EQ(routine->ownRuns, 1) << "several tabs allowed: a designer of its own";
+    EXPECT_EQ(designer->runs.size(), 2);
+    allowSeveralTabsOfOneObject(false);
 }
 
 } // namespace
