@@ -4,8 +4,6 @@
 #include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 static const char tabu_null_bytes[16] = {0};
 char *const tabu_protected_null_memory = (char *)tabu_null_bytes;
@@ -32,7 +30,6 @@ typedef struct tabu_block
 static TABU_THREAD_LOCAL tabu_block *tabu_open_block;
 static TABU_THREAD_LOCAL char *tabu_open_next;
 static TABU_THREAD_LOCAL char *tabu_open_end;
-static TABU_THREAD_LOCAL unsigned tabu_unchecked_blocks; /* fresh blocks left before the next look */
 static pthread_key_t tabu_thread_key;
 static pthread_once_t tabu_thread_once = PTHREAD_ONCE_INIT;
 
@@ -59,34 +56,6 @@ static void tabu_thread_key_create(void)
     pthread_key_create(&tabu_thread_key, tabu_thread_exit);
 }
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
-/* Memory the kernel has not handed out yet is made present in one call rather than by a fault a page,
- * which is most of the cost of a large load's first touch. Most blocks, though, reuse memory freed by
- * earlier rows, whose pages are present: the call would only cost time there. So the block's first
- * page is looked at, and while blocks keep coming back present the next fifteen are taken as
- * present without a look. A kernel without the call simply faults the pages in later. */
-static void tabu_block_populate(tabu_block *block)
-{
-    if (tabu_unchecked_blocks > 0) {
-        tabu_unchecked_blocks -= 1;
-        return;
-    }
-    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-    const uintptr_t start = ((uintptr_t)block + page - 1) & ~(page - 1);
-    const uintptr_t end = ((uintptr_t)block + TABU_BLOCK_SIZE) & ~(page - 1);
-    if (end <= start)
-        return;
-    unsigned char present = 0;
-    if (mincore((void *)start, (size_t)page, &present) == 0 && (present & 1) != 0) {
-        tabu_unchecked_blocks = 15;
-        return;
-    }
-    (void)madvise((void *)start, end - start, MADV_POPULATE_WRITE);
-}
-
 static char *tabu_piece_in(tabu_block *block, char *at)
 {
     *(tabu_block **)at = block;
@@ -110,7 +79,6 @@ static char *tabu_piece_alloc(uint64_t size)
         tabu_block *fresh = (tabu_block *)malloc(TABU_BLOCK_SIZE);
         if (fresh == NULL)
             return NULL;
-        tabu_block_populate(fresh);
         atomic_init(&fresh->live, TABU_BLOCK_OPEN);
         fresh->carved = 0;
         pthread_once(&tabu_thread_once, tabu_thread_key_create);

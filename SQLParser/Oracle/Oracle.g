@@ -1635,7 +1635,8 @@ STRING
 
 VARIABLE : ( ':' | '@' ) ( ASCII_WORD | IDENT | STRING ) ;
 
-WS : ( ' ' | '\t' | '\n' | '\f' | '\r' )+ { SKIP(); } ;
+// One blank, then the rest of its run read at once: a completion's text is mostly blanked members.
+WS : ( ' ' | '\t' | '\n' | '\f' | '\r' ) { oraBlankRun(LEXER); SKIP(); } ;
 
 SL_COMMENT : '-' {LA(1) == '-'}? '-' ( ~( '\n' | '\r' ) )* ( '\r'? '\n' | EOF ) { SKIP(); } ;
 

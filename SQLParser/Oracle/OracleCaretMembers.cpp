@@ -77,13 +77,14 @@ constexpr MemberWordName kMemberWords[] = {
 MemberWord memberWordOf(const char *text, size_t length)
 {
     char upper[16];
-    if (length >= sizeof upper)
+    if (length < 2 || length >= sizeof upper)
         return MemberWord::Word;
     for (size_t i = 0; i < length; ++i)
         upper[i] = static_cast<char>(text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i]);
     const std::string_view word(upper, length);
+    // Most words are none of these: the length and first letter tell that before any comparison.
     for (const MemberWordName &name : kMemberWords)
-        if (name.text == word)
+        if (name.text.size() == length && name.text[0] == upper[0] && name.text == word)
             return name.word;
     return MemberWord::Word;
 }
@@ -236,6 +237,7 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
 {
     MemberScanner scan(text, length);
     std::vector<MemberScanToken> tokens;
+    tokens.reserve(length / 8);
     for (MemberScanToken t; scan.next(t);)
         tokens.push_back(std::move(t));
     size_t i = 0;

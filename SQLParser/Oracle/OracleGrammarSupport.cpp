@@ -1507,6 +1507,25 @@ int oraQuoteBody(pANTLR3_LEXER lexer)
     return close ? 1 : 0;
 }
 
+void oraBlankRun(pANTLR3_LEXER lexer)
+{
+    pANTLR3_INPUT_STREAM input = lexer->input;
+    const pANTLR3_UINT8 end = lexEnd(lexer);
+    pANTLR3_UINT8 at = lexNext(lexer);
+    for (; at < end; ++at) {
+        const ANTLR3_UINT8 c = *at;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\f' && c != '\r')
+            break;
+        input->charPositionInLine++;
+        if (c == input->newlineChar) {
+            input->line++;
+            input->charPositionInLine = 0;
+            input->currentLine = at + 1;
+        }
+    }
+    input->nextChar = at;
+}
+
 int oraLabelBody(pANTLR3_LEXER lexer)
 {
     const pANTLR3_UINT8 from = lexNext(lexer);

@@ -283,6 +283,8 @@ int oraNonAsciiWord(pANTLR3_LEXER lexer);
 int oraQuoteBody(pANTLR3_LEXER lexer);
 // After "<<": when a ">>" follows, consumes up to it and answers true.
 int oraLabelBody(pANTLR3_LEXER lexer);
+// After a blank: consumes the blanks that follow it, counting lines as the stream's own consume does.
+void oraBlankRun(pANTLR3_LEXER lexer);
 
 #ifdef __cplusplus
 }

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using korvane::test::oracle::lexDump;
 using korvane::test::oracle::typeName;
@@ -87,6 +90,38 @@ TEST(OracleLexer, AlternativeQuoteStringsEndWhereEveryOracleScannerEndsThem)
                 EXPECT_TRUE(lastStart == std::string::npos || lastStart < s.begin) << c.name;
         }
         EXPECT_EQ(strings, closed) << c.name;
+    }
+}
+
+// Runs of blanks, long ones as completion's blanked members make, are dropped whole; the tokens after
+// them keep their bytes, line and column.
+TEST(OracleLexer, TokensAfterRunsOfBlanksKeepTheirPlace)
+{
+    const std::string blankedMember = std::string(300, ' ') + "\n" + std::string(5000, ' ') + "\n\n";
+    const struct Row
+    {
+        std::string text;
+        std::vector<std::string> tokens;
+    } rows[] = {
+        {"a b", {"a", "b"}},
+        {"  \t\f a \r\n\n\tb\n", {"a", "b"}},
+        {"x" + blankedMember + "  y := 1;" + blankedMember, {"x", "y", ":", "=", "1", ";"}},
+        {"\r\r\nq'[in\n]' \n  z", {"q'[in\n]'", "z"}},
+    };
+    for (const Row &row : rows) {
+        const std::string &text = row.text;
+        std::vector<std::string> tokens;
+        for (const korvane::test::oracle::LexedToken &t : korvane::test::oracle::lexTokens(text, nullptr)) {
+            const std::string word = text.substr(t.begin, t.end - t.begin);
+            tokens.push_back(word);
+            const auto before = text.begin() + static_cast<long>(t.begin);
+            const auto lineStart = std::find(std::make_reverse_iterator(before), text.rend(), '\n').base();
+            EXPECT_EQ(t.line, static_cast<unsigned>(std::count(text.begin(), before, '\n') + 1)) << word;
+            // The runtime counts the first line's columns from -1, every later line's from 0.
+            const int firstLine = lineStart == text.begin() ? 1 : 0;
+            EXPECT_EQ(t.column, static_cast<int>(before - lineStart) - firstLine) << word;
+        }
+        EXPECT_EQ(tokens, row.tokens);
     }
 }
 

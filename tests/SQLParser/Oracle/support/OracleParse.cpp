@@ -70,7 +70,8 @@ std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine)
         std::vector<LexedToken> out;
         grammar::forEachToken(source, [&](pANTLR3_COMMON_TOKEN token) {
             out.push_back({typeName(token->getType(token)), size_t(token->getStartIndex(token) - base),
-                           size_t(token->getStopIndex(token) - base) + 1});
+                           size_t(token->getStopIndex(token) - base) + 1, token->getLine(token),
+                           token->getCharPositionInLine(token)});
         });
         return out;
     });

@@ -27,12 +27,15 @@ std::string typeName(ANTLR3_UINT32 type);
 // "TYPE:text TYPE:text ..." of every token the lexer makes (the end of input left out).
 std::string lexDump(const std::string &text, KParser *engine);
 
-// Every token the lexer makes (the end of input left out): its type's name and its bytes [begin, end).
+// Every token the lexer makes (the end of input left out): its type's name, its bytes [begin, end),
+// its line (from 1) and its column (from 0).
 struct LexedToken
 {
     std::string type;
     size_t begin;
     size_t end;
+    unsigned line = 0;
+    int column = 0;
 };
 std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine);
 
