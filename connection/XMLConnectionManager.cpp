@@ -12,6 +12,7 @@
 #include "mainwindow/SelectionRows.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TunnelParamForms.h"
+#include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/XmlCharacters.h"
 
@@ -226,7 +227,16 @@ bool XMLConnectionManager::save()
 {
     if (!m_doc || m_path.isEmpty())
         return false;
-    return xmlSaveFormatFileEnc(QFile::encodeName(m_path).constData(), m_doc, "UTF-8", 1) >= 0;
+    // Built in memory and put in place whole: a write that fails part-way keeps the file chosen to be
+    // replaced as it was.
+    xmlChar *text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, "UTF-8", 1);
+    if (!text)
+        return false;
+    const QByteArray bytes(reinterpret_cast<const char *>(text), size);
+    xmlFree(text);
+    return WriteFileAtomically(m_path, bytes);
 }
 
 double XMLConnectionManager::versionOfText(const QString &text, bool present)

@@ -261,6 +261,79 @@ TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhos
     EXPECT_FALSE(oracle->savepasswordbutton->isEnabled());
 }
 
+// A synchronised connection offers the cloud copy of each user name; the boxes only swap what the
+// fields show, never the names the connection keeps.
+TEST_F(ConnectionDialog, TheCloudUserNameBoxesSwapTheCloudAndTheLocalName)
+{
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setQcxSyncTmp(true);
+    s->qcxCommitTmp();
+    DBSocketAddress *address = s->sqlConnection()->address();
+    address->setLogin("scott");
+    address->setCloudLogin("cloud_scott");
+    s->useCloudUsername = true;
+    SSHParam ssh;
+    ssh.login = "tunnel";
+    s->options.sshParam = ssh;
+    s->cloudSSHUsername = "cloud_tunnel";
+    auto d = open(s, false);
+    // The SSH page's rows are live only with the tunnel on.
+    d->usetunnelbutton->click();
+    EXPECT_TRUE(d->shownGeneralRows().contains("saveUserNameButton"));
+    EXPECT_TRUE(d->shownSSHRows().contains("sshSaveUsernameButton"));
+
+    const struct
+    {
+        QCheckBox *box;
+        QLineEdit *field;
+        const char *cloud, *local;
+    } boxes[] = {
+        {d->saveUserNameButton, d->usernamefield, "cloud_scott", "scott"},
+        {d->sshSaveUsernameButton, d->txtSSHUsername, "cloud_tunnel", "tunnel"},
+    };
+    for (const auto &b : boxes) {
+        ASSERT_TRUE(b.box && b.field) << b.local;
+        b.box->setChecked(false);
+        b.box->click();
+        EXPECT_EQ(b.field->text(), b.cloud);
+        b.box->click();
+        EXPECT_EQ(b.field->text(), b.local);
+    }
+    EXPECT_EQ(address->login(), "scott");
+    EXPECT_EQ(address->cloudLogin(), "cloud_scott");
+    EXPECT_EQ(s->options.sshParam->login, "tunnel");
+    EXPECT_EQ(s->cloudSSHUsername, "cloud_tunnel");
+}
+
+// What the Test button connects with: the form read as typed, the odd entries included.
+TEST_F(ConnectionDialog, TheTestConnectionTakesTheFormAsTyped)
+{
+    const struct
+    {
+        const char *port;
+        bool timeoutOn;
+        const char *timeout;
+        int64_t expectedTimeout;
+    } cases[] = {
+        {"3306", true, "30", 30},
+        {"33x6", true, "0", 0},
+        {"", false, "30", 0},
+    };
+    for (const auto &c : cases) {
+        auto d = openNew(DialogServerType::MySQL);
+        d->portfield->setText(c.port);
+        d->usetimeoutbutton->setChecked(c.timeoutOn);
+        d->timeoutfield->setText(c.timeout);
+        d->encodepopupbutton->setCurrentIndex(0);
+        d->txtHTTPTunnelUrl->setText("http://h/t dir/t.php");
+        const std::shared_ptr<SQLConnection> connection = d->GetNewConnection();
+        EXPECT_EQ(connection->address()->port(), c.port) << "kept as typed";
+        EXPECT_EQ(connection->timeoutValue(), c.expectedTimeout) << c.timeout;
+        EXPECT_EQ(connection->encoding(), 4u) << "auto is UTF-8";
+        EXPECT_EQ(connection->HTTPParameter().url, "http://h/t%20dir/t.php");
+    }
+}
+
 TEST_F(ConnectionDialog, SavingWritesTheEntryWithPasswordBlobs)
 {
     auto d = openNew();

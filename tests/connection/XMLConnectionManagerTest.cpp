@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,6 +48,33 @@ TEST_F(ExchangeFileTest, ExportOfTheFixtureSetEqualsTheGoldenFile)
     EXPECT_EQ(written.count("<Connection "), 6);
     EXPECT_EQ(written.count(" Password=\"\""), 6 + 2);
     EXPECT_EQ(written.count("Password=\"\""), 6 * 4 + 2);
+}
+
+// A disk that fills up part-way through an export over an earlier file: the earlier file stays whole.
+TEST_F(ExchangeFileTest, AnExportThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = exportToFile(fixtureSet(), dir.filePath("set.kcx"));
+    const QByteArray before = readAll(path);
+    XMLConnectionManager writer;
+    for (const TAdmServerPtr &s : fixtureSet())
+        writer.generateXML(*s);
+    writer.setPath(path);
+    // Writes past 512 bytes fail with EFBIG instead of raising SIGXFSZ.
+    struct rlimit old
+    {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = writer.save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"set.kcx"}) << "no temporary left";
 }
 
 TEST_F(ExchangeFileTest, ReadingBackGivesTheSameConnectionsWithoutPasswords)
