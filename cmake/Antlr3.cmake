@@ -114,6 +114,8 @@ find_program(KORVANE_ANTLR3_TOOL antlr3 REQUIRED)
 # second build tree of the same sources (scripts/test.sh's clang build) copies them from there instead
 # of running the tool again, which takes minutes for the large grammars.
 set(KORVANE_GENERATED_CACHE "" CACHE PATH "Folder of generated recognizers shared by build trees")
+# The tool's code, which the tool script only names: an upgrade of it changes the hash.
+find_file(KORVANE_ANTLR3_JAR antlr3.jar PATHS /usr/share/java NO_DEFAULT_PATH)
 find_library(KORVANE_ANTLR3C_LIBRARY antlr3c REQUIRED)
 find_path(KORVANE_ANTLR3C_INCLUDE antlr3.h REQUIRED)
 set(KORVANE_ANTLR3_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
@@ -154,6 +156,9 @@ function(korvane_antlr3_grammar target)
     set(cache_args "")
     if(KORVANE_GENERATED_CACHE)
         set(inputs ${grammar_abs} ${tokens_abs} ${KORVANE_ANTLR3_TOOL})
+        if(KORVANE_ANTLR3_JAR)
+            list(APPEND inputs ${KORVANE_ANTLR3_JAR})
+        endif()
         set(names "")
         foreach(unit IN LISTS units)
             list(APPEND names ${unit}.c ${unit}.h)
