@@ -33,6 +33,26 @@ if(CMAKE_SCRIPT_MODE_FILE)
         endif()
     endforeach()
     if(KORVANE_ANTLR3_MODE STREQUAL "generate")
+        # With a cache, outputs of the same inputs are copied from it instead of generated again.
+        if(KORVANE_ANTLR3_CACHE)
+            set(key "${KORVANE_ANTLR3_GRAMMAR}")
+            string(REPLACE "," ";" inputs "${KORVANE_ANTLR3_INPUTS}")
+            foreach(input IN LISTS inputs)
+                file(SHA256 ${input} hash)
+                string(APPEND key ",${hash}")
+            endforeach()
+            string(SHA256 key "${key}")
+            set(kept_dir ${KORVANE_ANTLR3_CACHE}/${key})
+            string(REPLACE "," ";" outputs "${KORVANE_ANTLR3_OUTPUTS}")
+            if(EXISTS ${kept_dir})
+                foreach(output IN LISTS outputs)
+                    file(COPY_FILE ${kept_dir}/${output} ${KORVANE_ANTLR3_OUT_DIR}/${output})
+                    # Newer than the headers the rule also depends on, or the rule would run each build.
+                    file(TOUCH_NOCREATE ${KORVANE_ANTLR3_OUT_DIR}/${output})
+                endforeach()
+                return()
+            endif()
+        endif()
         execute_process(COMMAND ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
         string(REPLACE "\n" ";" lines "${out}")
         set(kept "")
@@ -50,6 +70,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
         endif()
         if(NOT rc EQUAL 0)
             message(FATAL_ERROR "antlr3 failed (${rc})")
+        endif()
+        if(KORVANE_ANTLR3_CACHE)
+            # Filled beside and renamed whole, so a reader never finds half a set; a folder's rename
+            # onto one already filled fails, and the first of two builds that raced keeps its copy.
+            string(RANDOM LENGTH 12 tag)
+            set(partial ${kept_dir}.${tag})
+            file(MAKE_DIRECTORY ${partial})
+            foreach(output IN LISTS outputs)
+                file(COPY ${KORVANE_ANTLR3_OUT_DIR}/${output} DESTINATION ${partial})
+            endforeach()
+            file(RENAME ${partial} ${kept_dir} RESULT renamed)
+            if(NOT renamed EQUAL 0)
+                file(REMOVE_RECURSE ${partial})
+            endif()
         endif()
     elseif(KORVANE_ANTLR3_MODE STREQUAL "time")
         set(source "")
@@ -76,6 +110,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 find_program(KORVANE_ANTLR3_TOOL antlr3 REQUIRED)
+# A folder where the generated recognizers are kept by a hash of their grammar, tokens and tool: a
+# second build tree of the same sources (scripts/test.sh's clang build) copies them from there instead
+# of running the tool again, which takes minutes for the large grammars.
+set(KORVANE_GENERATED_CACHE "" CACHE PATH "Folder of generated recognizers shared by build trees")
+# The tool's code, which the tool script only names: an upgrade of it changes the hash.
+find_file(KORVANE_ANTLR3_JAR antlr3.jar PATHS /usr/share/java NO_DEFAULT_PATH)
 find_library(KORVANE_ANTLR3C_LIBRARY antlr3c REQUIRED)
 find_path(KORVANE_ANTLR3C_INCLUDE antlr3.h REQUIRED)
 set(KORVANE_ANTLR3_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
@@ -113,10 +153,25 @@ function(korvane_antlr3_grammar target)
         list(APPEND headers ${out_dir}/${unit}.h)
     endforeach()
     set(outputs ${sources} ${headers})
+    set(cache_args "")
+    if(KORVANE_GENERATED_CACHE)
+        set(inputs ${grammar_abs} ${tokens_abs} ${KORVANE_ANTLR3_TOOL})
+        if(KORVANE_ANTLR3_JAR)
+            list(APPEND inputs ${KORVANE_ANTLR3_JAR})
+        endif()
+        set(names "")
+        foreach(unit IN LISTS units)
+            list(APPEND names ${unit}.c ${unit}.h)
+        endforeach()
+        list(JOIN inputs "," inputs)
+        list(JOIN names "," names)
+        set(cache_args -DKORVANE_ANTLR3_CACHE=${KORVANE_GENERATED_CACHE} -DKORVANE_ANTLR3_GRAMMAR=${ARG_GRAMMAR}
+            -DKORVANE_ANTLR3_INPUTS=${inputs} -DKORVANE_ANTLR3_OUTPUTS=${names} -DKORVANE_ANTLR3_OUT_DIR=${out_dir})
+    endif()
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-        COMMAND ${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=generate -P ${KORVANE_ANTLR3_SCRIPT} --
+        COMMAND ${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=generate ${cache_args} -P ${KORVANE_ANTLR3_SCRIPT} --
                 ${KORVANE_ANTLR3_TOOL} -fo ${out_dir} ${lib_args} ${grammar_file}
         WORKING_DIRECTORY ${grammar_dir}
         DEPENDS ${deps}

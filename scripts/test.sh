@@ -61,6 +61,9 @@ sanitize=(-DKORVANE_SANITIZE_DIRS="$below_ui" -DKORVANE_TESTLESS_DIRS="$engines"
 if [ "${KORVANE_SKIP_SANITIZE:-0}" = 1 ]; then
     sanitize=(-DKORVANE_SANITIZE_DIRS= -DKORVANE_TESTLESS_DIRS=)
 fi
+# The clang build copies the recognizers the g++ build generated (the same grammars) instead of
+# generating them again: 89 CPU-seconds of the tool each time.
+generated=(-DKORVANE_GENERATED_CACHE="$PWD/build/generated")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -68,7 +71,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # they test at -O2.
 start=$(seconds)
 stage "configure" "" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
-    "${sanitize[@]}" -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON >/dev/null
+    "${sanitize[@]}" "${generated[@]}" -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON >/dev/null
 # -k 0: a file that fails to compile leaves every test program that does not need it built and run.
 stage "build" "" cmake --build build -j"$jobs" -- -k 0
 built "build"
@@ -79,7 +82,7 @@ if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     start=$(seconds)
     stage "sanitizer configure" "" env CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja \
         -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON \
-        -DKORVANE_FUZZ=ON -DKORVANE_WERROR=ON >/dev/null
+        -DKORVANE_FUZZ=ON "${generated[@]}" -DKORVANE_WERROR=ON >/dev/null
     stage "sanitizer build of the engines" "" cmake --build build-asan -j"$jobs" -- -k 0
     built "sanitizer build of the engines"
     stage "engine tests" build-asan ctest --test-dir build-asan --output-on-failure -j"$test_jobs" -LE fuzz \
