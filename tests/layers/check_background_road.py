@@ -42,7 +42,6 @@ ALLOWED = {
     ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
     ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
-    ("thread", "transfer/DataTransferWindow.cpp"): "the transfer engine's producer thread",
     ("thread", "transfer/export/ExportWizardWindow.cpp"): "the export's worker thread",
     ("thread", "transfer/sync/structure/StructureSynchronize.cpp"): "the structure comparison's thread",
     ("thread", "transfer/TAdmImportProfile+Run.cpp"): "the import's worker thread",
