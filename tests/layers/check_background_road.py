@@ -43,7 +43,6 @@ ALLOWED = {
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
     ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
     ("thread", "transfer/export/ExportWizardWindow.cpp"): "the export's worker thread",
-    ("thread", "transfer/sync/structure/StructureSynchronize.cpp"): "the structure comparison's thread",
     ("thread", "transfer/TAdmImportProfile+Run.cpp"): "the import's worker thread",
     ("thread", "tools/ServerMonitor+Connections.cpp"): "the monitor's connect thread (edited beside this)",
     ("thread", "tools/ServerMonitor+Fetch.cpp"): "the monitor's fetch thread (edited beside this)",
