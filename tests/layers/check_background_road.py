@@ -44,7 +44,6 @@ ALLOWED = {
     ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
     ("thread", "tools/ServerMonitor+Connections.cpp"): "the monitor's connect thread (edited beside this)",
     ("thread", "tools/ServerMonitor+Fetch.cpp"): "the monitor's fetch thread (edited beside this)",
-    ("thread", "tools/DMImportWizard.cpp"): "the model import's reading thread",
     ("thread", "cloud/QCXCenter+Login.cpp"): "the sign-in's thread of the sync library",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
