@@ -8,6 +8,8 @@
 
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 // Slows every statement holding text (every statement when empty; 0 ms ends the delay); the
 // statements the previous delay slowed, -1 when the server did not take it.
@@ -19,6 +21,24 @@ inline int SlowStatements(const korvane::test::StandinServerProcess &server, con
     delay.text = text;
     return server.setFaults({}, delay);
 }
+
+// A fixture of the program on a server whose statements can be made slow: the base's server with the
+// delay switch, the delay ended before the base tears down.
+template <class Base> class OnSlowServer : public Base
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = Base::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+    void TearDown() override
+    {
+        SlowStatements(*this->server, "", 0);
+        Base::TearDown();
+    }
+};
 
 // Counts the turns of a short timer while busy() holds: the loop kept turning during the job.
 class LoopTurnsWhile

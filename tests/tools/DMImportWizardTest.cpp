@@ -190,6 +190,17 @@ void WaitForImportEnd(DMImportWizard &wizard, int ms = 20000)
 const QString kTables = Localized("tables");
 const QString kViews = Localized("views");
 
+// The demo connection picked, EMP checked, on the last step.
+void ToLastStepOnEmp(DMImportWizard &wizard)
+{
+    Pick(wizard, "KORVANE_DEMO");
+    Button(wizard, "btn_Continue")->click();
+    ASSERT_EQ(wizard.currentStep(), 1);
+    Click(wizard, {"DEMO", kTables, "EMP"});
+    Button(wizard, "btn_Continue")->click();
+    ASSERT_EQ(wizard.currentStep(), 2);
+}
+
 // Eight tables more than the demo's two: ten in the schema.
 QStringList EightMoreTables()
 {
@@ -387,14 +398,7 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
 TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
 {
     start();
-    const auto toLastStep = [](DMImportWizard &wizard, PasswordPromptAnswer &) {
-        Pick(wizard, "KORVANE_DEMO");
-        Button(wizard, "btn_Continue")->click();
-        ASSERT_EQ(wizard.currentStep(), 1);
-        Click(wizard, {"DEMO", kTables, "EMP"});
-        Button(wizard, "btn_Continue")->click();
-        ASSERT_EQ(wizard.currentStep(), 2);
-    };
+    const auto toLastStep = [](DMImportWizard &wizard, PasswordPromptAnswer &) { ToLastStepOnEmp(wizard); };
     PasswordPromptAnswer answer(QString("demo"));
     EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
                   toLastStep(wizard, answer);
@@ -460,12 +464,7 @@ TEST_F(ModelImportInProgram, TheWizardAnswersWhileTheImportWaitsForTheServer)
     PasswordPromptAnswer answer(QString("demo"));
     EXPECT_EQ(
         runWizardForCode([&](DMImportWizard &wizard) {
-            Pick(wizard, "KORVANE_DEMO");
-            Button(wizard, "btn_Continue")->click();
-            ASSERT_EQ(wizard.currentStep(), 1);
-            Click(wizard, {"DEMO", kTables, "EMP"});
-            Button(wizard, "btn_Continue")->click();
-            ASSERT_EQ(wizard.currentStep(), 2);
+            ASSERT_NO_FATAL_FAILURE(ToLastStepOnEmp(wizard));
             ASSERT_GE(SlowStatements(*server, "ALL_TAB_COLUMNS", 1500), 0);
             LoopTurnsWhile served([&wizard] { return wizard.isImporting(); });
             Button(wizard, "btn_Continue")->click();

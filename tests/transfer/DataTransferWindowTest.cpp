@@ -42,20 +42,9 @@ protected:
 };
 
 // The same on a server whose statements can be made slow.
-class DataTransferOnSlowServer : public DataTransferInProgram
+class DataTransferOnSlowServer : public OnSlowServer<DataTransferInProgram>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = DataTransferInProgram::serverArgs();
-        args.push_back("--fault-control");
-        return args;
-    }
-    void TearDown() override
-    {
-        SlowStatements(*server, "", 0);
-        DataTransferInProgram::TearDown();
-    }
     // The tab on the demo schema, set to write the dump file of that name into the test's folder.
     DataTransferWindow *toFile(const QString &name)
     {

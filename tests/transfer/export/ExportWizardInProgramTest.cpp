@@ -228,20 +228,9 @@ private:
 };
 
 // The same on a server whose statements can be made slow, the wizard on the EMP table at its run step.
-class ExportWizardOnSlowServer : public ExportWizardInProgram
+class ExportWizardOnSlowServer : public OnSlowServer<ExportWizardInProgram>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = ExportWizardInProgram::serverArgs();
-        args.push_back("--fault-control");
-        return args;
-    }
-    void TearDown() override
-    {
-        SlowStatements(*server, "", 0);
-        ExportWizardInProgram::TearDown();
-    }
     ExportWizardWindow *atRunStepOnEmp()
     {
         SelectDemoSchema(main.get(), 1);

@@ -102,20 +102,9 @@ protected:
 };
 
 // The same on a server whose statements can be made slow.
-class StructureSyncOnSlowServer : public StructureSyncInProgram
+class StructureSyncOnSlowServer : public OnSlowServer<StructureSyncInProgram>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = StructureSyncInProgram::serverArgs();
-        args.push_back("--fault-control");
-        return args;
-    }
-    void TearDown() override
-    {
-        SlowStatements(*server, "", 0);
-        StructureSyncInProgram::TearDown();
-    }
     // Counts the target's tables of those names, asked as its user.
     int targetTables(const QString &names)
     {

@@ -225,20 +225,9 @@ protected:
 constexpr char kSixRows[] = "ID,NAME,SAL\n1,Ann,100\n2,Bob,200\n3,Cid,300\n4,Dan,400\n5,Eve,500\n6,Fay,600\n";
 
 // The same on a server whose statements can be made slow.
-class ImportWizardOnSlowServer : public ImportWizardInProgram
+class ImportWizardOnSlowServer : public OnSlowServer<ImportWizardInProgram>
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        std::vector<std::string> args = ImportWizardInProgram::serverArgs();
-        args.push_back("--fault-control");
-        return args;
-    }
-    void TearDown() override
-    {
-        SlowStatements(*server, "", 0);
-        ImportWizardInProgram::TearDown();
-    }
     // The wizard on its last step, the six rows into a new table of that name.
     ImportWizard *readyToImport(const QString &table)
     {
