@@ -75,6 +75,12 @@ TaskTicket TaskTicket::open(QObject *owner, TaskGeneration &generation,
     return TaskTicket(owner, generation.shared(), generation.begin(), std::move(stop));
 }
 
+TaskTicket TaskTicket::beside(QObject *owner, TaskGeneration &generation)
+{
+    ++generation.shared()->running;
+    return TaskTicket(owner, generation.shared(), generation.current());
+}
+
 void TaskTicket::finish(std::function<void()> call) const
 {
     OnMainLater([owner = m_owner, shared = m_shared, number = m_number, call = std::move(call)]() mutable {

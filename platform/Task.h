@@ -90,6 +90,8 @@ public:
     // A new run of the generation, counted as on its way until its finish.
     static TaskTicket open(QObject *owner, TaskGeneration &generation,
                            std::shared_ptr<std::atomic<bool>> stop = nullptr);
+    // A run of the generation's current number, counted as on its way until its finish.
+    static TaskTicket beside(QObject *owner, TaskGeneration &generation);
     uint64_t number() const { return m_number; }
     bool isStale() const { return m_shared->number.load() != m_number; }
     // Stale, or its window asked it to stop.
@@ -123,6 +125,17 @@ uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generatio
 namespace task_detail {
 // Runs body on a detached thread of its own.
 void Detach(std::function<void()> body);
+
+template <class Result>
+uint64_t DetachRun(const TaskTicket &ticket, std::function<Result(const TaskTicket &)> job,
+                   std::function<void(Result)> done)
+{
+    Detach([ticket, job = std::move(job), done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(job(ticket));
+        ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
+    });
+    return ticket.number();
+}
 } // namespace task_detail
 
 // Like RunTask, on a detached thread of its own (work that must not wait behind a connection's
@@ -131,12 +144,16 @@ template <class Result>
 uint64_t RunDetached(QObject *owner, TaskGeneration &generation,
                      std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
 {
-    const TaskTicket ticket = TaskTicket::open(owner, generation);
-    task_detail::Detach([ticket, job = std::move(job), done = std::move(done)]() mutable {
-        auto result = std::make_shared<Result>(job(ticket));
-        ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
-    });
-    return ticket.number();
+    return task_detail::DetachRun(TaskTicket::open(owner, generation), std::move(job), std::move(done));
+}
+
+// Like RunDetached, beside the owner's other runs: it makes none of them stale, for commands whose
+// every answer is wanted; the owner's dropAll, a newer run of RunDetached or the owner's end drop it.
+template <class Result>
+uint64_t RunDetachedBeside(QObject *owner, TaskGeneration &generation,
+                           std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
+{
+    return task_detail::DetachRun(TaskTicket::beside(owner, generation), std::move(job), std::move(done));
 }
 
 // A long job a window owns and can stop: one thread at a time, and the stop flag the job reads

@@ -7,7 +7,6 @@
 #include "app/Preferences.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
 #include "query/BatchFileRunner.h"
 #include "query/PrivateConnection.h"
 #include "query/ScriptEncoding.h"
@@ -17,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -33,8 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -64,14 +60,11 @@ bool UsesSchemaRow(int serverType)
 
 } // namespace
 
-// What the worker and the refresher share with the window; they keep it alive until they end. The
-// flags are the block loop's own (runner).
+// What the worker shares with the window; it keeps it alive until it ends. The flags are the block
+// loop's own (runner).
 struct ExecuteBatchSession
 {
-    QPointer<ExecuteBatch> window;
     std::atomic<bool> isExecuting{false};
-    std::atomic<bool> workerRunning{false}; // until the worker's last call on the window is done
-    std::mutex logLock; // the counters' and the log's refreshes; the refresher only tries it
     std::unique_ptr<SQLConnection> mySQLConnection;
     std::shared_ptr<BatchFileRunner> runner;
     QDateTime startTime;
@@ -102,30 +95,22 @@ struct ExecuteBatchSession
         }
         return messageLogString(info);
     }
-    // Runs on the main thread and waits; nothing when the window is gone.
-    void onWindow(const std::function<void(ExecuteBatch *)> &call)
+    // The run's report, queued to the main thread in its order; nothing once the window is gone.
+    static void onWindow(const TaskTicket &ticket, ExecuteBatch *window,
+                         std::function<void(ExecuteBatch *)> call)
     {
-        RunOnMainThreadAndWait([this, call] {
-            if (window)
-                call(window);
-        });
-    }
-    void showAll()
-    {
-        onWindow([](ExecuteBatch *w) {
-            w->showCounters();
-            w->logTextView->setPlainText(w->messageLogText());
-        });
+        ticket.toOwner([window, call = std::move(call)] { call(window); });
     }
 
-    void batchExecutionThread(SQLConnection *source);
-    void showMessageLog();
+    // The run; whether it was stopped.
+    bool batchExecutionThread(SQLConnection *source, ExecuteBatch *window, const TaskTicket &ticket);
 };
 
-void ExecuteBatchSession::batchExecutionThread(SQLConnection *source)
+bool ExecuteBatchSession::batchExecutionThread(SQLConnection *source, ExecuteBatch *window,
+                                               const TaskTicket &ticket)
 {
     startTime = QDateTime::currentDateTime();
-    showAll();
+    onWindow(ticket, window, [](ExecuteBatch *w) { w->showAll(); });
     mySQLConnection = NewConnectionLike(source);
     const QString defaultSchema = UsesSchemaRow(serverType) ? QString() : databaseName;
     if (!defaultSchema.isEmpty())
@@ -133,51 +118,44 @@ void ExecuteBatchSession::batchExecutionThread(SQLConnection *source)
     mySQLConnection->connect(); // a failed connect shows as the errors of the statements
     ConnectionStatementRunner statements(mySQLConnection.get());
     BatchFileRunner::Observer observer;
-    observer.progressMaximum = [this](qint64 m) {
-        onWindow([m](ExecuteBatch *w) {
+    observer.progressMaximum = [&](qint64 m) {
+        onWindow(ticket, window, [m](ExecuteBatch *w) {
             w->barExecuteProgress->setRange(0, static_cast<int>(std::min<qint64>(m, INT32_MAX)));
         });
     };
-    observer.progressValue = [this](qint64 v) {
-        onWindow([v](ExecuteBatch *w) {
+    observer.progressValue = [&](qint64 v) {
+        onWindow(ticket, window, [v](ExecuteBatch *w) {
             w->barExecuteProgress->setValue(
                 static_cast<int>(std::min<qint64>(v, w->barExecuteProgress->maximum())));
         });
     };
-    observer.statementDone = [this] {
-        onWindow([](ExecuteBatch *w) { w->logTextView->setPlainText(w->messageLogText()); });
+    observer.statementDone = [&] {
+        onWindow(ticket, window, [](ExecuteBatch *w) { w->logTextView->setPlainText(w->messageLogText()); });
     };
     runner->run(file.get(), mySQLConnection.get(), &statements, observer);
     endTime = QDateTime::currentMSecsSinceEpoch();
     const bool stopped = runner->stopSignal.load();
     isExecuting = false;
     mySQLConnection->disconnect();
-    {
-        std::lock_guard<std::mutex> lock(logLock);
-        onWindow([stopped](ExecuteBatch *w) {
-            w->showCounters();
-            w->logTextView->setPlainText(w->messageLogText());
-            if (!stopped)
-                w->barExecuteProgress->setValue(w->barExecuteProgress->maximum());
-            w->_resetButtons();
-            w->update();
-        });
-    }
     runner->pause = false;
     file.reset();
-    workerRunning = false;
+    return stopped;
 }
 
-void ExecuteBatchSession::showMessageLog()
+void ExecuteBatch::showAll()
 {
-    while (isExecuting.load() && !stopAsked()) {
-        std::this_thread::sleep_for(kRefreshInterval);
-        if (!logLock.try_lock())
-            continue;
-        if (isExecuting.load())
-            showAll();
-        logLock.unlock();
-    }
+    showCounters();
+    logTextView->setPlainText(messageLogText());
+}
+
+void ExecuteBatch::runEnded(bool stopped)
+{
+    m_refresh.stop();
+    showAll();
+    if (!stopped)
+        barExecuteProgress->setValue(barExecuteProgress->maximum());
+    _resetButtons();
+    update();
 }
 
 ExecuteBatch::ExecuteBatch(QWidget *parent)
@@ -186,13 +164,17 @@ ExecuteBatch::ExecuteBatch(QWidget *parent)
     setObjectName(QStringLiteral("ExecuteBatch"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    m_session->window = this;
     buildWindow();
+    // The counters and the log refresh while a run goes on.
+    m_refresh.setInterval(kRefreshInterval);
+    connect(&m_refresh, &QTimer::timeout, this, [this] {
+        if (isExecuting() && !m_session->stopAsked())
+            showAll();
+    });
 }
 
 ExecuteBatch::~ExecuteBatch()
 {
-    m_session->window = nullptr;
     if (m_session->runner)
         m_session->runner->stopSignal = true;
 }
@@ -389,10 +371,15 @@ void ExecuteBatch::StartButton()
     session->startTime = QDateTime::currentDateTime();
     session->endTime = 0;
     session->isExecuting = true;
-    session->workerRunning = true;
     SQLConnection *source = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
-    std::thread([session, source] { session->batchExecutionThread(source); }).detach();
-    std::thread([session] { session->showMessageLog(); }).detach();
+    m_refresh.start();
+    // The run holds the session: a window closed at once leaves it running to its next check.
+    RunDetached<bool>(
+        this, m_runs,
+        [session, source, window = this](const TaskTicket &ticket) {
+            return session->batchExecutionThread(source, window, ticket);
+        },
+        [this](bool stopped) { runEnded(stopped); });
 
     tabView->setCurrentIndex(1);
     setStartAction("pause", &ExecuteBatch::PauseButton);
@@ -434,30 +421,16 @@ void ExecuteBatch::StopButton()
 
 bool ExecuteBatch::isWorkerRunning() const
 {
-    return m_session->workerRunning.load();
-}
-
-void ExecuteBatch::waitForWorker()
-{
-    if (!m_session->workerRunning.load())
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (!m_session->workerRunning.load())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
+    return m_runs.isRunning();
 }
 
 void ExecuteBatch::CloseButton()
 {
-    if (isExecuting()) {
+    if (isExecuting())
         m_session->runner->stopSignal = true;
-        waitForWorker();
-    }
-    close();
+    // The window closes once the stopped run ended and showed its end.
+    if (MayCloseNow(m_runs, [this] { close(); }))
+        close();
 }
 
 void ExecuteBatch::ChooseFile()
@@ -497,11 +470,12 @@ void ExecuteBatch::closeEvent(QCloseEvent *event)
         sheet->open();
         return;
     }
-    // windowWillClose:
+    // windowWillClose: a confirmed close goes at once, any other once the run ended.
     if (m_session->runner)
         m_session->runner->stopSignal = true;
-    if (!m_closeConfirmed)
-        waitForWorker();
-    m_session->window = nullptr;
+    if (!m_closeConfirmed && !MayCloseNow(m_runs, [this] { close(); })) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

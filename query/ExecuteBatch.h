@@ -1,17 +1,19 @@
 #pragma once
 
 // The Execute SQL File window ("ExecuteBatch"): runs a SQL file of any size on a private connection
-// copied from a saved connection, on a detached worker thread, with a refresher thread showing the
+// copied from a saved connection, on a detached worker thread (RunDetached), with a timer showing the
 // counters and the log every 250 ms. Not modal; several can run at once.
 //
-// Ownership: the worker and the refresher hold the run state (ExecuteBatchSession) by shared_ptr and
-// reach the window only through a guarded pointer on the main thread, so a window closed while a run
-// goes on frees nothing they use.
+// Ownership: the worker holds the run state (ExecuteBatchSession) by shared_ptr and reaches the window
+// only through its ticket on the main thread, so a window closed while a run goes on frees nothing it
+// uses.
 
 #include "model/TAdmServer.h"
+#include "platform/Task.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 class QCheckBox;
@@ -83,8 +85,8 @@ private:
     void setCloseAction(const char *key, void (ExecuteBatch::*action)());
     void _resetButtons();
     void showCounters();
-    // Waits for the worker with a local event loop, so that its main-thread calls still run.
-    void waitForWorker();
+    void showAll();
+    void runEnded(bool stopped);
 
     TAdmServerPtr server;
     QString databasename = QString("");
@@ -93,5 +95,7 @@ private:
     uint64_t m_fileEncoding;
     std::shared_ptr<ExecuteBatchSession> m_session;
     bool m_closeConfirmed = false;
+    TaskGeneration m_runs;
+    QTimer m_refresh;
     QMetaObject::Connection m_startConnection, m_closeConnection;
 };

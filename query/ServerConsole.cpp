@@ -7,7 +7,6 @@
 #include "access/SQLResult.h"
 #include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +18,6 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -91,16 +89,8 @@ struct ServerConsoleSession
         [this]() -> NSLineIndexedTextViewProxy * { return window ? window->lineIndexedOutput() : nullptr; }};
 
     void SendCommand(const QString &statement, bool verticalOutput, int counter);
-    void SendExplainCommand(const QString &statement);
     void ProcessMySQLQuery(const QString &statement, bool columnMajorOutput);
     void ExplainMySQLQuery(const QString &) {}
-    void afterCommand()
-    {
-        RunOnMainThreadAndWait([this] {
-            if (window)
-                window->AfterSendCommand();
-        });
-    }
 };
 
 namespace {
@@ -127,13 +117,6 @@ void ServerConsoleSession::SendCommand(const QString &statement, bool verticalOu
 {
     for (int i = 0; i < counter; ++i)
         ProcessMySQLQuery(statement, verticalOutput);
-    afterCommand();
-}
-
-void ServerConsoleSession::SendExplainCommand(const QString &statement)
-{
-    ExplainMySQLQuery(statement);
-    afterCommand();
 }
 
 void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool columnMajorOutput)
@@ -538,13 +521,17 @@ void ServerConsole::submitLine()
     const QString statement = m_bufferedQuery.left(m_bufferedQuery.size() - m_bufferedLine.size() + at);
     m_session->m_fRunning = true;
     screen->setUpdatesEnabled(false);
-    std::shared_ptr<ServerConsoleSession> session = m_session;
-    if (kind == Kind::Explain)
-        std::thread([session, statement] { session->SendExplainCommand(statement); }).detach();
-    else
-        std::thread([session, statement, kind] {
-            session->SendCommand(statement, kind == Kind::Vertical, 1);
-        }).detach();
+    // The run holds the session; its end comes back only while the console lives.
+    RunDetached<bool>(
+        this, m_commands,
+        [session = m_session, statement, kind](const TaskTicket &) {
+            if (kind == Kind::Explain)
+                session->ExplainMySQLQuery(statement);
+            else
+                session->SendCommand(statement, kind == Kind::Vertical, 1);
+            return true;
+        },
+        [this](bool) { AfterSendCommand(); });
 }
 
 void ServerConsole::AfterSendCommand()

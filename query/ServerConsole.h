@@ -5,6 +5,7 @@
 // time on a detached worker thread over the console's own connection, and printed as text tables.
 // The worker writes to the screen only through ConsoleOutputProxy (each call on the main thread).
 
+#include "platform/Task.h"
 #include "query/NSLineIndexedTextViewProxy.h"
 
 #include <QPlainTextEdit>
@@ -105,6 +106,7 @@ private:
     QString m_sDelimiter = QStringLiteral(";");
     QString m_serverName;
     std::shared_ptr<ServerConsoleSession> m_session;
+    TaskGeneration m_commands; // a statement's run on a thread of its own
     int m_lastCaret = 0;
     bool m_guarding = false;
     bool m_isMenuSource = false;

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,8 @@ public:
     int selectedServerVersion() const override { return m_serverVersion; }
     bool selectedServerEdition() const override { return m_serverEdition; }
     bool shouldStop() const override { return m_wizard->m_shouldStopImporting.load(); }
+    // The run's ticket, set on the run's thread before the worker reads anything.
+    void setTicket(const TaskTicket &ticket) { m_ticket.emplace(ticket); }
 
     void setModelDesign(std::shared_ptr<DMModelDesign> design) override
     {
@@ -85,11 +88,11 @@ private:
     void post(std::function<void(DMImportWizard &)> call)
     {
         DMImportWizard *wizard = m_wizard;
-        QMetaObject::invokeMethod(
-            wizard, [wizard, call] { call(*wizard); }, Qt::QueuedConnection);
+        m_ticket->toOwner([wizard, call] { call(*wizard); });
     }
 
     DMImportWizard *m_wizard;
+    std::optional<TaskTicket> m_ticket;
     QList<ObjectTreeNodePtr> m_topNodes;
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::shared_ptr<DMModelDesign> m_design;
@@ -111,7 +114,8 @@ DMImportWizard::DMImportWizard(std::shared_ptr<DMModelDesign> design, QWidget *p
 
 DMImportWizard::~DMImportWizard()
 {
-    stopWorker();
+    askWorkerToStop();
+    m_run.stopAndJoin();
     NotificationCenter::defaultCenter().removeObservers(this);
     olv_ObjectTree->setModel(nullptr);
     releaseCopy();
@@ -387,7 +391,13 @@ void DMImportWizard::import()
         cell->setEnabled(false);
     m_importing = true;
     auto job = std::make_shared<Job>(this);
-    m_worker = std::thread([job] { RunDMImportWorker(*job); });
+    m_run.start<bool>(
+        [job](const TaskTicket &ticket) {
+            job->setTicket(ticket);
+            RunDMImportWorker(*job);
+            return true;
+        },
+        [](bool) {});
 }
 
 void DMImportWizard::setProgressIndicatorValue(int value)
@@ -402,9 +412,6 @@ void DMImportWizard::setProgressIndicatorValueWithIncrement(int increment)
 
 void DMImportWizard::showImportEnded(const QString &key, int progress)
 {
-    // The worker's last call came: it only has to return.
-    if (m_worker.joinable())
-        m_worker.join();
     m_importing = false;
     txf_CurrentStep->setText(Localized(key));
     pgi_ImportProgress->setValue(progress);
@@ -460,20 +467,24 @@ void DMImportWizard::reject()
     }
 }
 
-void DMImportWizard::stopWorker()
+void DMImportWizard::askWorkerToStop()
 {
-    if (!m_worker.joinable())
+    if (!m_run.isRunning())
         return;
     m_shouldStopImporting.store(true);
     if (m_selectedServer && m_selectedServer->sqlConnection())
         m_selectedServer->sqlConnection()->stopQuery();
-    m_worker.join();
 }
 
 void DMImportWizard::closeEvent(QCloseEvent *event)
 {
-    // Closing during an import cancels it; the copy the worker reads goes only after the worker.
-    stopWorker();
+    // Closing during an import cancels it; the window closes once the worker ended, so the copy the
+    // worker reads goes only after it.
+    askWorkerToStop();
+    if (!m_run.mayCloseNow([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Only an import that ended well reports one: a window closed before it is a cancel.
     done(m_importDone && !m_shouldStopImporting.load() ? 1 : 0);

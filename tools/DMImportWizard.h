@@ -3,13 +3,14 @@
 // The model import wizard: step 0 picks a saved connection (local ones, and cloud projects with
 // theirs while signed in), step 1 connects a private copy of it and shows its schemas with their
 // tables and views as a check-box tree, the last step hands the checked objects to the import
-// worker (DMImportWorker.h) on a thread of its own and shows its progress. Runs modally; it ends
+// worker (DMImportWorker.h) on a thread the wizard owns and shows its progress. Runs modally; it ends
 // with 1 after an import and 0 when the user cancelled the wizard or the import.
 //
 // Files: DMImportWizard.cpp (steps, the copy, the tree, the import),
 // DMImportWizard+ConnectionListViewRelated.cpp (the picker and the cloud syncs it follows).
 
 #include "connection/KRVConnectionListView.h"
+#include "platform/Task.h"
 #include "tools/DMImportConnectionList.h"
 #include "tools/DMImportObjectTree.h"
 #include "tools/DMImportWorker.h"
@@ -17,7 +18,6 @@
 #include <QDialog>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class QButtonGroup;
 class QLabel;
@@ -95,8 +95,8 @@ private:
     void releaseCopy();
     void objectTabCheckShouldEnableContinue();
     void showImportEnded(const QString &key, int progress);
-    // Asks the worker to stop and waits for it.
-    void stopWorker();
+    // Asks the worker to stop; its end comes later.
+    void askWorkerToStop();
     void observeCloudSyncs();
     void willQCXObjectSync(int objectType);
     void didQCXObjectSync(int objectType);
@@ -113,7 +113,7 @@ private:
     bool m_importing = false;
     bool m_importDone = false;
     CancelAction m_cancelAction = CancelAction::Cancel;
-    std::thread m_worker;
+    RunningJob m_run{this};
 
     QButtonGroup *matrix_Steps = nullptr;
     QStackedWidget *tabview_Step = nullptr;

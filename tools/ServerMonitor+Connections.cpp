@@ -19,7 +19,6 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -230,10 +229,14 @@ void ServerMonitor::setConnectionChecked(const QString &name, const QString &pro
     source.selected = checked;
     if (!checked) {
         // The disconnect waits behind a running fetch on the worker, never on the main thread.
-        std::thread([shared = m_shared, connection = source.mySQLConnection] {
-            const std::lock_guard<std::mutex> guard(shared->running);
-            connection->disconnect();
-        }).detach();
+        RunDetachedBeside<bool>(
+            this, m_generation,
+            [shared = m_shared, connection = source.mySQLConnection](const TaskTicket &) {
+                const std::lock_guard<std::mutex> guard(shared->running);
+                connection->disconnect();
+                return true;
+            },
+            [](bool) {});
     }
     rebuildOutline();
     if (m_listtype == kProcessList)

@@ -16,7 +16,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
-#include <thread>
 
 using namespace ServerMonitorSQL;
 
@@ -62,39 +61,51 @@ void ServerMonitor::RefreshVariablesList()
     VariablesList(false);
 }
 
+namespace {
+
+// A page as a fetch read it: the connects that failed, the sources refused, and the page's rows.
+struct FetchedPage
+{
+    QList<ServerMonitorFetch::ConnectFailure> failures, refused;
+    QList<QVariantMap> processRows;
+    QList<VariableRow> variableRows;
+};
+
+} // namespace
+
 void ServerMonitor::startFetch(bool popError)
 {
     m_shared->fetching = true;
-    const TaskTicket ticket(this, m_generation.shared(), m_generation.current());
     const int page = m_listtype;
     const int width = static_cast<int>(m_sourceconnections.size()) + 1;
-    std::thread([shared = m_shared, ticket, sources = checkedSources(), projects = m_projectInfos, page,
-                 width, popError, monitor = this] {
-        const std::lock_guard<std::mutex> guard(shared->running);
-        const QList<ServerMonitorFetch::ConnectFailure> failures = ServerMonitorFetch::ConnectAll(sources);
-        QList<ServerMonitorFetch::ConnectFailure> refused = failures;
-        if (page == kProcessList) {
-            QList<QVariantMap> rows = ServerMonitorFetch::FetchProcessList(sources, projects, &refused);
+    RunDetachedBeside<FetchedPage>(
+        this, m_generation,
+        [shared = m_shared, sources = checkedSources(), projects = m_projectInfos, page,
+         width](const TaskTicket &) {
+            const std::lock_guard<std::mutex> guard(shared->running);
+            FetchedPage fetched;
+            fetched.failures = ServerMonitorFetch::ConnectAll(sources);
+            fetched.refused = fetched.failures;
+            if (page == kProcessList)
+                fetched.processRows =
+                    ServerMonitorFetch::FetchProcessList(sources, projects, &fetched.refused);
+            else
+                fetched.variableRows =
+                    ServerMonitorFetch::FetchVariableList(sources, page, width, &fetched.refused);
             shared->fetching = false;
-            ticket.toOwner([monitor, rows = std::move(rows), failures, refused, popError, page] {
-                if (popError)
-                    monitor->reportConnectFailures(failures);
-                monitor->m_refused = refused;
-                if (monitor->m_listtype == page)
-                    monitor->UpdateProcessList(rows, popError);
-            });
-        } else {
-            QList<VariableRow> rows = ServerMonitorFetch::FetchVariableList(sources, page, width, &refused);
-            shared->fetching = false;
-            ticket.toOwner([monitor, rows = std::move(rows), failures, refused, popError, page] {
-                if (popError)
-                    monitor->reportConnectFailures(failures);
-                monitor->m_refused = refused;
-                if (monitor->m_listtype == page)
-                    monitor->UpdateVariableList(rows, popError);
-            });
-        }
-    }).detach();
+            return fetched;
+        },
+        [this, popError, page](FetchedPage fetched) {
+            if (popError)
+                reportConnectFailures(fetched.failures);
+            m_refused = fetched.refused;
+            if (m_listtype != page)
+                return;
+            if (page == kProcessList)
+                UpdateProcessList(fetched.processRows, popError);
+            else
+                UpdateVariableList(fetched.variableRows, popError);
+        });
 }
 
 void ServerMonitor::reportConnectFailures(const QList<ServerMonitorFetch::ConnectFailure> &failures)
@@ -312,23 +323,25 @@ void ServerMonitor::runStatements(const QList<std::pair<int, QString>> &statemen
     QList<std::pair<std::shared_ptr<SQLConnection>, QString>> work;
     for (const auto &[index, statement] : statements)
         work.append({m_sourceconnections[index].mySQLConnection, statement});
-    const TaskTicket ticket(this, m_generation.shared(), m_generation.current());
-    std::thread([shared = m_shared, ticket, work, after = std::move(after), monitor = this] {
-        const std::lock_guard<std::mutex> guard(shared->running);
-        QStringList errors;
-        for (const auto &[connection, statement] : work) {
-            if (!connection->isConnected() && !connection->connect()) {
-                errors << connection->getLastErrorMessage();
-                continue;
+    RunDetachedBeside<QStringList>(
+        this, m_generation,
+        [shared = m_shared, work](const TaskTicket &) {
+            const std::lock_guard<std::mutex> guard(shared->running);
+            QStringList errors;
+            for (const auto &[connection, statement] : work) {
+                if (!connection->isConnected() && !connection->connect()) {
+                    errors << connection->getLastErrorMessage();
+                    continue;
+                }
+                errors << ServerMonitorFetch::RunStatement(*connection, statement);
             }
-            errors << ServerMonitorFetch::RunStatement(*connection, statement);
-        }
-        ticket.toOwner([monitor, errors, after] {
+            return errors;
+        },
+        [this, after = std::move(after)](QStringList errors) {
             for (const QString &error : errors)
-                monitor->showStatementError(error);
+                showStatementError(error);
             after();
         });
-    }).detach();
 }
 
 void ServerMonitor::EndProcessButton()

@@ -118,7 +118,8 @@ DataTransferWindow::DataTransferWindow(const DataTransferRequest &request)
 DataTransferWindow::~DataTransferWindow()
 {
     m_listLoads.dropAll();
-    stopAndWait();
+    askToStop();
+    m_job.stopAndJoin();
 }
 
 QString DataTransferWindow::tabTitle() const
@@ -381,22 +382,12 @@ void DataTransferWindow::StartButton()
         if (self)
             self->appendLog(line);
     });
-    m_ended = false;
     m_begun = false;
     setRunning(true);
     const std::shared_ptr<DTTransfer> engine = m_engine;
-    m_thread = std::thread([this, engine, self] {
-        const bool succeeded = engine->Start();
-        m_succeeded = succeeded;
-        m_ended = true;
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, succeeded] {
-                if (self)
-                    self->runEnded(succeeded);
-            },
-            Qt::QueuedConnection);
-    });
+    m_job.start<bool>(
+        [engine](const TaskTicket &ticket) { return !ticket.stopRequested() && engine->Start(); },
+        [this](bool succeeded) { runEnded(succeeded); });
 }
 
 void DataTransferWindow::PauseButton()
@@ -425,9 +416,6 @@ void DataTransferWindow::StopButton()
 
 void DataTransferWindow::runEnded(bool succeeded)
 {
-    if (!m_thread.joinable())
-        return;
-    m_thread.join();
     const bool cancelled = m_engine && m_engine->IsCancelled();
     QStringList texts{Localized(cancelled   ? QStringLiteral("datatransferstopped")
                                 : succeeded ? QStringLiteral("datatransferfinished")
@@ -444,20 +432,12 @@ void DataTransferWindow::runEnded(bool succeeded)
     setRunning(false);
 }
 
-void DataTransferWindow::stopAndWait()
+void DataTransferWindow::askToStop()
 {
-    if (!m_thread.joinable())
+    if (!isRunning())
         return;
+    m_job.requestStop();
     StopButton();
-    // The engine hands its lines to the main thread and waits for them: serve them until it ends. A
-    // stop asked before the engine began is asked again, as its start clears it.
-    while (!m_ended) {
-        m_engine->Cancel();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    }
-    // The run's end, served by the loop above, may have joined it already.
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 void DataTransferWindow::setRunning(bool running)
@@ -477,6 +457,9 @@ void DataTransferWindow::appendLog(const QString &line)
         m_begun = true;
         setRunning(true);
     }
+    // The engine's start clears a stop asked before it began: asked again once it began.
+    if (m_job.stopRequested() && m_engine && isRunning())
+        m_engine->Cancel();
     if (!m_log)
         return;
     // The engine's lines end with their line feed.
@@ -505,16 +488,18 @@ bool DataTransferWindow::tabShouldContinueBatchClosingWithClosingAlertReturnCode
 {
     if (returnCode != QMessageBox::Yes)
         return false;
-    stopAndWait();
-    // A close of this tab alone has no batch to continue: it closes now that nothing runs.
-    performCloseTab();
+    // A close of this tab alone has no batch to continue: it closes once the stopped run ended.
+    askToStop();
+    if (m_job.mayCloseNow([this] { performCloseTab(); }))
+        performCloseTab();
     return true;
 }
 
 void DataTransferWindow::tabWillClose()
 {
     m_listLoads.dropAll();
-    stopAndWait();
+    askToStop();
+    m_job.stopAndJoin();
 }
 
 void InstallDataTransferWindow()

@@ -3,7 +3,7 @@
 // The Data Transfer tab: copies the objects and rows of a schema onto a schema of a connection of the
 // tree, or into an SQL dump file. The run is the transfer engine on a thread of its own, with its own
 // copies of the connections; the log fills as the engine reports, and Pause, Resume and Stop reach the
-// engine at once. Closing the tab during a run asks first, then stops the run and waits for its end.
+// engine at once. Closing the tab during a run asks first, then stops the run and closes once it ended.
 
 #include "platform/Task.h"
 #include "transfer/DataTransferChoice.h"
@@ -14,9 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 class DTTransfer;
 class QCheckBox;
@@ -50,7 +48,7 @@ public:
     void StartButton();
     void PauseButton();
     void StopButton();
-    bool isRunning() const { return m_thread.joinable(); }
+    bool isRunning() const { return m_job.isRunning(); }
     bool isPaused() const;
     // The object names listed per kind once the source's lists arrived.
     QStringList listed(DataTransferChoice::Kind kind) const;
@@ -66,19 +64,17 @@ private:
     std::shared_ptr<SQLConnectionBase> targetConnection(const std::shared_ptr<TAdmServer> &server,
                                                         bool *cancelled);
     void runEnded(bool succeeded);
-    void stopAndWait();
+    void askToStop();
     void setRunning(bool running);
     void appendLog(const QString &line);
 
     QString m_presetConnection;
     QString m_presetSchema;
     std::shared_ptr<DTTransfer> m_engine;
-    std::thread m_thread;
-    std::atomic<bool> m_ended{false};
-    std::atomic<bool> m_succeeded{false};
     bool m_begun = false; // the engine's first line arrived
     SerialWorker m_worker;
     TaskGeneration m_listLoads;
+    RunningJob m_job{this};
 
     QComboBox *m_sourceConnection = nullptr;
     QComboBox *m_sourceSchema = nullptr;

@@ -19,6 +19,7 @@
 #include "transfer/import/SourceEncodingCheck.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -345,16 +346,10 @@ void ImportRun::run()
     job.elapsedTime = 0;
     job.startedTime = Now();
     job.importing = true;
-    std::thread display;
-    if (job.importWizard)
-        display = std::thread([this] { job.displayInfoThread(); });
-    else
-        job.displayingInfo = false;
     const bool connected = proveConnection();
     c.setSuspendPing(true);
     if (job.importWizard) {
-        QStringList extensions;
-        RunOnMainThreadAndWait([&] { extensions = job.importWizard->fileExtensionOfType(job.importType); });
+        const QStringList &extensions = job.m_fileExtensions;
         jsonEstimate = !extensions.isEmpty() && extensions.first() == "json";
     }
     if (jsonEstimate) {
@@ -373,10 +368,6 @@ void ImportRun::run()
     if (jsonEstimate)
         job.statProgress = job.m_progressMaximum;
     job.importing = false;
-    if (display.joinable())
-        display.join();
-    while (job.displayingInfo)
-        Sleep(10);
     job._logMessage(QString::asprintf(
         "Processed: %lld, Added: %lld, Updated: %lld, Deleted: %lld, Error: %lld",
         static_cast<long long>(job.statProcessed.load()), static_cast<long long>(job.statAdded.load()),
@@ -397,9 +388,7 @@ void TAdmImportProfile::importThread()
 bool TAdmImportProfile::beforeImport()
 {
     if (importWizard) {
-        bool go = false;
-        RunOnMainThreadAndWait([&] { go = importWizard->beforeImport(); });
-        if (!go)
+        if (!importWizard->beforeImport())
             return false;
         setLogFile(importWizard->getLogFilePointer());
         takeLogBuffer();
@@ -426,12 +415,8 @@ void TAdmImportProfile::afterImport()
         text = Localized("importfinish");
     }
     std::fflush(logfp);
-    // The wizard shows the final counts before it learns that the run ended.
-    if (importWizard)
-        RunOnMainThreadAndWait([&] {
-            _displayInfo();
-            importWizard->afterImport(text);
-        });
+    // The wizard hears it once the run ended.
+    m_finishingText = text;
 }
 
 void TAdmImportProfile::start()
@@ -448,20 +433,41 @@ void TAdmImportProfile::start()
         return;
     }
     // The wizard owns the job, and the job its run: the wizard's end stops the run and waits for it.
-    m_runEnded.store(false);
-    m_runThread = std::thread([this] {
-        importThread();
-        m_runEnded.store(true);
-    });
+    m_fileExtensions = importWizard->fileExtensionOfType(importType);
+    if (!m_run) {
+        m_runOwner = std::make_unique<QObject>();
+        m_run = std::make_unique<RunningJob>(m_runOwner.get());
+        m_display = std::make_unique<QTimer>();
+        m_display->setInterval(70);
+        QObject::connect(m_display.get(), &QTimer::timeout, [this] {
+            if (!pauseImport)
+                _displayInfo();
+        });
+    }
+    m_display->start();
+    m_run->start<bool>(
+        [this](const TaskTicket &) {
+            importThread();
+            return true;
+        },
+        [this](bool) {
+            // The final counts show before the wizard learns that the run ended.
+            m_display->stop();
+            _displayInfo();
+            importWizard->afterImport(m_finishingText);
+        });
 }
 
 void TAdmImportProfile::endRun()
 {
-    if (!m_runThread.joinable() || m_runThread.get_id() == std::this_thread::get_id())
+    if (!m_run)
         return;
-    stopImport = true;
-    pauseImport = false;
-    JoinServingWaitedCalls(m_runThread, m_runEnded);
+    if (m_run->isRunning()) {
+        stopImport = true;
+        pauseImport = false;
+    }
+    m_run->stopAndJoin();
+    m_display->stop();
 }
 
 bool TAdmImportProfile::pause()
@@ -497,18 +503,6 @@ void TAdmImportProfile::sheetDidDismissStopButton(int returnCode)
         pauseImport = false;
     }
     startedTime = Now();
-}
-
-void TAdmImportProfile::displayInfoThread()
-{
-    displayingInfo = true;
-    while (importing) {
-        while (pauseImport && importing)
-            Sleep(10);
-        RunOnMainThreadAndWait([this] { _displayInfo(); });
-        Sleep(70);
-    }
-    displayingInfo = false;
 }
 
 void TAdmImportProfile::_displayInfo()

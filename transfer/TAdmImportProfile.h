@@ -6,8 +6,10 @@
 
 #include "app/SecurityScopedBookmark.h"
 #include "model/TAdmProfile.h"
+#include "platform/Task.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
@@ -15,12 +17,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <variant>
 
 class ImportObject;
 class ImportWizardInterface;
 class QTextEdit;
+class QTimer;
 class TAdmOldImportProfile;
 class SQLConnection;
 class TAdmObjectSpace;
@@ -111,14 +113,13 @@ public:
     // Run
     void start();
     // The wizard goes: a running import stops, and the call returns once its thread ended (the
-    // wizard's calls of the run are served meanwhile). The destructor does the same.
+    // calls the run waits for are served meanwhile). The destructor does the same.
     void endRun();
     void stop();
     bool pause();
     bool beforeImport();
     void afterImport();
     void importThread();
-    void displayInfoThread();
     void _displayInfo();
     // Asks the main window to reload its table list, after a run that created a table.
     static void _refreshKorvaneMain();
@@ -183,8 +184,8 @@ public:
     QString importVersion;
     QString jsonTag;
 
-    // Run state, shared by the import, display and main threads.
-    std::atomic<bool> stopImport{false}, pauseImport{false}, importing{false}, displayingInfo{false};
+    // Run state, shared by the import and main threads.
+    std::atomic<bool> stopImport{false}, pauseImport{false}, importing{false};
     std::atomic<int64_t> statTable{0}, statProcessed{0}, statErrors{0}, statAdded{0}, statUpdated{0},
         statDeleted{0};
     std::atomic<double> statProgress{0};
@@ -213,6 +214,11 @@ private:
     xmlDoc *_xmlDoc = nullptr;
     QString loadErrMsg;
     double m_progressMaximum = 0; // the sources' sizes, as the progress bar was given them
-    std::thread m_runThread;      // a wizard's run
-    std::atomic<bool> m_runEnded{true};
+    // A wizard's run: on a thread of its own, its end handed to the main thread through the owner
+    // object; the progress shown from the main thread meanwhile.
+    std::unique_ptr<QObject> m_runOwner;
+    std::unique_ptr<RunningJob> m_run;
+    std::unique_ptr<QTimer> m_display;
+    QStringList m_fileExtensions; // the wizard's for the import type, read before the run
+    QString m_finishingText;
 };

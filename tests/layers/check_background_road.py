@@ -42,13 +42,6 @@ ALLOWED = {
     ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
     ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
-    ("thread", "transfer/DataTransferWindow.cpp"): "the transfer engine's producer thread",
-    ("thread", "transfer/export/ExportWizardWindow.cpp"): "the export's worker thread",
-    ("thread", "transfer/sync/structure/StructureSynchronize.cpp"): "the structure comparison's thread",
-    ("thread", "transfer/TAdmImportProfile+Run.cpp"): "the import's worker thread",
-    ("thread", "tools/ServerMonitor+Connections.cpp"): "the monitor's connect thread (edited beside this)",
-    ("thread", "tools/ServerMonitor+Fetch.cpp"): "the monitor's fetch thread (edited beside this)",
-    ("thread", "tools/DMImportWizard.cpp"): "the model import's reading thread",
     ("thread", "cloud/QCXCenter+Login.cpp"): "the sign-in's thread of the sync library",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
@@ -75,8 +68,6 @@ ALLOWED = {
     # Waits for the GUI thread from a thread.
     ("wait", "grid/SQLExecuter+Loading.cpp"): "the page loader hands each page over and waits",
     ("wait", "grid/view/GridSaver+Batch.cpp"): "the batch save hands its result over and waits",
-    ("wait", "transfer/TAdmImportProfile+Run.cpp"): "the import asks its wizard and shows progress",
-    ("wait", "transfer/export/ExportWizardWindow.cpp"): "the export's log lines and progress",
 }
 
 

@@ -106,14 +106,22 @@ struct StaleCase
     bool delivered;
 };
 
-// The two roads that start a run and hand its value back the same way.
-enum class Road { Worker, Detached };
+// The roads that start a run and hand its value back the same way; a run beside the others makes
+// no earlier one stale.
+enum class Road { Worker, Detached, Beside };
 
 uint64_t startRun(Road road, SerialWorker &worker, QObject *owner, TaskGeneration &generation,
                   std::function<int(const TaskTicket &)> job, std::function<void(int)> done)
 {
-    return road == Road::Worker ? RunTask<int>(worker, owner, generation, std::move(job), std::move(done))
-                                : RunDetached<int>(owner, generation, std::move(job), std::move(done));
+    switch (road) {
+    case Road::Worker:
+        return RunTask<int>(worker, owner, generation, std::move(job), std::move(done));
+    case Road::Detached:
+        return RunDetached<int>(owner, generation, std::move(job), std::move(done));
+    case Road::Beside:
+        break;
+    }
+    return RunDetachedBeside<int>(owner, generation, std::move(job), std::move(done));
 }
 
 TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
@@ -124,10 +132,13 @@ TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
         {"the owner dropped its runs", StaleCase::DropAll, false},
         {"the owner was destroyed", StaleCase::OwnerGone, false},
     };
-    for (const Road road : {Road::Worker, Road::Detached})
+    for (const Road road : {Road::Worker, Road::Detached, Road::Beside})
         for (const StaleCase &c : cases) {
             SCOPED_TRACE(c.name);
-            SCOPED_TRACE(road == Road::Worker ? "on a serial worker" : "on a detached thread");
+            SCOPED_TRACE(road == Road::Worker     ? "on a serial worker"
+                         : road == Road::Detached ? "on a detached thread"
+                                                  : "on a detached thread beside the others");
+            const bool delivered = c.delivered || (road == Road::Beside && c.step == StaleCase::NewerRun);
             SerialWorker worker;
             auto owner = std::make_unique<QObject>();
             TaskGeneration generation;
@@ -176,9 +187,9 @@ TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
             release.set_value();
             waitUntil([&] { return jobsEnded.load() == expectedJobs && !generation.isRunning(); });
             EXPECT_FALSE(generation.isRunning()) << "every run's end was counted";
-            EXPECT_EQ(calls, c.delivered ? 1 : 0);
+            EXPECT_EQ(calls, delivered ? 1 : 0);
             EXPECT_NE(jobThread, std::this_thread::get_id());
-            if (c.delivered) {
+            if (delivered) {
                 EXPECT_EQ(value, 42);
                 EXPECT_EQ(calledOn, QCoreApplication::instance()->thread());
             }

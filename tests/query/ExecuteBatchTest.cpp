@@ -7,6 +7,7 @@
 #include "access/SQLResult.h"
 #include "model/OracleStandinFixture.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +51,30 @@ protected:
         waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
         window->PauseButton();
         return window;
+    }
+    // A window on a file whose two inserts the server is slow on (a server with the delay switch).
+    QPointer<ExecuteBatch> startedOnSlowInserts(const std::shared_ptr<TAdmServer_oracle> &server)
+    {
+        QPointer<ExecuteBatch> window = new ExecuteBatch;
+        window->setServer(server, "SCOTT", "");
+        window->setBatchFile(writeFile("CREATE TABLE SLOWB (A NUMBER);\nINSERT INTO SLOWB VALUES (1);\n"
+                                       "INSERT INTO SLOWB VALUES (2);\n"));
+        window->PrepareShow();
+        window->show();
+        EXPECT_GE(SlowStatements(*process(), "INTO SLOWB", 1000), 0);
+        window->cmdStart->click();
+        return window;
+    }
+    int rowsOf(const std::shared_ptr<TAdmServer_oracle> &server, const QString &table)
+    {
+        auto *connection = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
+        if (!connection->connect())
+            return -1;
+        std::unique_ptr<SQLResult> rows = connection->queryString("SELECT COUNT(*) FROM SCOTT." + table);
+        const int count = rows ? rows->fetchRowAsArray().toList().value(0).toInt() : -1;
+        if (rows)
+            rows->fetchIsOver();
+        return count;
     }
     QTemporaryDir dir;
 };
@@ -152,3 +178,49 @@ TEST_F(ExecuteBatchWindow, MissingFileIsRefused)
 }
 
 } // namespace
+
+// The file's statements wait for a slow server on the run's thread: the loop keeps turning, and the
+// run's end shows once it came.
+TEST_F(ExecuteBatchWindow, ASlowServerLeavesTheWindowAnswering)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112, "", {"--fault-control"});
+    ASSERT_TRUE(server);
+    LoopTurnsWhile served([] { return true; });
+    QPointer<ExecuteBatch> window = startedOnSlowInserts(server);
+    EXPECT_TRUE(window->isWorkerRunning()) << "Start came back before the statements ran";
+    const int turnsAtStart = served.turns();
+    waitUntil([&] { return !window->isWorkerRunning(); });
+    ASSERT_FALSE(window->isWorkerRunning()) << "the run's end";
+    EXPECT_GE(served.turns() - turnsAtStart, 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(SlowStatements(*process(), "", 0), 2) << "both inserts were slow";
+    EXPECT_EQ(window->lblQueries->text(), "3");
+    EXPECT_TRUE(window->logTextView->toPlainText().contains("went through 3 queries"))
+        << window->logTextView->toPlainText().toStdString();
+    EXPECT_EQ(window->cmdStart->text(), "Start");
+    EXPECT_EQ(rowsOf(server, "SLOWB"), 2);
+    window->close();
+}
+
+// Close while an insert waits at the server: the run stops after that statement and the window
+// goes once the run ended; the insert on its way is whole on the server, the next one never sent.
+TEST_F(ExecuteBatchWindow, CloseDuringASlowStatementStopsAfterIt)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112, "", {"--fault-control"});
+    ASSERT_TRUE(server);
+    QPointer<ExecuteBatch> window = startedOnSlowInserts(server);
+    int slowed = 0;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            slowed += std::max(0, SlowStatements(*process(), "INTO SLOWB", 1000));
+            return slowed >= 1;
+        },
+        20000))
+        << "the first insert to reach the server";
+    window->CloseButton();
+    EXPECT_FALSE(window.isNull()) << "the window waits for the run's end";
+    waitUntil([&] { return window.isNull(); });
+    EXPECT_TRUE(window.isNull()) << "the window to go after the run";
+    slowed += SlowStatements(*process(), "", 0);
+    EXPECT_EQ(slowed, 1) << "no statement after the stop";
+    EXPECT_EQ(rowsOf(server, "SLOWB"), 1);
+}

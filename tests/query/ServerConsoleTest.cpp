@@ -3,6 +3,7 @@
 
 #include "model/OracleStandinFixture.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include "access/SQLConnection.h"
 #include "query/ConsoleOutput.h"
@@ -15,8 +16,10 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -171,11 +174,11 @@ TEST(ConsoleHistory, KeepsOneLessThanItsLimitAndNoRepeats)
 class ConsoleWindow : public OracleServerOnStandin
 {
 protected:
-    ServerConsole *openConsole(bool connected)
+    ServerConsole *openConsole(bool connected, const std::vector<std::string> &serverOptions = {})
     {
         auto *console = new ServerConsole;
         if (connected) {
-            server = open(kBanner112);
+            server = open(kBanner112, "", serverOptions);
             console->setConnectionSettingsFrom(dynamic_cast<SQLConnection *>(server->sqlConnection().get()));
         }
         console->PrepareShow();
@@ -318,3 +321,43 @@ TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)
 }
 
 } // namespace
+
+// A statement waits for a slow server on a thread of its own: the loop keeps turning and the one
+// result prints once when it comes. A console closed during a run goes at once; the run's late end
+// finds no console.
+TEST_F(ConsoleWindow, ASlowStatementLeavesTheConsoleAnswering)
+{
+    constexpr uint32_t kSlowMs = 1500;
+    std::unique_ptr<ServerConsole> console(openConsole(true, {"--fault-control"}));
+    ASSERT_TRUE(server);
+    type(console.get(), "create table SLOWT (ID number);");
+    waitIdle(console.get());
+    ASSERT_GE(SlowStatements(*process(), "from SLOWT", kSlowMs), 0);
+    {
+        LoopTurnsWhile served([&] { return console->isRunning(); });
+        type(console.get(), "select ID from SLOWT;");
+        EXPECT_TRUE(console->isRunning()) << "Return came back before the statement ran";
+        waitIdle(console.get());
+        EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+        EXPECT_EQ(SlowStatements(*process(), "from SLOWT", kSlowMs), 1) << "the statement was the slow one";
+        EXPECT_EQ(text(console.get()).count("Empty set ("), 1) << text(console.get()).toStdString();
+    }
+    EXPECT_TRUE(text(console.get()).endsWith("sql> "));
+
+    type(console.get(), "select ID from SLOWT where ID = 8;");
+    ASSERT_TRUE(console->isRunning());
+    // The close comes while the statement waits at the server.
+    int slowed = 0;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            slowed += std::max(0, SlowStatements(*process(), "from SLOWT", kSlowMs));
+            return slowed >= 1;
+        },
+        20000))
+        << "the statement to reach the server";
+    QPointer<ServerConsole> closing = console.release();
+    closing->close();
+    EXPECT_TRUE(RunEventsUntil([&] { return !closing; }, 5000)) << "the console to go at once";
+    RunEventsFor(kSlowMs + 500); // the worker's end, handed to no console
+    SlowStatements(*process(), "", 0);
+}

@@ -21,6 +21,7 @@
 #include "support/CloudAccount.h"
 #include "support/InstallHooksOnce.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemModelTester>
@@ -188,6 +189,17 @@ void WaitForImportEnd(DMImportWizard &wizard, int ms = 20000)
 
 const QString kTables = Localized("tables");
 const QString kViews = Localized("views");
+
+// The demo connection picked, EMP checked, on the last step.
+void ToLastStepOnEmp(DMImportWizard &wizard)
+{
+    Pick(wizard, "KORVANE_DEMO");
+    Button(wizard, "btn_Continue")->click();
+    ASSERT_EQ(wizard.currentStep(), 1);
+    Click(wizard, {"DEMO", kTables, "EMP"});
+    Button(wizard, "btn_Continue")->click();
+    ASSERT_EQ(wizard.currentStep(), 2);
+}
 
 // Eight tables more than the demo's two: ten in the schema.
 QStringList EightMoreTables()
@@ -386,14 +398,7 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
 TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
 {
     start();
-    const auto toLastStep = [](DMImportWizard &wizard, PasswordPromptAnswer &) {
-        Pick(wizard, "KORVANE_DEMO");
-        Button(wizard, "btn_Continue")->click();
-        ASSERT_EQ(wizard.currentStep(), 1);
-        Click(wizard, {"DEMO", kTables, "EMP"});
-        Button(wizard, "btn_Continue")->click();
-        ASSERT_EQ(wizard.currentStep(), 2);
-    };
+    const auto toLastStep = [](DMImportWizard &wizard, PasswordPromptAnswer &) { ToLastStepOnEmp(wizard); };
     PasswordPromptAnswer answer(QString("demo"));
     EXPECT_EQ(runWizardForCode([&](DMImportWizard &wizard) {
                   toLastStep(wizard, answer);
@@ -449,6 +454,33 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->Active()) << "the wizard closed its copy when it went";
     QTest::qWait(100); // whatever the worker posted finds no wizard
+}
+
+// The definitions are read on the wizard's thread: while the server is slow on them the loop keeps
+// turning, the step buttons stay off so no second import begins, and the import ends as it would.
+TEST_F(ModelImportInProgram, TheWizardAnswersWhileTheImportWaitsForTheServer)
+{
+    start();
+    PasswordPromptAnswer answer(QString("demo"));
+    EXPECT_EQ(
+        runWizardForCode([&](DMImportWizard &wizard) {
+            ASSERT_NO_FATAL_FAILURE(ToLastStepOnEmp(wizard));
+            ASSERT_GE(SlowStatements(*server, "ALL_TAB_COLUMNS", 1500), 0);
+            LoopTurnsWhile served([&wizard] { return wizard.isImporting(); });
+            Button(wizard, "btn_Continue")->click();
+            EXPECT_TRUE(wizard.isImporting()) << "Import came back before the definitions were read";
+            EXPECT_FALSE(Button(wizard, "btn_Continue")->isEnabled());
+            WaitForImportEnd(wizard, 60000);
+            EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+            EXPECT_GE(SlowStatements(*server, "", 0), 1) << "a statement of the import was the slow one";
+            EXPECT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(), Localized("dmimportfinished"));
+            const auto *read = dynamic_cast<const DMImportedModel *>(wizard.modelDesign().get());
+            ASSERT_TRUE(read);
+            ASSERT_EQ(read->tables.size(), 1);
+            EXPECT_EQ(read->tables[0].columns.size(), 8);
+            Button(wizard, "btn_Cancel")->click();
+        }),
+        1);
 }
 
 class ModelImportCharacterSetFailure : public ModelImportInProgram

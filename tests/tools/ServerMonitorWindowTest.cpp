@@ -14,6 +14,7 @@
 #include "support/CallBound.h"
 #include "support/InstallHooksOnce.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
 #include "ui/controls/ToolbarView.h"
@@ -392,6 +393,29 @@ TEST_F(ServerMonitorInProgram, ParametersAreChangedThroughTheValueDialog)
     monitor->RefreshButton();
     waitForPage(monitor);
     EXPECT_GT(valueOf("user commits").toLongLong(), commits);
+}
+
+// A slow server's page comes in once its answer is there: the loop keeps turning meanwhile and the
+// grid fills from the fetch's answer.
+TEST_F(ServerMonitorInProgram, ASlowServersPageFillsTheGridOnceItsAnswerCame)
+{
+    korvane::test::StandinServerProcess slow(korvane::test::TestHomePath() + "/slowish",
+                                             {"--user", "demo:demo:dba", "--fault-control"});
+    ASSERT_TRUE(slow.start());
+    saveConnection("SLOWISH", "demo", {{"port", QString::number(slow.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    ASSERT_GE(SlowStatements(slow, "V$SESSION", 1500), 0);
+    PasswordPromptAnswer answer(QString("demo"));
+    outlineItem(monitor, "SLOWISH")->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunEventsUntil([&] { return monitor->isFetching(); }, 5000)) << "the fetch to begin";
+    LoopTurnsWhile served([&] { return monitor->isFetching(); });
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !monitor->isFetching() && monitor->gridModel()->rowCount() > 0; }, 60000))
+        << "the page's rows";
+    EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_GE(SlowStatements(slow, "", 0), 1) << "the page's statement was the slow one";
+    EXPECT_FALSE(monitor->gridModel()->index(0, 0).data().toString().isEmpty());
 }
 
 TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesAtOnce)

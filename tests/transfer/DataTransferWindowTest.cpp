@@ -6,10 +6,12 @@
 #include "access/QueryLog.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
+#include "support/SlowServer.h"
 #include "tests/transfer/TransferTabInProgram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,27 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+// The same on a server whose statements can be made slow.
+class DataTransferOnSlowServer : public OnSlowServer<DataTransferInProgram>
+{
+protected:
+    // The tab on the demo schema, set to write the dump file of that name into the test's folder.
+    DataTransferWindow *toFile(const QString &name)
+    {
+        SelectDemoSchema(main.get());
+        DataTransferWindow *window = openFrom(schemaRowMenu());
+        if (!window)
+            return nullptr;
+        window->view()->findChild<QRadioButton *>("toFile")->setChecked(true);
+        set(window, "filePath", folder() + "/" + name);
+        return window;
+    }
+    void start(DataTransferWindow *window)
+    {
+        window->view()->findChild<QPushButton *>("startButton")->click();
     }
 };
 
@@ -197,4 +220,45 @@ TEST_F(DataTransferInProgram, PauseResumeAndClosingMidRunAsksFirst)
             window->view()->findChild<QPushButton *>("pauseButton")->click(); // resume
             EXPECT_FALSE(window->isPaused());
         }));
+}
+
+// The engine's statements wait for a slow server on the run's thread: the loop keeps turning, a
+// second Start during the run starts nothing, and the one run's end shows once.
+TEST_F(DataTransferOnSlowServer, TheWindowAnswersWhileTheRunWaitsAndRunsOneAtATime)
+{
+    DataTransferWindow *window = toFile("slow.sql");
+    ASSERT_TRUE(window);
+    ASSERT_GE(SlowStatements(*server, "\"EMP\"", 1500), 0);
+    LoopTurnsWhile served([window] { return window->isRunning(); });
+    start(window);
+    EXPECT_TRUE(window->isRunning()) << "Start came back before the engine's statements ran";
+    start(window);
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }, 60000)) << "the run to end";
+    EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_GE(SlowStatements(*server, "", 0), 1) << "a statement of the run was the slow one";
+    EXPECT_EQ(logOf(window).count("Start transfer data for table: \"EMP\""), 1)
+        << logOf(window).toStdString();
+    EXPECT_TRUE(window->view()
+                    ->findChild<QLabel *>("progressLabel")
+                    ->text()
+                    .startsWith(Localized("datatransferfinished")));
+    EXPECT_TRUE(readFile(folder() + "/slow.sql").contains("INSERT INTO \"EMP\" VALUES (7839, 'KING'"));
+}
+
+// Closing the tab while the engine waits for the server stops the run; the tab goes once the run
+// ended, and the stopped run leaves no dump file (nor a temporary beside it).
+TEST_F(DataTransferOnSlowServer, ClosingDuringASlowRunStopsItAndLeavesNoFile)
+{
+    DataTransferWindow *window = toFile("closed.sql");
+    ASSERT_TRUE(window);
+    // Every statement slow: the close comes while the engine waits for one.
+    ASSERT_GE(SlowStatements(*server, "", 1000), 0);
+    start(window);
+    ASSERT_TRUE(window->isRunning());
+    auto *pause = window->view()->findChild<QPushButton *>("pauseButton");
+    ASSERT_TRUE(WaitFor([pause] { return pause->isEnabled(); }, 60000)) << "the engine to begin";
+    ASSERT_NO_FATAL_FAILURE(closeWhileRunning(window, "datatransferclosealert", "datatransferrunning"));
+    EXPECT_GE(SlowStatements(*server, "", 0), 1) << "the run was waiting for the server";
+    const QStringList left = QDir(folder()).entryList({"closed*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
 }

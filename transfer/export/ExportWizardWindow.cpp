@@ -94,7 +94,7 @@ ExportWizardWindow::ExportWizardWindow(const Source &source, std::shared_ptr<TAd
 ExportWizardWindow::~ExportWizardWindow()
 {
     signaledCanelExport.store(true);
-    waitForRun();
+    m_run.stopAndJoin();
 }
 
 QString ExportWizardWindow::ColumnListStatement(const QString &owner, const QString &name,
@@ -402,7 +402,7 @@ QWidget *ExportWizardWindow::buildRunPage()
     connect(m_start, &QPushButton::clicked, this, [this] {
         if (isRunning())
             StopButton();
-        else if (m_thread.joinable())
+        else if (m_ran)
             close();
         else
             StartButton();
@@ -926,7 +926,7 @@ void ExportWizardWindow::setTab(int tab)
 void ExportWizardWindow::controlSettingOfTabView()
 {
     const int tab = currentTab();
-    const bool running = isRunning() || m_thread.joinable();
+    const bool running = isRunning() || m_ran;
     m_home->setEnabled(tab != kTabType);
     m_back->setEnabled(tab != kTabType);
     m_continue->setEnabled(tab != kTabRun && IsWritableExportType(m_types->currentRow()));
@@ -1107,9 +1107,8 @@ bool ExportWizardWindow::mayRunHandedQuery()
 
 void ExportWizardWindow::StartButton()
 {
-    if (m_thread.joinable() || !mayRunHandedQuery())
+    if (m_ran || !mayRunHandedQuery())
         return;
-    waitForRun();
     enableStepsFrom(0, false);
     enableStepsFrom(m_steps->count() - 1, true);
     m_job = ExportJob();
@@ -1130,18 +1129,14 @@ void ExportWizardWindow::StartButton()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     isRunningInLongTerm.store(true);
-    m_runEnded.store(false);
+    m_ran = true;
+    m_run.start<bool>(
+        [this](const TaskTicket &) {
+            ExportRun(*this, m_job).run();
+            return true;
+        },
+        [this](bool) { runFinished(); });
     updateButtons();
-    m_thread = std::thread([this] {
-        ExportRun(*this, m_job).run();
-        m_runEnded.store(true);
-    });
-}
-
-void ExportWizardWindow::waitForRun()
-{
-    if (m_thread.joinable())
-        JoinServingWaitedCalls(m_thread, m_runEnded);
 }
 
 void ExportWizardWindow::PauseButton()
@@ -1172,14 +1167,14 @@ void ExportWizardWindow::StopButton()
 
 void ExportWizardWindow::updateButtons()
 {
-    const bool running = isRunningInLongTerm.load() && !m_runEnded.load();
+    const bool running = isRunningInLongTerm.load() && isRunning();
     m_pause->setVisible(running);
     m_pause->setText(Localized("pause"));
-    m_start->setText(Localized(running               ? QStringLiteral("stop")
-                               : m_thread.joinable() ? QStringLiteral("close")
-                                                     : QStringLiteral("start")));
+    m_start->setText(Localized(running ? QStringLiteral("stop")
+                               : m_ran ? QStringLiteral("close")
+                                       : QStringLiteral("start")));
     for (QPushButton *button : {m_home, m_back, m_continue, m_end})
-        button->setVisible(!running && !m_thread.joinable());
+        button->setVisible(!running && !m_ran);
 }
 
 QString ExportWizardWindow::logText() const
@@ -1187,11 +1182,15 @@ QString ExportWizardWindow::logText() const
     return m_log->toPlainText();
 }
 
+// The run's reports queue to the main thread in their order, ahead of the run's end.
 void ExportWizardWindow::addMessage(const QString &line)
 {
-    RunOnMainThreadAndWait([this, line] {
-        m_log->moveCursor(QTextCursor::End);
-        m_log->insertPlainText(line);
+    QPointer<QPlainTextEdit> log = m_log;
+    RunOnMainThread([log, line] {
+        if (!log)
+            return;
+        log->moveCursor(QTextCursor::End);
+        log->insertPlainText(line);
     });
 }
 
@@ -1207,7 +1206,7 @@ void ExportWizardWindow::progressIncrementBy(int64_t rows)
 void ExportWizardWindow::showTotal(int64_t total)
 {
     QPointer<ExportWizardWindow> self = this;
-    RunOnMainThreadAndWait([self, total] {
+    RunOnMainThread([self, total] {
         if (!self)
             return;
         self->m_total->setText(total < 0 ? QString() : QString::number(total));
@@ -1220,7 +1219,11 @@ void ExportWizardWindow::showTotal(int64_t total)
 
 void ExportWizardWindow::showCurrentObject(const QString &name)
 {
-    RunOnMainThreadAndWait([this, name] { m_currentObject->setText(name); });
+    QPointer<QLabel> current = m_currentObject;
+    RunOnMainThread([current, name] {
+        if (current)
+            current->setText(name);
+    });
 }
 
 void ExportWizardWindow::showElapsed(double seconds, int64_t rows)
@@ -1234,14 +1237,12 @@ void ExportWizardWindow::showElapsed(double seconds, int64_t rows)
     });
 }
 
-void ExportWizardWindow::runEnded()
+void ExportWizardWindow::runFinished()
 {
-    RunOnMainThreadAndWait([this] {
-        m_progress->setRange(0, std::max(1, m_progress->maximum()));
-        updateButtons();
-        // The file list shows the objects a failed count unchecked.
-        fillObjectTable();
-    });
+    m_progress->setRange(0, std::max(1, m_progress->maximum()));
+    updateButtons();
+    // The file list shows the objects a failed count unchecked.
+    fillObjectTable();
 }
 
 void ExportWizardWindow::closeEvent(QCloseEvent *event)
@@ -1260,8 +1261,11 @@ void ExportWizardWindow::closeEvent(QCloseEvent *event)
     signaledCanelExport.store(true);
     if (m_source.executer && isRunning())
         m_source.executer->setTerminate(true);
-    waitForRun();
-    event->accept();
+    // A stopped run ends first; the window closes then.
+    if (m_run.mayCloseNow([this] { close(); }))
+        event->accept();
+    else
+        event->ignore();
 }
 
 QString ExportWizardWindow::savingFolder() const

@@ -5,6 +5,7 @@
 // thread it owns, with its log, pause and stop. The job is kept in an export profile, which the
 // wizard saves and from which it can be opened again. A query source has no columns step.
 
+#include "platform/Task.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/export/ExportRun.h"
 
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class FormatContext;
 class QAction;
@@ -84,9 +84,7 @@ public:
     bool exportToSameFile(const QString &name);
     bool queryMode() const;
     int currentTab() const;
-    bool isRunning() const { return m_thread.joinable() && !m_runEnded.load(); }
-    // Waits for a run to end (the window closes, or a test is done).
-    void waitForRun();
+    bool isRunning() const { return m_run.isRunning(); }
 
     const QList<ExportFilePtr> &exportFilesList() const { return m_files; }
     const QList<ExportColumnPtr> &selectedColumnsList() const { return m_columns; }
@@ -101,7 +99,6 @@ public:
     void showTotal(int64_t total) override;
     void showCurrentObject(const QString &name) override;
     void showElapsed(double seconds, int64_t rows) override;
-    void runEnded() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -128,6 +125,7 @@ private:
     bool setupExportFilesListForProfile();
     void showSheet(const char *textKey);
     void updateButtons();
+    void runFinished();
     int stepRowOfTab(int tab) const;
     void enableStepsFrom(int row, bool enabled);
     ExportColumnPtr columnRecordNamed(const QString &name) const;
@@ -149,9 +147,9 @@ private:
     bool m_filling = false;
     bool m_handedQueryAccepted = false;
     QList<int64_t> m_selectedRows;
-    std::thread m_thread;
-    std::atomic<bool> m_runEnded{true};
     ExportJob m_job;
+    bool m_ran = false; // a run began: Start turned into Close
+    RunningJob m_run{this};
 
     QListWidget *m_steps = nullptr;
     QStackedWidget *m_tabs = nullptr;

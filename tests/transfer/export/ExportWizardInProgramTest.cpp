@@ -19,6 +19,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "query/window/QueryView.h"
+#include "support/SlowServer.h"
 #include "support/TestHome.h"
 #include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/ExportRules.h"
@@ -32,12 +33,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -76,7 +79,7 @@ protected:
     void TearDown() override
     {
         for (ExportWizardWindow *window : wizards()) {
-            window->waitForRun();
+            WaitForExport([window] { return !window->isRunning(); });
             window->close();
         }
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
@@ -128,7 +131,7 @@ protected:
         click(wizard, "exportStart");
         ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }))
             << wizard->logText().toStdString();
-        wizard->waitForRun();
+        ASSERT_TRUE(WaitForExport([wizard] { return !wizard->isRunning(); })) << "the run's end";
         QCoreApplication::processEvents();
     }
     template <class T> static T *child(ExportWizardWindow *wizard, const char *name)
@@ -156,6 +159,13 @@ protected:
     // From the type step to a finished run: the type row, the folder, the options, Start.
     void runThrough(ExportWizardWindow *wizard, int type, const std::function<void()> &onColumns = {})
     {
+        ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, type, onColumns));
+        startAndWait(wizard);
+        screenshot(wizard, "run");
+    }
+    // From the type step to the run step: the type row, the folder, the options.
+    void toRunStep(ExportWizardWindow *wizard, int type, const std::function<void()> &onColumns = {})
+    {
         child<QListWidget>(wizard, "exportTypes")->setCurrentRow(type);
         screenshot(wizard, "type");
         click(wizard, "exportContinue");
@@ -175,8 +185,6 @@ protected:
         screenshot(wizard, "options");
         click(wizard, "exportContinue");
         ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
-        startAndWait(wizard);
-        screenshot(wizard, "run");
     }
     QStringList demoRows(const QString &sql)
     {
@@ -197,6 +205,41 @@ protected:
 
     std::unique_ptr<KorvaneMain> main;
     QString folder;
+};
+
+// Keeps the wizard's log as each close of the window finds it.
+class LogAtClose : public QObject
+{
+public:
+    LogAtClose(ExportWizardWindow *wizard, QString *log) : m_wizard(wizard), m_log(log)
+    {
+        wizard->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && m_wizard)
+            *m_log = m_wizard->logText();
+        return false;
+    }
+
+private:
+    QPointer<ExportWizardWindow> m_wizard;
+    QString *m_log;
+};
+
+// The same on a server whose statements can be made slow, the wizard on the EMP table at its run step.
+class ExportWizardOnSlowServer : public OnSlowServer<ExportWizardInProgram>
+{
+protected:
+    ExportWizardWindow *atRunStepOnEmp()
+    {
+        SelectDemoSchema(main.get(), 1);
+        selectListed("EMP");
+        ExportWizardWindow *wizard = openWizard();
+        if (wizard)
+            toRunStep(wizard, kExportCSV);
+        return wizard;
+    }
 };
 
 } // namespace
@@ -744,7 +787,7 @@ TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
             EXPECT_FALSE(QFile::exists(folder + "/own.csv"));
         } else {
             ASSERT_TRUE(WaitForExport([&] { return wizard->logText().endsWith(QString(50, '-') + "\n\n"); }));
-            wizard->waitForRun();
+            EXPECT_TRUE(WaitForExport([wizard] { return !wizard->isRunning(); })) << "the run's end";
             EXPECT_TRUE(wizard->logText().contains("Finished - Successfully"))
                 << wizard->logText().toStdString();
             QStringList expected = {"ENAME"};
@@ -795,4 +838,53 @@ TEST_F(ExportWizardInProgram, TheExportAndImportWizardsShareOneFrame)
     }
     ImportWizard::openWizards().first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The rows are read on the wizard's thread: the loop keeps turning while the server is slow, Start
+// turns into Stop so no second run begins, and the one run writes its file.
+TEST_F(ExportWizardOnSlowServer, TheWizardAnswersWhileTheRunWaitsForTheServer)
+{
+    ExportWizardWindow *wizard = atRunStepOnEmp();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(SlowStatements(*server, "EMP", 1500), 0);
+    LoopTurnsWhile served([wizard] { return wizard->isRunning(); });
+    click(wizard, "exportStart");
+    EXPECT_TRUE(wizard->isRunning()) << "Start came back before the rows were read";
+    EXPECT_EQ(child<QPushButton>(wizard, "exportStart")->text(), Localized("stop"));
+    ASSERT_TRUE(WaitForExport([wizard] { return !wizard->isRunning(); })) << "the run's end";
+    EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_GE(SlowStatements(*server, "", 0), 1) << "a statement of the run was the slow one";
+    EXPECT_TRUE(wizard->logText().endsWith("Finished - Successfully\n" + QString(50, '-') + "\n\n"))
+        << wizard->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
+    EXPECT_EQ(child<QPushButton>(wizard, "exportStart")->text(), Localized("close"));
+}
+
+// Closing the wizard while the run waits for the server asks first; OK stops the run and the window
+// closes once it ended, with no half-written file left in the folder.
+TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
+{
+    QPointer<ExportWizardWindow> wizard = atRunStepOnEmp();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(SlowStatements(*server, "EMP", 1500), 0);
+    click(wizard, "exportStart");
+    ASSERT_TRUE(wizard->isRunning());
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box) << "closing a running wizard asks first";
+        asked = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    // The log as the window had it when it closed (it is deleted on close).
+    QString logAtClose;
+    LogAtClose watch(wizard, &logAtClose);
+    wizard->close();
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    ASSERT_TRUE(WaitForExport([&] { return !wizard || !wizard->isVisible(); })) << "the window to close";
+    EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
 }

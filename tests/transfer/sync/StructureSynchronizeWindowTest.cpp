@@ -6,6 +6,7 @@
 #include "access/SQLResult.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
+#include "support/SlowServer.h"
 #include "tests/transfer/TransferTabInProgram.h"
 #include "transfer/sync/structure/StructureSynchronize.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -97,6 +99,42 @@ protected:
         }
         check->Close();
     }
+};
+
+// The same on a server whose statements can be made slow.
+class StructureSyncOnSlowServer : public OnSlowServer<StructureSyncInProgram>
+{
+protected:
+    // Counts the target's tables of those names, asked as its user.
+    int targetTables(const QString &names)
+    {
+        auto check = TAdmServer::GetInstanceByServerType(3);
+        check->sqlConnection()->setAddressNoCopy(address("synct", "synct"));
+        if (!check->Activate())
+            return -1;
+        auto result = check->sqlConnection()->queryString(
+            "SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'SYNCT' AND TABLE_NAME IN (" + names + ")");
+        const int count = result ? result->fetchRowAsArray().toList().value(0).toInt() : -1;
+        if (result)
+            result->fetchIsOver();
+        check->Close();
+        return count;
+    }
+};
+
+// What the user starts on the tab, and the text of the statements the server is slow on meanwhile.
+struct SlowStep
+{
+    const char *what;
+    const char *slowText;
+    const char *slowTextForClose; // a close comes while one of these waits
+    bool comparedFirst;           // the step needs a comparison before it
+    const char *button;
+};
+
+const SlowStep kSlowSteps[] = {
+    {"the comparison", "ALL_TABLES", "", false, "compareButton"},
+    {"the run of the script", "CREATE TABLE \"SYNCT\"", "CREATE TABLE \"SYNCT\"", true, "runOnTargetButton"},
 };
 
 } // namespace
@@ -285,4 +323,61 @@ TEST_F(StructureSyncInProgram, RunStopsAtTheFirstFailureWithTheServersMessage)
     const QStringList still = window->script();
     EXPECT_FALSE(still.isEmpty());
     EXPECT_FALSE(still.contains(script.first())) << "what ran before the failure stays";
+}
+
+// A slow server holds the tab's thread only: the loop keeps turning, the step's buttons stay off so
+// a second press starts nothing, and the step ends as it would on a quick server.
+TEST_F(StructureSyncOnSlowServer, TheWindowAnswersWhileAStepWaitsForTheServer)
+{
+    for (const SlowStep &step : kSlowSteps) {
+        SCOPED_TRACE(step.what);
+        StructureSynchronize *window = openOnDemo();
+        ASSERT_TRUE(window);
+        if (step.comparedFirst) {
+            ASSERT_NO_FATAL_FAILURE(compare(window));
+        }
+        ASSERT_GE(SlowStatements(*server, step.slowText, 1500), 0);
+        PasswordPromptAnswer answer(QString("synct"));
+        LoopTurnsWhile served([window] { return window->isBusy(); });
+        click(window, step.button);
+        EXPECT_TRUE(window->isBusy()) << "the step came back before its statements ran";
+        EXPECT_FALSE(window->view()->findChild<QPushButton *>(step.button)->isEnabled());
+        click(window, step.button);
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); })) << "the step to end";
+        QCoreApplication::processEvents();
+        EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+        EXPECT_GE(SlowStatements(*server, "", 0), 1) << "a statement of the step was the slow one";
+        if (step.comparedFirst)
+            EXPECT_EQ(labelOf(window), Localized("structuresyncran"));
+        else
+            EXPECT_FALSE(window->script().isEmpty()) << labelOf(window).toStdString();
+    }
+    EXPECT_EQ(targetTables("'DEPT', 'EMP'"), 2) << "the run made the target like the source";
+}
+
+// Closing the tab while a step waits for the server: a comparison is stopped, a run of the script
+// goes on to its end (a script is never cut in half); the tab goes once the step ended.
+TEST_F(StructureSyncOnSlowServer, ClosingDuringASlowStepClosesOnceItEnded)
+{
+    for (const SlowStep &step : kSlowSteps) {
+        SCOPED_TRACE(step.what);
+        QPointer<StructureSynchronize> window = openOnDemo();
+        ASSERT_TRUE(window);
+        if (step.comparedFirst) {
+            ASSERT_NO_FATAL_FAILURE(compare(window));
+        }
+        ASSERT_GE(SlowStatements(*server, step.slowTextForClose, 1000), 0);
+        PasswordPromptAnswer answer(QString("synct"));
+        click(window, step.button);
+        ASSERT_TRUE(window->isBusy());
+        KRVTabViewItem *item = tabOf(window);
+        ASSERT_TRUE(item);
+        item->tabView()->tabControl()->closeTab(item);
+        EXPECT_EQ(windows().size(), 1) << "the tab stays while its step is on its way";
+        ASSERT_TRUE(WaitUntil([&] { return windows().isEmpty(); })) << "the tab to close after the step";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window) << "the closed tab's window is gone";
+        EXPECT_GE(SlowStatements(*server, "", 0), 1) << "the step was waiting for the server";
+    }
+    EXPECT_EQ(targetTables("'DEPT', 'EMP'"), 2) << "the closed run ran its whole script";
 }

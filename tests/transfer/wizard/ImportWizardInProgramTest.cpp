@@ -16,6 +16,8 @@
 #include "model/TAdmProfile.h"
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "support/TestHome.h"
 #include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/OldExportArchive.h"
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -220,6 +223,21 @@ protected:
 };
 
 constexpr char kSixRows[] = "ID,NAME,SAL\n1,Ann,100\n2,Bob,200\n3,Cid,300\n4,Dan,400\n5,Eve,500\n6,Fay,600\n";
+
+// The same on a server whose statements can be made slow.
+class ImportWizardOnSlowServer : public OnSlowServer<ImportWizardInProgram>
+{
+protected:
+    // The wizard on its last step, the six rows into a new table of that name.
+    ImportWizard *readyToImport(const QString &table)
+    {
+        SelectDemoSchema(main.get(), 1);
+        ImportWizard *wizard = openFromMenu();
+        if (wizard)
+            walkIntoNewTable(wizard, kImportCSV, write("six.csv", kSixRows), table);
+        return wizard;
+    }
+};
 
 } // namespace
 
@@ -1017,4 +1035,61 @@ TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
         EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
         EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size(), before + 1);
     }
+}
+
+// The rows go to the server on the run's thread: while each insert is slow the loop keeps turning,
+// Start has turned into Stop so no second run begins, and the counts show on the main thread.
+TEST_F(ImportWizardOnSlowServer, TheWizardAnswersWhileTheRunWaitsForTheServer)
+{
+    ImportWizard *wizard = readyToImport("SLOW_SIX");
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(SlowStatements(*server, "insert into", 300), 0);
+    LoopTurnsWhile served([wizard] { return wizard->steps().status() == ImportWizardSteps::Running; });
+    click(wizard, "btnStart");
+    EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Running) << "Start came back before the rows went";
+    EXPECT_EQ(find<QPushButton>(wizard, "btnStart")->text(), Localized("stop"));
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }, 60000))
+        << "the run's end";
+    EXPECT_GE(served.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(SlowStatements(*server, "", 0), 6) << "each row's insert was slow";
+    EXPECT_EQ(find<QLabel>(wizard, "importprocessed")->text(), "6") << "the final counts shown";
+    EXPECT_EQ(rowsOf("SLOW_SIX"), 6);
+}
+
+// Closing the wizard while an insert waits for the server asks as Stop does; the run stops after the
+// row on its way, and the window goes once the run ended.
+TEST_F(ImportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndGoesAfter)
+{
+    ImportWizard *wizard = readyToImport("STOPPED_SIX");
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(SlowStatements(*server, "insert into", 1500), 0);
+    click(wizard, "btnStart");
+    // The close comes once the first row's insert waits at the server.
+    int slowed = 0;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            slowed += std::max(0, SlowStatements(*server, "insert into", 1500));
+            return slowed >= 1;
+        },
+        60000))
+        << "the first insert to reach the server";
+    EXPECT_FALSE(wizard->close()) << "not while the run goes on";
+    auto *question = wizard->findChild<QMessageBox *>("stopQuestion");
+    ASSERT_TRUE(question);
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("ok"))
+            button->click();
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return ImportWizard::openWizards().isEmpty();
+        },
+        60000))
+        << "the wizard to go after the run";
+    slowed += SlowStatements(*server, "", 0);
+    EXPECT_LT(slowed, 6) << "the stopped run sent no more rows";
+    EXPECT_EQ(rowsOf("STOPPED_SIX"), slowed) << "every row sent is whole on the server";
 }

@@ -103,50 +103,44 @@ void StructureSynchronize::RunOnTargetButton()
         }
     }
     m_label->setText(Localized(QStringLiteral("structuresyncrunning")));
-    QPointer<StructureSynchronize> self(this);
-    const auto log = [self](const QString &line) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, line] {
-                if (self)
-                    self->appendLog(line);
-            },
-            Qt::QueuedConnection);
-    };
-    startThread([self, statements, target, log] {
-        qsizetype ran = 0;
-        for (const QString &statement : statements) {
-            target->_clearErrorBuffer();
-            target->queryString(statement);
-            const QString error = target->getLastErrorMessage();
-            if (!error.isEmpty()) {
-                log(LocalizedWithArguments(QStringLiteral("structuresyncstatementfailed"),
-                                           {QString::number(ran + 1), statement, error}));
-                if (ran > 0)
-                    log(LocalizedWithArguments(QStringLiteral("structuresyncranbefore"),
-                                               {QString::number(ran)}));
-                break;
+    m_stopAsked = false;
+    m_runningScript = true;
+    startJob<bool>(
+        [this, statements, target](const TaskTicket &ticket) {
+            const auto log = [this, &ticket](const QString &line) {
+                ticket.toOwner([this, line] { appendLog(line); });
+            };
+            qsizetype ran = 0;
+            for (const QString &statement : statements) {
+                // A stop comes between two statements; a close lets the script run to its end.
+                if (m_stopAsked)
+                    break;
+                target->_clearErrorBuffer();
+                target->queryString(statement);
+                const QString error = target->getLastErrorMessage();
+                if (!error.isEmpty()) {
+                    log(LocalizedWithArguments(QStringLiteral("structuresyncstatementfailed"),
+                                               {QString::number(ran + 1), statement, error}));
+                    if (ran > 0)
+                        log(LocalizedWithArguments(QStringLiteral("structuresyncranbefore"),
+                                                   {QString::number(ran)}));
+                    break;
+                }
+                ++ran;
+                log(QStringLiteral("[%1] %2").arg(ran).arg(statement));
             }
-            ++ran;
-            log(QStringLiteral("[%1] %2").arg(ran).arg(statement));
-        }
-        const bool all = ran == statements.size();
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, all] {
-                if (!self)
-                    return;
-                self->runEnded();
-                self->m_label->setText(Localized(all ? QStringLiteral("structuresyncran")
+            return ran == statements.size();
+        },
+        [this](bool all) {
+            runEnded();
+            m_label->setText(Localized(all           ? QStringLiteral("structuresyncran")
+                                       : m_stopAsked ? QStringLiteral("structuresyncstopped")
                                                      : QStringLiteral("structuresyncrunfailed")));
-            },
-            Qt::QueuedConnection);
-    });
+        });
 }
 
 void StructureSynchronize::runEnded()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_runningScript = false;
     setBusy(false);
 }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -275,30 +276,31 @@ void StructureSynchronize::RefreshButton()
         return;
     m_label->setText(Localized(QStringLiteral("structuresynccomparing")));
     StructureSyncSQLGenerator *generator = m_generator.get();
-    startThread([generator, part] { generator->RefreshForChildSynchronizer(part); });
+    m_refreshed = nullptr;
+    startJob<bool>(
+        [generator, part](const TaskTicket &) {
+            generator->RefreshForChildSynchronizer(part);
+            return true;
+        },
+        [this](bool) { refreshEnded(); });
 }
 
 void StructureSynchronize::StartAfterThread(DBSynchronizerEx *synchronizer)
 {
-    // Called on the refresh's thread: the part's new statements are placed on the main thread.
-    QPointer<StructureSynchronize> self(this);
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, synchronizer] {
-            if (!self)
-                return;
-            if (self->m_thread.joinable())
-                self->m_thread.join();
-            self->setBusy(false);
-            if (!self->m_generator)
-                return;
-            QList<SyncStructQueryPtr> fresh;
-            self->m_generator->PrepareForSynchronizedFields(synchronizer, &fresh, 0);
-            self->m_generator->replaceSyncQueriesInRange(self->m_generator->refreshRange(), fresh);
-            self->fillViews();
-            self->m_label->setText(
-                LocalizedWithArguments(QStringLiteral("structuresyncdone"),
-                                       {QString::number(self->m_generator->lastSyncQueries().size())}));
-        },
-        Qt::QueuedConnection);
+    // Called on the refresh's thread: the part's new statements are placed once the refresh ended.
+    m_refreshed = synchronizer;
+}
+
+void StructureSynchronize::refreshEnded()
+{
+    setBusy(false);
+    DBSynchronizerEx *const synchronizer = std::exchange(m_refreshed, nullptr);
+    if (!m_generator || !synchronizer)
+        return;
+    QList<SyncStructQueryPtr> fresh;
+    m_generator->PrepareForSynchronizedFields(synchronizer, &fresh, 0);
+    m_generator->replaceSyncQueriesInRange(m_generator->refreshRange(), fresh);
+    fillViews();
+    m_label->setText(LocalizedWithArguments(QStringLiteral("structuresyncdone"),
+                                            {QString::number(m_generator->lastSyncQueries().size())}));
 }

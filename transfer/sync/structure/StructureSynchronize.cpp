@@ -255,12 +255,6 @@ TAdmServerPtr StructureSynchronize::comparedServer(const QString &name, bool *ca
     return copy;
 }
 
-void StructureSynchronize::startThread(std::function<void()> work)
-{
-    setBusy(true);
-    m_thread = std::thread(std::move(work));
-}
-
 void StructureSynchronize::CompareButton()
 {
     if (isBusy())
@@ -289,22 +283,17 @@ void StructureSynchronize::CompareButton()
     m_label->setText(Localized(QStringLiteral("structuresynccomparing")));
     StructureSyncSQLGenerator *generator = m_generator.get();
     const TAdmServerPtr source = m_compared[0], target = m_compared[1];
-    QPointer<StructureSynchronize> self(this);
-    startThread([this, self, generator, chosen, source, target] {
-        QString failure;
-        if (!generator->ResetResourcesAndAlgoInit(chosen, source, target, &failure) && failure.isEmpty())
-            failure = Localized(QStringLiteral("structuresyncnoconnection"));
-        m_setUp = true;
-        if (failure.isEmpty() && !m_stopAsked)
-            generator->synchronizeWithReordering();
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, failure] {
-                if (self)
-                    self->compareEnded(failure);
-            },
-            Qt::QueuedConnection);
-    });
+    startJob<QString>(
+        [this, generator, chosen, source, target](const TaskTicket &) {
+            QString failure;
+            if (!generator->ResetResourcesAndAlgoInit(chosen, source, target, &failure) && failure.isEmpty())
+                failure = Localized(QStringLiteral("structuresyncnoconnection"));
+            m_setUp = true;
+            if (failure.isEmpty() && !m_stopAsked)
+                generator->synchronizeWithReordering();
+            return failure;
+        },
+        [this](QString failure) { compareEnded(failure); });
 }
 
 void StructureSynchronize::StopButton()
@@ -312,14 +301,13 @@ void StructureSynchronize::StopButton()
     if (!isBusy() || !m_generator)
         return;
     m_stopAsked = true;
-    if (m_setUp)
+    // The script's run stops between its statements: its connection stays open under the statement.
+    if (m_setUp && !m_runningScript)
         m_generator->disconnectSynchronizerDelegate();
 }
 
 void StructureSynchronize::compareEnded(const QString &failure)
 {
-    if (m_thread.joinable())
-        m_thread.join();
     setBusy(false);
     DBStructureSyncDelegate *delegate = m_generator ? m_generator->delegate() : nullptr;
     const QString logs = delegate ? delegate->logs() : QString();
@@ -370,16 +358,16 @@ void StructureSynchronize::appendLog(const QString &line)
 
 bool StructureSynchronize::tabShouldClose(KRVTabViewItem *)
 {
-    return true;
+    // A comparison is stopped, a script runs to its end; the tab closes once the step showed its end.
+    if (!m_runningScript)
+        StopButton();
+    return m_job.mayCloseNow([this] { performCloseTab(); });
 }
 
 void StructureSynchronize::tabWillClose()
 {
-    if (!m_thread.joinable())
-        return;
     StopButton();
-    // The thread posts its end to the main thread; it is joined here, without serving that post.
-    m_thread.join();
+    m_job.stopAndJoin();
 }
 
 void InstallStructureSynchronizeWindow()

@@ -4,8 +4,10 @@
 // the tree, shows every compared kind's rows with the source on the left and the target on the right,
 // the definition texts of the selected row and the script with the row's statements marked; a table is
 // compared again on its own, and the script is saved to a file or run on the target. The comparison
-// runs on a thread of its own over the comparison's own connections; Stop closes them.
+// runs on a thread the tab owns over the comparison's own connections; Stop closes them. Closing the tab
+// during a run stops it and closes once it ended.
 
+#include "platform/Task.h"
 #include "transfer/sync/structure/StructureSyncSQLGenerator.h"
 #include "ui/tabs/KRVViewController.h"
 
@@ -13,7 +15,6 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class QCheckBox;
 class QComboBox;
@@ -48,7 +49,7 @@ public:
     // Writes the script to the path of the script field (asked for when it is empty).
     void SaveScriptButton();
     void RunOnTargetButton();
-    bool isBusy() const { return m_thread.joinable(); }
+    bool isBusy() const { return m_job.isRunning(); }
 
     // The script as it stands, in order.
     QStringList script() const;
@@ -68,7 +69,14 @@ private:
     std::shared_ptr<TAdmServer> comparedServer(const QString &name, bool *cancelled);
     void compareEnded(const QString &failure);
     void runEnded();
-    void startThread(std::function<void()> work);
+    // Runs work on the tab's thread, then done with its value on the main thread.
+    template <class Result>
+    void startJob(std::function<Result(const TaskTicket &)> work, std::function<void(Result)> done)
+    {
+        if (m_job.start<Result>(std::move(work), std::move(done)))
+            setBusy(true);
+    }
+    void refreshEnded();
     void setBusy(bool busy);
     void fillViews();
     void fillScript();
@@ -84,9 +92,12 @@ private:
     std::unique_ptr<StructureSyncSQLGenerator> m_generator;
     // The connection objects the comparison was set up with (password copies included).
     std::shared_ptr<TAdmServer> m_compared[2];
-    std::thread m_thread;
     std::atomic<bool> m_setUp{false};
     std::atomic<bool> m_stopAsked{false};
+    bool m_runningScript = false; // the script runs on the target (else a comparison or a refresh)
+    // The part a refresh compared again, told on the refresh's thread, placed once it ended.
+    DBSynchronizerEx *m_refreshed = nullptr;
+    RunningJob m_job{this};
 
     QComboBox *m_sourceConnection = nullptr;
     QComboBox *m_sourceSchema = nullptr;
