@@ -1,6 +1,7 @@
 #include "DParser/src/mysql/dparser_mysql_int.h"
 #include "dparser_mysql_parse.h"
 
+#include "DParser/support/KeywordTable.h"
 #include "DParser/support/KorvaneParams.h"
 #include "DParser/support/TokenCut.h"
 
@@ -127,3 +128,58 @@ TEST(MySQLTokenizer, ParametersAreCollectedAtTheirBrackets)
 }
 
 } // namespace
+
+// The keywords that yield the terminal of their own name, and those that yield another.
+#define KW(word)                                                                                             \
+    KeywordRow                                                                                               \
+    {                                                                                                        \
+#word, MYSQL_TK_##word                                                                               \
+    }
+#define KW_AS(word, terminal)                                                                                \
+    KeywordRow                                                                                               \
+    {                                                                                                        \
+#word, MYSQL_TK_##terminal                                                                           \
+    }
+
+TEST(MySQLTokenizer, TheWholeKeywordTableYieldsItsTerminals)
+{
+    // clang-format off
+    const std::vector<KeywordRow> rows = {
+        KW(ALL), KW(AND), KW(AS), KW(ASC), KW(AT), KW(BEGIN), KW(BETWEEN), KW(BY), KW(CASCADE), KW(CASE),
+        KW(CAST), KW(CHARACTER), KW(CHARSET), KW(COLLATE), KW(COMMENT), KW(COMPLETION), KW(CONSTRAINT),
+        KW(CONTAINS), KW(CREATE), KW(CURRENT_USER), KW(DATA), KW(DATABASE), KW(DATABASES), KW(DEFAULT),
+        KW(DEFINER), KW(DESC), KW(DETERMINISTIC), KW(DISABLE), KW(DISTINCT), KW(DISTINCTROW), KW(DIV), KW(DO),
+        KW(DUAL), KW(DUMPFILE), KW(EACH), KW(ELSE), KW(ELSEIF), KW(ENABLE), KW(ENCLOSED), KW(END), KW(ENDS),
+        KW(ENUM), KW(ESCAPE), KW(ESCAPED), KW(EVENT), KW(EVERY), KW(EXCEPT), KW(EXISTS), KW(EXIT), KW(FALSE),
+        KW(FIELDS), KW(FOR), KW(FORCE), KW(FROM), KW(FUNCTION), KW(GROUP), KW(HAVING), KW(HIGH_PRIORITY),
+        KW(IF), KW(IGNORE), KW(IN), KW(INDEX), KW(INDEXED), KW(INOUT), KW(INTERSECT), KW(INTERVAL), KW(INTO),
+        KW(INVOKER), KW(IS), KW(ISNULL), KW(ITERATE), KW(JOIN), KW(KEY), KW(KEYS), KW(LANGUAGE), KW(LIMIT),
+        KW(LINES), KW(LOCK), KW(LOOP), KW(MATCH), KW(MODE), KW(MODIFIES), KW(NOT), KW(NOTNULL), KW(NULL),
+        KW(OFFSET), KW(ON), KW(OPTIONALLY), KW(OR), KW(ORDER), KW(OUT), KW(OUTFILE), KW(PRESERVE),
+        KW(PROCEDURE), KW(RAISE), KW(READS), KW(REPEAT), KW(RETURNS), KW(ROLLUP), KW(SCHEDULE), KW(SECURITY),
+        KW(SELECT), KW(SET), KW(SHARE), KW(SLAVE), KW(SQL), KW(SQL_BIG_RESULT), KW(SQL_BUFFER_RESULT),
+        KW(SQL_CACHE), KW(SQL_CALC_FOUND_ROWS), KW(SQL_NO_CACHE), KW(SQL_SMALL_RESULT), KW(STARTING),
+        KW(STARTS), KW(STRAIGHT_JOIN), KW(TABLE), KW(TERMINATED), KW(THEN), KW(TO), KW(TRUE), KW(UNDO),
+        KW(UNION), KW(UNIQUE), KW(UPDATE), KW(USE), KW(USING), KW(VALUES), KW(WHEN), KW(WHERE), KW(WHILE),
+        KW(WITH), KW(XOR), KW_AS(DAY, DATETIME_UNIT), KW_AS(HOUR, DATETIME_UNIT),
+        KW_AS(MICROSECOND, DATETIME_UNIT), KW_AS(MINUTE, DATETIME_UNIT), KW_AS(MONTH, DATETIME_UNIT),
+        KW_AS(QUARTER, DATETIME_UNIT), KW_AS(SECOND, DATETIME_UNIT), KW_AS(WEEK, DATETIME_UNIT),
+        KW_AS(YEAR, DATETIME_UNIT), KW_AS(DAY_HOUR, DATETIME_UNIT_KW),
+        KW_AS(DAY_MICROSECOND, DATETIME_UNIT_KW), KW_AS(DAY_MINUTE, DATETIME_UNIT_KW),
+        KW_AS(DAY_SECOND, DATETIME_UNIT_KW), KW_AS(HOUR_MICROSECOND, DATETIME_UNIT_KW),
+        KW_AS(HOUR_MINUTE, DATETIME_UNIT_KW), KW_AS(HOUR_SECOND, DATETIME_UNIT_KW),
+        KW_AS(MINUTE_MICROSECOND, DATETIME_UNIT_KW), KW_AS(MINUTE_SECOND, DATETIME_UNIT_KW),
+        KW_AS(SECOND_MICROSECOND, DATETIME_UNIT_KW), KW_AS(YEAR_MONTH, DATETIME_UNIT_KW),
+        KW_AS(CROSS, JOIN_KW), KW_AS(INNER, JOIN_KW), KW_AS(LEFT, JOIN_KW), KW_AS(NATURAL, JOIN_KW),
+        KW_AS(OUTER, JOIN_KW), KW_AS(RIGHT, JOIN_KW), KW_AS(LIKE, LIKE_KW), KW_AS(RLIKE, LIKE_KW),
+        KW_AS(CURRENT_DATE, CTIME_KW), KW_AS(CURRENT_TIME, CTIME_KW), KW_AS(CURRENT_TIMESTAMP, CTIME_KW),
+        KW_AS(NATIONAL, TYPE_KW), KW_AS(UNSIGNED, TYPE_KW), KW_AS(VARYING, TYPE_KW), KW_AS(ZEROFILL, TYPE_KW),
+        KW_AS(NO, NO_)};
+    // clang-format on
+    ExpectKeywordTable(
+        rows, [](const char *word, int length) { return DParserMySQLKeywordCode(word, length); },
+        MYSQL_TK_ID);
+}
+
+#undef KW
+#undef KW_AS
