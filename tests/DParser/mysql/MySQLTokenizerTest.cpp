@@ -130,16 +130,10 @@ TEST(MySQLTokenizer, ParametersAreCollectedAtTheirBrackets)
 } // namespace
 
 // The keywords that yield the terminal of their own name, and those that yield another.
-#define KW(word)                                                                                             \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, MYSQL_TK_##word                                                                               \
-    }
-#define KW_AS(word, terminal)                                                                                \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, MYSQL_TK_##terminal                                                                           \
-    }
+// clang-format off
+#define KW(word) KeywordRow{#word, MYSQL_TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, MYSQL_TK_##terminal}
+// clang-format on
 
 TEST(MySQLTokenizer, TheWholeKeywordTableYieldsItsTerminals)
 {

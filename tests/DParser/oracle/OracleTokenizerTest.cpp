@@ -264,16 +264,10 @@ TEST(OracleTokenizer, AlternativeQuoteStringsEndWhereEveryOracleScannerEndsThem)
 } // namespace
 
 // The keywords that yield the terminal of their own name, and those that yield another.
-#define KW(word)                                                                                             \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, TK_##word                                                                                     \
-    }
-#define KW_AS(word, terminal)                                                                                \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, TK_##terminal                                                                                 \
-    }
+// clang-format off
+#define KW(word) KeywordRow{#word, TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, TK_##terminal}
+// clang-format on
 
 TEST(OracleTokenizer, TheWholeKeywordTableYieldsItsTerminals)
 {

@@ -102,16 +102,10 @@ TEST(PostgreSQLTokenizer, CutsTokensAsSpecified)
 } // namespace
 
 // The keywords that yield the terminal of their own name, and those that yield another.
-#define KW(word)                                                                                             \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, PG_TK_##word                                                                                  \
-    }
-#define KW_AS(word, terminal)                                                                                \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, PG_TK_##terminal                                                                              \
-    }
+// clang-format off
+#define KW(word) KeywordRow{#word, PG_TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, PG_TK_##terminal}
+// clang-format on
 
 TEST(PostgreSQLTokenizer, TheWholeKeywordTableYieldsItsTerminals)
 {

@@ -141,16 +141,10 @@ TEST(SQLiteTokenizer, LexOnlyModeCollectsParametersWithoutParsing)
 } // namespace
 
 // The keywords that yield the terminal of their own name, and those that yield another.
-#define KW(word)                                                                                             \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, SQLITE_TK_##word                                                                              \
-    }
-#define KW_AS(word, terminal)                                                                                \
-    KeywordRow                                                                                               \
-    {                                                                                                        \
-#word, SQLITE_TK_##terminal                                                                          \
-    }
+// clang-format off
+#define KW(word) KeywordRow{#word, SQLITE_TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, SQLITE_TK_##terminal}
+// clang-format on
 
 TEST(SQLiteTokenizer, TheWholeKeywordTableYieldsItsTerminals)
 {
