@@ -22,7 +22,17 @@ JoinInfo::JoinInfo(pANTLR3_BASE_TREE node, CodeUnit *holder, JoinType *joinType,
 
 JoinInfo::~JoinInfo()
 {
-    delete left;
+    // A FROM list is a chain of joins down the left operands, as long as the list: each one is taken off
+    // the chain before it is deleted, so deleting the chain takes no stack frame per join.
+    CodeUnit *next = left;
+    left = nullptr;
+    while (next && next->isClassType(ClassTypeJoinInfo)) {
+        auto *join = static_cast<JoinInfo *>(next);
+        next = join->left;
+        join->left = nullptr;
+        delete join;
+    }
+    delete next;
     delete right;
     delete onExpr;
     deleteVector(columnList);
@@ -52,18 +62,25 @@ bool posInsideOn(uint64_t offset, const JoinInfo *join, uint64_t base)
 
 bool posInsideJoinOn(uint64_t offset, const JoinInfo *join, uint64_t base)
 {
-    if (!join)
-        return false;
-    if (posInsideOn(offset, join, base))
-        return true;
-    const CodeUnit *left = join->getLeft();
-    const CodeUnit *right = join->getRight();
-    if (left && left->isClassType(ClassTypeJoinInfo) &&
-        posInsideJoinOn(offset, static_cast<const JoinInfo *>(left), base))
-        return true;
-    if (right && right->isClassType(ClassTypeJoinInfo) &&
-        posInsideJoinOn(offset, static_cast<const JoinInfo *>(right), base))
-        return true;
-    return (left && left->isClassType(ClassTypeTableInfo)) ||
-           (right && right->isClassType(ClassTypeTableInfo));
+    // True when the offset is inside the ON range of the join or of a join below it, or when one of
+    // those joins has a table operand. The joins still to look at are kept on a list of their own: a
+    // FROM list is a chain of joins as long as the list.
+    std::vector<const JoinInfo *> pending;
+    if (join)
+        pending.push_back(join);
+    while (!pending.empty()) {
+        const JoinInfo *next = pending.back();
+        pending.pop_back();
+        if (posInsideOn(offset, next, base))
+            return true;
+        for (const CodeUnit *operand : {next->getLeft(), next->getRight()}) {
+            if (!operand)
+                continue;
+            if (operand->isClassType(ClassTypeTableInfo))
+                return true;
+            if (operand->isClassType(ClassTypeJoinInfo))
+                pending.push_back(static_cast<const JoinInfo *>(operand));
+        }
+    }
+    return false;
 }

@@ -183,19 +183,42 @@ int32_t SelectStmt::getPossibleFromObjects(ConnType type, const char *word, Code
         }
         return count;
     }
-    if (object->isClassType(ClassTypeJoinInfo)) {
-        const auto *join = static_cast<const JoinInfo *>(object);
-        int32_t count = 0;
-        for (CodeUnit *operand : {join->getLeft(), join->getRight()}) {
-            const size_t before = result.size();
-            const int32_t n = getPossibleFromObjects(type, word, operand, result, afterDot, tableContext);
-            if (!afterDot && !tableContext && n == 0 && result.size() == before)
-                getPossibleFromObjects(type, "", operand, result, afterDot, tableContext);
-            count += n;
-        }
-        return count;
-    }
+    if (object->isClassType(ClassTypeJoinInfo))
+        return getPossibleJoinObjects(type, word, static_cast<const JoinInfo *>(object), result, afterDot,
+                                      tableContext);
     return 0;
+}
+
+// Each operand of a join in turn, left before right; an operand that offers nothing for the word is asked
+// again without it. A FROM list is a chain of joins down the left operands as long as the list, so the
+// chain is walked from its bottom join up instead of one call per join.
+int32_t SelectStmt::getPossibleJoinObjects(ConnType type, const char *word, const JoinInfo *join,
+                                           std::vector<PossibleIdent *> &result, bool afterDot,
+                                           bool tableContext)
+{
+    const bool retry = !afterDot && !tableContext;
+    const auto operandObjects = [&](CodeUnit *operand, int32_t n, size_t before) {
+        if (retry && n == 0 && result.size() == before)
+            getPossibleFromObjects(type, "", operand, result, afterDot, tableContext);
+        return n;
+    };
+    std::vector<const JoinInfo *> chain{join};
+    while (chain.back()->getLeft() && chain.back()->getLeft()->isClassType(ClassTypeJoinInfo))
+        chain.push_back(static_cast<const JoinInfo *>(chain.back()->getLeft()));
+    // Every join of the chain starts with its left operand, so all of them start where the bottom one does.
+    const size_t start = result.size();
+    CodeUnit *bottom = chain.back()->getLeft();
+    int32_t count = operandObjects(
+        bottom, getPossibleFromObjects(type, word, bottom, result, afterDot, tableContext), start);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin())
+            count = operandObjects((*it)->getLeft(), count, start); // the join below, asked already
+        CodeUnit *right = (*it)->getRight();
+        const size_t before = result.size();
+        count += operandObjects(
+            right, getPossibleFromObjects(type, word, right, result, afterDot, tableContext), before);
+    }
+    return count;
 }
 
 int32_t SelectStmt::getPossibleFromObjects(ConnType type, const char *word,

@@ -16,6 +16,8 @@ enum FindIdentResult : int32_t {
     FindIdentNotMatched = 3, // nothing matched yet: go on outward
 };
 
+class JoinInfo;
+
 // One SELECT block, a whole query (its blocks joined by set operators, in selectObjects), or an INSERT,
 // UPDATE, DELETE, DO, MERGE, OUTPUT, VALUES or PIVOT scope. It owns every clause list and expression,
 // except exposedObjects, which refers to objects owned elsewhere.
@@ -76,6 +78,8 @@ public:
                                    std::vector<PossibleIdent *> &result, bool afterDot, bool tableContext);
     int32_t getPossibleFromObjects(ConnType type, const char *word, std::vector<PossibleIdent *> &result,
                                    bool afterDot, bool tableContext);
+    int32_t getPossibleJoinObjects(ConnType type, const char *word, const JoinInfo *join,
+                                   std::vector<PossibleIdent *> &result, bool afterDot, bool tableContext);
     void getPossibleSelectObjects(ConnType type, const char *word, CodeUnit *object,
                                   std::vector<PossibleIdent *> &result, bool afterDot);
     void getPossibleSelectObjects(ConnType type, const char *word, std::vector<PossibleIdent *> &result,

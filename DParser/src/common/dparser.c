@@ -204,13 +204,51 @@ DParserColumn *dparser_select_column_at(DParserSelectModel *m, unsigned int inde
     return m ? columnAt(m->columns, index) : NULL;
 }
 
-static int get_number_of_tables(DParserTab *t)
+static int count_tables_recursively(DParserTab *t)
 {
     if (!t)
         return 0;
     if (!t->left && !t->right)
         return 1;
-    return get_number_of_tables(t->left) + get_number_of_tables(t->right);
+    return count_tables_recursively(t->left) + count_tables_recursively(t->right);
+}
+
+/* The table nodes below t. A FROM list is a left-deep tree as deep as the list is long, so the nodes
+   still to visit are kept on a stack of their own; a left-deep tree never holds more than two there. */
+static int get_number_of_tables(DParserTab *t)
+{
+    DParserTab *fixed[64];
+    DParserTab **pending = fixed;
+    size_t capacity = sizeof fixed / sizeof fixed[0], top = 0;
+    int count = 0;
+    if (t)
+        pending[top++] = t;
+    while (top) {
+        t = pending[--top];
+        if (!t->left && !t->right) {
+            count++;
+            continue;
+        }
+        if (top + 2 > capacity) {
+            DParserTab **grown = (DParserTab **)malloc(2 * capacity * sizeof *grown);
+            if (!grown) {
+                count += count_tables_recursively(t);
+                continue;
+            }
+            memcpy(grown, pending, top * sizeof *grown);
+            if (pending != fixed)
+                free(pending);
+            pending = grown;
+            capacity *= 2;
+        }
+        if (t->right)
+            pending[top++] = t->right;
+        if (t->left)
+            pending[top++] = t->left;
+    }
+    if (pending != fixed)
+        free(pending);
+    return count;
 }
 
 static DParserTab *get_left_bottom_most_tab(DParserTab *t)

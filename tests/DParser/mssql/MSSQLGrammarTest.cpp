@@ -304,6 +304,13 @@ TEST(MSSQLGrammar, BuildsTheModelsOfEachText)
              "select d=0\n"
              "  col '3' = '3'\n",
              0, nullptr, 3},
+            {"postfix NOT NULL binds at the level of NOT", "SELECT a = b NOT NULL, a AND b NOT NULL FROM t",
+             "select d=0\n"
+             "  col 'a = b NOT NULL' = 'a = b NOT NULL'\n"
+             "  col 'a AND b NOT NULL' = (a:a@23 AND 'b NOT NULL')\n"
+             "  from\n"
+             "    tab 't' t:t@45\n",
+             0, nullptr, 1},
             {"bare four part name", "srv.db.dbo.t", "", 0, nullptr, 0},
         });
 }

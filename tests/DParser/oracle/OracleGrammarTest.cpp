@@ -305,6 +305,12 @@ TEST(OracleGrammar, ErrorsAndRecovery)
                          "  from\n"
                          "    tab 't' T:t@14 as UNION:UNION@16\n",
                          1, "near \"SELECT\": syntax error"},
+                        {"MINUS is a name, no set operator", "SELECT a FROM t x MINUS SELECT b FROM u",
+                         "select d=0\n"
+                         "  col 'a' = A:a@7\n"
+                         "  from\n"
+                         "    tab 't' T:t@14 as X:x@16\n",
+                         1, "near \"MINUS\": syntax error"},
                         {"FOR right after a table is its alias", "SELECT a FROM t FOR UPDATE",
                          "select d=0\n"
                          "  col 'a' = A:a@7\n"

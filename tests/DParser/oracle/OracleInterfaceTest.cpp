@@ -272,6 +272,28 @@ TEST(OracleInterface, JoinTreeNavigation)
     EXPECT_STREQ(dparser_select_tab_alias(t), "E");
 }
 
+// A FROM list is a left-deep join tree as deep as the list is long: counting its tables must not
+// take a stack frame per table (a hundred thousand overflowed the stack).
+TEST(OracleInterface, ALongFromListIsCountedInConstantStack)
+{
+    const int joins = 100000;
+    std::string text = "SELECT a FROM t0";
+    text.reserve(text.size() + 4 * joins);
+    for (int i = 0; i < joins; i++)
+        text += ", t";
+    Analysis a(text.c_str());
+    ASSERT_EQ(dparser_number_of_error(a.p), 0);
+    DParserSelectModel *m = a.model();
+    EXPECT_EQ(dparser_select_number_of_tables(m), joins + 1);
+    int walked = 0;
+    DParserTab *last = nullptr;
+    for (DParserTab *t = dparser_select_tab_first(m); t; t = dparser_select_tab_next(t), walked++)
+        last = t;
+    EXPECT_EQ(walked, joins + 1);
+    EXPECT_STREQ(dparser_select_tab_name(last), "T");
+    EXPECT_STREQ(dparser_select_tab_name(dparser_select_tab_first(m)), "T0");
+}
+
 TEST(OracleInterface, ExpressionIterationAndClauseTexts)
 {
     Analysis a("SELECT a FROM t WHERE a = 1 AND b = 2 GROUP BY a, b HAVING COUNT(*) > 1 ORDER BY a DESC");

@@ -1,6 +1,7 @@
 #include "DParser/src/oracle/dparser_oracle.h"
 #include "dparser_oracle_parse.h"
 
+#include "DParser/support/KeywordTable.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
@@ -261,3 +262,34 @@ TEST(OracleTokenizer, AlternativeQuoteStringsEndWhereEveryOracleScannerEndsThem)
 }
 
 } // namespace
+
+// The keywords that yield the terminal of their own name, and those that yield another.
+// clang-format off
+#define KW(word) KeywordRow{#word, TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, TK_##terminal}
+// clang-format on
+
+TEST(OracleTokenizer, TheWholeKeywordTableYieldsItsTerminals)
+{
+    // clang-format off
+    const std::vector<KeywordRow> rows = {
+        KW(ALL), KW(AND), KW(AS), KW(ASC), KW(BETWEEN), KW(BODY), KW(BY), KW(CASCADE), KW(CASE), KW(CAST),
+        KW(COLLATE), KW(CONSTRAINT), KW(CREATE), KW(DATABASE), KW(DATABASES), KW(DATE), KW(DAY), KW(DEFAULT),
+        KW(DESC), KW(DISTINCT), KW(DISTINCTROW), KW(DIV), KW(DUAL), KW(EACH), KW(ELSE), KW(ELSEIF), KW(END),
+        KW(ESCAPE), KW(EXCEPT), KW(EXISTS), KW(EXIT), KW(FALSE), KW(FOR), KW(FROM), KW(FUNCTION), KW(GROUP),
+        KW(HAVING), KW(HOUR), KW(IF), KW(IN), KW(INDEXED), KW(INTERSECT), KW(INTERVAL), KW(IS), KW(ISNULL),
+        KW(ITERATE), KW(JOIN), KW(KEY), KW(KEYS), KW(LIMIT), KW(LOCKED), KW(LOOP), KW(MATCH), KW(MINUTE),
+        KW(MONTH), KW(NOT), KW(NOTNULL), KW(NOWAIT), KW(NULL), KW(OF), KW(OFFSET), KW(ON), KW(OR), KW(ORDER),
+        KW(OUT), KW(PACKAGE), KW(PARTITION), KW(PROCEDURE), KW(RAISE), KW(REPEAT), KW(REPLACE), KW(RLIKE),
+        KW(SECOND), KW(SELECT), KW(SKIP), KW(SUBPARTITION), KW(SYSDATE), KW(SYSTIMESTAMP), KW(TABLE),
+        KW(THEN), KW(TIMESTAMP), KW(TO), KW(TRUE), KW(TYPE), KW(UNDO), KW(UNION), KW(UNIQUE), KW(UPDATE),
+        KW(USING), KW(VALUES), KW(WAIT), KW(WHEN), KW(WHERE), KW(WHILE), KW(WITH), KW(XOR), KW(YEAR),
+        KW_AS(CROSS, JOIN_KW), KW_AS(INNER, JOIN_KW), KW_AS(LEFT, JOIN_KW), KW_AS(NATURAL, JOIN_KW),
+        KW_AS(OUTER, JOIN_KW), KW_AS(RIGHT, JOIN_KW), KW_AS(LIKE, LIKE_KW)};
+    // clang-format on
+    ExpectKeywordTable(
+        rows, [](const char *word, int length) { return DParserOracleKeywordCode(word, length); }, TK_ID);
+}
+
+#undef KW
+#undef KW_AS

@@ -1,6 +1,7 @@
 #include "DParser/src/postgresql/dparser_postgresql_int.h"
 #include "dparser_postgresql_parse.h"
 
+#include "DParser/support/KeywordTable.h"
 #include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
@@ -99,3 +100,42 @@ TEST(PostgreSQLTokenizer, CutsTokensAsSpecified)
 }
 
 } // namespace
+
+// The keywords that yield the terminal of their own name, and those that yield another.
+// clang-format off
+#define KW(word) KeywordRow{#word, PG_TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, PG_TK_##terminal}
+// clang-format on
+
+TEST(PostgreSQLTokenizer, TheWholeKeywordTableYieldsItsTerminals)
+{
+    // clang-format off
+    const std::vector<KeywordRow> rows = {
+        KW(ALL), KW(ANALYSE), KW(ANALYZE), KW(AND), KW(ANY), KW(ARRAY), KW(AS), KW(ASC), KW(ASYMMETRIC),
+        KW(AUTHORIZATION), KW(BETWEEN), KW(BINARY), KW(BOTH), KW(BY), KW(CASE), KW(CAST), KW(CHECK),
+        KW(COLLATE), KW(COMMENT), KW(CONSTRAINT), KW(CREATE), KW(CURRENT), KW(CURRENT_CATALOG),
+        KW(CURRENT_USER), KW(DEFAULT), KW(DEFERRABLE), KW(DESC), KW(DISTINCT), KW(DO), KW(ELSE), KW(END),
+        KW(ESCAPE), KW(EXCEPT), KW(EXISTS), KW(FALSE), KW(FETCH), KW(FIRST), KW(FOLLOWING), KW(FOR),
+        KW(FORCE), KW(FOREIGN), KW(FREEZE), KW(FROM), KW(GRANT), KW(GROUP), KW(HAVING), KW(ILIKE), KW(IN),
+        KW(INITIALLY), KW(INOUT), KW(INTERSECT), KW(INTO), KW(IS), KW(ISNULL), KW(JOIN), KW(LAST),
+        KW(LEADING), KW(LIMIT), KW(LOCALTIME), KW(LOCALTIMESTAMP), KW(MATCH), KW(NEW), KW(NEXT), KW(NOT),
+        KW(NOTNULL), KW(NOWAIT), KW(NULL), KW(NULLS), KW(OF), KW(OFF), KW(OFFSET), KW(OLD), KW(ON), KW(ONLY),
+        KW(OR), KW(ORDER), KW(OUT), KW(OVERLAPS), KW(PARTITION), KW(PLACING), KW(PRECEDING), KW(PRIMARY),
+        KW(RANGE), KW(REFERENCES), KW(REGISTER), KW(RETURNING), KW(ROW), KW(ROWS), KW(SELECT),
+        KW(SESSION_USER), KW(SHARE), KW(SIMILAR), KW(SOME), KW(SYMMETRIC), KW(TABLE), KW(THEN), KW(TO),
+        KW(TRAILING), KW(TRUE), KW(UNBOUNDED), KW(UNION), KW(UNIQUE), KW(UPDATE), KW(USER), KW(USING),
+        KW(VARIABLE), KW(VARIADIC), KW(VERBOSE), KW(WHEN), KW(WHERE), KW(WINDOW), KW_AS(CROSS, JOIN_KW),
+        KW_AS(FULL, JOIN_KW), KW_AS(INNER, JOIN_KW), KW_AS(LEFT, JOIN_KW), KW_AS(NATURAL, JOIN_KW),
+        KW_AS(OUTER, JOIN_KW), KW_AS(RIGHT, JOIN_KW), KW_AS(BIT, TYPE_KW), KW_AS(CHARACTER, TYPE_KW),
+        KW_AS(DOUBLE, TYPE_KW), KW_AS(PRECISION, TYPE_KW), KW_AS(TIME, TYPE_KW), KW_AS(TIMESTAMP, TYPE_KW),
+        KW_AS(VARYING, TYPE_KW), KW_AS(WITH, TYPE_KW), KW_AS(ZONE, TYPE_KW), KW_AS(CURRENT_DATE, CTIME_KW),
+        KW_AS(CURRENT_TIME, CTIME_KW), KW_AS(CURRENT_TIMESTAMP, CTIME_KW), KW_AS(LIKE, LIKE_KW),
+        KW_AS(COLUMN, COLUMNKW)};
+    // clang-format on
+    ExpectKeywordTable(
+        rows, [](const char *word, int length) { return DParserPostgreSQLKeywordCode(word, length); },
+        PG_TK_ID);
+}
+
+#undef KW
+#undef KW_AS

@@ -41,6 +41,14 @@ TEST(SQLiteGrammar, BuildsTheModelsOfEachText)
              "        tab 't2' t2:t2@33\n"
              "      tab 't3' t3:t3@56\n",
              0, nullptr, 1},
+            {"using names the tables, not their aliases", "SELECT a FROM main.t1 x JOIN t2 y USING (k)",
+             "select d=0\n"
+             "  col 'a' = a:a@7\n"
+             "  from\n"
+             "    join 'JOIN' on (main.t1.k = t2.k)\n"
+             "      tab 'main.t1' main:main@14.t1:t1@19 as x:x@22\n"
+             "      tab 't2' t2:t2@29 as y:y@32\n",
+             0, nullptr, 1},
             {"indexed by drops alias", "SELECT a FROM t AS x INDEXED BY i",
              "select d=0\n"
              "  col 'a' = a:a@7\n"

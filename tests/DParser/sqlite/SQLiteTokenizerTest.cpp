@@ -1,6 +1,7 @@
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "dparser_sqlite_parse.h"
 
+#include "DParser/support/KeywordTable.h"
 #include "DParser/support/KorvaneParams.h"
 #include "DParser/support/TokenCut.h"
 
@@ -138,3 +139,39 @@ TEST(SQLiteTokenizer, LexOnlyModeCollectsParametersWithoutParsing)
 }
 
 } // namespace
+
+// The keywords that yield the terminal of their own name, and those that yield another.
+// clang-format off
+#define KW(word) KeywordRow{#word, SQLITE_TK_##word}
+#define KW_AS(word, terminal) KeywordRow{#word, SQLITE_TK_##terminal}
+// clang-format on
+
+TEST(SQLiteTokenizer, TheWholeKeywordTableYieldsItsTerminals)
+{
+    // clang-format off
+    const std::vector<KeywordRow> rows = {
+        KW(ABORT), KW(ACTION), KW(ADD), KW(AFTER), KW(ALL), KW(ALTER), KW(ANALYZE), KW(AND), KW(AS), KW(ASC),
+        KW(ATTACH), KW_AS(AUTOINCREMENT, AUTOINCR), KW(BEFORE), KW(BEGIN), KW(BETWEEN), KW(BY), KW(CASCADE),
+        KW(CASE), KW(CAST), KW(CHECK), KW(COLLATE), KW_AS(COLUMN, COLUMNKW), KW(COMMIT), KW(CONFLICT),
+        KW(CONSTRAINT), KW(CREATE), KW_AS(CROSS, JOIN_KW), KW_AS(CURRENT_DATE, CTIME_KW),
+        KW_AS(CURRENT_TIME, CTIME_KW), KW_AS(CURRENT_TIMESTAMP, CTIME_KW), KW(DATABASE), KW(DEFAULT),
+        KW(DEFERRABLE), KW(DEFERRED), KW(DELETE), KW(DESC), KW(DETACH), KW(DISTINCT), KW(DROP), KW(EACH),
+        KW(ELSE), KW(END), KW(ESCAPE), KW(EXCEPT), KW(EXCLUSIVE), KW(EXISTS), KW(EXPLAIN), KW(FAIL), KW(FOR),
+        KW(FOREIGN), KW(FROM), KW_AS(FULL, JOIN_KW), KW_AS(GLOB, LIKE_KW), KW(GROUP), KW(HAVING), KW(IF),
+        KW(IGNORE), KW(IMMEDIATE), KW(IN), KW(INDEX), KW(INDEXED), KW(INITIALLY), KW_AS(INNER, JOIN_KW),
+        KW(INSERT), KW(INSTEAD), KW(INTERSECT), KW(INTO), KW(IS), KW(ISNULL), KW(JOIN), KW(KEY),
+        KW_AS(LEFT, JOIN_KW), KW_AS(LIKE, LIKE_KW), KW(LIMIT), KW(MATCH), KW_AS(NATURAL, JOIN_KW), KW(NO),
+        KW(NOT), KW(NOTNULL), KW(NULL), KW(OF), KW(OFFSET), KW(ON), KW(OR), KW(ORDER), KW_AS(OUTER, JOIN_KW),
+        KW(PLAN), KW(PRAGMA), KW(PRIMARY), KW(QUERY), KW(RAISE), KW(REFERENCES), KW_AS(REGEXP, LIKE_KW),
+        KW(REINDEX), KW(RELEASE), KW(RENAME), KW(REPLACE), KW(RESTRICT), KW_AS(RIGHT, JOIN_KW), KW(ROLLBACK),
+        KW(ROW), KW(SAVEPOINT), KW(SELECT), KW(SET), KW(TABLE), KW(TEMP), KW_AS(TEMPORARY, TEMP), KW(THEN),
+        KW(TO), KW(TRANSACTION), KW(TRIGGER), KW(UNION), KW(UNIQUE), KW(UPDATE), KW(USING), KW(VACUUM),
+        KW(VALUES), KW(VIEW), KW(VIRTUAL), KW(WHEN), KW(WHERE), KW(WITHOUT)};
+    // clang-format on
+    ExpectKeywordTable(
+        rows, [](const char *word, int length) { return DParserSQLiteKeywordCode(word, length); },
+        SQLITE_TK_ID);
+}
+
+#undef KW
+#undef KW_AS

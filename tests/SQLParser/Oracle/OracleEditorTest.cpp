@@ -394,3 +394,23 @@ TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
     EXPECT_NE(firstOutlines[0], "null\n");
     EXPECT_FALSE(firstCandidates[0].empty());
 }
+
+// A FROM list is a chain of joins as long as the list: parsing, completing and outlining at its end and
+// releasing the model take no stack frame per table, and the answer is that of a short list.
+TEST(OracleEditorCompletion, ALongFromListIsAnsweredAsAShortOne)
+{
+    const auto fromList = [](int tables) {
+        std::string query = "SELECT * FROM t0";
+        for (int i = 1; i < tables; i++)
+            query += ", t";
+        return query;
+    };
+    OracleEditor shortList;
+    const std::vector<Candidate> expected =
+        completeAtCaret(shortList.engine, shortList.splitter, fromList(3) + ", |", nullptr);
+    ASSERT_FALSE(expected.empty());
+    OracleEditor editor;
+    EXPECT_TRUE(editor.requestAtEnd(fromList(20000)));
+    EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, fromList(20000) + ", |", nullptr), expected);
+    EXPECT_TRUE(editor.requestAtEnd("SELECT 1 FROM dual"));
+}

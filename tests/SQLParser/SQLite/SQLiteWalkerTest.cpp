@@ -369,3 +369,20 @@ TEST(SQLiteWalkerModel, SubQueriesNestedBehindOperatorsWalkOnce)
 {
     korvane::test::grammar::expectNestedBehindOperatorsWalked([] { return sqliteEngine(); });
 }
+
+// The text alone is parsed up to its NUL; with a length, only that many characters are seen.
+TEST(SQLiteFrontEnd, ATextAloneAndWithItsLengthBuildTheSameModel)
+{
+    const std::string text = "SELECT a, t.b FROM t JOIN u ON t.x = u.x; SELECT c FROM v";
+    auto alone = sqliteEngine();
+    auto counted = sqliteEngine();
+    ASSERT_TRUE(alone->parse(text.c_str()));
+    ASSERT_TRUE(counted->parse(text.c_str(), text.size()));
+    EXPECT_EQ(alone->getStmts().size(), 2u);
+    EXPECT_EQ(dump(*alone), dump(*counted));
+
+    const size_t first = text.find(';');
+    ASSERT_TRUE(counted->parse(text.c_str(), first));
+    EXPECT_EQ(counted->getStmts().size(), 1u);
+    EXPECT_EQ(counted->getStreamStartingPos(), reinterpret_cast<uint64_t>(text.c_str()));
+}
