@@ -38,6 +38,7 @@
 #include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
@@ -89,6 +90,7 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
+                    public MainWindowServices,
                     public KorvaneMainCloud,
                     public KorvaneMainSelection,
                     public KorvaneMainRefresh,
@@ -137,7 +139,7 @@ public:
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
-    KorvaneMainResources *resources() const { return m_resources; }
+    KorvaneMainResources *resources() const override { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
@@ -190,8 +192,8 @@ public:
     void SetupFileMenu();
     void setupEditMenu(QMenu *menu);
     void setupOtherMenus(const QList<QMenu *> &menus);
-    void SetupExtraEditMenu(QMenu *menu);
-    void SetupDebugMenu(QMenu *menu);
+    void SetupExtraEditMenu(QMenu *menu) override;
+    void SetupDebugMenu(QMenu *menu) override;
     void SetupFormatMenu(QMenu *menu);
     void updateQCXMenuItem();
     void setSSHTempDisableSetupMenu(bool disable) { m_state.m_SSHTempDisableSetupMenu = disable; }
@@ -297,6 +299,43 @@ public:
     QList<TAdmObjectPtr> GetSelectedRowObjects() const;
     void reloadItem(const TAdmObjectPtr &object);
     void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
+
+    // MainWindowServices: the windows above reach the categories' methods through these.
+    bool RefreshKind(const QString &action) override { return KorvaneMainRefresh::RefreshKind(action); }
+    void RefreshTable(QObject *sender) override { KorvaneMainRefresh::RefreshTable(sender); }
+    void RefreshView(QObject *sender) override { KorvaneMainRefresh::RefreshView(sender); }
+    void RefreshMaterializedView(QObject *sender) override
+    {
+        KorvaneMainRefresh::RefreshMaterializedView(sender);
+    }
+    void RefreshQuery(QObject *sender) override { KorvaneMainRefresh::RefreshQuery(sender); }
+    void RefreshQueryLocal(QObject *sender) override { KorvaneMainRefresh::RefreshQueryLocal(sender); }
+    void RefreshMajorOutlineView() override { KorvaneMainObjectList::RefreshMajorOutlineView(); }
+    void reloadConnectionTreeItem(const ConnectionTreeItem *item) override
+    {
+        KorvaneMainRefresh::reloadConnectionTreeItem(item);
+    }
+    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query) override
+    {
+        KorvaneMainCloud::fetchActivitiesOfSavedQuery(query);
+    }
+    void setSelectedProfile(const QString &name, bool import) override
+    {
+        KorvaneMainObjectList::setSelectedProfile(name, import);
+    }
+    void OpenConnection(TAdmServer *server) override { KorvaneMainConnections::OpenConnection(server); }
+    TAdmServerPtr GetSelectedServer() const override { return KorvaneMainSelection::GetSelectedServer(); }
+    TAdmProjectPtr GetSelectedProject() const override { return KorvaneMainSelection::GetSelectedProject(); }
+    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const override
+    {
+        return KorvaneMainSelection::GetSelectedDatabase(openOnly, promptOnError);
+    }
+    TAdmObjectSpacePtr GetSelectedDatabase() const { return KorvaneMainSelection::GetSelectedDatabase(); }
+    TAdmProjectPtr findProject(const QString &uuid) const override
+    {
+        return KorvaneMainSelection::findProject(uuid);
+    }
+    QList<TAdmProjectPtr> cloudProjects() const override;
 
 signals:
     void statusStringChanged();

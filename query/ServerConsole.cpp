@@ -5,7 +5,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
@@ -296,7 +296,7 @@ ServerConsole::~ServerConsole()
     m_session->window = nullptr;
     // The main controller must not keep a menu source that is gone.
     if (m_isMenuSource)
-        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+        if (MainWindowServices *main = MainWindowServices::shared())
             main->setMainMenuSource(nullptr);
 }
 
@@ -586,7 +586,7 @@ void ServerConsole::closeEvent(QCloseEvent *event)
 void ServerConsole::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+        if (MainWindowServices *main = MainWindowServices::shared()) {
             main->setMainMenuSource(this);
             m_isMenuSource = true;
             main->refreshMainMenu();
