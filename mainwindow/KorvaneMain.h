@@ -136,6 +136,8 @@ public:
     ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
+    // Null until the window is built.
+    const ConnectionTreeDataSource *dataSource() const { return m_dataSource.get(); }
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
@@ -368,7 +370,6 @@ private:
     friend class KorvaneMainConnections;
     friend class KorvaneMainEntityActions;
     friend class KorvaneMainRefresh;
-    friend class KorvaneMainSelection;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
