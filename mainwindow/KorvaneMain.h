@@ -301,6 +301,8 @@ public:
     QList<TAdmObjectPtr> GetSelectedRowObjects() const;
     void reloadItem(const TAdmObjectPtr &object);
     void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
+    // What the commands open for the selection.
+    SelectionOpeners &openers() { return m_openers; }
 
     // MainWindowServices: the windows above reach the categories' methods through these.
     bool RefreshKind(const QString &action) override { return KorvaneMainRefresh::RefreshKind(action); }
@@ -366,7 +368,6 @@ private:
     friend class KorvaneMainActions;
     friend class KorvaneMainSecurityActions;
     friend class KorvaneMainKindButtons;
-    friend class KorvaneMainOpenActions;
     friend class KorvaneMainConnections;
     friend class KorvaneMainEntityActions;
     friend class KorvaneMainRefresh;
