@@ -368,7 +368,6 @@ private:
     friend class KorvaneMainSecurityActions;
     friend class KorvaneMainKindButtons;
     friend class KorvaneMainConnections;
-    friend class KorvaneMainEntityActions;
     friend class KorvaneMainRefresh;
 
     // The window: its outlets, switches, panels, menus and toolbar.
