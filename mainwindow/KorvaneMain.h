@@ -365,7 +365,6 @@ private:
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
     friend class KorvaneMainObjectList;
-    friend class KorvaneMainSecurityActions;
     friend class KorvaneMainKindButtons;
     friend class KorvaneMainConnections;
     friend class KorvaneMainRefresh;
