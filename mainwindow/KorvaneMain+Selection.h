@@ -75,8 +75,6 @@ public:
     TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
                                  bool levelZeroOnly = false) const;
     QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
-
-protected:
     bool isSignedIn() const;
 
 private:

@@ -135,6 +135,8 @@ public:
     bool doesKorvaneMainWithoutGUI() const { return m_state.m_doesKorvaneMainWithoutGUI; }
     ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
+    // When the tree's selection switches the object list.
+    ConnectionTreeSelectionState &treeSelection() { return m_treeSelection; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
     // Null until the window is built.
     const ConnectionTreeDataSource *dataSource() const { return m_dataSource.get(); }
@@ -367,7 +369,6 @@ private:
     friend class KorvaneMainObjectList;
     friend class KorvaneMainKindButtons;
     friend class KorvaneMainConnections;
-    friend class KorvaneMainRefresh;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
