@@ -149,7 +149,9 @@ public:
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
     bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
     int connectionTreeWidth() const;
+    QWidget *maincustomview() const { return m_window.maincustomview; }
     void focusMaincustomview();
+    QLineEdit *searchField() const { return m_window.searchField; }
     void removeMainTab() { m_mainTab = nullptr; }
     void windowDidExitFullScreen() {}
     void showMainSheet();
@@ -305,6 +307,8 @@ public:
     void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
     // What the commands open for the selection.
     SelectionOpeners &openers() { return m_openers; }
+    // The object list's wiring, reload and bottom bar.
+    ObjectListController &listController() { return m_listController; }
 
     // MainWindowServices: the windows above reach the categories' methods through these.
     bool RefreshKind(const QString &action) override { return KorvaneMainRefresh::RefreshKind(action); }
@@ -367,7 +371,6 @@ private:
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
     friend class KorvaneMainObjectList;
-    friend class KorvaneMainKindButtons;
     friend class KorvaneMainConnections;
 
     // The window: its outlets, switches, panels, menus and toolbar.
