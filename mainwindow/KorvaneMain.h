@@ -281,6 +281,7 @@ public:
     // dialog was cancelled or the tab opened; NO when the chosen database was not found.
     bool openSQLFile(const QString &path);
     ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
+    ConnectionTreeSearch *treeSearch() const { return m_treeSearch.get(); }
 
     // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).
     InformationView *objectInformationView() const { return m_window.informationView; }
@@ -371,7 +372,6 @@ private:
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
     friend class KorvaneMainObjectList;
-    friend class KorvaneMainConnections;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
