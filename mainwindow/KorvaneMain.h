@@ -147,6 +147,7 @@ public:
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
+    bool tempDisableJumpingToMainTab() const { return m_state.m_tempDisableJumpingToMainTab; }
     bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
     int connectionTreeWidth() const;
     QWidget *maincustomview() const { return m_window.maincustomview; }
@@ -371,7 +372,6 @@ private:
     friend class ObjectListController;
     friend class MainWindowAssembly;
     friend class KorvaneMainCloud;
-    friend class KorvaneMainObjectList;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
