@@ -39,6 +39,7 @@ public:
     }
     QMenu *sortByMenu() const { return m_objectList.sortByMenu; }
     bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
+    void setClickToRefreshObjectList(bool on) { m_objectList.clickToRefreshObjectList = on; }
     // Its contents for the selected kind, detail columns, sorting and the commands of both views.
     void RefreshMajorOutlineView();
     void UpdateTableColumn(bool detail);

@@ -149,6 +149,8 @@ public:
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
     bool tempDisableJumpingToMainTab() const { return m_state.m_tempDisableJumpingToMainTab; }
     bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
+    void setActivityLogViewShown(bool shown) { m_state.m_activityLogViewIsShown = shown; }
+    MySQLPreferences *preferences() const { return mypreferences.get(); }
     int connectionTreeWidth() const;
     QWidget *maincustomview() const { return m_window.maincustomview; }
     void focusMaincustomview();
@@ -194,6 +196,7 @@ public:
     // its own.
     MainMenuBar *mainMenuBar() const { return m_menus.m_mainMenuBar; }
     QMenu *defaultEditMenu() const { return m_menus.m_defaultEditMenu; }
+    QAction *qcxMenuItem() const { return m_menus.m_qcxMenuItem; }
     void SetupFileMenuTo(QMenu *menu);
     void SetupFileMenuDefault() { SetupFileMenuTo(nullptr); }
     void SetupFileMenu();
@@ -371,7 +374,6 @@ private:
     friend class SelectionOpeners;
     friend class ObjectListController;
     friend class MainWindowAssembly;
-    friend class KorvaneMainCloud;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the main window keeps of the cloud: the activity panel it shows and the answers it gives
-// the panel, the outcome of the last query sync, and the account window while it is open.
+// the panel, the outcome of the last query sync, the account window while it is open, and the
+// start of the command-line client.
 
 #include "cloud/QCXLogin.h"
 
@@ -17,4 +18,6 @@ struct MainWindowCloudState
     std::unique_ptr<MainWindowCloudActivity> m_activity;
     int m_syncSucceed = 0;
     QPointer<QCXLogin> m_qcxLoginWindow;
+    // The command-line client is being started.
+    bool m_threadRunningScript = false;
 };
