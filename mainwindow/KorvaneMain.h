@@ -21,6 +21,9 @@
 // drop, duplicate and dump by kind), open actions (data, designers, wizards), connections, kind
 // buttons (the bottom bar), security actions, actions (connection dialog, Oracle kinds) and the
 // object list (its contents, columns and sorting).
+//
+// The categories reach the controller through its public accessors only; the folders above the
+// main window through MainWindowServices.h, which it implements.
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
