@@ -5,7 +5,7 @@
 
 #include "mainwindow/objectlist/ListComparators.h"
 
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 
@@ -159,7 +159,7 @@ void Connection::_newProject()
         // The project list and the menu belong to the main thread.
         runOnMainQueue([dialog, project, title] {
             TAdmProject::projects().append(project);
-            if (KorvaneMain *main = KorvaneApp::sharedInstance())
+            if (MainWindowServices *main = MainWindowServices::shared())
                 main->reloadConnectionTreeItem(nullptr);
             if (!dialog)
                 return;

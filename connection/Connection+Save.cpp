@@ -10,7 +10,7 @@
 #include "connection/Connection.h"
 #include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/SafePath.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmFileNames.h"
@@ -450,7 +450,7 @@ bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVa
     QCXCenter *center = QCXCenter::defaultCenter();
     bool stop = false;
     auto reloadTree = [] {
-        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+        if (MainWindowServices *main = MainWindowServices::shared())
             main->reloadConnectionTreeItem(nullptr);
     };
     if (newServer || server->qcxDirtyFlag()) {

@@ -7,7 +7,7 @@
 #include "connection/Connection.h"
 #include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmFileNames.h"
 #include "model/TunnelParamForms.h"
 #include "platform/Localized.h"
@@ -21,7 +21,7 @@ namespace {
 
 void reloadWholeTree()
 {
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
+    if (MainWindowServices *main = MainWindowServices::shared())
         main->reloadConnectionTreeItem(nullptr);
 }
 

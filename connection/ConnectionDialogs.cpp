@@ -6,7 +6,7 @@
 #include "connection/ExportConnections.h"
 #include "connection/PasswordManage.h"
 #include "connection/XMLConnectionManager.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 
@@ -14,9 +14,9 @@
 
 namespace {
 
-void RunExportConnections(KorvaneMain &main);
-TAdmServerList ReadExchangeFile(KorvaneMain &main, const QString &path, bool forCloud);
-void ShowConnectionInfo(KorvaneMain &main, const TAdmServerPtr &server);
+void RunExportConnections(MainWindowServices &main);
+TAdmServerList ReadExchangeFile(MainWindowServices &main, const QString &path, bool forCloud);
+void ShowConnectionInfo(MainWindowServices &main, const TAdmServerPtr &server);
 
 } // namespace
 
@@ -44,9 +44,9 @@ ConnectionExchangeWindows ConnectionExchange()
 
 namespace {
 
-void RunExportConnections(KorvaneMain &main)
+void RunExportConnections(MainWindowServices &main)
 {
-    ExportConnections window(&main, main.mainWindow());
+    ExportConnections window(&main, main.window());
     window.runModal();
     window.hide();
 }
@@ -79,20 +79,19 @@ void TellImportReport(QWidget *parent, const ExchangeImportReport &report, qsize
     box->open();
 }
 
-TAdmServerList ReadExchangeFile(KorvaneMain &main, const QString &path, bool forCloud)
+TAdmServerList ReadExchangeFile(MainWindowServices &main, const QString &path, bool forCloud)
 {
     XMLConnectionManager reader;
     reader.korvanemain = &main;
-    reader.parentWindow = main.mainWindow();
+    reader.parentWindow = main.window();
     const TAdmServerList imported = reader.load(path, forCloud);
-    TellImportReport(main.mainWindow(), reader.report(), imported.size());
+    TellImportReport(main.window(), reader.report(), imported.size());
     return imported;
 }
 
-void ShowConnectionInfo(KorvaneMain &main, const TAdmServerPtr &server)
+void ShowConnectionInfo(MainWindowServices &main, const TAdmServerPtr &server)
 {
-    ConnectionInfo *window =
-        ConnectionInfo::GetInstanceByContext(server->contextForEntity(), main.mainWindow());
+    ConnectionInfo *window = ConnectionInfo::GetInstanceByContext(server->contextForEntity(), main.window());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setKorvaneMain(&main);
     window->setServerModel(server);

@@ -3,7 +3,6 @@
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
-#include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 

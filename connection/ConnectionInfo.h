@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QWidget>
 
-class KorvaneMain;
+class MainWindowServices;
 class QPushButton;
 class QTabWidget;
 class SQLContext;
@@ -26,7 +26,7 @@ public:
     void setServerModel(const TAdmServerPtr &server) { m_server = server; }
     TAdmServerPtr serverModel() const { return m_server; }
     // Where the cloud project of a synchronised connection is looked up.
-    void setKorvaneMain(KorvaneMain *main) { korvanemain = main; }
+    void setKorvaneMain(MainWindowServices *main) { korvanemain = main; }
 
     // Fills the general page; the page "2" stays only for SQL Server.
     void PrepareShow();
@@ -60,7 +60,7 @@ private:
     QString projectValue() const;
 
     TAdmServerPtr m_server;
-    KorvaneMain *korvanemain = nullptr;
+    MainWindowServices *korvanemain = nullptr;
     QTabWidget *m_tabView;
     QWidget *m_generalView;
     QWidget *m_secondView;

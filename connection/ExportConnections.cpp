@@ -4,7 +4,7 @@
 #include "connection/Connection.h"
 #include "connection/ConnectionImages.h"
 #include "connection/XMLConnectionManager.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Localized.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 #include "ui/controls/TableCells.h"
@@ -193,7 +193,7 @@ Qt::ItemFlags ConnectionNodeModel::flags(const QModelIndex &index) const
 
 // --- ExportConnections ---
 
-ExportConnections::ExportConnections(KorvaneMain *main, QWidget *parent)
+ExportConnections::ExportConnections(MainWindowServices *main, QWidget *parent)
     : KRVModalWindowController(parent), korvanemain(main)
 {
     setObjectName(QStringLiteral("ExportConnections"));

@@ -16,7 +16,7 @@
 #include <memory>
 
 class CustomViewWithSearchField;
-class KorvaneMain;
+class MainWindowServices;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -94,7 +94,7 @@ class ExportConnections : public KRVModalWindowController
     Q_OBJECT
 public:
     // The window as the main window's command makes it; korvanemain gives connections and selection.
-    explicit ExportConnections(KorvaneMain *korvanemain, QWidget *parent = nullptr);
+    explicit ExportConnections(MainWindowServices *korvanemain, QWidget *parent = nullptr);
     ~ExportConnections() override;
 
     void PrepareShow();
@@ -133,7 +133,7 @@ private:
     void scrollToFirstSelected();
     void reloadOutline();
 
-    KorvaneMain *korvanemain;
+    MainWindowServices *korvanemain;
     CustomViewWithSearchField *serverCustomView = nullptr;
     QTreeView *serverOutlineView = nullptr;
     QLineEdit *serverSearchField = nullptr;

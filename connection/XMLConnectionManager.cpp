@@ -8,7 +8,6 @@
 #include "app/PlistManager.h"
 #include "connection/Connection.h"
 #include "connection/ExchangeFileReader.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TunnelParamForms.h"

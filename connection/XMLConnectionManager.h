@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <functional>
 
-class KorvaneMain;
+class MainWindowServices;
 class QWidget;
 struct _xmlDoc;
 struct _xmlNode;
@@ -53,7 +53,7 @@ public:
     const ExchangeImportReport &report() const { return m_report; }
 
     // Through which duplicates are found; without one the stored connections are searched.
-    KorvaneMain *korvanemain = nullptr;
+    MainWindowServices *korvanemain = nullptr;
     // The window the conflict question belongs to.
     QWidget *parentWindow = nullptr;
 

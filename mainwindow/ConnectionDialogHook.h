@@ -30,15 +30,15 @@ ConnectionDialogRunner InstalledConnectionDialog();
 
 // The export window, the exchange-file reader and the connection information window live above the
 // main window as well. Without them the File menu has no export and import commands.
-class KorvaneMain;
+class MainWindowServices;
 struct ConnectionExchangeWindows
 {
     // Runs the export window modally over the main window.
-    std::function<void(KorvaneMain &)> exportConnections;
+    std::function<void(MainWindowServices &)> exportConnections;
     // Reads an exchange file; the answered connections are already stored.
-    std::function<TAdmServerList(KorvaneMain &, const QString &path, bool forCloud)> readExchangeFile;
+    std::function<TAdmServerList(MainWindowServices &, const QString &path, bool forCloud)> readExchangeFile;
     // Opens a new information window on the connection.
-    std::function<void(KorvaneMain &, const TAdmServerPtr &)> showConnectionInfo;
+    std::function<void(MainWindowServices &, const TAdmServerPtr &)> showConnectionInfo;
 };
 void InstallConnectionExchangeWindows(ConnectionExchangeWindows windows);
 ConnectionExchangeWindows InstalledConnectionExchangeWindows();

@@ -64,7 +64,7 @@ int KorvaneMainActions::NewConnection()
     if (const TAdmProjectPtr project = m_main.GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("newconnection")) + QStringLiteral(" - Oracle");
-    request.parent = m_main.m_window.mainsheet;
+    request.parent = m_main.mainWindow();
     const int result = run(request);
     if (result == 1) {
         // The saved connection joins the window's list, then the tree shows it.
@@ -89,7 +89,7 @@ int KorvaneMainActions::realConnectionProperties(const TAdmServerPtr &server, bo
     if (const TAdmProjectPtr project = m_main.GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("editconnection")) + ServerTypeTitleSuffix(server->serverType());
-    request.parent = m_main.m_window.mainsheet;
+    request.parent = m_main.mainWindow();
     const int result = run(request);
     if (result != 1)
         return result;
@@ -217,7 +217,7 @@ void KorvaneMainActions::ImportConnections(QObject *)
 {
     if (!InstalledConnectionExchangeWindows().readExchangeFile)
         return;
-    auto *panel = new QFileDialog(m_main.m_window.mainsheet);
+    auto *panel = new QFileDialog(m_main.mainWindow());
     panel->setObjectName(QStringLiteral("importopenpanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
@@ -260,7 +260,7 @@ int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forC
             } else if (code != 5) {
                 QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                                 Localized(QStringLiteral("failedtosaveserver")), QMessageBox::Ok,
-                                m_main.m_window.mainsheet);
+                                m_main.mainWindow());
                 box.setObjectName(QStringLiteral("failedtosaveserver"));
                 box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
                 box.exec();
@@ -298,10 +298,10 @@ bool KorvaneMainActions::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed
     const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
     if (!kind)
         return false;
-    const TAdmObjectPtr target = m_main.m_openers.newObjectTarget(kind->target, passed);
+    const TAdmObjectPtr target = m_main.openers().newObjectTarget(kind->target, passed);
     if (!target) {
         if (typeId == kTypeIdSequence)
-            m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
+            m_main.openers().showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
@@ -313,15 +313,15 @@ bool KorvaneMainActions::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed
         return NewObjectType(true, target);
     const TAdmObjectPtr object = makeNewObject(typeId, target);
     if (!object) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return false;
     }
-    return m_main.m_openers.reportUnopened(object->performNewAction(&m_main));
+    return m_main.openers().reportUnopened(object->performNewAction(&m_main));
 }
 
 bool KorvaneMainActions::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(passed);
+    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(passed);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -330,7 +330,7 @@ bool KorvaneMainActions::NewObjectType(bool objectType, const TAdmObjectPtr &pas
     type->setServer(schema->sharedServer());
     type->setConnection(connection);
     type->setIsObjectType(objectType);
-    return m_main.m_openers.reportUnopened(type->performNewAction(&m_main));
+    return m_main.openers().reportUnopened(type->performNewAction(&m_main));
 }
 
 bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found,
@@ -351,7 +351,7 @@ bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> 
         synonym->setConnection(connection);
         synonym->setPublic(isPublic);
     }
-    return m_main.m_openers.reportUnopened(
+    return m_main.openers().reportUnopened(
         OpenOracleDesigner({QStringLiteral("SynonymDesign"), synonym, connection, {}}));
 }
 
@@ -362,9 +362,9 @@ bool KorvaneMainActions::DesignObjectOfKind(int typeId, const TAdmObjectPtr &pas
         return false;
     // Types and materialized views are designed only with their open schema selected.
     if ((typeId == kTypeIdType || typeId == kTypeIdMaterializedView) &&
-        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_main.m_openers.selectedOpenSchema(nullptr))
+        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_main.openers().selectedOpenSchema(nullptr))
         return false;
-    const TAdmObjectPtr object = m_main.m_openers.objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = m_main.openers().objectToDesign(typeId, passed);
     if (!object) {
         if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
             return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? 48 : typeId);
@@ -378,7 +378,7 @@ bool KorvaneMainActions::DesignObjectOfKind(int typeId, const TAdmObjectPtr &pas
         if (!connection || !kind->servedBy(connection->serverType()))
             return false;
     }
-    return m_main.m_openers.reportUnopened(object->performDesignAction(&m_main));
+    return m_main.openers().reportUnopened(object->performDesignAction(&m_main));
 }
 
 namespace {
@@ -405,12 +405,12 @@ template <typename Body, typename Unit> std::shared_ptr<Body> bodyOf(const std::
 
 bool KorvaneMainActions::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectPtr object = m_main.m_openers.objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = m_main.openers().objectToDesign(typeId, passed);
     if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
-        return m_main.m_openers.reportUnopened(
+        return m_main.openers().reportUnopened(
             bodyOf<TAdmPackageBody>(package)->performDesignAction(&m_main));
     if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
-        return m_main.m_openers.reportUnopened(
+        return m_main.openers().reportUnopened(
             bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(&m_main));
     return false;
 }
@@ -418,13 +418,13 @@ bool KorvaneMainActions::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passe
 void KorvaneMainActions::RunPackage(bool debug)
 {
     if (const TAdmObjectPtr package = m_main.GetSelectedAdmObjectOfType(51))
-        m_main.m_openers.reportUnopened(debug ? package->performDebugAction(&m_main)
+        m_main.openers().reportUnopened(debug ? package->performDebugAction(&m_main)
                                               : package->performExecuteAction(&m_main));
 }
 
 bool KorvaneMainActions::ManualRefreshMaterializedView()
 {
-    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(nullptr);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
@@ -450,7 +450,7 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
     if (error.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), error, QMessageBox::NoButton,
-                    m_main.m_window.mainsheet);
+                    m_main.mainWindow());
     box.setObjectName(QStringLiteral("refreshFailure"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -473,7 +473,7 @@ void KorvaneMainActions::OpenMaterializedViewLog(QObject *sender)
                 holder ? holder->FindTable(MaterializedViewLogTableName(log->name())) : nullptr)
             tables << table;
     }
-    m_main.m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
+    m_main.openers().openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
 void KorvaneMainActions::OpenQueryLog(QObject *)

@@ -124,11 +124,11 @@ void KorvaneMainCloud::afterProjectFailure()
 {
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!center->networkConnected()) {
-        QCXCenter::popupMsgGenericNetworkErr(m_main.m_window.mainsheet);
+        QCXCenter::popupMsgGenericNetworkErr(m_main.mainWindow());
         return;
     }
     // The service refused it: its reason, as the library names it.
-    ShowSheet(m_main.m_window.mainsheet, QStringLiteral("error"),
+    ShowSheet(m_main.mainWindow(), QStringLiteral("error"),
               QCXGetErrMessage(qcx_get_data_error_no(center->korvaneSyncData())),
               QStringLiteral("QCXProjectError"));
 }
@@ -155,7 +155,7 @@ void KorvaneMainCloud::_newProject()
                     return;
                 }
                 TAdmProject::projects() << project;
-                self->m_dataSource->m_cloudProjects = TAdmProject::projects();
+                self->treeDataSource().m_cloudProjects = TAdmProject::projects();
                 self->reloadConnectionTreeItem(nullptr);
             },
             Qt::QueuedConnection);
@@ -200,7 +200,7 @@ void KorvaneMainCloud::DeleteProject(QObject *)
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!project || center->uuid() != project->qcxOwnerUserUUID())
         return;
-    if (!ConfirmWarning(m_main.m_window.mainsheet,
+    if (!ConfirmWarning(m_main.mainWindow(),
                         FillFormat(Localized(QStringLiteral("rusuredelproject")), {project->name()}),
                         QStringLiteral("deleteProjectConfirmation")))
         return;
@@ -225,7 +225,7 @@ void KorvaneMainCloud::QuitProject(QObject *)
     const TAdmProjectPtr project = m_main.GetSelectedProject();
     if (!project)
         return;
-    if (!ConfirmWarning(m_main.m_window.mainsheet,
+    if (!ConfirmWarning(m_main.mainWindow(),
                         FillFormat(Localized(QStringLiteral("rusurequitproject")), {project->name()}),
                         QStringLiteral("quitProjectConfirmation")))
         return;
@@ -250,7 +250,7 @@ void KorvaneMainCloud::QuitProject(QObject *)
 void KorvaneMainCloud::removeProjectByUUID(const QString &uuid)
 {
     RemoveProjectByUUID(uuid);
-    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     m_main.reloadConnectionTreeItem(nullptr);
 }
 
@@ -269,7 +269,7 @@ void KorvaneMainCloud::ExecuteBatchFile(QObject *)
     auto *wrapped = dynamic_cast<const TAdmNamedObject *>(WrapToCatalogIfSupported(space.get()));
     const QString database = wrapped ? wrapped->name() : QString();
     const QString schema = space && server->serverType() == kServerTypePostgreSQL ? space->name() : QString();
-    open({server, database, schema, m_main.m_window.mainsheet, {}});
+    open({server, database, schema, m_main.mainWindow(), {}});
 }
 
 void KorvaneMainCloud::DropDatabase(QObject *)
@@ -288,11 +288,11 @@ void KorvaneMainCloud::Preferences(QObject *)
             return;
         }
     }
-    auto *window = new ::Preferences(m_main.m_window.mainsheet);
+    auto *window = new ::Preferences(m_main.mainWindow());
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->mypreferences = m_main.mypreferences.get();
+    window->mypreferences = m_main.preferences();
     window->services.setClickToRefreshObjectList = [this](bool on) {
-        m_main.m_objectList.clickToRefreshObjectList = on;
+        m_main.setClickToRefreshObjectList(on);
     };
     window->services.refreshVisibleObject = [this] {
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
@@ -324,14 +324,14 @@ QWidget *KorvaneMainCloud::cloudAccountWindow() const
 
 void KorvaneMainCloud::ShowQCXWindow(QObject *)
 {
-    if (m_main.m_toolbar.outlets().m_toolbarSelection &&
-        m_main.m_toolbar.outlets().m_toolbarSelection->checkedAction() &&
-        m_main.m_toolbar.outlets().m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
-        m_main.m_toolbar.outlets().m_toolbarSelection->checkedAction()->setChecked(false);
+    if (m_main.mainToolbar().outlets().m_toolbarSelection &&
+        m_main.mainToolbar().outlets().m_toolbarSelection->checkedAction() &&
+        m_main.mainToolbar().outlets().m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
+        m_main.mainToolbar().outlets().m_toolbarSelection->checkedAction()->setChecked(false);
     // The sign-out item waits while the account window is open.
-    if (m_main.m_menus.m_qcxMenuItem &&
-        m_main.m_menus.m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
-        m_main.m_menus.m_qcxMenuItem->setEnabled(false);
+    if (m_main.qcxMenuItem() &&
+        m_main.qcxMenuItem()->text() == Localized(QStringLiteral("korvanecloudsignout")))
+        m_main.qcxMenuItem()->setEnabled(false);
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
         open->activateWindow();
@@ -340,7 +340,7 @@ void KorvaneMainCloud::ShowQCXWindow(QObject *)
     if (!GetUserDefaultValue(1, QStringLiteral("didCloudWelcomePageShow")).toBool() &&
         !QCXCenter::defaultCenter()->isLogin()) {
         auto *welcome = new QCXWelcomeView([this](bool newAccount) { openQCXLoginWindow(newAccount); },
-                                           m_main.m_window.mainsheet);
+                                           m_main.mainWindow());
         welcome->PrepareShow();
         welcome->show();
         welcome->raise();
@@ -362,22 +362,22 @@ void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)
     };
     host.updateQCXMenuItem = [this] { m_main.updateQCXMenuItem(); };
     host.showActivityLog = [this] {
-        m_main.m_resources->mainShowProjectActivityLog->setChecked(true);
+        m_main.resources()->mainShowProjectActivityLog->setChecked(true);
         ToggleActivityLog(true);
     };
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
     host.avatarDidChange = [this] { setUpToolbarLoginItem(); };
     host.windowWillClose = [this](bool signedInHere) {
-        if (m_main.m_menus.m_qcxMenuItem)
-            m_main.m_menus.m_qcxMenuItem->setEnabled(true);
+        if (m_main.qcxMenuItem())
+            m_main.qcxMenuItem()->setEnabled(true);
         if (signedInHere) {
-            m_main.m_resources->mainShowProjectActivityLog->setVisible(true);
+            m_main.resources()->mainShowProjectActivityLog->setVisible(true);
             QCXCenter::defaultCenter()->sync();
             m_main.reloadConnectionTreeItem(nullptr);
         }
     };
-    QCXLogin window(host, m_main.m_window.mainsheet);
+    QCXLogin window(host, m_main.mainWindow());
     window.PrepareShow();
     if (newAccount && !QCXCenter::defaultCenter()->isLogin())
         window.showSignUpForm();
@@ -400,7 +400,7 @@ void KorvaneMainCloud::removeKorvaneMainSyncObjects()
     };
     dropSynced(TAdmServer::servers());
     dropSynced(TAdmServer::serversRemained());
-    m_main.m_dataSource->m_cloudProjects.clear();
+    m_main.treeDataSource().m_cloudProjects.clear();
 }
 
 void KorvaneMainCloud::GoToSettingsSavePath(QObject *)
@@ -411,7 +411,7 @@ void KorvaneMainCloud::GoToSettingsSavePath(QObject *)
 
 bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)
 {
-    if (!connection || !connection->address() || m_main.m_state.m_threadRunningScript)
+    if (!connection || !connection->address() || m_cloud.m_threadRunningScript)
         return false;
     QVariantMap preferences = GetPreferencesDictionary();
     const QString client = preferences.value(QStringLiteral("SQLPlusPath")).toString();
@@ -420,7 +420,7 @@ bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &conn
     if (launch.problem == Localized(QStringLiteral("sqlpluspath"))) {
         // Ask for the client; it starts on the next use.
         auto *panel =
-            new QFileDialog(m_main.m_window.mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
+            new QFileDialog(m_main.mainWindow(), FillFormat(QStringLiteral("%@:"), {launch.problem}));
         panel->setObjectName(QStringLiteral("sqlplusPanel"));
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -434,11 +434,11 @@ bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &conn
         return false;
     }
     if (!launch.problem.isEmpty()) {
-        ShowSheet(m_main.m_window.mainsheet, QStringLiteral("error"), launch.problem,
+        ShowSheet(m_main.mainWindow(), QStringLiteral("error"), launch.problem,
                   QStringLiteral("sqlplusRefused"));
         return false;
     }
-    m_main.m_state.m_threadRunningScript = true;
+    m_cloud.m_threadRunningScript = true;
     QProcess process;
     process.setProgram(launch.program);
     process.setArguments(launch.arguments);
@@ -447,9 +447,9 @@ bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &conn
         environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
     const bool started = process.startDetached();
-    m_main.m_state.m_threadRunningScript = false;
+    m_cloud.m_threadRunningScript = false;
     if (!started)
-        ShowSheet(m_main.m_window.mainsheet, QStringLiteral("error"),
+        ShowSheet(m_main.mainWindow(), QStringLiteral("error"),
                   FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
                   QStringLiteral("sqlplusFailed"));
     return started;
@@ -462,9 +462,9 @@ void KorvaneMainCloud::didQcxLoginWithCenter(QCXCenter *, int result, int)
     if (result != 0)
         return;
     runOnMainQueue([this] {
-        if (m_main.m_window.connectionInformationView &&
-            m_main.m_resources->mainViewConnectionInformationItem->isChecked())
-            m_main.redrawInformationPanes(m_main.m_window.connectiontree);
+        if (m_main.connectionInformationPane() &&
+            m_main.resources()->mainViewConnectionInformationItem->isChecked())
+            m_main.redrawInformationPanes(m_main.connectionTree());
         m_main.setCloseAllConnectionsItemHidden(false);
         m_main.updateQCXMenuItem();
         setUpToolbarLoginItem();
@@ -486,7 +486,7 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
         m_main.stopCloudProgressIndicator();
         m_main.setMaintenanceImageViewHidden(!center->isUnderMaintenance());
         // The sync may have added, renamed or removed projects.
-        m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+        m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
@@ -507,13 +507,13 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
         }
         m_main.stopCloudProgressIndicator();
         m_main.updateQCXMenuItem();
-        if (m_main.m_window.connectionInformationView &&
-            m_main.m_resources->mainViewConnectionInformationItem->isChecked())
-            m_main.redrawInformationPanes(m_main.m_window.connectiontree);
+        if (m_main.connectionInformationPane() &&
+            m_main.resources()->mainViewConnectionInformationItem->isChecked())
+            m_main.redrawInformationPanes(m_main.connectionTree());
         m_cloud.m_syncSucceed = 0;
         ConnectionTreeItem remembered;
-        if (m_main.m_treeModel) {
-            const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(m_main.m_window.connectiontree);
+        if (m_main.connectionTreeModel()) {
+            const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(m_main.connectionTree());
             remembered = rows->item(rows->lastSelectedRow());
         }
         removeKorvaneMainSyncObjects();
@@ -529,20 +529,19 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
         PlistManager::defaultManager().savePlistSetting();
         m_main.reloadConnectionTreeItem(nullptr);
         const QModelIndex index =
-            remembered.isValid() ? m_main.m_treeModel->indexForItem(remembered) : QModelIndex();
+            remembered.isValid() ? m_main.connectionTreeModel()->indexForItem(remembered) : QModelIndex();
         if (index.isValid()) {
-            m_main.m_window.connectiontree->selectRowAlone(
-                m_main.m_window.connectiontree->rowForIndex(index));
-            m_main.m_window.connectiontree->scrollTo(index);
+            m_main.connectionTree()->selectRowAlone(m_main.connectionTree()->rowForIndex(index));
+            m_main.connectionTree()->scrollTo(index);
         } else {
-            m_main.m_window.connectiontree->clearSelection();
-            m_main.m_window.connectiontree->scrollToTop();
+            m_main.connectionTree()->clearSelection();
+            m_main.connectionTree()->scrollToTop();
         }
-        m_main.m_state.m_activityLogViewIsShown = false;
-        if (m_main.m_window.activitylogview)
-            m_main.m_window.splitview->collapseSubview(m_main.m_window.activitylogview, true);
-        m_main.m_resources->mainShowProjectActivityLog->setChecked(false);
-        m_main.m_resources->mainShowProjectActivityLog->setVisible(false);
+        m_main.setActivityLogViewShown(false);
+        if (m_main.activityLogView())
+            m_main.splitView()->collapseSubview(m_main.activityLogView(), true);
+        m_main.resources()->mainShowProjectActivityLog->setChecked(false);
+        m_main.resources()->mainShowProjectActivityLog->setVisible(false);
         setUpToolbarLoginItem();
         m_main.setCloseAllConnectionsItemHidden(true);
     });
@@ -550,7 +549,7 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
 
 void KorvaneMainCloud::setUpToolbarLoginItem()
 {
-    if (QAction *item = m_main.m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+    if (QAction *item = m_main.mainToolbar().toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
         m_main.setUpToolbarLoginItem(item);
 }
 
@@ -566,8 +565,7 @@ bool KorvaneMainCloud::shouldQCXLogout(bool switching)
         open << (project ? QStringLiteral("%1 (%2)").arg(server->name(), project->name()) : server->name());
     }
     if (!open.isEmpty()) {
-        ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow()
-                                               : m_main.m_window.mainsheet.data(),
+        ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : m_main.mainWindow(),
                   QStringLiteral("error"),
                   Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
                                       : QStringLiteral("synclogouterror")) +
@@ -614,7 +612,7 @@ void KorvaneMainCloud::popLoginExpired()
     runOnMainQueue([this] {
         auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
                              Localized(QStringLiteral("loginexpiredpleaseloginagain")), QString(),
-                             QMessageBox::Ok | QMessageBox::Cancel, m_main.m_window.mainsheet);
+                             QMessageBox::Ok | QMessageBox::Cancel, m_main.mainWindow());
         box->setObjectName(QStringLiteral("qcxLoginExpired"));
         QObject::connect(box, &QMessageBox::accepted, &m_main, [this] { ShowQCXWindow(nullptr); });
         box->open();
@@ -717,9 +715,9 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(bool)
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         const TAdmServerPtr server = m_main.GetSelectedServer();
-        if (m_main.m_objectList.selectedType != kTypeIdQuery || !server || !server->qcxSync())
+        if (m_main.selectedType() != kTypeIdQuery || !server || !server->qcxSync())
             return;
-        m_main.m_window.m_majoroutlineview->reset();
+        m_main.majoroutlineview()->reset();
         m_main.RefreshMajorOutlineView();
     });
 }
@@ -793,10 +791,10 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const QCXCenterPushNot
     bool projectsChanged = false;
     runOnMainQueue([this, &projectsChanged] {
         TAdmServer::saveAllServersToPlist();
-        projectsChanged = m_main.m_dataSource->m_cloudProjects != TAdmProject::projects();
+        projectsChanged = m_main.treeDataSource().m_cloudProjects != TAdmProject::projects();
         if (projectsChanged) {
             // A project came or went: the tree is made again around it.
-            m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+            m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
             m_main.reloadConnectionTreeItem(nullptr);
         }
     });
@@ -819,7 +817,7 @@ void KorvaneMainCloud::popUpAlertWindowForRemovedObject(int kind)
     if (key.isEmpty())
         return;
     runOnMainQueue([&] {
-        ShowSheet(m_main.m_window.mainsheet, QStringLiteral("warning"), Localized(key),
+        ShowSheet(m_main.mainWindow(), QStringLiteral("warning"), Localized(key),
                   QStringLiteral("removedObjectAlert"));
     });
 }

@@ -70,16 +70,16 @@ MainWindowCloudActivity &KorvaneMainCloud::cloudActivity()
 
 void KorvaneMainCloud::ToggleActivityLog(bool show)
 {
-    m_main.m_state.m_activityLogViewIsShown = show;
+    m_main.setActivityLogViewShown(show);
     // The panel's side of the split was collapsed while it was hidden (or never had a width):
     // shown, it takes its width back.
-    QWidget *log = m_main.m_window.activitylogview;
+    QWidget *log = m_main.activityLogView();
     if (show) {
-        if (m_main.m_window.splitview->keptSize(log) <= 0)
-            m_main.m_window.splitview->rememberSize(log, kActivityLogWidth);
-        m_main.m_window.splitview->uncollapseSubview(log, false);
+        if (m_main.splitView()->keptSize(log) <= 0)
+            m_main.splitView()->rememberSize(log, kActivityLogWidth);
+        m_main.splitView()->uncollapseSubview(log, false);
     } else {
-        m_main.m_window.splitview->collapseSubview(log, false);
+        m_main.splitView()->collapseSubview(log, false);
     }
     log->setVisible(show);
     if (!show || !m_cloud._actTableViewController)
@@ -95,8 +95,7 @@ void KorvaneMainCloud::ToggleActivityLog(bool show)
 void KorvaneMainCloud::activityTabDidSelect(KRVTabViewItem *item)
 {
     QCXActivityTableViewController *panel = m_cloud._actTableViewController;
-    if (!panel || !item || !m_main.m_state.m_activityLogViewIsShown ||
-        m_main.m_window.activitylogview->isHidden())
+    if (!panel || !item || !m_main.activityLogViewIsShown() || m_main.activityLogView()->isHidden())
         return;
     if (m_main.mainTabControlView()->isKorvaneMainObjectListTab(item))
         panel->loadProjectMemberAndActivityLog();
@@ -138,27 +137,27 @@ void KorvaneMainCloud::syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSp
 
 void KorvaneMainCloud::expandTreeRowOf(const ConnectionTreeItem &item)
 {
-    if (!item.isValid() || !m_main.m_treeModel || !m_main.m_window.connectiontree)
+    if (!item.isValid() || !m_main.connectionTreeModel() || !m_main.connectionTree())
         return;
-    const QModelIndex row = m_main.m_treeModel->indexForItem(item);
-    if (row.isValid() && !m_main.m_window.connectiontree->isExpanded(row))
-        m_main.m_window.connectiontree->expand(row);
+    const QModelIndex row = m_main.connectionTreeModel()->indexForItem(item);
+    if (row.isValid() && !m_main.connectionTree()->isExpanded(row))
+        m_main.connectionTree()->expand(row);
 }
 
 void KorvaneMainCloud::selectTreeRowAloneOf(const ConnectionTreeItem &item)
 {
-    if (!item.isValid() || !m_main.m_window.connectiontree)
+    if (!item.isValid() || !m_main.connectionTree())
         return;
     // Selecting a schema may load its object groups, which lists the tree again and drops the
     // selection: then the row is looked up and selected once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int row = m_main.rowsOf(m_main.m_window.connectiontree)->rowForItem(item);
+        const int row = m_main.rowsOf(m_main.connectionTree())->rowForItem(item);
         if (row < 0)
             return;
-        m_main.m_window.connectiontree->selectRowAlone(row);
-        const QModelIndex index = m_main.m_window.connectiontree->indexForRow(row);
-        if (m_main.m_window.connectiontree->selectionModel()->isSelected(index)) {
-            m_main.m_window.connectiontree->scrollTo(index);
+        m_main.connectionTree()->selectRowAlone(row);
+        const QModelIndex index = m_main.connectionTree()->indexForRow(row);
+        if (m_main.connectionTree()->selectionModel()->isSelected(index)) {
+            m_main.connectionTree()->scrollTo(index);
             return;
         }
     }

@@ -89,7 +89,7 @@ bool KorvaneMainConnections::removedFromCloud(TAdmServer &server, bool *offline)
         QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                         QCXCenter::errorMessageWithErrorNumber(
                             int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()))),
-                        QMessageBox::Ok, m_main.m_window.mainsheet);
+                        QMessageBox::Ok, m_main.mainWindow());
         box.setObjectName(QStringLiteral("cloudremovefailed"));
         box.exec();
         return false;
@@ -107,7 +107,7 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
     const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!server)
         return;
-    if (!confirmedWarning(m_main.m_window.mainsheet, QStringLiteral("rusureremoveconn")))
+    if (!confirmedWarning(m_main.mainWindow(), QStringLiteral("rusureremoveconn")))
         return;
     if (server->Active())
         m_main.CloseConnection(server.get());
@@ -131,8 +131,8 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
         return;
     }
     // A search must not reselect the removed connection when it is cleared.
-    if (m_main.m_treeSearch)
-        m_main.m_treeSearch->selectedItem = ConnectionTreeItem();
+    if (m_main.treeSearch())
+        m_main.treeSearch()->selectedItem = ConnectionTreeItem();
     m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(m_main.isSignedIn());
     m_main.SetupToolbar();
@@ -141,7 +141,7 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
 void KorvaneMainConnections::setConnectionCloudOperations(
     std::shared_ptr<ConnectionCloudOperations> operations)
 {
-    m_main.m_cloud.m_connectionCloud = std::move(operations);
+    m_connectionCloud = std::move(operations);
 }
 
 bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, const TAdmProject &target,
@@ -151,7 +151,7 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
         return false;
     QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                     LocalizedFormat(QStringLiteral("connectionnameexist"), source.name()),
-                    QMessageBox::NoButton, m_main.m_window.mainsheet);
+                    QMessageBox::NoButton, m_main.mainWindow());
     box.setObjectName(QStringLiteral("connectionnameexist"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -163,13 +163,13 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
 
 void KorvaneMainConnections::afterCloudConnectionFailure()
 {
-    if (m_main.m_cloud.m_connectionCloud && !m_main.m_cloud.m_connectionCloud->networkConnected())
-        m_main.m_cloud.m_connectionCloud->popupGenericNetworkError(m_main.m_window.mainsheet);
+    if (m_connectionCloud && !m_connectionCloud->networkConnected())
+        m_connectionCloud->popupGenericNetworkError(m_main.mainWindow());
 }
 
 bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_main.m_cloud.m_connectionCloud)
+    if (!source || !m_connectionCloud)
         return false;
     const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
@@ -180,8 +180,8 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
             (source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()))
             return false;
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_main.m_cloud.m_connectionCloud->copyToProject(*source, *duplicate,
-                                                        [&copied](int result) { copied = result == 0; });
+        m_connectionCloud->copyToProject(*source, *duplicate,
+                                         [&copied](int result) { copied = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
@@ -189,14 +189,13 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
         if (m_main.findServer(source->name(), source->serverType(), QString())) {
             QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                             LocalizedFormat(QStringLiteral("connectionnameexist"), source->name()),
-                            QMessageBox::Ok, m_main.m_window.mainsheet);
+                            QMessageBox::Ok, m_main.mainWindow());
             box.setObjectName(QStringLiteral("connectionnameexist"));
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return false;
         }
-        m_main.m_cloud.m_connectionCloud->copyToLocal(*source, *duplicate,
-                                                      [&copied](int result) { copied = result == 0; });
+        m_connectionCloud->copyToLocal(*source, *duplicate, [&copied](int result) { copied = result == 0; });
         if (copied) {
             duplicate->setQcxSyncTmp(false);
             duplicate->setQcxUUIDTmp(QString());
@@ -220,7 +219,7 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
 
 bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_main.m_cloud.m_connectionCloud)
+    if (!source || !m_connectionCloud)
         return false;
     bool moved = false;
     if (target) {
@@ -228,12 +227,11 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
             refusedByNameInProject(*source, *target, false))
             return false;
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_main.m_cloud.m_connectionCloud->moveToProject(*source,
-                                                        [&moved](int result) { moved = result == 0; });
+        m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
-        m_main.m_cloud.m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
+        m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
     }
     m_main.SetupToolbar();
     if (!moved) {
@@ -266,7 +264,7 @@ TAdmProjectPtr newProjectOfAccount(const QString &name, bool signedIn)
 bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServerPtr &source,
                                                                  const QString &name)
 {
-    if (!source || !m_main.m_cloud.m_connectionCloud)
+    if (!source || !m_connectionCloud)
         return false;
     const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
@@ -275,15 +273,15 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     if (!project)
         return false;
     bool copied = false;
-    m_main.m_cloud.m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
-                                                       [&copied](int result) { copied = result == 0; });
+    m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
+                                        [&copied](int result) { copied = result == 0; });
     m_main.SetupToolbar();
     if (!copied) {
         afterCloudConnectionFailure();
         return false;
     }
     TAdmProject::projects().append(project);
-    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     TAdmServer::servers().append(duplicate);
     m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(m_main.isSignedIn());
@@ -295,21 +293,20 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
 bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServerPtr &source,
                                                                  const QString &name)
 {
-    if (!source || !m_main.m_cloud.m_connectionCloud)
+    if (!source || !m_connectionCloud)
         return false;
     const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
     bool moved = false;
-    m_main.m_cloud.m_connectionCloud->moveToNewProject(*source, *project,
-                                                       [&moved](int result) { moved = result == 0; });
+    m_connectionCloud->moveToNewProject(*source, *project, [&moved](int result) { moved = result == 0; });
     m_main.SetupToolbar();
     if (!moved) {
         afterCloudConnectionFailure();
         return false;
     }
     TAdmProject::projects().append(project);
-    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selectServerWithName(source->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
@@ -342,7 +339,7 @@ void KorvaneMainConnections::action_copyConnectionTo(QAction *item)
 void KorvaneMainConnections::action_moveConnectionTo(QAction *item)
 {
     const TAdmServerPtr server = m_main.GetSelectedServer();
-    if (server && confirmedWarning(m_main.m_window.mainsheet, QStringLiteral("rusuremoveconn")))
+    if (server && confirmedWarning(m_main.mainWindow(), QStringLiteral("rusuremoveconn")))
         _moveConnection(server, projectOfItem(item));
 }
 
@@ -358,7 +355,7 @@ void KorvaneMainConnections::action_copyConnectionToNewProject(QObject *)
 void KorvaneMainConnections::action_moveConnectionToNewProject(QObject *)
 {
     const TAdmServerPtr server = m_main.GetSelectedServer();
-    if (!server || !confirmedWarning(m_main.m_window.mainsheet, QStringLiteral("rusuremoveconn")))
+    if (!server || !confirmedWarning(m_main.mainWindow(), QStringLiteral("rusuremoveconn")))
         return;
     if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
         _moveConnectionToNewProjectWithName(server, *name);
@@ -368,7 +365,7 @@ void KorvaneMainConnections::RenameConnection(QObject *)
 {
     if (!m_main.GetSelectedServer())
         return;
-    m_main.m_window.connectiontree->setFocus();
+    m_main.connectionTree()->setFocus();
     m_main.renameMajorOutlineView();
 }
 
@@ -402,7 +399,7 @@ void KorvaneMainConnections::OpenWithExternalEditor(QObject *)
         const QString key =
             useEditor ? QStringLiteral("openqueryfailuserperf") : QStringLiteral("openqueryfaildefault");
         auto *sheet = NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")), Localized(key),
-                               QString(), QMessageBox::Ok, m_main.m_window.mainsheet);
+                               QString(), QMessageBox::Ok, m_main.mainWindow());
         sheet->setObjectName(key);
         sheet->open();
     }
@@ -413,7 +410,7 @@ void KorvaneMainConnections::OpenDialogBeforeExternalEditor(QObject *sender)
     if (!GetUserDefaultValue(0, QStringLiteral("ExternalEditorAlertSuppress")).toBool()) {
         QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("changeswontsync")),
                         Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok,
-                        m_main.m_window.mainsheet);
+                        m_main.mainWindow());
         box.setObjectName(QStringLiteral("changeswontsync"));
         box.setTextFormat(Qt::PlainText);
         auto *suppress = new QCheckBox(Localized(QStringLiteral("donotshowagain")), &box);

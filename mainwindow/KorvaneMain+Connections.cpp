@@ -118,7 +118,7 @@ void KorvaneMainConnections::OpenConnection(TAdmServer *server)
                            QStringLiteral("%1\n(%2)")
                                .arg(Localized(QStringLiteral("savepasswordwarning1")),
                                     Localized(QStringLiteral("savepasswordwarning2"))),
-                           QMessageBox::NoButton, m_main.m_window.mainsheet);
+                           QMessageBox::NoButton, m_main.mainWindow());
     sheet->setObjectName(QStringLiteral("savePasswordSheet"));
     QPushButton *save = sheet->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
     sheet->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
@@ -135,7 +135,7 @@ void KorvaneMainConnections::alertDidDismissWindowStop(int returnCode, const TAd
         // Passwords are saved only through the saved-password store; without one nothing is
         // marked as saved, and the user is told.
         if (dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore()))
-            ShowPasswordsNotSaved(m_main.m_window.mainsheet);
+            ShowPasswordsNotSaved(m_main.mainWindow());
         else
             SaveTypedPasswords(*server);
     }
@@ -144,39 +144,39 @@ void KorvaneMainConnections::alertDidDismissWindowStop(int returnCode, const TAd
 
 void KorvaneMainConnections::showConnectionFailure(SQLConnectionBase &connection)
 {
-    ShowConnectionFailureSheet(m_main.m_window.mainsheet, connection);
+    ShowConnectionFailureSheet(m_main.mainWindow(), connection);
 }
 
 void KorvaneMainConnections::BeginAlertSheetWithAttributedMessage(const QString &title,
                                                                   const QString &defaultButton,
                                                                   const QString &richMessage)
 {
-    BeginLinkedAlertSheet(m_main.m_window.mainsheet, title, defaultButton, richMessage);
+    BeginLinkedAlertSheet(m_main.mainWindow(), title, defaultButton, richMessage);
 }
 
 void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
 {
     server->GetDatabases(true);
     server->GetDBAUser(false);
-    server->GetSelectedTypeOfObjects(m_main.m_objectList.selectedType, false);
+    server->GetSelectedTypeOfObjects(m_main.selectedType(), false);
     // The session works in its current schema: it opens with the connection and lists its objects.
     if (auto current = std::dynamic_pointer_cast<TAdmSchema>(server->currentSchema());
         current && !current->Active())
         current->Activate();
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
     m_main.reloadConnectionTreeItem(&row);
-    if (m_main.m_treeModel) {
-        const QModelIndex index = m_main.m_treeModel->indexForItem(row);
+    if (m_main.connectionTreeModel()) {
+        const QModelIndex index = m_main.connectionTreeModel()->indexForItem(row);
         if (index.isValid()) {
-            m_main.m_window.connectiontree->collapse(index);
-            m_main.m_window.connectiontree->expand(index);
+            m_main.connectionTree()->collapse(index);
+            m_main.connectionTree()->expand(index);
         }
     }
-    m_main.setupStatusBar(m_main.m_window.connectiontree);
+    m_main.setupStatusBar(m_main.connectionTree());
     // The Add menu's items depend on the server's version, known from now on.
     m_main.setupObjectLeftSegmentedControl();
     m_main.RefreshMajorOutlineView();
-    RedrawShownConnectionPane(m_main.m_window.connectionInformationView);
+    RedrawShownConnectionPane(m_main.connectionInformationPane());
     if (server->shouldasksavepassword) {
         // Asked once: the connection is saved whichever button was pressed.
         server->shouldasksavepassword = false;
@@ -209,10 +209,10 @@ void KorvaneMain::CloseConnection(TAdmServer *server)
 
 void KorvaneMainConnections::CloseAllConnection(QObject *)
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return;
-    const QModelIndex current = m_main.m_window.connectiontree->currentIndex();
-    const ConnectionTreeItem group = m_main.m_treeModel->itemForIndex(current);
+    const QModelIndex current = m_main.connectionTree()->currentIndex();
+    const ConnectionTreeItem group = m_main.connectionTreeModel()->itemForIndex(current);
     if (group.kind != ConnectionTreeItem::Heading)
         return;
     const bool cloud = group.heading == Localized(QStringLiteral("korvanecloud"));
@@ -224,9 +224,9 @@ void KorvaneMainConnections::CloseAllConnection(QObject *)
         if (server->qcxSync() == cloud && server->hasOpenSession())
             m_main.CloseConnection(server.get());
     }
-    const QModelIndex again = m_main.m_treeModel->indexForItem(group);
+    const QModelIndex again = m_main.connectionTreeModel()->indexForItem(group);
     if (again.isValid())
-        m_main.m_window.connectiontree->selectRowAlone(m_main.m_window.connectiontree->rowForIndex(again));
+        m_main.connectionTree()->selectRowAlone(m_main.connectionTree()->rowForIndex(again));
 }
 
 void KorvaneMainConnections::OpenDatabase(TAdmObjectSpace *space)
@@ -251,30 +251,31 @@ void KorvaneMainConnections::OpenDatabase(TAdmObjectSpace *space)
                     return;
                 m_main.reloadConnectionTreeItem(nullptr);
                 const QModelIndex serverRow =
-                    m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
+                    m_main.connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(server));
                 if (serverRow.isValid())
-                    m_main.m_window.connectiontree->expand(serverRow);
+                    m_main.connectionTree()->expand(serverRow);
             }
-            const QModelIndex row = m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
+            const QModelIndex row =
+                m_main.connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(target));
             if (row.isValid())
-                m_main.m_window.connectiontree->selectRowAlone(
-                    m_main.m_window.connectiontree->rowForIndex(row));
+                m_main.connectionTree()->selectRowAlone(m_main.connectionTree()->rowForIndex(row));
         }
     }
     if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
-        schema->OpenSchema(m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked(),
-                           m_main.m_objectList.selectedType);
+        schema->OpenSchema(m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked(),
+                           m_main.selectedType());
     m_main.RefreshMajorOutlineView();
     m_main.reloadConnectionTreeItem(nullptr);
-    if (m_main.m_treeModel) {
-        const QModelIndex row = m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
+    if (m_main.connectionTreeModel()) {
+        const QModelIndex row =
+            m_main.connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(target));
         if (row.isValid()) {
-            m_main.m_window.connectiontree->collapse(row);
-            m_main.m_window.connectiontree->expand(row);
+            m_main.connectionTree()->collapse(row);
+            m_main.connectionTree()->expand(row);
         }
     }
     m_main.SetupFileMenu();
-    m_main.setupStatusBar(m_main.m_window.connectiontree);
+    m_main.setupStatusBar(m_main.connectionTree());
 }
 
 void KorvaneMainConnections::CloseObjectSpace(TAdmObjectSpace *space)
@@ -287,7 +288,7 @@ void KorvaneMainConnections::CloseObjectSpace(TAdmObjectSpace *space)
     if (target->Close()) {
         m_main.RefreshMajorOutlineView();
         m_main.SetupFileMenu();
-        m_main.setupStatusBar(m_main.m_window.m_majoroutlineview);
+        m_main.setupStatusBar(m_main.majoroutlineview());
     }
     const TAdmServerPtr server = target->sharedServer();
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);

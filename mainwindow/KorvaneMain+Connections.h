@@ -70,4 +70,6 @@ protected:
 
 private:
     KorvaneMain &m_main;
+    // Copies and moves connections between projects (the sync client's); null until set.
+    std::shared_ptr<ConnectionCloudOperations> m_connectionCloud;
 };

@@ -97,8 +97,8 @@ bool actOnCoveredObjects(const QList<TAdmObjectPtr> &objects, int tag,
 
 QList<TAdmObjectPtr> KorvaneMainEntityActions::entitiesForAction(bool requireSpaceForDiagram) const
 {
-    const bool diagram = m_main.m_resources && m_main.m_resources->mainViewDiagramItem &&
-                         m_main.m_resources->mainViewDiagramItem->isChecked();
+    const bool diagram = m_main.resources() && m_main.resources()->mainViewDiagramItem &&
+                         m_main.resources()->mainViewDiagramItem->isChecked();
     if (diagram && (!requireSpaceForDiagram || m_main.GetSelectedDatabase())) {
         QList<TAdmObjectPtr> tables;
         for (const auto &table : m_main.GetSelectedTables())
@@ -146,7 +146,7 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
     const bool offerBody = (firstType == kTypeIdType || firstType == kTypeIdPackage) && spaceServer &&
                            spaceServer->serverType() == kServerTypeOracle;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, m_main.m_window.mainsheet);
+                    QMessageBox::NoButton, m_main.mainWindow());
     box.setObjectName(QStringLiteral("deleteConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -178,8 +178,8 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
             objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
-    if (anythingDropped && m_main.GetSelectedOutlineView() == m_main.m_window.connectiontree &&
-        m_main.m_window.connectiontree->selectionModel()->hasSelection())
+    if (anythingDropped && m_main.GetSelectedOutlineView() == m_main.connectionTree() &&
+        m_main.connectionTree()->selectionModel()->hasSelection())
         m_main.didSelectConnectionTree();
     m_main.RefreshByEntityId(firstType, true);
 }
@@ -254,7 +254,7 @@ void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
     const QString message =
         Localized(key).replace(QStringLiteral("%@"), one ? tables.first()->name() : QString());
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, m_main.m_window.mainsheet);
+                    QMessageBox::NoButton, m_main.mainWindow());
     box.setObjectName(QStringLiteral("emptyConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -328,7 +328,7 @@ void KorvaneMainEntityActions::DumpTableSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;
-    const QString path = askDumpFile(m_main.m_window.mainsheet, DumpFileName(tables, *schema), true);
+    const QString path = askDumpFile(m_main.mainWindow(), DumpFileName(tables, *schema), true);
     if (!path.isEmpty())
         DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239));
 }
@@ -345,7 +345,7 @@ bool KorvaneMainEntityActions::DumpTablesToFile(const std::shared_ptr<TAdmSchema
 
 void KorvaneMainEntityActions::FindInSchema(QObject *)
 {
-    m_main.m_openers.openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase()));
+    m_main.openers().openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase()));
 }
 
 // On the selected schema, else on the login user's own.
@@ -360,18 +360,18 @@ void KorvaneMainEntityActions::FindInDatabase(QObject *)
             schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login.toUpper()));
     }
     if (!schema && server && !server->Active()) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          QStringLiteral("msgOpenConnectionFirst"),
                                          QStringLiteral("selectionPrompt"));
         return;
     }
-    m_main.m_openers.openDatabaseFind(schema);
+    m_main.openers().openDatabaseFind(schema);
 }
 
 void KorvaneMainEntityActions::ServerMonitorButton(QObject *)
 {
     if (!HasServerMonitorOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     OpenServerMonitor();
@@ -380,7 +380,7 @@ void KorvaneMainEntityActions::ServerMonitorButton(QObject *)
 void KorvaneMainEntityActions::ImportIntoModel(QObject *)
 {
     if (!HasModelImportWizardOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     OpenModelImportWizard();
@@ -389,7 +389,7 @@ void KorvaneMainEntityActions::ImportIntoModel(QObject *)
 void KorvaneMainEntityActions::DataTransferButton(QObject *)
 {
     if (!HasDataTransferOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
@@ -399,7 +399,7 @@ void KorvaneMainEntityActions::DataTransferButton(QObject *)
 void KorvaneMainEntityActions::DataSynchronizeButton(QObject *)
 {
     if (!HasDataSynchronizeOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
@@ -409,7 +409,7 @@ void KorvaneMainEntityActions::DataSynchronizeButton(QObject *)
 void KorvaneMainEntityActions::StructureSynchronizeButton(QObject *)
 {
     if (!HasStructureSynchronizeOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
@@ -421,8 +421,7 @@ void KorvaneMainEntityActions::DumpDatabaseToSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (!schema)
         return;
-    const QString path =
-        askDumpFile(m_main.m_window.mainsheet, schema->name() + QStringLiteral(".sql"), false);
+    const QString path = askDumpFile(m_main.mainWindow(), schema->name() + QStringLiteral(".sql"), false);
     if (!path.isEmpty())
         schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
                               senderAsksForData(sender, 135));

@@ -53,26 +53,25 @@ bool KorvaneMainKindButtons::KindButton(const QString &action, QObject *sender)
     const ObjectKindButton *kind = ObjectKindButtonForAction(action);
     if (!kind)
         return false;
-    if (kind->bringsListForward && m_main.m_window._mainTabControlView)
-        m_main.m_window._mainTabControlView->selectMainTab();
+    if (kind->bringsListForward && m_main.mainTabControlView())
+        m_main.mainTabControlView()->selectMainTab();
     if (kind->writesSelectedType())
-        m_main.m_objectList.selectedType = kind->typeId;
-    if (m_main.m_window.m_majoroutlineview)
-        m_main.m_window.m_majoroutlineview->closePersistentEditor(
-            m_main.m_window.m_majoroutlineview->currentIndex());
+        m_main.setSelectedType(kind->typeId);
+    if (m_main.majoroutlineview())
+        m_main.majoroutlineview()->closePersistentEditor(m_main.majoroutlineview()->currentIndex());
     if (kind->shape == KindShape::A) {
         // The tree's own selection change lays out and switches the list.
         if (!ChangeSelectionOfConnectionTree()) {
-            m_main.m_listController.ButtonPrepare(*kind);
+            m_main.listController().ButtonPrepare(*kind);
             ChangeRightCustomView(sender);
         }
         m_main.setupStatusBar(nullptr);
         return true;
     }
-    m_main.m_listController.ButtonPrepare(*kind);
+    m_main.listController().ButtonPrepare(*kind);
     if (kind->relabelsSecurityItem) {
         QAction *security = nullptr;
-        for (QAction *item : std::as_const(m_main.m_toolbar.outlets().m_toolBarItemList)) {
+        for (QAction *item : std::as_const(m_main.mainToolbar().outlets().m_toolBarItemList)) {
             if (item->data().toInt() == 112)
                 security = item;
         }
@@ -94,14 +93,14 @@ bool KorvaneMainKindButtons::ListKind(int typeId, QObject *sender)
 void KorvaneMainKindButtons::setupObjectLeftSegmentedControl()
 {
     auto *button =
-        m_main.m_mainTab
-            ? qobject_cast<PullDownButton *>(m_main.m_mainTab->bottomBarButtonWithKey("addWithArrow"))
+        m_main.mainTab()
+            ? qobject_cast<PullDownButton *>(m_main.mainTab()->bottomBarButtonWithKey("addWithArrow"))
             : nullptr;
     if (!button)
         return;
     const TAdmServerPtr server = m_main.GetSelectedServer();
     const int version = server && server->sqlConnection() ? server->sqlConnection()->_getVersion() : 0;
-    const QList<AddMenuItem> items = AddMenuOfType(m_main.m_objectList.selectedType, version);
+    const QList<AddMenuItem> items = AddMenuOfType(m_main.selectedType(), version);
     if (items.isEmpty() || !button->pullDownMenu())
         return;
     QMenu *menu = button->pullDownMenu();
@@ -115,70 +114,68 @@ void KorvaneMainKindButtons::setupObjectLeftSegmentedControl()
 
 void KorvaneMainKindButtons::setupObjectRightSegmentedControlWithInfoView()
 {
-    if (m_main.m_mainTab)
-        m_main.m_mainTab->updateBottomBarButtonPosition();
+    if (m_main.mainTab())
+        m_main.mainTab()->updateBottomBarButtonPosition();
 }
 
 void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender)
 {
     ChangeRightCustomView(sender, true);
-    if (m_main.m_window.informationView && m_main.m_window.informationView->isShown())
-        m_main.m_window.informationView->reloadInformation();
+    if (m_main.objectInformationView() && m_main.objectInformationView()->isShown())
+        m_main.objectInformationView()->reloadInformation();
 }
 
 void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
 {
-    if (m_main.m_window.searchField)
-        m_main.m_window.searchField->clear();
-    m_main.m_objectList.useNameFilter = false;
+    if (m_main.searchField())
+        m_main.searchField()->clear();
+    m_main.setUseNameFilter(false);
 
     // Load the listed kind of the selected connection, database and schema.
     const TAdmServerPtr server = m_main.GetSelectedServer();
     if (server && server->Active()) {
-        const bool detail = m_main.m_resources->mainViewDetailItem->isChecked();
-        if (server->GetSelectedTypeOfObjects(m_main.m_objectList.selectedType,
-                                             m_main.m_objectList.clickToRefreshObjectList))
+        const bool detail = m_main.resources()->mainViewDetailItem->isChecked();
+        if (server->GetSelectedTypeOfObjects(m_main.selectedType(), m_main.clickToRefreshObjectList()))
             m_main.reloadConnectionTreeItem(nullptr);
         auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(m_main.GetSelectedCatalog(false, false));
         if (catalog && catalog->Active() &&
-            catalog->GetSelectedTypeOfObjects(detail, m_main.m_objectList.selectedType,
-                                              m_main.m_objectList.clickToRefreshObjectList))
+            catalog->GetSelectedTypeOfObjects(detail, m_main.selectedType(),
+                                              m_main.clickToRefreshObjectList()))
             m_main.reloadConnectionTreeItem(nullptr);
         auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
         if (schema && schema->Active() &&
-            schema->GetSelectedTypeOfObjects(detail, m_main.m_objectList.selectedType,
-                                             m_main.m_objectList.clickToRefreshObjectList))
+            schema->GetSelectedTypeOfObjects(detail, m_main.selectedType(),
+                                             m_main.clickToRefreshObjectList()))
             m_main.reloadConnectionTreeItem(nullptr);
     }
-    m_main.m_listController.markListedKind();
+    m_main.listController().markListedKind();
     m_main.RefreshMajorOutlineView();
 
-    if (m_main.m_window.informationView && m_main.m_window.informationView->isShown())
-        m_main.m_window.informationView->drawInformationViewForType(
-            m_main.m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
-    if (focus && m_main.m_window.m_majoroutlineview)
-        m_main.m_window.m_majoroutlineview->setFocus();
-    if (m_main.m_window.connectiontree && m_main.m_window.m_majoroutlineview)
-        QWidget::setTabOrder(m_main.m_window.connectiontree, m_main.m_window.m_majoroutlineview);
+    if (m_main.objectInformationView() && m_main.objectInformationView()->isShown())
+        m_main.objectInformationView()->drawInformationViewForType(
+            m_main.selectedType(), server ? server->sqlConnection().get() : nullptr);
+    if (focus && m_main.majoroutlineview())
+        m_main.majoroutlineview()->setFocus();
+    if (m_main.connectionTree() && m_main.majoroutlineview())
+        QWidget::setTabOrder(m_main.connectionTree(), m_main.majoroutlineview());
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("NSOutlineViewSelectionDidChangeNotification"),
-        sender == m_main.m_window.connectiontree ? QVariant() : QVariant::fromValue(sender));
+        sender == m_main.connectionTree() ? QVariant() : QVariant::fromValue(sender));
 }
 
 bool KorvaneMainKindButtons::ChangeSelectionOfConnectionTree()
 {
     const TAdmObjectSpacePtr database = m_main.GetSelectedDatabase();
-    if (!database || !m_main.m_window.connectiontree || m_main.m_window.connectiontree->numberOfRows() == 0)
+    if (!database || !m_main.connectionTree() || m_main.connectionTree()->numberOfRows() == 0)
         return false;
     bool below = false;
-    for (int r = 0; r < m_main.m_window.connectiontree->numberOfRows(); ++r) {
+    for (int r = 0; r < m_main.connectionTree()->numberOfRows(); ++r) {
         const ConnectionTreeItem item =
-            m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->indexForRow(r));
+            m_main.connectionTreeModel()->itemForIndex(m_main.connectionTree()->indexForRow(r));
         if (item.object == database) {
-            if (m_main.m_objectList.selectedType == kTypeIdAll &&
-                m_main.m_window.m_majoroutlineview->selectedRow() < 0) {
-                m_main.m_window.connectiontree->selectRowAlone(r);
-                m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(r));
+            if (m_main.selectedType() == kTypeIdAll && m_main.majoroutlineview()->selectedRow() < 0) {
+                m_main.connectionTree()->selectRowAlone(r);
+                m_main.connectionTree()->scrollTo(m_main.connectionTree()->indexForRow(r));
                 return false;
             }
             below = true;
@@ -188,13 +185,13 @@ bool KorvaneMainKindButtons::ChangeSelectionOfConnectionTree()
         if (!below || item.kind != ConnectionTreeItem::Node || !item.node)
             continue;
         const int type = item.node->type();
-        if (type != m_main.m_objectList.selectedType &&
-            !(type == kTypeIdFunction && m_main.m_objectList.selectedType == kTypeIdProcedure))
+        if (type != m_main.selectedType() &&
+            !(type == kTypeIdFunction && m_main.selectedType() == kTypeIdProcedure))
             continue;
-        m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(r));
-        if (m_main.m_window.connectiontree->selectedRow() == r)
+        m_main.connectionTree()->scrollTo(m_main.connectionTree()->indexForRow(r));
+        if (m_main.connectionTree()->selectedRow() == r)
             return false;
-        m_main.m_window.connectiontree->selectRowAlone(r);
+        m_main.connectionTree()->selectRowAlone(r);
         return true;
     }
     return false;
@@ -247,13 +244,13 @@ bool holderActive(const TAdmObjectPtr &holder)
 
 void KorvaneMainKindButtons::setEnableButtons()
 {
-    if (m_main.m_window.maincustomview)
-        m_main.m_window.maincustomview->update();
-    if (!m_main.m_mainTab)
+    if (m_main.maincustomview())
+        m_main.maincustomview()->update();
+    if (!m_main.mainTab())
         return;
     BottomBarFacts facts;
-    facts.listedType = m_main.m_objectList.selectedType;
-    const TAdmObjectPtr holder = holderFor(m_main, BottomBarHolderOfType(m_main.m_objectList.selectedType));
+    facts.listedType = m_main.selectedType();
+    const TAdmObjectPtr holder = holderFor(m_main, BottomBarHolderOfType(m_main.selectedType()));
     facts.connected = holderActive(holder);
     const TAdmServerPtr server = m_main.GetSelectedServer();
     if (const auto connection = holder && server ? server->sqlConnection() : nullptr) {
@@ -264,7 +261,7 @@ void KorvaneMainKindButtons::setEnableButtons()
         const TAdmObjectSpacePtr current = server ? server->currentSchema() : nullptr;
         facts.holderIsCurrentSchema = current && current->name() == schema->name();
     }
-    if (const TAdmObjectPtr object = m_main.m_listController.bottomBarSelectedObject()) {
+    if (const TAdmObjectPtr object = m_main.listController().bottomBarSelectedObject()) {
         if (auto *profile = dynamic_cast<const TAdmProfile *>(object.get()))
             facts.selection =
                 profile->isExportProfile() ? BottomBarFacts::ExportProfile : BottomBarFacts::ImportProfile;
@@ -278,7 +275,7 @@ void KorvaneMainKindButtons::setEnableButtons()
     }
     const QMap<QString, bool> states = BottomBarEnabling(facts);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        if (QWidget *button = m_main.m_mainTab->bottomBarButtonWithKey(it.key()))
+        if (QWidget *button = m_main.mainTab()->bottomBarButtonWithKey(it.key()))
             button->setEnabled(it.value());
     }
 }
@@ -350,8 +347,8 @@ void KorvaneMainKindButtons::SetCaseForSearch(QAction *item)
     if (!item)
         return;
     item->setChecked(!item->isChecked());
-    m_main.m_objectList.ignoreCase = item->isChecked();
-    m_main.m_listController.refilterObjectList();
+    m_main.setIgnoreCase(item->isChecked());
+    m_main.listController().refilterObjectList();
 }
 
 void KorvaneMainKindButtons::SetSearchOption(QAction *item)
@@ -368,8 +365,8 @@ void KorvaneMainKindButtons::SetSearchOption(QAction *item)
         }
     }
     item->setChecked(true);
-    m_main.m_objectList.searchOption = item->data().toInt();
-    m_main.m_listController.refilterObjectList();
+    m_main.setSearchOption(item->data().toInt());
+    m_main.listController().refilterObjectList();
 }
 
 QString KorvaneMainKindButtons::getDocumentURL() const
@@ -440,7 +437,7 @@ void KorvaneMainKindButtons::SetPrivilegeButton(QObject *sender)
     }
     // Always a new manager: the window-instance policy leaves it out.
     if (!HasPrivilegeManagerOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     OpenPrivilegeManager({server, select});
@@ -454,7 +451,7 @@ void KorvaneMainKindButtons::ConsoleButton(QObject *sender, const std::shared_pt
         if (!server) {
             QMessageBox box(QMessageBox::NoIcon, sender ? sender->property("text").toString() : QString(),
                             Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok,
-                            m_main.m_window.mainsheet);
+                            m_main.mainWindow());
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return;

@@ -49,11 +49,11 @@ void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 
 void KorvaneMainObjectList::RefreshMajorOutlineView()
 {
-    m_main.m_listController.reloadObjectList();
-    if (m_main.m_window.m_majoroutlineview && m_main.m_window.m_majoroutlineview->selectionModel())
-        m_main.m_window.m_majoroutlineview->clearSelection();
-    if (m_main.m_mainTab)
-        m_main.m_mainTab->bottomBarButtonPrepare();
+    m_main.listController().reloadObjectList();
+    if (m_main.majoroutlineview() && m_main.majoroutlineview()->selectionModel())
+        m_main.majoroutlineview()->clearSelection();
+    if (m_main.mainTab())
+        m_main.mainTab()->bottomBarButtonPrepare();
     m_main.setEnableButtons();
 }
 
@@ -96,17 +96,17 @@ void KorvaneMainObjectList::UpdateTableColumn(bool detail)
         }
         // Leaving the stretched single column gives it back its old size: not the user's width.
         const bool outer = std::exchange(m_objectList.layingOutColumns, true);
-        m_main.m_window.m_majoroutlineview->header()->setStretchLastSection(false);
+        m_main.majoroutlineview()->header()->setStretchLastSection(false);
         m_objectList.model->setColumns(columns);
         m_objectList.layingOutColumns = outer;
         SetupSortByMenu();
     } else {
         const bool outer = std::exchange(m_objectList.layingOutColumns, true);
-        m_main.m_window.m_majoroutlineview->header()->setStretchLastSection(true);
+        m_main.majoroutlineview()->header()->setStretchLastSection(true);
         m_objectList.model->setColumns({ObjectListModel::Column{QStringLiteral("name"), QString(), false}});
         m_objectList.layingOutColumns = outer;
     }
-    m_main.m_window.m_majoroutlineview->header()->setVisible(detail);
+    m_main.majoroutlineview()->header()->setVisible(detail);
     RefreshMajorOutlineView();
 }
 
@@ -146,15 +146,15 @@ void KorvaneMainObjectList::SetupSortByMenu()
 
 void KorvaneMainObjectList::AscendingOrder(QAction *sender)
 {
-    m_main.m_resources->mainViewSortByAscendingItem->setChecked(true);
-    m_main.m_resources->mainViewSortByDescendingItem->setChecked(false);
+    m_main.resources()->mainViewSortByAscendingItem->setChecked(true);
+    m_main.resources()->mainViewSortByDescendingItem->setChecked(false);
     SortTables(QString(), sender);
 }
 
 void KorvaneMainObjectList::DescendingOrder(QAction *sender)
 {
-    m_main.m_resources->mainViewSortByAscendingItem->setChecked(false);
-    m_main.m_resources->mainViewSortByDescendingItem->setChecked(true);
+    m_main.resources()->mainViewSortByAscendingItem->setChecked(false);
+    m_main.resources()->mainViewSortByDescendingItem->setChecked(true);
     SortTables(QString(), sender);
 }
 
@@ -182,7 +182,7 @@ void KorvaneMainObjectList::SortTables(const QString &clickedColumn, QAction *it
         index = ObjectListDetailColumns::indexOfColumn(*set, clickedColumn);
     else if (item && item->data().isValid())
         index = item->data().toInt();
-    m_main.m_window.m_majoroutlineview->clearSelection();
+    m_main.majoroutlineview()->clearSelection();
     if (!set || index < 0 || index >= set->size())
         return;
     const QVariantMap &descriptor = set->at(index);
@@ -198,11 +198,11 @@ void KorvaneMainObjectList::SortTables(const QString &clickedColumn, QAction *it
     } else if (itemWasMarked) {
         direction = SortDirection::Default;
     } else {
-        direction = m_main.m_resources->mainViewSortByAscendingItem->isChecked() ? SortDirection::Ascending
+        direction = m_main.resources()->mainViewSortByAscendingItem->isChecked() ? SortDirection::Ascending
                                                                                  : SortDirection::Descending;
     }
     ObjectKindListing &sort = m_objectList.listing.listing(m_objectList.selectedType);
-    if (sort.byNameComparators.contains(comparator) && !m_main.m_resources->mainViewDetailItem->isChecked())
+    if (sort.byNameComparators.contains(comparator) && !m_main.resources()->mainViewDetailItem->isChecked())
         direction = SortDirection::Default;
     m_objectList.sorting.apply(sort, identifier, comparator, direction, clickedColumn.isEmpty());
 
@@ -219,17 +219,17 @@ void KorvaneMainObjectList::SortTables(const QString &clickedColumn, QAction *it
         if (candidate->data().toInt() != 10006)
             candidate->setChecked(candidate == toMark);
     }
-    m_main.m_listController.applySortIndicator();
+    m_main.listController().applySortIndicator();
     RefreshMajorOutlineView();
 }
 
 void KorvaneMainObjectList::CustomizeColumnsDialog()
 {
-    CustomizeColumns dialog(m_objectList.detailColumns, m_main.m_window.mainsheet);
-    dialog.setWindowTitle(m_main.m_resources->mainViewCustomizeColumnsItem->text());
+    CustomizeColumns dialog(m_objectList.detailColumns, m_main.mainWindow());
+    dialog.setWindowTitle(m_main.resources()->mainViewCustomizeColumnsItem->text());
     dialog.SetViewPopupButton(m_objectList.selectedType);
     dialog.exec();
-    if (m_main.m_resources->mainViewDetailItem->isChecked()) {
+    if (m_main.resources()->mainViewDetailItem->isChecked()) {
         UpdateTableColumn(true);
         SetupSortByMenu();
     }
@@ -237,7 +237,7 @@ void KorvaneMainObjectList::CustomizeColumnsDialog()
 
 void KorvaneMainObjectList::ToggleShowDetail(QAction *sender)
 {
-    KorvaneMainResources &r = *m_main.m_resources;
+    KorvaneMainResources &r = *m_main.resources();
     const bool viewItem =
         sender == r.mainViewListItem || sender == r.mainViewDetailItem || sender == r.mainViewDiagramItem;
     if (viewItem && sender->isChecked())
@@ -263,10 +263,10 @@ void KorvaneMainObjectList::ToggleShowDetail(QAction *sender)
 void KorvaneMainObjectList::didSelectConnectionTree()
 {
     const ConnectionTreeItem item =
-        m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->currentIndex());
-    const bool filtering = m_main.m_dataSource->useConnectionTreeFilter;
+        m_main.connectionTreeModel()->itemForIndex(m_main.connectionTree()->currentIndex());
+    const bool filtering = m_main.treeDataSource().useConnectionTreeFilter;
     if (item.isValid() && filtering)
-        m_main.m_treeSearch->selectedItem = item;
+        m_main.treeSearch()->selectedItem = item;
     const TAdmServerPtr server = m_main.GetSelectedServer();
 
     // The current schema of an Oracle connection follows the selection.
@@ -284,42 +284,42 @@ void KorvaneMainObjectList::didSelectConnectionTree()
     if (hasMenu) {
         bool changedView = false;
         if (item.isValid() && !filtering) {
-            if (m_main.m_window._mainTabControlView && !m_main.m_state.m_tempDisableJumpingToMainTab)
-                m_main.m_window._mainTabControlView->selectMainTab();
+            if (m_main.mainTabControlView() && !m_main.tempDisableJumpingToMainTab())
+                m_main.mainTabControlView()->selectMainTab();
             changedView = true;
         }
         if (item.kind == ConnectionTreeItem::Node) {
-            if (!m_main.m_treeSelection.m_isFiltering && item.node) {
+            if (!m_main.treeSelection().m_isFiltering && item.node) {
                 m_objectList.selectedType = item.node->type();
-                m_main.m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
+                m_main.listController().prepareBottomBarForTreeType(m_objectList.selectedType);
                 if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
                     schema && schema->Active())
-                    schema->GetSelectedTypeOfObjects(m_main.m_resources->mainViewDetailItem->isChecked(),
+                    schema->GetSelectedTypeOfObjects(m_main.resources()->mainViewDetailItem->isChecked(),
                                                      m_objectList.selectedType, false);
-                m_main.m_listController.markListedKind();
+                m_main.listController().markListedKind();
             }
         } else if (server && server->Active()) {
             server->GetSelectedTypeOfObjects(m_objectList.selectedType,
                                              m_objectList.clickToRefreshObjectList);
             auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
             if (schema && schema->Active() && !filtering &&
-                schema->GetSelectedTypeOfObjects(m_main.m_resources->mainViewDetailItem->isChecked(),
+                schema->GetSelectedTypeOfObjects(m_main.resources()->mainViewDetailItem->isChecked(),
                                                  m_objectList.selectedType,
                                                  changedView ? false : m_objectList.clickToRefreshObjectList))
                 m_main.reloadConnectionTreeItem(nullptr);
         }
-    } else if (!m_main.m_treeSelection.m_isFiltering && item.object) {
+    } else if (!m_main.treeSelection().m_isFiltering && item.object) {
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));
         if (m_objectList.listing.hasOwnListing(kind) && kind != m_objectList.selectedType) {
             m_objectList.selectedType = kind;
-            m_main.m_listController.prepareBottomBarForTreeType(m_objectList.selectedType);
-            m_main.m_listController.markListedKind();
+            m_main.listController().prepareBottomBarForTreeType(m_objectList.selectedType);
+            m_main.listController().markListedKind();
         }
     }
     if (!(!item.isValid() && filtering))
         RefreshMajorOutlineView();
-    m_main.redrawInformationPanes(m_main.m_window.connectiontree);
-    m_main.setupStatusBar(m_main.m_window.connectiontree);
+    m_main.redrawInformationPanes(m_main.connectionTree());
+    m_main.setupStatusBar(m_main.connectionTree());
     m_main.setEnableButtons();
     m_main.activityTreeSelectionDidChange();
 }
@@ -328,7 +328,7 @@ bool KorvaneMainObjectList::shouldSelectRow(int row, bool extend) const
 {
     if (!extend || m_objectList.selectedType == kTypeIdAll)
         return true;
-    const QModelIndexList selected = m_main.m_window.m_majoroutlineview->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_main.majoroutlineview()->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return true;
     int first = INT_MAX, last = -1;
@@ -345,7 +345,7 @@ bool KorvaneMainObjectList::shouldSelectRow(int row, bool extend) const
 
 void KorvaneMainObjectList::customSelectAll()
 {
-    const int selected = m_main.m_window.m_majoroutlineview->selectedRow();
+    const int selected = m_main.majoroutlineview()->selectedRow();
     const TAdmObjectPtr anchor = m_objectList.model->objectAt(selected);
     const int a = anchor ? GetTypeIdForEntity(anchor.get()) : -1;
     QItemSelection selection;
@@ -356,8 +356,8 @@ void KorvaneMainObjectList::customSelectAll()
                              m_objectList.model->index(r, m_objectList.model->columnCount() - 1));
     }
     // Added without the veto: select-all keeps what is selected.
-    m_main.m_window.m_majoroutlineview->selectionModel()->QItemSelectionModel::select(
-        selection, QItemSelectionModel::Select);
+    m_main.majoroutlineview()->selectionModel()->QItemSelectionModel::select(selection,
+                                                                             QItemSelectionModel::Select);
 }
 
 void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *field)
@@ -374,7 +374,7 @@ void KorvaneMainObjectList::setSelectedProfile(const QString &name, bool import)
     for (int row = 0; row < rows; ++row) {
         auto *profile = dynamic_cast<const TAdmProfile *>(m_objectList.model->objectAt(row).get());
         if (profile && profile->isExportProfile() != import && profile->name() == name) {
-            m_main.m_window.m_majoroutlineview->selectRowAlone(row);
+            m_main.majoroutlineview()->selectRowAlone(row);
             return;
         }
     }
@@ -385,9 +385,8 @@ void KorvaneMainObjectList::goToNextFilteredObject()
     const int rows = m_objectList.model->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_main.m_window.m_majoroutlineview->selectedRow();
-    m_main.m_window.m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0
-                                                                                            : selected + 1);
+    const int selected = m_main.majoroutlineview()->selectedRow();
+    m_main.majoroutlineview()->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0 : selected + 1);
 }
 
 void KorvaneMainObjectList::goToPreviousFilteredObject()
@@ -395,23 +394,22 @@ void KorvaneMainObjectList::goToPreviousFilteredObject()
     const int rows = m_objectList.model->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_main.m_window.m_majoroutlineview->selectedRow();
-    m_main.m_window.m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
+    const int selected = m_main.majoroutlineview()->selectedRow();
+    m_main.majoroutlineview()->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
 }
 
 void KorvaneMainObjectList::openFilteredObject()
 {
-    m_main.m_openers.openObject(
-        m_objectList.model->objectAt(m_main.m_window.m_majoroutlineview->selectedRow()));
+    m_main.openers().openObject(m_objectList.model->objectAt(m_main.majoroutlineview()->selectedRow()));
 }
 
 void KorvaneMainObjectList::DeleteOutlineView(ColorOutlineView *view)
 {
     TAdmObjectPtr object;
-    if (view == m_main.m_window.m_majoroutlineview)
+    if (view == m_main.majoroutlineview())
         object = m_objectList.model->objectAt(view->selectedRow());
-    else if (view == m_main.m_window.connectiontree)
-        object = m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->currentIndex()).object;
+    else if (view == m_main.connectionTree())
+        object = m_main.connectionTreeModel()->itemForIndex(m_main.connectionTree()->currentIndex()).object;
     else
         return;
     const QString action = object ? DeleteActionForTypeId(GetTypeIdForEntity(object.get())) : QString();
@@ -426,11 +424,10 @@ void KorvaneMainObjectList::DeleteOutlineView(ColorOutlineView *view)
 
 void KorvaneMainObjectList::OnDoubleClickConnectionTree()
 {
-    const QModelIndex index = m_main.m_window.connectiontree->currentIndex();
-    const ConnectionTreeItem item = m_main.m_treeModel->itemForIndex(index);
+    const QModelIndex index = m_main.connectionTree()->currentIndex();
+    const ConnectionTreeItem item = m_main.connectionTreeModel()->itemForIndex(index);
     const auto toggle = [this, &index] {
-        m_main.m_window.connectiontree->setExpanded(index,
-                                                    !m_main.m_window.connectiontree->isExpanded(index));
+        m_main.connectionTree()->setExpanded(index, !m_main.connectionTree()->isExpanded(index));
     };
     switch (item.kind) {
     case ConnectionTreeItem::Server:
@@ -448,7 +445,7 @@ void KorvaneMainObjectList::OnDoubleClickConnectionTree()
         }
         return;
     case ConnectionTreeItem::Object:
-        m_main.m_openers.openObject(item.object);
+        m_main.openers().openObject(item.object);
         return;
     default:
         return;

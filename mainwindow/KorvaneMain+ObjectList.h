@@ -25,6 +25,10 @@ public:
     ObjectListingState &listingState() { return m_objectList.listing; }
     ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
     void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
+    // The search field's filter: by name, its case and where the text must match.
+    void setUseNameFilter(bool use) { m_objectList.useNameFilter = use; }
+    void setIgnoreCase(bool ignore) { m_objectList.ignoreCase = ignore; }
+    void setSearchOption(int option) { m_objectList.searchOption = option; }
     bool selectedDetailView() const { return m_objectList.selectedDetailView; }
     bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
     QString sortIndicatorColumn() const { return m_objectList.sorting.indicatorColumn; }
@@ -35,6 +39,7 @@ public:
     }
     QMenu *sortByMenu() const { return m_objectList.sortByMenu; }
     bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
+    void setClickToRefreshObjectList(bool on) { m_objectList.clickToRefreshObjectList = on; }
     // Its contents for the selected kind, detail columns, sorting and the commands of both views.
     void RefreshMajorOutlineView();
     void UpdateTableColumn(bool detail);

@@ -58,7 +58,7 @@ void KorvaneMainOpenActions::OpenTable(QObject *sender, const std::shared_ptr<TA
         return;
     }
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
-    m_main.m_openers.openTableData(tables, blobTable ? &*blobTable : nullptr);
+    m_main.openers().openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
 void KorvaneMainOpenActions::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)
@@ -68,7 +68,7 @@ void KorvaneMainOpenActions::OpenView(QObject *sender, const std::shared_ptr<TAd
         return;
     }
     // Views keep the executor's large-object default whatever the sender.
-    m_main.m_openers.openTableData(
+    m_main.openers().openTableData(
         passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : m_main.GetSelectedViews()),
         nullptr);
 }
@@ -81,24 +81,24 @@ void KorvaneMainOpenActions::DesignTable(QObject *, const std::shared_ptr<TAdmTa
         return;
     }
     if (!HasTableDesignOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return;
     }
     // An open designer of the table came to the front.
     if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) &&
         !OpenTableDesign(table, false))
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
 }
 
 bool KorvaneMainOpenActions::NewTableWithType(int tableType, const TAdmObjectPtr &target)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.m_openers.selectedOpenSchema(target));
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.openers().selectedOpenSchema(target));
     if (!schema) {
-        m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
+        m_main.openers().showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     if (!HasTableDesignOpener()) {
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
         return false;
     }
     const std::shared_ptr<TAdmTable> table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
@@ -107,7 +107,7 @@ bool KorvaneMainOpenActions::NewTableWithType(int tableType, const TAdmObjectPtr
     table->setTableTypeID(tableType);
     if (OpenTableDesign(table, true))
         return true;
-    m_main.m_openers.showWindowNotBuilt();
+    m_main.openers().showWindowNotBuilt();
     return false;
 }
 
@@ -122,7 +122,7 @@ void KorvaneMainOpenActions::OpenAdmObjectOfType(const TAdmObjectPtr &object, in
     switch (OpenRouteForTypeId(typeId)) {
     case OpenRoute::TableData:
         if (!HasTableDataOpener())
-            m_main.m_openers.showWindowNotBuilt();
+            m_main.openers().showWindowNotBuilt();
         else
             OpenTableData(object, nullptr, false);
         return;
@@ -136,7 +136,7 @@ void KorvaneMainOpenActions::OpenAdmObjectOfType(const TAdmObjectPtr &object, in
         return;
     case OpenRoute::SavedQuery:
         if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object))
-            m_main.m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
+            m_main.openers().openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
         return;
     case OpenRoute::TablespaceProperties:
         m_main.DesignObjectOfKind(19, object);
@@ -144,7 +144,7 @@ void KorvaneMainOpenActions::OpenAdmObjectOfType(const TAdmObjectPtr &object, in
     case OpenRoute::RoutineEditor:
         // The routine editor opens without asking the policy.
         if (!object->performOpenAction(&m_main) && !TAdmStoredProc::hasDesignerOpener())
-            m_main.m_openers.showWindowNotBuilt();
+            m_main.openers().showWindowNotBuilt();
         return;
     case OpenRoute::OpenAction:
         if (!object->performOpenAction(&m_main))
@@ -165,7 +165,7 @@ void KorvaneMainOpenActions::DesignView(QObject *sender, const std::shared_ptr<T
         return;
     }
     if (!TAdmView::openDesignViewWithEntity(view))
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
 }
 
 namespace {
@@ -184,13 +184,13 @@ int32_t versionOf(const TAdmObjectSpace &space)
 
 void KorvaneMainOpenActions::NewView(QObject *, const TAdmObjectPtr &target)
 {
-    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(target);
+    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(target);
     if (!schema) {
-        m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
+        m_main.openers().showNoOpenedSchemaOnPostgreSQL();
         return;
     }
     if (versionOf(*schema) <= kFirstVersionWithViews) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          QStringLiteral("viewNotSupported"), QStringLiteral("actionSheet"));
         return;
     }
@@ -199,7 +199,7 @@ void KorvaneMainOpenActions::NewView(QObject *, const TAdmObjectPtr &target)
     if (auto *item = dynamic_cast<TAdmDesignableItemBase *>(view.get()))
         item->setAsNewDesignItem();
     if (!TAdmView::openDesignViewWithEntity(view))
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
 }
 
 void KorvaneMainOpenActions::OpenQuery(QObject *)
@@ -208,7 +208,7 @@ void KorvaneMainOpenActions::OpenQuery(QObject *)
          m_main.selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
         auto query = std::static_pointer_cast<TAdmQuery>(object);
         if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()) &&
-            !m_main.m_openers.openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
+            !m_main.openers().openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
             return;
     }
 }
@@ -221,7 +221,7 @@ void KorvaneMainOpenActions::DesignQuery(QObject *sender, const std::shared_ptr<
         return;
     }
     if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()))
-        m_main.m_openers.openQueryTab(query, 0, nullptr);
+        m_main.openers().openQueryTab(query, 0, nullptr);
 }
 
 void KorvaneMain::NewQuery(TabControlView *strip)
@@ -237,14 +237,14 @@ void KorvaneMainOpenActions::NewQueryFor(TabControlView *strip, const TAdmObject
     if (!holder)
         holder = m_main.GetSelectedServer();
     if (!holder) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          QStringLiteral("msgSelectConnFirst"), QStringLiteral("actionSheet"));
         return;
     }
     auto *space = dynamic_cast<TAdmObjectSpace *>(holder.get());
     auto *server = dynamic_cast<TAdmServer *>(holder.get());
     if ((space && !space->Active()) || (server && !server->Active())) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          space ? QStringLiteral("msgOpenDatabaseFirst")
                                                : QStringLiteral("msgSelectConnFirst"),
                                          QStringLiteral("actionSheet"));
@@ -254,25 +254,25 @@ void KorvaneMainOpenActions::NewQueryFor(TabControlView *strip, const TAdmObject
     query->init();
     query->setHolder(holder);
     query->setName(QString());
-    m_main.m_openers.openQueryTab(query, 0, strip);
+    m_main.openers().openQueryTab(query, 0, strip);
 }
 
 void KorvaneMainOpenActions::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjectPtr &target)
 {
     const auto passedSchema = std::dynamic_pointer_cast<TAdmSchema>(target);
-    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(target);
+    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(target);
     if (!schema) {
-        m_main.m_openers.showNoOpenedSchemaOnPostgreSQL();
+        m_main.openers().showNoOpenedSchemaOnPostgreSQL();
         return;
     }
     const TAdmServerPtr server = passedSchema ? schema->sharedServer() : m_main.GetSelectedServer();
     if (!server || !server->Active()) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          QStringLiteral("msgSelectConnFirst"), QStringLiteral("actionSheet"));
         return;
     }
     if (IsMySQLFamily(server->serverType()) && versionOf(*schema) < kFirstVersionWithRoutines) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          QStringLiteral("storedProcNotSupported"),
                                          QStringLiteral("actionSheet"));
         return;
@@ -285,7 +285,7 @@ void KorvaneMainOpenActions::NewAbstractFunction(QObject *, bool isTrigger, cons
     routine->setServer(server);
     routine->setDb(schema->name());
     if (!routine->performNewAction(&m_main) && !TAdmStoredProc::hasDesignerOpener())
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
 }
 
 void KorvaneMainOpenActions::DesignAbstractFunction(QObject *sender, bool isTrigger,
@@ -295,8 +295,8 @@ void KorvaneMainOpenActions::DesignAbstractFunction(QObject *sender, bool isTrig
         NewAbstractFunction(sender, isTrigger);
         return;
     }
-    m_main.m_openers.runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed}
-                                          : m_main.m_openers.selectedRoutines(isTrigger),
+    m_main.openers().runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed}
+                                          : m_main.openers().selectedRoutines(isTrigger),
                                    &TAdmObject::performDesignAction);
 }
 
@@ -314,7 +314,7 @@ void KorvaneMainOpenActions::DeleteAbstractFunction(QObject *, bool isTrigger)
 void KorvaneMainOpenActions::ExecuteAbstractFunction(QObject *, bool isTrigger)
 {
     if (m_main.GetSelectedStoredProc(isTrigger))
-        m_main.m_openers.runOnRoutines(m_main.m_openers.selectedRoutines(isTrigger),
+        m_main.openers().runOnRoutines(m_main.openers().selectedRoutines(isTrigger),
                                        &TAdmObject::performExecuteAction);
 }
 
@@ -322,7 +322,7 @@ void KorvaneMainOpenActions::DebugAbstractFunction(QObject *, bool isTrigger)
 {
     // Trigger functions are never debugged. A routine debugs from its designer, opened first.
     if (!isTrigger && m_main.GetSelectedStoredProc(false))
-        for (const std::shared_ptr<TAdmStoredProc> &routine : m_main.m_openers.selectedRoutines(false))
+        for (const std::shared_ptr<TAdmStoredProc> &routine : m_main.openers().selectedRoutines(false))
             if (routine->performDesignAction(&m_main))
                 routine->performDebugAction(&m_main);
 }
@@ -403,7 +403,7 @@ bool KorvaneMainOpenActions::openSavedProfile(bool exporting, const std::shared_
         return false;
     if (ShouldCreateNewInstanceOfClass(
             exporting ? QStringLiteral("ExportWizard") : QStringLiteral("ImportWizard"), profile.get()))
-        m_main.m_openers.openTransferWizard(profileRequest(exporting, profile));
+        m_main.openers().openTransferWizard(profileRequest(exporting, profile));
     return true;
 }
 
@@ -412,20 +412,20 @@ void KorvaneMainOpenActions::ImportWizard(QObject *, const std::shared_ptr<TAdmP
     if (openSavedProfile(false, passed))
         return;
     const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
-    m_main.m_openers.importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
+    m_main.openers().importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
 }
 
 void KorvaneMainOpenActions::ImportWizardForView(QObject *)
 {
     const QList<std::shared_ptr<TAdmView>> views = m_main.GetSelectedViews();
-    m_main.m_openers.importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
+    m_main.openers().importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
 }
 
 void KorvaneMainOpenActions::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &passed)
 {
     if (openSavedProfile(true, passed))
         return;
-    switch (m_main.m_objectList.selectedType) {
+    switch (m_main.selectedType()) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         ExportWizardForTable(sender);
@@ -449,25 +449,25 @@ void KorvaneMainOpenActions::ExportWizard(QObject *sender, const std::shared_ptr
 void KorvaneMainOpenActions::ExportWizardForTable(QObject *)
 {
     if (const std::shared_ptr<TAdmTable> table = m_main.GetSelectedTable())
-        m_main.m_openers.exportObject(table, table->holder(), 1);
+        m_main.openers().exportObject(table, table->holder(), 1);
 }
 
 void KorvaneMainOpenActions::ExportWizardForView(QObject *)
 {
-    if (!m_main.m_openers.selectedOpenSchema(nullptr))
+    if (!m_main.openers().selectedOpenSchema(nullptr))
         return;
     if (const std::shared_ptr<TAdmView> view = m_main.GetSelectedView())
-        m_main.m_openers.exportObject(view, view->holder(), 4);
+        m_main.openers().exportObject(view, view->holder(), 4);
 }
 
 void KorvaneMainOpenActions::ExportWizardForMaterializedView(QObject *)
 {
-    const TAdmObjectSpacePtr schema = m_main.m_openers.selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(nullptr);
     if (!schema || !schema->sharedConnection() ||
         schema->sharedConnection()->serverType() != kServerTypeOracle)
         return;
     if (const TAdmObjectPtr view = m_main.GetSelectedAdmObjectOfType(56))
-        m_main.m_openers.exportObject(view, m_main.GetSelectedDatabase(), 56);
+        m_main.openers().exportObject(view, m_main.GetSelectedDatabase(), 56);
 }
 
 void KorvaneMainOpenActions::ExportWizardForQuery(QObject *)
@@ -479,5 +479,5 @@ void KorvaneMainOpenActions::ExportWizardForQuery(QObject *)
     const TAdmServerPtr server = m_main.GetSelectedServer();
     const bool open = space ? space->Active() : server && server->Active();
     if (open)
-        m_main.m_openers.exportObject(query, query->holder(), 8);
+        m_main.openers().exportObject(query, query->holder(), 8);
 }

@@ -27,9 +27,9 @@
 
 void KorvaneMainRefresh::reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return;
-    if (m_main.m_treeSelection.m_inSelectionChange) {
+    if (m_main.treeSelection().m_inSelectionChange) {
         // The view keeps the index it is selecting after the selection's handlers return (as its
         // selection start and pressed row): rows freed under it now would leave it pointing at freed
         // memory. The reload follows as soon as the change is over.
@@ -47,39 +47,39 @@ void KorvaneMainRefresh::_reloadConnectionTreeItem(const ConnectionTreeItem *ite
     // The reload keeps the selection, without running the selection's work again: the selected
     // row, else its nearest ancestor that is still listed. The item view forgets its selection on
     // a reset, where the platform's outline view keeps it.
-    const bool editing = m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree;
-    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
+    const bool editing = m_main.treeSelection().m_majoroutlineviewEditConnectiontree;
+    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = true;
     QList<ConnectionTreeItem> path;
-    if (m_main.m_window.connectiontree->selectionModel() &&
-        m_main.m_window.connectiontree->selectionModel()->hasSelection()) {
-        for (QModelIndex i = m_main.m_window.connectiontree->currentIndex(); i.isValid(); i = i.parent())
-            path << m_main.m_treeModel->itemForIndex(i.siblingAtColumn(0));
+    if (m_main.connectionTree()->selectionModel() &&
+        m_main.connectionTree()->selectionModel()->hasSelection()) {
+        for (QModelIndex i = m_main.connectionTree()->currentIndex(); i.isValid(); i = i.parent())
+            path << m_main.connectionTreeModel()->itemForIndex(i.siblingAtColumn(0));
     }
-    m_main.m_treeModel->reloadItem(item);
+    m_main.connectionTreeModel()->reloadItem(item);
     if (!item && m_main.isSignedIn()) {
         for (const QString &key : {QStringLiteral("korvanecloud"), QStringLiteral("myconnections")}) {
             ConnectionTreeItem heading;
             heading.kind = ConnectionTreeItem::Heading;
             heading.heading = Localized(key);
-            const QModelIndex row = m_main.m_treeModel->indexForItem(heading);
+            const QModelIndex row = m_main.connectionTreeModel()->indexForItem(heading);
             if (row.isValid())
-                m_main.m_window.connectiontree->expand(row);
+                m_main.connectionTree()->expand(row);
         }
     }
     for (const ConnectionTreeItem &candidate : path) {
-        const QModelIndex index = m_main.m_treeModel->indexForItem(candidate);
-        const int row = index.isValid() ? m_main.m_window.connectiontree->rowForIndex(index) : -1;
+        const QModelIndex index = m_main.connectionTreeModel()->indexForItem(candidate);
+        const int row = index.isValid() ? m_main.connectionTree()->rowForIndex(index) : -1;
         // A whole reload keeps the selected row as it was; a row's reload never lands on the first row.
         if (row > 0 || (row == 0 && !item)) {
-            if (index != m_main.m_window.connectiontree->currentIndex() ||
-                !m_main.m_window.connectiontree->selectionModel()->isSelected(index))
-                m_main.m_window.connectiontree->selectRowAlone(row);
+            if (index != m_main.connectionTree()->currentIndex() ||
+                !m_main.connectionTree()->selectionModel()->isSelected(index))
+                m_main.connectionTree()->selectRowAlone(row);
             break;
         }
     }
-    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = editing;
+    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = editing;
     // The status line follows the reloaded rows: a removed project or connection is not named there.
-    m_main.setupStatusBar(m_main.m_window.connectiontree);
+    m_main.setupStatusBar(m_main.connectionTree());
 }
 
 void KorvaneMainRefresh::_updateConnectionVGroup()
@@ -141,7 +141,7 @@ void KorvaneMainRefresh::afterKindRefresh(const TAdmObject *holder)
         // A long list rebuilds the tree and then the object list: the window paints in between.
         KeepEventLoopAnswering();
     }
-    if (m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked())
+    if (m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked())
         m_main.UpdateTableColumn(true);
     else
         m_main.RefreshMajorOutlineView();
@@ -261,7 +261,7 @@ void KorvaneMainRefresh::refreshListOfKind(const std::shared_ptr<TAdmSchema> &sc
     if (!schema)
         return;
     schema->GetImportExportProfiles(typeId);
-    const bool detail = m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked();
+    const bool detail = m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked();
     loadWithProgress(m_main, [&] {
         if (typeId == kTypeIdTable)
             schema->GetTablesWithDetails(detail);
@@ -333,7 +333,7 @@ void KorvaneMainRefresh::refreshQueries(bool localOnly)
     }
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(holder);
     reloadConnectionTreeItem(&row);
-    if (m_main.m_resources && m_main.m_resources->mainViewDetailItem->isChecked())
+    if (m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked())
         m_main.UpdateTableColumn(true);
     else if (!localOnly)
         m_main.RefreshMajorOutlineView();
@@ -352,11 +352,11 @@ void KorvaneMainRefresh::RefreshByEntityId(int typeId, bool reloadWholeConnectio
         if (reloadWholeConnectionTree) {
             reloadConnectionTreeItem(nullptr);
         } else {
-            const QModelIndex current = m_main.m_window.connectiontree
-                                            ? m_main.m_window.connectiontree->currentIndex()
-                                            : QModelIndex();
-            const ConnectionTreeItem selected =
-                m_main.m_treeModel ? m_main.m_treeModel->itemForIndex(current) : ConnectionTreeItem();
+            const QModelIndex current =
+                m_main.connectionTree() ? m_main.connectionTree()->currentIndex() : QModelIndex();
+            const ConnectionTreeItem selected = m_main.connectionTreeModel()
+                                                    ? m_main.connectionTreeModel()->itemForIndex(current)
+                                                    : ConnectionTreeItem();
             reloadConnectionTreeItem(selected.isValid() ? &selected : nullptr);
         }
         return;

@@ -49,25 +49,25 @@ template <typename Model> bool designNew(const TAdmServerPtr &server)
 
 bool KorvaneMainSecurityActions::NewServerUser(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = m_main.m_openers.securityTarget(passed);
+    const TAdmServerPtr server = m_main.openers().securityTarget(passed);
     if (!server)
         return false;
     const bool opened = designNew<TAdmUser>(server);
     if (!opened)
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
     return opened;
 }
 
 bool KorvaneMainSecurityActions::NewServerRole(const TAdmObjectPtr &passed)
 {
-    const TAdmServerPtr server = m_main.m_openers.securityTarget(passed);
+    const TAdmServerPtr server = m_main.openers().securityTarget(passed);
     // Server roles exist on PostgreSQL and Oracle only.
     if (!server ||
         (server->serverType() != kServerTypePostgreSQL && server->serverType() != kServerTypeOracle))
         return false;
     const bool opened = designNew<TAdmGroup>(server);
     if (!opened)
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
     return opened;
 }
 
@@ -90,7 +90,7 @@ bool KorvaneMainSecurityActions::DesignSecurityObject(int typeId, const TAdmObje
     }
     const bool opened = openDesigner(object);
     if (!opened)
-        m_main.m_openers.showWindowNotBuilt();
+        m_main.openers().showWindowNotBuilt();
     return opened;
 }
 
@@ -126,7 +126,7 @@ void KorvaneMainSecurityActions::SetEventScheduler(QObject *)
         return;
     // The scheduler came with server version 5.1.6.
     if (connection->_getVersion() < 50106) {
-        m_main.m_openers.showActionSheet(Localized(QStringLiteral("error")),
+        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
                                          QStringLiteral("eventNotSupported"),
                                          QStringLiteral("eventNotSupported"));
         return;
@@ -140,7 +140,7 @@ void KorvaneMainSecurityActions::SetEventScheduler(QObject *)
     if (!row.contains(QStringLiteral("Value")))
         return;
     if (!m_eventScheduler.eventschedulerpanel) {
-        m_eventScheduler.eventschedulerpanel = new QDialog(m_main.m_window.mainsheet);
+        m_eventScheduler.eventschedulerpanel = new QDialog(m_main.mainWindow());
         m_eventScheduler.eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
         auto *layout = new QVBoxLayout(m_eventScheduler.eventschedulerpanel);
         m_eventScheduler.eventschedulerstatuspopup = new QComboBox(m_eventScheduler.eventschedulerpanel);
@@ -179,7 +179,7 @@ void KorvaneMainSecurityActions::EventSchedulerOKButton(QObject *)
                                 .arg(m_eventScheduler.eventschedulerstatuspopup->currentText()));
     if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
         auto *box = NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")), message, QString(),
-                             QMessageBox::Ok, m_main.m_window.mainsheet);
+                             QMessageBox::Ok, m_main.mainWindow());
         box->setObjectName(QStringLiteral("eventSchedulerError"));
         box->open();
     }
@@ -196,9 +196,9 @@ void KorvaneMainSecurityActions::_editCategory(const TAdmObjectPtr &object)
     if (!object)
         return;
     ColorOutlineView *focused = m_main.GetSelectedOutlineView();
-    ColorOutlineView *other = focused == m_main.m_window.connectiontree
-                                  ? static_cast<ColorOutlineView *>(m_main.m_window.m_majoroutlineview)
-                                  : static_cast<ColorOutlineView *>(m_main.m_window.connectiontree);
+    ColorOutlineView *other = focused == m_main.connectionTree()
+                                  ? m_main.majoroutlineview()
+                                  : static_cast<ColorOutlineView *>(m_main.connectionTree());
     for (ColorOutlineView *view : {focused, other}) {
         const int row = view ? m_main.rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
         if (row < 0)

@@ -29,31 +29,33 @@
 
 std::unique_ptr<VisibleRows> KorvaneMainSelection::rowsOf(const ColorOutlineView *view) const
 {
-    if (view == m_main.m_window.connectiontree && m_main.m_treeModel)
+    if (view == m_main.connectionTree() && m_main.connectionTreeModel())
         return std::make_unique<OutlineViewRows>(
-            view, [this](const QModelIndex &index) { return m_main.m_treeModel->itemForIndex(index); }, true);
+            view,
+            [this](const QModelIndex &index) { return m_main.connectionTreeModel()->itemForIndex(index); },
+            true);
     return std::make_unique<OutlineViewRows>(
         view,
         [this](const QModelIndex &index) {
-            return ConnectionTreeItem::forObject(m_main.m_objectList.model->objectAt(index.row()));
+            return ConnectionTreeItem::forObject(m_main.objectListModel()->objectAt(index.row()));
         },
         false);
 }
 
 bool KorvaneMainSelection::isSignedIn() const
 {
-    if (m_main.m_dataSource && m_main.m_dataSource->isLogin)
-        return m_main.m_dataSource->isLogin();
+    if (const ConnectionTreeDataSource *source = m_main.dataSource(); source && source->isLogin)
+        return source->isLogin();
     QCXCenter *center = QCXCenter::defaultCenter();
     return center && center->isLogin();
 }
 
 ColorOutlineView *KorvaneMainSelection::GetSelectedOutlineView() const
 {
-    if (m_main.m_window.mainsheet && m_main.m_window.connectiontree &&
-        m_main.m_window.mainsheet->focusWidget() == m_main.m_window.connectiontree)
-        return m_main.m_window.connectiontree;
-    return m_main.m_window.m_majoroutlineview;
+    if (m_main.mainWindow() && m_main.connectionTree() &&
+        m_main.mainWindow()->focusWidget() == m_main.connectionTree())
+        return m_main.connectionTree();
+    return m_main.majoroutlineview();
 }
 
 bool KorvaneMainSelection::isKorvaneMainObjectListTabSelected() const
@@ -64,29 +66,29 @@ bool KorvaneMainSelection::isKorvaneMainObjectListTabSelected() const
 
 void KorvaneMainSelection::Find(QObject *)
 {
-    if (isKorvaneMainObjectListTabSelected() && m_main.m_mainTab)
-        m_main.m_mainTab->ibactionToggleSearch();
+    if (isKorvaneMainObjectListTabSelected() && m_main.mainTab())
+        m_main.mainTab()->ibactionToggleSearch();
 }
 
 void KorvaneMainSelection::DeselectMajoroutlineview()
 {
-    if (m_main.m_window.mainsheet && m_main.m_window.m_majoroutlineview &&
-        m_main.m_window.mainsheet->focusWidget() == m_main.m_window.m_majoroutlineview)
-        m_main.m_window.m_majoroutlineview->clearSelection();
+    if (m_main.mainWindow() && m_main.majoroutlineview() &&
+        m_main.mainWindow()->focusWidget() == m_main.majoroutlineview())
+        m_main.majoroutlineview()->clearSelection();
 }
 
 TAdmServerPtr KorvaneMainSelection::GetSelectedServer() const
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return nullptr;
-    return SelectedServerOfRows(*rowsOf(m_main.m_window.connectiontree));
+    return SelectedServerOfRows(*rowsOf(m_main.connectionTree()));
 }
 
 TAdmProjectPtr KorvaneMainSelection::GetSelectedProject() const
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return nullptr;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(m_main.m_window.connectiontree);
+    const std::unique_ptr<VisibleRows> rows = rowsOf(m_main.connectionTree());
     const int r = rows->lastSelectedRow();
     if (r < 0)
         return nullptr;
@@ -119,39 +121,39 @@ void promptForDatabase(QWidget *window, DatabaseLookupFailure failure)
 
 TAdmObjectSpacePtr KorvaneMainSelection::GetSelectedDatabase(bool openOnly, bool promptOnError) const
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
     TAdmObjectSpacePtr space =
-        SelectedDatabaseOfRows(*rowsOf(m_main.m_window.connectiontree), openOnly, isSignedIn(), &failure);
+        SelectedDatabaseOfRows(*rowsOf(m_main.connectionTree()), openOnly, isSignedIn(), &failure);
     if (!space && promptOnError)
-        promptForDatabase(m_main.m_window.mainsheet, failure);
+        promptForDatabase(m_main.mainWindow(), failure);
     return space;
 }
 
 TAdmObjectSpacePtr KorvaneMainSelection::GetSelectedCatalog(bool openOnly, bool promptOnError) const
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
-    TAdmObjectSpacePtr catalog =
-        SelectedCatalogOfRows(*rowsOf(m_main.m_window.connectiontree), openOnly, &failure);
+    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(m_main.connectionTree()), openOnly, &failure);
     if (!catalog && promptOnError)
-        promptForDatabase(m_main.m_window.mainsheet, failure);
+        promptForDatabase(m_main.mainWindow(), failure);
     return catalog;
 }
 
 bool KorvaneMainSelection::isConnectionTreeSelectedCloudGroup() const
 {
-    if (!m_main.m_treeModel)
+    if (!m_main.connectionTreeModel())
         return false;
-    return SelectedRowInCloudGroup(*rowsOf(m_main.m_window.connectiontree), isSignedIn(),
+    return SelectedRowInCloudGroup(*rowsOf(m_main.connectionTree()), isSignedIn(),
                                    Localized(QStringLiteral("korvanecloud")));
 }
 
 TAdmServerList KorvaneMainSelection::getSyncServersInConnectionTree() const
 {
-    return m_main.m_treeModel ? SyncServersOfRows(*rowsOf(m_main.m_window.connectiontree)) : TAdmServerList();
+    return m_main.connectionTreeModel() ? SyncServersOfRows(*rowsOf(m_main.connectionTree()))
+                                        : TAdmServerList();
 }
 
 namespace {
@@ -268,17 +270,18 @@ TAdmServerPtr KorvaneMainSelection::findServer(const QString &name, const QStrin
 void KorvaneMainSelection::selectServerWithName(const QString &name, const QString &projectUUID)
 {
     const TAdmServerPtr server = findServer(name, projectUUID);
-    if (!server || !m_main.m_treeModel)
+    if (!server || !m_main.connectionTreeModel())
         return;
     if (const TAdmProjectPtr project = findProject(projectUUID)) {
-        const QModelIndex row = m_main.m_treeModel->indexForItem(ConnectionTreeItem::forObject(project));
-        if (row.isValid() && !m_main.m_window.connectiontree->isExpanded(row))
-            m_main.m_window.connectiontree->expand(row);
+        const QModelIndex row =
+            m_main.connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(project));
+        if (row.isValid() && !m_main.connectionTree()->isExpanded(row))
+            m_main.connectionTree()->expand(row);
     }
-    const int row = rowsOf(m_main.m_window.connectiontree)->rowForItem(ConnectionTreeItem::forObject(server));
+    const int row = rowsOf(m_main.connectionTree())->rowForItem(ConnectionTreeItem::forObject(server));
     if (row >= 0) {
-        m_main.m_window.connectiontree->selectRowAlone(row);
-        m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(row));
+        m_main.connectionTree()->selectRowAlone(row);
+        m_main.connectionTree()->scrollTo(m_main.connectionTree()->indexForRow(row));
     }
 }
 
@@ -314,7 +317,7 @@ void KorvaneMainSelection::UseDefaultSorting(QObject *)
     m_main.SaveServerOrder();
     m_main._updateConnectionVGroup();
     m_main.reloadConnectionTreeItem(nullptr);
-    m_main.setupStatusBar(m_main.m_window.connectiontree);
+    m_main.setupStatusBar(m_main.connectionTree());
 }
 
 TAdmObjectPtr KorvaneMainSelection::GetSelectedAdmObjectOfType(int typeId) const

@@ -70,12 +70,12 @@ public:
     bool findServerOrder(int order) const;
     void UseDefaultSorting(QObject *sender);
 
-protected:
+    // The rows a view lists, and the selected objects that pass a test (the commands' lookups).
     std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
-    bool isSignedIn() const;
     TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
                                  bool levelZeroOnly = false) const;
     QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
+    bool isSignedIn() const;
 
 private:
     KorvaneMain &m_main;

@@ -38,6 +38,26 @@ KorvaneMain *KorvaneApp::sharedInstance()
     return g_korvane;
 }
 
+MainWindowServices *MainWindowServices::shared()
+{
+    return g_korvane;
+}
+
+QObject *MainWindowServices::sharedController()
+{
+    return g_korvane;
+}
+
+MainWindowServices *MainWindowServices::of(QObject *controller)
+{
+    return qobject_cast<KorvaneMain *>(controller);
+}
+
+QList<TAdmProjectPtr> KorvaneMain::cloudProjects() const
+{
+    return m_dataSource->m_cloudProjects;
+}
+
 void KorvaneMain::becomeSharedInstance()
 {
     if (g_korvane) {

@@ -21,6 +21,9 @@
 // drop, duplicate and dump by kind), open actions (data, designers, wizards), connections, kind
 // buttons (the bottom bar), security actions, actions (connection dialog, Oracle kinds) and the
 // object list (its contents, columns and sorting).
+//
+// The categories reach the controller through its public accessors only; the folders above the
+// main window through MainWindowServices.h, which it implements.
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -38,6 +41,7 @@
 #include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
@@ -89,6 +93,7 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
+                    public MainWindowServices,
                     public KorvaneMainCloud,
                     public KorvaneMainSelection,
                     public KorvaneMainRefresh,
@@ -133,17 +138,26 @@ public:
     bool doesKorvaneMainWithoutGUI() const { return m_state.m_doesKorvaneMainWithoutGUI; }
     ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
+    // When the tree's selection switches the object list.
+    ConnectionTreeSelectionState &treeSelection() { return m_treeSelection; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
+    // Null until the window is built.
+    const ConnectionTreeDataSource *dataSource() const { return m_dataSource.get(); }
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
-    KorvaneMainResources *resources() const { return m_resources; }
+    KorvaneMainResources *resources() const override { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
+    bool tempDisableJumpingToMainTab() const { return m_state.m_tempDisableJumpingToMainTab; }
     bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
+    void setActivityLogViewShown(bool shown) { m_state.m_activityLogViewIsShown = shown; }
+    MySQLPreferences *preferences() const { return mypreferences.get(); }
     int connectionTreeWidth() const;
+    QWidget *maincustomview() const { return m_window.maincustomview; }
     void focusMaincustomview();
+    QLineEdit *searchField() const { return m_window.searchField; }
     void removeMainTab() { m_mainTab = nullptr; }
     void windowDidExitFullScreen() {}
     void showMainSheet();
@@ -185,13 +199,14 @@ public:
     // its own.
     MainMenuBar *mainMenuBar() const { return m_menus.m_mainMenuBar; }
     QMenu *defaultEditMenu() const { return m_menus.m_defaultEditMenu; }
+    QAction *qcxMenuItem() const { return m_menus.m_qcxMenuItem; }
     void SetupFileMenuTo(QMenu *menu);
     void SetupFileMenuDefault() { SetupFileMenuTo(nullptr); }
     void SetupFileMenu();
     void setupEditMenu(QMenu *menu);
     void setupOtherMenus(const QList<QMenu *> &menus);
-    void SetupExtraEditMenu(QMenu *menu);
-    void SetupDebugMenu(QMenu *menu);
+    void SetupExtraEditMenu(QMenu *menu) override;
+    void SetupDebugMenu(QMenu *menu) override;
     void SetupFormatMenu(QMenu *menu);
     void updateQCXMenuItem();
     void setSSHTempDisableSetupMenu(bool disable) { m_state.m_SSHTempDisableSetupMenu = disable; }
@@ -273,6 +288,7 @@ public:
     // dialog was cancelled or the tab opened; NO when the chosen database was not found.
     bool openSQLFile(const QString &path);
     ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
+    ConnectionTreeSearch *treeSearch() const { return m_treeSearch.get(); }
 
     // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).
     InformationView *objectInformationView() const { return m_window.informationView; }
@@ -297,6 +313,47 @@ public:
     QList<TAdmObjectPtr> GetSelectedRowObjects() const;
     void reloadItem(const TAdmObjectPtr &object);
     void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
+    // What the commands open for the selection.
+    SelectionOpeners &openers() { return m_openers; }
+    // The object list's wiring, reload and bottom bar.
+    ObjectListController &listController() { return m_listController; }
+
+    // MainWindowServices: the windows above reach the categories' methods through these.
+    bool RefreshKind(const QString &action) override { return KorvaneMainRefresh::RefreshKind(action); }
+    void RefreshTable(QObject *sender) override { KorvaneMainRefresh::RefreshTable(sender); }
+    void RefreshView(QObject *sender) override { KorvaneMainRefresh::RefreshView(sender); }
+    void RefreshMaterializedView(QObject *sender) override
+    {
+        KorvaneMainRefresh::RefreshMaterializedView(sender);
+    }
+    void RefreshQuery(QObject *sender) override { KorvaneMainRefresh::RefreshQuery(sender); }
+    void RefreshQueryLocal(QObject *sender) override { KorvaneMainRefresh::RefreshQueryLocal(sender); }
+    void RefreshMajorOutlineView() override { KorvaneMainObjectList::RefreshMajorOutlineView(); }
+    void reloadConnectionTreeItem(const ConnectionTreeItem *item) override
+    {
+        KorvaneMainRefresh::reloadConnectionTreeItem(item);
+    }
+    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query) override
+    {
+        KorvaneMainCloud::fetchActivitiesOfSavedQuery(query);
+    }
+    void setSelectedProfile(const QString &name, bool import) override
+    {
+        KorvaneMainObjectList::setSelectedProfile(name, import);
+    }
+    void OpenConnection(TAdmServer *server) override { KorvaneMainConnections::OpenConnection(server); }
+    TAdmServerPtr GetSelectedServer() const override { return KorvaneMainSelection::GetSelectedServer(); }
+    TAdmProjectPtr GetSelectedProject() const override { return KorvaneMainSelection::GetSelectedProject(); }
+    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const override
+    {
+        return KorvaneMainSelection::GetSelectedDatabase(openOnly, promptOnError);
+    }
+    TAdmObjectSpacePtr GetSelectedDatabase() const { return KorvaneMainSelection::GetSelectedDatabase(); }
+    TAdmProjectPtr findProject(const QString &uuid) const override
+    {
+        return KorvaneMainSelection::findProject(uuid);
+    }
+    QList<TAdmProjectPtr> cloudProjects() const override;
 
 signals:
     void statusStringChanged();
@@ -320,16 +377,6 @@ private:
     friend class SelectionOpeners;
     friend class ObjectListController;
     friend class MainWindowAssembly;
-    friend class KorvaneMainCloud;
-    friend class KorvaneMainObjectList;
-    friend class KorvaneMainActions;
-    friend class KorvaneMainSecurityActions;
-    friend class KorvaneMainKindButtons;
-    friend class KorvaneMainOpenActions;
-    friend class KorvaneMainConnections;
-    friend class KorvaneMainEntityActions;
-    friend class KorvaneMainRefresh;
-    friend class KorvaneMainSelection;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;

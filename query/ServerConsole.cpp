@@ -5,7 +5,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -279,7 +279,7 @@ ServerConsole::~ServerConsole()
     m_session->window = nullptr;
     // The main controller must not keep a menu source that is gone.
     if (m_isMenuSource)
-        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+        if (MainWindowServices *main = MainWindowServices::shared())
             main->setMainMenuSource(nullptr);
 }
 
@@ -573,7 +573,7 @@ void ServerConsole::closeEvent(QCloseEvent *event)
 void ServerConsole::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+        if (MainWindowServices *main = MainWindowServices::shared()) {
             main->setMainMenuSource(this);
             m_isMenuSource = true;
             main->refreshMainMenu();

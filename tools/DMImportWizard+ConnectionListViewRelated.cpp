@@ -4,7 +4,7 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmProject.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -43,8 +43,8 @@ void DMImportWizard::setupConnectionTreeUI()
 
 void DMImportWizard::reloadServerList()
 {
-    KorvaneMain *main = KorvaneApp::sharedInstance();
-    QList<TAdmProjectPtr> projects = main ? main->treeDataSource().m_cloudProjects : TAdmProject::projects();
+    MainWindowServices *main = MainWindowServices::shared();
+    QList<TAdmProjectPtr> projects = main ? main->cloudProjects() : TAdmProject::projects();
     m_connectionList.reloadServerList(projects, TAdmServer::servers(), SignedInToCloud());
     connectionListView->reloadData();
 }

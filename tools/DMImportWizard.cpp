@@ -7,7 +7,7 @@
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionFailureSheet.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/WindowOpeners.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -493,7 +493,7 @@ void DMImportWizard::closeEvent(QCloseEvent *event)
 void InstallModelImportWizard()
 {
     SetModelImportWizardOpener([] {
-        KorvaneMain *main = KorvaneApp::sharedInstance();
+        MainWindowServices *main = MainWindowServices::shared();
         DMImportWizard wizard(nullptr, main ? main->window() : nullptr);
         wizard.setWindowModality(Qt::ApplicationModal);
         return wizard.exec();

@@ -4,7 +4,7 @@
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "cloud/QCXCenter.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmProject.h"
@@ -54,8 +54,9 @@ void ServerMonitor::GetConnections(bool includeCloudProjects)
     m_counts = {};
     m_sourceProjects.clear();
     m_projectInfos.clear();
-    if (includeCloudProjects && KorvaneApp::sharedInstance()) {
-        m_sourceProjects = KorvaneApp::sharedInstance()->treeDataSource().m_cloudProjects;
+    MainWindowServices *main = MainWindowServices::shared();
+    if (includeCloudProjects && main) {
+        m_sourceProjects = main->cloudProjects();
         std::stable_sort(m_sourceProjects.begin(), m_sourceProjects.end(),
                          [](const std::shared_ptr<TAdmProject> &a, const std::shared_ptr<TAdmProject> &b) {
                              return SortProject(a.get(), b.get(), 0) < 0;

@@ -6,7 +6,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
@@ -400,7 +400,7 @@ bool TAdmImportProfile::beforeImport()
 
 void TAdmImportProfile::_refreshKorvaneMain()
 {
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
+    if (MainWindowServices *main = MainWindowServices::shared())
         main->RefreshTable(nullptr);
 }
 

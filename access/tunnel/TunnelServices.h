@@ -10,7 +10,7 @@ class TunnelServerLink;
 // The program's services the tunnels call: texts, prompts, alerts, the connection lookup of the main
 // controller and the saved-password store. Defaults work without them (key texts, Qt dialogs when a
 // QApplication exists, no lookup); the program installs the connection lookup and the saved-password
-// store at start-up (InstallTunnelServices, mainwindow/KorvaneMain.h).
+// store at start-up (InstallTunnelServices, mainwindow/KorvaneApp.h).
 struct TunnelServices
 {
     std::function<QString(const QString &key)> localized;

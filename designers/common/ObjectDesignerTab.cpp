@@ -3,8 +3,8 @@
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/SheetAnswer.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
@@ -165,7 +165,7 @@ std::shared_ptr<TAdmServer> ObjectDesignerTab::correspondingServer() const
 
 QIcon ObjectDesignerTab::tabIcon() const
 {
-    KorvaneMain *main = KorvaneApp::sharedInstance();
+    MainWindowServices *main = MainWindowServices::shared();
     if (!main || !main->resources())
         return QIcon();
     return main->resources()->designIconByContext(m_connection, designIconTypeId());
@@ -226,7 +226,7 @@ void ObjectDesignerTab::runSave(const QStringList &statements, const QString &sa
          then = std::move(then)](Ran ran) {
             DesignerSaveSteps steps;
             steps.refreshMainList = [refreshAction] {
-                if (KorvaneMain *main = KorvaneApp::sharedInstance())
+                if (MainWindowServices *main = MainWindowServices::shared())
                     main->RefreshKind(refreshAction);
             };
             steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
@@ -270,7 +270,7 @@ int ObjectDesignerTab::initialPreviewType() const
 
 bool ObjectDesignerTab::holderIsSelectedInMain() const
 {
-    KorvaneMain *main = KorvaneApp::sharedInstance();
+    MainWindowServices *main = MainWindowServices::shared();
     if (main && heldByServer())
         return correspondingServer() && main->GetSelectedServer() == correspondingServer();
     return main && holder() && main->GetSelectedDatabase() == holder();

@@ -2,7 +2,7 @@
 
 #include "app/CommonWindows.h"
 #include "designers/debugger/SplitViewMoveButton.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -353,7 +353,7 @@ void KRVDebugger::installMainMenuBar()
 
 bool KRVDebugger::event(QEvent *event)
 {
-    if (KorvaneMain *owner = KorvaneApp::sharedInstance()) {
+    if (MainWindowServices *owner = MainWindowServices::shared()) {
         if (event->type() == QEvent::WindowActivate) {
             owner->SetupExtraEditMenu(m_extraEditMenu);
             owner->SetupDebugMenu(m_debugMenu);
@@ -367,7 +367,7 @@ bool KRVDebugger::event(QEvent *event)
 void KRVDebugger::removeMainMenus()
 {
     // The Edit menu goes back to what the main window's current tab supplies.
-    if (KorvaneMain *owner = KorvaneApp::sharedInstance()) {
+    if (MainWindowServices *owner = MainWindowServices::shared()) {
         owner->SetupDebugMenu(nullptr);
         owner->refreshMainMenu();
     }

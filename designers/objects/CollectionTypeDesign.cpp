@@ -3,7 +3,7 @@
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "designers/common/SheetAnswer.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/OracleDictionaryRows.h"
@@ -373,7 +373,7 @@ void CollectionTypeDesign::offerObjectTypeDesigner(const QString &warning)
         RunAfterSheet(this, [this, type] {
             setModifiedFlag(false);
             performCloseTab();
-            type->performDesignAction(KorvaneApp::sharedInstance());
+            type->performDesignAction(MainWindowServices::sharedController());
         });
     });
     alert->open();
@@ -452,5 +452,5 @@ void CollectionTypeDesign::NewButton()
     fresh->setServer(schema->sharedServer());
     fresh->setConnection(schema->sharedConnection());
     fresh->setIsObjectType(false);
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

@@ -2,8 +2,8 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
@@ -52,7 +52,7 @@ TAdmNamedObject *DatabaseLinkDesign::designedObject() const
 QIcon DatabaseLinkDesign::tabIcon() const
 {
     // The list's link icon, for public links too.
-    KorvaneMain *main = KorvaneApp::sharedInstance();
+    MainWindowServices *main = MainWindowServices::shared();
     if (!main || !main->resources())
         return QIcon();
     return main->resources()->entityIconByContext(sqlConnection(), 48);
@@ -244,7 +244,7 @@ void DatabaseLinkDesign::SaveToNew(bool askForName)
         if (!run.succeeded())
             return;
         m_databaselink->setName(name);
-        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+        if (MainWindowServices *main = MainWindowServices::shared())
             main->RefreshKind(m_databaselink->isPublic() ? QStringLiteral("RefreshPublicDatabaseLink:")
                                                          : QStringLiteral("RefreshDatabaseLink:"));
         setEnabledControls();
@@ -273,5 +273,5 @@ void DatabaseLinkDesign::NewButton()
     } else {
         fresh->setHolder(schema);
     }
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

@@ -3,7 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/objects/DirectoryForm.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmDirectory.h"
@@ -193,5 +193,5 @@ void DirectoryDesign::NewButton()
         TAdmDirectory::GetInstanceByContext(server->sharedConnection());
     fresh->setHolder(server);
     fresh->setConnection(m_directory->connection());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

@@ -6,7 +6,7 @@
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SheetAnswer.h"
 #include "designers/objects/IndexDesignRules.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
@@ -133,7 +133,7 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
             }
 
             if (refreshLists) {
-                KorvaneMain *main = KorvaneApp::sharedInstance();
+                MainWindowServices *main = MainWindowServices::shared();
                 if (main)
                     main->RefreshKind(QStringLiteral("RefreshIndex:"));
                 if (schema && (!main || main->GetSelectedDatabase(false, false) != schema))
@@ -194,5 +194,5 @@ void IndexDesign::NewButton()
     fresh->setConnection(m_modifiedIndex ? m_modifiedIndex->connection() : sqlConnection());
     if (auto oracle = std::dynamic_pointer_cast<TAdmIndex_oracle>(fresh); oracle && m_modifiedIndex)
         oracle->setOwner(m_modifiedIndex->owner());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

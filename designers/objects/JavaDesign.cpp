@@ -4,7 +4,7 @@
 #include "app/CommonWindows.h"
 #include "designers/common/EditorCommands.h"
 #include "designers/objects/JavaUpload.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
@@ -435,7 +435,7 @@ void JavaDesign::takeSavedName(const QString &savedName)
     m_java->setName(shortName.isEmpty() ? savedName : shortName);
     const QString type = JavaObjectType(static_cast<JavaKind>(std::max(0, m_popType->currentIndex())));
     m_java->setType(type);
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
+    if (MainWindowServices *main = MainWindowServices::shared())
         main->RefreshKind(QStringLiteral("RefreshJava:"));
     // The list's own instance from now on, so that Design on it finds this tab.
     if (const std::shared_ptr<TAdmObjectSpace> space = holder())
@@ -455,5 +455,5 @@ void JavaDesign::NewButton()
     const std::shared_ptr<TAdmJava> fresh = TAdmJava::GetInstanceByContext(schema->sharedConnection());
     fresh->setHolder(schema);
     fresh->setConnection(m_java->sharedConnection());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

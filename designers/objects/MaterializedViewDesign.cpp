@@ -3,8 +3,8 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "designers/common/PhysicalAttributes.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -86,7 +86,7 @@ bool MaterializedViewDesign::isEntityEqualTo(const TAdmObject *object) const
 
 QIcon MaterializedViewDesign::icon() const
 {
-    auto *main = qobject_cast<KorvaneMain *>(ModelMainController());
+    auto *main = MainWindowServices::of(ModelMainController());
     const auto view = materializedView();
     return main && main->resources() && view ? main->resources()->designIconByContext(view->connection(), 56)
                                              : QIcon();

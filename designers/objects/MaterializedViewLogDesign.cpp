@@ -4,7 +4,7 @@
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/IndexDesignRules.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -428,5 +428,5 @@ void MaterializedViewLogDesign::NewButton()
         return;
     fresh->setHolder(schema);
     fresh->setConnection(sqlConnection());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

@@ -2,7 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSequence.h"
 #include "platform/Localized.h"
@@ -274,5 +274,5 @@ void SequenceDesign_oracle::NewButton()
         TAdmSequence::GetInstanceByContext(schema->sharedConnection());
     fresh->setHolder(schema);
     fresh->setOwner(m_originalSequence ? m_originalSequence->owner() : QString());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

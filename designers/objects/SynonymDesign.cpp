@@ -1,7 +1,6 @@
 #include "designers/objects/SynonymDesign.h"
 
 #include "access/SQLConnectionBase.h"
-#include "mainwindow/KorvaneMain.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"

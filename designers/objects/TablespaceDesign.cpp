@@ -3,7 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SheetAnswer.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmTablespace.h"
@@ -440,7 +440,7 @@ bool TablespaceDesign_oracle::bindTo(const QString &name)
     const std::shared_ptr<TAdmServer> server = correspondingServer();
     if (!server)
         return false;
-    KorvaneMain *main = KorvaneApp::sharedInstance();
+    MainWindowServices *main = MainWindowServices::shared();
     // The main window refreshed another connection's list: this server's is read here.
     if (!main || main->GetSelectedServer() != server)
         server->GetTablespaces(false);
@@ -525,5 +525,5 @@ void TablespaceDesign_oracle::NewButton()
     if (!fresh)
         return;
     fresh->setServer(server);
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

@@ -3,7 +3,7 @@
 #include "access/BindSQL.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/EditorCommands.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
@@ -283,7 +283,7 @@ bool XMLSchemaDesign::saveChange()
         return false;
     }
     m_xmlschema->setName(url);
-    if (KorvaneMain *main = KorvaneApp::sharedInstance())
+    if (MainWindowServices *main = MainWindowServices::shared())
         main->RefreshKind(QStringLiteral("RefreshXMLSchema:"));
     if (space)
         if (auto found = std::dynamic_pointer_cast<TAdmXMLSchema>(
@@ -303,5 +303,5 @@ void XMLSchemaDesign::NewButton()
         TAdmXMLSchema::GetInstanceByContext(space->sharedConnection());
     fresh->setHolder(space);
     fresh->setConnection(m_xmlschema->sharedConnection());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }

@@ -2,7 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "designers/security/SecurityDesignRules.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmUser.h"
 #include "platform/Localized.h"
@@ -42,7 +42,7 @@ void RoleDesign::NewButton()
         TAdmGroup::GetInstanceByContext(server->sharedConnection(), true);
     fresh->setServer(server);
     fresh->setAsNewDesignItem(); // a role not on the server yet
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }
 
 QWidget *RoleDesign_oracle::buildGeneralPage()

@@ -3,7 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/security/SecurityDesignRules.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/FinderCompare.h"
@@ -159,7 +159,7 @@ SecurityDesignTab::runSecuritySave(const QStringList &modelStatements, const QSt
     steps.reload = [server, refreshAction] {
         // The main window refreshes the connection it shows; the designer's own server is read
         // again in any case, so that a save on another connection finds what it made.
-        KorvaneMain *main = KorvaneApp::sharedInstance();
+        MainWindowServices *main = MainWindowServices::shared();
         if (main && main->GetSelectedServer() == server)
             main->RefreshKind(refreshAction);
         server->GetRoles(false);

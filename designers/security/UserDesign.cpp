@@ -2,7 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "designers/security/SecurityDesignRules.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
@@ -40,7 +40,7 @@ void UserDesign::NewButton()
         server->sharedConnection(), originalUser() ? originalUser()->isServer() : true);
     fresh->setServer(server);
     fresh->setAsNewDesignItem();
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }
 
 // Pages

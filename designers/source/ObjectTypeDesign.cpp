@@ -5,7 +5,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/source/ObjectTypeBodyDesign.h"
 #include "designers/source/ObjectTypeDesignRules.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
@@ -102,7 +102,7 @@ void ObjectTypeDesign::NewButton()
         TAdmType_oracle::GetInstanceByContext(schema->sharedConnection());
     BindNewUnitToSchema(*fresh, schema);
     fresh->setIsObjectType(true);
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }
 
 void ObjectTypeDesign::ShowTypeBody()
@@ -118,7 +118,7 @@ void ObjectTypeDesign::ShowTypeBody()
         body->setInterface(shown);
         shown->setBody(body);
     }
-    body->performDesignAction(KorvaneApp::sharedInstance());
+    body->performDesignAction(MainWindowServices::sharedController());
 }
 
 QObject *ObjectTypeDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

@@ -4,7 +4,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageInputWindow.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
@@ -102,7 +102,7 @@ void PackageDesign::NewButton()
         return;
     const std::shared_ptr<TAdmPackage> fresh = TAdmPackage::GetInstanceByContext(schema->sharedConnection());
     BindNewUnitToSchema(*fresh, schema);
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }
 
 void PackageDesign::ShowPackageBody()
@@ -118,7 +118,7 @@ void PackageDesign::ShowPackageBody()
         body->setInterface(shown);
         shown->setBody(body);
     }
-    body->performDesignAction(KorvaneApp::sharedInstance());
+    body->performDesignAction(MainWindowServices::sharedController());
 }
 
 QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,

@@ -11,7 +11,7 @@
 #include "designers/source/RoutineInputWindow.h"
 #include "designers/source/TriggerDesign.h"
 #include "mainwindow/InstancePolicy.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmFileNames.h"
@@ -191,7 +191,7 @@ void StoredProcedureView_oracle::NewButton()
     fresh->setServer(schema->sharedServer());
     fresh->setDb(schema->name());
     fresh->setProcedureType(QStringLiteral("PROCEDURE"));
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }
 
 void StoredProcedureView_oracle::showParameterWindow()

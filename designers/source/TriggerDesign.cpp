@@ -5,7 +5,7 @@
 #include "access/SQLResult.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/source/ChoiceDelegate.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -826,7 +826,7 @@ void TriggerDesign::NewButton()
         TAdmTrigger::GetInstanceByContext(schema->sharedConnection()));
     fresh->setHolder(schema);
     fresh->setOwner(m_originalTrigger->owner());
-    fresh->performNewAction(KorvaneApp::sharedInstance());
+    fresh->performNewAction(MainWindowServices::sharedController());
 }
 
 void InstallTriggerDesigner()

@@ -9,7 +9,7 @@
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableExternalPages.h"
 #include "designers/table/TableOptionsPage.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTable_oracle.h"
@@ -169,7 +169,7 @@ void TableDesign::ShowTableExistsAlertSheet(const QString &name)
 
 void TableDesign::RefreshTableView()
 {
-    KorvaneMain *main = KorvaneApp::sharedInstance();
+    MainWindowServices *main = MainWindowServices::shared();
     if (main)
         main->RefreshTable(nullptr);
     const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();

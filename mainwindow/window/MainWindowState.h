@@ -19,6 +19,4 @@ struct MainWindowState
     bool m_doesKorvaneMainWithoutGUI = false;
     // Quit went through; the window closes without asking again.
     bool m_closed = false;
-    // The command-line client is being started.
-    bool m_threadRunningScript = false;
 };

@@ -7,7 +7,8 @@
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneApp.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -43,7 +44,7 @@ bool AutosaveRecoveryHost::OpenConnection(TAdmServer *server)
     if (server->Active())
         return true;
     // As the main window opens a connection: its password is asked when it is not saved.
-    if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+    if (MainWindowServices *main = MainWindowServices::shared()) {
         main->OpenConnection(server);
         return server->Active();
     }

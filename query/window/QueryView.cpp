@@ -6,8 +6,8 @@
 #include "app/CommonWindows.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "model/TAdmFileNames.h"
@@ -50,9 +50,9 @@ std::shared_ptr<TAdmServer> connectionOf(const std::shared_ptr<TAdmQuery> &query
     return query ? std::dynamic_pointer_cast<TAdmServer>(query->holder()) : nullptr;
 }
 
-KorvaneMain *mainController()
+MainWindowServices *mainController()
 {
-    return qobject_cast<KorvaneMain *>(ModelMainController());
+    return MainWindowServices::of(ModelMainController());
 }
 
 QMessageBox *sheetOn(QWidget *window, const QString &name, const QString &message, const QString &informative)
@@ -156,7 +156,7 @@ QString QueryView::untitledName() const
 
 QIcon QueryView::icon() const
 {
-    KorvaneMain *main = mainController();
+    MainWindowServices *main = mainController();
     return main && main->resources() ? main->resources()->queryIconByTAdmQuery(_queryEntity.get()) : QIcon();
 }
 
@@ -519,7 +519,7 @@ bool QueryView::saveAsNewFile(bool saveAs)
     if (!writeQueryFile(path))
         return false;
     refreshTitleWithDocumentEdited(false);
-    if (KorvaneMain *main = mainController()) {
+    if (MainWindowServices *main = mainController()) {
         main->RefreshQueryLocal(this);
         main->RefreshMajorOutlineView();
     }
@@ -540,7 +540,7 @@ bool QueryView::saveAsNewFile(bool saveAs)
         CloudCenter *center = SharedCloudCenter();
         if (center && center->isLogin() && center->hasQuerySyncClient())
             center->addOrUpdateCloudQuery(_queryEntity, {});
-        if (KorvaneMain *main = mainController()) {
+        if (MainWindowServices *main = mainController()) {
             main->reloadConnectionTreeItem(nullptr);
             if (newName)
                 main->fetchActivitiesOfSavedQuery(_queryEntity);

@@ -2,8 +2,8 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"
@@ -77,7 +77,7 @@ QString ViewDesignBase::entityName() const
 
 QIcon ViewDesignBase::icon() const
 {
-    auto *main = qobject_cast<KorvaneMain *>(ModelMainController());
+    auto *main = MainWindowServices::of(ModelMainController());
     return main && main->resources() && _dirtyViewEntity
                ? main->resources()->entityIconByContext(_dirtyViewEntity->connection(), 4)
                : QIcon();

@@ -9,7 +9,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmQuery.h"
@@ -1337,7 +1337,7 @@ void ExportWizardWindow::afterSave(bool asNamed)
     if (m_source.schema)
         m_source.schema->GetImportExportProfiles(m_profile->entityTypeId());
     // The main window lists the profile with the objects of its kind.
-    if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+    if (MainWindowServices *main = MainWindowServices::shared()) {
         switch (m_profile->typeId()) {
         case kTypeIdView:
             main->RefreshView(nullptr);

@@ -3,7 +3,8 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneApp.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -527,7 +528,7 @@ void ImportWizard::saveTo(const QString &path)
     m_profilePath = path;
     setTitle();
     m_save->setToolTip(path);
-    if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+    if (MainWindowServices *main = MainWindowServices::shared()) {
         main->RefreshTable(nullptr);
         main->setSelectedProfile(QFileInfo(path).completeBaseName(), true);
     }

@@ -3,7 +3,8 @@
 #include "transfer/export/ExportWizardOpener.h"
 
 #include "Common/ServerType.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneApp.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
@@ -20,8 +21,8 @@ namespace {
 
 void ShowOnMainWindow(const QString &titleKey, const QString &informative, const char *name)
 {
-    KorvaneMain *main = KorvaneApp::sharedInstance();
-    QWidget *parent = main ? main->mainWindow() : nullptr;
+    MainWindowServices *main = MainWindowServices::shared();
+    QWidget *parent = main ? main->window() : nullptr;
     auto *box = NewSheet(QMessageBox::Warning, Localized(titleKey), Localized(titleKey), informative,
                          QMessageBox::Ok, parent);
     box->setObjectName(QString::fromLatin1(name));
