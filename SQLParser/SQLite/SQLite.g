@@ -233,8 +233,9 @@ other_statement
     ;
 
 // ---------------------------------------------------------------------------------------------------
-// CREATE TRIGGER: the name and the body reach the tree; timing, event, table and condition are checked
-// only. The soft words are matched as IDENT or RESERVED and tested by their text.
+// CREATE TRIGGER: the name, the table (a TABLE node as a FROM list's, without alias) and the body reach
+// the tree; timing, event and condition are checked only. The soft words are matched as IDENT or RESERVED
+// and tested by their text.
 
 create_trigger_statement
 @init {
@@ -254,12 +255,12 @@ create_trigger_statement
       | {LA(1) == KEY_INSERT}?=> KEY_INSERT
       | {LA(1) == KEY_UPDATE}?=> KEY_UPDATE ( {LA(1) == KEY_OF}?=> KEY_OF col_list )?
       )
-      KEY_ON name
+      KEY_ON t=name
       ( {LA(1) == KEY_FOR}?=> KEY_FOR KEY_EACH KEY_ROW )?
       ( {LA(1) == KEY_WHEN}?=> KEY_WHEN expr[SQL_STOP_BEGIN] )?
       compound_statement
       -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $n) ^(PARENT parent?)
-           compound_statement?)
+           ^(TABLE ^(NAME $t) PARENT ALIAS) compound_statement?)
     ;
 
 col_list
