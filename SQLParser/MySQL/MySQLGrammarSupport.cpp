@@ -113,7 +113,7 @@ ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    return kgsCallHeadAhead(parser, isIdent, isIdentifier, RESERVED, LPAREN, PERIOD);
+    return kgsCallHeadAhead(parser, isIdent, isIdentifier, RESERVED, LPAREN, PERIOD, 0);
 }
 
 // parent? name, the name neither END nor DO.

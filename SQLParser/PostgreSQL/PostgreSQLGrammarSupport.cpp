@@ -287,7 +287,7 @@ ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    return kgsCallHeadAhead(parser, isIdentifier, isIdentifier, RESERVED, LPAREN, PERIOD);
+    return kgsCallHeadAhead(parser, isIdentifier, isIdentifier, RESERVED, LPAREN, PERIOD, 0);
 }
 
 // Consumes balanced parentheses up to a token of the list at their own level, SEMICOLON or the end.

@@ -355,6 +355,8 @@ update_statement
 @init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
     : u=KEY_UPDATE ( {LA(1) == KEY_OR}?=> insert_update_opt )? qualified_table_name
       KEY_SET expr_list
+      // The tables of UPDATE ... FROM are read and left out of the tree.
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
@@ -384,7 +386,7 @@ balanced_parens
     ;
 
 qualified_table_name
-    : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+    : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name ( {LA(1) == KEY_AS}?=> KEY_AS IDENT )?
       ( {LA(1) == KEY_INDEXED}?=> KEY_INDEXED KEY_BY name
       | {LA(1) == KEY_NOT}?=> KEY_NOT KEY_INDEXED
       )?
@@ -416,6 +418,7 @@ options { memoize = true; }
         ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
         ( {LA(1) == KEY_HAVING}?=> having_clause )?
       )?
+      { if (SQL_LIVE) sqlSkipWindowClause(PARSER); }
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && SQL_TRY_(LimitClause)}?=> limit_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
@@ -462,7 +465,7 @@ select_expr
       | {sqlSelectAhead(PARSER)}?=> subquery_ref
       | {SQL_IN(EXPR_START, LA(1))}?=> expr_ref
       )
-      {SQL_IN(ITEM_FOLLOW, LA(1))}?
+      {SQL_IN(ITEM_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         sqlRecoverPass(PARSER, SQL_STOP_CASE);
@@ -497,7 +500,8 @@ options { memoize = true; }
     : from_elem
       ( {SQL_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem
         ( {LA(1) == KEY_ON || LA(1) == KEY_USING}?=> join_condition )?
-        {SQL_IN(JOIN_FOLLOW, LA(1))}?
+        { if (SQL_LIVE) sqlPassFullWords(PARSER); }
+        {SQL_IN(JOIN_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
       )*
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -533,7 +537,8 @@ options { memoize = true; }
       | {sqlSelectAhead(PARSER)}?=> subquery_ref
       | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
       )
-      {SQL_IN(TABLE_ELEM_FOLLOW, LA(1))}?
+      { if (SQL_LIVE) sqlPassFullWords(PARSER); }
+      {SQL_IN(TABLE_ELEM_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         sqlRecoverPass(PARSER, SQL_STOP_TABLE_ELEM);
@@ -562,7 +567,8 @@ join_condition
 table_ref
 options { memoize = true; }
     : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
-      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      ( {(LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING) && !sqlWordClauseAhead(PARSER)
+         && !sqlFullJoinAhead(PARSER)}?=> alias )?
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
     ;
@@ -686,6 +692,7 @@ expr_oper_list[int stops] returns [int alias_candidate]
 options { memoize = true; }
 @init { int hadOper = 0; $alias_candidate = 0; }
     : first=expr_elem { if (SQL_LIVE) $alias_candidate = $first.alias_candidate; }
+      { if (SQL_LIVE) sqlPassDistinctFrom(PARSER); }
       ( {(SQL_IN(OPERATOR, LA(1)) || SQL_IN(EXPR_START, LA(1))) && !sqlChainStops(PARSER, stops)
          && SQL_TRY_(OperStep)}?=>
         ( {SQL_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
@@ -698,6 +705,7 @@ options { memoize = true; }
                 else
                     $alias_candidate =
                         (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+                sqlPassDistinctFrom(PARSER);
             }
             hadOper = 0;
         }
@@ -714,8 +722,10 @@ options { memoize = true; }
       { if (SQL_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
+// The JSON operators -> and ->> arrive as MINUS and GREATER or RSHIFT: one MINUS node stands for them.
 expr_oper
-    : ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL
+    : {LA(1) == MINUS && (LA(2) == GREATER || LA(2) == RSHIFT)}?=> MINUS ( GREATER! | RSHIFT! )
+    | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
     ;
 
