@@ -324,8 +324,10 @@ static void attemptLimitClause(void *c)
 static void attemptOperStep(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
-    if (PG_IN(OPERATOR, LA(1)))
+    if (PG_IN(OPERATOR, LA(1))) {
         PG_STEP(ctx->expr_oper(ctx));
+        pgPassOperatorRun(PARSER);
+    }
     PG_STEP(ctx->expr_elem(ctx));
 }
 static void attemptExpr(void *c)
@@ -1419,10 +1421,13 @@ options { memoize = true; }
       { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
+// An operator of several characters stands as its first token (pgPassOperatorRun).
 expr_oper
 options { memoize = true; }
-    : PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
-    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | COLON COLON
+    : ( PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
+      | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT )
+      { if (PG_LIVE) pgPassOperatorRun(PARSER); }
+    | COLON COLON
     ;
 
 // CAST reads its operand as an expression and passes over the type's words, modifiers and subscripts.

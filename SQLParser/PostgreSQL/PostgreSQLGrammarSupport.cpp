@@ -1122,4 +1122,32 @@ void pgSkipAliasList(pANTLR3_PARSER parser)
     consumeParenthesisedGroup(parser);
 }
 
+void pgPassOperatorRun(pANTLR3_PARSER parser)
+{
+    static constexpr int kRunTokens[] = {PLUS,    MINUS,      ASTERISK,      SOLIDUS,   PERCENT,    BIT_AND,
+                                         BIT_OR,  BIT_XOR,    AND,           OR,        EQUAL,      LESS,
+                                         GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT,
+                                         RSHIFT,  BIT_NOT,    EXCLAMATION,   QUESTION};
+    static constexpr int kSpecial[] = {BIT_NOT, EXCLAMATION, QUESTION, PERCENT, BIT_XOR,
+                                       BIT_AND, BIT_OR,      AND,      OR};
+    pANTLR3_COMMON_TOKEN first = lt(parser, -1);
+    if (!first)
+        return;
+    bool special = kgsMember(kSpecial, first->getType(first));
+    ANTLR3_INT32 run = 0;
+    ANTLR3_INT32 kept = 0;
+    for (pANTLR3_COMMON_TOKEN before = first;; ++run) {
+        pANTLR3_COMMON_TOKEN next = lt(parser, run + 1);
+        if (!next || !kgsMember(kRunTokens, next->getType(next)) ||
+            next->getStartIndex(next) != before->getStopIndex(before) + 1)
+            break;
+        special = special || kgsMember(kSpecial, next->getType(next));
+        if (next->getType(next) != PLUS && next->getType(next) != MINUS)
+            kept = run + 1;
+        before = next;
+    }
+    for (ANTLR3_INT32 i = 0; i < (special ? run : kept); ++i)
+        parser->tstream->istream->consume(parser->tstream->istream);
+}
+
 } // extern "C"
