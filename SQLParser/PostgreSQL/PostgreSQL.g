@@ -1518,7 +1518,9 @@ options { memoize = true; }
       )
     ;
 
-// An aggregate's DISTINCT or ALL before its arguments and its ORDER BY list after them leave no node.
+// An aggregate's DISTINCT or ALL before its arguments and its ORDER BY list after them leave no node; so
+// do the words between the arguments of EXTRACT (... FROM ...), POSITION (... IN ...) and SUBSTRING
+// (... FROM ... FOR ...).
 func_param
 options { memoize = true; }
     : LPAREN
@@ -1526,7 +1528,10 @@ options { memoize = true; }
         {LA(1) == KEY_DISTINCT}?=> KEY_DISTINCT!
       | {LA(1) == KEY_ALL && !(LA(2) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 2))}?=> KEY_ALL!
       )?
-      ( {PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH}?=> expr_list )?
+      ( {PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH}?=> expr_list
+        ( {(LA(1) == KEY_FROM || LA(1) == KEY_IN || LA(1) == KEY_FOR) && PG_IN(ITEM_START, LA(2))}?=>
+          ( KEY_FROM! | KEY_IN! | KEY_FOR! ) expr_list )*
+      )?
       ( {LA(1) == KEY_ORDER}?=> KEY_ORDER! KEY_BY! expr_order_list! )?
       RPAREN
     ;
