@@ -2,6 +2,7 @@
 
 #include "Common/OutlineIdent_.h"
 #include "Common/PossibleIdent.h"
+#include "Common/TableInfo.h"
 #include "Common/VariableInfo.h"
 
 CODE_MODEL_POOL_DEFINE(ParameterCreateStmt)
@@ -27,6 +28,7 @@ ParameterCreateStmt::ParameterCreateStmt(pANTLR3_BASE_TREE node, CodeUnit *holde
 ParameterCreateStmt::~ParameterCreateStmt()
 {
     deleteVector(parameters);
+    delete rowsTable;
 }
 
 bool ParameterCreateStmt::isClassType(ClassType type) const
@@ -42,6 +44,25 @@ bool ParameterCreateStmt::isInheritedFrom(ClassType type) const
 void ParameterCreateStmt::addParameter(VariableInfo *parameter)
 {
     appendTo(parameters, parameter);
+}
+
+void ParameterCreateStmt::setRowsTable(TableInfo *table)
+{
+    delete rowsTable;
+    rowsTable = table;
+}
+
+bool ParameterCreateStmt::getRowsCandidate(ConnType type, const char *word,
+                                           std::vector<PossibleIdent *> &result) const
+{
+    if (!rowsTable || !word || !(mystr_equal(word, "NEW") || mystr_equal(word, "OLD")))
+        return false;
+    PossibleIdent *rows = newPossibleIdent();
+    rows->name1 = newIdentFromIdent(dequoted(rowsTable->getLastParentText(), type, false).get());
+    rows->name2 = newIdentFromIdent(dequoted(rowsTable->getNameText(), type, false).get());
+    rows->mask = static_cast<int32_t>(rowsTable->getIdentMask(PossibleIdentTable));
+    result.push_back(rows);
+    return true;
 }
 
 void ParameterCreateStmt::getPossibleIdents(ConnType type, std::vector<PossibleIdent *> &result)

@@ -2,6 +2,8 @@
 
 #include "Common/CompoundStmt.h"
 
+class TableInfo;
+
 // The kind of a stored-program CREATE.
 enum CreateStmtType : int32_t {
     CreateStmtNone = 0,
@@ -31,6 +33,11 @@ public:
     int32_t getCreateStmtType() const { return createStmtType; }
     void addParameter(VariableInfo *parameter);
     const std::vector<VariableInfo *> *getParameters() const { return parameters; }
+    // A trigger's table (owned), whose rows NEW and OLD name in its body.
+    void setRowsTable(TableInfo *table);
+    const TableInfo *getRowsTable() const { return rowsTable; }
+    // The rows table's candidate when word is NEW or OLD; false, adding nothing, otherwise.
+    bool getRowsCandidate(ConnType type, const char *word, std::vector<PossibleIdent *> &result) const;
     void setReturnType(const char *type) { returnType = type; }
     const char *getReturnType() const { return returnType; }
 
@@ -40,4 +47,5 @@ private:
     int32_t createStmtType = CreateStmtNone;
     std::vector<VariableInfo *> *parameters = nullptr;
     const char *returnType = nullptr;
+    TableInfo *rowsTable = nullptr;
 };

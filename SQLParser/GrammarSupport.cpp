@@ -150,7 +150,7 @@ ANTLR3_INT32 kgsAfterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k, int (*isQ
 
 int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 type),
                      int (*isName)(ANTLR3_UINT32 type), ANTLR3_UINT32 reserved, ANTLR3_UINT32 lparen,
-                     ANTLR3_UINT32 period)
+                     ANTLR3_UINT32 period, int blanksBefore)
 {
     pANTLR3_INT_STREAM in = tokens(parser);
     ANTLR3_INT32 k = 1;
@@ -161,6 +161,8 @@ int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 typ
     }
     if (in->_LA(in, k + 1) != lparen)
         return 0;
+    if (blanksBefore)
+        return 1;
     pANTLR3_COMMON_TOKEN name = lt(parser, k);
     pANTLR3_COMMON_TOKEN paren = lt(parser, k + 1);
     return paren->getTokenIndex(paren) == name->getTokenIndex(name) + 1;

@@ -52,12 +52,12 @@ int kgsQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k, ANTLR3_
 
 // Names ahead: the position after the qualifiers (a qualifier token then period, repeated) that begin at
 // LA(k); and whether a call's head comes next: a reserved word, or a name after such qualifiers, with
-// lparen right after it and no hidden token between them.
+// lparen after it (with blanksBefore 0, right after it with no hidden token between them).
 ANTLR3_INT32 kgsAfterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k, int (*isQualifier)(ANTLR3_UINT32 type),
                                 ANTLR3_UINT32 period);
 int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 type),
                      int (*isName)(ANTLR3_UINT32 type), ANTLR3_UINT32 reserved, ANTLR3_UINT32 lparen,
-                     ANTLR3_UINT32 period);
+                     ANTLR3_UINT32 period, int blanksBefore);
 // Whether the token is the word ANY or SOME, in any letter case.
 int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token);
 

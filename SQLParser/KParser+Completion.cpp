@@ -2,6 +2,7 @@
 // the variables visible at an offset, and the identifier search over the token stream of the parse.
 
 #include "Common/CompoundStmt.h"
+#include "Common/ParameterCreateStmt.h"
 #include "Common/PossibleIdent.h"
 #include "Common/SelectStmt.h"
 #include "SQLParser/KParser.h"
@@ -156,6 +157,12 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
                 first = false;
             } else if (isCompound(scope)) {
                 auto *block = static_cast<CompoundStmt *>(scope);
+                if (qualified && scope->isClassType(ClassTypeParameterCreateStmt) &&
+                    static_cast<ParameterCreateStmt *>(scope)->getRowsCandidate(connType, key.get(),
+                                                                                possibleIdents)) {
+                    result = FindIdentMatched;
+                    break;
+                }
                 if (key && key[0])
                     block->getPossibleExprs(connType, key.get(), possibleIdents, afterDot);
                 // A word typed without a qualifier may begin any name in scope: the editor keeps those

@@ -311,6 +311,28 @@ ANTLR3_BOOLEAN endIsNoStrayToken(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT
     return runtimeUnwantedTokenTest()(recognizer, input, expected);
 }
 
+using MismatchRecovery = void *(*)(pANTLR3_BASE_RECOGNIZER, ANTLR3_UINT32, pANTLR3_BITSET_LIST);
+
+MismatchRecovery runtimeMismatchRecovery(MismatchRecovery first = nullptr)
+{
+    static const MismatchRecovery runtime = first;
+    return runtime;
+}
+
+// The server needs no semicolon after a block's last statement: the one the match conjures before END
+// counts no error.
+void *semicolonBeforeEndIsNoError(pANTLR3_BASE_RECOGNIZER recognizer, ANTLR3_UINT32 expected,
+                                  pANTLR3_BITSET_LIST follow)
+{
+    pANTLR3_INT_STREAM input = static_cast<pANTLR3_PARSER>(recognizer->super)->tstream->istream;
+    if (expected != SEMICOLON || input->_LA(input, 1) != KEY_END || recognizer->state->errorRecovery)
+        return runtimeMismatchRecovery()(recognizer, expected, follow);
+    recognizer->state->errorRecovery = ANTLR3_TRUE; // the report of the insertion is then passed over
+    void *conjured = runtimeMismatchRecovery()(recognizer, expected, follow);
+    recognizer->state->errorRecovery = ANTLR3_FALSE;
+    return conjured;
+}
+
 pANTLR3_BITSET stopSet(enum MsStopSet set)
 {
     return bitsetOf(kStopLists[set].types, kStopLists[set].count);
@@ -775,6 +797,8 @@ void msInstallRecovery(pANTLR3_BASE_RECOGNIZER recognizer)
 {
     runtimeUnwantedTokenTest(recognizer->mismatchIsUnwantedToken);
     recognizer->mismatchIsUnwantedToken = endIsNoStrayToken;
+    runtimeMismatchRecovery(recognizer->recoverFromMismatchedToken);
+    recognizer->recoverFromMismatchedToken = semicolonBeforeEndIsNoError;
 }
 
 void msStatementTail(pANTLR3_PARSER parser)

@@ -204,6 +204,7 @@ statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_SELECT}?=> select_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_TABLE}?=> create_table_statement
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_ROUTINE}?=> create_stored_prog_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_TRIGGER}?=> create_trigger_statement
       // Below 5.0.1 the view is still chosen; its rule then ends at its first check, with no tree.
       // (An action before a validating predicate keeps the tool from hoisting it into the choice.)
       | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_CREATE_VIEW}?=> { } {myVersionAtLeast(PARSER, 50001)}?
@@ -350,7 +351,7 @@ definer_opt
     : IDENT {MY_WORD("DEFINER")}? EQUAL
       ( options {k = 1;} :
         {LA(1) == IDENT || LA(1) == STRING}?=> user
-      | {LA(1) == RESERVED}?=> RESERVED {MY_WORD("CURRENT_USER")}?
+      | {LA(1) == RESERVED}?=> RESERVED {MY_WORD("CURRENT_USER")}? ( {LA(1) == LPAREN}?=> LPAREN RPAREN )?
       )
     ;
 
@@ -401,6 +402,25 @@ create_stored_prog_statement
       -> ^(CREATE_STORED_PROC_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME name) ^(PARENT parent?)
            KEY_PROCEDURE? KEY_FUNCTION? stored_prog_param? return_type? select_statement? compound_statement?
            flow_control_block?)
+    ;
+
+// Triggers: the name, the table (a TABLE node as a FROM list's, without alias) and the body, one
+// statement of any kind; timing, event, row clause and order are checked only.
+create_trigger_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : KEY_CREATE ( {LA(1) == IDENT}?=> definer_opt )?
+      ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {MY_WORD("TRIGGER")}?
+      ( {LA(1) == KEY_IF}?=> KEY_IF KEY_NOT KEY_EXISTS )?
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> np=parent )? n=name
+      ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {MY_WORD("BEFORE|AFTER")}?
+      ( KEY_INSERT | KEY_UPDATE | KEY_DELETE )
+      KEY_ON ( {LA(1) == IDENT && LA(2) == PERIOD}?=> tp=parent )? t=name
+      KEY_FOR ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {MY_WORD("EACH")}?
+      ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {MY_WORD("ROW")}?
+      ( {LA(1) == IDENT && (myWordAt(PARSER, 1, "FOLLOWS") || myWordAt(PARSER, 1, "PRECEDES"))}?=> IDENT identifier )?
+      ( {LA(1) != SEMICOLON && LA(1) != EOF}?=> statement )?
+      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $n) ^(PARENT $np?)
+           ^(TABLE ^(NAME $t) ^(PARENT $tp?) ALIAS INDEX_HINT) statement?)
     ;
 
 // Flat: the parentheses, each parameter's name with its type's DATATYPE and range node, the commas. The

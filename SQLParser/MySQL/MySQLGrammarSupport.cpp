@@ -113,7 +113,7 @@ ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    return kgsCallHeadAhead(parser, isIdent, isIdentifier, RESERVED, LPAREN, PERIOD);
+    return kgsCallHeadAhead(parser, isIdent, isIdentifier, RESERVED, LPAREN, PERIOD, 0);
 }
 
 // parent? name, the name neither END nor DO.
@@ -273,10 +273,12 @@ enum MyStatementKind createKind(pANTLR3_PARSER parser)
     }
     // The kinds no rule models: passed over as ALTER and DROP are.
     for (const char *kind :
-         {"INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "TRIGGER", "DATABASE", "SCHEMA", "USER", "ROLE", "EVENT",
-          "LOGFILE", "TABLESPACE", "UNDO", "SERVER", "SEQUENCE", "RESOURCE", "AGGREGATE"})
+         {"INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "DATABASE", "SCHEMA", "USER", "ROLE", "EVENT", "LOGFILE",
+          "TABLESPACE", "UNDO", "SERVER", "SEQUENCE", "RESOURCE", "AGGREGATE"})
         if (strcasecmpLT(lt(parser, k), kind))
             return MY_STMT_OTHER;
+    if (strcasecmpLT(lt(parser, k), "TRIGGER"))
+        return MY_STMT_CREATE_TRIGGER;
     switch (la(parser, k)) {
     case KEY_PROCEDURE:
     case KEY_FUNCTION:

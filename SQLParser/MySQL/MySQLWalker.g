@@ -63,6 +63,7 @@ statement[CodeUnit *holder] returns [CodeScope *stmt]
     | ss=select_statement[holder] { $stmt = $ss.stmt; }
     | t=create_table_statement[holder] { $stmt = $t.stmt; }
     | p=create_stored_prog_statement[holder] { $stmt = $p.stmt; }
+    | g=create_trigger_statement[holder] { $stmt = $g.stmt; }
     | v=create_view_statement[holder] { $stmt = $v.stmt; }
     | i=insert_replace_statement[holder] { $stmt = $i.stmt; }
     | u=update_statement[holder] { $stmt = $u.stmt; }
@@ -97,6 +98,29 @@ create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *stm
         ( q=select_statement[$stmt] { $stmt->addStmt(walkers::claim(WALK, $q.stmt)); } )?
         ( b=compound_statement[$stmt] { $stmt->addStmt(walkers::claim(WALK, $b.block)); } )?
         ( f=flow_control_block[$stmt] { $stmt->addStmt(walkers::claim(WALK, $f.block)); } )?
+      )
+    ;
+    finally { if (LIVE) walkers::releaseList(WALK, parents); }
+
+// The trigger holds its table, whose rows NEW and OLD name, and its body.
+create_trigger_statement[CodeUnit *holder] returns [ParameterCreateStmt *stmt]
+@init {
+    $stmt = NULL;
+    CodeUnit *triggerName = NULL;
+    WalkUnitList *parents = NULL;
+}
+    : ^(c=CREATE_TRIGGER_STATEMENT s=SCOPE
+        ^(NAME ( n=name { triggerName = $n.unit; } )?)
+        ^(PARENT ( p=parent { parents = $p.units; } )?)
+        {
+            $stmt = walkers::made(WALK, new ParameterCreateStmt($c, holder, walkers::claim(WALK, triggerName),
+                                                                walkers::claimList(WALK, parents)));
+            parents = NULL;
+            $stmt->setCreateStmtType(CreateStmtTrigger);
+            myw::setScopeRange(WALK, $stmt, $s);
+        }
+        t=table_ref[$stmt] { $stmt->setRowsTable(static_cast<TableInfo *>(walkers::claim(WALK, $t.unit))); }
+        ( b=statement[$stmt] { $stmt->addStmt(walkers::claim(WALK, $b.stmt)); } )?
       )
     ;
     finally { if (LIVE) walkers::releaseList(WALK, parents); }

@@ -324,8 +324,10 @@ static void attemptLimitClause(void *c)
 static void attemptOperStep(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
-    if (PG_IN(OPERATOR, LA(1)))
+    if (PG_IN(OPERATOR, LA(1))) {
         PG_STEP(ctx->expr_oper(ctx));
+        pgPassOperatorRun(PARSER);
+    }
     PG_STEP(ctx->expr_elem(ctx));
 }
 static void attemptExpr(void *c)
@@ -1419,10 +1421,13 @@ options { memoize = true; }
       { if (PG_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
+// An operator of several characters stands as its first token (pgPassOperatorRun).
 expr_oper
 options { memoize = true; }
-    : PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
-    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | COLON COLON
+    : ( PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
+      | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT )
+      { if (PG_LIVE) pgPassOperatorRun(PARSER); }
+    | COLON COLON
     ;
 
 // CAST reads its operand as an expression and passes over the type's words, modifiers and subscripts.
@@ -1513,7 +1518,9 @@ options { memoize = true; }
       )
     ;
 
-// An aggregate's DISTINCT or ALL before its arguments and its ORDER BY list after them leave no node.
+// An aggregate's DISTINCT or ALL before its arguments and its ORDER BY list after them leave no node; so
+// do the words between the arguments of EXTRACT (... FROM ...), POSITION (... IN ...) and SUBSTRING
+// (... FROM ... FOR ...).
 func_param
 options { memoize = true; }
     : LPAREN
@@ -1521,7 +1528,10 @@ options { memoize = true; }
         {LA(1) == KEY_DISTINCT}?=> KEY_DISTINCT!
       | {LA(1) == KEY_ALL && !(LA(2) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 2))}?=> KEY_ALL!
       )?
-      ( {PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH}?=> expr_list )?
+      ( {PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH}?=> expr_list
+        ( {(LA(1) == KEY_FROM || LA(1) == KEY_IN || LA(1) == KEY_FOR) && PG_IN(ITEM_START, LA(2))}?=>
+          ( KEY_FROM! | KEY_IN! | KEY_FOR! ) expr_list )*
+      )?
       ( {LA(1) == KEY_ORDER}?=> KEY_ORDER! KEY_BY! expr_order_list! )?
       RPAREN
     ;

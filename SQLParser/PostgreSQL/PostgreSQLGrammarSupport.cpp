@@ -287,7 +287,7 @@ ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    return kgsCallHeadAhead(parser, isIdentifier, isIdentifier, RESERVED, LPAREN, PERIOD);
+    return kgsCallHeadAhead(parser, isIdentifier, isIdentifier, RESERVED, LPAREN, PERIOD, 0);
 }
 
 // Consumes balanced parentheses up to a token of the list at their own level, SEMICOLON or the end.
@@ -1120,6 +1120,34 @@ void pgSkipAliasList(pANTLR3_PARSER parser)
     if (parser->rec->state->backtracking > 0 || la(parser, 1) != LPAREN)
         return;
     consumeParenthesisedGroup(parser);
+}
+
+void pgPassOperatorRun(pANTLR3_PARSER parser)
+{
+    static constexpr int kRunTokens[] = {PLUS,    MINUS,      ASTERISK,      SOLIDUS,   PERCENT,    BIT_AND,
+                                         BIT_OR,  BIT_XOR,    AND,           OR,        EQUAL,      LESS,
+                                         GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT,
+                                         RSHIFT,  BIT_NOT,    EXCLAMATION,   QUESTION};
+    static constexpr int kSpecial[] = {BIT_NOT, EXCLAMATION, QUESTION, PERCENT, BIT_XOR,
+                                       BIT_AND, BIT_OR,      AND,      OR};
+    pANTLR3_COMMON_TOKEN first = lt(parser, -1);
+    if (!first)
+        return;
+    bool special = kgsMember(kSpecial, first->getType(first));
+    ANTLR3_INT32 run = 0;
+    ANTLR3_INT32 kept = 0;
+    for (pANTLR3_COMMON_TOKEN before = first;; ++run) {
+        pANTLR3_COMMON_TOKEN next = lt(parser, run + 1);
+        if (!next || !kgsMember(kRunTokens, next->getType(next)) ||
+            next->getStartIndex(next) != before->getStopIndex(before) + 1)
+            break;
+        special = special || kgsMember(kSpecial, next->getType(next));
+        if (next->getType(next) != PLUS && next->getType(next) != MINUS)
+            kept = run + 1;
+        before = next;
+    }
+    for (ANTLR3_INT32 i = 0; i < (special ? run : kept); ++i)
+        parser->tstream->istream->consume(parser->tstream->istream);
 }
 
 } // extern "C"

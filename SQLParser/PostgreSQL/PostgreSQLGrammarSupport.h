@@ -75,6 +75,11 @@ enum PgTokenClass {
 };
 int pgIs(enum PgTokenClass tokenClass, ANTLR3_UINT32 type);
 
+// After an operator's first token: the operator characters written right after it belong to the same
+// operator (the server's own operators such as |>>, &<, <-> and ->>), as the server reads them: a
+// trailing + or - only when one of ~ ! ? % ^ & | is in it. Passed over; also inside trials.
+void pgPassOperatorRun(pANTLR3_PARSER parser);
+
 // Parser: whether the engine's server version is at least version (no engine: never).
 int pgVersionAtLeast(pANTLR3_PARSER parser, int version);
 // Whether the k-th token (-1: the one just matched) is a word of that text, in any letter case.

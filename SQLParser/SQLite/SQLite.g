@@ -233,8 +233,9 @@ other_statement
     ;
 
 // ---------------------------------------------------------------------------------------------------
-// CREATE TRIGGER: the name and the body reach the tree; timing, event, table and condition are checked
-// only. The soft words are matched as IDENT or RESERVED and tested by their text.
+// CREATE TRIGGER: the name, the table (a TABLE node as a FROM list's, without alias) and the body reach
+// the tree; timing, event and condition are checked only. The soft words are matched as IDENT or RESERVED
+// and tested by their text.
 
 create_trigger_statement
 @init {
@@ -254,12 +255,12 @@ create_trigger_statement
       | {LA(1) == KEY_INSERT}?=> KEY_INSERT
       | {LA(1) == KEY_UPDATE}?=> KEY_UPDATE ( {LA(1) == KEY_OF}?=> KEY_OF col_list )?
       )
-      KEY_ON name
+      KEY_ON t=name
       ( {LA(1) == KEY_FOR}?=> KEY_FOR KEY_EACH KEY_ROW )?
       ( {LA(1) == KEY_WHEN}?=> KEY_WHEN expr[SQL_STOP_BEGIN] )?
       compound_statement
       -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $n) ^(PARENT parent?)
-           compound_statement?)
+           ^(TABLE ^(NAME $t) PARENT ALIAS) compound_statement?)
     ;
 
 col_list
@@ -354,6 +355,8 @@ update_statement
 @init { ANTLR3_UINT32 begin = SQL_LIVE ? kgsNextStart(PARSER) : 0; }
     : u=KEY_UPDATE ( {LA(1) == KEY_OR}?=> insert_update_opt )? qualified_table_name
       KEY_SET expr_list
+      // The tables of UPDATE ... FROM are read and left out of the tree.
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
@@ -383,7 +386,7 @@ balanced_parens
     ;
 
 qualified_table_name
-    : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+    : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name ( {LA(1) == KEY_AS}?=> KEY_AS IDENT )?
       ( {LA(1) == KEY_INDEXED}?=> KEY_INDEXED KEY_BY name
       | {LA(1) == KEY_NOT}?=> KEY_NOT KEY_INDEXED
       )?
@@ -415,6 +418,7 @@ options { memoize = true; }
         ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
         ( {LA(1) == KEY_HAVING}?=> having_clause )?
       )?
+      { if (SQL_LIVE) sqlSkipWindowClause(PARSER); }
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && SQL_TRY_(LimitClause)}?=> limit_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
@@ -461,7 +465,7 @@ select_expr
       | {sqlSelectAhead(PARSER)}?=> subquery_ref
       | {SQL_IN(EXPR_START, LA(1))}?=> expr_ref
       )
-      {SQL_IN(ITEM_FOLLOW, LA(1))}?
+      {SQL_IN(ITEM_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         sqlRecoverPass(PARSER, SQL_STOP_CASE);
@@ -496,7 +500,8 @@ options { memoize = true; }
     : from_elem
       ( {SQL_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem
         ( {LA(1) == KEY_ON || LA(1) == KEY_USING}?=> join_condition )?
-        {SQL_IN(JOIN_FOLLOW, LA(1))}?
+        { if (SQL_LIVE) sqlPassFullWords(PARSER); }
+        {SQL_IN(JOIN_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
       )*
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -532,7 +537,8 @@ options { memoize = true; }
       | {sqlSelectAhead(PARSER)}?=> subquery_ref
       | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
       )
-      {SQL_IN(TABLE_ELEM_FOLLOW, LA(1))}?
+      { if (SQL_LIVE) sqlPassFullWords(PARSER); }
+      {SQL_IN(TABLE_ELEM_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         sqlRecoverPass(PARSER, SQL_STOP_TABLE_ELEM);
@@ -561,7 +567,8 @@ join_condition
 table_ref
 options { memoize = true; }
     : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
-      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      ( {(LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING) && !sqlWordClauseAhead(PARSER)
+         && !sqlFullJoinAhead(PARSER)}?=> alias )?
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
     ;
@@ -685,6 +692,7 @@ expr_oper_list[int stops] returns [int alias_candidate]
 options { memoize = true; }
 @init { int hadOper = 0; $alias_candidate = 0; }
     : first=expr_elem { if (SQL_LIVE) $alias_candidate = $first.alias_candidate; }
+      { if (SQL_LIVE) sqlPassDistinctFrom(PARSER); }
       ( {(SQL_IN(OPERATOR, LA(1)) || SQL_IN(EXPR_START, LA(1))) && !sqlChainStops(PARSER, stops)
          && SQL_TRY_(OperStep)}?=>
         ( {SQL_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
@@ -697,6 +705,7 @@ options { memoize = true; }
                 else
                     $alias_candidate =
                         (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+                sqlPassDistinctFrom(PARSER);
             }
             hadOper = 0;
         }
@@ -713,8 +722,10 @@ options { memoize = true; }
       { if (SQL_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
+// The JSON operators -> and ->> arrive as MINUS and GREATER or RSHIFT: one MINUS node stands for them.
 expr_oper
-    : ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL
+    : {LA(1) == MINUS && (LA(2) == GREATER || LA(2) == RSHIFT)}?=> MINUS ( GREATER! | RSHIFT! )
+    | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
     ;
 

@@ -74,10 +74,17 @@ int isName(ANTLR3_UINT32 type)
     return kgsMember(kIdentifiers, type);
 }
 
-// ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
+// ( parent? name | RESERVED ) and an LPAREN after it: the server takes a blank between them too.
 bool callHeadAhead(pANTLR3_PARSER parser)
 {
-    return kgsCallHeadAhead(parser, isQualifier, isName, RESERVED, LPAREN, PERIOD);
+    return kgsCallHeadAhead(parser, isQualifier, isName, RESERVED, LPAREN, PERIOD, 1);
+}
+
+// DISTINCT FROM at LA(k) of an IS ... comparison (IS [NOT] DISTINCT FROM).
+bool distinctFromAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    return la(parser, k) == KEY_DISTINCT && la(parser, k + 1) == KEY_FROM &&
+           strcasecmpLT(lt(parser, -1), "IS");
 }
 
 // One or more LPAREN and then KEY_SELECT from LA(k) on. Each level of a nested run asks again: the
@@ -114,9 +121,11 @@ enum SqlStatementKind createKind(pANTLR3_PARSER parser)
     const ANTLR3_UINT32 second = la(parser, 2);
     if (second == KEY_TABLE)
         return SQL_STMT_CREATE_TABLE;
-    // CREATE [UNIQUE] INDEX: no rule models it, so it is passed over as ALTER and DROP are.
+    // CREATE [UNIQUE] INDEX and CREATE VIRTUAL TABLE: no rule models them, so they are passed over as
+    // ALTER and DROP are.
     const ANTLR3_INT32 index = strcasecmpLT(lt(parser, 2), "UNIQUE") ? 3 : 2;
-    if (strcasecmpLT(lt(parser, index), "INDEX"))
+    if (strcasecmpLT(lt(parser, index), "INDEX") ||
+        (strcasecmpLT(lt(parser, 2), "VIRTUAL") && la(parser, 3) == KEY_TABLE))
         return SQL_STMT_OTHER;
     if (softWordAt(parser, 2)) {
         const ANTLR3_UINT32 third = la(parser, 3);
@@ -314,7 +323,7 @@ int sqlChainStops(pANTLR3_PARSER parser, int stops)
     case KEY_BEGIN:
         return (stops & SQL_STOP_BEGIN) != 0;
     default:
-        return 0;
+        return sqlWordClauseAhead(parser) || sqlFullJoinAhead(parser);
     }
 }
 
@@ -484,7 +493,7 @@ enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
 int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause)
 {
     const ANTLR3_UINT32 type = la(parser, 1);
-    if (endsStatement(type))
+    if (endsStatement(type) || sqlWordClauseAhead(parser))
         return 1;
     for (int follow : kClauseFollow[clause])
         if (follow != 0 && static_cast<ANTLR3_UINT32>(follow) == type)
@@ -566,6 +575,60 @@ void sqlRecoverElement(pANTLR3_PARSER parser)
 }
 
 } // extern "C"
+
+int sqlFullJoinAhead(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 join = la(parser, 2) == KEY_OUTER ? 3 : 2;
+    return (la(parser, 1) == IDENT || la(parser, 1) == RESERVED) && strcasecmpLT(lt(parser, 1), "FULL") &&
+           la(parser, join) == KEY_JOIN;
+}
+
+static void consume(pANTLR3_PARSER parser)
+{
+    parser->tstream->istream->consume(parser->tstream->istream);
+}
+
+void sqlPassFullWords(pANTLR3_PARSER parser)
+{
+    if (!sqlFullJoinAhead(parser))
+        return;
+    consume(parser);
+    if (la(parser, 1) == KEY_OUTER)
+        consume(parser);
+}
+
+void sqlPassDistinctFrom(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 words = la(parser, 1) == KEY_NOT ? 3 : 2;
+    if (!distinctFromAhead(parser, words - 1))
+        return;
+    for (ANTLR3_INT32 i = 0; i < words; ++i)
+        consume(parser);
+}
+
+void sqlSkipWindowClause(pANTLR3_PARSER parser)
+{
+    while (sqlWordReads(lt(parser, 1), "WINDOW") || (la(parser, 1) == COMMA && la(parser, 3) == KEY_AS)) {
+        if (la(parser, 2) != IDENT || la(parser, 3) != KEY_AS || la(parser, 4) != LPAREN)
+            return;
+        for (int i = 0; i < 3; ++i)
+            consume(parser);
+        for (int depth = 0; !endsStatement(la(parser, 1));) {
+            depth += la(parser, 1) == LPAREN ? 1 : la(parser, 1) == RPAREN ? -1 : 0;
+            consume(parser);
+            if (depth == 0)
+                break;
+        }
+    }
+}
+
+int sqlWordClauseAhead(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 next = la(parser, 2);
+    if (sqlWordReads(lt(parser, 1), "RETURNING"))
+        return next == ASTERISK || sqlIs(SQL_EXPR_START, next);
+    return sqlWordReads(lt(parser, 1), "WINDOW") && next == IDENT && la(parser, 3) == KEY_AS;
+}
 
 void sqlSkipReturning(pANTLR3_PARSER parser)
 {

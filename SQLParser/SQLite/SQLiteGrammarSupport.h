@@ -40,7 +40,8 @@ enum SqlTokenClass {
 int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type);
 
 // Words a caller expects after an expression, where the chain ends instead of taking them as names.
-// A compound operator before SELECT, ALL or "(" always ends it.
+// A compound operator before SELECT, ALL or "(" always ends it, and so do FULL JOIN and the clauses of
+// sqlWordClauseAhead.
 enum SqlChainStop {
     SQL_STOP_END = 1,       // END inside an open CASE
     SQL_STOP_DIRECTION = 2, // ASC and DESC after an ORDER BY or GROUP BY item
@@ -70,6 +71,18 @@ int sqlTempWord(pANTLR3_COMMON_TOKEN token);
 // After the rows of an INSERT or the clauses of an UPDATE or DELETE: an upsert's ON CONFLICT clauses and
 // a RETURNING list are passed over up to the statement's end (or a trigger body's END).
 void sqlSkipReturning(pANTLR3_PARSER parser);
+// A clause that begins with a word no name may stand for: RETURNING before "*" or an expression (a
+// data-changing statement's RETURNING list), or WINDOW name AS (a query's window definitions).
+int sqlWordClauseAhead(pANTLR3_PARSER parser);
+// FULL [OUTER] JOIN, its first word a name token; sqlPassFullWords consumes FULL [OUTER] there, so that
+// the join reads as a plain one (the model has no such kind). sqlPassDistinctFrom consumes [NOT]
+// DISTINCT FROM after IS: the comparison's operand follows as the chain's next element. Actions only (no
+// grammar element), so that no rule's recovery set takes in their words.
+int sqlFullJoinAhead(pANTLR3_PARSER parser);
+void sqlPassFullWords(pANTLR3_PARSER parser);
+void sqlPassDistinctFrom(pANTLR3_PARSER parser);
+// WINDOW name AS (...), ...: passed over.
+void sqlSkipWindowClause(pANTLR3_PARSER parser);
 int sqlWordReads(pANTLR3_COMMON_TOKEN token, const char *word);
 
 // At CREATE: what the text goes on as, a view (AS after the name) or a trigger (a timing

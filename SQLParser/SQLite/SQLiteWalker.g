@@ -69,8 +69,8 @@ statement[CodeUnit *holder] returns [CodeScope *stmt]
     | ds=delete_statement[holder] { $stmt = $ds.stmt; }
     ;
 
-// The trigger exists before its body is walked and holds it; names of a tree that broke off before
-// the trigger was made go at once.
+// The trigger exists before its table and body are walked and holds them, its table the rows NEW and OLD
+// name; names of a tree that broke off before the trigger was made go at once.
 create_trigger_statement[CodeUnit *holder] returns [ParameterCreateStmt *trigger]
 @init { $trigger = NULL; CodeUnit *triggerName = NULL; WalkUnitList *parents = NULL; }
     : ^(c=CREATE_TRIGGER_STATEMENT s=SCOPE u=object_name { triggerName = $u.unit; parents = $u.parents; }
@@ -79,6 +79,7 @@ create_trigger_statement[CodeUnit *holder] returns [ParameterCreateStmt *trigger
             triggerName = NULL;
             parents = NULL;
         }
+        t=table_ref[$trigger] { $trigger->setRowsTable(static_cast<TableInfo *>(walkers::claim(WALK, $t.unit))); }
         b=compound_statement[$trigger] { $trigger->addStmt(walkers::claim(WALK, $b.block)); }
       )
     ;

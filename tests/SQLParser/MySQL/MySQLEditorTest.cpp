@@ -134,6 +134,35 @@ TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
                       });
 }
 
+// In a trigger's body NEW and OLD are rows of the trigger's table, in any letter case and inside the
+// body's own queries; another qualifier is not.
+TEST(MySQLEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)
+{
+    expectCompletions(
+        std::nullopt,
+        {
+            {"NEW in a body of one statement, the table qualified",
+             "CREATE TRIGGER g BEFORE INSERT ON db.t FOR EACH ROW SET NEW.|",
+             {{"db", "t", 4, 2}}},
+            {"OLD in a data-changing statement of a block",
+             delimited(
+                 "CREATE TRIGGER g AFTER UPDATE ON t FOR EACH ROW BEGIN INSERT INTO log VALUES (OLD.|); END"),
+             {{"", "t", 4, 2}}},
+            {"new in lower case, a word typed after the dot",
+             delimited(
+                 "CREATE TRIGGER g BEFORE UPDATE ON t FOR EACH ROW BEGIN DECLARE v INT; SET v = new.a|; END"),
+             {{"", "t", 4, 2}}},
+            {"NEW in the WHERE of a query of the body, beside the query's own alias",
+             delimited("CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
+                       "SELECT x.a INTO @v FROM u x WHERE x.k = NEW.|; END"),
+             {{"", "t", 4, 2}}},
+            {"the query's own alias in the same body",
+             delimited("CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
+                       "SELECT x.| INTO @v FROM u x WHERE x.k = NEW.k; END"),
+             {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+        });
+}
+
 // The outline of a stored program through the flat interface: its name, parameters, body block with
 // its variables and inner blocks; a function's own mask; nothing for a plain query.
 TEST(MySQLEditorOutline, StoredProgramsAndTheirBlocks)

@@ -59,12 +59,13 @@ TEST(MySQLVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
                                               {172, "WS"},
                                               {175, "ANYCHAR"},
                                               {176, "J"},
-                                              {183, "Z"}};
+                                              {183, "Z"},
+                                              {184, "CREATE_TRIGGER_STATEMENT"}};
     korvane::test::grammar::expectNamesAt(typeName, fixed);
-    EXPECT_EQ(typeName(184), "?184") << "the table ends at 183";
+    EXPECT_EQ(typeName(185), "?185") << "the table ends at 184";
 
-    korvane::test::grammar::expectTokensFileAgrees(typeName, "SQLParser/MySQL/MySQL.tokens", 180,
-                                                   "every type from 4 to 183");
+    korvane::test::grammar::expectTokensFileAgrees(typeName, "SQLParser/MySQL/MySQL.tokens", 181,
+                                                   "every type from 4 to 184");
 }
 
 TEST(MySQLLexer, RowsLexToTheirTokens)

@@ -29,7 +29,7 @@ namespace {
 void expectExactSet(MyTokenClass set, const char *name, const std::vector<ANTLR3_UINT32> &members,
                     bool endOfInput)
 {
-    for (ANTLR3_UINT32 type = 0; type < 184; ++type) {
+    for (ANTLR3_UINT32 type = 0; type < 185; ++type) {
         const bool listed = std::find(members.begin(), members.end(), type) != members.end();
         EXPECT_EQ(myIs(set, type) != 0, listed) << name << ": " << korvane::test::mysql::typeName(type);
     }

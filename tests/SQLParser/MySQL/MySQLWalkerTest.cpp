@@ -51,7 +51,7 @@ TEST(MySQLWalkerSetUp, SharesTheParsersVocabularyAndNamesItsGrammar)
 {
     korvane::test::grammar::expectWalkerSetUp(
         korvane::test::mysql::vocabulary(), mysqlGrammar(), [] { return mysqlEngine(); },
-        MySQLWalkerTokenNames, MySQLParserTokenNames, 184, MySQLWalkerNew, "MySQLWalker.g");
+        MySQLWalkerTokenNames, MySQLParserTokenNames, 185, MySQLWalkerNew, "MySQLWalker.g");
 }
 
 // The engine made for dialect 1 walks with this grammar from its first parse on, without any install.

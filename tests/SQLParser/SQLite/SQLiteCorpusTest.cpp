@@ -90,7 +90,9 @@ struct FileReport
     size_t valid = 0;
     size_t trees = 0;
     size_t skippedKinds = 0;
+    size_t clean = 0; // parsed without a recognition error
     std::vector<std::string> validWithoutTree;
+    std::vector<std::string> validWithErrors;
 };
 
 std::string fileOf(const std::string &where)
@@ -118,14 +120,21 @@ std::string reportText(const std::map<std::string, FileReport> &files)
         total.valid += file.valid;
         total.trees += file.trees;
         total.skippedKinds += file.skippedKinds;
+        total.clean += file.clean;
         total.validWithoutTree.insert(total.validWithoutTree.end(), file.validWithoutTree.begin(),
                                       file.validWithoutTree.end());
+        total.validWithErrors.insert(total.validWithErrors.end(), file.validWithErrors.begin(),
+                                     file.validWithErrors.end());
     }
     out << "  total: " << total.statements << ", " << total.valid << ", " << total.trees << ", "
         << total.skippedKinds << "\n";
     out << "Valid statements of a kind the grammar builds that give no tree: "
         << total.validWithoutTree.size() << "\n";
     for (const std::string &where : total.validWithoutTree)
+        out << "  " << where << "\n";
+    out << "Parsed without an error: " << total.clean << " of " << total.statements
+        << "; valid statements the grammar reports an error in: " << total.validWithErrors.size() << "\n";
+    for (const std::string &where : total.validWithErrors)
         out << "  " << where << "\n";
     return out.str();
 }
@@ -147,14 +156,17 @@ TEST(SQLiteCorpora, EveryStatementLexesAndParsesQuietly)
         ConnTypeSQLite, folders, [&](const std::string &statement, const std::string &where) {
             bool clean = true;
             bool tree = false;
+            bool statementClean = false;
             for (Entry entry : {Entry::Statements, Entry::Expr}) {
                 SQLiteParse parse(statement, engine.get(), entry);
                 EXPECT_FALSE(hasErrorNode(parse.tree())) << where;
                 for (ANTLR3_UINT32 type : {126u, 161u})
                     EXPECT_FALSE(treeHolds(parse.tree(), type)) << where;
                 clean = clean && parse.errors() == 0;
-                if (entry == Entry::Statements)
+                if (entry == Entry::Statements) {
                     tree = parse.tree() != nullptr;
+                    statementClean = parse.errors() == 0;
+                }
             }
             FileReport &file = files[fileOf(where)];
             const bool valid = reference.valid(statement);
@@ -163,8 +175,12 @@ TEST(SQLiteCorpora, EveryStatementLexesAndParsesQuietly)
             file.valid += valid;
             file.trees += tree;
             file.skippedKinds += !built;
+            file.clean += statementClean;
             if (valid && built && !tree)
                 file.validWithoutTree.push_back(
+                    oneLine(fileOf(where) + where.substr(where.find(" statement "))));
+            if (valid && !statementClean)
+                file.validWithErrors.push_back(
                     oneLine(fileOf(where) + where.substr(where.find(" statement "))));
             return clean;
         });

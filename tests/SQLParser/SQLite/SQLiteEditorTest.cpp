@@ -86,6 +86,22 @@ TEST(SQLiteEditorCompletion, InsideTriggersViewsDataChangingStatementsCaseAndCal
     });
 }
 
+// NEW and OLD are rows of the trigger's table: in the body's statements, in its queries and in WHEN.
+TEST(SQLiteEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)
+{
+    expectCompletions({
+        {"NEW in an UPDATE of the body",
+         "CREATE TRIGGER g AFTER INSERT ON t BEGIN UPDATE u SET a = NEW.|; END",
+         {{"", "t", 4, 2}}},
+        {"old in the WHEN condition",
+         "CREATE TRIGGER g BEFORE DELETE ON t FOR EACH ROW WHEN old.| BEGIN DELETE FROM u; END",
+         {{"", "t", 4, 2}}},
+        {"NEW in a query of the body, beside the query's own table",
+         "CREATE TRIGGER s.g AFTER INSERT ON t BEGIN SELECT x.a FROM u x WHERE x.k = NEW.k|; END",
+         {{"", "t", 4, 2}}},
+    });
+}
+
 // A trigger body answers alike without and with the engine's reserved words (set with the version).
 TEST(SQLiteEditorCompletion, ATriggerBodyAnswersWithAndWithoutReservedWords)
 {

@@ -217,13 +217,14 @@ TEST(SQLiteWalkerTrees, CaseCallTriggerAndDataChangingTreesOfOddShapes)
                     "        Expr#5 [14..14] holder=#4\n",
          1},
         {"a body whose first child is no statement: the trigger gets an empty block",
-         "(CREATE_TRIGGER_STATEMENT SCOPE[1..30] (NAME IDENT:g) PARENT (KEY_BEGIN[10..30] KEY_INTO))",
-         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g [1..30] scopes=#2 holder=-\n"
+         "(CREATE_TRIGGER_STATEMENT SCOPE[1..30] (NAME IDENT:g) PARENT (TABLE (NAME IDENT:t) PARENT ALIAS) "
+         "(KEY_BEGIN[10..30] KEY_INTO))",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g [1..30] scopes=#2 holder=- rows=-.t\n"
          "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
          1},
         {"a trigger without name, qualifier or range",
-         "(CREATE_TRIGGER_STATEMENT NAME PARENT KEY_BEGIN[10..30])",
-         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 - [none..none] scopes=#2 holder=-\n"
+         "(CREATE_TRIGGER_STATEMENT NAME PARENT (TABLE (NAME IDENT:t) PARENT ALIAS) KEY_BEGIN[10..30])",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 - [none..none] scopes=#2 holder=- rows=-.t\n"
          "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
          1},
         {"a trigger broken off before its body keeps its name",

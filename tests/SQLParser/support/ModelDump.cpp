@@ -169,6 +169,8 @@ private:
                 << scopes(p) << holder(p);
             if (p->getReturnType())
                 out << " returns=" << quoted(p->getReturnType());
+            if (const TableInfo *rows = p->getRowsTable())
+                out << " rows=" << text(rows->getLastParentText()) << '.' << text(rows->getNameText());
         } else {
             out << "Block#" << id(b) << node(b) << ' ' << scopes(b) << holder(b);
         }
@@ -177,10 +179,12 @@ private:
         if (b->getExprsAlias())
             out << " loop=#" << id(b->getExprsAlias());
         out << '\n';
-        if (b->isClassType(ClassTypeParameterCreateStmt))
-            if (const auto *parameters = static_cast<const ParameterCreateStmt *>(b)->getParameters())
+        if (b->isClassType(ClassTypeParameterCreateStmt)) {
+            const auto *p = static_cast<const ParameterCreateStmt *>(b);
+            if (const auto *parameters = p->getParameters())
                 for (const VariableInfo *v : *parameters)
                     object(v, depth + 1, "param: ");
+        }
         if (const auto *variables = b->getVariables())
             for (const VariableInfo *v : *variables)
                 object(v, depth + 1, "var: ");

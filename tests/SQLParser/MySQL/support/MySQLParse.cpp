@@ -9,7 +9,7 @@ namespace korvane::test::mysql {
 
 namespace {
 
-constexpr ANTLR3_UINT32 kTypes = 184;
+constexpr ANTLR3_UINT32 kTypes = 185;
 
 // The tokens whose own range the walker reads.
 bool carriesRange(ANTLR3_UINT32 type)
