@@ -2,6 +2,7 @@
 #include "app/GetInfo.h"
 #include "app/ShowError.h"
 #include "support/RunEventsUntil.h"
+#include "support/WhenModal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,21 +23,6 @@
 #include <thread>
 
 namespace {
-
-// Acts on the modal window once it is up: the test plays the user.
-void WhenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 void Click(QWidget *window, const char *button)
 {

@@ -22,6 +22,7 @@
 #include "support/CloudAccount.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "support/WhenModal.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/OwnIcons.h"
@@ -79,20 +80,6 @@ int RequestsTo(const char *path)
     for (const auto &request : seen["requests"])
         count += request["path"] == path ? 1 : 0;
     return count;
-}
-
-// Answers the next modal window with the given function.
-void WhenModal(const std::function<void(QWidget *)> &answer)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(w);
-        }
-    });
-    poll->start(10);
 }
 
 // Runs the event loop until the condition holds or two seconds pass.

@@ -262,13 +262,13 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     EXPECT_TRUE(spec->recordedBreakPoints().isEmpty());
 
     bool asked = false;
-    whenModal("compiledebugpackage", [&asked](QWidget *modal) {
+    WhenModal("compiledebugpackage", [&asked](QWidget *modal) {
         asked = true;
         auto *box = static_cast<QMessageBox *>(modal);
         EXPECT_EQ(box->text(), Localized("compiledebugpackage"));
         box->buttons().first()->click();
     });
-    whenModal("paramInputWindow", [](QWidget *modal) {
+    WhenModal("paramInputWindow", [](QWidget *modal) {
         auto *window = static_cast<PackageInputWindow *>(modal);
         window->procedurePopUp()->setCurrentText("PAYROLL(NUMBER)");
         emit window->procedurePopUp()->textActivated("PAYROLL(NUMBER)");

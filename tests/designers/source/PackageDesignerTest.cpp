@@ -82,7 +82,7 @@ protected:
 void answerUnit(const QString &unit, QStringList values, QStringList *entries = nullptr,
                 QStringList *labels = nullptr)
 {
-    whenModal("paramInputWindow", [unit, values, entries, labels](QWidget *modal) {
+    WhenModal("paramInputWindow", [unit, values, entries, labels](QWidget *modal) {
         auto *window = static_cast<PackageInputWindow *>(modal);
         QComboBox *popUp = window->procedurePopUp();
         if (entries)

@@ -316,7 +316,7 @@ TEST_F(RoutineDesignerOnDemo, FindWorksOnTheDefinitionPageAndSurvivesTheErrorLis
 TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
 {
     listKind(6);
-    whenModal("parameterWindow", [](QWidget *modal) {
+    WhenModal("parameterWindow", [](QWidget *modal) {
         auto *window = static_cast<ParameterWindow *>(modal);
         window->nameTextField()->setText("GET_RATE");
         window->setKind("FUNCTION");
@@ -386,7 +386,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     EXPECT_TRUE(listed().contains("GET_RATE2"));
 
     // New in the tab opens a further designer with its parameter window.
-    whenModal("parameterWindow", [](QWidget *modal) {
+    WhenModal("parameterWindow", [](QWidget *modal) {
         static_cast<ParameterWindow *>(modal)->nameTextField()->setText("P2");
         modal->findChild<QPushButton *>("okButton")->click();
     });
@@ -399,7 +399,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
 TEST_F(RoutineDesignerOnDemo, CancellingTheParameterWindowWritesTheShortTemplate)
 {
     listKind(6);
-    whenModal("parameterWindow", [](QWidget *modal) {
+    WhenModal("parameterWindow", [](QWidget *modal) {
         auto *window = static_cast<ParameterWindow *>(modal);
         window->nameTextField()->setText("GET_RATE");
         window->setKind("FUNCTION");
@@ -414,7 +414,7 @@ TEST_F(RoutineDesignerOnDemo, CancellingTheParameterWindowWritesTheShortTemplate
 // Types the values into the input window once it shows, or cancels it for none.
 void answerInput(QStringList values, int *asked = nullptr, QStringList *labels = nullptr)
 {
-    whenModal("paramInputWindow", [values, asked, labels](QWidget *window) {
+    WhenModal("paramInputWindow", [values, asked, labels](QWidget *window) {
         if (asked)
             ++*asked;
         if (labels)
@@ -482,7 +482,7 @@ TEST_F(RoutineDesignerOnDemo, ValuesArePassedAsTextAndRoutinesWithoutInputsAskOn
     listKind(6);
     selectListed("TOUCH_NOTHING");
     int confirmed = 0;
-    whenModal("executeConfirm", [&confirmed](QWidget *box) {
+    WhenModal("executeConfirm", [&confirmed](QWidget *box) {
         ++confirmed;
         for (QAbstractButton *button : static_cast<QMessageBox *>(box)->buttons())
             if (button->text() == Localized("ok"))

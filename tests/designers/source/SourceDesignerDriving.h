@@ -6,6 +6,7 @@
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "support/DemoUnits.h"
+#include "support/WhenModal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,22 +28,6 @@ inline void ClickBreakPointMargin(OracleSourceDesign *designer, long line)
     const long y = view->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, at) +
                    view->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)) / 2;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(int(x), int(y)));
-}
-
-// Acts on the next modal window of that name once it shows.
-inline void whenModal(const char *name, std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != QLatin1String(name))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
 }
 
 // The main window on the demo schema with its units and the source designers installed as the

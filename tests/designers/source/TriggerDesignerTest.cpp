@@ -245,7 +245,7 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
         auto answer = std::make_unique<NameBoxAnswer>(QString("EMP_BIU"));
         std::unique_ptr<NameBoxAnswer> second;
         int taken = 0;
-        whenModal("triggerNameTaken", [&](QWidget *alert) {
+        WhenModal("triggerNameTaken", [&](QWidget *alert) {
             ++taken;
             EXPECT_EQ(qobject_cast<QMessageBox *>(alert)->informativeText(), Localized("triggernameinvalid"));
             answer.reset();

@@ -111,7 +111,7 @@ public:
     ObjectDesignerTab *newProcedure()
     {
         listKind(6);
-        whenModal("parameterWindow", [](QWidget *modal) {
+        WhenModal("parameterWindow", [](QWidget *modal) {
             static_cast<ParameterWindow *>(modal)->nameTextField()->setText("JOB_PROC");
             modal->findChild<QPushButton *>("okButton")->click();
         });
