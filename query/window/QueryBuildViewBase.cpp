@@ -455,6 +455,11 @@ bool QueryBuildViewBase::tabShouldClose(KRVTabViewItem *item)
     if (_sqlRunning && (!_currentResultDatasetView || !_currentResultDatasetView->datasetViewObject() ||
                         _currentResultDatasetView->datasetViewObject()->state() == 0))
         return false;
+    // Unsaved edits in a result grid ask first, every result grid in order (not only the current one,
+    // which may be the plan's): the answer saves or drops them, and the next close goes on.
+    for (KRVSQLDatasetView *grid : resultGrids())
+        if (SQLDatasetView *data = grid->datasetViewObject(); data && !data->ShouldClose())
+            return false;
     return true;
 }
 

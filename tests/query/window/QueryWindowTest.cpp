@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
@@ -432,6 +434,32 @@ TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
             QApplication::processEvents();
         }
     }
+}
+
+TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNextCloseGo)
+{
+    openWindow();
+    sql("CREATE TABLE T (A VARCHAR2(10))");
+    sql("INSERT INTO T VALUES ('one')");
+    sql("COMMIT");
+    run("select A from T", kRunMaskRun | kRunMaskExplain);
+    ASSERT_EQ(tabs("result").size(), 1);
+    SQLDatasetView *grid = qobject_cast<KRVSQLDatasetView *>(tabs("result").value(0))->datasetViewObject();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(window->tabShouldClose(nullptr)) << "browsing: nothing to ask";
+
+    grid->AddRow();
+    ASSERT_EQ(grid->state(), kGridInsert);
+    grid->setCurrentRowValue("A", "two");
+    EXPECT_FALSE(window->tabShouldClose(nullptr)) << "the edit is not dropped without a question";
+    QMessageBox *question = sheet("wanttosave");
+    ASSERT_TRUE(question);
+    QPushButton *dontSave = question->findChild<QPushButton *>("donotsave");
+    ASSERT_TRUE(dontSave);
+    dontSave->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->state(), kGridBrowse) << "the edit dropped";
+    EXPECT_TRUE(window->tabShouldClose(nullptr));
 }
 
 } // namespace
