@@ -1,5 +1,6 @@
 #include "designers/table/TableDesignClipboard.h"
 
+#include "access/SQLContext.h"
 #include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableKeyRules.h"
 #include "model/format/FormatIdent.h"

@@ -1,5 +1,6 @@
 #include "designers/table/ViewBasedFieldSelectionController.h"
 
+#include "designers/table/TableDesign.h"
 #include "designers/table/TablePageControls.h"
 
 #include <QComboBox>
