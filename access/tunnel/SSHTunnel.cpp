@@ -1,5 +1,6 @@
 #include "access/tunnel/SSHTunnel.h"
 
+#include "access/tunnel/PortListener.h"
 #include "access/tunnel/SSHProof.h"
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "access/tunnel/TunnelLinks.h"
@@ -312,6 +313,8 @@ QStringList SSHTunnel::arguments(bool verbose, QString *error) const
             args << QStringLiteral("-oIdentityFile \"%1\"").arg(pkeyPath);
     }
     args << QStringLiteral("-oNumberOfPasswordPrompts 1");
+    // A forward ssh cannot listen on must end it, or the tunnel would wait on a port it never holds.
+    args << QStringLiteral("-oExitOnForwardFailure yes");
     return args;
 }
 
@@ -623,8 +626,10 @@ bool SSHTunnel::waitForForward(const std::shared_ptr<SSHTunnel> &tunnel, bool wi
                     t->CancelConnection();
             });
     const std::shared_ptr<SSHTunnelChild> child = tunnel->m_tunnelTask;
-    // No time limit: ssh ending, Stop, or the port becoming busy (the forward listens) ends the wait.
-    while (probeAvailablePort(tunnel->localPort) != 0) {
+    // No time limit: ssh ending, Stop, or ssh listening on the port ends the wait. A busy port alone
+    // is not enough: another process may hold the number (ssh then ends, told to by its options).
+    while (probeAvailablePort(tunnel->localPort) != 0 ||
+           !PortListenedOnBy(child ? child->pid : -1, tunnel->localPort)) {
         if (!tunnel->m_tunnelTask || !tunnel->isRunning())
             break;
         ServeTunnelEventsFor(30);

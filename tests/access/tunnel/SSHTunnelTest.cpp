@@ -1,12 +1,19 @@
 #include "access/tunnel/SSHTunnel.h"
+#include "access/tunnel/PortListener.h"
 #include "access/tunnel/SSHProof.h"
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "access/tunnel/TunnelServices.h"
 
 #include <QProcess>
 #include <QStringList>
+#include <arpa/inet.h>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <openssl/sha.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +32,7 @@ struct ArgCase
 TEST(SSHTunnelArguments, FollowTheSettings)
 {
     const QStringList head{"-n", "-N", "-Snone", "-v"};
-    const QStringList tail{"-oNumberOfPasswordPrompts 1"};
+    const QStringList tail{"-oNumberOfPasswordPrompts 1", "-oExitOnForwardFailure yes"};
     const QString pw = "-oPreferredAuthentications password,keyboard-interactive";
     const QString pk = "-oPreferredAuthentications publickey";
     const ArgCase cases[] = {
@@ -278,6 +285,99 @@ TEST(SSHTunnelPrompt, PromptProcessNotUnderOurSshAnswersAnEmptyLine)
         EXPECT_EQ(p.exitCode(), 0) << r.name;
         EXPECT_EQ(p.readAllStandardOutput(), QByteArray("\n")) << r.name;
     }
+}
+
+// A listening socket on a free loopback port (its number in *port), or -1.
+int ListenOnFreePort(quint16 *port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+        return -1;
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// A child process that listens on a port of its own (or only sleeps) until killed.
+struct ChildProcess
+{
+    pid_t pid = -1;
+    quint16 port = 0;
+    explicit ChildProcess(bool listens)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            quint16 p = 0;
+            if (listens)
+                ListenOnFreePort(&p);
+            (void)!::write(fds[1], &p, sizeof p);
+            for (;;)
+                ::pause();
+        }
+        ::close(fds[1]);
+        if (::read(fds[0], &port, sizeof port) != sizeof port)
+            port = 0;
+        ::close(fds[0]);
+    }
+    ~ChildProcess()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The tunnel counts as up only once ssh itself listens: a busy port may be another program's, or the
+// local end of a connection that took the number after it was chosen.
+TEST(SSHTunnelForward, ABusyPortIsOursOnlyWhenOurProcessOrItsChildListensOnIt)
+{
+    quint16 own = 0;
+    const int listener = ListenOnFreePort(&own);
+    ASSERT_GE(listener, 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(own);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(client, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    const quint16 outgoing = ntohs(addr.sin_port);
+    ChildProcess listeningChild(true), sleepingChild(false);
+    ASSERT_NE(listeningChild.port, 0);
+    quint16 freed = 0;
+    ::close(ListenOnFreePort(&freed));
+
+    struct Case
+    {
+        const char *name;
+        pid_t pid;
+        quint16 port;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"our own listener", ::getpid(), own, true},
+        {"our child's listener", ::getpid(), listeningChild.port, true},
+        {"the child itself", listeningChild.pid, listeningChild.port, true},
+        {"a sibling's listener", sleepingChild.pid, listeningChild.port, false},
+        {"the local end of an outgoing connection", ::getpid(), outgoing, false},
+        {"a free port", ::getpid(), freed, false},
+        {"no process", -1, own, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PortListenedOnBy(c.pid, c.port), c.ours) << c.name;
+    // The outgoing connection's number reads as busy: alone, it would have passed for a forward.
+    EXPECT_EQ(probeAvailablePort(outgoing), 0);
+    ::close(client);
+    ::close(listener);
 }
 
 } // namespace
