@@ -5,6 +5,7 @@
 #include "standins/sync/SyncStore.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -14,15 +15,25 @@ namespace syncservice {
 
 namespace {
 
-constexpr int kPasswordRounds = 100000;
 constexpr size_t kFailuresPerMinute = 5;
+
+// A stored salt is the random text alone (hashed with the default rounds, as every store before had
+// it) or "rounds$text" when the service runs with other rounds.
+std::string SaltWithRounds(int rounds)
+{
+    const std::string text = RandomHex(16);
+    return rounds == SyncStore::kDefaultPasswordRounds ? text : std::to_string(rounds) + "$" + text;
+}
 
 std::string PasswordDigest(const std::string &password, const std::string &salt)
 {
+    const size_t mark = salt.find('$');
+    const int rounds = mark == std::string::npos ? SyncStore::kDefaultPasswordRounds
+                                                 : std::atoi(salt.substr(0, mark).c_str());
     unsigned char digest[32];
-    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt.data()), int(salt.size()),
-                          kPasswordRounds, EVP_sha256(), sizeof digest, digest) != 1)
+    if (rounds < 1 || PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
+                                        reinterpret_cast<const unsigned char *>(salt.data()),
+                                        int(salt.size()), rounds, EVP_sha256(), sizeof digest, digest) != 1)
         return {};
     return HexText(digest, sizeof digest);
 }
@@ -124,7 +135,7 @@ void SyncStore::noteFailure(const std::string &name)
 
 bool SyncStore::setPassword(int64_t account, const std::string &password)
 {
-    const std::string salt = RandomHex(16);
+    const std::string salt = SaltWithRounds(m_passwordRounds);
     const std::string digest = PasswordDigest(password, salt);
     std::lock_guard lock(m_lock);
     Statement set(m_db, "UPDATE accounts SET salt = ?, digest = ? WHERE id = ?");

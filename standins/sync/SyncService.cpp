@@ -4,6 +4,7 @@
 //
 // Usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY]
 //                             [--max-body-bytes N] [--seed-accounts FILE] [--auto-verify]
+//                             [--password-rounds N]
 // Prints "LISTENING <port>". It logs method, path and status of each request, never bodies or headers.
 //
 // With --test-control the endpoints under /_test/ exist: reset, account (a ticket for a named
@@ -1042,7 +1043,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: korvane-sync-service --data DIR [--port N] [--test-control] [--tls CERT KEY] "
-                 "[--max-body-bytes N] [--seed-accounts FILE] [--auto-verify]\n");
+                 "[--max-body-bytes N] [--seed-accounts FILE] [--auto-verify] [--password-rounds N]\n");
     return 2;
 }
 
@@ -1054,6 +1055,7 @@ int main(int argc, char **argv)
     std::setvbuf(stderr, nullptr, _IOLBF, 0);
     std::string dataDir, seed;
     int port = 0;
+    int passwordRounds = SyncStore::kDefaultPasswordRounds;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc)
@@ -1066,6 +1068,8 @@ int main(int argc, char **argv)
             g_service.autoVerify = true;
         else if (arg == "--seed-accounts" && i + 1 < argc)
             seed = argv[++i];
+        else if (arg == "--password-rounds" && i + 1 < argc)
+            passwordRounds = std::atoi(argv[++i]);
         else if (arg == "--max-body-bytes" && i + 1 < argc)
             g_service.maxBodyBytes = std::atoll(argv[++i]);
         else if (arg == "--tls" && i + 2 < argc) {
@@ -1076,9 +1080,10 @@ int main(int argc, char **argv)
         } else
             return Usage();
     }
-    if (dataDir.empty() || port < 0 || port > 65535 || g_service.maxBodyBytes <= 0)
+    if (dataDir.empty() || port < 0 || port > 65535 || g_service.maxBodyBytes <= 0 || passwordRounds < 1)
         return Usage();
     g_service.store = std::make_unique<SyncStore>(dataDir);
+    g_service.store->setPasswordRounds(passwordRounds);
     g_service.projects = std::make_unique<syncservice::ProjectStore>(dataDir + "/projects.json");
     g_service.queryFiles = std::make_unique<syncservice::QueryFileStore>(
         dataDir + "/queries",

@@ -40,6 +40,9 @@ public:
     std::string newTicket(int64_t account);
     // A new password for the account.
     bool setPassword(int64_t account, const std::string &password);
+    // PBKDF2 rounds for passwords set from now on; a stored password keeps the rounds it was set with.
+    static constexpr int kDefaultPasswordRounds = 100000;
+    void setPasswordRounds(int rounds) { m_passwordRounds = rounds; }
     // Ends every ticket of the named account; false when there is no such account.
     bool endTickets(const std::string &name);
     // Ends a ticket; false when it was not a live one.
@@ -88,6 +91,7 @@ private:
     // Failed sign-ins per account name in the last minute.
     std::map<std::string, std::deque<int64_t>> m_failures;
     sqlite3 *m_db = nullptr;
+    int m_passwordRounds = kDefaultPasswordRounds;
     std::mutex m_lock;
 };
 

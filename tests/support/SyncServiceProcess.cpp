@@ -36,7 +36,9 @@ std::string SyncServiceProcess::logPath() const
 bool SyncServiceProcess::start()
 {
     std::filesystem::create_directories(m_dataDir);
-    std::vector<std::string> argv = {program(), "--data", m_dataDir, "--port", "0", "--test-control"};
+    // Tests sign in many times: a password is hashed with fewer rounds than the default's 0.3 s a time.
+    std::vector<std::string> argv = {program(), "--data",         m_dataDir,           "--port",
+                                     "0",       "--test-control", "--password-rounds", "1000"};
     argv.insert(argv.end(), m_args.begin(), m_args.end());
     m_port = m_process.start(argv, logPath(), "the sync service");
     return m_port > 0;
