@@ -2,6 +2,7 @@
 
 #include "standins/server/Dictionary.h"
 
+#include <optional>
 #include <vector>
 
 namespace standin {
@@ -32,36 +33,74 @@ bool createDictionaryView(sqlite3 *sys, const DictionaryView &view, int version,
     return runSql(sys, create, err);
 }
 
-bool insertDictionaryRow(sqlite3 *sys, const DictionaryView &view, int version, const DictionaryRow &row,
-                         std::string *err)
+namespace {
+
+thread_local DictionaryStatementScope *t_scope = nullptr;
+
+std::string insertStatement(const DictionaryView &view, int version)
 {
     std::string names, marks;
-    std::vector<const std::string *> values;
     for (size_t i = 0; i < view.count; ++i) {
         if (version < view.columns[i].from)
             continue;
         names += std::string(names.empty() ? "" : ", ") + view.columns[i].name;
         marks += std::string(marks.empty() ? "?" : ", ?");
+    }
+    return "INSERT INTO " + view.table() + " (" + names + ") VALUES (" + marks + ")";
+}
+
+} // namespace
+
+DictionaryStatementScope::DictionaryStatementScope(sqlite3 *sys) : m_sys(sys), m_outer(t_scope)
+{
+    t_scope = this;
+}
+
+DictionaryStatementScope::~DictionaryStatementScope()
+{
+    for (const auto &entry : m_statements)
+        sqlite3_finalize(entry.second);
+    t_scope = m_outer;
+}
+
+sqlite3_stmt *DictionaryStatementScope::statement(const DictionaryView &view, int version, std::string *err)
+{
+    sqlite3_stmt *&st = m_statements[{&view, version}];
+    if (st == nullptr &&
+        sqlite3_prepare_v2(m_sys, insertStatement(view, version).c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        *err = sqlite3_errmsg(m_sys);
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    return st;
+}
+
+bool insertDictionaryRow(sqlite3 *sys, const DictionaryView &view, int version, const DictionaryRow &row,
+                         std::string *err)
+{
+    std::optional<DictionaryStatementScope> own;
+    DictionaryStatementScope *scope = t_scope;
+    if (scope == nullptr || scope->database() != sys)
+        scope = &own.emplace(sys);
+    sqlite3_stmt *st = scope->statement(view, version, err);
+    if (st == nullptr)
+        return false;
+    int mark = 0;
+    for (size_t i = 0; i < view.count; ++i) {
+        if (version < view.columns[i].from)
+            continue;
         auto it = row.find(view.columns[i].name);
         // The server keeps no empty texts: '' is NULL.
-        values.push_back(it == row.end() || it->second.empty() ? nullptr : &it->second);
-    }
-    const std::string sql = "INSERT INTO " + view.table() + " (" + names + ") VALUES (" + marks + ")";
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(sys, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        *err = sqlite3_errmsg(sys);
-        return false;
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i])
-            sqlite3_bind_text(st, static_cast<int>(i + 1), values[i]->c_str(), -1, SQLITE_TRANSIENT);
+        if (it == row.end() || it->second.empty())
+            sqlite3_bind_null(st, ++mark);
         else
-            sqlite3_bind_null(st, static_cast<int>(i + 1));
+            sqlite3_bind_text(st, ++mark, it->second.c_str(), int(it->second.size()), SQLITE_TRANSIENT);
     }
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
     if (!ok)
         *err = sqlite3_errmsg(sys);
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     return ok;
 }
 

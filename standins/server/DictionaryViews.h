@@ -38,6 +38,24 @@ bool viewExists(const DictionaryView &view, int version);
 bool createDictionaryView(sqlite3 *sys, const DictionaryView &view, int version, std::string *err);
 bool insertDictionaryRow(sqlite3 *sys, const DictionaryView &view, int version, const DictionaryRow &row,
                          std::string *err);
+
+// While one lives on a thread, the rows that thread inserts into sys reuse one prepared statement per
+// view instead of preparing one a row (a rebuild of many tables' rows); they are finalized with it.
+class DictionaryStatementScope
+{
+public:
+    explicit DictionaryStatementScope(sqlite3 *sys);
+    ~DictionaryStatementScope();
+    DictionaryStatementScope(const DictionaryStatementScope &) = delete;
+    DictionaryStatementScope &operator=(const DictionaryStatementScope &) = delete;
+    sqlite3_stmt *statement(const DictionaryView &view, int version, std::string *err);
+    sqlite3 *database() const { return m_sys; }
+
+private:
+    sqlite3 *m_sys;
+    std::map<std::pair<const DictionaryView *, int>, sqlite3_stmt *> m_statements;
+    DictionaryStatementScope *m_outer;
+};
 // A number right-aligned in ten columns, as the server writes DEGREE and INSTANCES.
 std::string padded(const std::string &number);
 

@@ -461,6 +461,7 @@ bool createIndexDictionary(sqlite3 *sys, int version, std::string *err)
 bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
                             std::string *err)
 {
+    const DictionaryStatementScope statements(sys);
     if (!runSql(sys, "BEGIN", err))
         return false;
     bool ok = true;

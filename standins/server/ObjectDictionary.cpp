@@ -806,6 +806,7 @@ bool createObjectDictionary(sqlite3 *sys, int version, std::string *err)
 bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
                              std::string *err)
 {
+    const DictionaryStatementScope statements(sys);
     if (!runSql(sys, "BEGIN", err))
         return false;
     bool ok = true;
