@@ -160,6 +160,10 @@ void KRVQueryEditor::mouseDwellStarted(int x, int y)
     const long position =
         v->SendScintilla(SB::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), static_cast<long>(y));
     const QString word = v->wordAtPosition(position);
+    // Text scrolled into view a moment ago may not be styled yet (styling waits for the next paint).
+    const long styledTo = v->SendScintilla(SB::SCI_GETENDSTYLED);
+    if (position >= styledTo)
+        v->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(styledTo), position + 1);
     const long style = v->SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
     const QString tip = m_delegate->queryEditorCallTipStringForString(this, word, style);
     if (!tip.isNull())

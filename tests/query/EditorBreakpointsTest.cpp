@@ -120,12 +120,14 @@ TEST(EditorBreakpoints, TheDebugLineMovesAndClears)
 class TipDelegate : public KRVQueryeditorDelegate
 {
 public:
-    QString queryEditorCallTipStringForString(KRVQueryEditor *, const QString &word, int64_t) override
+    QString queryEditorCallTipStringForString(KRVQueryEditor *, const QString &word, int64_t style) override
     {
         asked << word;
+        styles << style;
         return answer;
     }
     QStringList asked;
+    QList<int64_t> styles;
     QString answer;
 };
 
@@ -156,6 +158,34 @@ TEST(EditorBreakpoints, CallTipsComeFromTheDelegate)
     EXPECT_NE(v->SendScintilla(SB::SCI_CALLTIPACTIVE), 0);
     editor.mouseDwellEnded();
     EXPECT_EQ(v->SendScintilla(SB::SCI_CALLTIPACTIVE), 0);
+}
+
+// The mouse may rest on text scrolled into view before any paint styled it: the word's style is the
+// one it will be shown with, so a variable is not taken for plain text.
+TEST(EditorBreakpoints, AWordNotYetPaintedIsAskedWithItsStyle)
+{
+    const QString text = "select salary from emp";
+    const long at = 9; // inside "salary"
+    KRVQueryEditor styled;
+    styled.setSQLLanguage(kServerTypeOracle, 0);
+    styled.setString(text);
+    styled.forceColorise();
+    const long expected =
+        styled.scintillaView()->SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(at));
+    ASSERT_NE(expected, 0);
+
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.resize(600, 300);
+    editor.setString(text);
+    auto *v = editor.scintillaView();
+    ASSERT_LE(v->SendScintilla(SB::SCI_GETENDSTYLED), at) << "nothing painted it yet";
+    TipDelegate delegate;
+    editor.setDelegate(&delegate);
+    editor.mouseDwellStarted(static_cast<int>(v->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, at)),
+                             static_cast<int>(v->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, at)) + 2);
+    EXPECT_EQ(delegate.asked, QStringList{"salary"});
+    EXPECT_EQ(delegate.styles, QList<int64_t>{expected});
 }
 
 TEST(EditorBreakpoints, IdentifiersAreListedOnceAndSorted)
