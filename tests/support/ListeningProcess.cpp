@@ -17,6 +17,10 @@
 
 namespace korvane::test {
 
+namespace {
+constexpr int kStartSeconds = 240;
+}
+
 int ListeningProcess::start(const std::vector<std::string> &args, const std::string &log,
                             const std::string &what)
 {
@@ -61,9 +65,21 @@ int ListeningProcess::start(const std::vector<std::string> &args, const std::str
     }
     m_pid = pid;
     std::string line;
-    // A loaded machine may keep the server's first line waiting for seconds.
+    // A loaded machine may keep the first line of a server that seeds a large schema waiting for a
+    // minute or more: the wait goes on while the server lives, and ends at once when it ended.
     pollfd p{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 30000) > 0) {
+    for (int waited = 0; line.find('\n') == std::string::npos && waited < kStartSeconds;) {
+        const int ready = poll(&p, 1, 1000);
+        if (ready < 0)
+            break;
+        if (ready == 0) {
+            ++waited;
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                m_pid = -1; // reaped here: nothing left for stop()
+                break;
+            }
+            continue;
+        }
         char buf[64];
         const ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0)
