@@ -333,6 +333,10 @@ private:
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
     void insertItem(QTabWidget *tabs, QWidget *item);
     void didSelectTab(QTabWidget *tabs, int index);
+    // The window's status text follows this grid's until another grid or tab is selected.
+    void followStatusOf(KRVSQLDatasetView *grid);
+    // A moved grid keeps its selected row in sight.
+    void scrollToSelectedRow(QWidget *item);
     // The Edit menu: grid display switches, result placement, accessory editor items.
     void setUpEditMenuItems();
     void addFindMenuItems();
@@ -393,6 +397,7 @@ private:
     QPlainTextEdit *_DBMSOutputTextView = nullptr;
     QAction *_expandMessagesAction = nullptr;
     QString m_statusString;
+    quint64 m_statusObserver = 0;
     QString m_explainStatementId;
     // The run results of the batch path (the batch runner keeps them apart from the executer's).
     QList<std::shared_ptr<SQLDataset>> m_batchResultSets;

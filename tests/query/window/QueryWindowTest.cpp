@@ -462,4 +462,76 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
     EXPECT_TRUE(window->tabShouldClose(nullptr));
 }
 
+// Of two result grids, the one in front shows its bars and its status is the window's, as it changes;
+// the one behind and a message tab in front leave the window's status alone.
+TEST_F(QueryWindowOnStandin, TheResultInFrontShowsItsBarsAndItsStatusIsTheWindows)
+{
+    openWindow();
+    sql("CREATE TABLE T (A NUMBER)");
+    for (int i = 1; i <= 3; ++i)
+        sql(QString("INSERT INTO T VALUES (%1)").arg(i));
+    sql("COMMIT");
+    const auto barHidden = [](QWidget *result) {
+        return result->findChild<QWidget *>("reloadBar")->isHidden();
+    };
+    for (bool below : {false, true}) {
+        window->setShowsResultBelowEditor(below);
+        run("select A from T; select A from T where A > 1", kRunMaskRun);
+        QTabWidget *view = window->tabViewForSQLResult();
+        const QList<QWidget *> results = tabs("result");
+        ASSERT_EQ(results.size(), 2) << below;
+        SQLDatasetView *first = qobject_cast<KRVSQLDatasetView *>(results[0])->datasetViewObject();
+        SQLDatasetView *second = qobject_cast<KRVSQLDatasetView *>(results[1])->datasetViewObject();
+        ASSERT_TRUE(first && second);
+
+        view->setCurrentWidget(results[1]);
+        QApplication::processEvents();
+        EXPECT_TRUE(barHidden(results[0])) << below;
+        EXPECT_FALSE(barHidden(results[1])) << below;
+        const QString before = window->statusString();
+        second->dbgrid()->selectRow(1);
+        EXPECT_NE(window->statusString(), before) << "the row move reaches the window: " << below;
+        EXPECT_EQ(window->statusString(), second->statusString()) << below;
+        const QString shown = window->statusString();
+        first->dbgrid()->selectRow(2);
+        EXPECT_EQ(window->statusString(), shown) << "the grid behind is not followed: " << below;
+
+        view->setCurrentWidget(results[0]);
+        QApplication::processEvents();
+        EXPECT_FALSE(barHidden(results[0])) << below;
+        EXPECT_TRUE(barHidden(results[1])) << below;
+        EXPECT_EQ(window->statusString(), first->statusString()) << below;
+        if (!below) {
+            view->setCurrentWidget(tabs("message").value(0));
+            QApplication::processEvents();
+            EXPECT_EQ(window->statusString(), "");
+            first->dbgrid()->selectRow(0);
+            EXPECT_EQ(window->statusString(), "") << "no grid is followed behind the message tab";
+        }
+    }
+}
+
+TEST_F(QueryWindowOnStandin, MovingTheResultsBelowTheEditorKeepsTheSelectedRowInSight)
+{
+    openWindow();
+    sql("CREATE TABLE T (A NUMBER)");
+    for (int i = 1; i <= 100; ++i)
+        sql(QString("INSERT INTO T VALUES (%1)").arg(i));
+    sql("COMMIT");
+    window->setShowsResultBelowEditor(false);
+    run("select A from T", kRunMaskRun);
+    ASSERT_EQ(tabs("result").size(), 1);
+    QTableView *table = qobject_cast<KRVSQLDatasetView *>(tabs("result")[0])->datasetViewObject()->dbgrid();
+    const auto inSight = [table](int row) {
+        const int top = table->rowViewportPosition(row);
+        return top >= 0 && top + table->rowHeight(row) <= table->viewport()->height();
+    };
+    table->selectRow(90);
+    ASSERT_TRUE(RunEventsUntil([&] { return inSight(90); }, 10000)) << "row 90 scrolled to while in front";
+    window->setShowsResultBelowEditor(true);
+    ASSERT_EQ(window->tabViewForSQLResult()->indexOf(tabs("result")[0]), 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return inSight(90); }, 10000)) << "row 90 in sight in the pane below";
+    EXPECT_LT(table->viewport()->height(), 600) << "the pane below is the smaller one";
+}
+
 } // namespace
