@@ -384,6 +384,32 @@ TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
         SetEditorViewerFactory(kind, nullptr);
 }
 
+// Text typed in the viewer counts for the grid's find as the cell's new text; bytes leave it alone.
+TEST_F(GridPaste, TypingInTheTextViewerUpdatesTheFindMatches)
+{
+    InstallEditorViewers();
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(text);
+    grid()->setfindString("xth", false);
+    grid()->processDataforFind();
+    ASSERT_EQ(grid()->findNumber(false), 0);
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    text->textView()->scintillaView()->insert("x"); // as typed: "xthree"
+    EXPECT_EQ(grid()->findNumber(false), 1);
+    EXPECT_EQ(grid()->finder().matchRows(), (QList<int64_t>{2}));
+    text->textView()->scintillaView()->selectAll();
+    text->textView()->scintillaView()->replaceSelectedText("gone");
+    EXPECT_EQ(grid()->findNumber(false), 0) << "the match is gone with the text";
+    grid()->Cancel();
+    grid()->setEditor(nullptr);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
 TEST_F(GridPaste, RowHeaderShowsTheGridsMenu)
 {
     load("K", 4);
