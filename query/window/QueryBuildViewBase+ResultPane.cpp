@@ -259,6 +259,7 @@ bool QueryBuildViewBase::validateSwitchAccessoryEditor() const
 void QueryBuildViewBase::setUpEditMenuItems()
 {
     addFindMenuItems();
+    addEditorAndCellMenuItems();
     // The grid display switches and the result placement.
     QAction *text = _editMenu->addAction(Localized("showtextingrid"));
     text->setObjectName("action_showTextInGrid");

@@ -340,6 +340,14 @@ private:
     // The Edit menu: grid display switches, result placement, accessory editor items.
     void setUpEditMenuItems();
     void addFindMenuItems();
+    void addEditorAndCellMenuItems();
+    void zoomReset();
+    void zoomIn();
+    void zoomOut();
+    void jumpToSelectionInEditor();
+    void setNullToResultCell();
+    bool validateJumpToSelection() const;
+    bool validateResultCellAction() const;
     QList<KRVSQLDatasetView *> resultGrids() const;
 
     // Objects
