@@ -9,6 +9,7 @@
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 
@@ -382,6 +383,27 @@ void QueryBuildViewBase::scrollToSelectedRow(QWidget *item)
         if (row.isValid())
             table->scrollTo(row);
     });
+}
+
+void QueryBuildViewBase::setShowsProfileAndStatus(bool show)
+{
+    QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+    p.insert("ShowProfileAndStatus", show);
+    SetUserDefaultValue("preferences", p);
+    SynchronizeUserDefault();
+    // The tabs of the last run stay as they are: the switch counts from the next run.
+    QTabWidget *tabs = tabViewForSQLResult();
+    bool runTabs = false;
+    for (int i = 0; i < tabs->count() && !runTabs; ++i)
+        runTabs = isRunRelated(tabIdentifier(tabs->widget(i))) && tabs->widget(i) != _DBMSOutputTabViewItem;
+    if (!runTabs)
+        return;
+    auto *alert = NewSheet(
+        QMessageBox::Information, QStringLiteral("Change Applied"), QStringLiteral("Change Applied"),
+        QStringLiteral("The change will be reflected in next running."), QMessageBox::Ok, view()->window());
+    alert->setObjectName("changeAppliedAlert");
+    alert->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    alert->open();
 }
 
 void QueryBuildViewBase::redrawDatasetViewGrid(SQLDatasetView *grid)

@@ -187,6 +187,8 @@ public:
 
     // Result pane
     void setShowsResultBelowEditor(bool below);
+    // Stored for the next run; a window showing run tabs says so.
+    void setShowsProfileAndStatus(bool show);
     void switchShowingResultBelowEditor();
     void updateShowingEditorResultView();
     void addRunResultRelatedTabViewItem(QWidget *item);

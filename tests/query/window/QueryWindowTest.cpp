@@ -5,6 +5,7 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -532,6 +533,36 @@ TEST_F(QueryWindowOnStandin, MovingTheResultsBelowTheEditorKeepsTheSelectedRowIn
     ASSERT_EQ(window->tabViewForSQLResult()->indexOf(tabs("result")[0]), 0);
     EXPECT_TRUE(RunEventsUntil([&] { return inSight(90); }, 10000)) << "row 90 in sight in the pane below";
     EXPECT_LT(table->viewport()->height(), 600) << "the pane below is the smaller one";
+}
+
+// The profile and status switch is stored at once and counts from the next run; only a window that
+// shows run tabs says so.
+TEST_F(QueryWindowOnStandin, ProfileAndStatusSwitchTellsThatItCountsFromTheNextRun)
+{
+    openWindow();
+    struct Case
+    {
+        QString statement; // run first; empty: nothing run
+        bool on;
+        bool told;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {"select 1 from dual", false, true},
+        {"select 2 from dual", true, true},
+    };
+    for (const Case &c : cases) {
+        if (!c.statement.isEmpty())
+            run(c.statement);
+        window->setShowsProfileAndStatus(c.on);
+        EXPECT_EQ(GetUserDefaultValue(0, "preferences").toMap().value("ShowProfileAndStatus").toBool(), c.on);
+        QMessageBox *told = sheet("changeAppliedAlert");
+        EXPECT_EQ(told != nullptr, c.told) << c.statement.toStdString();
+        if (told) {
+            EXPECT_EQ(told->informativeText(), "The change will be reflected in next running.");
+            told->accept();
+        }
+    }
 }
 
 } // namespace
