@@ -6,6 +6,7 @@
 
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -563,6 +565,91 @@ TEST_F(QueryWindowOnStandin, ProfileAndStatusSwitchTellsThatItCountsFromTheNextR
             told->accept();
         }
     }
+}
+
+class NamedQueryWindow : public PlainQueryWindow
+{
+public:
+    using PlainQueryWindow::PlainQueryWindow;
+    QString entityName() const override { return QString("Q"); }
+    QString preferenceTableName() const override { return QString("_query_Q"); }
+};
+
+// A named window keeps its column widths per result grid at close, keyed by position when there are
+// several; an unnamed one keeps nothing.
+TEST_F(QueryWindowOnStandin, ClosingANamedWindowKeepsTheWidthsOfEachResult)
+{
+    openWindow();
+    const auto stored = [this](const QString &table) {
+        return GetServerPrefsUserDefaultValue(server->serverType(), server->name(), server->qcxSync(),
+                                              server->qcxLoginUserUUID(), server->qcxProjectUUID(), QString(),
+                                              "SCOTT", table, 1, "fieldwidth")
+            .toMap();
+    };
+    struct Case
+    {
+        bool named;
+        QString script;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {true,
+         "select 1 A from dual; select 2 B from dual; select 3 C from dual",
+         {"result 1", "result 2", "result 3"}},
+        {true, "select 1 A, 2 B from dual", {"A", "B"}},
+        {false, "select 1 A from dual; select 2 B from dual", {}},
+    };
+    window->tabWillClose();
+    for (const Case &c : cases) {
+        SetServerPrefsUserDefaultValue(server->serverType(), server->name(), server->qcxSync(),
+                                       server->qcxLoginUserUUID(), server->qcxProjectUUID(), QString(),
+                                       QString(), "SCOTT", c.named ? "_query_Q" : "_query_", 1, QString(),
+                                       QVariantMap());
+        window.reset();
+        window = c.named ? std::make_unique<NamedQueryWindow>(QString(), schema)
+                         : std::make_unique<PlainQueryWindow>(QString(), schema);
+        host->layout()->addWidget(window->view());
+        QApplication::processEvents();
+        run(c.script);
+        // The user widens each grid's first column, each by its own amount.
+        const QList<QWidget *> results = tabs("result");
+        for (int i = 0; i < results.size(); ++i)
+            qobject_cast<KRVSQLDatasetView *>(results[i])
+                ->datasetViewObject()
+                ->dbgrid()
+                ->horizontalHeader()
+                ->resizeSection(0, 150 + 10 * i);
+        window->tabWillClose();
+        const QVariantMap widths = stored(c.named ? "_query_Q" : "_query_");
+        EXPECT_EQ(widths.keys(), c.keys) << c.script.toStdString();
+        if (c.keys.value(0) == "result 1") {
+            EXPECT_EQ(widths.value("result 2").toMap().value("B").toInt(), 160)
+                << "the second grid's own widths";
+        }
+    }
+    window.reset();
+}
+
+// Replacing the text is no edit; typing is, and each change of the flag is told once.
+TEST_F(QueryWindowOnStandin, OnlyTypingMarksTheTextEditedAndEachChangeIsTold)
+{
+    openWindow();
+    int told = 0;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        QueryBuildViewDidChangeSqlEditedStateNotification, nullptr, [&](const Notification &n) {
+            if (n.object.value<QObject *>() == window.get())
+                ++told;
+        });
+    window->setSQLEditorString("select 1 from dual");
+    EXPECT_FALSE(window->isSqlEdited());
+    EXPECT_EQ(told, 0);
+    window->editor()->scintillaView()->insert("x");
+    window->editor()->scintillaView()->insert("y");
+    EXPECT_TRUE(window->isSqlEdited());
+    EXPECT_EQ(told, 1) << "one change of the flag";
+    window->setSqlEdited(false);
+    EXPECT_EQ(told, 2);
+    NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 } // namespace
