@@ -6,10 +6,13 @@
 
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
+#include "platform/Localized.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +160,89 @@ TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
     editor.setString("BEGIN\n  x := 1;\nEND;");
     editor.forceColorise();
     EXPECT_FALSE(level(0) & 0x2000);
+}
+
+// Hovering the fold margin marks the lines from the one under the pointer to the line after its last
+// child, each time anew; leaving the margin clears the marks.
+TEST(EditorLexer, HoveringTheFoldMarginMarksTheBlockAndLeavingClearsIt)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString("BEGIN\n  x := 1;\nEND;\nselect 1 from dual;\nselect 2 from dual;");
+    editor.forceColorise();
+    auto *view = static_cast<__KRVQueryEditorScintillaView *>(editor.scintillaView());
+    const auto marked = [view] {
+        QList<long> lines;
+        for (long line = 0, n = view->getGeneralProperty(SB::SCI_GETLINECOUNT); line < n; ++line)
+            if (view->getGeneralProperty(SB::SCI_MARKERGET, line) & (1L << 24))
+                lines << line;
+        return lines;
+    };
+    const auto hover = [view](long line) {
+        KorvaneScintillaNotification n;
+        n.code = KRVN_FOLDBLOCKHOVER;
+        n.position = view->getGeneralProperty(SB::SCI_POSITIONFROMLINE, line);
+        view->notification(n);
+    };
+    struct Case
+    {
+        long line;
+        QList<long> marked;
+    };
+    for (const Case &c : {Case{0, {0, 1, 2, 3}}, Case{1, {1, 2}}, Case{4, {4}}, Case{0, {0, 1, 2, 3}}}) {
+        hover(c.line);
+        EXPECT_EQ(marked(), c.marked) << "hovering line " << c.line;
+    }
+    KorvaneScintillaNotification leave;
+    leave.code = KRVN_FOLDBLOCKLEAVE;
+    view->notification(leave);
+    EXPECT_TRUE(marked().isEmpty());
+}
+
+// The context menu opens for a right press or a Control-left press only.
+TEST(EditorText, TheContextMenuOpensForARightOrAControlLeftPress)
+{
+    KRVQueryEditor editor;
+    ASSERT_TRUE(editor.contextMenu());
+    struct Case
+    {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::NoModifier, true},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier, true},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier, false},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, false},
+        {QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, false},
+    };
+    for (const Case &c : cases) {
+        QMouseEvent event(c.type, QPointF(5, 5), QPointF(5, 5), c.button, c.button, c.modifiers);
+        EXPECT_EQ(editor.menuForEvent(&event) == editor.contextMenu(), c.opens)
+            << c.type << " " << c.button << " " << c.modifiers;
+    }
+}
+
+// The read-only viewer never folds, shows no line numbers and offers no completion, whatever the
+// preferences say, and its menu holds only Select All, Copy and Copy With Quotes.
+TEST(EditorText, TheViewerIsReadOnlyWithoutFoldingNumbersOrCompletion)
+{
+    KRVQueryViewer viewer;
+    viewer.setSQLLanguage(kServerTypeOracle, 0);
+    viewer.setString("BEGIN\n  x := 1;\nEND;");
+    viewer.forceColorise();
+    KorvaneScintillaView *view = viewer.scintillaView();
+    EXPECT_FALSE(view->getGeneralProperty(SB::SCI_GETFOLDLEVEL, 0) & 0x2000) << "no fold";
+    EXPECT_EQ(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 0), 0) << "no line numbers";
+    EXPECT_EQ(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 2), 0) << "no fold margin";
+    EXPECT_FALSE(viewer.useCodeCompletion());
+    EXPECT_FALSE(viewer.isEditable());
+    QStringList items;
+    for (QAction *item : viewer.contextMenu()->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{Localized("selectAll"), Localized("copy"), Localized("copywithquotes")}));
 }
 
 // The fold margin shows marks where blocks open, not black squares down the lines they hold.
