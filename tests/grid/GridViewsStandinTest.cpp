@@ -410,6 +410,29 @@ TEST_F(GridPaste, TypingInTheTextViewerUpdatesTheFindMatches)
         SetEditorViewerFactory(kind, nullptr);
 }
 
+// Cancelling empties the viewers but keeps the taken cell: the next viewer shown shows it again.
+TEST_F(GridPaste, AfterCancelTheNextViewerShowsTheHeldValueAgain)
+{
+    InstallEditorViewers();
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(text);
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    ASSERT_EQ(text->getString(), "three");
+    editor.getEditorSynchronization()->EditorCancel();
+    EXPECT_NE(text->getString(), "three") << "the viewer shows its message instead";
+    grid()->ToggleEditor(kEditorHex);
+    auto *hex = dynamic_cast<HexEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->data(), QByteArray("three")) << "the held value is shown again";
+    grid()->setEditor(nullptr);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
 TEST_F(GridPaste, RowHeaderShowsTheGridsMenu)
 {
     load("K", 4);
