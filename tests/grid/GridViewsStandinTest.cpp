@@ -433,6 +433,37 @@ TEST_F(GridPaste, AfterCancelTheNextViewerShowsTheHeldValueAgain)
         SetEditorViewerFactory(kind, nullptr);
 }
 
+// In an editable grid the text viewer edits a text cell but only shows a server file; Clear on the file
+// cell stores NULL and marks the column edited.
+TEST_F(GridPaste, TheTextViewerOnlyShowsAServerFileAndClearNullsIt)
+{
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10), B BFILE)");
+    run("INSERT INTO F VALUES (1, 'x', BFILENAME('DATA_DIR', 'f.txt'))");
+    run("COMMIT");
+    InstallEditorViewers();
+    load("F", 1);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(text);
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 1));
+    EXPECT_TRUE(text->textView()->isEditable()) << "a text cell";
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 2));
+    EXPECT_FALSE(text->textView()->isEditable()) << "a server file is only shown";
+    EditorSynchronization *syn = editor.getEditorSynchronization();
+    syn->EditorBinaryClear();
+    EXPECT_TRUE(IsNullValue(grid()->getCurrentRow().value(grid()->tableColumnAt(2)->identifier)));
+    EXPECT_TRUE(grid()->tableColumnAt(2)->field->edited);
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT CASE WHEN B IS NULL THEN 'null' ELSE 'set' END FROM F WHERE ID = 1"), "null");
+    grid()->setEditor(nullptr);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
 TEST_F(GridPaste, RowHeaderShowsTheGridsMenu)
 {
     load("K", 4);
