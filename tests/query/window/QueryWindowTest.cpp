@@ -326,6 +326,11 @@ TEST_F(QueryWindowTyping, ColumnsAfterTheAliasDotAndTheSchemasTablesWhereATableS
     EXPECT_EQ(window->editor()->scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_AUTOCPOSSTART),
               static_cast<long>(QString("select * from emp e where e.").size()));
 
+    // A letter typed after the dot narrows the columns; the alias's table stays the one asked about.
+    const QStringList afterLetter = typeAndList("select * from emp e where e.E");
+    EXPECT_EQ(namesOf(afterLetter, 20), QStringList({"EMPNO", "ENAME"}))
+        << afterLetter.join("|").toStdString();
+
     const QStringList afterFrom = typeAndList("select * from ");
     EXPECT_TRUE(namesOf(afterFrom, 11).contains("DEPT")) << afterFrom.join("|").toStdString();
     EXPECT_TRUE(namesOf(afterFrom, 11).contains("EMP")) << afterFrom.join("|").toStdString();
