@@ -7,11 +7,14 @@
 #include "model/TAdmProject.h"
 #include "query/window/OpenSQLWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -99,6 +102,15 @@ TEST_F(OpenSQLDialog, GroupsTheConnectionsByCloudProjectWhenSignedIn)
         EXPECT_EQ(MenuRows(*dialog.popConnection), c.rows)
             << MenuRows(*dialog.popConnection).join(" / ").toStdString();
         EXPECT_EQ(dialog.popConnection->currentIndex(), -1);
+        // A picture of the open menu where one is asked for (KORVANE_SCREENSHOT_DIR, an X display).
+        if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            dialog.show();
+            dialog.popConnection->showPopup();
+            QTest::qWait(300);
+            dialog.popConnection->view()->window()->grab().save(
+                QDir(dir).filePath(QString("open-sql-menu-%1.png").arg(c.signedIn ? "signed-in" : "local")));
+            dialog.popConnection->hidePopup();
+        }
         for (int i = 0; i < dialog.popConnection->count(); ++i) {
             const bool connection = dialog.popConnection->itemData(i).value<void *>() != nullptr;
             EXPECT_EQ(dialog.popConnection->itemIcon(i).isNull(), !connection)
