@@ -555,5 +555,19 @@ TEST_F(GridPaste, ValuePaneFollowsTheGridsEditsAndLetsGoOfALeftCell)
     syn->EditorDidChangeWithData(QString("stale"), text);
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(cell(2, 1), "four");
+
+    // Typing a large text in the grid leaves the pane as it was (the pane is the place to edit it);
+    // NULL still reaches it.
+    const QModelIndex notes = grid()->tableModel()->index(0, 3);
+    view()->setCurrentIndex(notes);
+    ASSERT_EQ(text->shown.toString(), "long text");
+    view()->edit(notes);
+    auto *large = qobject_cast<QLineEdit *>(view()->indexWidget(notes));
+    ASSERT_TRUE(large);
+    QTest::keyClicks(large, "!");
+    EXPECT_EQ(text->shown.toString(), "long text");
+    grid()->SetNULL();
+    EXPECT_FALSE(text->shown.isValid());
+    grid()->Cancel();
     grid()->setEditor(nullptr);
 }
