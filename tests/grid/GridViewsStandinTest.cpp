@@ -84,6 +84,19 @@ protected:
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QVariantList batch() { return grid()->dataset()->getContentForBatchUpdate(); }
+    // The value pane below the loaded grid with the text viewer shown; dropViewers lets go of it.
+    TextEditorController *showTextViewer(Editor &editor)
+    {
+        grid()->setEditor(&editor);
+        grid()->ToggleEditor(kEditorText);
+        return dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    }
+    void dropViewers()
+    {
+        grid()->setEditor(nullptr);
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    }
     QString cell(int row, int column)
     {
         return grid()->objectValueForTableColumn(column, row).value.toString();
@@ -353,9 +366,7 @@ TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
     InstallEditorViewers();
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
-    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    TextEditorController *text = showTextViewer(editor);
     ASSERT_TRUE(text);
     view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
     EXPECT_EQ(text->getString(), "three") << "the grid's refresh shows the cell";
@@ -379,9 +390,7 @@ TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
     grid()->Post();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(stored("select NAME from K where ID = 4"), "four!");
-    grid()->setEditor(nullptr);
-    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-        SetEditorViewerFactory(kind, nullptr);
+    dropViewers();
 }
 
 // Text typed in the viewer counts for the grid's find as the cell's new text; bytes leave it alone.
@@ -390,9 +399,7 @@ TEST_F(GridPaste, TypingInTheTextViewerUpdatesTheFindMatches)
     InstallEditorViewers();
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
-    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    TextEditorController *text = showTextViewer(editor);
     ASSERT_TRUE(text);
     grid()->setfindString("xth", false);
     grid()->processDataforFind();
@@ -405,9 +412,7 @@ TEST_F(GridPaste, TypingInTheTextViewerUpdatesTheFindMatches)
     text->textView()->scintillaView()->replaceSelectedText("gone");
     EXPECT_EQ(grid()->findNumber(false), 0) << "the match is gone with the text";
     grid()->Cancel();
-    grid()->setEditor(nullptr);
-    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-        SetEditorViewerFactory(kind, nullptr);
+    dropViewers();
 }
 
 // Cancelling empties the viewers but keeps the taken cell: the next viewer shown shows it again.
@@ -416,9 +421,7 @@ TEST_F(GridPaste, AfterCancelTheNextViewerShowsTheHeldValueAgain)
     InstallEditorViewers();
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
-    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    TextEditorController *text = showTextViewer(editor);
     ASSERT_TRUE(text);
     view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
     ASSERT_EQ(text->getString(), "three");
@@ -428,9 +431,7 @@ TEST_F(GridPaste, AfterCancelTheNextViewerShowsTheHeldValueAgain)
     auto *hex = dynamic_cast<HexEditorController *>(editor.getCurrentEditor());
     ASSERT_TRUE(hex);
     EXPECT_EQ(hex->data(), QByteArray("three")) << "the held value is shown again";
-    grid()->setEditor(nullptr);
-    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-        SetEditorViewerFactory(kind, nullptr);
+    dropViewers();
 }
 
 // In an editable grid the text viewer edits a text cell but only shows a server file; Clear on the file
@@ -443,9 +444,7 @@ TEST_F(GridPaste, TheTextViewerOnlyShowsAServerFileAndClearNullsIt)
     InstallEditorViewers();
     load("F", 1);
     Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
-    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    TextEditorController *text = showTextViewer(editor);
     ASSERT_TRUE(text);
     view()->setCurrentIndex(grid()->tableModel()->index(0, 1));
     EXPECT_TRUE(text->textView()->isEditable()) << "a text cell";
@@ -459,9 +458,7 @@ TEST_F(GridPaste, TheTextViewerOnlyShowsAServerFileAndClearNullsIt)
     grid()->Post();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(stored("SELECT CASE WHEN B IS NULL THEN 'null' ELSE 'set' END FROM F WHERE ID = 1"), "null");
-    grid()->setEditor(nullptr);
-    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-        SetEditorViewerFactory(kind, nullptr);
+    dropViewers();
 }
 
 TEST_F(GridPaste, RowHeaderShowsTheGridsMenu)
