@@ -9,6 +9,7 @@
 #include "platform/Localized.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
@@ -374,6 +375,53 @@ TEST(EditorLanguage, WithoutHighlightingNoKeywordIsLoaded)
     editor.setString("select 1 from dual;");
     EXPECT_EQ(styleAt(editor, 0), KorvaneSQLLexer::Identifier);
     EXPECT_TRUE(editor.scintillaView()->sqlLexer()->keywordSet(0).empty());
+}
+
+// A brace at the anchor is drawn with its partner's colour, or as unmatched without one; any other
+// character clears the marks. Read from the drawn picture: the framework keeps the marks to itself.
+TEST(EditorText, TheBraceAtTheAnchorIsDrawnMatchedOrUnmatched)
+{
+    KRVQueryEditor editor;
+    editor.resize(400, 120);
+    editor.show();
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    KorvaneScintillaView *view = editor.scintillaView();
+    // The brace colours found in the drawn cell of the character at the position.
+    const auto marksAt = [view](long position) {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const int x = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position));
+        const int right =
+            static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position + 1));
+        const int y = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTYFROMPOSITION, 0, position));
+        const int height = static_cast<int>(view->getGeneralProperty(SB::SCI_TEXTHEIGHT, 0));
+        const QImage picture = view->viewport()->grab().toImage();
+        QStringList found;
+        for (int px = x; px < right; ++px)
+            for (int py = y; py < y + height; ++py)
+                for (const char *mark : {"#c5cae9", "#f44336"})
+                    if (picture.pixelColor(px, py).name() == mark && !found.contains(mark))
+                        found << mark;
+        return found;
+    };
+    struct Case
+    {
+        QString text;
+        long anchor;
+        QStringList atAnchor, atPartner;
+    };
+    const Case cases[] = {
+        {"(a)", 0, {"#c5cae9"}, {"#c5cae9"}},
+        {"(a", 0, {"#f44336"}, {}},
+        {"x(a)", 0, {}, {}},
+    };
+    for (const Case &c : cases) {
+        editor.setString(c.text);
+        view->setGeneralProperty(SB::SCI_SETSEL, c.anchor, c.anchor);
+        const long partner = c.text.startsWith('x') ? 3 : 2;
+        EXPECT_EQ(marksAt(c.anchor), c.atAnchor) << c.text.toStdString();
+        EXPECT_EQ(marksAt(partner), c.atPartner) << c.text.toStdString();
+    }
 }
 
 TEST(EditorText, SetStringLeavesNothingToUndoAndOpensNoList)
