@@ -200,6 +200,7 @@ public:
     int preEditedRow() const { return m_preEditedRow; }
     int preEditedCol() const { return m_preEditedCol; }
     void setRowSelectionAuxController(RowSelectionAuxController *controller) { m_rowHeader = controller; }
+    RowSelectionAuxController *rowSelectionAuxController() const { return m_rowHeader; }
 
     // The header of the column being edited is drawn highlighted; -1 none.
     int highlightedTableColumn() const { return m_highlightedColumn; }

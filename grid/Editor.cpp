@@ -4,6 +4,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "grid/GridRules.h"
+#include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Alert.h"
 #include "platform/Hook.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +187,10 @@ void EditorSynchronization::storeInRow(const QVariant &value)
     if (auto *view = m_datasetView->dbgrid()) {
         view->unhighlightLastRange();
         view->viewport()->update();
+        // The row header marks edited rows.
+        if (RowSelectionAuxController *header = view->rowSelectionAuxController();
+            header && header->rowHeader())
+            header->rowHeader()->viewport()->update();
     }
     if (!m_datasetView->isGridView())
         m_datasetView->updateForm();
@@ -199,6 +205,11 @@ void EditorSynchronization::SynchronizeDataFrom(EditorControllerProtocol *source
     if (source != m_editor->getCurrentEditor() || !rowStillSelected())
         return; // the selection moved on: no row changes
     storeInRow(m_editingData);
+    // The find bar's matches follow the typed text.
+    if (m_editingData.isValid() && !isNull(m_editingData) && !isBytes(m_editingData))
+        m_datasetView->UpdateSearchInfo(
+            m_editingData, std::max(0, m_datasetView->finder().positionOfIdentifier(m_editingColumn)),
+            m_editingRow);
 }
 
 void EditorSynchronization::EditorEndEditing()

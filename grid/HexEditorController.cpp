@@ -421,6 +421,8 @@ void HexEditorController::setResource(const QVariant &value)
     m_resource = bytes;
     m_undoManager->clear();
     m_delegate.editedLow = false;
+    // A value without its column cannot be written back: the caller with a column decides anew.
+    setEditable(false);
     refreshData();
 }
 

@@ -63,9 +63,11 @@ public:
     void SearchBarFindNext();
     void SearchBarFindPrevious();
 
+    // The table view position of the grid column; -1 when no shown column has the identifier.
+    int positionOfIdentifier(const QString &identifier) const;
+
 private:
     int shownColumnAtPosition(int position) const;
-    int positionOfIdentifier(const QString &identifier) const;
     QString findCellText(const QVariantMap &row, int position) const;
     QString columnTitleAt(int position) const;
     int64_t findReferenceRow() const;

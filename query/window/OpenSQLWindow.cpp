@@ -7,9 +7,13 @@
 #include "app/CloudCenter.h"
 #include "app/CommonWindows.h"
 #include "app/Preferences.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
@@ -81,26 +85,45 @@ void OpenSQLWindow::PrepareShow()
     lblSchema->hide();
     comboSchema->hide();
     popConnection->clear();
-    QList<std::shared_ptr<TAdmServer>> local;
+    QList<std::shared_ptr<TAdmServer>> synced, local;
     for (const std::shared_ptr<TAdmServer> &server : TAdmServer::servers())
-        if (!server->qcxSync())
-            local << server;
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(local.begin(), local.end(), [&collator](const auto &a, const auto &b) {
-        return collator.compare(a->name(), b->name()) < 0;
-    });
+        (server->qcxSync() ? synced : local) << server;
+    const auto byServerOrder = [](const auto &a, const auto &b) {
+        return SortServer(a.get(), b.get(), 0) < 0;
+    };
+    std::stable_sort(synced.begin(), synced.end(), byServerOrder);
+    std::stable_sort(local.begin(), local.end(), byServerOrder);
     CloudCenter *cloud = SharedCloudCenter();
     const bool signedIn = cloud && !cloud->uuid().isEmpty();
+    const auto addHeading = [this](const QString &title) {
+        popConnection->addItem(title);
+        popConnection->setItemData(popConnection->count() - 1, 0, Qt::UserRole - 1); // not selectable
+    };
+    const auto addConnection = [this, signedIn](const std::shared_ptr<TAdmServer> &server) {
+        const QIcon icon = ObjectImage(ConnectionIconName({signedIn, false, false, server->qcxSync(), true}));
+        popConnection->addItem(icon, (signedIn ? QStringLiteral("    ") : QString()) + server->name(),
+                               QVariant::fromValue<void *>(server.get()));
+    };
     if (signedIn) {
-        popConnection->addItem(Localized("myconnections"));
-        popConnection->setItemData(0, 0, Qt::UserRole - 1); // a heading: not selectable
+        MainWindowServices *main = MainWindowServices::shared();
+        QList<TAdmProjectPtr> projects = main ? main->cloudProjects() : TAdmProject::projects();
+        std::stable_sort(projects.begin(), projects.end(),
+                         [](const TAdmProjectPtr &a, const TAdmProjectPtr &b) {
+                             return SortProject(a.get(), b.get(), 0) < 0;
+                         });
+        for (const TAdmProjectPtr &project : projects) {
+            addHeading(project->isOwner()
+                           ? project->name()
+                           : QStringLiteral("%1 (%2)").arg(project->name(), project->qcxOwnerKorvaneID()));
+            for (const std::shared_ptr<TAdmServer> &server : synced)
+                if (server->qcxProjectUUID() == project->qcxProjectUUID())
+                    addConnection(server);
+            popConnection->insertSeparator(popConnection->count());
+        }
+        addHeading(Localized("myconnections"));
     }
-    for (const std::shared_ptr<TAdmServer> &server : local) {
-        popConnection->addItem((signedIn ? QStringLiteral("    ") : QString()) + server->name());
-        popConnection->setItemData(popConnection->count() - 1, QVariant::fromValue<void *>(server.get()));
-    }
+    for (const std::shared_ptr<TAdmServer> &server : local)
+        addConnection(server);
     popConnection->setCurrentIndex(-1);
     popConnection->setFocus();
     OKButton->setEnabled(false);

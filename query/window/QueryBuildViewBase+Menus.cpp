@@ -222,6 +222,79 @@ void QueryBuildViewBase::addFindMenuItems()
     });
 }
 
+void QueryBuildViewBase::addEditorAndCellMenuItems()
+{
+    // Zoom (tags 4900-4902), the editor's selection and the result cell; each with the test that
+    // enables it as the menu opens.
+    struct Item
+    {
+        const char *name;
+        const char *key;
+        int tag;
+        void (QueryBuildViewBase::*act)();
+        bool (QueryBuildViewBase::*enabled)() const;
+    };
+    static const Item kItems[] = {
+        {"action_zoomAction:4900", "actualsize", 4900, &QueryBuildViewBase::zoomReset, nullptr},
+        {"action_zoomAction:4901", "zoomin", 4901, &QueryBuildViewBase::zoomIn, nullptr},
+        {"action_zoomAction:4902", "zoomout", 4902, &QueryBuildViewBase::zoomOut, nullptr},
+        {"action_jumpToSelectionInEditor", "jumptoselection", 0, &QueryBuildViewBase::jumpToSelectionInEditor,
+         &QueryBuildViewBase::validateJumpToSelection},
+        {"action_setNullToResultCell", "settonull", 0, &QueryBuildViewBase::setNullToResultCell,
+         &QueryBuildViewBase::validateResultCellAction},
+    };
+    QList<QPair<QAction *, bool (QueryBuildViewBase::*)() const>> validated;
+    for (const Item &item : kItems) {
+        QAction *entry = addTaggedAction(_editMenu, Localized(item.key), item.tag);
+        entry->setObjectName(item.name);
+        connect(entry, &QAction::triggered, this, item.act);
+        if (item.enabled)
+            validated.append({entry, item.enabled});
+    }
+    _editMenu->addSeparator();
+    connect(_editMenu, &QMenu::aboutToShow, this, [this, validated] {
+        for (const auto &[entry, enabled] : validated)
+            entry->setEnabled((this->*enabled)());
+    });
+}
+
+void QueryBuildViewBase::zoomReset()
+{
+    _editorEditorView->performResetZoomLevel();
+}
+
+void QueryBuildViewBase::zoomIn()
+{
+    _editorEditorView->performZoomIn();
+}
+
+void QueryBuildViewBase::zoomOut()
+{
+    _editorEditorView->performZoomOut();
+}
+
+void QueryBuildViewBase::jumpToSelectionInEditor()
+{
+    _editorEditorView->scrollToSelectedString();
+}
+
+void QueryBuildViewBase::setNullToResultCell()
+{
+    if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject())
+        _currentResultDatasetView->datasetViewObject()->SetNULL();
+}
+
+bool QueryBuildViewBase::validateJumpToSelection() const
+{
+    return _majorTabView->currentWidget() == _editorTabItem && !_editorEditorView->selectedString().isEmpty();
+}
+
+bool QueryBuildViewBase::validateResultCellAction() const
+{
+    const QString front = tabIdentifier(tabViewForSQLResult()->currentWidget());
+    return front == QueryBuildViewResultTabViewIdentifier || front == QueryBuildViewExplainTabViewIdentifier;
+}
+
 bool QueryBuildViewBase::validateFindAction() const
 {
     const QString front = tabIdentifier(_majorTabView->currentWidget());

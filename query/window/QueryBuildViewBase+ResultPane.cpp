@@ -9,6 +9,7 @@
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 
@@ -24,6 +25,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -126,8 +129,10 @@ void QueryBuildViewBase::removeRunResultRelatedTabViewItem(QWidget *item)
     const QString id = tabIdentifier(item);
     if (isRunRelated(id)) {
         auto *container = qobject_cast<KRVSQLDatasetView *>(item);
-        if (container && _currentResultDatasetView == container)
+        if (container && _currentResultDatasetView == container) {
             _currentResultDatasetView = nullptr;
+            followStatusOf(nullptr);
+        }
         if (QTabWidget *tabs = tabViewForSQLResult(); tabs->indexOf(item) >= 0)
             tabs->removeTab(tabs->indexOf(item));
         item->hide();
@@ -255,6 +260,7 @@ bool QueryBuildViewBase::validateSwitchAccessoryEditor() const
 void QueryBuildViewBase::setUpEditMenuItems()
 {
     addFindMenuItems();
+    addEditorAndCellMenuItems();
     // The grid display switches and the result placement.
     QAction *text = _editMenu->addAction(Localized("showtextingrid"));
     text->setObjectName("action_showTextInGrid");
@@ -339,6 +345,8 @@ void QueryBuildViewBase::switchShowingResultBelowEditor()
         if (_editorResultTabView->count() > 0)
             _majorTabView->setCurrentWidget(_editorTabItem);
         updateShowingEditorResultView();
+        for (QWidget *item : moving)
+            scrollToSelectedRow(item);
     } else {
         QList<QWidget *> moving;
         for (int i = 0; i < _editorResultTabView->count(); ++i)
@@ -350,6 +358,52 @@ void QueryBuildViewBase::switchShowingResultBelowEditor()
             _majorTabView->setCurrentWidget(selected ? selected : moving.first());
         _editorResultView->hide();
     }
+}
+
+void QueryBuildViewBase::scrollToSelectedRow(QWidget *item)
+{
+    QTableView *table = nullptr;
+    if (auto *container = qobject_cast<KRVSQLDatasetView *>(item))
+        table = container->datasetViewObject() ? container->datasetViewObject()->dbgrid() : nullptr;
+    else if (item == _messageTabViewItem)
+        table = _messageGrid;
+    else if (item == _profileTabViewItem)
+        table = _profileTableView;
+    else if (item == _statusTabViewItem)
+        table = _statusTableView;
+    if (!table || !table->selectionModel() || !table->model())
+        return;
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QPersistentModelIndex row = table->model()->index(rows.first().row(), 0);
+    // The pane below is laid out after the move: scroll once it has its height.
+    table->scrollTo(row);
+    QTimer::singleShot(0, table, [table, row] {
+        if (row.isValid())
+            table->scrollTo(row);
+    });
+}
+
+void QueryBuildViewBase::setShowsProfileAndStatus(bool show)
+{
+    QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+    p.insert("ShowProfileAndStatus", show);
+    SetUserDefaultValue("preferences", p);
+    SynchronizeUserDefault();
+    // The tabs of the last run stay as they are: the switch counts from the next run.
+    QTabWidget *tabs = tabViewForSQLResult();
+    bool runTabs = false;
+    for (int i = 0; i < tabs->count() && !runTabs; ++i)
+        runTabs = isRunRelated(tabIdentifier(tabs->widget(i))) && tabs->widget(i) != _DBMSOutputTabViewItem;
+    if (!runTabs)
+        return;
+    auto *alert = NewSheet(
+        QMessageBox::Information, QStringLiteral("Change Applied"), QStringLiteral("Change Applied"),
+        QStringLiteral("The change will be reflected in next running."), QMessageBox::Ok, view()->window());
+    alert->setObjectName("changeAppliedAlert");
+    alert->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    alert->open();
 }
 
 void QueryBuildViewBase::redrawDatasetViewGrid(SQLDatasetView *grid)
@@ -458,14 +512,36 @@ void QueryBuildViewBase::didSelectTab(QTabWidget *tabs, int index)
     const QString id = tabIdentifier(item);
     if (id == QueryBuildViewResultTabViewIdentifier ||
         (id == QueryBuildViewEditorTabViewIdentifier && _showResultBelowEditor)) {
+        // The grid left behind hides its bars; the one in front shows them.
+        if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject())
+            _currentResultDatasetView->datasetViewObject()->showControls(false);
         if (auto *grid = qobject_cast<KRVSQLDatasetView *>(tabViewForSQLResult()->currentWidget())) {
             _currentResultDatasetView = grid;
+            if (grid->datasetViewObject())
+                grid->datasetViewObject()->showControls(true);
             setStatusString(grid->statusString());
+            followStatusOf(grid);
         }
     } else if (tabs == _majorTabView) {
+        followStatusOf(nullptr);
         setStatusString(QString(""));
     }
     refreshStatusString();
     if (!_sqlRunning)
         showRunQueryStatusText();
+}
+
+void QueryBuildViewBase::followStatusOf(KRVSQLDatasetView *grid)
+{
+    if (m_statusObserver)
+        NotificationCenter::defaultCenter().removeObserver(std::exchange(m_statusObserver, 0));
+    if (!grid)
+        return;
+    m_statusObserver = NotificationCenter::defaultCenter().addObserver(
+        KRVSQLDatasetViewStatusStringDidChangeNotification, this, [this, grid](const Notification &n) {
+            if (n.object.value<void *>() != grid)
+                return;
+            setStatusString(n.userInfo.value(QStringLiteral("statusString")).toString());
+            refreshStatusString();
+        });
 }

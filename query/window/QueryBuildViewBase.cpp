@@ -326,10 +326,7 @@ void QueryBuildViewBase::viewDidLoad()
         connect(profile, &QAction::triggered, this, [this, profile] {
             const bool on = !getShowStatus();
             profile->setChecked(on);
-            QVariantMap prefs = GetUserDefaultValue(0, "preferences").toMap();
-            prefs.insert("ShowProfileAndStatus", on);
-            SetUserDefaultValue("preferences", prefs);
-            SynchronizeUserDefault();
+            setShowsProfileAndStatus(on);
         });
         _editMenu->addAction(profile);
         _editMenu->addSeparator();

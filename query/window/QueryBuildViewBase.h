@@ -187,6 +187,8 @@ public:
 
     // Result pane
     void setShowsResultBelowEditor(bool below);
+    // Stored for the next run; a window showing run tabs says so.
+    void setShowsProfileAndStatus(bool show);
     void switchShowingResultBelowEditor();
     void updateShowingEditorResultView();
     void addRunResultRelatedTabViewItem(QWidget *item);
@@ -333,9 +335,21 @@ private:
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
     void insertItem(QTabWidget *tabs, QWidget *item);
     void didSelectTab(QTabWidget *tabs, int index);
+    // The window's status text follows this grid's until another grid or tab is selected.
+    void followStatusOf(KRVSQLDatasetView *grid);
+    // A moved grid keeps its selected row in sight.
+    void scrollToSelectedRow(QWidget *item);
     // The Edit menu: grid display switches, result placement, accessory editor items.
     void setUpEditMenuItems();
     void addFindMenuItems();
+    void addEditorAndCellMenuItems();
+    void zoomReset();
+    void zoomIn();
+    void zoomOut();
+    void jumpToSelectionInEditor();
+    void setNullToResultCell();
+    bool validateJumpToSelection() const;
+    bool validateResultCellAction() const;
     QList<KRVSQLDatasetView *> resultGrids() const;
 
     // Objects
@@ -393,6 +407,7 @@ private:
     QPlainTextEdit *_DBMSOutputTextView = nullptr;
     QAction *_expandMessagesAction = nullptr;
     QString m_statusString;
+    quint64 m_statusObserver = 0;
     QString m_explainStatementId;
     // The run results of the batch path (the batch runner keeps them apart from the executer's).
     QList<std::shared_ptr<SQLDataset>> m_batchResultSets;

@@ -84,6 +84,19 @@ protected:
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QVariantList batch() { return grid()->dataset()->getContentForBatchUpdate(); }
+    // The value pane below the loaded grid with the text viewer shown; dropViewers lets go of it.
+    TextEditorController *showTextViewer(Editor &editor)
+    {
+        grid()->setEditor(&editor);
+        grid()->ToggleEditor(kEditorText);
+        return dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    }
+    void dropViewers()
+    {
+        grid()->setEditor(nullptr);
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    }
     QString cell(int row, int column)
     {
         return grid()->objectValueForTableColumn(column, row).value.toString();
@@ -353,9 +366,7 @@ TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
     InstallEditorViewers();
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
-    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    TextEditorController *text = showTextViewer(editor);
     ASSERT_TRUE(text);
     view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
     EXPECT_EQ(text->getString(), "three") << "the grid's refresh shows the cell";
@@ -379,9 +390,75 @@ TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
     grid()->Post();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(stored("select NAME from K where ID = 4"), "four!");
-    grid()->setEditor(nullptr);
-    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-        SetEditorViewerFactory(kind, nullptr);
+    dropViewers();
+}
+
+// Text typed in the viewer counts for the grid's find as the cell's new text; bytes leave it alone.
+TEST_F(GridPaste, TypingInTheTextViewerUpdatesTheFindMatches)
+{
+    InstallEditorViewers();
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    TextEditorController *text = showTextViewer(editor);
+    ASSERT_TRUE(text);
+    grid()->setfindString("xth", false);
+    grid()->processDataforFind();
+    ASSERT_EQ(grid()->findNumber(false), 0);
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    text->textView()->scintillaView()->insert("x"); // as typed: "xthree"
+    EXPECT_EQ(grid()->findNumber(false), 1);
+    EXPECT_EQ(grid()->finder().matchRows(), (QList<int64_t>{2}));
+    text->textView()->scintillaView()->selectAll();
+    text->textView()->scintillaView()->replaceSelectedText("gone");
+    EXPECT_EQ(grid()->findNumber(false), 0) << "the match is gone with the text";
+    grid()->Cancel();
+    dropViewers();
+}
+
+// Cancelling empties the viewers but keeps the taken cell: the next viewer shown shows it again.
+TEST_F(GridPaste, AfterCancelTheNextViewerShowsTheHeldValueAgain)
+{
+    InstallEditorViewers();
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    TextEditorController *text = showTextViewer(editor);
+    ASSERT_TRUE(text);
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    ASSERT_EQ(text->getString(), "three");
+    editor.getEditorSynchronization()->EditorCancel();
+    EXPECT_NE(text->getString(), "three") << "the viewer shows its message instead";
+    grid()->ToggleEditor(kEditorHex);
+    auto *hex = dynamic_cast<HexEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->data(), QByteArray("three")) << "the held value is shown again";
+    dropViewers();
+}
+
+// In an editable grid the text viewer edits a text cell but only shows a server file; Clear on the file
+// cell stores NULL and marks the column edited.
+TEST_F(GridPaste, TheTextViewerOnlyShowsAServerFileAndClearNullsIt)
+{
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10), B BFILE)");
+    run("INSERT INTO F VALUES (1, 'x', BFILENAME('DATA_DIR', 'f.txt'))");
+    run("COMMIT");
+    InstallEditorViewers();
+    load("F", 1);
+    Editor editor(grid()->splitview(), grid());
+    TextEditorController *text = showTextViewer(editor);
+    ASSERT_TRUE(text);
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 1));
+    EXPECT_TRUE(text->textView()->isEditable()) << "a text cell";
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 2));
+    EXPECT_FALSE(text->textView()->isEditable()) << "a server file is only shown";
+    EditorSynchronization *syn = editor.getEditorSynchronization();
+    syn->EditorBinaryClear();
+    EXPECT_TRUE(IsNullValue(grid()->getCurrentRow().value(grid()->tableColumnAt(2)->identifier)));
+    EXPECT_TRUE(grid()->tableColumnAt(2)->field->edited);
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT CASE WHEN B IS NULL THEN 'null' ELSE 'set' END FROM F WHERE ID = 1"), "null");
+    dropViewers();
 }
 
 TEST_F(GridPaste, RowHeaderShowsTheGridsMenu)
@@ -475,5 +552,19 @@ TEST_F(GridPaste, ValuePaneFollowsTheGridsEditsAndLetsGoOfALeftCell)
     syn->EditorDidChangeWithData(QString("stale"), text);
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(cell(2, 1), "four");
+
+    // Typing a large text in the grid leaves the pane as it was (the pane is the place to edit it);
+    // NULL still reaches it.
+    const QModelIndex notes = grid()->tableModel()->index(0, 3);
+    view()->setCurrentIndex(notes);
+    ASSERT_EQ(text->shown.toString(), "long text");
+    view()->edit(notes);
+    auto *large = qobject_cast<QLineEdit *>(view()->indexWidget(notes));
+    ASSERT_TRUE(large);
+    QTest::keyClicks(large, "!");
+    EXPECT_EQ(text->shown.toString(), "long text");
+    grid()->SetNULL();
+    EXPECT_FALSE(text->shown.isValid());
+    grid()->Cancel();
     grid()->setEditor(nullptr);
 }

@@ -768,8 +768,12 @@ TEST_F(TableWindow, TheFilterWizardAndTheEditorsShareThePane)
     EXPECT_TRUE(window->filterButton()->isChecked());
     EXPECT_FALSE(window->editorShouldOn()) << "the wizard switches the editor off";
     EXPECT_FALSE(window->editorButtonForBottomBar()->isChecked());
+    ASSERT_TRUE(window->datasetView()->editor());
+    EXPECT_EQ(window->datasetView()->editor()->getCurrentEditorEnum(), kEditorNone)
+        << "the pane holds no viewer";
     window->HexEditor();
     EXPECT_TRUE(window->editorShouldOn());
+    EXPECT_EQ(window->datasetView()->editor()->getCurrentEditorEnum(), kEditorHex);
     EXPECT_FALSE(window->filterShouldOn()) << "an editor switches the wizard off";
     EXPECT_FALSE(window->filterButton()->isChecked());
     window->datasetView()->setProcessing(true);

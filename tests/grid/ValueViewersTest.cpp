@@ -331,6 +331,14 @@ TEST_F(HexViewer, ColumnsAndMessagesByField)
     EXPECT_EQ(hex.asciiView()->toPlainText(), "é");
     hex.setResource(QByteArray("\xFF", 1), fieldOfType(40), CellRange{});
     EXPECT_EQ(hex.asciiView()->toPlainText(), QString(QChar(0xFF))) << "undecodable bytes as Latin-1";
+
+    // A value without its column is shown read-only; the same bytes again change nothing.
+    hex.setEditable(true);
+    hex.setResource(QByteArray("\xFF", 1));
+    EXPECT_TRUE(hex.isEditable()) << "the bytes shown already";
+    hex.setResource(QByteArray("new"));
+    EXPECT_EQ(hex.data(), QByteArray("new"));
+    EXPECT_FALSE(hex.isEditable());
 }
 
 TEST(TextViewer, ShowsValuesAsTextAndItsMessageOtherwise)

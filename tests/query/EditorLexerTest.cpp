@@ -6,10 +6,14 @@
 
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
+#include "platform/Localized.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +163,89 @@ TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
     EXPECT_FALSE(level(0) & 0x2000);
 }
 
+// Hovering the fold margin marks the lines from the one under the pointer to the line after its last
+// child, each time anew; leaving the margin clears the marks.
+TEST(EditorLexer, HoveringTheFoldMarginMarksTheBlockAndLeavingClearsIt)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString("BEGIN\n  x := 1;\nEND;\nselect 1 from dual;\nselect 2 from dual;");
+    editor.forceColorise();
+    auto *view = static_cast<__KRVQueryEditorScintillaView *>(editor.scintillaView());
+    const auto marked = [view] {
+        QList<long> lines;
+        for (long line = 0, n = view->getGeneralProperty(SB::SCI_GETLINECOUNT); line < n; ++line)
+            if (view->getGeneralProperty(SB::SCI_MARKERGET, line) & (1L << 24))
+                lines << line;
+        return lines;
+    };
+    const auto hover = [view](long line) {
+        KorvaneScintillaNotification n;
+        n.code = KRVN_FOLDBLOCKHOVER;
+        n.position = view->getGeneralProperty(SB::SCI_POSITIONFROMLINE, line);
+        view->notification(n);
+    };
+    struct Case
+    {
+        long line;
+        QList<long> marked;
+    };
+    for (const Case &c : {Case{0, {0, 1, 2, 3}}, Case{1, {1, 2}}, Case{4, {4}}, Case{0, {0, 1, 2, 3}}}) {
+        hover(c.line);
+        EXPECT_EQ(marked(), c.marked) << "hovering line " << c.line;
+    }
+    KorvaneScintillaNotification leave;
+    leave.code = KRVN_FOLDBLOCKLEAVE;
+    view->notification(leave);
+    EXPECT_TRUE(marked().isEmpty());
+}
+
+// The context menu opens for a right press or a Control-left press only.
+TEST(EditorText, TheContextMenuOpensForARightOrAControlLeftPress)
+{
+    KRVQueryEditor editor;
+    ASSERT_TRUE(editor.contextMenu());
+    struct Case
+    {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::NoModifier, true},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier, true},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier, false},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, false},
+        {QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, false},
+    };
+    for (const Case &c : cases) {
+        QMouseEvent event(c.type, QPointF(5, 5), QPointF(5, 5), c.button, c.button, c.modifiers);
+        EXPECT_EQ(editor.menuForEvent(&event) == editor.contextMenu(), c.opens)
+            << c.type << " " << c.button << " " << c.modifiers;
+    }
+}
+
+// The read-only viewer never folds, shows no line numbers and offers no completion, whatever the
+// preferences say, and its menu holds only Select All, Copy and Copy With Quotes.
+TEST(EditorText, TheViewerIsReadOnlyWithoutFoldingNumbersOrCompletion)
+{
+    KRVQueryViewer viewer;
+    viewer.setSQLLanguage(kServerTypeOracle, 0);
+    viewer.setString("BEGIN\n  x := 1;\nEND;");
+    viewer.forceColorise();
+    KorvaneScintillaView *view = viewer.scintillaView();
+    EXPECT_FALSE(view->getGeneralProperty(SB::SCI_GETFOLDLEVEL, 0) & 0x2000) << "no fold";
+    EXPECT_EQ(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 0), 0) << "no line numbers";
+    EXPECT_EQ(view->getGeneralProperty(SB::SCI_GETMARGINWIDTHN, 2), 0) << "no fold margin";
+    EXPECT_FALSE(viewer.useCodeCompletion());
+    EXPECT_FALSE(viewer.isEditable());
+    QStringList items;
+    for (QAction *item : viewer.contextMenu()->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{Localized("selectAll"), Localized("copy"), Localized("copywithquotes")}));
+}
+
 // The fold margin shows marks where blocks open, not black squares down the lines they hold.
 TEST(EditorLexer, TheFoldMarginDrawsNoBlackSquaresBesideABlocksLines)
 {
@@ -288,6 +375,53 @@ TEST(EditorLanguage, WithoutHighlightingNoKeywordIsLoaded)
     editor.setString("select 1 from dual;");
     EXPECT_EQ(styleAt(editor, 0), KorvaneSQLLexer::Identifier);
     EXPECT_TRUE(editor.scintillaView()->sqlLexer()->keywordSet(0).empty());
+}
+
+// A brace at the anchor is drawn with its partner's colour, or as unmatched without one; any other
+// character clears the marks. Read from the drawn picture: the framework keeps the marks to itself.
+TEST(EditorText, TheBraceAtTheAnchorIsDrawnMatchedOrUnmatched)
+{
+    KRVQueryEditor editor;
+    editor.resize(400, 120);
+    editor.show();
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    KorvaneScintillaView *view = editor.scintillaView();
+    // The brace colours found in the drawn cell of the character at the position.
+    const auto marksAt = [view](long position) {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const int x = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position));
+        const int right =
+            static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position + 1));
+        const int y = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTYFROMPOSITION, 0, position));
+        const int height = static_cast<int>(view->getGeneralProperty(SB::SCI_TEXTHEIGHT, 0));
+        const QImage picture = view->viewport()->grab().toImage();
+        QStringList found;
+        for (int px = x; px < right; ++px)
+            for (int py = y; py < y + height; ++py)
+                for (const char *mark : {"#c5cae9", "#f44336"})
+                    if (picture.pixelColor(px, py).name() == mark && !found.contains(mark))
+                        found << mark;
+        return found;
+    };
+    struct Case
+    {
+        QString text;
+        long anchor;
+        QStringList atAnchor, atPartner;
+    };
+    const Case cases[] = {
+        {"(a)", 0, {"#c5cae9"}, {"#c5cae9"}},
+        {"(a", 0, {"#f44336"}, {}},
+        {"x(a)", 0, {}, {}},
+    };
+    for (const Case &c : cases) {
+        editor.setString(c.text);
+        view->setGeneralProperty(SB::SCI_SETSEL, c.anchor, c.anchor);
+        const long partner = c.text.startsWith('x') ? 3 : 2;
+        EXPECT_EQ(marksAt(c.anchor), c.atAnchor) << c.text.toStdString();
+        EXPECT_EQ(marksAt(partner), c.atPartner) << c.text.toStdString();
+    }
 }
 
 TEST(EditorText, SetStringLeavesNothingToUndoAndOpensNoList)

@@ -1,13 +1,20 @@
-// The open-SQL-file dialog on the stand-in: the local connections, the schemas listed over a private
-// connection, and OK only for a listed schema.
+// The open-SQL-file dialog on the stand-in: the connections grouped by cloud project when signed in,
+// the schemas listed over a private connection, and OK only for a listed schema.
 
 #include "tests/query/window/QueryWindowFixture.h"
 
+#include "app/CloudCenter.h"
+#include "model/TAdmProject.h"
 #include "query/window/OpenSQLWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -15,6 +22,102 @@ namespace {
 class OpenSQLDialog : public QueryWindowOnStandin
 {
 };
+
+class SignedIn : public CloudCenter
+{
+public:
+    bool isLogin() const override { return true; }
+    QString uuid() const override { return "U-1"; }
+    QString korvaneID() const override { return "ada@example.com"; }
+};
+
+TAdmProjectPtr Project(const QString &name, const QString &uuid, const QString &role, const QString &owner)
+{
+    TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setName(name);
+    project->setQcxProjectUUID(uuid);
+    project->setQcxRole(role);
+    project->setQcxOwnerKorvaneID(owner);
+    return project;
+}
+
+std::shared_ptr<TAdmServer> Connection(const QString &name, const QString &projectUUID)
+{
+    std::shared_ptr<TAdmServer> server = TAdmServer::GetInstanceByServerType(kServerTypeOracle);
+    server->setName(name);
+    server->setQcxSyncTmp(!projectUUID.isEmpty());
+    server->setQcxProjectUUIDTmp(projectUUID);
+    server->qcxCommitTmp();
+    return server;
+}
+
+// Each item as "title|selectable|represents a connection"; a separator as "-".
+QStringList MenuRows(const QComboBox &pop)
+{
+    QStringList rows;
+    const auto *model = qobject_cast<const QStandardItemModel *>(pop.model());
+    for (int i = 0; i < pop.count(); ++i) {
+        if (pop.itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) {
+            rows << "-";
+            continue;
+        }
+        const bool selectable = model->item(i)->isEnabled();
+        const bool connection = pop.itemData(i).value<void *>() != nullptr;
+        rows << QStringLiteral("%1|%2|%3").arg(pop.itemText(i)).arg(selectable).arg(connection);
+    }
+    return rows;
+}
+
+TEST_F(OpenSQLDialog, GroupsTheConnectionsByCloudProjectWhenSignedIn)
+{
+    const QList<std::shared_ptr<TAdmServer>> kept = TAdmServer::servers();
+    const QList<TAdmProjectPtr> keptProjects = TAdmProject::projects();
+    const auto restore = qScopeGuard([&] {
+        SetCloudCenter(nullptr);
+        TAdmServer::servers() = kept;
+        TAdmProject::projects() = keptProjects;
+    });
+    TAdmServer::servers() = {Connection("zeta", ""),     Connection("Sales", "P-1"),
+                             Connection("alpha", ""),    Connection("Audit", "P-2"),
+                             Connection("Books", "P-1"), Connection("stray", "P-9")};
+    TAdmProject::projects() = {Project("Team", "P-2", "Member", "bob@example.com"),
+                               Project("Mine", "P-1", "Owner", "ada@example.com")};
+
+    struct Case
+    {
+        bool signedIn;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {false, {"alpha|1|1", "zeta|1|1"}},
+        {true,
+         {"Mine|0|0", "    Books|1|1", "    Sales|1|1", "-", "Team (bob@example.com)|0|0", "    Audit|1|1",
+          "-", Localized("myconnections") + "|0|0", "    alpha|1|1", "    zeta|1|1"}},
+    };
+    SignedIn account;
+    for (const Case &c : cases) {
+        SetCloudCenter(c.signedIn ? &account : nullptr);
+        OpenSQLWindow dialog;
+        dialog.PrepareShow();
+        EXPECT_EQ(MenuRows(*dialog.popConnection), c.rows)
+            << MenuRows(*dialog.popConnection).join(" / ").toStdString();
+        EXPECT_EQ(dialog.popConnection->currentIndex(), -1);
+        // A picture of the open menu where one is asked for (KORVANE_SCREENSHOT_DIR, an X display).
+        if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            dialog.show();
+            dialog.popConnection->showPopup();
+            QTest::qWait(300);
+            dialog.popConnection->view()->window()->grab().save(
+                QDir(dir).filePath(QString("open-sql-menu-%1.png").arg(c.signedIn ? "signed-in" : "local")));
+            dialog.popConnection->hidePopup();
+        }
+        for (int i = 0; i < dialog.popConnection->count(); ++i) {
+            const bool connection = dialog.popConnection->itemData(i).value<void *>() != nullptr;
+            EXPECT_EQ(dialog.popConnection->itemIcon(i).isNull(), !connection)
+                << dialog.popConnection->itemText(i).toStdString();
+        }
+    }
+}
 
 TEST_F(OpenSQLDialog, ListsTheSchemasOfAPrivateConnection)
 {

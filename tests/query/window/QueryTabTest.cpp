@@ -693,22 +693,28 @@ TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
         bool checked;
         bool entryKept;
         bool fileKept;
+        QString connection = QString();
     };
     const Entry entries[] = {
         {folder + "/SCOTT/ (Autosaved) - 5", "QueryView", "select 'restored' from dual", true, true, true},
         {folder + "/SCOTT/ (Autosaved) - 6", "NoSuchEditor", "kept for a later start", true, true, true},
         {folder + "/SCOTT/ (Autosaved) - 7", "QueryView", "select 'unchecked' from dual", false, false,
          false},
+        // Its connection is gone: the text waits for another start rather than being thrown away.
+        {folder + "/SCOTT/ (Autosaved) - 8", "QueryView", "select 'no connection' from dual", true, true,
+         true, "NoSuchConnection"},
     };
     for (const Entry &e : entries) {
         writeFile(e.path, e.text.toUtf8());
         QVariantMap entry = info;
         entry.insert("type", e.type);
+        if (!e.connection.isEmpty())
+            entry.insert("connection", e.connection);
         AddAutosaveItem(e.path, entry);
     }
     AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
     ASSERT_TRUE(recovery.performRecover());
-    ASSERT_EQ(recovery.rowCount(), 3);
+    ASSERT_EQ(recovery.rowCount(), 4);
     const QStringList paths = recovery.entries().keys();
     for (const Entry &e : entries)
         recovery.setData(recovery.index(static_cast<int>(paths.indexOf(e.path)), 0),

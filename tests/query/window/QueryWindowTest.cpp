@@ -5,6 +5,8 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -16,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -323,6 +326,11 @@ TEST_F(QueryWindowTyping, ColumnsAfterTheAliasDotAndTheSchemasTablesWhereATableS
     EXPECT_EQ(window->editor()->scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_AUTOCPOSSTART),
               static_cast<long>(QString("select * from emp e where e.").size()));
 
+    // A letter typed after the dot narrows the columns; the alias's table stays the one asked about.
+    const QStringList afterLetter = typeAndList("select * from emp e where e.E");
+    EXPECT_EQ(namesOf(afterLetter, 20), QStringList({"EMPNO", "ENAME"}))
+        << afterLetter.join("|").toStdString();
+
     const QStringList afterFrom = typeAndList("select * from ");
     EXPECT_TRUE(namesOf(afterFrom, 11).contains("DEPT")) << afterFrom.join("|").toStdString();
     EXPECT_TRUE(namesOf(afterFrom, 11).contains("EMP")) << afterFrom.join("|").toStdString();
@@ -460,6 +468,193 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
     QApplication::processEvents();
     EXPECT_EQ(grid->state(), kGridBrowse) << "the edit dropped";
     EXPECT_TRUE(window->tabShouldClose(nullptr));
+}
+
+// Of two result grids, the one in front shows its bars and its status is the window's, as it changes;
+// the one behind and a message tab in front leave the window's status alone.
+TEST_F(QueryWindowOnStandin, TheResultInFrontShowsItsBarsAndItsStatusIsTheWindows)
+{
+    openWindow();
+    sql("CREATE TABLE T (A NUMBER)");
+    for (int i = 1; i <= 3; ++i)
+        sql(QString("INSERT INTO T VALUES (%1)").arg(i));
+    sql("COMMIT");
+    const auto barHidden = [](QWidget *result) {
+        return result->findChild<QWidget *>("reloadBar")->isHidden();
+    };
+    for (bool below : {false, true}) {
+        window->setShowsResultBelowEditor(below);
+        run("select A from T; select A from T where A > 1", kRunMaskRun);
+        QTabWidget *view = window->tabViewForSQLResult();
+        const QList<QWidget *> results = tabs("result");
+        ASSERT_EQ(results.size(), 2) << below;
+        SQLDatasetView *first = qobject_cast<KRVSQLDatasetView *>(results[0])->datasetViewObject();
+        SQLDatasetView *second = qobject_cast<KRVSQLDatasetView *>(results[1])->datasetViewObject();
+        ASSERT_TRUE(first && second);
+
+        view->setCurrentWidget(results[1]);
+        QApplication::processEvents();
+        EXPECT_TRUE(barHidden(results[0])) << below;
+        EXPECT_FALSE(barHidden(results[1])) << below;
+        const QString before = window->statusString();
+        second->dbgrid()->selectRow(1);
+        EXPECT_NE(window->statusString(), before) << "the row move reaches the window: " << below;
+        EXPECT_EQ(window->statusString(), second->statusString()) << below;
+        const QString shown = window->statusString();
+        first->dbgrid()->selectRow(2);
+        EXPECT_EQ(window->statusString(), shown) << "the grid behind is not followed: " << below;
+
+        view->setCurrentWidget(results[0]);
+        QApplication::processEvents();
+        EXPECT_FALSE(barHidden(results[0])) << below;
+        EXPECT_TRUE(barHidden(results[1])) << below;
+        EXPECT_EQ(window->statusString(), first->statusString()) << below;
+        if (!below) {
+            view->setCurrentWidget(tabs("message").value(0));
+            QApplication::processEvents();
+            EXPECT_EQ(window->statusString(), "");
+            first->dbgrid()->selectRow(0);
+            EXPECT_EQ(window->statusString(), "") << "no grid is followed behind the message tab";
+        }
+    }
+}
+
+TEST_F(QueryWindowOnStandin, MovingTheResultsBelowTheEditorKeepsTheSelectedRowInSight)
+{
+    openWindow();
+    sql("CREATE TABLE T (A NUMBER)");
+    for (int i = 1; i <= 100; ++i)
+        sql(QString("INSERT INTO T VALUES (%1)").arg(i));
+    sql("COMMIT");
+    window->setShowsResultBelowEditor(false);
+    run("select A from T", kRunMaskRun);
+    ASSERT_EQ(tabs("result").size(), 1);
+    QTableView *table = qobject_cast<KRVSQLDatasetView *>(tabs("result")[0])->datasetViewObject()->dbgrid();
+    const auto inSight = [table](int row) {
+        const int top = table->rowViewportPosition(row);
+        return top >= 0 && top + table->rowHeight(row) <= table->viewport()->height();
+    };
+    table->selectRow(90);
+    ASSERT_TRUE(RunEventsUntil([&] { return inSight(90); }, 10000)) << "row 90 scrolled to while in front";
+    window->setShowsResultBelowEditor(true);
+    ASSERT_EQ(window->tabViewForSQLResult()->indexOf(tabs("result")[0]), 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return inSight(90); }, 10000)) << "row 90 in sight in the pane below";
+    EXPECT_LT(table->viewport()->height(), 600) << "the pane below is the smaller one";
+}
+
+// The profile and status switch is stored at once and counts from the next run; only a window that
+// shows run tabs says so.
+TEST_F(QueryWindowOnStandin, ProfileAndStatusSwitchTellsThatItCountsFromTheNextRun)
+{
+    openWindow();
+    struct Case
+    {
+        QString statement; // run first; empty: nothing run
+        bool on;
+        bool told;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {"select 1 from dual", false, true},
+        {"select 2 from dual", true, true},
+    };
+    for (const Case &c : cases) {
+        if (!c.statement.isEmpty())
+            run(c.statement);
+        window->setShowsProfileAndStatus(c.on);
+        EXPECT_EQ(GetUserDefaultValue(0, "preferences").toMap().value("ShowProfileAndStatus").toBool(), c.on);
+        QMessageBox *told = sheet("changeAppliedAlert");
+        EXPECT_EQ(told != nullptr, c.told) << c.statement.toStdString();
+        if (told) {
+            EXPECT_EQ(told->informativeText(), "The change will be reflected in next running.");
+            told->accept();
+        }
+    }
+}
+
+class NamedQueryWindow : public PlainQueryWindow
+{
+public:
+    using PlainQueryWindow::PlainQueryWindow;
+    QString entityName() const override { return QString("Q"); }
+    QString preferenceTableName() const override { return QString("_query_Q"); }
+};
+
+// A named window keeps its column widths per result grid at close, keyed by position when there are
+// several; an unnamed one keeps nothing.
+TEST_F(QueryWindowOnStandin, ClosingANamedWindowKeepsTheWidthsOfEachResult)
+{
+    openWindow();
+    const auto stored = [this](const QString &table) {
+        return GetServerPrefsUserDefaultValue(server->serverType(), server->name(), server->qcxSync(),
+                                              server->qcxLoginUserUUID(), server->qcxProjectUUID(), QString(),
+                                              "SCOTT", table, 1, "fieldwidth")
+            .toMap();
+    };
+    struct Case
+    {
+        bool named;
+        QString script;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {true,
+         "select 1 A from dual; select 2 B from dual; select 3 C from dual",
+         {"result 1", "result 2", "result 3"}},
+        {true, "select 1 A, 2 B from dual", {"A", "B"}},
+        {false, "select 1 A from dual; select 2 B from dual", {}},
+    };
+    window->tabWillClose();
+    for (const Case &c : cases) {
+        SetServerPrefsUserDefaultValue(server->serverType(), server->name(), server->qcxSync(),
+                                       server->qcxLoginUserUUID(), server->qcxProjectUUID(), QString(),
+                                       QString(), "SCOTT", c.named ? "_query_Q" : "_query_", 1, QString(),
+                                       QVariantMap());
+        window.reset();
+        window = c.named ? std::make_unique<NamedQueryWindow>(QString(), schema)
+                         : std::make_unique<PlainQueryWindow>(QString(), schema);
+        host->layout()->addWidget(window->view());
+        QApplication::processEvents();
+        run(c.script);
+        // The user widens each grid's first column, each by its own amount.
+        const QList<QWidget *> results = tabs("result");
+        for (int i = 0; i < results.size(); ++i)
+            qobject_cast<KRVSQLDatasetView *>(results[i])
+                ->datasetViewObject()
+                ->dbgrid()
+                ->horizontalHeader()
+                ->resizeSection(0, 150 + 10 * i);
+        window->tabWillClose();
+        const QVariantMap widths = stored(c.named ? "_query_Q" : "_query_");
+        EXPECT_EQ(widths.keys(), c.keys) << c.script.toStdString();
+        if (c.keys.value(0) == "result 1") {
+            EXPECT_EQ(widths.value("result 2").toMap().value("B").toInt(), 160)
+                << "the second grid's own widths";
+        }
+    }
+    window.reset();
+}
+
+// Replacing the text is no edit; typing is, and each change of the flag is told once.
+TEST_F(QueryWindowOnStandin, OnlyTypingMarksTheTextEditedAndEachChangeIsTold)
+{
+    openWindow();
+    int told = 0;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        QueryBuildViewDidChangeSqlEditedStateNotification, nullptr, [&](const Notification &n) {
+            if (n.object.value<QObject *>() == window.get())
+                ++told;
+        });
+    window->setSQLEditorString("select 1 from dual");
+    EXPECT_FALSE(window->isSqlEdited());
+    EXPECT_EQ(told, 0);
+    window->editor()->scintillaView()->insert("x");
+    window->editor()->scintillaView()->insert("y");
+    EXPECT_TRUE(window->isSqlEdited());
+    EXPECT_EQ(told, 1) << "one change of the flag";
+    window->setSqlEdited(false);
+    EXPECT_EQ(told, 2);
+    NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 } // namespace

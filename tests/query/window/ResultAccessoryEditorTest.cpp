@@ -10,6 +10,8 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "platform/NotificationCenter.h"
+#include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneScintillaView.h"
 
 #include <QMenu>
 #include <QSplitter>
@@ -213,6 +215,59 @@ TEST_F(ResultAccessoryEditor, TheEditMenuSwitchesGridDisplayAndPlacement)
     placement->actions().at(1)->trigger();
     EXPECT_TRUE(window->showResultBelowEditor());
     EXPECT_EQ(window->editorResultTabView()->indexOf(tabs("result").value(0)), 0);
+}
+
+// The Edit menu's editor items (zoom, jump to the selection) and Set to NULL for a result cell, each
+// enabled only where it acts (a query result of this server is read-only: the cell itself is the
+// grid's command, tested with the grid).
+TEST_F(ResultAccessoryEditor, TheEditMenuZoomsJumpsAndSetsTheResultCellToNull)
+{
+    openWindow();
+    sql("CREATE TABLE T (ID NUMBER PRIMARY KEY, A VARCHAR2(10))");
+    sql("INSERT INTO T VALUES (1, 'one')");
+    sql("COMMIT");
+    window->setShowsResultBelowEditor(false);
+    bool ignored = true;
+    QMenu *edit = window->editMenu(&ignored);
+    const auto item = [edit](const char *name) { return edit->findChild<QAction *>(name); };
+    for (const char *name : {"action_zoomAction:4900", "action_zoomAction:4901", "action_zoomAction:4902",
+                             "action_jumpToSelectionInEditor", "action_setNullToResultCell"})
+        ASSERT_TRUE(item(name)) << name;
+
+    KorvaneScintillaView *text = window->editor()->scintillaView();
+    const auto zoom = [text] { return text->SendScintilla(QsciScintillaBase::SCI_GETZOOM); };
+    const long before = zoom();
+    item("action_zoomAction:4901")->trigger();
+    EXPECT_GT(zoom(), before);
+    item("action_zoomAction:4902")->trigger();
+    item("action_zoomAction:4902")->trigger();
+    EXPECT_LT(zoom(), before);
+    item("action_zoomAction:4900")->trigger();
+    EXPECT_EQ(zoom(), 0);
+
+    QString script;
+    for (int i = 1; i <= 300; ++i)
+        script += QString("select %1 from dual;\n").arg(i);
+    window->setSQLEditorString(script);
+    emit edit->aboutToShow();
+    EXPECT_FALSE(item("action_jumpToSelectionInEditor")->isEnabled()) << "no selection";
+    text->setSelection(250, 0, 250, 6);
+    text->setFirstVisibleLine(0);
+    emit edit->aboutToShow();
+    ASSERT_TRUE(item("action_jumpToSelectionInEditor")->isEnabled());
+    EXPECT_FALSE(item("action_setNullToResultCell")->isEnabled()) << "the editor tab in front";
+    item("action_jumpToSelectionInEditor")->trigger();
+    const long first = text->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long shown = text->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    EXPECT_TRUE(first <= 250 && 250 < first + shown) << first << " " << shown;
+
+    run("select ID, A from T");
+    ASSERT_EQ(tabs("result").size(), 1);
+    window->majorTabView()->setCurrentWidget(tabs("result")[0]);
+    QApplication::processEvents();
+    emit edit->aboutToShow();
+    EXPECT_TRUE(item("action_setNullToResultCell")->isEnabled());
+    EXPECT_FALSE(item("action_jumpToSelectionInEditor")->isEnabled()) << "a result in front";
 }
 
 TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays)

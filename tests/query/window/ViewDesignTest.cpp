@@ -14,13 +14,19 @@
 #include "query/window/AutosaveController.h"
 #include "query/window/LightGrayBackgroundView.h"
 #include "query/window/ViewDesign.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -287,6 +293,53 @@ TEST_F(ViewDesigner, RestrictionsAndForceAreWrittenAsTheServerReadsThem)
         designer->forceOnCreateCheckButton()->setChecked(r.force);
         EXPECT_EQ(designer->generateCreateViewSQLWithViewName("V"), r.create);
         EXPECT_EQ(designer->sqlForSaveStatementCount(), 1);
+    }
+}
+
+// Recovery reopens a view designer with the restored text, marked edited: the named view's, or a new
+// view's; a view that is gone or a file that is not there opens nothing.
+TEST_F(ViewDesigner, RecoveryReopensTheViewWithTheRestoredTextMarkedEdited)
+{
+    sql("CREATE VIEW V1 AS SELECT EMPNO FROM EMP");
+    TAdmServer::servers() << server;
+    const auto forget = qScopeGuard([this] { TAdmServer::servers().removeAll(server); });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case
+    {
+        QString name;
+        bool writeFile;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"V1", true, true},
+        {"", true, true},
+        {"GONE", true, false},
+        {"V1", false, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = folder.filePath(QString("recovered %1.sql").arg(++n));
+        const QString text = QString("SELECT ENAME FROM EMP -- %1").arg(n);
+        if (c.writeFile) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        const QVariantMap info = AutosaveInfoForHolder(schema.get(), c.name, "ViewDesign");
+        QObject *made = ViewDesign::recoveryWithPath(path, info, AutosaveRecoveryHost::defaultHost());
+        auto *reopened = qobject_cast<ViewDesign *>(made);
+        EXPECT_EQ(reopened != nullptr, c.opens) << c.name.toStdString() << " " << c.writeFile;
+        if (!reopened)
+            continue;
+        EXPECT_EQ(reopened->sqlString(), text);
+        EXPECT_TRUE(reopened->isSqlEdited());
+        EXPECT_EQ(reopened->entityName(), c.name);
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == reopened) {
+                reopened->setSqlEdited(false);
+                item->tabView()->tabControl()->closeTab(item);
+            }
     }
 }
 
