@@ -1,6 +1,7 @@
 // The advanced databases list: which of the server's databases (for Oracle its users) the tree
 // shows, and accounts of their own for single databases.
 
+#include "access/ConnectionWorker.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -10,6 +11,7 @@
 #include "connection/PasswordManage.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
+#include "platform/Task.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -173,24 +175,37 @@ void Connection::GetAdvDatabaseList()
         accountOf(row);
         advdatabases->append(row);
     }
+    if (!connection)
+        return;
+    // The server's part on the connection's worker: the dialog keeps painting while it answers.
+    bool connected = false;
+    QStringList listed;
+    {
+        const WorkerWaitScope scope;
+        WithConnectionOnWorker(*connection, [&] {
+            connected = connection->connect(true);
+            if (!connected)
+                return;
+            if (std::unique_ptr<SQLResult> result = connection->listDBs())
+                for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+                    listed << row.toList().value(0).toString();
+            connection->disconnect();
+        });
+    }
     // An unreachable server leaves the saved names; nothing is shown.
-    if (!connection || !connection->connect(true))
+    if (!connected)
         return;
     if (DBSocketAddress *address = connection->address())
         if (passwordfield && address->password() != passwordfield->text())
             passwordfield->setText(address->password());
-    if (std::unique_ptr<SQLResult> result = connection->listDBs()) {
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-            const QString name = row.toList().value(0).toString();
-            if (name.isEmpty() || FindAdvDatabases(name))
-                continue;
-            AdvDatabase database(name);
-            database.selected = FindAdvDatabaseNames(name);
-            accountOf(database);
-            advdatabases->append(database);
-        }
+    for (const QString &name : std::as_const(listed)) {
+        if (name.isEmpty() || FindAdvDatabases(name))
+            continue;
+        AdvDatabase database(name);
+        database.selected = FindAdvDatabaseNames(name);
+        accountOf(database);
+        advdatabases->append(database);
     }
-    connection->disconnect();
 }
 
 bool Connection::FindAdvDatabases(const QString &name) const

@@ -5,6 +5,7 @@
 #include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -349,6 +350,37 @@ TEST_F(ExpiredPasswordDialog, TheWindowWithoutTheOldPassword)
     EXPECT_TRUE(ExpiredPassword::GetNewPasswordForMySQL(&newPassword));
     EXPECT_TRUE(hidden);
     EXPECT_EQ(newPassword, "");
+}
+
+using SlowServerDialog = OnSlowServer<AdvancedDialog>;
+
+// Test and the advanced list talk to the server on the connection's worker: the dialog keeps painting
+// while a slow server answers, and the answer is the same.
+TEST_F(SlowServerDialog, TestAndTheAdvancedListKeepTheDialogAnswering)
+{
+    auto d = openSaved({}, {});
+    d->show();
+    ASSERT_GE(SlowStatements(*server, "", 400), 0);
+    struct Case
+    {
+        const char *name;
+        QAbstractButton *button;
+        std::function<bool()> answered;
+    };
+    const Case cases[] = {
+        {"Test", d->testconnectionbutton, [&] { return alert(d.get(), "connectionsuc") != nullptr; }},
+        {"the advanced list", d->useadvsettingbutton, [&] { return shown(*d).contains("SCOTT"); }},
+    };
+    for (const Case &c : cases) {
+        bool pressing = true;
+        LoopTurnsWhile turns([&] { return pressing; });
+        c.button->click();
+        pressing = false;
+        EXPECT_TRUE(c.answered()) << c.name;
+        EXPECT_GT(turns.turns(), 0) << c.name << ": the event loop stood still while the server worked";
+        if (QMessageBox *box = alert(d.get(), "connectionsuc"))
+            box->close();
+    }
 }
 
 } // namespace
