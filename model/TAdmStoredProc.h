@@ -61,7 +61,8 @@ public:
     void setSecuritydefiner(bool v) { m_securitydefiner = v; }
     bool isStoredProc() const { return m_isStoredProc; }
     void setIsStoredProc(bool v) { m_isStoredProc = v; }
-    QString objectNameForAutoCompletion() const { return name(); }
+    // The name as completion offers it, with its parameter text, unquoted.
+    QString objectNameForAutoCompletion() const { return QStringLiteral("%1(%2)").arg(name(), m_param); }
 
     // "%@(%@)": the quoted name and the parameter text.
     QString objectSignature() const override;

@@ -254,6 +254,7 @@ TEST(Routines, SignatureIdentityAndCopies)
     EXPECT_NE(a->objectSignature(), b->objectSignature());
     EXPECT_EQ(a->objectSignature(), "\"GET_SAL\"(P_ID NUMBER)");
     EXPECT_EQ(routine("get sal", "")->objectSignature(), "\"get sal\"()");
+    EXPECT_EQ(routine("get sal", "P_ID NUMBER")->objectNameForAutoCompletion(), "get sal(P_ID NUMBER)");
     EXPECT_EQ(a->entityTypeId(), 6);
 
     a->setSecuritydefiner(false);
