@@ -320,11 +320,10 @@ void KorvaneMainOpenActions::ExecuteAbstractFunction(QObject *, bool isTrigger)
 
 void KorvaneMainOpenActions::DebugAbstractFunction(QObject *, bool isTrigger)
 {
-    // Trigger functions are never debugged. A routine debugs from its designer, opened first.
+    // Trigger functions are never debugged; a routine debugs in its designer, which it opens itself.
     if (!isTrigger && m_main.GetSelectedStoredProc(false))
-        for (const std::shared_ptr<TAdmStoredProc> &routine : m_main.openers().selectedRoutines(false))
-            if (routine->performDesignAction(&m_main))
-                routine->performDebugAction(&m_main);
+        m_main.openers().runOnRoutines(m_main.openers().selectedRoutines(false),
+                                       &TAdmObject::performDebugAction);
 }
 
 namespace {

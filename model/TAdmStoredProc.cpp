@@ -126,7 +126,7 @@ bool TAdmStoredProc::shouldOpenNewDesignView()
 
 QObject *TAdmStoredProc::openWindow(QObject *)
 {
-    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), false);
+    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), DesignerRun::None);
 }
 
 bool TAdmStoredProc::hasDesignerOpener()
@@ -142,7 +142,12 @@ bool TAdmStoredProc::openDesignView(QObject *sender)
 
 bool TAdmStoredProc::executeDesignView(QObject *)
 {
-    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), true);
+    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), DesignerRun::Execute);
+}
+
+bool TAdmStoredProc::debugDesignView(QObject *)
+{
+    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), DesignerRun::Debug);
 }
 
 bool TAdmStoredProc::duplicate()

@@ -61,7 +61,8 @@ public:
     void setSecuritydefiner(bool v) { m_securitydefiner = v; }
     bool isStoredProc() const { return m_isStoredProc; }
     void setIsStoredProc(bool v) { m_isStoredProc = v; }
-    QString objectNameForAutoCompletion() const { return name(); }
+    // The name as completion offers it, with its parameter text, unquoted.
+    QString objectNameForAutoCompletion() const { return QStringLiteral("%1(%2)").arg(name(), m_param); }
 
     // "%@(%@)": the quoted name and the parameter text.
     QString objectSignature() const override;
@@ -79,9 +80,10 @@ public:
     virtual QStringList GetSupportedPrivs() const { return {}; }
 
     // Designer: the routine designer library registers the opener; it answers the opened designer's
-    // window object, or null.
+    // window object, or null. The run says what the designer does once it shows the routine.
+    enum class DesignerRun { None, Execute, Debug };
     using DesignerOpener =
-        std::function<QObject *(const std::shared_ptr<TAdmStoredProc> &routine, bool execute)>;
+        std::function<QObject *(const std::shared_ptr<TAdmStoredProc> &routine, DesignerRun run)>;
     static void setDesignerOpener(DesignerOpener opener);
     static bool hasDesignerOpener();
     bool shouldOpenNewDesignView() override;
@@ -89,7 +91,7 @@ public:
     // NO when no designer is installed or it opened nothing.
     bool openDesignView(QObject *sender) override;
     bool executeDesignView(QObject *sender) override;
-    bool debugDesignView(QObject *) override { return true; }
+    bool debugDesignView(QObject *sender) override;
 
     bool duplicate() override;
     bool duplicateTo(TAdmObject *target) override;

@@ -400,7 +400,7 @@ void InstallSourceDesigners()
     InstallObjectTypeDesigners();
     InstallTriggerDesigner();
     TAdmStoredProc::setDesignerOpener([](const std::shared_ptr<TAdmStoredProc> &routine,
-                                         bool execute) -> QObject * {
+                                         TAdmStoredProc::DesignerRun run) -> QObject * {
         if (!routine)
             return nullptr;
         const QMetaObject *cls = &StoredProcedureView_oracle::staticMetaObject;
@@ -414,8 +414,10 @@ void InstallSourceDesigners()
             return nullptr;
         if (isNew)
             designer->showParameterWindow();
-        else if (execute)
+        else if (run == TAdmStoredProc::DesignerRun::Execute)
             designer->Execute(true);
+        else if (run == TAdmStoredProc::DesignerRun::Debug)
+            designer->Debug();
         return designer;
     });
 }

@@ -363,9 +363,18 @@ void MainWindowAssembly::awakeMainTab()
     // 40: the status bar mirrors the selected tab.
     QObject::connect(m_main.m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
                      &KorvaneMain::setTabStatusOwner);
-    // The cloud activity panel shows the object-list tab's project or the selected query tab.
-    QObject::connect(m_main.m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
-                     [this](KRVTabViewItem *item) { m_main.activityTabDidSelect(item); });
+    // The cloud activity panel shows the object-list tab's project or the selected query tab, in
+    // this window and in every tab window opened later.
+    const auto followActivity = [this](TabControlView *view) {
+        QObject::connect(view, &TabControlView::didSelectTabViewItem, &m_main,
+                         [this](KRVTabViewItem *item) { m_main.activityTabDidSelect(item); });
+    };
+    followActivity(m_main.m_window._mainTabControlView);
+    QObject::connect(manager, &TabControlViewManager::tabControlViewAdded, &m_main,
+                     [this, followActivity](TabControlView *view) {
+                         if (view != m_main.m_window._mainTabControlView)
+                             followActivity(view);
+                     });
     m_main.m_window._mainTabControlView->addTab(m_main.m_mainTab);
     m_main.m_window._mainTabControlView->selectMainTab();
     QWidget::setTabOrder(m_main.m_window.connectiontree, m_main.m_window.m_majoroutlineview);

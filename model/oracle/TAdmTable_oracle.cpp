@@ -24,7 +24,17 @@ bool TAdmTable_oracle::init()
     m_primaryKey.reset();
     m_newTable = false;
     m_properties = Properties();
+    m_properties.rows = 0;
+    m_properties.accessDriverType = QStringLiteral("ORACLE_LOADER");
+    m_properties.normalPhyAttrs = std::make_shared<TAdmPhysicalAttributes>();
     return TAdmTable::init();
+}
+
+void TAdmTable_oracle::didSet(int32_t Properties::*member, int32_t previous)
+{
+    if (member == &Properties::tableTypeID && m_properties.tableTypeID == kTableTypeIndexOrganized &&
+        previous != kTableTypeIndexOrganized)
+        m_properties.overflowPhyAttrs = std::make_shared<TAdmPhysicalAttributes>();
 }
 
 std::shared_ptr<TAdmTable>

@@ -56,6 +56,8 @@ public:
     TAdmIndexPtr FindIndexOfOwner(const QString &name, const QString &owner) const;
     TAdmTriggerPtr FindTriggerOfOwner(const QString &name, const QString &owner) const;
 
+    // Column order is never a change here.
+    bool fieldSameOrder(const QList<TAdmFieldDefPtr> &, const TAdmTable *) const override { return true; }
     bool isNewTable() const override { return m_newTable; }
     void setNewTable(bool isNew) override { m_newTable = isNew; }
     int16_t GetPrikeyDegree() const override;
@@ -149,7 +151,9 @@ public:
     }                                                                                                        \
     void set##Setter(const Type &value) override                                                             \
     {                                                                                                        \
+        const Type previous = m_properties.getter;                                                           \
         m_properties.getter = value;                                                                         \
+        didSet(&Properties::getter, previous);                                                               \
     }
     KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
     KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
@@ -189,6 +193,10 @@ private:
         KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_PROPERTY_FIELD)
     };
 #undef KORVANE_ORACLE_PROPERTY_FIELD
+    template <class T> void didSet(T Properties::*, const T &) {}
+    // A table turned index-organized starts from an empty overflow segment; setting the type it has
+    // keeps the segment's attributes.
+    void didSet(int32_t Properties::*member, int32_t previous);
 
     QList<TAdmFieldDefPtr> m_fields;
     QList<TAdmIndexPtr> m_indexes;

@@ -91,29 +91,40 @@ bool TAdmType_oracle::runAlterAction(const QString &action)
     return runTypeStatement(*this, holderConnection(), QStringLiteral("ALTER TYPE %1.%2 "), action);
 }
 
+namespace {
+QList<QPair<QString, QString>> typeInfoRows(const TAdmType_oracle &t, SQLConnectionBase *connection)
+{
+    const auto yesNo = [](bool v) { return v ? QStringLiteral("YES") : QStringLiteral("NO"); };
+    const auto number = [](int n) { return QString::number(n); };
+    const std::shared_ptr<TAdmObjectTypeBody> body = t.body();
+    const QList<OracleInformationRow> rows = {
+        {"typename", t.name()},
+        {"type", t.typecode()},
+        {"attributes", number(t.attributes())},
+        {"methods", number(t.methods())},
+        {"predefined", yesNo(t.predefined())},
+        {"incomplete", yesNo(t.incomplete())},
+        {"final", yesNo(t.isFinal()), 90000},
+        {"instantiable", yesNo(t.instantiable()), 90000},
+        {"supertypeowner", t.supertypeOwner(), 90000},
+        {"supertypename", t.supertypeName(), 90000},
+        {"localattributes", number(t.localAttributes()), 90000},
+        {"localmethods", number(t.localMethods()), 90000},
+        {"status", t.valid() ? QStringLiteral("VALID") : QStringLiteral("INVALID")},
+        {"bodystatus", t.hasBody() && body ? body->status() : QStringLiteral("N/A")},
+    };
+    return InformationRowsOfRelease(rows, connection ? connection->version : 0);
+}
+} // namespace
+
 QStringList TAdmType_oracle::getObjectLabels()
 {
-    QStringList labels;
-    for (const char *key : {"objectname", "status", "typecode", "attributes", "methods", "predefined",
-                            "incomplete", "final", "instantiable", "supertypeowner", "supertypename"})
-        labels << Localized(QString::fromLatin1(key));
-    return labels;
+    return InformationRowLabels(typeInfoRows(*this, holderConnection()));
 }
 
 QVariantList TAdmType_oracle::getObjectValues()
 {
-    const auto yesNo = [](bool v) { return v ? QStringLiteral("YES") : QStringLiteral("NO"); };
-    return {name(),
-            status(),
-            m_typecode,
-            m_attributes,
-            m_methods,
-            yesNo(m_predefined),
-            yesNo(m_incomplete),
-            yesNo(m_final),
-            yesNo(m_instantiable),
-            m_supertypeOwner,
-            m_supertypeName};
+    return InformationRowValues(typeInfoRows(*this, holderConnection()));
 }
 
 QString TAdmType_oracle::getObjectDDL()

@@ -20,6 +20,15 @@ namespace standin {
 
 namespace {
 
+// A type's declaration lives in the type catalog, not among the stored units.
+bool typeDeclared(const std::string &owner, const std::string &name)
+{
+    for (const TypeSummary &type : schemaTypes(owner))
+        if (type.name == name)
+            return true;
+    return false;
+}
+
 const char *const kStores =
     "CREATE TABLE IF NOT EXISTS STORED_UNITS (OWNER VARCHAR2(128) NOT NULL, NAME VARCHAR2(128) NOT NULL,"
     " TYPE VARCHAR2(12) NOT NULL, SOURCE CLOB NOT NULL, CREATED DATE, LAST_DDL_TIME DATE,"
@@ -1337,7 +1346,7 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
         else
             sqlText += "TYPE = '" + kind + "'";
         step(sys, sqlText.c_str(), {debug ? "TRUE" : "FALSE", now, owner, name});
-        if (changes(sys) == 0 && kind != "TYPE")
+        if (changes(sys) == 0 && (kind != "TYPE" || !typeDeclared(owner, name)))
             return refuse(result, standin::oraError(4043, {name}));
         return true;
     }

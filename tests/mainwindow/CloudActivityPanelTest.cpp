@@ -385,6 +385,17 @@ TEST_F(CloudActivityPanel, ANewQueryIsUntitledAndATabOfNoQueryShowsNothing)
         ViewDesign::initWithSQLHolder(QString(), scott));
     EXPECT_EQ(panel->activityLogMode(), QCXActivityTableViewController::NothingShown);
     EXPECT_TRUE(panel->noProjectSelectedLbl()->isVisibleTo(main->window()));
+
+    // A query selected in a tab window of its own turns the panel to it too.
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    TabControlView *other = manager->createTabControlWindow();
+    manager->setCurrentTabControlView(other);
+    QueryView *elsewhere = QueryView::initWithSQLHolder(QString(), cloud);
+    manager->addTabByViewController(elsewhere);
+    ASSERT_EQ(other->tabView()->selectedTabViewItem()->identifier(), elsewhere);
+    EXPECT_EQ(panel->activityLogMode(), QCXActivityTableViewController::ObjectMode);
+    EXPECT_EQ(title(), Localized("untitled"));
+    manager->setCurrentTabControlView(main->mainTabControlView());
 }
 
 } // namespace

@@ -534,20 +534,23 @@ TEST_F(KindCommands, RoutinesOpenTheirDesignerRunOrSayTheDesignerIsMissing)
 {
     QStringList asked;
     QObject window;
-    TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &routine, bool execute) {
-        asked << QString("%1 %2 %3 %4")
-                     .arg(routine->isNewDesignItem() ? "new" : routine->name(), routine->procedureType(),
-                          routine->holder() ? routine->holder()->name() : "-", execute ? "run" : "design");
-        return &window;
-    });
+    TAdmStoredProc::setDesignerOpener(
+        [&](const std::shared_ptr<TAdmStoredProc> &routine, TAdmStoredProc::DesignerRun run) {
+            const char *const runs[] = {"design", "run", "debug"};
+            asked << QString("%1 %2 %3 %4")
+                         .arg(routine->isNewDesignItem() ? "new" : routine->name(), routine->procedureType(),
+                              routine->holder() ? routine->holder()->name() : "-", runs[int(run)]);
+            return &window;
+        });
     const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
     selectRoutineInTree("P1");
     main->DesignAbstractFunction(nullptr, false);
     main->ExecuteAbstractFunction(nullptr, false);
     main->DebugAbstractFunction(nullptr, true);
+    main->DebugAbstractFunction(nullptr, false);
     main->NewAbstractFunction(nullptr, false);
     EXPECT_EQ(asked, QStringList({"P1 PROCEDURE SCOTT design", "P1 PROCEDURE SCOTT run",
-                                  "new PROCEDURE SCOTT design"}));
+                                  "P1 PROCEDURE SCOTT debug", "new PROCEDURE SCOTT design"}));
 
     TAdmStoredProc::setDesignerOpener(nullptr);
     main->DesignAbstractFunction(nullptr, false);
@@ -696,10 +699,11 @@ TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
 {
     QStringList asked;
     QObject window;
-    TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &routine, bool) {
-        asked << routine->name();
-        return &window;
-    });
+    TAdmStoredProc::setDesignerOpener(
+        [&](const std::shared_ptr<TAdmStoredProc> &routine, TAdmStoredProc::DesignerRun) {
+            asked << routine->name();
+            return &window;
+        });
     const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
     struct Row
     {

@@ -367,6 +367,74 @@ TEST_F(OracleSchemaLoadersOnStandin, TypesGainAndLoseTheirBodies)
     EXPECT_FALSE(addr->body()) << "a type whose body was dropped loses its body object";
 }
 
+// The information pane of a type: release 9 adds six rows; the status follows the validity flag,
+// whatever the status text says, and a type without body shows N/A for it. Drop, drop body and
+// compile reach the server; its refusal is shown.
+TEST_F(OracleSchemaLoadersOnStandin, TypesShowTheirRowsAndAreCompiledAndDropped)
+{
+    const struct
+    {
+        const char *banner;
+        QStringList keys;
+        QList<int> privileges;
+    } cases[] = {
+        {kBanner817,
+         {"typename", "type", "attributes", "methods", "predefined", "incomplete", "status", "bodystatus"},
+         {12}},
+        {kBanner112,
+         {"typename", "type", "attributes", "methods", "predefined", "incomplete", "final", "instantiable",
+          "supertypeowner", "supertypename", "localattributes", "localmethods", "status", "bodystatus"},
+         {211, 12, 212}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.banner);
+        auto schema =
+            scott(c.banner, {"CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30), NO NUMBER, "
+                             "MEMBER FUNCTION LABEL RETURN VARCHAR2)",
+                             "CREATE TYPE BODY ADDR_T AS\n  MEMBER FUNCTION LABEL RETURN VARCHAR2 IS "
+                             "BEGIN RETURN STREET; END;\nEND;",
+                             "CREATE TYPE NAMES_T AS TABLE OF VARCHAR2(30)"});
+        ASSERT_TRUE(schema);
+        schema->GetTypes(true);
+        ASSERT_EQ(schema->types().size(), 2);
+        auto addr = std::dynamic_pointer_cast<TAdmType_oracle>(schema->types().value(0));
+        auto names = std::dynamic_pointer_cast<TAdmType_oracle>(schema->types().value(1));
+        ASSERT_TRUE(addr && names && addr->body());
+
+        QStringList expected;
+        for (const QString &key : c.keys)
+            expected << Localized(key);
+        EXPECT_EQ(addr->getObjectLabels(), expected);
+        const auto value = [&](TAdmType_oracle &t, const char *key) {
+            return t.getObjectValues().value(c.keys.indexOf(key)).toString();
+        };
+        EXPECT_EQ(value(*addr, "typename"), "ADDR_T");
+        EXPECT_EQ(value(*addr, "type"), "OBJECT");
+        EXPECT_EQ(value(*addr, "attributes"), "2");
+        EXPECT_EQ(value(*addr, "status"), "VALID");
+        EXPECT_EQ(value(*addr, "bodystatus"), "VALID");
+        EXPECT_EQ(value(*names, "type"), "COLLECTION");
+        EXPECT_EQ(value(*names, "bodystatus"), "N/A");
+        addr->setValid(false);
+        EXPECT_EQ(addr->status(), "VALID");
+        EXPECT_EQ(value(*addr, "status"), "INVALID");
+        EXPECT_EQ(addr->GetSupportedPrivs(), c.privileges);
+
+        EXPECT_TRUE(addr->runAlterAction("COMPILE")) << error().toStdString();
+        EXPECT_TRUE(addr->drop(false)) << error().toStdString();
+        schema->GetTypes(true);
+        EXPECT_FALSE(addr->body()) << "only the body was dropped";
+        EXPECT_EQ(schema->types().size(), 2);
+        EXPECT_TRUE(names->drop()) << error().toStdString();
+        schema->GetTypes(true);
+        ASSERT_EQ(schema->types().size(), 1);
+        EXPECT_EQ(schema->types().value(0)->name(), "ADDR_T");
+        EXPECT_TRUE(
+            korvane::test::FailsWithAlert([&] { return names->runAlterAction("COMPILE"); }, "ORA-04043"));
+        EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return addr->drop(false); }, "ORA-04043"));
+    }
+}
+
 TEST_F(OracleSchemaLoadersOnStandin, StoredUnitsAnswerTheServersErrors)
 {
     auto schema = scott(kBanner102, {"CREATE PROCEDURE P1 AS BEGIN NULL; END;"});

@@ -226,6 +226,8 @@ TEST(OracleTableClauses, SegmentAttributesByType)
     t->setNewTable(true);
     EXPECT_EQ(t->GetNormalPhysicalAttributesSQL(base.get()), " INITRANS 4") << "a new table ignores the base";
     t->setTableTypeID(3);
+    EXPECT_EQ(t->GetOverflowPhysicalAttributesSQL(nullptr), "") << "turning index-organized starts afresh";
+    t->overflowPhyAttrs()->setPctFree("5");
     EXPECT_EQ(t->GetOverflowPhysicalAttributesSQL(nullptr), " PCTFREE 5");
 }
 

@@ -191,10 +191,9 @@ TEST(OracleTableDDL, NewTables)
              t.connection()->version = 102000;
          },
          "table-ddl-create-disabled-trigger-102.sql"},
-        {"external: every column nullable, no keys", nothing,
+        {"external: every column nullable, no keys, the loader driver unless told", nothing,
          [](TAdmTable_oracle &t) {
              t.setTableTypeID(2);
-             t.setAccessDriverType("ORACLE_LOADER");
              t.setDefaultDirectoryName("D");
              t.setComment("not written");
          },

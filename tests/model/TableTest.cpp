@@ -6,6 +6,7 @@
 #include "model/DEMObjectStorageProxy.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
 #include <gtest/gtest.h>
@@ -311,7 +312,9 @@ TEST_F(Tables, PropertyAnswers)
         {"SQLite view flag", [&] { t.setIsView(true); }, [&] { return QVariant(t.isView()); }, false, false},
         {"table type id", [&] { t.setTableTypeID(3); }, [&] { return QVariant(t.tableTypeID()); }, 1, 3},
         {"comment", [&] { t.setComment("staff"); }, [&] { return QVariant(t.comment()); }, "", "staff"},
-        {"rows", [&] { t.setRows(12); }, [&] { return t.rows(); }, QVariant(), 12},
+        {"rows", [&] { t.setRows(12); }, [&] { return t.rows(); }, 0, 12},
+        {"external access driver", [&] { t.setAccessDriverType("ORACLE_DATAPUMP"); },
+         [&] { return QVariant(t.accessDriverType()); }, "ORACLE_LOADER", "ORACLE_DATAPUMP"},
         {"degree", [&] { t.setDegree(4); }, [&] { return QVariant::fromValue(t.degree()); }, qint64(-1),
          qint64(4)},
         {"degree read as text", [&] { t.setDegreeWithString("         8"); },
@@ -342,9 +345,32 @@ TEST_F(Tables, PropertyAnswers)
         EXPECT_EQ(r.get(), r.afterSet) << r.what << " after set";
     }
     EXPECT_EQ(table->tableTypeString(), "normal");
+    EXPECT_TRUE(table->fieldSameOrder({}, nullptr)) << "column order is never a change";
     EXPECT_TRUE(table->tableType().isNull());
     EXPECT_TRUE(table->IOTType().isNull()) << "nil, not the empty text";
-    EXPECT_FALSE(table->normalPhyAttrs());
+    ASSERT_TRUE(table->normalPhyAttrs()) << "a table starts with an empty set of segment attributes";
+    EXPECT_EQ(table->normalPhyAttrs()->pctFree(), "");
+    EXPECT_FALSE(table->overflowPhyAttrs());
+
+    // Turning index-organized gives a fresh, empty overflow set; setting the type again (as the
+    // designer does on its working copy) or another type leaves the set alone.
+    table->setTableTypeID(kTableTypeIndexOrganized);
+    ASSERT_TRUE(table->overflowPhyAttrs());
+    table->overflowPhyAttrs()->setPctFree("20");
+    const TAdmPhysicalAttributesPtr overflow = table->overflowPhyAttrs();
+    table->setTableTypeID(kTableTypeIndexOrganized);
+    EXPECT_EQ(table->overflowPhyAttrs(), overflow);
+    auto working =
+        std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    working->setTableTypeID(kTableTypeIndexOrganized);
+    ASSERT_TRUE(working->overflowPhyAttrs());
+    EXPECT_EQ(working->overflowPhyAttrs()->pctFree(), "20") << "the working copy keeps the loaded overflow";
+    table->setTableTypeID(kTableTypeNormal);
+    EXPECT_EQ(table->overflowPhyAttrs(), overflow);
+    table->setTableTypeID(kTableTypeIndexOrganized);
+    ASSERT_TRUE(table->overflowPhyAttrs());
+    EXPECT_EQ(table->overflowPhyAttrs()->pctFree(), "");
+    table->init();
 
     table->setStatus("VALID");
     table->setDegree(2);

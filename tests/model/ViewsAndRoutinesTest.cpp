@@ -254,6 +254,7 @@ TEST(Routines, SignatureIdentityAndCopies)
     EXPECT_NE(a->objectSignature(), b->objectSignature());
     EXPECT_EQ(a->objectSignature(), "\"GET_SAL\"(P_ID NUMBER)");
     EXPECT_EQ(routine("get sal", "")->objectSignature(), "\"get sal\"()");
+    EXPECT_EQ(routine("get sal", "P_ID NUMBER")->objectNameForAutoCompletion(), "get sal(P_ID NUMBER)");
     EXPECT_EQ(a->entityTypeId(), 6);
 
     a->setSecuritydefiner(false);
@@ -328,16 +329,19 @@ TEST(Routines, DesignAndRunAnswerWhetherADesignerOpened)
         SCOPED_TRACE(row.name);
         asked.clear();
         if (row.installed)
-            TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &r, bool execute) {
-                asked << r->name() + (execute ? " run" : " design");
-                return row.opens ? &window : nullptr;
-            });
+            TAdmStoredProc::setDesignerOpener(
+                [&](const std::shared_ptr<TAdmStoredProc> &r, TAdmStoredProc::DesignerRun run) {
+                    const char *const runs[] = {" design", " run", " debug"};
+                    asked << r->name() + runs[int(run)];
+                    return row.opens ? &window : nullptr;
+                });
         else
             TAdmStoredProc::setDesignerOpener(nullptr);
         EXPECT_EQ(TAdmStoredProc::hasDesignerOpener(), row.installed);
         EXPECT_EQ(routine->performDesignAction(nullptr), row.opens);
         EXPECT_EQ(routine->executeDesignView(nullptr), row.opens);
-        EXPECT_EQ(asked, row.installed ? QStringList({"P design", "P run"}) : QStringList());
+        EXPECT_EQ(routine->debugDesignView(nullptr), row.opens);
+        EXPECT_EQ(asked, row.installed ? QStringList({"P design", "P run", "P debug"}) : QStringList());
     }
     TAdmStoredProc::setDesignerOpener(nullptr);
 }

@@ -71,8 +71,10 @@ TabControlViewManager::~TabControlViewManager()
 
 void TabControlViewManager::addTabControlView(TabControlView *view)
 {
-    if (view && !m_tabControlViews.contains(view))
+    if (view && !m_tabControlViews.contains(view)) {
         m_tabControlViews.append(view);
+        emit tabControlViewAdded(view);
+    }
 }
 
 QList<TabControlView *> TabControlViewManager::tabControlViews() const
@@ -211,6 +213,7 @@ TabControlView *TabControlViewManager::createTabControlWindow()
     view->setEnclosingWindow(window);
     window->showStatusBar(isShowingStatusBar());
     m_tabControlViews.append(view);
+    emit tabControlViewAdded(view);
     return view;
 }
 

@@ -125,6 +125,8 @@ public:
 
 signals:
     void mainMenusChanged();
+    // A tab control view joined the manager (a new tab window's among them).
+    void tabControlViewAdded(TabControlView *view);
 
 private:
     TabControlViewManager();

@@ -5,6 +5,7 @@
 #include "Common/ObjectTypeId.h"
 #include "DesignersOnDemo.h"
 #include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageDesign.h"
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -181,6 +183,23 @@ TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTh
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_TRUE(d->logTextView()->toPlainText().contains("P_NEW_SAL = 5550"))
         << d->logTextView()->toPlainText().toStdString();
+}
+
+// With several tabs of one object allowed, Debug opens a designer of its own and debugs in it.
+TEST_F(DebugFromMainWindow, WithSeveralTabsAllowedDebugOpensOneDesignerAndDebugsInIt)
+{
+    const QVariantMap saved = GetPreferencesDictionary();
+    const auto restore = qScopeGuard([saved] { StorePreferencesDictionary(saved); });
+    QVariantMap preferences = saved;
+    preferences.insert("AllowMultipleInstances", true);
+    StorePreferencesDictionary(preferences);
+
+    OracleDebugger *d = debugRaiseSalaryStoppedAt(14);
+    ASSERT_TRUE(d) << "the debugger stopped at the breakpoint";
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    EXPECT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
 }
 
 // A breakpoint set in the routine's margin stops the run; a line typed above it and saved, the next
