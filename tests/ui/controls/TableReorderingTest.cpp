@@ -2,6 +2,7 @@
 
 #include "ui/controls/TableReordering.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTest>
@@ -74,6 +75,33 @@ TEST(PrefixLookupTableView, TheSameLetterStepsThroughTheMatchesAndWraps)
     EXPECT_EQ(view.selectedRowAtLastSearch(), 2) << "case is ignored";
     QTest::keyClick(&view, Qt::Key_B);
     EXPECT_EQ(view.selectedRowAtLastSearch(), 1) << "wraps";
+}
+
+TEST(PrefixLookupTableView, ASpaceAndPunctuationAreLookedUpLikeLetters)
+{
+    QStandardItemModel model;
+    for (const char *text : {" x", "y", "-w", "  v"})
+        model.appendRow(new QStandardItem(QString::fromLatin1(text)));
+    PrefixLookupTableView view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    struct Row
+    {
+        const char *name;
+        QString text;
+        int key;
+        int selected;
+    } rows[] = {
+        {"a space is looked up", " ", Qt::Key_Space, 3},
+        {"punctuation", "-", Qt::Key_Minus, 2},
+        {"a letter", "y", Qt::Key_Y, 1},
+    };
+    for (const Row &row : rows) {
+        view.selectRow(2);
+        QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier, row.text);
+        QCoreApplication::sendEvent(&view, &press);
+        EXPECT_EQ(view.selectedRowAtLastSearch(), row.selected) << row.name;
+    }
 }
 
 TEST(TableColumnWithDelegateCells, AsksTheDelegateOfEachRow)
