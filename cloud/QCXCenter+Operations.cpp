@@ -64,8 +64,8 @@ void QCXCenter::sync()
             projects = qcx_sync_project(m_korvaneSyncData, &changed);
             connections = qcx_sync_connection(m_korvaneSyncData, &changed);
             if (syncGroups)
-                vgroups = qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr, nullptr, 0, 0,
-                                          &errorNo);
+                vgroups =
+                    qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, &errorNo);
         }
         const bool maintenance = projects == 7 || connections == 7 || vgroups == 7;
         m_isUnderMaintenance = maintenance;
