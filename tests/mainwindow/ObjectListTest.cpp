@@ -204,6 +204,64 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     EXPECT_EQ(table.value("fieldwidth").toMap().value("name"), 200) << "the next start's name column";
 }
 
+TEST_F(ObjectList, AMovedDetailColumnIsStoredAndTheNameColumnStaysFirst)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    KorvaneMainResources *resources = main->resources();
+    if (!resources->mainViewDetailItem->isChecked())
+        resources->mainViewDetailItem->trigger();
+    QHeaderView *header = main->majoroutlineview()->header();
+    const auto shown = [&] {
+        QStringList identifiers;
+        for (const ObjectListModel::Column &column : main->objectListModel()->columns())
+            identifiers << column.identifier;
+        return identifiers;
+    };
+    const auto stored = [] {
+        return GetDetailViewsSettingsByServerType(kServerTypeOracle)
+            .toMap()
+            .value("korvanemain tabledetailview")
+            .toMap()
+            .value("selectedfield")
+            .toStringList();
+    };
+    const QStringList before = shown();
+    ASSERT_GE(before.size(), 4);
+    QStringList moved = before;
+    moved.move(2, 1);
+    struct Row
+    {
+        const char *name;
+        int from, to;
+        QStringList after;
+    } rows[] = {
+        {"the third column to the second place", 2, 1, moved},
+        {"onto the name column's place", 1, 0, moved},
+        {"the name column itself", 0, 2, moved},
+        {"beyond the last column", 1, int(before.size()), moved},
+    };
+    for (const Row &row : rows) {
+        header->moveSection(row.from, row.to);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(), row.after) << row.name;
+        EXPECT_EQ(stored(), row.after) << row.name;
+        EXPECT_EQ(header->logicalIndex(0), 0) << row.name;
+    }
+    // Sort By offers the columns in their new order, by their headers.
+    QStringList items, headers;
+    for (QAction *item : main->sortByMenu()->actions()) {
+        if (item->data().toInt() == 10006)
+            break;
+        if (!item->isSeparator())
+            items << item->text();
+    }
+    ObjectListModel *model = main->objectListModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(items, headers);
+}
+
 TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)
 {
     ASSERT_TRUE(openFromTree());
