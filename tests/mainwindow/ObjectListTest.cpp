@@ -20,11 +20,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -317,6 +319,58 @@ TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
     const TAdmServerPtr reloaded = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(NSEqualColors(PickerColor::fromQColor(reloaded->color()), picker->colorForColorCellID(7)));
+}
+
+TEST_F(ObjectList, AnOtherColourRecoloursTheConnectionOnlyWhileTheTreeOrTheListHasTheFocus)
+{
+    const TAdmServerPtr server = openFromTree();
+    ASSERT_TRUE(server);
+    MyColorPickerView *picker = main->colorPicker();
+    const qint64 other = picker->colorCellIDAtIndex(picker->numberOfColorCells() - 1);
+    ASSERT_TRUE(picker->hasOther);
+    const auto stored = [&] {
+        const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+        return GetServerFromAllServers("KORVANE_DEMO", false, all, QString()).toMap().value("color").toByteArray();
+    };
+    struct Row
+    {
+        const char *focus;
+        QWidget *widget;
+        QColor chosen;
+        QByteArray after;
+    } rows[] = {
+        {"tree", main->connectionTree(), QColor(10, 20, 30), "#ff0a141e"},
+        {"neither", nullptr, QColor(40, 50, 60), "#ff0a141e"},
+        // A second choice from the list recolours again.
+        {"object list", main->majoroutlineview(), QColor(70, 80, 90), "#ff46505a"},
+    };
+    for (const Row &row : rows) {
+        if (row.widget)
+            row.widget->setFocus();
+        else if (QWidget *focus = main->window()->focusWidget())
+            focus->clearFocus();
+        QWidget *focused = main->window()->focusWidget();
+        ASSERT_EQ(focused, row.widget) << row.focus;
+        picker->clickAt(picker->rectForColorCellID(other).center());
+        QColorDialog *dialog = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                dialog = main->window()->findChild<QColorDialog *>();
+                return dialog && dialog->isVisible();
+            },
+            10000))
+            << "the colour panel opens after the menu closed (" << row.focus << ")";
+        EXPECT_EQ(main->window()->focusWidget(), focused) << row.focus;
+        dialog->setCurrentColor(row.chosen);
+        dialog->accept();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server->color().name(QColor::HexArgb).toLatin1(), row.after) << row.focus;
+        EXPECT_EQ(stored(), row.after) << row.focus;
+        // A closed panel deletes itself; the next one must be the new one.
+        QPointer<QColorDialog> closed(dialog);
+        RunEventsUntil([&] { return closed.isNull(); }, 10000);
+        delete closed.data();
+    }
 }
 
 TEST_F(ObjectList, SavingTheOrderWritesEachListedConnectionsAndLeavesOthersTheirOwn)
