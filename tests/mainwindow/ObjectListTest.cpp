@@ -330,7 +330,10 @@ TEST_F(ObjectList, AnOtherColourRecoloursTheConnectionOnlyWhileTheTreeOrTheListH
     ASSERT_TRUE(picker->hasOther);
     const auto stored = [&] {
         const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
-        return GetServerFromAllServers("KORVANE_DEMO", false, all, QString()).toMap().value("color").toByteArray();
+        return GetServerFromAllServers("KORVANE_DEMO", false, all, QString())
+            .toMap()
+            .value("color")
+            .toByteArray();
     };
     struct Row
     {
