@@ -194,3 +194,19 @@ TEST(ThreePaneSplit, WidgetCollapsesAndRevealsTheTree)
     twoPanes.collapseSubview(c, false);
     EXPECT_FALSE(twoPanes.isSubviewCollapsed(c)) << "three panes are needed";
 }
+
+TEST(ThinSplitView, TheGripIsATwentyPointLineAcrossTheMiddleOfTheDivider)
+{
+    struct Row
+    {
+        QRectF divider;
+        bool sideBySide;
+        QLineF grip;
+    } rows[] = {
+        {QRectF(0, 0, 5, 100), true, QLineF(2.5, 40, 2.5, 60)},
+        {QRectF(0, 0, 100, 5), false, QLineF(40, 2.5, 60, 2.5)},
+        {QRectF(200, 10, 5, 30), true, QLineF(202.5, 15, 202.5, 35)},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ThinSplitGripLine(row.divider, row.sideBySide), row.grip) << row.sideBySide;
+}
