@@ -224,7 +224,8 @@ TEST(MySplitView, AnAnimatedReplaceFadesTheNewPaneIntoTheOldOnesPlace)
     auto *fresh = new QWidget;
     QPointer<QWidget> old(f.left);
     f.split.replaceSubview(f.left, fresh, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.split.indexOf(fresh) == 0 && !fresh->graphicsEffect(); }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.split.indexOf(fresh) == 0 && !fresh->graphicsEffect(); }, 5000))
         << "the fade out and in ended";
     EXPECT_EQ(f.split.indexOf(old), -1);
     EXPECT_EQ(fresh->geometry(), oldFrame);
