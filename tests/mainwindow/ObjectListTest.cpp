@@ -278,6 +278,20 @@ TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)
     EXPECT_EQ(main->objectListModel()->rowCount(), 3) << "the Tables row lists the same tables";
 }
 
+TEST_F(ObjectList, WithTheSchemaCollapsedSelectingATableLeavesTheTreeSelectionAlone)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
+    main->connectionTree()->collapse(schema);
+    QTest::qWait(10);
+    main->majoroutlineview()->selectRowAlone(1);
+    const ConnectionTreeItem selected = tree->itemForIndex(main->connectionTree()->currentIndex());
+    EXPECT_EQ(selected.kind, ConnectionTreeItem::Schema) << "the hidden Tables row is not selected";
+    EXPECT_EQ(main->objectListModel()->rowCount(), 3);
+    EXPECT_EQ(main->majoroutlineview()->selectedRow(), 1);
+}
+
 TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
 {
     const TAdmServerPtr server = openFromTree();
