@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,6 +103,22 @@ TEST(PrefixLookupTableView, ASpaceAndPunctuationAreLookedUpLikeLetters)
         QCoreApplication::sendEvent(&view, &press);
         EXPECT_EQ(view.selectedRowAtLastSearch(), row.selected) << row.name;
     }
+}
+
+TEST(PrefixLookupTableView, ReturnAfterALetterIsTheTablesOwnOnTheRowFound)
+{
+    QStandardItemModel model;
+    for (const char *text : {"Alpha", "beta", "Bravo"})
+        model.appendRow(new QStandardItem(QString::fromLatin1(text)));
+    PrefixLookupTableView view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.selectRow(0);
+    QSignalSpy activated(&view, &QAbstractItemView::activated);
+    QTest::keyClick(&view, Qt::Key_B);
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1) << "Return is not looked up";
+    EXPECT_EQ(activated.at(0).at(0).toModelIndex().row(), 1);
 }
 
 TEST(TableColumnWithDelegateCells, AsksTheDelegateOfEachRow)
