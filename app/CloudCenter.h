@@ -65,3 +65,8 @@ public:
 
 CloudCenter *SharedCloudCenter();
 void SetCloudCenter(CloudCenter *center);
+
+// Set while a controller runs without a user interface: a full sync then leaves virtual groups alone
+// and loading a holder's saved queries starts no query sync.
+void SetCloudRunsWithoutUserInterface(bool on);
+bool CloudRunsWithoutUserInterface();

@@ -56,14 +56,16 @@ void QCXCenter::sync()
     postOnMainQueue(QCXWillBigSyncNotification, {});
     tellDelegates<QCXCenterQCXBigSyncDelegate>(
         BigSync, [this](QCXCenterQCXBigSyncDelegate &d) { d.willPerformBigSyncWithCenter(this); });
-    m_qcxOperationQueue.addOperation([this] {
+    const bool syncGroups = !CloudRunsWithoutUserInterface();
+    m_qcxOperationQueue.addOperation([this, syncGroups] {
         int projects = 0, connections = 0, vgroups = 0;
         if (networkConnected()) {
             int32_t changed = 0, errorNo = 0;
             projects = qcx_sync_project(m_korvaneSyncData, &changed);
             connections = qcx_sync_connection(m_korvaneSyncData, &changed);
-            vgroups =
-                qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, &errorNo);
+            if (syncGroups)
+                vgroups =
+                    qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, &errorNo);
         }
         const bool maintenance = projects == 7 || connections == 7 || vgroups == 7;
         m_isUnderMaintenance = maintenance;

@@ -258,6 +258,14 @@ void KorvaneMainObjectList::ToggleShowDetail(QAction *sender)
     r.mainViewCustomizeColumnsItem->setEnabled(detail);
     if (detail)
         SetupSortByMenu();
+    // The list's loads depend on the presentation: re-read tables and views for the new one.
+    if (!sender)
+        return;
+    const int listed = ObjectListKindOf(m_objectList.selectedType);
+    if (listed == kTypeIdTable)
+        m_main.RefreshTable(nullptr);
+    else if (listed == kTypeIdView)
+        m_main.RefreshView(nullptr);
 }
 
 void KorvaneMainObjectList::didSelectConnectionTree()
@@ -422,30 +430,39 @@ void KorvaneMainObjectList::DeleteOutlineView(ColorOutlineView *view)
         emit m_main.deleteActionRequested(action, view);
 }
 
+namespace {
+// Tree objects a double click opens; the others (and group rows) open from their menus only.
+bool OpensOnDoubleClick(const TAdmObject *object)
+{
+    if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(object))
+        return routine->isStoredProc();
+    return dynamic_cast<const TAdmTable *>(object) || dynamic_cast<const TAdmView *>(object) ||
+           dynamic_cast<const TAdmQuery *>(object) || dynamic_cast<const TAdmEvent *>(object);
+}
+} // namespace
+
 void KorvaneMainObjectList::OnDoubleClickConnectionTree()
 {
     const QModelIndex index = m_main.connectionTree()->currentIndex();
     const ConnectionTreeItem item = m_main.connectionTreeModel()->itemForIndex(index);
-    const auto toggle = [this, &index] {
-        m_main.connectionTree()->setExpanded(index, !m_main.connectionTree()->isExpanded(index));
-    };
     switch (item.kind) {
     case ConnectionTreeItem::Server:
         m_main.OpenConnection(static_cast<TAdmServer *>(item.object.get()));
         return;
     case ConnectionTreeItem::OtherSchemas:
     case ConnectionTreeItem::Project:
-    case ConnectionTreeItem::Node:
-        toggle();
+        m_main.connectionTree()->setExpanded(index, !m_main.connectionTree()->isExpanded(index));
         return;
     case ConnectionTreeItem::Schema:
-        if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.object); schema && !schema->Active()) {
-            m_main.OpenDatabase(schema.get());
+        // An open schema is opened again too: its lists and its row are brought up to date.
+        if (auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(item.object)) {
+            m_main.OpenDatabase(space.get());
             didSelectConnectionTree();
         }
         return;
     case ConnectionTreeItem::Object:
-        m_main.openers().openObject(item.object);
+        if (OpensOnDoubleClick(item.object.get()))
+            m_main.openers().openObject(item.object);
         return;
     default:
         return;

@@ -4,6 +4,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/tunnel/TunnelProxy.h"
+#include "app/CloudCenter.h"
 #include "app/MySQLPreferences.h"
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXActivityTableViewController.h"
@@ -129,6 +130,7 @@ std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
         TunnelLibraryStartUp(false, nullptr);
     }
     controller->m_state.m_doesKorvaneMainWithoutGUI = true;
+    SetCloudRunsWithoutUserInterface(true);
     return controller;
 }
 
@@ -144,6 +146,8 @@ KorvaneMain::~KorvaneMain()
         center->removeFromAllDelegates(this);
     if (g_korvane == this)
         g_korvane = nullptr;
+    if (m_state.m_doesKorvaneMainWithoutGUI)
+        SetCloudRunsWithoutUserInterface(false);
     TabControlViewManager *manager = TabControlViewManager::sharedInstance();
     if (manager->mainController() == this)
         manager->setMainController(nullptr);

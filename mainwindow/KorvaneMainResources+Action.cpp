@@ -45,6 +45,11 @@ const QHash<QString, WindowCommand> &WindowCommands()
          }},
         {"ToggleActivityLog:", [](M &m, QObject *s) { m.ToggleActivityLog(CheckedState(s)); }},
         {"ToggleConnectionTree:", [](M &m, QObject *s) { m.showHideConnectionTree(CheckedState(s), 0.2); }},
+        // The outline item changes no pane: the tree follows its own item.
+        {"ToggleOutlineTree:",
+         [](M &m, QObject *) {
+             m.showHideConnectionTree(m.resources()->mainShowConnectionTree->isChecked(), 0.2);
+         }},
         {"ToggleShowDetail:",
          [](M &m, QObject *s) {
              // The command reads the state from before the choice.

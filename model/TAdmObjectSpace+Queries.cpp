@@ -168,7 +168,7 @@ void TAdmObjectSpace::GetQueriesAndReloadCategories(bool reloadCategories)
 {
     GetQueriesLocalAndReloadCategories(reloadCategories);
     const TAdmServer *server = serverObject();
-    if (QueriesSyncWithCloud(server) && server->holder)
+    if (QueriesSyncWithCloud(server) && server->holder && !CloudRunsWithoutUserInterface())
         syncQuery();
 }
 

@@ -3,6 +3,7 @@
 
 #include "ConnectionTreeFixture.h"
 #include "app/ApplicationFolders.h"
+#include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 
 #include <QCoreApplication>
@@ -157,4 +158,41 @@ TEST_F(ConnectionTree, TheFilterKeepsSchemasWithMatchingObjectsFirstAndTheOpenOn
     ds->useActiveConnectionInFilter = false;
     model->reloadItem(nullptr);
     EXPECT_EQ(texts(), QStringList({"demo", "closed"}));
+}
+
+TEST_F(ConnectionTree, AProjectPassesTheFilterByItsNameOrByAConnectionThatDoes)
+{
+    const TAdmServerPtr closed = saved("closed", 2);
+    const TAdmServerPtr open = opened();
+    ASSERT_TRUE(open->Active());
+    const auto project = [](const char *name, const char *uuid) {
+        auto p = TAdmProject::initWithAdmObject();
+        p->setName(name);
+        p->setQcxProjectUUID(uuid);
+        return p;
+    };
+    const TAdmProjectPtr alpha = project("Alpha", "U-1"), beta = project("Beta", "U-2"),
+                         empty = project("Gamma", "U-3");
+    ds->filteredProjectsTableData = {{"U-1", {closed}}, {"U-2", {open}}};
+    const QList<TAdmProjectPtr> all{alpha, beta, empty};
+    struct Row
+    {
+        const char *text;
+        bool openOnly;
+        QList<TAdmProjectPtr> kept;
+    } rows[] = {
+        {"", false, all},
+        {"", true, {beta}},
+        {"alp", false, {alpha}},
+        // Open-only: a matching name alone does not keep a project without an open connection.
+        {"alp", true, {}},
+        {"dem", false, {beta}},
+    };
+    for (const Row &row : rows) {
+        ds->useConnectionTreeFilter = *row.text;
+        ds->connectionTreeSearchText = row.text;
+        ds->useActiveConnectionInFilter = row.openOnly;
+        EXPECT_EQ(ds->filterProjectArray(all), row.kept) << row.text << row.openOnly;
+    }
+    ds->useConnectionTreeFilter = ds->useActiveConnectionInFilter = false;
 }

@@ -10,6 +10,7 @@
 #include "access/tunnel/TunnelProxy.h"
 #include "access/tunnel/TunnelServices.h"
 #include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
@@ -67,6 +68,22 @@ TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
     EXPECT_EQ(KorvaneApp::sharedInstance(), first.get());
     EXPECT_TRUE(first->isSSHMgrInitializer());
     EXPECT_FALSE(second->isSSHMgrInitializer()) << "the tunnel library is made once";
+}
+
+TEST_F(MainWindow, AControllerWithoutUserInterfaceHoldsTheCloudBackWhileItLives)
+{
+    saveConnection("KORVANE_DEMO", "demo");
+    {
+        const std::unique_ptr<KorvaneMain> quiet = KorvaneMain::initWithoutGUI();
+        EXPECT_TRUE(quiet->doesKorvaneMainWithoutGUI());
+        EXPECT_TRUE(CloudRunsWithoutUserInterface()) << "no group or query syncs";
+        EXPECT_EQ(quiet->window(), nullptr);
+        EXPECT_EQ(TAdmServer::servers().size(), 1) << "the saved connections are read";
+    }
+    EXPECT_FALSE(CloudRunsWithoutUserInterface());
+    auto main = started();
+    EXPECT_FALSE(main->doesKorvaneMainWithoutGUI());
+    EXPECT_FALSE(CloudRunsWithoutUserInterface());
 }
 
 TEST_F(MainWindow, TheSystemSSHChoiceFollowsThePreferences)

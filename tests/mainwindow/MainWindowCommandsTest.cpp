@@ -14,6 +14,7 @@
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
@@ -612,6 +613,90 @@ public:
 };
 
 } // namespace
+
+TEST_F(Commands, ADoubleClickInTheTreeActsByTheRowsKind)
+{
+    ASSERT_EQ(errorOf("CREATE PROCEDURE RAISE_SAL AS BEGIN NULL; END;"), "");
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *, bool) {
+        opened << "data " + static_cast<const TAdmNamedObject *>(object.get())->name();
+        return true;
+    });
+    TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &routine, bool) {
+        opened << "design " + routine->name();
+        return nullptr;
+    });
+    const auto uninstall = qScopeGuard([] {
+        SetTableDataOpener(nullptr);
+        TAdmStoredProc::setDesignerOpener(nullptr);
+    });
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    ColorOutlineView *tree = main->connectionTree();
+    // The row at the path without expanding anything on the way.
+    const auto found = [&](const QStringList &path) {
+        QModelIndex at;
+        for (const QString &name : path)
+            at = child(at, name);
+        return at;
+    };
+    // Selecting a row may reload the tree: the row is looked up again before the click.
+    const auto doubleClick = [&](const QStringList &path) {
+        tree->setCurrentIndex(found(path));
+        QCoreApplication::processEvents();
+        const QModelIndex row = found(path);
+        ASSERT_TRUE(row.isValid());
+        tree->scrollTo(row);
+        tree->doItemsLayout();
+        // As the window system delivers a double click: press, release, double click, release.
+        const QPoint at = tree->visualRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    const QStringList schema{"KORVANE_DEMO", "SCOTT"};
+    struct Row
+    {
+        QStringList path;
+        bool expandedBefore;
+        bool expandedAfter;
+        QStringList opens;
+    } rows[] = {
+        // An object group only selects; its arrow expands it.
+        {schema + QStringList{Localized("tables")}, false, false, {}},
+        // An open schema is opened again, which shows its groups.
+        {schema, false, true, {}},
+        {{"KORVANE_DEMO", Localized("otherschemas")}, false, true, {}},
+        {{"KORVANE_DEMO", Localized("otherschemas")}, true, false, {}},
+        {schema + QStringList{Localized("tables"), "BONUS"}, false, false, {"data BONUS"}},
+        {schema + QStringList{Localized("views"), "EMPS"}, false, false, {"data EMPS"}},
+        {schema + QStringList{Localized("functions"), "RAISE_SAL"}, false, false, {"design RAISE_SAL"}},
+    };
+    for (const Row &row : rows) {
+        const QString where = row.path.join('/');
+        rowOf(row.path);
+        QCoreApplication::processEvents();
+        QModelIndex index = found(row.path);
+        ASSERT_TRUE(index.isValid()) << where.toStdString() << " in\n" << dump({}, 0).toStdString();
+        // Expanding may load a group, which resets the tree and restores what was expanded: set the
+        // state again on the new row until it holds.
+        for (int attempt = 0; attempt < 3 && tree->isExpanded(index) != row.expandedBefore; ++attempt) {
+            tree->setExpanded(index, row.expandedBefore);
+            QCoreApplication::processEvents();
+            index = found(row.path);
+        }
+        ASSERT_EQ(tree->isExpanded(index), row.expandedBefore) << where.toStdString();
+        opened.clear();
+        doubleClick(row.path);
+        index = found(row.path);
+        ASSERT_TRUE(index.isValid()) << where.toStdString();
+        EXPECT_EQ(tree->isExpanded(index), row.expandedAfter) << where.toStdString();
+        EXPECT_EQ(opened, row.opens) << where.toStdString();
+    }
+    EXPECT_TRUE(main->GetSelectedServer()->Active());
+}
 
 TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
 {

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QToolButton>
 
 namespace {
@@ -79,6 +80,28 @@ TEST_F(Panes, TheObjectPaneFollowsItsToggleTheSelectionAndTheNextStart)
     main = started();
     EXPECT_TRUE(pane()->isShown());
     EXPECT_TRUE(main->resources()->mainViewObjectInformationItem->isChecked());
+}
+
+TEST_F(Panes, TheOutlineTreeItemFlipsAndLeavesTheTreeAsTheConnectionTreeItemSays)
+{
+    KorvaneMainResources &r = *main->resources();
+    QAction *outline = r.mainShowOutlineTree;
+    ASSERT_TRUE(outline);
+    for (const bool treeShown : {false, true}) {
+        if (r.mainShowConnectionTree->isChecked() != treeShown)
+            r.mainShowConnectionTree->trigger();
+        ASSERT_EQ(main->connectionTreeIsShown(), treeShown);
+        for (int flip = 0; flip < 2; ++flip) {
+            const bool before = outline->isChecked();
+            outline->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_NE(outline->isChecked(), before);
+            EXPECT_EQ(main->connectionTreeIsShown(), treeShown);
+            EXPECT_EQ(r.mainShowConnectionTree->isChecked(), treeShown);
+        }
+    }
+    EXPECT_TRUE(main->window()->findChildren<QMessageBox *>("windowNotAvailable").isEmpty())
+        << "the item has its command";
 }
 
 TEST_F(Panes, TheConnectionPaneShowsTheSelectedConnectionAndTheMenuItemMirrorsIt)

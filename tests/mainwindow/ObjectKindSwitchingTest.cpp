@@ -173,6 +173,38 @@ TEST_F(KindSwitching, OtherKindsNeverStayInTheDiagramAndTablesKeepTheirPresentat
     EXPECT_TRUE(r.mainViewListItem->isChecked()) << "tables get the presentation chosen last";
 }
 
+TEST_F(KindSwitching, APresentationChosenInTheViewMenuReReadsListedTablesAndViews)
+{
+    KorvaneMainResources &r = *main->resources();
+    runAsScott({"CREATE VIEW V_FIRST AS SELECT * FROM DEPT"});
+    struct Row
+    {
+        const char *kindAction;
+        QAction *item;
+        const char *createdBehind;
+        const char *created;
+        bool reRead;
+    } rows[] = {
+        {"TableButton:", r.mainViewDetailItem, "CREATE TABLE T_ONE (ID NUMBER)", "T_ONE", true},
+        // Already on: nothing changes and nothing is read.
+        {"TableButton:", r.mainViewDetailItem, "CREATE TABLE T_TWO (ID NUMBER)", "T_TWO", false},
+        {"ViewButton:", r.mainViewListItem, "CREATE VIEW V_ONE AS SELECT * FROM EMP", "V_ONE", true},
+        {"SequenceButton:", r.mainViewDetailItem, "CREATE SEQUENCE S_ONE", "S_ONE", false},
+    };
+    // An earlier run may have saved another presentation for the start.
+    if (!r.mainViewListItem->isChecked())
+        r.mainViewListItem->trigger();
+    for (const Row &row : rows) {
+        main->PerformNamedAction(row.kindAction, nullptr);
+        ASSERT_FALSE(listed().isEmpty()) << row.kindAction;
+        runAsScott({row.createdBehind});
+        ASSERT_FALSE(listed().contains(row.created)) << row.created;
+        row.item->trigger();
+        EXPECT_TRUE(row.item->isChecked()) << row.created;
+        EXPECT_EQ(listed().contains(row.created), row.reRead) << row.created;
+    }
+}
+
 TEST_F(KindSwitching, WithTheSchemaCollapsedTheKindActionListsTheKindItself)
 {
     // Collapsed: no group row to select, the action lists the kind itself.

@@ -20,11 +20,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -204,6 +206,64 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     EXPECT_EQ(table.value("fieldwidth").toMap().value("name"), 200) << "the next start's name column";
 }
 
+TEST_F(ObjectList, AMovedDetailColumnIsStoredAndTheNameColumnStaysFirst)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    KorvaneMainResources *resources = main->resources();
+    if (!resources->mainViewDetailItem->isChecked())
+        resources->mainViewDetailItem->trigger();
+    QHeaderView *header = main->majoroutlineview()->header();
+    const auto shown = [&] {
+        QStringList identifiers;
+        for (const ObjectListModel::Column &column : main->objectListModel()->columns())
+            identifiers << column.identifier;
+        return identifiers;
+    };
+    const auto stored = [] {
+        return GetDetailViewsSettingsByServerType(kServerTypeOracle)
+            .toMap()
+            .value("korvanemain tabledetailview")
+            .toMap()
+            .value("selectedfield")
+            .toStringList();
+    };
+    const QStringList before = shown();
+    ASSERT_GE(before.size(), 4);
+    QStringList moved = before;
+    moved.move(2, 1);
+    struct Row
+    {
+        const char *name;
+        int from, to;
+        QStringList after;
+    } rows[] = {
+        {"the third column to the second place", 2, 1, moved},
+        {"onto the name column's place", 1, 0, moved},
+        {"the name column itself", 0, 2, moved},
+        {"beyond the last column", 1, int(before.size()), moved},
+    };
+    for (const Row &row : rows) {
+        header->moveSection(row.from, row.to);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(), row.after) << row.name;
+        EXPECT_EQ(stored(), row.after) << row.name;
+        EXPECT_EQ(header->logicalIndex(0), 0) << row.name;
+    }
+    // Sort By offers the columns in their new order, by their headers.
+    QStringList items, headers;
+    for (QAction *item : main->sortByMenu()->actions()) {
+        if (item->data().toInt() == 10006)
+            break;
+        if (!item->isSeparator())
+            items << item->text();
+    }
+    ObjectListModel *model = main->objectListModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(items, headers);
+}
+
 TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)
 {
     ASSERT_TRUE(openFromTree());
@@ -216,6 +276,20 @@ TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)
     ASSERT_EQ(selected.kind, ConnectionTreeItem::Node);
     EXPECT_EQ(selected.node->type(), 1);
     EXPECT_EQ(main->objectListModel()->rowCount(), 3) << "the Tables row lists the same tables";
+}
+
+TEST_F(ObjectList, WithTheSchemaCollapsedSelectingATableLeavesTheTreeSelectionAlone)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
+    main->connectionTree()->collapse(schema);
+    QTest::qWait(10);
+    main->majoroutlineview()->selectRowAlone(1);
+    const ConnectionTreeItem selected = tree->itemForIndex(main->connectionTree()->currentIndex());
+    EXPECT_EQ(selected.kind, ConnectionTreeItem::Schema) << "the hidden Tables row is not selected";
+    EXPECT_EQ(main->objectListModel()->rowCount(), 3);
+    EXPECT_EQ(main->majoroutlineview()->selectedRow(), 1);
 }
 
 TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
@@ -259,6 +333,61 @@ TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
     const TAdmServerPtr reloaded = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(NSEqualColors(PickerColor::fromQColor(reloaded->color()), picker->colorForColorCellID(7)));
+}
+
+TEST_F(ObjectList, AnOtherColourRecoloursTheConnectionOnlyWhileTheTreeOrTheListHasTheFocus)
+{
+    const TAdmServerPtr server = openFromTree();
+    ASSERT_TRUE(server);
+    MyColorPickerView *picker = main->colorPicker();
+    const qint64 other = picker->colorCellIDAtIndex(picker->numberOfColorCells() - 1);
+    ASSERT_TRUE(picker->hasOther);
+    const auto stored = [&] {
+        const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+        return GetServerFromAllServers("KORVANE_DEMO", false, all, QString())
+            .toMap()
+            .value("color")
+            .toByteArray();
+    };
+    struct Row
+    {
+        const char *focus;
+        QWidget *widget;
+        QColor chosen;
+        QByteArray after;
+    } rows[] = {
+        {"tree", main->connectionTree(), QColor(10, 20, 30), "#ff0a141e"},
+        {"neither", nullptr, QColor(40, 50, 60), "#ff0a141e"},
+        // A second choice from the list recolours again.
+        {"object list", main->majoroutlineview(), QColor(70, 80, 90), "#ff46505a"},
+    };
+    for (const Row &row : rows) {
+        if (row.widget)
+            row.widget->setFocus();
+        else if (QWidget *focus = main->window()->focusWidget())
+            focus->clearFocus();
+        QWidget *focused = main->window()->focusWidget();
+        ASSERT_EQ(focused, row.widget) << row.focus;
+        picker->clickAt(picker->rectForColorCellID(other).center());
+        QColorDialog *dialog = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                dialog = main->window()->findChild<QColorDialog *>();
+                return dialog && dialog->isVisible();
+            },
+            10000))
+            << "the colour panel opens after the menu closed (" << row.focus << ")";
+        EXPECT_EQ(main->window()->focusWidget(), focused) << row.focus;
+        dialog->setCurrentColor(row.chosen);
+        dialog->accept();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server->color().name(QColor::HexArgb).toLatin1(), row.after) << row.focus;
+        EXPECT_EQ(stored(), row.after) << row.focus;
+        // A closed panel deletes itself; the next one must be the new one.
+        QPointer<QColorDialog> closed(dialog);
+        RunEventsUntil([&] { return closed.isNull(); }, 10000);
+        delete closed.data();
+    }
 }
 
 TEST_F(ObjectList, SavingTheOrderWritesEachListedConnectionsAndLeavesOthersTheirOwn)

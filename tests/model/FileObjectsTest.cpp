@@ -2,6 +2,7 @@
 // names that must not leave their folder, the synchronised-connection faults, and cloud projects in
 // the settings store.
 #include "ModelFixtures.h"
+#include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "model/ModelConnection.h"
 #include "model/SafePath.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -184,6 +186,37 @@ TEST_F(QueryFolders, FileTakesTheProjectOfItsHolder)
         file->setHolder(r.holder);
         EXPECT_EQ(file->qcxProjectUUID(), r.projectUUID) << r.name;
         EXPECT_EQ(file->holder(), r.holder) << r.name;
+    }
+}
+
+TEST_F(QueryFolders, LoadingASynchronisedHoldersQueriesSyncsThemUnlessRunWithoutUserInterface)
+{
+    // A signed-in centre that counts the query syncs it is asked for.
+    class CountingCenter : public CloudCenter
+    {
+    public:
+        bool isLogin() const override { return true; }
+        QString uuid() const override { return "U-1"; }
+        QString korvaneID() const override { return "1"; }
+        void syncQueriesOfHolder(const std::shared_ptr<TAdmObject> &) override { ++synced; }
+        int synced = 0;
+    } center;
+    SetCloudCenter(&center);
+    auto project = TAdmProject::initWithAdmObject();
+    makeSynchronised();
+    server->holder = project.get();
+    const auto restore = qScopeGuard([&] {
+        SetCloudRunsWithoutUserInterface(false);
+        SetCloudCenter(nullptr);
+        server->holder = nullptr;
+    });
+    savedQuery(hr, "report", "select 1");
+    for (const bool withoutUserInterface : {false, true}) {
+        SetCloudRunsWithoutUserInterface(withoutUserInterface);
+        center.synced = 0;
+        hr->GetQueriesAndReloadCategories(false);
+        EXPECT_EQ(center.synced, withoutUserInterface ? 0 : 1) << withoutUserInterface;
+        EXPECT_EQ(hr->queries().size(), 1) << "the folder is read either way";
     }
 }
 

@@ -55,9 +55,10 @@ void PrefixLookupTableView::keyPressEvent(QKeyEvent *event)
     // Only this key's characters are looked up: the same letter again steps to the next match.
     const QString text = event->text();
     const QChar first = text.isEmpty() ? QChar() : text.at(0);
+    // Any character but a control one, a space included; beyond ASCII only letters, digits and punctuation.
     const bool typeSelect = !text.isEmpty() && !first.isNull() && first.category() != QChar::Other_Control &&
                             (first.unicode() < 128 || first.isLetterOrNumber() || first.isPunct());
-    if (typeSelect && first != QLatin1Char(' ')) {
+    if (typeSelect) {
         selectRowThatMatches(text, selectedRowAtLastSearch());
         return;
     }

@@ -33,8 +33,12 @@
 #include <QAbstractItemModelTester>
 #include <QColor>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 namespace {
@@ -427,6 +431,36 @@ TEST(ColorPicker, CellsLayoutAndExactColourMatch)
     picker.clickAt(picker.rectForColorCellID(1).center());
     picker.clickAt(QPointF(38, 30)); // between Clear and the colours
     EXPECT_EQ(reported, QList<qint64>({3, 1}));
+}
+
+TEST(ColorPicker, TheFooterNamesTheCellUnderThePointerAndAnyClickClosesTheMenu)
+{
+    QMenu menu;
+    auto *picker = new MyColorPickerView;
+    picker->hasOther = true;
+    auto *item = new QWidgetAction(&menu);
+    item->setDefaultWidget(picker);
+    menu.addAction(item);
+    menu.popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const auto moveTo = [&](const QPointF &at) {
+        QMouseEvent move(QEvent::MouseMove, at, picker->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(picker, &move);
+    };
+    moveTo(picker->rectForColorCellID(3).center());
+    EXPECT_EQ(picker->footerText(), QString("\u201c%1\u201d").arg(MyColorPickerView::nameForColorCellID(3)));
+    moveTo(picker->rectForColorCellID(10).center());
+    EXPECT_EQ(picker->trackedColorCellID(), 10) << "the Other cell";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(picker, &leave);
+    EXPECT_EQ(picker->footerText(), QString()) << "leaving empties the footer";
+
+    int reported = 0;
+    picker->didSelectColor = [&](MyColorPickerView *, const PickerColor &) { ++reported; };
+    picker->clickAt(QPointF(38, 30)); // between Clear and the colours
+    EXPECT_EQ(reported, 0);
+    EXPECT_FALSE(menu.isVisible()) << "a click between the cells closes the menu too";
 }
 
 TEST(MainWindowCommands, DeleteActionsByTypeIdAndWebAddresses)

@@ -36,4 +36,27 @@ TEST(KRVBottomBarPullDownButton, HoldOpensTheMenuAndAClickRunsTheAction)
     }
 }
 
+// With the pull-down switched off the button is a plain one: a hold clicks, a right click shows nothing.
+TEST(KRVBottomBarPullDownButton, WithThePullDownOffItIsAPlainButton)
+{
+    QMenu menu;
+    menu.addAction("Run Selected");
+    KRVBottomBarPullDownButton button;
+    button.setPullDownMenu(&menu);
+    button.setPullDownEnabled(false);
+    button.resize(60, 42);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy clicked(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(button.isMenuShown());
+    EXPECT_FALSE(menu.isVisible());
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(650);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(button.isMenuShown());
+    EXPECT_EQ(clicked.count(), 1);
+    menu.close();
+}
+
 } // namespace

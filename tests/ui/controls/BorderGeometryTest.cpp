@@ -2,7 +2,10 @@
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/PullDownButton.h"
 
+#include <QLabel>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -198,4 +201,66 @@ TEST(SegmentedControl, LayoutSeparatorsAndOpacity)
     pullDown.setSegmentCount(1);
     EXPECT_FALSE(pullDown.isEnabledForSegment(-1));
     EXPECT_TRUE(pullDown.isEnabledForSegment(0));
+}
+
+TEST(BorderViewGeometry, ATextureAtNoOpacityLeavesThePaintingAlone)
+{
+    for (const double alpha : {0.0, 1.0}) {
+        QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(QColor(10, 200, 30));
+        const QImage before = canvas;
+        {
+            QPainter painter(&canvas);
+            drawSeamlessTexture(alpha, painter, QRectF(0, 0, 40, 40));
+        }
+        EXPECT_EQ(canvas == before, alpha == 0.0) << alpha;
+    }
+}
+
+TEST(BorderViewGeometry, AFocusedRoundedViewHasTheWiderBlueStroke)
+{
+    struct Row
+    {
+        bool focused;
+        bool blue;
+        int widestRows;
+    } rows[] = {{true, true, 3}, {false, false, 1}};
+    for (const Row &row : rows) {
+        RoundedGradientView view;
+        view.setRadius(4);
+        view.setIsFocused(row.focused);
+        view.resize(60, 30);
+        const QImage image = view.grab().toImage();
+        // Down the middle of the top edge: the stroke's rows, then the white inside.
+        int stroked = 0;
+        QColor darkest(Qt::white);
+        for (int y = 0; y < 5; ++y) {
+            const QColor c = image.pixelColor(30, y);
+            if (c != QColor(Qt::white) && c.alpha() > 0) {
+                ++stroked;
+                if (c.lightness() < darkest.lightness())
+                    darkest = c;
+            }
+        }
+        EXPECT_GE(stroked, row.focused ? 2 : 1) << row.focused;
+        EXPECT_LE(stroked, row.widestRows) << row.focused;
+        EXPECT_EQ(darkest.blue() - darkest.red() > 60, row.blue) << darkest.name().toStdString();
+        EXPECT_EQ(image.pixelColor(30, 15), QColor(Qt::white)) << row.focused;
+    }
+}
+
+TEST(BorderViewGeometry, AButtonContentViewPlacesImageTitleAndSubtitle)
+{
+    ButtonContentView view;
+    view.resize(300, 100);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QList<QLabel *> labels = view.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 3);
+    // Image at the left bottom, the title at the top beside it, the subtitle below the title.
+    EXPECT_EQ(labels[0]->geometry(), QRect(20, 40, 50, 50));
+    EXPECT_EQ(labels[1]->geometry(), QRect(80, 10, 165, 17));
+    EXPECT_EQ(labels[2]->geometry(), QRect(80, 30, 165, 60));
+    EXPECT_TRUE(labels[1]->font().bold());
+    EXPECT_TRUE(labels[2]->wordWrap());
 }

@@ -288,6 +288,9 @@ TEST(ColorOutlineView, RenameInPlaceEndsAsItsKeySays)
         QTest::qWait(20);
         EXPECT_EQ(model.item(0)->text(), c.shown);
         EXPECT_EQ(actions, 0) << "the row's action ran over the rename";
+        if (c.key == Qt::Key_Return) {
+            EXPECT_TRUE(view.hasFocus()) << "Return leaves the focus on the list";
+        }
         EXPECT_FALSE(openEditor()) << "an editor opened on a row that may not be renamed";
     }
 }

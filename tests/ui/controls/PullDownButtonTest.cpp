@@ -80,3 +80,21 @@ TEST(PullDownButton, DisabledIgnoresRightClicksAndPlainButtonsActAsUsual)
     QTest::mouseRelease(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 1) << "no pull-down: an ordinary button";
 }
+
+TEST(PullDownButton, ADoubleClickIsTwoPlainClicksAndNeverHoldsForTheMenu)
+{
+    ButtonFixture f;
+    QSignalSpy clicked(&f.button, &QAbstractButton::clicked);
+    // As the window system delivers it: press, release, double click, release.
+    QTest::mouseClick(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(10, 10), f.button.mapToGlobal(QPointF(10, 10)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.button, &second);
+    EXPECT_TRUE(f.button.isDown()) << "the inherited press";
+    // Held past the pull-down delay: the second press started no hold.
+    QTest::qWait(600);
+    EXPECT_FALSE(f.button.isMenuShown());
+    QTest::mouseRelease(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicked.count(), 2);
+    EXPECT_FALSE(f.button.isMenuShown());
+}

@@ -176,3 +176,27 @@ TEST(SectionWithNoExtraSeparatorTableView, PostsTheResizeWhenItSettles)
     QTest::qWait(200);
     EXPECT_EQ(posts, 1) << "one post for the whole resize";
 }
+
+TEST(SectionWithNoExtraSeparatorTableView, NothingIsDrawnBelowTheLastRow)
+{
+    struct Case
+    {
+        QList<FakeSections::Section> sections;
+        int rowsHeight;
+    } cases[] = {{{}, 0}, {{{false, 2}}, 60}, {{{true, 1}, {false, 2}}, 110}};
+    for (const Case &c : cases) {
+        FakeSections source(c.sections);
+        SectionWithNoExtraSeparatorTableView table;
+        table.setDataSource(&source);
+        table.resize(200, 300);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        const QImage image = table.viewport()->grab().toImage();
+        const QColor empty = image.pixelColor(image.width() - 1, image.height() - 1);
+        int drawn = 0;
+        for (int y = c.rowsHeight + 1; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != empty;
+        EXPECT_EQ(drawn, 0) << "below " << c.rowsHeight;
+    }
+}

@@ -1,6 +1,7 @@
 #include "ui/controls/MySplitView.h"
 #include "ui/controls/ThinSplitView.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -193,4 +194,48 @@ TEST(ThreePaneSplit, WidgetCollapsesAndRevealsTheTree)
     twoPanes.addWidget(new QWidget);
     twoPanes.collapseSubview(c, false);
     EXPECT_FALSE(twoPanes.isSubviewCollapsed(c)) << "three panes are needed";
+}
+
+TEST(ThinSplitView, TheGripIsATwentyPointLineAcrossTheMiddleOfTheDivider)
+{
+    struct Row
+    {
+        QRectF divider;
+        bool sideBySide;
+        QLineF grip;
+    } rows[] = {
+        {QRectF(0, 0, 5, 100), true, QLineF(2.5, 40, 2.5, 60)},
+        {QRectF(0, 0, 100, 5), false, QLineF(40, 2.5, 60, 2.5)},
+        {QRectF(200, 10, 5, 30), true, QLineF(202.5, 15, 202.5, 35)},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ThinSplitGripLine(row.divider, row.sideBySide), row.grip) << row.sideBySide;
+}
+
+TEST(MySplitView, AnAnimatedReplaceFadesTheNewPaneIntoTheOldOnesPlace)
+{
+    TwoPanes f;
+    const QRect oldFrame = f.left->geometry();
+    // A pane already in the split is not put in twice.
+    f.split.replaceSubview(f.left, f.right, true);
+    EXPECT_EQ(f.split.indexOf(f.left), 0);
+    EXPECT_EQ(f.split.indexOf(f.right), 1);
+
+    auto *fresh = new QWidget;
+    QPointer<QWidget> old(f.left);
+    f.split.replaceSubview(f.left, fresh, true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.split.indexOf(fresh) == 0 && !fresh->graphicsEffect(); }, 5000))
+        << "the fade out and in ended";
+    EXPECT_EQ(f.split.indexOf(old), -1);
+    EXPECT_EQ(fresh->geometry(), oldFrame);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->parentWidget(), nullptr);
+    EXPECT_EQ(old->graphicsEffect(), nullptr) << "no faded look is left on it";
+    // Taken out, not hidden for good: placed again, it shows with its new parent.
+    QWidget host;
+    old->setParent(&host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(old->isVisible());
 }

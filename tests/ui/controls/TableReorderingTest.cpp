@@ -2,7 +2,9 @@
 
 #include "ui/controls/TableReordering.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -74,6 +76,49 @@ TEST(PrefixLookupTableView, TheSameLetterStepsThroughTheMatchesAndWraps)
     EXPECT_EQ(view.selectedRowAtLastSearch(), 2) << "case is ignored";
     QTest::keyClick(&view, Qt::Key_B);
     EXPECT_EQ(view.selectedRowAtLastSearch(), 1) << "wraps";
+}
+
+TEST(PrefixLookupTableView, ASpaceAndPunctuationAreLookedUpLikeLetters)
+{
+    QStandardItemModel model;
+    for (const char *text : {" x", "y", "-w", "  v"})
+        model.appendRow(new QStandardItem(QString::fromLatin1(text)));
+    PrefixLookupTableView view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    struct Row
+    {
+        const char *name;
+        QString text;
+        int key;
+        int selected;
+    } rows[] = {
+        {"a space is looked up", " ", Qt::Key_Space, 3},
+        {"punctuation", "-", Qt::Key_Minus, 2},
+        {"a letter", "y", Qt::Key_Y, 1},
+    };
+    for (const Row &row : rows) {
+        view.selectRow(2);
+        QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier, row.text);
+        QCoreApplication::sendEvent(&view, &press);
+        EXPECT_EQ(view.selectedRowAtLastSearch(), row.selected) << row.name;
+    }
+}
+
+TEST(PrefixLookupTableView, ReturnAfterALetterIsTheTablesOwnOnTheRowFound)
+{
+    QStandardItemModel model;
+    for (const char *text : {"Alpha", "beta", "Bravo"})
+        model.appendRow(new QStandardItem(QString::fromLatin1(text)));
+    PrefixLookupTableView view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.selectRow(0);
+    QSignalSpy activated(&view, &QAbstractItemView::activated);
+    QTest::keyClick(&view, Qt::Key_B);
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1) << "Return is not looked up";
+    EXPECT_EQ(activated.at(0).at(0).toModelIndex().row(), 1);
 }
 
 TEST(TableColumnWithDelegateCells, AsksTheDelegateOfEachRow)

@@ -261,4 +261,56 @@ TEST(RoundedImageViewWithLink, ShowsItsImageAsACircleOfItsSize)
     EXPECT_EQ(view.dataObject().value(QStringLiteral("user")).toString(), QStringLiteral("dba"));
 }
 
+TEST(ImageViewWithLink, TellsItsDelegateOfTheMouseOnlyInTheActiveWindow)
+{
+    struct Recorder : ImageViewWithLinkDelegate
+    {
+        void didMouseDownOnImageView(ImageViewWithLink *) override { calls << "down"; }
+        void didMouseExitedOnImageView(ImageViewWithLink *) override { calls << "exit"; }
+        void didMouseMovedOnImageView(ImageViewWithLink *, const QPoint &at) override
+        {
+            calls << QString("move %1,%2").arg(at.x()).arg(at.y());
+        }
+        QStringList calls;
+    } recorder;
+    QWidget window;
+    window.resize(100, 100);
+    auto *view = new ImageViewWithLink(&window);
+    view->setGeometry(10, 20, 40, 40);
+    view->setCustomDelegate(&recorder);
+    const auto gestures = [&] {
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 7), view->mapToGlobal(QPointF(6, 7)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(view, &leave);
+    };
+    gestures();
+    EXPECT_EQ(recorder.calls, QStringList()) << "the window is not the key window";
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    gestures();
+    EXPECT_EQ(recorder.calls, QStringList({"down", "move 16,27", "exit"})) << "points in the window";
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << "left: the arrow again";
+}
+
+TEST(ImageViewWithLink, ADelayedCallbackRunsAfterTheCurrentEventNotAtTheCall)
+{
+    QObject target;
+    int runs = 0;
+    PrepareDelayedCallback(&target, [&] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+    // A target gone before its turn runs nothing.
+    auto *gone = new QObject;
+    PrepareDelayedCallback(gone, [&] { ++runs; });
+    delete gone;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+}
+
 #include "TextViewsTest.moc"
