@@ -19,6 +19,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/PrivateConnection.h"
+#include "query/window/AutosaveRecovery.h"
 #include "query/window/OpenSQLWindow.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -695,6 +696,7 @@ void InstallQueryTabs()
 {
     RegisterInstancePolicyClass(&QueryView::staticMetaObject);
     RegisterAutosaveClass(QStringLiteral("QueryView"), &QueryView::recoveryWithPath);
+    SetAutosaveRecoveryOffer([] { AutosaveRecovery::recoverIfAny(); });
     SetAutosavingDelaySetter(
         [](double seconds) { AutosaveController::defaultController()->setAutosavingDelay(seconds); });
     InstallOpenSQLFileDialog();

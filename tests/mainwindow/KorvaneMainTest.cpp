@@ -14,6 +14,7 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -236,4 +238,26 @@ TEST_F(MainWindow, TheOpenOnlySwitchRecordsItsLastWayAndKeepsTheSelectedConnecti
         EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(last())))
             << press.what << ": the selected connection is out of sight";
     }
+}
+
+// The launch offers the autosaved editors after the automatic connections, so that a recovered
+// editor finds its connection open.
+TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAreOpen)
+{
+    saveConnection("KORVANE_DEMO", "scott", {{"autoconnect", 1}});
+    auto main = started();
+    int offers = 0;
+    bool openWhenOffered = false;
+    SetAutosaveRecoveryOffer([&] {
+        ++offers;
+        const TAdmServerPtr server = main->FindServer("KORVANE_DEMO");
+        openWhenOffered = server && server->Active();
+    });
+    const auto uninstall = qScopeGuard([] { SetAutosaveRecoveryOffer(nullptr); });
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->applicationDidFinishLaunching();
+    }
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(openWhenOffered) << "offered before the connection opened";
 }
