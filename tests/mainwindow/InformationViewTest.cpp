@@ -185,6 +185,25 @@ protected:
         return found;
     }
     InformationView *pane() const { return main->objectInformationView(); }
+    // Scott's schema listing the kind of the button, with the pane shown.
+    void listInPane(const char *kindButton)
+    {
+        start("scott");
+        ASSERT_TRUE(open("tiger"));
+        selectSchema("SCOTT");
+        showPane();
+        ASSERT_TRUE(main->PerformNamedAction(kindButton, nullptr));
+        QCoreApplication::processEvents();
+    }
+    // Registers scott's XML schema http://x/orders.xsd with the document, before the window is up.
+    void registerOrdersSchema(const QString &document)
+    {
+        runAsScott(
+            {"BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => 'http://x/orders.xsd',\nschemadoc => '" +
+             document +
+             "',\nlocal => TRUE,\ngenTypes => FALSE,\ngenBean => FALSE,\ngenTables => FALSE,\nforce => "
+             "FALSE,\nowner => 'SCOTT'\n);\nEND;"});
+    }
 
     std::unique_ptr<KorvaneMain> main;
     ConnectionTreeModel *tree = nullptr;
@@ -393,17 +412,8 @@ TEST_F(InformationPaneOnStandin, AnXmlSchemaShowsItsSchemaDocument)
     const QString document =
         "<?xml version=\"1.0\"?>\n<xsd:schema "
         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n<!-- orders -->\n</xsd:schema>";
-    runAsScott(
-        {"BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => 'http://x/orders.xsd',\nschemadoc => '" +
-         document +
-         "',\nlocal => TRUE,\ngenTypes => FALSE,\ngenBean => FALSE,\ngenTables => FALSE,\nforce => "
-         "FALSE,\nowner => 'SCOTT'\n);\nEND;"});
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    ASSERT_TRUE(main->PerformNamedAction("XMLSchemaButton:", nullptr));
-    QCoreApplication::processEvents();
+    registerOrdersSchema(document);
+    ASSERT_NO_FATAL_FAILURE(listInPane("XMLSchemaButton:"));
     selectListed("http://x/orders.xsd");
     ASSERT_TRUE(pane()->offeredPages().contains(InformationPage::SchemaDocument));
     selectPage(InformationPage::SchemaDocument);
@@ -430,12 +440,7 @@ protected:
 
 TEST_F(JavaDependenciesOnStandin, AJavaClassListsWhatItUsesAndWhatUsesIt)
 {
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    ASSERT_TRUE(main->PerformNamedAction("JavaButton:", nullptr));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(listInPane("JavaButton:"));
     selectListed("Greeter");
     QCoreApplication::processEvents();
     EXPECT_EQ(pane()->offeredPages(),
@@ -451,16 +456,8 @@ TEST_F(JavaDependenciesOnStandin, AJavaClassListsWhatItUsesAndWhatUsesIt)
 
 TEST_F(InformationPaneOnStandin, AnXmlSchemasListsAskByItsInternalName)
 {
-    runAsScott(
-        {"BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => 'http://x/orders.xsd',\nschemadoc => "
-         "'<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>',\nlocal => TRUE,\ngenTypes => "
-         "FALSE,\ngenBean => FALSE,\ngenTables => FALSE,\nforce => FALSE,\nowner => 'SCOTT'\n);\nEND;"});
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    ASSERT_TRUE(main->PerformNamedAction("XMLSchemaButton:", nullptr));
-    QCoreApplication::processEvents();
+    registerOrdersSchema("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>");
+    ASSERT_NO_FATAL_FAILURE(listInPane("XMLSchemaButton:"));
     selectListed("http://x/orders.xsd");
     auto *xmlSchema = dynamic_cast<TAdmXMLSchema *>(main->GetSelectedRowObjects().value(0).get());
     ASSERT_TRUE(xmlSchema);
@@ -476,12 +473,7 @@ TEST_F(InformationPaneOnStandin, AnXmlSchemasListsAskByItsInternalName)
 
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    ASSERT_TRUE(main->PerformNamedAction("TablespaceButton:", nullptr));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));
     selectListed("USERS");
     EXPECT_EQ(pane()->offeredPages(),
               QList<InformationPage>(
