@@ -178,6 +178,11 @@ std::shared_ptr<TAdmSchema> TableView::holder() const
     return nullptr;
 }
 
+std::shared_ptr<TAdmObject> TableView::documentHolder() const
+{
+    return holder();
+}
+
 // The record of the shown object: addressed by its connection, holder and name.
 QVariant TableView::storedValue(const QString &key, int kind) const
 {

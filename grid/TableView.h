@@ -72,6 +72,7 @@ public:
 
     QString statusString() const override { return m_statusString; }
     bool statusProgressIndicator() const override { return m_statusProgressIndicator; }
+    std::shared_ptr<TAdmObject> documentHolder() const override;
     void setStatusString(const QString &text);
     void setStatusProgressIndicator(bool busy);
 

@@ -10,7 +10,9 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmUser.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmOracleObject.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "platform/NullValue.h"
 
 #include <utility>
@@ -196,6 +198,11 @@ RootKind rootKind(int typeId, int serverType)
         return {RootForm::Oracle, QStringLiteral("PACKAGE")};
     case kTypeIdMaterializedViewLog:
         return {RootForm::Oracle, QStringLiteral("MATERIALIZED VIEW LOG")};
+    case kTypeIdJava:
+        // The type text is the object's own kind of Java; filled in by the caller.
+        return {RootForm::Oracle, QString()};
+    case kTypeIdXMLSchema:
+        return {RootForm::Oracle, QStringLiteral("XML SCHEMA")};
     default:
         return {};
     }
@@ -291,11 +298,17 @@ DependencyPtr Dependency::DependencyWithAdmObject(TAdmObject *object)
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection)
         return nullptr;
-    const RootKind kind = rootKind(GetTypeIdForEntity(object), connection->serverType());
+    RootKind kind = rootKind(GetTypeIdForEntity(object), connection->serverType());
+    QString name = named->name();
+    if (auto *java = dynamic_cast<TAdmJava *>(object))
+        kind.type = java->javaType();
+    // The dictionary knows an XML schema by its internal name, not by its URL.
+    if (auto *xmlSchema = dynamic_cast<TAdmXMLSchema *>(object))
+        name = xmlSchema->internalObjectName();
     switch (kind.form) {
     case RootForm::Oracle: {
         TAdmServer *server = schema->serverObject();
-        return std::make_shared<Dependency>(named->name(), kind.type, connection, schema->name(),
+        return std::make_shared<Dependency>(name, kind.type, connection, schema->name(),
                                             server && server->DBAUser());
     }
     case RootForm::IdOnly:

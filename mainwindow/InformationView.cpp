@@ -18,6 +18,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmGroup.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmXMLSchema.h"
@@ -740,6 +741,9 @@ void InformationView::rebuildPages()
     if (auto *routine = dynamic_cast<TAdmStoredProc *>(object.get()))
         facts.tableValuedFunction =
             routine->MSSQLProcedureType().toString().contains(QLatin1String("TABLE_VALUED_FUNCTION"));
+    // A Java object's pages follow its own kind: a source has its text, a class its dependencies.
+    if (auto *java = dynamic_cast<TAdmJava *>(object.get()))
+        facts.javaType = java->javaType();
     const QList<InformationPage> pages = InformationPagesForType(m_typeId, facts);
 
     // Pages change without loading: the tab view tells nobody meanwhile.

@@ -1,6 +1,7 @@
 // The status text and the indicators, the panes' limits, and what runs once the window is up.
 
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/WindowOpeners.h"
 
 #include "Common/ObjectTypeId.h"
 #include "app/ApplicationFolders.h"
@@ -309,6 +310,8 @@ void KorvaneMain::applicationDidFinishLaunching()
         m_window.mainsheet->showFullScreen();
     ::Preferences::CheckEnvironmentWhenLaunch();
     AutoConnect();
+    // Recovered editors find the connections that open by themselves already open.
+    OfferAutosaveRecovery();
     updateQCXMenuItem();
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin()) {

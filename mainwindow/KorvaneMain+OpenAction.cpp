@@ -20,6 +20,9 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -231,7 +234,13 @@ void KorvaneMain::NewQuery(TabControlView *strip)
 
 void KorvaneMainOpenActions::NewQueryFor(TabControlView *strip, const TAdmObjectPtr &passedHolder)
 {
-    TAdmObjectPtr holder = std::dynamic_pointer_cast<TAdmObjectSpace>(passedHolder);
+    // From a tab window's add button the query goes where that window's selected document works.
+    TAdmObjectPtr holder;
+    if (strip && strip->tabView())
+        if (KRVWindowController *document = WindowControllerOfTab(strip->tabView()->selectedTabViewItem()))
+            holder = document->documentHolder();
+    if (!holder)
+        holder = std::dynamic_pointer_cast<TAdmObjectSpace>(passedHolder);
     if (!holder)
         holder = m_main.GetSelectedDatabase(false, false);
     if (!holder)

@@ -333,6 +333,9 @@ void KorvaneMainRefresh::refreshQueries(bool localOnly)
     }
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(holder);
     reloadConnectionTreeItem(&row);
+    // Cloud queries count against the account's quota: its badge is brought up to date.
+    if (!localOnly && m_main.isSignedIn())
+        QCXCenter::defaultCenter()->getOrRefreshQuotaAndThenUpdateAvatar();
     if (m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked())
         m_main.UpdateTableColumn(true);
     else if (!localOnly)

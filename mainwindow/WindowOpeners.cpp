@@ -6,6 +6,7 @@ namespace {
 
 Hook<SqlFileDialogFactory> g_sqlFileDialog("SqlFileDialogFactory");
 Hook<std::function<void(double)>> g_autosavingDelay("AutosavingDelaySetter");
+Hook<std::function<void()>> g_autosaveRecovery("AutosaveRecoveryOffer");
 Hook<QueryTabOpener> g_queryTab("QueryTabOpener");
 Hook<TableDesignOpener> g_tableDesign("TableDesignOpener");
 Hook<TransferWizardOpener> g_transferWizard("TransferWizardOpener");
@@ -35,6 +36,17 @@ std::unique_ptr<SqlFileDialog> NewSqlFileDialog()
 void SetAutosavingDelaySetter(std::function<void(double)> setter)
 {
     g_autosavingDelay.set(std::move(setter));
+}
+
+void SetAutosaveRecoveryOffer(std::function<void()> offer)
+{
+    g_autosaveRecovery.set(std::move(offer));
+}
+
+void OfferAutosaveRecovery()
+{
+    if (g_autosaveRecovery.has())
+        g_autosaveRecovery.call();
 }
 
 std::function<void(double)> AutosavingDelaySetter()

@@ -66,6 +66,9 @@ std::unique_ptr<SqlFileDialog> NewSqlFileDialog(); // null without a factory
 // when its delay was changed. Empty without one.
 void SetAutosavingDelaySetter(std::function<void(double)> setter);
 std::function<void(double)> AutosavingDelaySetter();
+// Offers the editors the last run left autosaved; the launch asks once its connections are open.
+void SetAutosaveRecoveryOffer(std::function<void()> offer);
+void OfferAutosaveRecovery();
 
 // The table designer on a table model: a table as loaded, or a new one (no name yet, its table
 // type id set) that opens with one empty field row. Answers whether a designer opened.

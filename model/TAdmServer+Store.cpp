@@ -240,6 +240,21 @@ QString ownFolderAfterRename(const QString &savepath, const QString &oldName, co
     return SafeChildPath(folder.path(), newName);
 }
 
+// The connection's view settings (column widths, record windows) follow it to its new name.
+void moveViewSettings(const TAdmServer &server, const QString &newName)
+{
+    const bool cloud = isCloud(server);
+    const QString account = currentAccountId();
+    QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(server.serverType(), account);
+    const QVariant entry = GetServerFromAllServers(server.name(), cloud, prefs, server.qcxProjectUUID());
+    if (!entry.isValid())
+        return;
+    RemoveServerFromAllServers(server.name(), cloud, prefs, server.qcxProjectUUID());
+    SetServerToAllServers(newName, cloud, entry, prefs, server.qcxProjectUUID());
+    SetAllServersPreferencesSettingsByServerTypeAndUserInfo(server.serverType(), prefs, account,
+                                                            currentAccountCloudId(account));
+}
+
 } // namespace
 
 bool TAdmServer::renameStoredServer(const QString &newName)
@@ -274,6 +289,7 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     RemoveServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     SetServerToAllServers(newName, isCloud(*this), dictionary, all, qcxProjectUUID());
     SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account, currentAccountCloudId(account));
+    moveViewSettings(*this, newName);
     if (isCloud(*this))
         setQcxDirtyFlag(true);
     SynchronizeSettings();

@@ -21,7 +21,6 @@
 #include "platform/SingleInstance.h"
 #include "query/SQLTextWindows.h"
 #include "query/editor/InformationCodeViewers.h"
-#include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
 #include "tools/DMImportWizard.h"
@@ -147,9 +146,8 @@ std::unique_ptr<QObject> MainWindow()
         for (const QString &file : files)
             main->openFile(file);
     });
-    // Editors that a run ended without closing are offered once the window is up.
-    QTimer::singleShot(0, [] { AutosaveRecovery::recoverIfAny(); });
-    // Once the run loop runs: full screen, the environment check, automatic connections.
+    // Once the run loop runs: full screen, the environment check, automatic connections, then the
+    // editors a run ended without closing.
     QTimer::singleShot(0, controller.get(), &KorvaneMain::applicationDidFinishLaunching);
     return controller;
 }

@@ -298,8 +298,9 @@ int DoubleClickTagOfObject(const TAdmObject &object)
         return kTagOpenMaterializedView;
     if (is<TAdmMaterializedViewLog>(object))
         return kTagDesignMaterializedViewLog;
-    if (is<TAdmJava>(object))
-        return kTagDesignJava;
+    if (auto *java = dynamic_cast<const TAdmJava *>(&object))
+        // Only a source has a text to design; a class or a resource opens nothing.
+        return java->javaType() == QLatin1String("JAVA SOURCE") ? kTagDesignJava : 0;
     if (is<TAdmXMLSchema>(object))
         return kTagOpenXMLSchema;
     if (is<TAdmDirectory>(object))

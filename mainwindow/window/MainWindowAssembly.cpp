@@ -101,6 +101,7 @@ void MainWindowAssembly::buildNib()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     m_main.m_window.connectionTreeSearchField = new QLineEdit;
+    m_main.m_window.connectionTreeSearchField->setObjectName(QStringLiteral("connectionTreeSearchField"));
     m_main.m_window.connectionTreeSearchField->setPlaceholderText(Localized(QStringLiteral("search")));
     leftLayout->addWidget(m_main.m_window.connectionTreeSearchField);
     m_main.m_window.leftsplitview = new QSplitter(Qt::Vertical);
@@ -121,6 +122,7 @@ void MainWindowAssembly::buildNib()
     m_main.m_window.toggleConnectionButton->setIcon(
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
     m_main.m_window.useActiveConnectionButton = new QToolButton;
+    m_main.m_window.useActiveConnectionButton->setObjectName(QStringLiteral("useActiveConnectionButton"));
     m_main.m_window.useActiveConnectionButton->setAutoRaise(true);
     m_main.m_window.useActiveConnectionButton->setCheckable(true);
     m_main.m_window.useActiveConnectionButton->setIcon(
@@ -523,10 +525,16 @@ void MainWindowAssembly::connectTreeView()
                      [this](const QString &text) { m_main.m_treeSearch->searchConnectionTree(text); });
     QObject::connect(m_main.m_window.useActiveConnectionButton, &QToolButton::toggled, &m_main,
                      [this](bool checked) {
+                         // What a search's restore reads: the switch was just turned off.
+                         m_main.m_treeSelection.m_cancelActiveConnectionTreeFilter =
+                             m_main.m_dataSource->useActiveConnectionInFilter;
                          m_main.m_dataSource->useActiveConnectionInFilter = checked;
                          m_main.m_treeSelection.m_isFiltering = true;
                          m_main.reloadConnectionTreeItem(nullptr);
                          m_main.m_treeSelection.m_isFiltering = false;
+                         ConnectionOutlineView *tree = m_main.m_window.connectiontree;
+                         if (tree->currentIndex().isValid())
+                             tree->scrollTo(tree->currentIndex());
                      });
     QObject::connect(m_main.m_window.connectiontree, &QTreeView::expanded, &m_main,
                      [this](const QModelIndex &index) {

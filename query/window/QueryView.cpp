@@ -19,8 +19,10 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/PrivateConnection.h"
+#include "query/window/AutosaveRecovery.h"
 #include "query/window/OpenSQLWindow.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -694,6 +696,7 @@ void InstallQueryTabs()
 {
     RegisterInstancePolicyClass(&QueryView::staticMetaObject);
     RegisterAutosaveClass(QStringLiteral("QueryView"), &QueryView::recoveryWithPath);
+    SetAutosaveRecoveryOffer([] { AutosaveRecovery::recoverIfAny(); });
     SetAutosavingDelaySetter(
         [](double seconds) { AutosaveController::defaultController()->setAutosavingDelay(seconds); });
     InstallOpenSQLFileDialog();
@@ -709,8 +712,14 @@ void InstallQueryTabs()
         }
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
         if (request.tabStrip) {
+            // Made from a tab window's add button: the tab stays in that window, which comes forward.
             auto *item = new KRVViewControllerTabViewItem(tab);
             request.tabStrip->addTab(item);
+            if (tabs->shouldSelectNewTabAfterAdding())
+                request.tabStrip->tabView()->selectTabViewItem(item);
+            QWidget *window = request.tabStrip->window();
+            window->raise();
+            window->activateWindow();
         } else {
             tabs->addTabByViewController(tab);
         }

@@ -220,3 +220,40 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
 }
 
 } // namespace
+
+// Signed in, refreshing a connection's queries brings the account's quota badge up to date; the
+// local-only refresh asks the service nothing.
+TEST_F(CloudQueriesTree, RefreshingTheQueriesSignedInRefreshesTheQuotaOnce)
+{
+    const TAdmServerPtr local = main->FindServer("KORVANE_DEMO");
+    ASSERT_TRUE(local);
+    main->connectionTree()->setCurrentIndex(
+        main->connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(local)));
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return local->Active(); }, 20000)) << "the connection to open";
+    ASSERT_EQ(main->GetSelectedServer(), local);
+    const auto quotaAsked = [this] {
+        int n = 0;
+        const json seen = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : seen["requests"])
+            n += r["path"] == "/v1/account/quota";
+        return n;
+    };
+    // What the sign-in asked has arrived before counting starts.
+    int before = quotaAsked();
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(20);
+        const int now = quotaAsked();
+        if (now == before)
+            break;
+        before = now;
+    }
+    main->RefreshQueryLocal(nullptr);
+    main->RefreshQuery(nullptr);
+    // The operations run in order on the center's queue: the second one's answer comes last.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotaAsked() > before; }, 20000)) << "the quota to be asked";
+    EXPECT_EQ(quotaAsked(), before + 1) << "only the refresh that reads the cloud asks";
+}

@@ -9,6 +9,7 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -52,10 +53,11 @@ protected:
         return args;
     }
     std::string seedPath() const { return korvane::test::TestHomePath() + "/information-seed.sql"; }
+    virtual std::string seed() const { return kSeed; }
     void SetUp() override
     {
         std::filesystem::create_directories(korvane::test::TestHomePath());
-        std::ofstream(seedPath()) << kSeed;
+        std::ofstream(seedPath()) << seed();
         MainWindow::SetUp();
         runAsScott({"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY)",
                     "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), HIRED DATE)",
@@ -183,6 +185,25 @@ protected:
         return found;
     }
     InformationView *pane() const { return main->objectInformationView(); }
+    // Scott's schema listing the kind of the button, with the pane shown.
+    void listInPane(const char *kindButton)
+    {
+        start("scott");
+        ASSERT_TRUE(open("tiger"));
+        selectSchema("SCOTT");
+        showPane();
+        ASSERT_TRUE(main->PerformNamedAction(kindButton, nullptr));
+        QCoreApplication::processEvents();
+    }
+    // Registers scott's XML schema http://x/orders.xsd with the document, before the window is up.
+    void registerOrdersSchema(const QString &document)
+    {
+        runAsScott(
+            {"BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => 'http://x/orders.xsd',\nschemadoc => '" +
+             document +
+             "',\nlocal => TRUE,\ngenTypes => FALSE,\ngenBean => FALSE,\ngenTables => FALSE,\nforce => "
+             "FALSE,\nowner => 'SCOTT'\n);\nEND;"});
+    }
 
     std::unique_ptr<KorvaneMain> main;
     ConnectionTreeModel *tree = nullptr;
@@ -391,31 +412,68 @@ TEST_F(InformationPaneOnStandin, AnXmlSchemaShowsItsSchemaDocument)
     const QString document =
         "<?xml version=\"1.0\"?>\n<xsd:schema "
         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n<!-- orders -->\n</xsd:schema>";
-    runAsScott(
-        {"BEGIN\nXDB.DBMS_XMLSchema.REGISTERSCHEMA(\nschemaurl => 'http://x/orders.xsd',\nschemadoc => '" +
-         document +
-         "',\nlocal => TRUE,\ngenTypes => FALSE,\ngenBean => FALSE,\ngenTables => FALSE,\nforce => "
-         "FALSE,\nowner => 'SCOTT'\n);\nEND;"});
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    ASSERT_TRUE(main->PerformNamedAction("XMLSchemaButton:", nullptr));
-    QCoreApplication::processEvents();
+    registerOrdersSchema(document);
+    ASSERT_NO_FATAL_FAILURE(listInPane("XMLSchemaButton:"));
     selectListed("http://x/orders.xsd");
     ASSERT_TRUE(pane()->offeredPages().contains(InformationPage::SchemaDocument));
     selectPage(InformationPage::SchemaDocument);
     EXPECT_EQ(pane()->pageText(InformationPage::SchemaDocument), document);
 }
 
+// Two Java classes of scott, Greeter using Helper.
+class JavaDependenciesOnStandin : public InformationPaneOnStandin
+{
+protected:
+    std::string seed() const override
+    {
+        return std::string(kSeed) +
+               "INSERT INTO ALL_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME,"
+               " TIMESTAMP, STATUS, TEMPORARY, GENERATED, SECONDARY) VALUES"
+               " ('SCOTT', 'Greeter', 81101, 'JAVA CLASS', '2026-01-02 10:00:00', '2026-01-02 10:00:00',"
+               " '2026-01-02:10:00:00', 'VALID', 'N', 'N', 'N'),"
+               " ('SCOTT', 'Helper', 81102, 'JAVA CLASS', '2026-01-02 10:00:00', '2026-01-02 10:00:00',"
+               " '2026-01-02:10:00:00', 'VALID', 'N', 'N', 'N');"
+               "INSERT INTO STORED_DEPENDENCIES (OWNER, NAME, TYPE, REFERENCED_OWNER, REFERENCED_NAME,"
+               " REFERENCED_TYPE) VALUES ('SCOTT', 'Greeter', 'JAVA CLASS', 'SCOTT', 'Helper', 'JAVA CLASS');";
+    }
+};
+
+TEST_F(JavaDependenciesOnStandin, AJavaClassListsWhatItUsesAndWhatUsesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(listInPane("JavaButton:"));
+    selectListed("Greeter");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane()->offeredPages(),
+              QList<InformationPage>(
+                  {InformationPage::Information, InformationPage::UsedBy, InformationPage::Using}));
+    selectPage(InformationPage::Using);
+    EXPECT_EQ(column(InformationPage::Using, 0), QStringList({"Helper"}));
+    EXPECT_EQ(column(InformationPage::Using, 2), QStringList({"JAVA CLASS"}));
+    selectListed("Helper");
+    selectPage(InformationPage::UsedBy);
+    EXPECT_EQ(column(InformationPage::UsedBy, 0), QStringList({"Greeter"}));
+}
+
+TEST_F(InformationPaneOnStandin, AnXmlSchemasListsAskByItsInternalName)
+{
+    registerOrdersSchema("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>");
+    ASSERT_NO_FATAL_FAILURE(listInPane("XMLSchemaButton:"));
+    selectListed("http://x/orders.xsd");
+    auto *xmlSchema = dynamic_cast<TAdmXMLSchema *>(main->GetSelectedRowObjects().value(0).get());
+    ASSERT_TRUE(xmlSchema);
+    ASSERT_FALSE(xmlSchema->internalObjectName().isEmpty());
+    startLogging();
+    selectPage(InformationPage::UsedBy);
+    const QStringList sent = dependencyStatements();
+    ASSERT_EQ(sent.size(), 1) << "no used-by list was asked for";
+    EXPECT_TRUE(sent[0].contains("REFERENCED_NAME = '" + xmlSchema->internalObjectName() + "'"))
+        << sent[0].toStdString();
+    EXPECT_TRUE(sent[0].contains("REFERENCED_TYPE = 'XML SCHEMA'")) << sent[0].toStdString();
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    ASSERT_TRUE(main->PerformNamedAction("TablespaceButton:", nullptr));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));
     selectListed("USERS");
     EXPECT_EQ(pane()->offeredPages(),
               QList<InformationPage>(

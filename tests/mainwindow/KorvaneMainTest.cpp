@@ -15,8 +15,10 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -25,9 +27,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 
 TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButton)
 {
@@ -212,4 +217,64 @@ TEST_F(MainWindow, UpdateChecksAreAtMostDaily)
     SoftwareUpdater::sharedUpdater().setUpdateCheckInterval(172800);
     KorvaneMain other;
     EXPECT_EQ(SoftwareUpdater::sharedUpdater().updateCheckInterval(), 172800) << "a longer interval stays";
+}
+
+// The open-only switch under the tree: each press records which way it went for the restore after a
+// search, and the selected connection stays in sight among many.
+TEST_F(MainWindow, TheOpenOnlySwitchRecordsItsLastWayAndKeepsTheSelectedConnectionInSight)
+{
+    for (int i = 1; i <= 40; ++i)
+        saveConnection(QString("C%1").arg(i, 2, 10, QChar('0')), "scott");
+    auto main = started();
+    ConnectionTreeModel *model = main->connectionTreeModel();
+    ConnectionOutlineView *tree = main->connectionTree();
+    const auto last = [&] { return ChildNamed(model, {}, "C40"); };
+    ASSERT_TRUE(last().isValid());
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        tree->setCurrentIndex(last());
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(RunEventsUntil([&] { return selectedOpenServer(*main) != nullptr; }, 20000))
+            << "C40 to open";
+    }
+    tree->collapse(last());
+    auto *onlyOpen = main->window()->findChild<QToolButton *>("useActiveConnectionButton");
+    ASSERT_TRUE(onlyOpen);
+    const struct
+    {
+        const char *what;
+        bool cancelAfter;
+    } presses[] = {{"on", false}, {"off", true}, {"on again", false}, {"off again", true}};
+    for (const auto &press : presses) {
+        tree->scrollToTop();
+        onlyOpen->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->treeSearch()->cancelActiveConnectionTreeFilter(), press.cancelAfter) << press.what;
+        ASSERT_TRUE(last().isValid()) << press.what;
+        EXPECT_EQ(tree->currentIndex(), last()) << press.what;
+        EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(last())))
+            << press.what << ": the selected connection is out of sight";
+    }
+}
+
+// The launch offers the autosaved editors after the automatic connections, so that a recovered
+// editor finds its connection open.
+TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAreOpen)
+{
+    saveConnection("KORVANE_DEMO", "scott", {{"autoconnect", 1}});
+    auto main = started();
+    int offers = 0;
+    bool openWhenOffered = false;
+    SetAutosaveRecoveryOffer([&] {
+        ++offers;
+        const TAdmServerPtr server = main->FindServer("KORVANE_DEMO");
+        openWhenOffered = server && server->Active();
+    });
+    const auto uninstall = qScopeGuard([] { SetAutosaveRecoveryOffer(nullptr); });
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->applicationDidFinishLaunching();
+    }
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(openWhenOffered) << "offered before the connection opened";
 }

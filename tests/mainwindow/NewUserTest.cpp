@@ -18,6 +18,7 @@
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedConnectionKeys.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/MainBundle.h"
@@ -219,6 +220,29 @@ TEST_F(NewUser, ClosingATableTabOpenedFromTheListShowsTheListAgain)
 
 // A table double-clicked again brings its one tab forward; with several instances allowed each double
 // click opens its own.
+// The add button of a tab window makes the query where that window's table works, whatever the main
+// window has selected, and keeps the new tab in that window.
+TEST_F(NewUser, TheAddButtonOfATabWindowMakesTheQueryForItsTablesSchema)
+{
+    TableView *emp = openEmp();
+    ASSERT_TRUE(emp);
+    KRVTabViewItem *item = main->mainTabControlView()->tabView()->selectedTabViewItem();
+    main->mainTabControlView()->controlClickMenuAction(2, item); // "move to a new window"
+    ASSERT_TRUE(item->tabView() && item->tabView()->tabControl() != main->mainTabControlView());
+    TabControlView *strip = item->tabView()->tabControl();
+    listServerKind(kTypeIdServerUser); // the main window now stands on the connection
+    ASSERT_FALSE(main->GetSelectedDatabase(false, false));
+
+    strip->addTabButton()->click();
+    QCoreApplication::processEvents();
+    auto *added = dynamic_cast<KRVViewControllerTabViewItem *>(strip->tabView()->selectedTabViewItem());
+    auto *query = added ? qobject_cast<QueryView *>(added->viewController()) : nullptr;
+    ASSERT_TRUE(query) << "the new query opens in the tab window";
+    auto *holder = dynamic_cast<TAdmSchema *>(query->query()->holder().get());
+    ASSERT_TRUE(holder) << "the query works in a schema, not on the connection";
+    EXPECT_EQ(holder->name(), "DEMO");
+}
+
 TEST_F(NewUser, ATableDoubleClickedTwiceHasOneTabUnlessSeveralAreAllowed)
 {
     openDemo();

@@ -873,6 +873,30 @@ TEST_F(KindCommands, PurgingTheRecycleBinAsksFirstAndACancelRunsNothing)
     EXPECT_EQ(main->objectListModel()->rowCount(), 0) << "the bin's list is read again";
 }
 
+// The whole server's bin needs DBA rights: the server's refusal is shown as it came, and the list is
+// not read again.
+TEST_F(KindCommands, ARefusedPurgeOfTheServersBinShowsTheServersMessageAndLeavesTheList)
+{
+    runAsScott({"CREATE TABLE OLD_ORDERS (ID NUMBER)", "DROP TABLE OLD_ORDERS"});
+    listKind("SCOTT", 73);
+    ASSERT_EQ(main->objectListModel()->rowCount(), 1);
+    QAction *purge = MenuItemWithTag(main->resources()->GetEntityMenuByContext(nullptr, 73, nullptr), 1814);
+    ASSERT_TRUE(purge);
+    {
+        ModalAnswer ok("purgeConfirmation", Localized("ok"));
+        ModalAnswer failure("purgeFailure", Localized("ok"));
+        purge->trigger();
+        EXPECT_EQ(ok.texts.size(), 1);
+        ASSERT_EQ(failure.texts.size(), 1) << "the refusal is shown";
+        EXPECT_TRUE(failure.texts[0].startsWith("ORA-01031")) << failure.texts[0].toStdString();
+    }
+    const std::unique_ptr<SQLResult> left =
+        main->GetSelectedServer()->sqlConnection()->queryString("SELECT COUNT(*) FROM USER_RECYCLEBIN");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->fetchRowAsArray().toList().value(0).toString(), "1") << "nothing was purged";
+    EXPECT_EQ(main->objectListModel()->rowCount(), 1);
+}
+
 TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontAndKeepsQuit)
 {
     QWidget *window = main->window();

@@ -167,6 +167,11 @@ TEST(MajorActions, ADoubleClickSendsTheTagOfTheObjectsKind)
     auto synonym = TAdmSynonym::GetInstanceByContext(none);
     auto link = TAdmDatabaseLink::GetInstanceByContext(none);
     link->setIsPublic(true);
+    const auto javaOf = [&](const char *type) {
+        auto java = TAdmJava::GetInstanceByContext(none);
+        java->setType(type);
+        return java;
+    };
     struct Row
     {
         const char *name;
@@ -187,7 +192,9 @@ TEST(MajorActions, ADoubleClickSendsTheTagOfTheObjectsKind)
         {"tablespace", TAdmTablespace::GetInstanceByContext(none), 601},
         {"server user", TAdmUser::GetInstanceByContext(none, true), 1820},
         {"role", TAdmGroup::GetInstanceByContext(none, true), 1830},
-        {"java", TAdmJava::GetInstanceByContext(none), 1785},
+        {"java source", javaOf("JAVA SOURCE"), 1785},
+        {"java class: nothing to design", javaOf("JAVA CLASS"), 0},
+        {"java resource", javaOf("JAVA RESOURCE"), 0},
         {"xml schema", TAdmXMLSchema::GetInstanceByContext(none), 1805},
         {"directory", TAdmDirectory::GetInstanceByContext(none), 1781},
     };

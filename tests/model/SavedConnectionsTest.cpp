@@ -262,6 +262,32 @@ TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)
     EXPECT_TRUE(TAdmServer::dropServers({}));
 }
 
+TEST_F(SavedConnections, RenameCarriesTheViewSettingsToTheNewName)
+{
+    const struct
+    {
+        QString name, renamed;
+    } cases[] = {{"Sales TNS", "Sales"}, {"Cloud HR", "Cloud HR 2"}, {"HR local", "hr LOCAL"}};
+    const QString frame = "10 10 400 300";
+    const auto stored = [](const TAdmServer &s, const QString &name) {
+        return GetServerPrefsUserDefaultValue(3, name, s.qcxSync(), "acc-1", s.qcxProjectUUID(), QString(),
+                                              "SCOTT", "EMP", 2, "frame");
+    };
+    for (const auto &c : cases) {
+        auto s = server(c.name);
+        ASSERT_TRUE(s) << c.name.toStdString();
+        SetServerPrefsUserDefaultValue(3, c.name, s->qcxSync(), "acc-1", s->qcxProjectUUID(), QString(),
+                                       QString(), "SCOTT", "EMP", 2, "frame", frame);
+        ASSERT_EQ(stored(*s, c.name).toString(), frame);
+        ASSERT_TRUE(s->rename(c.renamed)) << c.name.toStdString();
+        PlistManager::defaultManager().loadPlistSetting(true); // what the file holds
+        EXPECT_EQ(stored(*s, c.renamed).toString(), frame) << c.renamed.toStdString();
+        EXPECT_FALSE(stored(*s, c.name).isValid()) << "left under " << c.name.toStdString();
+    }
+    // The later renames leave the first one's settings alone.
+    EXPECT_EQ(stored(*server("Sales"), "Sales").toString(), frame);
+}
+
 TEST(SavedConnectionPasswords, PlaceholderStoreKeepsNothing)
 {
     ScriptedConnections connections;

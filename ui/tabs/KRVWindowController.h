@@ -10,9 +10,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class KRVWindowController;
 class QToolBar;
+class TAdmObject;
 
 // What a window asks of its delegate; the defaults let it close.
 class KRVWindowDelegate
@@ -112,6 +114,9 @@ public:
     virtual QString statusString() const { return QString(); }
     virtual bool statusProgressIndicator() const { return false; }
     virtual QWidget *bottomBarView() { return nullptr; }
+    // The schema or connection the document works in: a new query made from its tab window's add
+    // button goes there. Null for a document of none.
+    virtual std::shared_ptr<TAdmObject> documentHolder() const { return nullptr; }
     virtual void windowDidBecomeMain() {}
     virtual void windowDidBecomeKey() {}
     virtual void windowDidResignMain() {}
