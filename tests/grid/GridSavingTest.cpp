@@ -195,6 +195,26 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(stored("select count(*) from T"), "6");
 }
 
+// Dropping an unsaved new row takes its edit marks: a row added later at its place starts unmarked.
+TEST_F(GridSaving, DroppedNewRowTakesItsEditMarks)
+{
+    load();
+    grid()->AddRow();
+    type(5, 1, "typed");
+    QTest::keyClick(grid()->dbgrid()->indexWidget(index(5, 1)), Qt::Key_Return);
+    QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
+    const auto marksOfRow = [&](qlonglong row) {
+        return std::count_if(marks.cbegin(), marks.cend(),
+                             [row](const QVariantMap &m) { return m.value("rowIndex").toLongLong() == row; });
+    };
+    ASSERT_GT(marksOfRow(5), 0);
+    marks.append(QVariantMap{{"rowIndex", 2}, {"colIdent", "NAME"}}); // another row's mark stays
+    grid()->removeLastRow();
+    EXPECT_EQ(grid()->numberOfRows(), 5);
+    EXPECT_EQ(marksOfRow(5), 0);
+    EXPECT_EQ(marksOfRow(2), 1);
+}
+
 // Failed saves keep the typed values and show the server's message: ORA-00001 on an UPDATE (also
 // while closing, when the window stays open), ORA-01400 on an INSERT. The second table is made
 // first: the stand-in's session keeps the failed statement's write lock until the next one.
@@ -483,6 +503,34 @@ TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
 }
 
+// Cancelled in form view, the form shows old values again: those of its row, or with pasted rows
+// gone the first row's, or with no row left an empty form.
+TEST_F(GridSaving, CancelledBatchInFormViewShowsTheOldValues)
+{
+    load();
+    pasteNames(grid(), 2); // row 1 stays selected
+    grid()->SwitchToFormViewWithAnimation(true);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    const auto shownName = [&] { return qobject_cast<QLineEdit *>(controls[1])->text(); };
+    ASSERT_EQ(shownName(), "p2");
+    grid()->Cancel();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    EXPECT_EQ(shownName(), "n2");
+
+    // A pasted row below the last one goes; the form moves to the first row.
+    SQLDataset &dataset = *grid()->dataset();
+    grid()->setRowAtIndex(QVariantMap{{"ID", "20"}, {"NAME", "new"}, {"NOTE", "n"}}, 5);
+    dataset.getContentForBatchUpdate().append(
+        QVariantMap{{"index", 5}, {"insert", true}, {"sql", "pending"}});
+    grid()->UpdateState(kGridBatchEdit);
+    grid()->Cancel();
+    EXPECT_EQ(grid()->numberOfRows(), 5);
+    EXPECT_EQ(grid()->selectedRow(), 0);
+    EXPECT_EQ(shownName(), "n1");
+}
+
 // Primitive values: the row's values as SQL literals; the typed texts are written as SQL, so a quoted
 // text is stored without its quotes.
 TEST_F(GridSaving, PrimitiveValuesEditTheRowAsSqlLiterals)
@@ -624,6 +672,77 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     grid()->SwitchToGridViewWithAnimation(true);
     EXPECT_TRUE(grid()->isGridView());
     EXPECT_TRUE(grid()->dbgrid()->isVisible());
+}
+
+// A record button pressed while the row is edited or new saves the row first; the selection moves once
+// the save has ended, and stays on the row when the save fails.
+TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
+{
+    load();
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    const auto typeInto = [&](int control, const QString &text) {
+        auto *edit = qobject_cast<QLineEdit *>(controls[control]);
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    const auto shownName = [&] { return qobject_cast<QLineEdit *>(controls[1])->text(); };
+    enum { First, Previous, Next, Last };
+    struct Step
+    {
+        const char *what;
+        int control;
+        const char *typed;
+        int button, selectedAfter;
+        const char *query, *stored, *shown;
+    } steps[] = {
+        {"edited, next", 1, "moved", Next, 2, "select NAME from T where ID = 2", "moved", "n3"},
+        {"edited, first", 1, "back", First, 0, "select NAME from T where ID = 3", "back", "n1"},
+        {"edited, last", 1, "far", Last, 4, "select NAME from T where ID = 1", "far", "n5"},
+        {"edited, previous", 1, "near", Previous, 3, "select NAME from T where ID = 5", "near", "n4"},
+    };
+    for (const Step &s : steps) {
+        typeInto(s.control, s.typed);
+        ASSERT_EQ(grid()->state(), kGridEdit) << s.what;
+        ASSERT_TRUE(grid()->rowButton(s.button)->isEnabled()) << s.what;
+        grid()->rowButton(s.button)->click();
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_EQ(grid()->state(), kGridBrowse) << s.what;
+        EXPECT_EQ(stored(s.query), s.stored) << s.what;
+        EXPECT_EQ(grid()->selectedRow(), s.selectedAfter) << s.what;
+        EXPECT_EQ(shownName(), s.shown) << s.what;
+        EXPECT_EQ(errorSheet(), nullptr) << s.what;
+    }
+
+    // A save the server refuses (a key that exists): the row stays selected and in edit.
+    typeInto(0, "1");
+    grid()->rowButton(Next)->click();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    ASSERT_TRUE(errorSheet());
+    EXPECT_TRUE(errorSheet()->informativeText().contains("ORA-00001"));
+    press(errorSheet(), "");
+    grid()->Cancel();
+    EXPECT_EQ(stored("select count(*) from T where ID = 4"), "1");
+
+    // A new row is inserted before the selection leaves it.
+    grid()->AddRow();
+    ASSERT_EQ(grid()->state(), kGridInsert);
+    ASSERT_EQ(grid()->selectedRow(), 5);
+    typeInto(0, "9");
+    typeInto(1, "nine");
+    grid()->PreviousRow();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NAME from T where ID = 9"), "nine");
+    EXPECT_EQ(grid()->selectedRow(), 4);
+    EXPECT_EQ(shownName(), "near"); // saved above
 }
 
 // A COMMIT or ROLLBACK the server refuses shows its message and leaves the changes waiting: the grid
