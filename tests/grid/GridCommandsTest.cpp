@@ -10,6 +10,7 @@
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/ShowHideColumnsController.h"
 
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
@@ -706,6 +707,27 @@ TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
         EXPECT_EQ(file.fileData(), c.data) << c.name;
         EXPECT_EQ(grid()->tableModel()->data(index(c.row, 1), Qt::DisplayRole).toString(), c.shown) << c.name;
     }
+    grid()->setEditor(nullptr);
+}
+
+// Columns drawn again (a column hidden through the list) end the value pane's editing: it lets go
+// of the cell it showed.
+TEST_F(GridCommands, RedrawEndsTheValuePanesEditing)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    grid()->dbgrid()->setCurrentIndex(index(0, 1));
+    ASSERT_EQ(text->shown.toString(), "abab");
+    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+    columns->reloadColumns();
+    columns->setShown(2, false);
+    EXPECT_EQ(grid()->tableModel()->columnCount(), 2);
+    EXPECT_FALSE(text->shown.isValid());
     grid()->setEditor(nullptr);
 }
 
