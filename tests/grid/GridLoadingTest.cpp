@@ -800,6 +800,9 @@ TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
     for (const Case &k : cases) {
         picker.filterField()->setText(k.typed);
         picker.applyFilter();
+        // The listing's grid waits busy and empty for the new rows.
+        EXPECT_EQ(picker.listingGrid()->state(), kGridBusy) << k.typed;
+        EXPECT_EQ(picker.listingGrid()->numberOfRows(), 0) << k.typed;
         listingDone();
         ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "") << k.typed;
         EXPECT_EQ(listed(), k.rows) << k.typed;
