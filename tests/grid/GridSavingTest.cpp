@@ -171,6 +171,11 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     grid()->AddRow();
     ASSERT_EQ(grid()->state(), kGridInsert);
     ASSERT_EQ(grid()->numberOfRows(), 6);
+    grid()->dbgrid()->setCurrentIndex(index(5, 2));
+    ASSERT_FALSE(grid()->dbgrid()->indexWidget(index(5, 0)));
+    grid()->AddRow(); // a new row is pending: no second one, its first cell goes into editing
+    EXPECT_EQ(grid()->numberOfRows(), 6);
+    EXPECT_TRUE(grid()->dbgrid()->indexWidget(index(5, 0)));
     EXPECT_EQ(cell(5, 0), ""); // empty text, not NULL
     EXPECT_EQ(grid()->objectValueForTableColumn(0, 5).valueType, 0);
     type(5, 0, "9");
@@ -392,6 +397,50 @@ TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
     ASSERT_TRUE(errorSheet());
     EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-02292"));
     EXPECT_EQ(rowid(1), keep);
+}
+
+// While a paste waits to be saved, Delete on a pasted row takes back its pending INSERT and the row,
+// and later entries follow it up; a row without a pending entry stays, and no DELETE runs.
+TEST_F(GridSaving, DeleteInABatchTakesBackThePendingRowOnly)
+{
+    load();
+    ColorTableView *view = grid()->colorTableView();
+    view->setFocus();
+    view->clearSelection();
+    view->setRecordValues("20\tnew20\ty\n21\tnew21\ty\n");
+    ASSERT_EQ(grid()->state(), kGridBatchEdit);
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    const QVariantList &batch = grid()->dataset()->getContentForBatchUpdate();
+    const QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
+    const auto rowsMarked = [&] {
+        QSet<qlonglong> rows;
+        for (const QVariantMap &m : marks)
+            rows.insert(m.value("rowIndex").toLongLong());
+        return rows;
+    };
+    ASSERT_EQ(rowsMarked(), (QSet<qlonglong>{5, 6}));
+
+    for (int row : {5, 2}) { // a pasted row, then a row without an entry
+        select(row);
+        grid()->DeleteRow();
+        press(sheet("rusuredelrow"), "ok");
+        EXPECT_EQ(grid()->state(), kGridBatchEdit) << row;
+        EXPECT_EQ(grid()->numberOfRows(), 6) << row;
+        ASSERT_EQ(batch.size(), 1) << row;
+        EXPECT_EQ(batch[0].toMap().value("index").toLongLong(), 5) << row;
+        EXPECT_EQ(rowsMarked(), QSet<qlonglong>{5}) << row;
+        EXPECT_EQ(cell(5, 1), "new21") << row;
+        EXPECT_EQ(cell(2, 1), "n3") << row;
+        EXPECT_EQ(errorSheet(), nullptr) << row;
+    }
+    EXPECT_EQ(stored("select count(*) from T"), "5");
+
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select count(*) from T"), "6");
+    EXPECT_EQ(stored("select NAME from T where ID = 21"), "new21");
+    EXPECT_EQ(stored("select count(*) from T where ID = 20"), "0");
 }
 
 namespace {
