@@ -529,6 +529,29 @@ TEST_P(GridSavingBatch, StopsAtTheFailingEntryAndResumesThere)
 INSTANTIATE_TEST_SUITE_P(BothCommitModes, GridSavingBatch,
                          ::testing::Values(FailingBatch{true, 5, false}, FailingBatch{false, 3, true}));
 
+// An entry with a bound statement runs that statement, whatever text its "sql" holds (the text is
+// what the SQL field shows).
+TEST_F(GridSaving, ABatchEntryRunsItsBoundStatement)
+{
+    load();
+    pasteNames(grid(), 2);
+    QVariantList &batch = grid()->dataset()->getContentForBatchUpdate();
+    ASSERT_EQ(batch.size(), 2);
+    for (QVariant &entry : batch) {
+        QVariantMap e = entry.toMap();
+        ASSERT_TRUE(e.value("bindsql").canConvert<GridStatement>());
+        e.insert("sql", QString("update T set NAME = 'stale'"));
+        entry = e;
+    }
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(errorSheet(), nullptr);
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "p1");
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "p2");
+    EXPECT_EQ(stored("select count(*) from T where NAME = 'stale'"), "0");
+}
+
 TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
 {
     load();
