@@ -7,6 +7,7 @@
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/SearchBarController.h"
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
@@ -204,9 +205,7 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
 TEST_F(GridSaving, DroppedNewRowTakesItsEditMarks)
 {
     load();
-    grid()->AddRow();
-    type(5, 1, "typed");
-    QTest::keyClick(grid()->dbgrid()->indexWidget(index(5, 1)), Qt::Key_Return);
+    grid()->AddRow(); // every cell of the new row is marked
     QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
     const auto marksOfRow = [&](qlonglong row) {
         return std::count_if(marks.cbegin(), marks.cend(),
@@ -744,6 +743,29 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     grid()->SwitchToGridViewWithAnimation(true);
     EXPECT_TRUE(grid()->isGridView());
     EXPECT_TRUE(grid()->dbgrid()->isVisible());
+}
+
+// The find bar stays usable while a row is edited (a find or replace then saves the row first) and
+// goes off only while the grid works.
+TEST_F(GridSaving, FindBarFollowsTheBusyGridNotTheEdit)
+{
+    load();
+    SearchBarController *bar = grid()->GetSearchBarController();
+    ASSERT_TRUE(bar);
+    bar->ShowSearchBar();
+    select(0);
+    type(0, 1, "edited");
+    ASSERT_EQ(grid()->state(), kGridEdit);
+    EXPECT_TRUE(bar->replaceButton()->isEnabled());
+    EXPECT_TRUE(bar->searchField()->isEnabled());
+    grid()->Post();
+    ASSERT_EQ(grid()->state(), kGridBusy);
+    EXPECT_FALSE(bar->replaceButton()->isEnabled());
+    EXPECT_FALSE(bar->searchField()->isEnabled());
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(bar->replaceButton()->isEnabled());
+    EXPECT_TRUE(bar->searchField()->isEnabled());
 }
 
 // A record button pressed while the row is edited or new saves the row first; the selection moves once
