@@ -211,6 +211,13 @@ void SQLDatasetViewRowCache::moveToRow(int64_t target)
         m_view.m_rows.lastClickedRow = target;
         m_view.m_rows.lastClickedColumn = -1;
         m_view.Post();
+        if (m_view.isThreadRunning() || m_view.m_rows.lastClickedRow != target)
+            return;
+        // Nothing was sent (the row had nothing to save and went back): move now, and leave no
+        // target behind for a later save.
+        m_view.m_rows.lastClickedRow = -1;
+        if (m_view.m_state == kGridBrowse && target < numberOfRows())
+            selectRow(m_view.m_outlets.dbgrid, target);
     } else if (m_view.m_state == kGridBrowse) {
         selectRow(m_view.m_outlets.dbgrid, target);
     }

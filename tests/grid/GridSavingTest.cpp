@@ -837,6 +837,24 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     EXPECT_EQ(stored("select NAME from T where ID = 9"), "nine");
     EXPECT_EQ(grid()->selectedRow(), 4);
     EXPECT_EQ(shownName(), "near"); // saved above
+
+    // A new row left empty has nothing to save: it goes and the selection moves at once, leaving no
+    // target for the next save.
+    grid()->AddRow();
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    grid()->PreviousRow();
+    EXPECT_FALSE(grid()->isThreadRunning());
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->numberOfRows(), 6);
+    EXPECT_EQ(grid()->selectedRow(), 5);
+    EXPECT_EQ(shownName(), "nine");
+    select(1);
+    typeInto(1, "stays");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "stays");
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    EXPECT_EQ(shownName(), "stays");
 }
 
 // A COMMIT or ROLLBACK the server refuses shows its message and leaves the changes waiting: the grid
