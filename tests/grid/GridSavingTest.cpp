@@ -201,6 +201,27 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(stored("select count(*) from T"), "6");
 }
 
+// Deleting in the form down to one row leaves all four record buttons off.
+TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
+{
+    run("DELETE FROM T WHERE ID > 2");
+    run("COMMIT");
+    owner.open(connection.get(), "S", "T", 1, -1);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    ASSERT_EQ(grid()->numberOfRows(), 2);
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    ASSERT_TRUE(grid()->rowButton(0)->isEnabled());
+    grid()->DeleteRow();
+    press(sheet("rusuredelrow"), "ok");
+    ASSERT_EQ(grid()->numberOfRows(), 1);
+    EXPECT_EQ(stored("select count(*) from T"), "1");
+    for (int b = 0; b < 4; ++b)
+        EXPECT_FALSE(grid()->rowButton(b)->isEnabled()) << b;
+}
+
 // Dropping an unsaved new row takes its edit marks: a row added later at its place starts unmarked.
 TEST_F(GridSaving, DroppedNewRowTakesItsEditMarks)
 {
