@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -709,6 +710,24 @@ TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
         EXPECT_EQ(grid()->tableModel()->data(index(c.row, 1), Qt::DisplayRole).toString(), c.shown) << c.name;
     }
     grid()->setEditor(nullptr);
+}
+
+// Date and time columns draw as plain text cells; their picker comes from the cell's menu.
+TEST_F(GridCommands, DateCellsOfferThePickerInTheirMenu)
+{
+    run("CREATE TABLE D (ID NUMBER PRIMARY KEY, W DATE)");
+    run("INSERT INTO D VALUES (1, TO_DATE('2024-03-05', 'YYYY-MM-DD'))");
+    run("COMMIT");
+    load("D", 1);
+    EXPECT_EQ(grid()->tableColumnAt(1)->cell, CustomTableColumn::Cell::Text);
+    std::unique_ptr<QMenu> menu(grid()->dbgrid()->menuForEvent(index(0, 1)));
+    ASSERT_TRUE(menu);
+    QAction *pick = menu->findChild<QAction *>("setDatetime:");
+    ASSERT_TRUE(pick);
+    pick->trigger();
+    EXPECT_TRUE(qobject_cast<DatetimePicker *>(grid()->openPicker()));
+    std::unique_ptr<QMenu> idMenu(grid()->dbgrid()->menuForEvent(index(0, 0)));
+    EXPECT_FALSE(idMenu && idMenu->findChild<QAction *>("setDatetime:")) << "not on a number";
 }
 
 // A row written into the grid's storage: a server file as its fixed 286-byte record (directory and
