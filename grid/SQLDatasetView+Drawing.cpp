@@ -38,6 +38,7 @@ void SQLDatasetView::RedrawDBGrid()
 {
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->abortEditing();
+    NotifyEditorToEndEditing(); // the value pane's cell may be hidden or moved by the redraw
     _DrawDBGrid();
 }
 

@@ -203,36 +203,52 @@ void selectRow(CustomTableView *grid, int64_t row)
 
 } // namespace
 
-// Saving the edited row first belongs to the saving commands; until they exist, a grid with a pending
-// edit does not move its selection.
+// The edited or new row is saved before the selection moves; the save selects the target once it has
+// finished (and leaves the selection where it is when it fails). Busy and batch edit grids stay put.
+void SQLDatasetViewRowCache::moveToRow(int64_t target)
+{
+    if (m_view.m_state == kGridEdit || m_view.m_state == kGridInsert) {
+        m_view.m_rows.lastClickedRow = target;
+        m_view.m_rows.lastClickedColumn = -1;
+        m_view.Post();
+        if (m_view.isThreadRunning() || m_view.m_rows.lastClickedRow != target)
+            return;
+        // Nothing was sent (the row had nothing to save and went back): move now, and leave no
+        // target behind for a later save.
+        m_view.m_rows.lastClickedRow = -1;
+        if (m_view.m_state == kGridBrowse && target < numberOfRows())
+            selectRow(m_view.m_outlets.dbgrid, target);
+    } else if (m_view.m_state == kGridBrowse) {
+        selectRow(m_view.m_outlets.dbgrid, target);
+    }
+}
+
 void SQLDatasetViewRowCache::FirstRow()
 {
-    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 ||
-        m_view.m_state != kGridBrowse || numberOfRows() == 0)
+    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 || numberOfRows() == 0)
         return;
-    selectRow(m_view.m_outlets.dbgrid, 0);
+    moveToRow(0);
 }
 
 void SQLDatasetViewRowCache::PreviousRow()
 {
     const int64_t s = selectedRow();
-    if (m_view.m_outlets.dbgrid && m_view.m_state == kGridBrowse && s > 0)
-        selectRow(m_view.m_outlets.dbgrid, s - 1);
+    if (m_view.m_outlets.dbgrid && s > 0)
+        moveToRow(s - 1);
 }
 
 void SQLDatasetViewRowCache::NextRow()
 {
     const int64_t s = selectedRow();
-    if (m_view.m_outlets.dbgrid && m_view.m_state == kGridBrowse && s + 1 < numberOfRows())
-        selectRow(m_view.m_outlets.dbgrid, s + 1);
+    if (m_view.m_outlets.dbgrid && s + 1 < numberOfRows())
+        moveToRow(s + 1);
 }
 
 void SQLDatasetViewRowCache::LastRow()
 {
-    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 ||
-        m_view.m_state != kGridBrowse || numberOfRows() == 0)
+    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 || numberOfRows() == 0)
         return;
-    selectRow(m_view.m_outlets.dbgrid, numberOfRows() - 1);
+    moveToRow(numberOfRows() - 1);
 }
 
 void SQLDatasetViewRowCache::jumpToRow(int64_t rowNumber)

@@ -32,5 +32,6 @@ protected:
     void setRowButtons();
 
 private:
+    void moveToRow(int64_t target);
     SQLDatasetView &m_view;
 };

@@ -119,7 +119,13 @@ void SQLDatasetViewRows::addRow(const QVariantMap &row)
 
 void SQLDatasetViewRows::removeLastRow()
 {
-    removeRowAtIndex(m_view.numberOfRows() - 1);
+    const int64_t last = m_view.numberOfRows() - 1;
+    if (last < 0)
+        return;
+    // The unsaved row's edit marks go with it, or a row added later at its place would show them.
+    m_view.m_dataset->getEditedCellInGrid().removeIf(
+        [last](const QVariantMap &c) { return c.value(QStringLiteral("rowIndex")).toLongLong() == last; });
+    removeRowAtIndex(last);
 }
 
 void SQLDatasetViewRows::DeleteRow()

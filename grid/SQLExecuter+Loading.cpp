@@ -45,7 +45,10 @@ void SQLExecuter::OpenQueryThread()
         m_terminate.store(true);
         return;
     }
-    if (isTableDataOwner() && m_callbackView->gridView())
+    // The picker loads its listing on this thread too: its grid goes busy and empty as a table's does.
+    if ((isTableDataOwner() ||
+         (m_callbackView && m_callbackView->ownerKind() == GridCallbackView::Kind::ForeignKeyPicker)) &&
+        m_callbackView->gridView())
         m_callbackView->gridView()->BeforeOpenQuery();
     // Both before the thread starts: a second call then only terminates, and its request is not lost.
     m_isGettingResult.store(true);

@@ -53,7 +53,9 @@ private:
     SQLConnection *m_connection;
 };
 
-bool UsesSchemaRow(int serverType)
+// PostgreSQL and SQL Server name a schema inside the database: the run's default schema is that
+// schema, and an empty database name is the server's default one.
+bool NamesASchema(int serverType)
 {
     return serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer;
 }
@@ -69,7 +71,7 @@ struct ExecuteBatchSession
     std::shared_ptr<BatchFileRunner> runner;
     QDateTime startTime;
     std::atomic<qint64> endTime{0}; // the moment the run ended (ms since the epoch), set by the worker
-    QString serverName, databaseName, path;
+    QString serverName, databaseName, schemaName, path;
     int serverType = 0;
     std::unique_ptr<QFile> file;
     TAdmServerPtr server; // keeps the source connection alive during the run
@@ -112,7 +114,7 @@ bool ExecuteBatchSession::batchExecutionThread(SQLConnection *source, ExecuteBat
     startTime = QDateTime::currentDateTime();
     onWindow(ticket, window, [](ExecuteBatch *w) { w->showAll(); });
     mySQLConnection = NewConnectionLike(source);
-    const QString defaultSchema = UsesSchemaRow(serverType) ? QString() : databaseName;
+    const QString defaultSchema = NamesASchema(serverType) ? schemaName : databaseName;
     if (!defaultSchema.isEmpty())
         mySQLConnection->setDefaultSchema(defaultSchema);
     mySQLConnection->connect(); // a failed connect shows as the errors of the statements
@@ -285,17 +287,17 @@ void ExecuteBatch::fillLabels()
     const int type = server ? server->serverType() : 0;
     fileTextField->setText(batchfile.isNull() ? QString("") : batchfile);
     lblServer->setText(server ? server->name() : QString(""));
-    lblDatabase->setText(databasename.isEmpty() && UsesSchemaRow(type) ? QStringLiteral("(Default)")
-                                                                       : databasename);
+    lblDatabase->setText(databasename.isEmpty() && NamesASchema(type) ? QStringLiteral("(Default)")
+                                                                      : databasename);
     txtSchemaName->setText(schemaname.isEmpty() ? QStringLiteral("(Default)") : schemaname);
     lblQueries->setText(QStringLiteral("0"));
     lblProcessed->setText(QStringLiteral("0"));
     lblError->setText(QStringLiteral("0"));
     lblTime->setText(QStringLiteral("N/A"));
     continueOnErrorsButton->setChecked(true);
-    // Only PostgreSQL and SQL Server have a schema row.
-    lblSchema->setVisible(UsesSchemaRow(type));
-    txtSchemaName->setVisible(UsesSchemaRow(type));
+    // Only PostgreSQL shows the schema row.
+    lblSchema->setVisible(type == kServerTypePostgreSQL);
+    txtSchemaName->setVisible(type == kServerTypePostgreSQL);
 }
 
 void ExecuteBatch::PrepareShow()
@@ -367,6 +369,7 @@ void ExecuteBatch::StartButton()
     session->serverName = server ? server->name() : QString();
     session->serverType = server ? server->serverType() : 0;
     session->databaseName = databasename;
+    session->schemaName = schemaname;
     session->path = batchfile;
     session->startTime = QDateTime::currentDateTime();
     session->endTime = 0;
@@ -422,6 +425,13 @@ void ExecuteBatch::StopButton()
 bool ExecuteBatch::isWorkerRunning() const
 {
     return m_runs.isRunning();
+}
+
+QString ExecuteBatch::runDefaultSchema() const
+{
+    if (isWorkerRunning() || !m_session->mySQLConnection)
+        return QString();
+    return m_session->mySQLConnection->getDefaultSchema();
 }
 
 void ExecuteBatch::CloseButton()

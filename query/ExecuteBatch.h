@@ -52,6 +52,8 @@ public:
     bool isPaused() const;
     bool isWorkerRunning() const;
     QString messageLogText() const;
+    // The default schema the last run's own connection was given; empty before any run.
+    QString runDefaultSchema() const;
 
     // Outlets
     QLabel *lblDatabase = nullptr;

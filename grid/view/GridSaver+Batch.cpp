@@ -304,6 +304,7 @@ void GridSaver::removeBatchUpdateRows(int64_t row)
 void GridSaver::cancelBatch()
 {
     QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    const int64_t shown = m_view.selectedRow();
     int64_t removed = 0;
     for (const QVariant &entry : batch) {
         const QVariantMap e = entry.toMap();
@@ -330,4 +331,15 @@ void GridSaver::cancelBatch()
         m_view.m_outlets.model->reloadData();
     if (m_view.m_outlets.dbgrid && m_view.numberOfRows() > 0)
         m_view.m_outlets.dbgrid->scrollToBottom();
+    if (!m_view.m_isGridView) {
+        // The form shows a row: the one it showed with its old values, else the first, else none.
+        if (m_view.numberOfRows() == 0)
+            m_view.initToForm();
+        else if (removed > 0 || shown < 0 || shown >= m_view.numberOfRows())
+            m_view.FirstRow();
+        else if (m_view.m_outlets.dbgrid)
+            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+                m_view.m_outlets.model->index(static_cast<int>(shown), 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }

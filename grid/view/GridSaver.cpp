@@ -483,6 +483,7 @@ void GridSaver::continueWhereClicked()
                 m_view.m_outlets.model->index(static_cast<int>(clicked), std::max(0, column));
             m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
                 to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_view.m_outlets.dbgrid->scrollTo(to);
         }
         if (column >= 0) {
             const QModelIndex cell =

@@ -10,10 +10,12 @@
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/ShowHideColumnsController.h"
 
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "access/tabu_table.h"
 #include "platform/NullValue.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -706,6 +709,102 @@ TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
         EXPECT_EQ(file.fileData(), c.data) << c.name;
         EXPECT_EQ(grid()->tableModel()->data(index(c.row, 1), Qt::DisplayRole).toString(), c.shown) << c.name;
     }
+    grid()->setEditor(nullptr);
+}
+
+// Date and time columns draw as plain text cells; their picker comes from the cell's menu.
+TEST_F(GridCommands, DateCellsOfferThePickerInTheirMenu)
+{
+    run("CREATE TABLE D (ID NUMBER PRIMARY KEY, W DATE)");
+    run("INSERT INTO D VALUES (1, TO_DATE('2024-03-05', 'YYYY-MM-DD'))");
+    run("COMMIT");
+    load("D", 1);
+    EXPECT_EQ(grid()->tableColumnAt(1)->cell, CustomTableColumn::Cell::Text);
+    std::unique_ptr<QMenu> menu(grid()->dbgrid()->menuForEvent(index(0, 1)));
+    ASSERT_TRUE(menu);
+    QAction *pick = menu->findChild<QAction *>("setDatetime:");
+    ASSERT_TRUE(pick);
+    pick->trigger();
+    EXPECT_TRUE(qobject_cast<DatetimePicker *>(grid()->openPicker()));
+    std::unique_ptr<QMenu> idMenu(grid()->dbgrid()->menuForEvent(index(0, 0)));
+    EXPECT_FALSE(idMenu && idMenu->findChild<QAction *>("setDatetime:")) << "not on a number";
+}
+
+// A row written into the grid's storage: a server file as its fixed 286-byte record (directory and
+// name each cut to their field and ended by a zero byte, then the exists flag), a missing value as
+// SQL NULL, an empty text as an empty value; read back, the row gives the same values.
+TEST_F(GridCommands, RowsAreWrittenIntoStorageInTheirRawForm)
+{
+    run("CREATE TABLE F (ID VARCHAR2(10), B BFILE)");
+    run("INSERT INTO F VALUES ('1', NULL)");
+    run("COMMIT");
+    load("F", 1);
+    const QString longDir(40, 'D'), longName(300, 'n');
+    const struct
+    {
+        const char *what;
+        QVariantMap row;
+        uint64_t idLength;
+        QByteArray dir, name;
+        char exists;
+    } cases[] = {
+        {"file",
+         {{"ID", ""}, {"B", QVariant::fromValue(FileObject("DATA_DIR", "a.txt", 0))}},
+         0,
+         "DATA_DIR",
+         "a.txt",
+         1},
+        {"long names",
+         {{"B", QVariant::fromValue(FileObject(longDir, longName, 1))}},
+         TABU_NULL_LENGTH,
+         QByteArray(29, 'D'),
+         QByteArray(254, 'n'),
+         1},
+        {"known missing",
+         {{"ID", "7"}, {"B", QVariant::fromValue(FileObject("ARCHIVE", "gone", 2))}},
+         1,
+         "ARCHIVE",
+         "gone",
+         0},
+    };
+    for (const auto &c : cases) {
+        const int64_t at = grid()->numberOfRows();
+        grid()->setRowAtIndex(c.row, at); // appended
+        ASSERT_EQ(grid()->numberOfRows(), at + 1) << c.what;
+        const tabu_row *raw = tabu_table_row(grid()->dataset()->gridData(), static_cast<uint64_t>(at));
+        const int id = 0, file = 1; // the columns in field order
+        EXPECT_EQ(raw->values[id] == nullptr, c.idLength == TABU_NULL_LENGTH) << c.what;
+        EXPECT_EQ(raw->lengths[id], c.idLength) << c.what;
+        ASSERT_EQ(raw->lengths[file], 286u) << c.what;
+        const QByteArray record(raw->values[file], 286);
+        EXPECT_EQ(QByteArray(record.constData()), c.dir) << c.what;
+        EXPECT_EQ(QByteArray(record.constData() + 30), c.name) << c.what;
+        EXPECT_EQ(record[285], c.exists) << c.what;
+
+        const FileObject back = grid()->getRowAtIndex(at).value("B").value<FileObject>();
+        EXPECT_EQ(back.directory().toUtf8(), c.dir) << c.what;
+        EXPECT_EQ(back.fileName().toUtf8(), c.name) << c.what;
+    }
+}
+
+// Columns drawn again (a column hidden through the list) end the value pane's editing: it lets go
+// of the cell it showed.
+TEST_F(GridCommands, RedrawEndsTheValuePanesEditing)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    grid()->dbgrid()->setCurrentIndex(index(0, 1));
+    ASSERT_EQ(text->shown.toString(), "abab");
+    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+    columns->reloadColumns();
+    columns->setShown(2, false);
+    EXPECT_EQ(grid()->tableModel()->columnCount(), 2);
+    EXPECT_FALSE(text->shown.isValid());
     grid()->setEditor(nullptr);
 }
 

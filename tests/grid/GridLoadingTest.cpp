@@ -290,10 +290,13 @@ TEST_F(GridLoading, SortingOrdersByTheSelectedColumnsOnTheServer)
     EXPECT_EQ(owner.grid->sortIndex(), 4);
     EXPECT_EQ(cell(1, 0), "b6");
     EXPECT_EQ(cell(4, 0), "4");
-    EXPECT_TRUE(owner.grid->tableModel()
-                    ->headerData(1, Qt::Horizontal, Qt::DisplayRole)
-                    .toString()
-                    .endsWith("\u25bc"));
+    for (int c = 0; c < owner.grid->tableModel()->columnCount(); ++c) // the sorted columns only
+        EXPECT_EQ(owner.grid->tableModel()
+                      ->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                      .toString()
+                      .endsWith("\u25bc"),
+                  c == 1 || c == 4)
+            << c;
     // The page count leaves the order out: the server refuses an ordered count.
     EXPECT_EQ(owner.grid->pageCountStatement(), "select count(1) from \"S\".\"T\" ");
     EXPECT_EQ(owner.grid->GetPageCount(), 3);
@@ -800,6 +803,9 @@ TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
     for (const Case &k : cases) {
         picker.filterField()->setText(k.typed);
         picker.applyFilter();
+        // The listing's grid waits busy and empty for the new rows.
+        EXPECT_EQ(picker.listingGrid()->state(), kGridBusy) << k.typed;
+        EXPECT_EQ(picker.listingGrid()->numberOfRows(), 0) << k.typed;
         listingDone();
         ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "") << k.typed;
         EXPECT_EQ(listed(), k.rows) << k.typed;

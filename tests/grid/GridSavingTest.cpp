@@ -7,6 +7,7 @@
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/SearchBarController.h"
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
@@ -171,6 +172,11 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     grid()->AddRow();
     ASSERT_EQ(grid()->state(), kGridInsert);
     ASSERT_EQ(grid()->numberOfRows(), 6);
+    grid()->dbgrid()->setCurrentIndex(index(5, 2));
+    ASSERT_FALSE(grid()->dbgrid()->indexWidget(index(5, 0)));
+    grid()->AddRow(); // a new row is pending: no second one, its first cell goes into editing
+    EXPECT_EQ(grid()->numberOfRows(), 6);
+    EXPECT_TRUE(grid()->dbgrid()->indexWidget(index(5, 0)));
     EXPECT_EQ(cell(5, 0), ""); // empty text, not NULL
     EXPECT_EQ(grid()->objectValueForTableColumn(0, 5).valueType, 0);
     type(5, 0, "9");
@@ -193,6 +199,45 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(grid()->numberOfRows(), 6);
     EXPECT_EQ(stored("select count(*) from T"), "6");
+}
+
+// Deleting in the form down to one row leaves all four record buttons off.
+TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
+{
+    run("DELETE FROM T WHERE ID > 2");
+    run("COMMIT");
+    owner.open(connection.get(), "S", "T", 1, -1);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    ASSERT_EQ(grid()->numberOfRows(), 2);
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    ASSERT_TRUE(grid()->rowButton(0)->isEnabled());
+    grid()->DeleteRow();
+    press(sheet("rusuredelrow"), "ok");
+    ASSERT_EQ(grid()->numberOfRows(), 1);
+    EXPECT_EQ(stored("select count(*) from T"), "1");
+    for (int b = 0; b < 4; ++b)
+        EXPECT_FALSE(grid()->rowButton(b)->isEnabled()) << b;
+}
+
+// Dropping an unsaved new row takes its edit marks: a row added later at its place starts unmarked.
+TEST_F(GridSaving, DroppedNewRowTakesItsEditMarks)
+{
+    load();
+    grid()->AddRow(); // every cell of the new row is marked
+    QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
+    const auto marksOfRow = [&](qlonglong row) {
+        return std::count_if(marks.cbegin(), marks.cend(),
+                             [row](const QVariantMap &m) { return m.value("rowIndex").toLongLong() == row; });
+    };
+    ASSERT_GT(marksOfRow(5), 0);
+    marks.append(QVariantMap{{"rowIndex", 2}, {"colIdent", "NAME"}}); // another row's mark stays
+    grid()->removeLastRow();
+    EXPECT_EQ(grid()->numberOfRows(), 5);
+    EXPECT_EQ(marksOfRow(5), 0);
+    EXPECT_EQ(marksOfRow(2), 1);
 }
 
 // Failed saves keep the typed values and show the server's message: ORA-00001 on an UPDATE (also
@@ -374,6 +419,50 @@ TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
     EXPECT_EQ(rowid(1), keep);
 }
 
+// While a paste waits to be saved, Delete on a pasted row takes back its pending INSERT and the row,
+// and later entries follow it up; a row without a pending entry stays, and no DELETE runs.
+TEST_F(GridSaving, DeleteInABatchTakesBackThePendingRowOnly)
+{
+    load();
+    ColorTableView *view = grid()->colorTableView();
+    view->setFocus();
+    view->clearSelection();
+    view->setRecordValues("20\tnew20\ty\n21\tnew21\ty\n");
+    ASSERT_EQ(grid()->state(), kGridBatchEdit);
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    const QVariantList &batch = grid()->dataset()->getContentForBatchUpdate();
+    const QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
+    const auto rowsMarked = [&] {
+        QSet<qlonglong> rows;
+        for (const QVariantMap &m : marks)
+            rows.insert(m.value("rowIndex").toLongLong());
+        return rows;
+    };
+    ASSERT_EQ(rowsMarked(), (QSet<qlonglong>{5, 6}));
+
+    for (int row : {5, 2}) { // a pasted row, then a row without an entry
+        select(row);
+        grid()->DeleteRow();
+        press(sheet("rusuredelrow"), "ok");
+        EXPECT_EQ(grid()->state(), kGridBatchEdit) << row;
+        EXPECT_EQ(grid()->numberOfRows(), 6) << row;
+        ASSERT_EQ(batch.size(), 1) << row;
+        EXPECT_EQ(batch[0].toMap().value("index").toLongLong(), 5) << row;
+        EXPECT_EQ(rowsMarked(), QSet<qlonglong>{5}) << row;
+        EXPECT_EQ(cell(5, 1), "new21") << row;
+        EXPECT_EQ(cell(2, 1), "n3") << row;
+        EXPECT_EQ(errorSheet(), nullptr) << row;
+    }
+    EXPECT_EQ(stored("select count(*) from T"), "5");
+
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select count(*) from T"), "6");
+    EXPECT_EQ(stored("select NAME from T where ID = 21"), "new21");
+    EXPECT_EQ(stored("select count(*) from T where ID = 20"), "0");
+}
+
 namespace {
 
 // Pending changes of rows 0..count-1 as a paste leaves them: new NAMEs in storage, the old rows in
@@ -460,6 +549,29 @@ TEST_P(GridSavingBatch, StopsAtTheFailingEntryAndResumesThere)
 INSTANTIATE_TEST_SUITE_P(BothCommitModes, GridSavingBatch,
                          ::testing::Values(FailingBatch{true, 5, false}, FailingBatch{false, 3, true}));
 
+// An entry with a bound statement runs that statement, whatever text its "sql" holds (the text is
+// what the SQL field shows).
+TEST_F(GridSaving, ABatchEntryRunsItsBoundStatement)
+{
+    load();
+    pasteNames(grid(), 2);
+    QVariantList &batch = grid()->dataset()->getContentForBatchUpdate();
+    ASSERT_EQ(batch.size(), 2);
+    for (QVariant &entry : batch) {
+        QVariantMap e = entry.toMap();
+        ASSERT_TRUE(e.value("bindsql").canConvert<GridStatement>());
+        e.insert("sql", QString("update T set NAME = 'stale'"));
+        entry = e;
+    }
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(errorSheet(), nullptr);
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "p1");
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "p2");
+    EXPECT_EQ(stored("select count(*) from T where NAME = 'stale'"), "0");
+}
+
 TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
 {
     load();
@@ -481,6 +593,34 @@ TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
     EXPECT_TRUE(dataset.getContentForBatchUpdate().isEmpty());
     EXPECT_TRUE(dataset.getEditedCellInGrid().isEmpty());
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
+}
+
+// Cancelled in form view, the form shows old values again: those of its row, or with pasted rows
+// gone the first row's, or with no row left an empty form.
+TEST_F(GridSaving, CancelledBatchInFormViewShowsTheOldValues)
+{
+    load();
+    pasteNames(grid(), 2); // row 1 stays selected
+    grid()->SwitchToFormViewWithAnimation(true);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    const auto shownName = [&] { return qobject_cast<QLineEdit *>(controls[1])->text(); };
+    ASSERT_EQ(shownName(), "p2");
+    grid()->Cancel();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    EXPECT_EQ(shownName(), "n2");
+
+    // A pasted row below the last one goes; the form moves to the first row.
+    SQLDataset &dataset = *grid()->dataset();
+    grid()->setRowAtIndex(QVariantMap{{"ID", "20"}, {"NAME", "new"}, {"NOTE", "n"}}, 5);
+    dataset.getContentForBatchUpdate().append(
+        QVariantMap{{"index", 5}, {"insert", true}, {"sql", "pending"}});
+    grid()->UpdateState(kGridBatchEdit);
+    grid()->Cancel();
+    EXPECT_EQ(grid()->numberOfRows(), 5);
+    EXPECT_EQ(grid()->selectedRow(), 0);
+    EXPECT_EQ(shownName(), "n1");
 }
 
 // Primitive values: the row's values as SQL literals; the typed texts are written as SQL, so a quoted
@@ -624,6 +764,118 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     grid()->SwitchToGridViewWithAnimation(true);
     EXPECT_TRUE(grid()->isGridView());
     EXPECT_TRUE(grid()->dbgrid()->isVisible());
+}
+
+// The find bar stays usable while a row is edited (a find or replace then saves the row first) and
+// goes off only while the grid works.
+TEST_F(GridSaving, FindBarFollowsTheBusyGridNotTheEdit)
+{
+    load();
+    SearchBarController *bar = grid()->GetSearchBarController();
+    ASSERT_TRUE(bar);
+    bar->ShowSearchBar();
+    select(0);
+    type(0, 1, "edited");
+    ASSERT_EQ(grid()->state(), kGridEdit);
+    EXPECT_TRUE(bar->replaceButton()->isEnabled());
+    EXPECT_TRUE(bar->searchField()->isEnabled());
+    grid()->Post();
+    ASSERT_EQ(grid()->state(), kGridBusy);
+    EXPECT_FALSE(bar->replaceButton()->isEnabled());
+    EXPECT_FALSE(bar->searchField()->isEnabled());
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(bar->replaceButton()->isEnabled());
+    EXPECT_TRUE(bar->searchField()->isEnabled());
+}
+
+// A record button pressed while the row is edited or new saves the row first; the selection moves once
+// the save has ended, and stays on the row when the save fails.
+TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
+{
+    load();
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    const auto typeInto = [&](int control, const QString &text) {
+        auto *edit = qobject_cast<QLineEdit *>(controls[control]);
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    const auto shownName = [&] { return qobject_cast<QLineEdit *>(controls[1])->text(); };
+    enum { First, Previous, Next, Last };
+    struct Step
+    {
+        const char *what;
+        int control;
+        const char *typed;
+        int button, selectedAfter;
+        const char *query, *stored, *shown;
+    } steps[] = {
+        {"edited, next", 1, "moved", Next, 2, "select NAME from T where ID = 2", "moved", "n3"},
+        {"edited, first", 1, "back", First, 0, "select NAME from T where ID = 3", "back", "n1"},
+        {"edited, last", 1, "far", Last, 4, "select NAME from T where ID = 1", "far", "n5"},
+        {"edited, previous", 1, "near", Previous, 3, "select NAME from T where ID = 5", "near", "n4"},
+    };
+    for (const Step &s : steps) {
+        typeInto(s.control, s.typed);
+        ASSERT_EQ(grid()->state(), kGridEdit) << s.what;
+        ASSERT_TRUE(grid()->rowButton(s.button)->isEnabled()) << s.what;
+        grid()->rowButton(s.button)->click();
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_EQ(grid()->state(), kGridBrowse) << s.what;
+        EXPECT_EQ(stored(s.query), s.stored) << s.what;
+        EXPECT_EQ(grid()->selectedRow(), s.selectedAfter) << s.what;
+        EXPECT_EQ(shownName(), s.shown) << s.what;
+        EXPECT_EQ(errorSheet(), nullptr) << s.what;
+    }
+
+    // A save the server refuses (a key that exists): the row stays selected and in edit.
+    typeInto(0, "1");
+    grid()->rowButton(Next)->click();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    ASSERT_TRUE(errorSheet());
+    EXPECT_TRUE(errorSheet()->informativeText().contains("ORA-00001"));
+    press(errorSheet(), "");
+    grid()->Cancel();
+    EXPECT_EQ(stored("select count(*) from T where ID = 4"), "1");
+
+    // A new row is inserted before the selection leaves it.
+    grid()->AddRow();
+    ASSERT_EQ(grid()->state(), kGridInsert);
+    ASSERT_EQ(grid()->selectedRow(), 5);
+    typeInto(0, "9");
+    typeInto(1, "nine");
+    grid()->PreviousRow();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NAME from T where ID = 9"), "nine");
+    EXPECT_EQ(grid()->selectedRow(), 4);
+    EXPECT_EQ(shownName(), "near"); // saved above
+
+    // A new row left empty has nothing to save: it goes and the selection moves at once, leaving no
+    // target for the next save.
+    grid()->AddRow();
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    grid()->PreviousRow();
+    EXPECT_FALSE(grid()->isThreadRunning());
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->numberOfRows(), 6);
+    EXPECT_EQ(grid()->selectedRow(), 5);
+    EXPECT_EQ(shownName(), "nine");
+    select(1);
+    typeInto(1, "stays");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "stays");
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    EXPECT_EQ(shownName(), "stays");
 }
 
 // A COMMIT or ROLLBACK the server refuses shows its message and leaves the changes waiting: the grid

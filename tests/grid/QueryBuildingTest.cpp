@@ -135,6 +135,32 @@ TEST(GridDataset, WhereRules)
     }
 }
 
+// Told by its columns, a row of a MySQL or MariaDB server from 3.23 on is limited to one row; a key,
+// or any other server, needs no limit.
+TEST(GridDataset, ColumnRuleLimitsOneRowOnMySQLFamilyServersFromTheirVersion)
+{
+    const struct
+    {
+        int serverType;
+        int32_t version;
+        bool keyed, limited;
+    } cases[] = {
+        {kServerTypeMySQL, 50100, false, true},  {kServerTypeMySQL, 32300, false, true},
+        {kServerTypeMySQL, 32299, false, false}, {kServerTypeMariaDB, 100400, false, true},
+        {kServerTypeMySQL, 50100, true, false},  {kServerTypeOracle, 50100, false, false},
+    };
+    for (const auto &k : cases) {
+        SQLConnection c(kServerTypeOracle); // the factory answers Oracle connections only
+        std::shared_ptr<SQLDataset> d = datasetWithRow(c, {{column("A", k.keyed), QString("x")}});
+        c.setServerType(k.serverType);
+        c.version = k.version;
+        const QString where = d->GetWhereString();
+        EXPECT_TRUE(where.startsWith("where ")) << where.toStdString();
+        EXPECT_EQ(where.endsWith("  LIMIT 1"), k.limited)
+            << k.serverType << " " << k.version << " " << k.keyed << ": " << where.toStdString();
+    }
+}
+
 TEST(GridQueryBuilding, OrderClauseFromSortRows)
 {
     SQLConnection c(kServerTypeOracle);

@@ -163,6 +163,45 @@ TEST_F(ExecuteBatchWindow, TheClockStandsWhilePausedAndClientCommandsAreNamedInT
     waitUntil([&] { return window.isNull(); });
 }
 
+// The schema row and the run's default schema by server type: PostgreSQL shows the row; it and SQL
+// Server run in the schema given (when one is), every other type in the database given.
+TEST_F(ExecuteBatchWindow, SchemaRowAndDefaultSchemaFollowTheServerType)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString path = writeFile("SELECT 1 FROM dual;\n");
+    const struct
+    {
+        int serverType;
+        const char *database, *schema;
+        bool schemaRow;
+        const char *shownDatabase, *defaultSchema;
+    } cases[] = {
+        {kServerTypeOracle, "SCOTT", "HR", false, "SCOTT", "SCOTT"},
+        {kServerTypePostgreSQL, "SCOTT", "HR", true, "SCOTT", "HR"},
+        {kServerTypePostgreSQL, "", "", true, "(Default)", ""},
+        {kServerTypeSQLServer, "SCOTT", "HR", false, "SCOTT", "HR"},
+        {kServerTypeSQLServer, "", "HR", false, "(Default)", "HR"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.serverType << " " << c.database << "/" << c.schema);
+        server->sqlConnection()->setServerType(c.serverType);
+        ExecuteBatch window;
+        window.setServer(server, c.database, c.schema);
+        window.setBatchFile(path);
+        window.PrepareShow();
+        window.show();
+        EXPECT_EQ(window.lblSchema->isVisibleTo(&window), c.schemaRow);
+        EXPECT_EQ(window.txtSchemaName->isVisibleTo(&window), c.schemaRow);
+        EXPECT_EQ(window.lblDatabase->text(), c.shownDatabase);
+        window.cmdStart->click();
+        waitUntil([&] { return !window.isWorkerRunning(); });
+        EXPECT_FALSE(window.isWorkerRunning()) << "the run ended";
+        EXPECT_EQ(window.runDefaultSchema(), c.defaultSchema);
+    }
+    server->sqlConnection()->setServerType(kServerTypeOracle);
+}
+
 TEST_F(ExecuteBatchWindow, MissingFileIsRefused)
 {
     ExecuteBatch window;
