@@ -165,6 +165,29 @@ void GridFinder::UpdateSearchInfo(const QVariant &value, int position, int64_t r
     refreshFindCount();
 }
 
+void GridFinder::cellValueChanged(const QVariant &oldValue, const QVariant &value, int shownColumn,
+                                  int64_t row)
+{
+    if (!m_find.searchBarController || !m_find.searchBarController->isShown())
+        return;
+    const int position = m_view.m_outlets.dbgrid
+                             ? m_view.m_outlets.dbgrid->horizontalHeader()->visualIndex(shownColumn)
+                             : shownColumn;
+    m_find.lastUpdateValue = oldValue;
+    m_find.lastUpdateRow = row;
+    m_find.lastUpdateCol = position;
+    m_find.normalUpdateSearchInfo = false;
+    UpdateSearchInfo(value, position, row);
+}
+
+void GridFinder::undoCellChange()
+{
+    if (m_find.normalUpdateSearchInfo)
+        return;
+    m_find.normalUpdateSearchInfo = true;
+    UpdateSearchInfo(m_find.lastUpdateValue, m_find.lastUpdateCol, m_find.lastUpdateRow);
+}
+
 void GridFinder::highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position)
 {
     if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.model)

@@ -40,6 +40,11 @@ public:
     int64_t previousSearchRow() const;
     // A cell's value changed: its matches are counted again.
     void UpdateSearchInfo(const QVariant &value, int position, int64_t row);
+    // A value was stored into a cell: while the bar is shown the match list follows it, and the old
+    // value is kept for undoCellChange (a cancelled edit).
+    void cellValueChanged(const QVariant &oldValue, const QVariant &value, int shownColumn, int64_t row);
+    void undoCellChange();
+    void forgetCellChange() { m_find.normalUpdateSearchInfo = true; }
     void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position);
     void unhighlightStringInLastCell();
     void unhighlightAllCells();

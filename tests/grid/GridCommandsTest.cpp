@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -717,4 +718,42 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// While the find bar is shown the match count follows a typed cell, saved or cancelled.
+TEST_F(GridCommands, FindBarCountFollowsATypedCellAndCancel)
+{
+    loadNames();
+    grid()->SearchBarFind();
+    SearchBarController *bar = grid()->GetSearchBarController();
+    ASSERT_TRUE(bar && bar->isShown());
+    bar->searchField()->setText("ab");
+    bar->Find();
+    ASSERT_EQ(grid()->findNumber(false), 5);
+    auto typeInto = [&](int row, const QString &text, Qt::Key key) {
+        grid()->dbgrid()->selectionModel()->setCurrentIndex(
+            index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QLineEdit *editor = editCell(row, 1);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+    };
+    // Return saves the row; the count stays with the saved value.
+    typeInto(1, "xabx", Qt::Key_Return);
+    EXPECT_EQ(grid()->findNumber(false), 6);
+    EXPECT_TRUE(bar->staticResult()->text().contains("6")) << bar->staticResult()->text().toStdString();
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(stored("SELECT NAME FROM T WHERE ID = 2"), "xabx");
+    grid()->Cancel(); // nothing is left to take back
+    EXPECT_EQ(grid()->findNumber(false), 6);
+    // Tab keeps the row in editing; Cancel takes the value and its matches back.
+    typeInto(2, "none", Qt::Key_Tab);
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(grid()->findNumber(false), 5);
+    EXPECT_FALSE(grid()->finder().matchRows().contains(2));
+    grid()->Cancel();
+    EXPECT_EQ(cell(2, 1), "AB");
+    EXPECT_EQ(grid()->findNumber(false), 6);
+    EXPECT_TRUE(bar->staticResult()->text().contains("6")) << bar->staticResult()->text().toStdString();
 }

@@ -909,3 +909,80 @@ TEST_F(GridSaving, ARowMatchingSeveralRowsIsNotSaved)
     EXPECT_EQ(stored("select count(*) from D where NAME = 'dup'"), "2");
     EXPECT_EQ(stored("select count(*) from D where NAME = 'changed'"), "0");
 }
+
+// Keys in a cell's editor at the edges of the grid: Down on the last row and Tab in the last column
+// of the last row save the row and go on in a new one; Up on the first row saves and stays.
+TEST_F(GridSaving, EdgeKeysInACellSaveTheRowAndGoOnInANewOne)
+{
+    struct Case
+    {
+        const char *name;
+        int row, column;
+        const char *typed; // nothing typed: nothing to save
+        Qt::Key key;
+        int rows;                    // rows afterwards
+        int editedRow, editedColumn; // the cell then edited, -1 none
+        const char *stored;          // the NAME or NOTE the server then holds for the row's ID
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"Down unchanged", 4, 1, nullptr, Qt::Key_Down, 6, 5, 1, "n5"},
+        {"Down on the last row", 4, 1, "last", Qt::Key_Down, 6, 5, 1, "last"},
+        {"Tab in the last column of the last row", 4, 2, "tail", Qt::Key_Tab, 6, 5, 0, "tail"},
+        {"Tab in the last column of another row", 2, 2, "mid", Qt::Key_Tab, 5, -1, -1, "mid"},
+        {"Up on the first row", 0, 1, "top", Qt::Key_Up, 5, -1, -1, "top"},
+        {"a refused save", 4, 1, "far longer than twenty characters", Qt::Key_Down, 5, -1, -1, "last", true},
+    };
+    load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid()->Cancel();
+        for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+            delete box;
+        ASSERT_EQ(grid()->numberOfRows(), 5);
+        select(c.row);
+        if (c.typed) {
+            type(c.row, c.column, c.typed);
+        } else {
+            grid()->dbgrid()->setCurrentIndex(index(c.row, c.column));
+            grid()->dbgrid()->edit(index(c.row, c.column));
+        }
+        auto *editor = qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(c.row, c.column)));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, c.key);
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_EQ(grid()->numberOfRows(), c.rows);
+        const QString column = c.column == 2 ? "NOTE" : "NAME";
+        EXPECT_EQ(stored(QString("select %1 from T where ID = %2").arg(column).arg(c.row + 1)), c.stored);
+        if (c.editedRow >= 0) {
+            EXPECT_EQ(grid()->state(), kGridInsert);
+            EXPECT_EQ(grid()->selectedRow(), c.editedRow);
+            EXPECT_TRUE(
+                qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(c.editedRow, c.editedColumn))))
+                << "the new row's cell is ready for input";
+        } else if (c.refused) {
+            EXPECT_EQ(grid()->state(), kGridEdit);
+            EXPECT_TRUE(errorSheet());
+            EXPECT_EQ(grid()->selectedRow(), c.row);
+        } else {
+            EXPECT_EQ(grid()->state(), kGridBrowse);
+        }
+    }
+    EXPECT_EQ(stored("select count(*) from T"), "5") << "an appended row left empty is never inserted";
+}
+
+// A save on its way holds its row: no cell edit begins until it has ended.
+TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
+{
+    load();
+    select(1);
+    type(1, 1, "moving");
+    grid()->Post();
+    ASSERT_TRUE(grid()->isThreadRunning());
+    EXPECT_FALSE(grid()->shouldEditTableColumn(1, 1));
+    grid()->dbgrid()->edit(index(1, 2));
+    EXPECT_FALSE(grid()->dbgrid()->indexWidget(index(1, 2)));
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_TRUE(grid()->shouldEditTableColumn(1, 1));
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "moving");
+}
