@@ -1,6 +1,7 @@
 // The form view: the selected row as one labelled control per grid column, stacked in a scrolling
 // container under the records navigation bar. Edits typed into the form take the grid's own edit path.
 
+#include "grid/DatetimePicker.h"
 #include "grid/FormControls.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
@@ -9,6 +10,9 @@
 #include "access/FileObject.h"
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
+#include "app/Preferences.h"
 #include "platform/NullValue.h"
 
 #include <QApplication>
@@ -146,7 +150,9 @@ void SQLDatasetViewForm::initToForm()
     const int64_t row = m_view.selectedRow();
     setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
 
-    const QFont font = m_view.m_outlets.dbgrid->font();
+    const QFont font = Preferences::getSyntaxGridFont(GetPreferencesDictionary());
+    m_view.m_outlets.dbform->setFont(font);
+    const int lineHeight = static_cast<int>(DefaultLineHeightForFont(font));
     const QFontMetrics metrics(font);
     int labelWidth = 0;
     for (int c : m_view.m_shownColumns)
@@ -163,7 +169,8 @@ void SQLDatasetViewForm::initToForm()
         auto *label = new QLabel(column.identifier, m_view.m_outlets.dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
-        FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
+        FormControlLayout layout = FormControlLayoutForField(
+            f, editableGrid && f.iseditable, DatetimePicker::DatetimePickerAvailable(), lineHeight);
         if (editableGrid && f.iseditable && m_view.foreignKeyPickerForColumn(column.identifier))
             layout = FormControlLayoutWithForeignKeyPicker(layout);
         QWidget *control = nullptr;

@@ -6,6 +6,7 @@
 #include "TableGridHost.h"
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
+#include "grid/FormControls.h"
 #include "grid/GridFind.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
@@ -14,6 +15,8 @@
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
 #include "platform/NullValue.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -756,4 +759,40 @@ TEST_F(GridCommands, FindBarCountFollowsATypedCellAndCancel)
     EXPECT_EQ(cell(2, 1), "AB");
     EXPECT_EQ(grid()->findNumber(false), 6);
     EXPECT_TRUE(bar->staticResult()->text().contains("6")) << bar->staticResult()->text().toStdString();
+}
+
+// In the form a date field has the picker's button; the picked moment goes the field's edit path.
+// Single-line fields grow with a tall preference grid font.
+TEST_F(GridCommands, FormDateFieldOpensThePickerAndGrowsWithTheGridFont)
+{
+    QFont tall = QApplication::font();
+    tall.setPointSize(30);
+    StorePreferencesDictionary({{"gridFontSyntax", tall.toString()}});
+    run("CREATE TABLE DT (ID NUMBER PRIMARY KEY, D DATE)");
+    run("INSERT INTO DT VALUES (1, TO_DATE('2024-03-05 07:08:09','YYYY-MM-DD HH24:MI:SS'))");
+    run("COMMIT");
+    load("DT", 1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    StorePreferencesDictionary({});
+    auto *date = grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("D");
+    ASSERT_TRUE(date) << "the date field has its picker button";
+    EXPECT_EQ(grid()->formControls().value(1), date->textField());
+    const int lineHeight = static_cast<int>(DefaultLineHeightForFont(tall));
+    ASSERT_GT(lineHeight + 6, 19);
+    EXPECT_EQ(date->height(), lineHeight + 6);
+    EXPECT_EQ(grid()->formControls().value(0)->height(), lineHeight + 6);
+
+    date->buttonCell()->click();
+    auto *picker = qobject_cast<DatetimePicker *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->datetime(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    picker->setDatetime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+    picker->findChild<QPushButton *>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(date->textField()->text(), "2023-12-31 23:59:58");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS') FROM DT WHERE ID = 1"),
+              "2023-12-31 23:59:58");
 }
