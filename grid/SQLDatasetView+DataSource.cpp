@@ -6,10 +6,14 @@
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "platform/Alert.h"
+#include "platform/Localized.h"
 #include "platform/NullValue.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 
 namespace {
 
@@ -100,11 +104,36 @@ bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t ro
     if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
         m_view.m_pickers.state().controlWindowOpened || m_view.m_saver.state().threadIsRunning)
         return false;
+    if (m_view.m_fShowFirstTimeEditWarning > 0) {
+        m_view.m_fShowFirstTimeEditWarning = 0;
+        warnOfAMissingKey(row);
+    }
     m_view.m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
     if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
         m_view.RetrieveBLOBValueFromDBAtRow(row, f);
     return !holdsPartialText(m_view, shownColumn, row);
+}
+
+void SQLDatasetViewDataSource::warnOfAMissingKey(int64_t row)
+{
+    const QVariant asked = GetPreferencesDictionary().value(QStringLiteral("fShowPrimaryKeyWarning"));
+    if ((asked.isValid() && !asked.toBool()) || !m_view.m_dataset || !m_view.isTableView() ||
+        m_view.m_dataset->numberOfSourceTablesInDataset() > 1 || row < 0)
+        return;
+    // A ROWID tells the rows apart as the table's whole key does.
+    const QVariantMap values = m_view.getRowAtIndex(row);
+    if (m_view.m_saver.identifiesOneRowOnly(&values))
+        return;
+    QWidget *window = m_view.callbackViewWindow();
+    if (!window)
+        return;
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("noUpdateKeyWarning")), QMessageBox::NoButton, window);
+    box->setObjectName(QStringLiteral("noUpdateKeyWarning"));
+    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->open(); // editing goes on
 }
 
 void SQLDatasetViewDataSource::controlTextDidChange(int shownColumn)

@@ -41,5 +41,7 @@ public:
     QString GetWhereStringAtIndex(int64_t row);
 
 private:
+    void warnOfAMissingKey(int64_t row);
+
     SQLDatasetView &m_view;
 };

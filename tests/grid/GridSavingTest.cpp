@@ -11,7 +11,9 @@
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
 #include "app/tools/RowToQueryWrapper.h"
+#include "platform/Localized.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
@@ -985,4 +987,49 @@ TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_TRUE(grid()->shouldEditTableColumn(1, 1));
     EXPECT_EQ(stored("select NAME from T where ID = 2"), "moving");
+}
+
+// The first cell edit after a load warns once when nothing in the result tells the rows apart: a
+// view without a ROWID. A table's rows have their ROWID.
+TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
+{
+    run("CREATE TABLE NK (NAME VARCHAR2(20))");
+    run("INSERT INTO NK VALUES ('one')");
+    run("COMMIT");
+    run("CREATE VIEW NKV AS SELECT NAME FROM NK");
+    struct Case
+    {
+        const char *table;
+        QVariantMap preferences;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"T", {}, false},
+        {"NK", {}, false},
+        {"NKV", {}, true},
+        {"NKV", {{"fShowPrimaryKeyWarning", true}}, true},
+        {"NKV", {{"fShowPrimaryKeyWarning", false}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.preferences.isEmpty() ? "" : " with the preference"));
+        StorePreferencesDictionary(c.preferences);
+        owner.open(connection.get(), "S", c.table, 1, -1);
+        for (int load = 0; load < 2; ++load) {
+            owner.executer->GenQuerySql();
+            owner.executer->OpenQueryThread();
+            waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+            select(0);
+            for (int edit = 0; edit < 2; ++edit) {
+                grid()->dbgrid()->edit(index(0, 0));
+                grid()->dbgrid()->abortEditing();
+                QMessageBox *box = sheet("noUpdateKeyWarning");
+                EXPECT_EQ(box != nullptr, c.warns && edit == 0) << "load " << load << ", edit " << edit;
+                if (box) {
+                    EXPECT_EQ(box->informativeText(), Localized("noUpdateKeyWarning"));
+                }
+                delete box;
+            }
+        }
+    }
+    StorePreferencesDictionary({});
 }
