@@ -1033,3 +1033,34 @@ TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
     }
     StorePreferencesDictionary({});
 }
+
+// In the form, primitive values show in the controls and go when the row is saved.
+TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
+{
+    run("UPDATE T SET NAME = 'it''s', NOTE = NULL WHERE ID = 2");
+    run("COMMIT");
+    load();
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    auto *name = qobject_cast<QLineEdit *>(controls[1]);
+    auto *note = qobject_cast<QLineEdit *>(controls[2]);
+    ASSERT_TRUE(name && note);
+    EXPECT_EQ(name->text(), "it's");
+    EXPECT_EQ(note->text(), "[Null]");
+    grid()->TogglePrimitiveValues();
+    EXPECT_EQ(name->text(), "'it''s'");
+    EXPECT_EQ(note->text(), "null");
+    grid()->Post();
+    waitWhile([&] {
+        return grid()->isThreadRunning() || owner.executer->isGettingResult() || grid()->state() == kGridBusy;
+    });
+    EXPECT_EQ(grid()->editMode(), 0);
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "it's");
+    EXPECT_EQ(cell(1, 1), "it's");
+    // The saved row is read again; the form shows the values as they are.
+    ASSERT_EQ(grid()->formControls().size(), 3);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[1])->text(), "it's");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[2])->text(), "[Null]");
+}
