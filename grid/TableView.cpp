@@ -265,7 +265,9 @@ bool TableView::PrepareShow()
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
     if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
         m_datasetView->ToggleEditor(showEditor.toInt());
-    m_editorShouldOn = m_datasetView->editorState() >= kEditorImage;
+    // A stored kind without a viewer here (the dynamic column) still means the pane is meant open.
+    m_editorShouldOn = showEditor.isValid() ? showEditor.toInt() != kEditorNone
+                                            : m_datasetView->editorState() >= kEditorImage;
     setupEditorButtonForBottomBar();
     // A materialized view takes no import.
     if (m_importButton)

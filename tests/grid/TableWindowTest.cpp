@@ -1114,3 +1114,29 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     QFile::remove(path);
     closeWindow(window);
 }
+
+// The stored value pane kind reopens; the dynamic column kind has no viewer, but the pane is still
+// meant open.
+TEST_F(TableWindow, StoredEditorKindReopensThePane)
+{
+    InstallEditorViewers();
+    struct Case
+    {
+        int stored;
+        int editorState;
+        bool shouldOn;
+    };
+    for (const Case &c : {Case{-1, -1, false}, Case{2, 2, true}, Case{3, -1, true}}) {
+        SCOPED_TRACE(c.stored);
+        SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 2,
+                                       "showeditor", c.stored);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->datasetView()->editorState(), c.editorState);
+        EXPECT_EQ(window->editorShouldOn(), c.shouldOn);
+        EXPECT_EQ(window->editorButtonForBottomBar()->isChecked(), c.shouldOn);
+        closeWindow(window);
+    }
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
