@@ -47,6 +47,9 @@ public:
     void forgetCellChange() { m_find.normalUpdateSearchInfo = true; }
     void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position);
     void unhighlightStringInLastCell();
+    // The form shows the last hit when it lies in the selected row: focus and selection in the hit
+    // column's control, the value pane told the range. Answers whether it did.
+    bool focusHitInForm();
     void unhighlightAllCells();
     void highlightAllMatchedCells();
     void highlightAllMatchedColumnCells(const QString &text, bool matchcase);
@@ -76,6 +79,7 @@ private:
     int64_t findReferenceRow() const;
     bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
     int64_t countColumnTitles(const QString &text, bool matchcase) const;
+    void tellEditorOfCell(int shown, int64_t row, int64_t start, int64_t length);
     void showSearchBarForReplace(bool replace);
     void refreshFindCount();
 

@@ -796,3 +796,47 @@ TEST_F(GridCommands, FormDateFieldOpensThePickerAndGrowsWithTheGridFont)
     EXPECT_EQ(stored("SELECT TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS') FROM DT WHERE ID = 1"),
               "2023-12-31 23:59:58");
 }
+
+// In the form a find hit puts the focus into its column's control with the found characters
+// selected, and the value pane shows the cell with the range; a title search focuses the column.
+TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    grid()->SwitchToFormViewWithAnimation(true);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    ASSERT_EQ(editor.getCurrentEditor(), text);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+
+    ASSERT_TRUE(grid()->Find("ab", 0, true));
+    ASSERT_TRUE(grid()->Find("ab", 1, true)); // the second "ab" of "abab"
+    auto *name = qobject_cast<QLineEdit *>(controls[1]);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->text(), "abab");
+    EXPECT_EQ(name->selectionStart(), 2);
+    EXPECT_EQ(name->selectedText(), "ab");
+    EXPECT_EQ(text->shown.toString(), "abab");
+    EXPECT_EQ(text->range, (CellRange{2, 2}));
+
+    ASSERT_TRUE(grid()->Find("ab", 1, true)); // "ab ab" in NOTE of the last row
+    ASSERT_EQ(grid()->selectedRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), controls[2]);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controls[2])->selectedText(), "ab");
+    EXPECT_EQ(text->shown.toString(), "ab ab");
+
+    // Rebuilding the form keeps the hit's control in focus.
+    grid()->initToForm();
+    ASSERT_EQ(grid()->formControls().size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), grid()->formControls()[2]);
+
+    ASSERT_TRUE(grid()->FindColumn("NAME", 0, false));
+    EXPECT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
+    EXPECT_EQ(text->shown.toString(), "null") << "the selected row's NAME";
+    EXPECT_EQ(text->range, (CellRange{0, 0}));
+}
