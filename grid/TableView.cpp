@@ -301,10 +301,10 @@ void TableView::resetTransactionButtons()
     const bool autoCommit = GetPreferencesDictionary().value(QStringLiteral("fAutoCommit")).toBool();
     if (!m_beginTransactionButton)
         return;
-    const bool table = !isViewObject();
-    m_beginTransactionButton->setVisible(table && autoCommit);
-    m_commitButton->setVisible(table && !autoCommit);
-    m_rollbackButton->setVisible(table && !autoCommit);
+    // Rows of an updatable view are saved in the same transaction: its bottom bar commits them too.
+    m_beginTransactionButton->setVisible(autoCommit);
+    m_commitButton->setVisible(!autoCommit);
+    m_rollbackButton->setVisible(!autoCommit);
     validateToolbarItems();
 }
 

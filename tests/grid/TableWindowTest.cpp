@@ -537,6 +537,9 @@ TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
         EXPECT_FALSE(action->objectName() == "begin-transaction" || action->objectName() == "commit")
             << action->objectName().toStdString();
     EXPECT_FALSE(window->beginTransactionButton()->isVisibleTo(window->bottomBarView()));
+    // Without automatic commit the bottom bar still commits or rolls back what was saved to the view.
+    EXPECT_TRUE(window->commitButton()->isVisibleTo(window->bottomBarView()));
+    EXPECT_TRUE(window->rollbackButton()->isVisibleTo(window->bottomBarView()));
 }
 
 TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
