@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <optional>
 #include <stdexcept>
 
 qsizetype FirstNewLineCharacterOfString(const QString &text)
@@ -379,6 +380,7 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         const int column = index.column();
         line->setProperty("korvaneColumn", column);
+        line->setProperty("korvaneRow", index.row());
         line->installEventFilter(const_cast<CustomTableCell *>(this));
         QObject::connect(line, &QLineEdit::textEdited, line, [grid = m_grid, column](const QString &text) {
             grid->controlTextDidChange(column);
@@ -396,6 +398,17 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *line = qobject_cast<QLineEdit *>(object);
+        if (m_grid && line && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            const int k = key->key();
+            const std::optional<CellEditCommand> command =
+                k == Qt::Key_Down  ? std::optional(CellEditCommand::MoveDown)
+                : k == Qt::Key_Up  ? std::optional(CellEditCommand::MoveUp)
+                : k == Qt::Key_Tab ? std::optional(CellEditCommand::InsertTab)
+                                   : std::nullopt;
+            if (command && m_grid->doCommandBySelector(*command, line->property("korvaneRow").toInt(),
+                                                       line->property("korvaneColumn").toInt()))
+                return true;
+        }
         if (m_grid && line && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             !line->property("korvaneTyping").toBool()) {
             const int column = line->property("korvaneColumn").toInt();

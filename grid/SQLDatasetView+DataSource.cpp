@@ -6,9 +6,14 @@
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "platform/Alert.h"
+#include "platform/Localized.h"
 #include "platform/NullValue.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 
 namespace {
 
@@ -95,14 +100,40 @@ bool SQLDatasetViewDataSource::textShouldBeginEditing(int shownColumn)
 
 bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t row)
 {
+    // While a save runs its row is on its way: an edit begun now would be overwritten by the read-back.
     if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
-        m_view.m_pickers.state().controlWindowOpened)
+        m_view.m_pickers.state().controlWindowOpened || m_view.m_saver.state().threadIsRunning)
         return false;
+    if (m_view.m_fShowFirstTimeEditWarning > 0) {
+        m_view.m_fShowFirstTimeEditWarning = 0;
+        warnOfAMissingKey(row);
+    }
     m_view.m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
     if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
         m_view.RetrieveBLOBValueFromDBAtRow(row, f);
     return !holdsPartialText(m_view, shownColumn, row);
+}
+
+void SQLDatasetViewDataSource::warnOfAMissingKey(int64_t row)
+{
+    const QVariant asked = GetPreferencesDictionary().value(QStringLiteral("fShowPrimaryKeyWarning"));
+    if ((asked.isValid() && !asked.toBool()) || !m_view.m_dataset || !m_view.isTableView() ||
+        m_view.m_dataset->numberOfSourceTablesInDataset() > 1 || row < 0)
+        return;
+    // A ROWID tells the rows apart as the table's whole key does.
+    const QVariantMap values = m_view.getRowAtIndex(row);
+    if (m_view.m_saver.identifiesOneRowOnly(&values))
+        return;
+    QWidget *window = m_view.callbackViewWindow();
+    if (!window)
+        return;
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("noUpdateKeyWarning")), QMessageBox::NoButton, window);
+    box->setObjectName(QStringLiteral("noUpdateKeyWarning"));
+    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->open(); // editing goes on
 }
 
 void SQLDatasetViewDataSource::controlTextDidChange(int shownColumn)
@@ -163,6 +194,8 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
         m_view.m_dataset->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
                         {QStringLiteral("colIdent"), column.identifier}});
+    if (!m_view.m_saver.state().isCancel)
+        m_view.m_finder.cellValueChanged(f.oldvalue, value, shownColumn, row);
 }
 
 void SQLDatasetViewDataSource::setCurrentRowValue(const QString &identifier, const QVariant &value)
@@ -198,6 +231,62 @@ bool SQLDatasetViewDataSource::selectionShouldChange()
     return m_view.m_state == kGridBrowse || m_view.m_state == kGridBatchEdit;
 }
 
+// Up on the first row saves and stays; Down on the last row, and Tab in the last column of the last
+// row, save and go on in a new row. The save runs on a thread: the new row comes when it has ended.
+bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int64_t row, int column)
+{
+    CustomTableView *grid = m_view.m_outlets.dbgrid;
+    if (!m_view.m_isGridView || !grid || !m_view.m_dataset || row < 0 || m_view.isReadOnlyGrid())
+        return false;
+    const bool lastRow = row >= m_view.numberOfRows() - 1;
+    QHeaderView *header = grid->horizontalHeader();
+    if (command == CellEditCommand::InsertTab) {
+        if (header->visualIndex(column) != header->count() - 1)
+            return false;
+        if (m_view.m_editMode == 1) {
+            m_view.endEditing();
+            m_view.makeGridFirstResponder();
+            return true;
+        }
+        if (!lastRow)
+            return false; // the table moves on to the next row
+        column = header->logicalIndex(0);
+    } else if (command == CellEditCommand::MoveDown ? !lastRow : row > 0) {
+        return false; // the table moves, saving the row it leaves
+    }
+    const bool batch = m_view.m_state == kGridBatchEdit;
+    const int64_t to = command == CellEditCommand::MoveUp ? row : m_view.numberOfRows();
+    const int goOnColumn = command == CellEditCommand::MoveUp ? -1 : column;
+    m_view.endEditing();
+    if (batch) {
+        m_view.m_rows.lastClickedRow = to;
+        m_view.m_rows.lastClickedColumn = goOnColumn;
+        m_view.updateSQLInBatchUpdate();
+    } else {
+        m_view.noteClickedCell(to, goOnColumn);
+    }
+    const bool saving = m_view.m_state == kGridEdit || m_view.m_state == kGridInsert || batch;
+    m_view.Post();
+    if (!saving && command != CellEditCommand::MoveUp) {
+        m_view._addAndSelectRow(); // nothing to save: the new row comes at once
+        editColumnOfSelectedRow(column);
+    }
+    return true;
+}
+
+void SQLDatasetViewDataSource::editColumnOfSelectedRow(int column)
+{
+    CustomTableView *grid = m_view.m_outlets.dbgrid;
+    const int64_t row = m_view.selectedRow();
+    if (!grid || row < 0 || column < 0 || !m_view.shouldEditTableColumn(column, row) ||
+        !m_view.textShouldBeginEditing(column))
+        return;
+    const QModelIndex cell = m_view.m_outlets.model->index(static_cast<int>(row), column);
+    grid->edit(cell);
+    if (auto *line = qobject_cast<QLineEdit *>(grid->indexWidget(cell)))
+        line->selectAll();
+}
+
 void SQLDatasetViewDataSource::selectionDidChange()
 {
     m_view.m_rows.rowAtSelectionChange = m_view.selectedRow();
@@ -218,6 +307,7 @@ void SQLDatasetViewDataSource::ResetFields()
     if ((m_view.m_state != kGridBrowse && m_view.m_state != kGridInsert) || !m_view.m_dataset ||
         m_view.selectedRow() < 0)
         return;
+    m_view.m_finder.forgetCellChange(); // the row's values are the old values now
     const QVariantMap row = m_view.getCurrentRow();
     for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
         f->edited = false;

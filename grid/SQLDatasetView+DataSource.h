@@ -12,6 +12,9 @@
 
 class SQLDatasetView;
 
+// Keys a cell editor hands to the grid before its own handling.
+enum class CellEditCommand { MoveDown, MoveUp, InsertTab };
+
 class SQLDatasetViewDataSource
 {
 public:
@@ -26,6 +29,10 @@ public:
     bool textShouldBeginEditing(int shownColumn);
     void controlTextDidChange(int shownColumn);
     bool selectionShouldChange();
+    // A key pressed in the editor of the cell at row, column; answers whether the grid took it.
+    bool doCommandBySelector(CellEditCommand command, int64_t row, int column);
+    // Opens the editor of a column of the selected row when the column takes typing.
+    void editColumnOfSelectedRow(int column);
     void selectionDidChange();
     void ResetFields();
     double GetColumnWidth(const QString &identifier) const;
@@ -34,5 +41,7 @@ public:
     QString GetWhereStringAtIndex(int64_t row);
 
 private:
+    void warnOfAMissingKey(int64_t row);
+
     SQLDatasetView &m_view;
 };

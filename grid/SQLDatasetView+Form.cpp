@@ -1,6 +1,7 @@
 // The form view: the selected row as one labelled control per grid column, stacked in a scrolling
 // container under the records navigation bar. Edits typed into the form take the grid's own edit path.
 
+#include "grid/DatetimePicker.h"
 #include "grid/FormControls.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
@@ -9,6 +10,9 @@
 #include "access/FileObject.h"
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
+#include "app/Preferences.h"
 #include "platform/NullValue.h"
 
 #include <QApplication>
@@ -16,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStringDecoder>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -65,8 +72,25 @@ void SQLDatasetViewForm::ensureFormView()
                      [this] { m_view.LastRow(); });
     m_view.m_outlets.formView = new DBFormView(m_view.m_outlets.recordsNavigationView);
     m_view.m_outlets.formView->setObjectName(QStringLiteral("dbformView"));
-    m_view.m_outlets.splitview->insertWidget(0, m_view.m_outlets.formView);
+    // The form takes the grid's place in one pane: the value pane stays the split view's second.
+    QWidget *grid = gridPane();
+    auto *pane = new QWidget;
+    pane->setObjectName(QStringLiteral("gridAndForm"));
+    auto *stack = new QVBoxLayout(pane);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    const int at = grid ? m_view.m_outlets.splitview->indexOf(grid) : -1;
+    if (at >= 0)
+        m_view.m_outlets.splitview->replaceWidget(at, pane);
+    else
+        m_view.m_outlets.splitview->insertWidget(0, pane);
+    if (grid)
+        stack->addWidget(grid);
+    stack->addWidget(m_view.m_outlets.formView);
+    m_view.m_outlets.gridAndForm = pane;
     m_view.m_outlets.formView->hide();
+    if (grid)
+        grid->show();
 }
 
 void SQLDatasetViewForm::SwitchToFormViewWithAnimation(bool)
@@ -99,9 +123,10 @@ void SQLDatasetViewForm::SwitchToGridViewWithAnimation(bool)
 QWidget *SQLDatasetViewForm::gridPane() const
 {
     QWidget *pane = m_view.m_outlets.dbgrid;
-    while (pane && pane->parentWidget() && pane->parentWidget() != m_view.m_outlets.splitview)
+    QWidget *top = m_view.m_outlets.gridAndForm ? m_view.m_outlets.gridAndForm : m_view.m_outlets.splitview;
+    while (pane && pane->parentWidget() && pane->parentWidget() != top)
         pane = pane->parentWidget();
-    return pane && pane->parentWidget() == m_view.m_outlets.splitview ? pane : m_view.m_outlets.dbgrid;
+    return pane && pane->parentWidget() == top ? pane : m_view.m_outlets.dbgrid;
 }
 
 void SQLDatasetViewForm::updateGridAndFormViewButton()
@@ -146,7 +171,9 @@ void SQLDatasetViewForm::initToForm()
     const int64_t row = m_view.selectedRow();
     setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
 
-    const QFont font = m_view.m_outlets.dbgrid->font();
+    const QFont font = Preferences::getSyntaxGridFont(GetPreferencesDictionary());
+    m_view.m_outlets.dbform->setFont(font);
+    const int lineHeight = static_cast<int>(DefaultLineHeightForFont(font));
     const QFontMetrics metrics(font);
     int labelWidth = 0;
     for (int c : m_view.m_shownColumns)
@@ -163,7 +190,8 @@ void SQLDatasetViewForm::initToForm()
         auto *label = new QLabel(column.identifier, m_view.m_outlets.dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
-        FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
+        FormControlLayout layout = FormControlLayoutForField(
+            f, editableGrid && f.iseditable, DatetimePicker::DatetimePickerAvailable(), lineHeight);
         if (editableGrid && f.iseditable && m_view.foreignKeyPickerForColumn(column.identifier))
             layout = FormControlLayoutWithForeignKeyPicker(layout);
         QWidget *control = nullptr;
@@ -311,11 +339,35 @@ void SQLDatasetViewForm::updateForm()
 
 void SQLDatasetViewForm::makeFormControlAsFirstResponder()
 {
-    if (m_view.m_outlets.formControls.isEmpty() || m_view.isReadOnlyGrid() || !m_view.m_outlets.formView ||
+    if (m_view.m_outlets.formControls.isEmpty() || !m_view.m_outlets.formView ||
         !m_view.m_outlets.formView->isVisible())
+        return;
+    if (m_view.m_finder.focusHitInForm() || m_view.isReadOnlyGrid())
         return;
     m_view.m_outlets.formControls.first()->setFocus();
     m_view.didClickControl(m_view.m_outlets.formControls.first());
+}
+
+bool SQLDatasetViewForm::focusFormControl(int shownColumn, qint64 start, qint64 length)
+{
+    QWidget *control = m_view.m_outlets.formControls.value(shownColumn);
+    if (!control || !m_view.m_outlets.formView || !m_view.m_outlets.formView->isVisible())
+        return false;
+    control->setFocus();
+    m_view.didClickControl(control);
+    if (auto *line = qobject_cast<QLineEdit *>(control)) {
+        const int from = static_cast<int>(std::clamp<qint64>(start, 0, line->text().size()));
+        line->setSelection(from, static_cast<int>(std::clamp<qint64>(length, 0, line->text().size() - from)));
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
+        QTextCursor cursor = text->textCursor();
+        const int size = text->document()->characterCount() - 1;
+        const int from = static_cast<int>(std::clamp<qint64>(start, 0, size));
+        cursor.setPosition(from);
+        cursor.setPosition(static_cast<int>(std::clamp<qint64>(from + length, from, size)),
+                           QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+    }
+    return true;
 }
 
 QWidget *SQLDatasetViewForm::searchFormControlFromFirstResponder() const

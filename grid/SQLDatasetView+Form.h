@@ -19,6 +19,9 @@ public:
     void initToForm();
     void updateForm();
     void makeFormControlAsFirstResponder();
+    // Puts the focus into the control of a column of the shown form, reports the click and selects a
+    // range of its text; answers whether the control took the focus.
+    bool focusFormControl(int shownColumn, qint64 start, qint64 length);
     QWidget *searchFormControlFromFirstResponder() const;
     // The shown column of a form control; -1 for none.
     int searchTableColumnFromControl(const QWidget *control) const;

@@ -17,7 +17,9 @@ void SQLDatasetViewCommands::TogglePrimitiveValues()
     const int editedColumn = m_view.m_outlets.dbgrid->editedColumn();
     const int64_t index = m_view.selectedRow();
     QVariantMap row = m_view.getCurrentRow();
-    m_view.m_outlets.dbgrid->setFocus();
+    QWidget *focused = m_view.m_isGridView ? nullptr : m_view.searchFormControlFromFirstResponder();
+    if (m_view.m_isGridView)
+        m_view.m_outlets.dbgrid->setFocus();
     m_view.m_outlets.dbgrid->abortEditing();
     m_view.m_editMode = 1;
     SQLConnection *connection = m_view.m_dataset->connection();
@@ -41,6 +43,12 @@ void SQLDatasetViewCommands::TogglePrimitiveValues()
     // In place: a reset would drop the current cell, and the next click on the row would count as
     // leaving it and save or cancel the mode.
     m_view.m_outlets.model->refreshValues();
+    if (!m_view.m_isGridView) {
+        m_view.updateForm();
+        if (QWidget *back = focused ? focused : m_view.m_outlets.dbform.data())
+            back->setFocus();
+        return;
+    }
     m_view.m_outlets.dbgrid->setFocus();
     if (editedColumn >= 0)
         m_view.m_outlets.dbgrid->edit(m_view.m_outlets.model->index(static_cast<int>(index), editedColumn));
@@ -52,5 +60,7 @@ void SQLDatasetViewCommands::SwitchPrimitiveEditModeOff()
         return;
     m_view.m_editMode = 0;
     if (m_view.m_outlets.model)
-        m_view.m_outlets.model->reloadData();
+        m_view.m_outlets.model->refreshValues(); // in place: a reset would drop the selected row
+    if (!m_view.m_isGridView)
+        m_view.updateForm();
 }

@@ -44,10 +44,9 @@ void SQLDatasetViewCommands::RemoveAllSortingsDoRefresh(bool doRefresh)
         !m_view.m_filterManager)
         return;
     m_view.m_filterManager->removeAllSortings();
-    if (doRefresh) {
+    // The sort column goes back to the first only when the unsorted rows are on their way.
+    if (doRefresh && m_view.m_pager.rebuildAndLoad())
         m_view.m_display.sortColumnIndex = 0;
-        m_view.m_pager.rebuildAndLoad();
-    }
 }
 
 void SQLDatasetViewCommands::CustomSortDoRefresh(bool doRefresh)

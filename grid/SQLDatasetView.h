@@ -337,6 +337,7 @@ private:
     bool m_processing = false;
     bool m_statusBound = false;
     bool m_fEditingCellDirty = false;
+    int8_t m_fShowFirstTimeEditWarning = 1; // armed while > 0, re-armed by every load unless < 0
     int m_editMode = 0;
     QString m_statusString;
     int m_defaultcolumnwidth = 100;

@@ -270,7 +270,9 @@ bool TableView::PrepareShow()
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
     if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
         m_datasetView->ToggleEditor(showEditor.toInt());
-    m_editorShouldOn = m_datasetView->editorState() >= kEditorImage;
+    // A stored kind without a viewer here (the dynamic column) still means the pane is meant open.
+    m_editorShouldOn = showEditor.isValid() ? showEditor.toInt() != kEditorNone
+                                            : m_datasetView->editorState() >= kEditorImage;
     setupEditorButtonForBottomBar();
     // A materialized view takes no import.
     if (m_importButton)
@@ -304,10 +306,10 @@ void TableView::resetTransactionButtons()
     const bool autoCommit = GetPreferencesDictionary().value(QStringLiteral("fAutoCommit")).toBool();
     if (!m_beginTransactionButton)
         return;
-    const bool table = !isViewObject();
-    m_beginTransactionButton->setVisible(table && autoCommit);
-    m_commitButton->setVisible(table && !autoCommit);
-    m_rollbackButton->setVisible(table && !autoCommit);
+    // Rows of an updatable view are saved in the same transaction: its bottom bar commits them too.
+    m_beginTransactionButton->setVisible(autoCommit);
+    m_commitButton->setVisible(!autoCommit);
+    m_rollbackButton->setVisible(!autoCommit);
     validateToolbarItems();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,11 @@ struct GridFindState
     int highlightColumnIndex = -1;
     int64_t highlightStart = -1, highlightLength = 0;
     int lastFindMode = -1;
+    // The last cell change applied to the match list while the bar is shown, for Cancel to undo.
+    bool normalUpdateSearchInfo = true;
+    QVariant lastUpdateValue;
+    int64_t lastUpdateRow = -1;
+    int lastUpdateCol = -1;
 
     GridFindHighlighting *highlighter = nullptr;
     std::unique_ptr<GridFindHighlighting> tableHighlighting; // the grid view's, installed at setup

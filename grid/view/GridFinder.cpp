@@ -165,6 +165,29 @@ void GridFinder::UpdateSearchInfo(const QVariant &value, int position, int64_t r
     refreshFindCount();
 }
 
+void GridFinder::cellValueChanged(const QVariant &oldValue, const QVariant &value, int shownColumn,
+                                  int64_t row)
+{
+    if (!m_find.searchBarController || !m_find.searchBarController->isShown())
+        return;
+    const int position = m_view.m_outlets.dbgrid
+                             ? m_view.m_outlets.dbgrid->horizontalHeader()->visualIndex(shownColumn)
+                             : shownColumn;
+    m_find.lastUpdateValue = oldValue;
+    m_find.lastUpdateRow = row;
+    m_find.lastUpdateCol = position;
+    m_find.normalUpdateSearchInfo = false;
+    UpdateSearchInfo(value, position, row);
+}
+
+void GridFinder::undoCellChange()
+{
+    if (m_find.normalUpdateSearchInfo)
+        return;
+    m_find.normalUpdateSearchInfo = true;
+    UpdateSearchInfo(m_find.lastUpdateValue, m_find.lastUpdateCol, m_find.lastUpdateRow);
+}
+
 void GridFinder::highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position)
 {
     if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.model)
@@ -177,12 +200,18 @@ void GridFinder::highlightStringInCellWithRange(int64_t start, int64_t length, i
     m_find.highlightColumnIndex = position;
     m_find.highlightStart = start;
     m_find.highlightLength = length;
-    if (!m_view.m_isGridView)
-        m_view.updateForm();
     if (m_find.highlighter) {
+        if (!m_view.m_isGridView) {
+            m_view.updateForm();
+            focusHitInForm();
+        } else {
+            tellEditorOfCell(shown, row, start, length);
+        }
         m_find.highlighter->highlightRange(start, length, shown, row);
         return;
     }
+    if (!m_view.m_isGridView)
+        m_view.updateForm();
     // Without the view's highlight the range is shown selected in the cell's editor.
     if (!m_view.isReadOnlyGrid() && m_view.selectedRow() == row) {
         m_view.m_outlets.dbgrid->edit(index);
@@ -195,8 +224,31 @@ void GridFinder::highlightStringInCellWithRange(int64_t start, int64_t length, i
 
 void GridFinder::unhighlightStringInLastCell()
 {
-    if (m_find.highlighter)
-        m_find.highlighter->unhighlightLastRange();
+    if (!m_find.highlighter)
+        return;
+    m_view.NotifyEditorToEndEditing();
+    m_find.highlighter->unhighlightLastRange();
+}
+
+void GridFinder::tellEditorOfCell(int shown, int64_t row, int64_t start, int64_t length)
+{
+    if (shown < 0 || shown >= m_view.m_shownColumns.size() || row < 0)
+        return;
+    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
+    m_view.NotifyEditorToRefreshWithData(m_view.getRowAtIndex(row).value(column.identifier), column.field,
+                                         column.identifier, row, start, length);
+}
+
+bool GridFinder::focusHitInForm()
+{
+    const int64_t row = m_view.selectedRow();
+    if (row < 0 || m_find.highlightRowIndex != row || m_find.highlightColumnIndex < 0)
+        return false;
+    const int shown = shownColumnAtPosition(m_find.highlightColumnIndex);
+    if (!m_view.focusFormControl(shown, m_find.highlightStart, m_find.highlightLength))
+        return false;
+    tellEditorOfCell(shown, row, m_find.highlightStart, m_find.highlightLength);
+    return true;
 }
 
 void GridFinder::unhighlightAllCells()
@@ -397,11 +449,19 @@ bool GridFinder::FindColumn(const QString &text, int mode, bool matchcase)
         m_find.highlightColumnIndex = -1;
         return false;
     }
+    const int shown = shownColumnAtPosition(found);
     if (m_find.highlighter)
-        m_find.highlighter->setHighlightedTableColumn(shownColumnAtPosition(found));
+        m_find.highlighter->setHighlightedTableColumn(shown);
     if (m_view.m_outlets.model && m_view.m_outlets.model->rowCount() > 0)
-        m_view.m_outlets.dbgrid->scrollTo(m_view.m_outlets.model->index(
-            std::max<int>(0, static_cast<int>(m_view.selectedRow())), shownColumnAtPosition(found)));
+        m_view.m_outlets.dbgrid->scrollTo(
+            m_view.m_outlets.model->index(std::max<int>(0, static_cast<int>(m_view.selectedRow())), shown));
+    if (m_find.highlighter) {
+        if (!m_view.m_isGridView) {
+            m_view.updateForm();
+            m_view.focusFormControl(shown, 0, 0);
+        }
+        tellEditorOfCell(shown, m_view.selectedRow(), 0, 0);
+    }
     m_find.highlightColumnIndex = found;
     return true;
 }

@@ -40,8 +40,16 @@ public:
     int64_t previousSearchRow() const;
     // A cell's value changed: its matches are counted again.
     void UpdateSearchInfo(const QVariant &value, int position, int64_t row);
+    // A value was stored into a cell: while the bar is shown the match list follows it, and the old
+    // value is kept for undoCellChange (a cancelled edit).
+    void cellValueChanged(const QVariant &oldValue, const QVariant &value, int shownColumn, int64_t row);
+    void undoCellChange();
+    void forgetCellChange() { m_find.normalUpdateSearchInfo = true; }
     void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position);
     void unhighlightStringInLastCell();
+    // The form shows the last hit when it lies in the selected row: focus and selection in the hit
+    // column's control, the value pane told the range. Answers whether it did.
+    bool focusHitInForm();
     void unhighlightAllCells();
     void highlightAllMatchedCells();
     void highlightAllMatchedColumnCells(const QString &text, bool matchcase);
@@ -73,6 +81,7 @@ private:
     int64_t findReferenceRow() const;
     bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
     int64_t countColumnTitles(const QString &text, bool matchcase) const;
+    void tellEditorOfCell(int shown, int64_t row, int64_t start, int64_t length);
     void showSearchBarForReplace(bool replace);
     void refreshFindCount();
 

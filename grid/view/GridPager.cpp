@@ -73,10 +73,10 @@ int64_t GridPager::GetPageCountUsingConnection(SQLConnection *connection)
     return PageCountFor(count, m_rpp);
 }
 
-void GridPager::rebuildAndLoad()
+bool GridPager::rebuildAndLoad()
 {
     if (!m_view.m_sqlExecuter)
-        return;
+        return false;
     m_view.m_sqlExecuter->GenQuerySql();
     SQLConnection *c = m_view.m_sqlExecuter->connection();
     const QString error = c->getLastErrorMessage();
@@ -86,9 +86,12 @@ void GridPager::rebuildAndLoad()
             QString(), m_view.callbackViewWindow());
         alert->setAccessoryText(error);
         alert->runModal();
-    } else if (c->isConnected()) {
-        m_view.m_sqlExecuter->OpenQueryThread();
+        return false;
     }
+    if (!c->isConnected())
+        return false;
+    m_view.m_sqlExecuter->OpenQueryThread();
+    return true;
 }
 
 void GridPager::FirstPage()

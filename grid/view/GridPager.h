@@ -39,7 +39,8 @@ public:
     void UpdateValuesOfLimitRecordsUI();
     void RefreshPageTextField();
     // The statement built again for the current page and the rows loaded.
-    void rebuildAndLoad();
+    // Answers whether the load started (no error building the SELECT, the server connected).
+    bool rebuildAndLoad();
 
 private:
     SQLDatasetView &m_view;

@@ -486,11 +486,7 @@ void GridSaver::continueWhereClicked()
             m_view.m_outlets.dbgrid->scrollTo(to);
         }
         if (column >= 0) {
-            const QModelIndex cell =
-                m_view.m_outlets.model->index(static_cast<int>(m_view.selectedRow()), column);
-            if (m_view.shouldEditTableColumn(column, m_view.selectedRow()) &&
-                m_view.textShouldBeginEditing(column))
-                m_view.m_outlets.dbgrid->edit(cell);
+            m_view.editColumnOfSelectedRow(column);
             m_view.m_rows.lastClickedColumn = -1;
         }
     } else if (m_view.m_isGridView) {
@@ -555,6 +551,8 @@ bool GridSaver::determinePost(int64_t row)
 
 void GridSaver::Cancel()
 {
+    if (m_view.m_state == kGridEdit || m_view.m_state == kGridInsert)
+        m_view.m_finder.undoCellChange();
     m_saving.isCancel = true;
     m_view.NotifyEditorToCancelEditing();
     if (m_view.m_outlets.dbgrid)

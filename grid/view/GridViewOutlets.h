@@ -60,6 +60,7 @@ struct GridViewOutlets
 
     // The form view: one control per column of the selected row, and its record buttons.
     DBFormView *formView = nullptr;
+    QWidget *gridAndForm = nullptr; // the split view's upper pane: the grid or the form in its place
     QWidget *recordsNavigationView = nullptr;
     QToolButton *rowButtons[4] = {};
     QPointer<CustomView> dbform;

@@ -6,6 +6,7 @@
 #include "TableGridHost.h"
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
+#include "grid/FormControls.h"
 #include "grid/GridFind.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
@@ -16,6 +17,8 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/tabu_table.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
 #include "platform/NullValue.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -28,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -816,4 +820,122 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// While the find bar is shown the match count follows a typed cell, saved or cancelled.
+TEST_F(GridCommands, FindBarCountFollowsATypedCellAndCancel)
+{
+    loadNames();
+    grid()->SearchBarFind();
+    SearchBarController *bar = grid()->GetSearchBarController();
+    ASSERT_TRUE(bar && bar->isShown());
+    bar->searchField()->setText("ab");
+    bar->Find();
+    ASSERT_EQ(grid()->findNumber(false), 5);
+    auto typeInto = [&](int row, const QString &text, Qt::Key key) {
+        grid()->dbgrid()->selectionModel()->setCurrentIndex(
+            index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QLineEdit *editor = editCell(row, 1);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+    };
+    // Return saves the row; the count stays with the saved value.
+    typeInto(1, "xabx", Qt::Key_Return);
+    EXPECT_EQ(grid()->findNumber(false), 6);
+    EXPECT_TRUE(bar->staticResult()->text().contains("6")) << bar->staticResult()->text().toStdString();
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(stored("SELECT NAME FROM T WHERE ID = 2"), "xabx");
+    grid()->Cancel(); // nothing is left to take back
+    EXPECT_EQ(grid()->findNumber(false), 6);
+    // Tab keeps the row in editing; Cancel takes the value and its matches back.
+    typeInto(2, "none", Qt::Key_Tab);
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(grid()->findNumber(false), 5);
+    EXPECT_FALSE(grid()->finder().matchRows().contains(2));
+    grid()->Cancel();
+    EXPECT_EQ(cell(2, 1), "AB");
+    EXPECT_EQ(grid()->findNumber(false), 6);
+    EXPECT_TRUE(bar->staticResult()->text().contains("6")) << bar->staticResult()->text().toStdString();
+}
+
+// In the form a date field has the picker's button; the picked moment goes the field's edit path.
+// Single-line fields grow with a tall preference grid font.
+TEST_F(GridCommands, FormDateFieldOpensThePickerAndGrowsWithTheGridFont)
+{
+    QFont tall = QApplication::font();
+    tall.setPointSize(30);
+    StorePreferencesDictionary({{"gridFontSyntax", tall.toString()}});
+    run("CREATE TABLE DT (ID NUMBER PRIMARY KEY, D DATE)");
+    run("INSERT INTO DT VALUES (1, TO_DATE('2024-03-05 07:08:09','YYYY-MM-DD HH24:MI:SS'))");
+    run("COMMIT");
+    load("DT", 1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    StorePreferencesDictionary({});
+    auto *date = grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("D");
+    ASSERT_TRUE(date) << "the date field has its picker button";
+    EXPECT_EQ(grid()->formControls().value(1), date->textField());
+    const int lineHeight = static_cast<int>(DefaultLineHeightForFont(tall));
+    ASSERT_GT(lineHeight + 6, 19);
+    EXPECT_EQ(date->height(), lineHeight + 6);
+    EXPECT_EQ(grid()->formControls().value(0)->height(), lineHeight + 6);
+
+    date->buttonCell()->click();
+    auto *picker = qobject_cast<DatetimePicker *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->datetime(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    picker->setDatetime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+    picker->findChild<QPushButton *>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(date->textField()->text(), "2023-12-31 23:59:58");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS') FROM DT WHERE ID = 1"),
+              "2023-12-31 23:59:58");
+}
+
+// In the form a find hit puts the focus into its column's control with the found characters
+// selected, and the value pane shows the cell with the range; a title search focuses the column.
+TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    grid()->SwitchToFormViewWithAnimation(true);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    ASSERT_EQ(editor.getCurrentEditor(), text);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+
+    ASSERT_TRUE(grid()->Find("ab", 0, true));
+    ASSERT_TRUE(grid()->Find("ab", 1, true)); // the second "ab" of "abab"
+    auto *name = qobject_cast<QLineEdit *>(controls[1]);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->text(), "abab");
+    EXPECT_EQ(name->selectionStart(), 2);
+    EXPECT_EQ(name->selectedText(), "ab");
+    EXPECT_EQ(text->shown.toString(), "abab");
+    EXPECT_EQ(text->range, (CellRange{2, 2}));
+
+    ASSERT_TRUE(grid()->Find("ab", 1, true)); // "ab ab" in NOTE of the last row
+    ASSERT_EQ(grid()->selectedRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), controls[2]);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controls[2])->selectedText(), "ab");
+    EXPECT_EQ(text->shown.toString(), "ab ab");
+
+    // Rebuilding the form keeps the hit's control in focus.
+    grid()->initToForm();
+    ASSERT_EQ(grid()->formControls().size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), grid()->formControls()[2]);
+
+    ASSERT_TRUE(grid()->FindColumn("NAME", 0, false));
+    EXPECT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
+    EXPECT_EQ(text->shown.toString(), "null") << "the selected row's NAME";
+    EXPECT_EQ(text->range, (CellRange{0, 0}));
 }

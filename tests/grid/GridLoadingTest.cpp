@@ -514,6 +514,14 @@ TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(owner.grid->state(), kGridBrowse);                     // nothing was loaded
     EXPECT_EQ(owner.grid->filterManager()->sortFilters().size(), 1); // the sort rows stay for the next reload
+    // Removing the sorting fails the same way: the sort column stays where it was.
+    owner.grid->setSortIndex(2);
+    shown.clear();
+    answer.start(10);
+    owner.grid->RemoveAllSortingsDoRefresh(true);
+    answer.stop();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(owner.grid->sortIndex(), 2);
 }
 
 TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)

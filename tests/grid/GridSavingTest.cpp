@@ -12,7 +12,9 @@
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
 #include "app/tools/RowToQueryWrapper.h"
+#include "platform/Localized.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
@@ -1160,4 +1162,157 @@ TEST_F(GridSaving, ARowMatchingSeveralRowsIsNotSaved)
         << error->informativeText().toStdString();
     EXPECT_EQ(stored("select count(*) from D where NAME = 'dup'"), "2");
     EXPECT_EQ(stored("select count(*) from D where NAME = 'changed'"), "0");
+}
+
+// Keys in a cell's editor at the edges of the grid: Down on the last row and Tab in the last column
+// of the last row save the row and go on in a new one; Up on the first row saves and stays.
+TEST_F(GridSaving, EdgeKeysInACellSaveTheRowAndGoOnInANewOne)
+{
+    struct Case
+    {
+        const char *name;
+        int row, column;
+        const char *typed; // nothing typed: nothing to save
+        Qt::Key key;
+        int rows;                    // rows afterwards
+        int editedRow, editedColumn; // the cell then edited, -1 none
+        const char *stored;          // the NAME or NOTE the server then holds for the row's ID
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"Down unchanged", 4, 1, nullptr, Qt::Key_Down, 6, 5, 1, "n5"},
+        {"Down on the last row", 4, 1, "last", Qt::Key_Down, 6, 5, 1, "last"},
+        {"Tab in the last column of the last row", 4, 2, "tail", Qt::Key_Tab, 6, 5, 0, "tail"},
+        {"Tab in the last column of another row", 2, 2, "mid", Qt::Key_Tab, 5, -1, -1, "mid"},
+        {"Up on the first row", 0, 1, "top", Qt::Key_Up, 5, -1, -1, "top"},
+        {"a refused save", 4, 1, "far longer than twenty characters", Qt::Key_Down, 5, -1, -1, "last", true},
+    };
+    load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid()->Cancel();
+        for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+            delete box;
+        ASSERT_EQ(grid()->numberOfRows(), 5);
+        select(c.row);
+        if (c.typed) {
+            type(c.row, c.column, c.typed);
+        } else {
+            grid()->dbgrid()->setCurrentIndex(index(c.row, c.column));
+            grid()->dbgrid()->edit(index(c.row, c.column));
+        }
+        auto *editor = qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(c.row, c.column)));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, c.key);
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_EQ(grid()->numberOfRows(), c.rows);
+        const QString column = c.column == 2 ? "NOTE" : "NAME";
+        EXPECT_EQ(stored(QString("select %1 from T where ID = %2").arg(column).arg(c.row + 1)), c.stored);
+        if (c.editedRow >= 0) {
+            EXPECT_EQ(grid()->state(), kGridInsert);
+            EXPECT_EQ(grid()->selectedRow(), c.editedRow);
+            EXPECT_TRUE(
+                qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(c.editedRow, c.editedColumn))))
+                << "the new row's cell is ready for input";
+        } else if (c.refused) {
+            EXPECT_EQ(grid()->state(), kGridEdit);
+            EXPECT_TRUE(errorSheet());
+            EXPECT_EQ(grid()->selectedRow(), c.row);
+        } else {
+            EXPECT_EQ(grid()->state(), kGridBrowse);
+        }
+    }
+    EXPECT_EQ(stored("select count(*) from T"), "5") << "an appended row left empty is never inserted";
+}
+
+// A save on its way holds its row: no cell edit begins until it has ended.
+TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
+{
+    load();
+    select(1);
+    type(1, 1, "moving");
+    grid()->Post();
+    ASSERT_TRUE(grid()->isThreadRunning());
+    EXPECT_FALSE(grid()->shouldEditTableColumn(1, 1));
+    grid()->dbgrid()->edit(index(1, 2));
+    EXPECT_FALSE(grid()->dbgrid()->indexWidget(index(1, 2)));
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_TRUE(grid()->shouldEditTableColumn(1, 1));
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "moving");
+}
+
+// The first cell edit after a load warns once when nothing in the result tells the rows apart: a
+// view without a ROWID. A table's rows have their ROWID.
+TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
+{
+    run("CREATE TABLE NK (NAME VARCHAR2(20))");
+    run("INSERT INTO NK VALUES ('one')");
+    run("COMMIT");
+    run("CREATE VIEW NKV AS SELECT NAME FROM NK");
+    struct Case
+    {
+        const char *table;
+        QVariantMap preferences;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"T", {}, false},
+        {"NK", {}, false},
+        {"NKV", {}, true},
+        {"NKV", {{"fShowPrimaryKeyWarning", true}}, true},
+        {"NKV", {{"fShowPrimaryKeyWarning", false}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.preferences.isEmpty() ? "" : " with the preference"));
+        StorePreferencesDictionary(c.preferences);
+        owner.open(connection.get(), "S", c.table, 1, -1);
+        for (int load = 0; load < 2; ++load) {
+            owner.executer->GenQuerySql();
+            owner.executer->OpenQueryThread();
+            waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+            select(0);
+            for (int edit = 0; edit < 2; ++edit) {
+                grid()->dbgrid()->edit(index(0, 0));
+                grid()->dbgrid()->abortEditing();
+                QMessageBox *box = sheet("noUpdateKeyWarning");
+                EXPECT_EQ(box != nullptr, c.warns && edit == 0) << "load " << load << ", edit " << edit;
+                if (box) {
+                    EXPECT_EQ(box->informativeText(), Localized("noUpdateKeyWarning"));
+                }
+                delete box;
+            }
+        }
+    }
+    StorePreferencesDictionary({});
+}
+
+// In the form, primitive values show in the controls and go when the row is saved.
+TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
+{
+    run("UPDATE T SET NAME = 'it''s', NOTE = NULL WHERE ID = 2");
+    run("COMMIT");
+    load();
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    auto *name = qobject_cast<QLineEdit *>(controls[1]);
+    auto *note = qobject_cast<QLineEdit *>(controls[2]);
+    ASSERT_TRUE(name && note);
+    EXPECT_EQ(name->text(), "it's");
+    EXPECT_EQ(note->text(), "[Null]");
+    grid()->TogglePrimitiveValues();
+    EXPECT_EQ(name->text(), "'it''s'");
+    EXPECT_EQ(note->text(), "null");
+    grid()->Post();
+    waitWhile([&] {
+        return grid()->isThreadRunning() || owner.executer->isGettingResult() || grid()->state() == kGridBusy;
+    });
+    EXPECT_EQ(grid()->editMode(), 0);
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "it's");
+    EXPECT_EQ(cell(1, 1), "it's");
+    // The saved row is read again; the form shows the values as they are.
+    ASSERT_EQ(grid()->formControls().size(), 3);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[1])->text(), "it's");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[2])->text(), "[Null]");
 }

@@ -15,14 +15,16 @@ public:
     ~RecordingViewer() override { delete view.data(); }
     QWidget *getMainView() override { return view; }
     void setResource(const QVariant &value) override { shown = value; }
-    void setResource(const QVariant &value, const DatasetFieldRef &, const CellRange &) override
+    void setResource(const QVariant &value, const DatasetFieldRef &, const CellRange &r) override
     {
         shown = value;
+        range = r;
     }
     void displayMessageForInvalidInput() override { ++messages; }
     void setEditable(bool e) override { editable = e; }
     QPointer<QWidget> view;
     QVariant shown;
+    CellRange range;
     int messages = 0;
     bool editable = false;
 };

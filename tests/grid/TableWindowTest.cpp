@@ -537,6 +537,9 @@ TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
         EXPECT_FALSE(action->objectName() == "begin-transaction" || action->objectName() == "commit")
             << action->objectName().toStdString();
     EXPECT_FALSE(window->beginTransactionButton()->isVisibleTo(window->bottomBarView()));
+    // Without automatic commit the bottom bar still commits or rolls back what was saved to the view.
+    EXPECT_TRUE(window->commitButton()->isVisibleTo(window->bottomBarView()));
+    EXPECT_TRUE(window->rollbackButton()->isVisibleTo(window->bottomBarView()));
 }
 
 TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
@@ -1117,4 +1120,30 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     EXPECT_EQ(QFileInfo(path).size(), kLargeTextCharacters + 1);
     QFile::remove(path);
     closeWindow(window);
+}
+
+// The stored value pane kind reopens; the dynamic column kind has no viewer, but the pane is still
+// meant open.
+TEST_F(TableWindow, StoredEditorKindReopensThePane)
+{
+    InstallEditorViewers();
+    struct Case
+    {
+        int stored;
+        int editorState;
+        bool shouldOn;
+    };
+    for (const Case &c : {Case{-1, -1, false}, Case{2, 2, true}, Case{3, -1, true}}) {
+        SCOPED_TRACE(c.stored);
+        SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 2,
+                                       "showeditor", c.stored);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->datasetView()->editorState(), c.editorState);
+        EXPECT_EQ(window->editorShouldOn(), c.shouldOn);
+        EXPECT_EQ(window->editorButtonForBottomBar()->isChecked(), c.shouldOn);
+        closeWindow(window);
+    }
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
 }
