@@ -812,14 +812,15 @@ options { memoize = true; }
     | ^(PARENT p=parent { walkers::releaseList(WALK, $p.units); })
     | KEY_CAST x=expr[info] { $unit = $x.info; }
     | ( (STRING)=> t=STRING { lastString = $t; } )+ { if (LIVE) $nameUnit = walkers::unitFor(WALK, lastString); }
-    | INTEGER | FLOAT | KEY_NOT | KEY_OR | KEY_DEFAULT
+    | INTEGER | FLOAT | BINARY_STRING | HEX_STRING | KEY_NOT | KEY_OR | KEY_DEFAULT
     | ( (RESERVED)=> RESERVED )+
     | ASTERISK
     ;
 
 expr_oper
     : PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
-    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | COLON COLON
+    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | QUESTION | BIT_NOT
+    | EXCLAMATION | COLON ( COLON | EQUAL )
     ;
 
 // ---------------------------------------------------------------------------------------------------
