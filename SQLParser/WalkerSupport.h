@@ -106,6 +106,143 @@ CodeUnit *foldCommaJoin(WalkState *ws, pANTLR3_BASE_TREE comma, CodeUnit *holder
 JoinInfo *newJoin(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder, JoinType *kinds, CodeUnit *left,
                   CodeUnit *right, ExprInfo *on, WalkColumnList *columns, uint64_t onBegin, uint64_t onEnd);
 
+// What the condition of a join gave: ON's expression or USING's columns, and the condition's range.
+struct JoinCondition
+{
+    ExprInfo *on = nullptr;
+    WalkColumnList *columns = nullptr;
+    uint64_t begin = 0;
+    uint64_t end = ~uint64_t{0};
+};
+
+// A left-deep chain of joins, ^(JOIN type? ^(JOIN type? ... left right cond?) right cond?), walked with a
+// heap frame per join instead of a stack frame: DOWN (and each further JOIN) is matched down the chain of
+// left operands, then each join's right operand, condition and UP on the way back. first is the JOIN
+// node the rule matched. A join whose children failed gives its join with whatever they gave, as the
+// rule's own walk does. Walk is the dialect's: its rules (type, operand, condition, between), its tokens
+// and the join it makes (see KGS_JOIN_CHAIN_WALK).
+template <class Walk> CodeUnit *walkJoinChain(Walk &walk, pANTLR3_BASE_TREE first)
+{
+    struct Open
+    {
+        pANTLR3_BASE_TREE node;
+        JoinType *kinds;
+        bool children;
+    };
+    std::vector<Open> open;
+    for (pANTLR3_BASE_TREE node = first;;) {
+        if (!walk.childrenAhead()) {
+            open.push_back({node, nullptr, false});
+            break;
+        }
+        walk.down();
+        if (walk.failed())
+            break;
+        open.push_back({node, walk.typeAhead() ? walk.type() : nullptr, true});
+        if (walk.failed() || !walk.joinAhead())
+            break;
+        node = walk.next();
+        walk.join();
+        if (walk.failed())
+            break;
+    }
+    CodeUnit *unit = nullptr;
+    for (size_t i = open.size(); i-- > 0;) {
+        CodeUnit *left = unit;
+        CodeUnit *right = nullptr;
+        JoinCondition condition;
+        if (open[i].children) {
+            if (i + 1 == open.size())
+                left = !walk.failed() && walk.operandAhead() ? walk.operand() : nullptr;
+            if (!walk.failed())
+                walk.between();
+            right = !walk.failed() && walk.operandAhead() ? walk.operand() : nullptr;
+            if (!walk.failed())
+                walk.between();
+            if (!walk.failed() && walk.conditionAhead())
+                condition = walk.condition();
+            if (!walk.failed())
+                walk.leave();
+        }
+        if (walk.live())
+            unit = walk.make(open[i].node, open[i].kinds, left, right, condition);
+        else
+            delete open[i].kinds;
+    }
+    return unit;
+}
+
+// The chain after its first JOIN, as a predicate that always holds: trials walk it too, since they run
+// no actions. unit receives the outermost join.
+template <class Walk, class Context>
+int joinChain(Context ctx, CodeUnit *holder, pANTLR3_BASE_TREE first, CodeUnit **unit)
+{
+    Walk walk{ctx, holder};
+    *unit = walkJoinChain(walk, first);
+    return 1;
+}
+
+// A join condition rule's results.
+template <class Result> JoinCondition conditionOf(const Result &r)
+{
+    return {r.on, r.columns, r.begin, r.end};
+}
+
+// The part of a join chain's Walk that every generated tree walker shares, written inside the walker's
+// own code where its macros name the walker's context (ctx) and tokens.
+// An operand begins with a comma list, a parenthesised list, a join, a table, a subquery or otherOperand.
+#define KGS_JOIN_CHAIN_WALK(Context, joinToken, walkState, otherOperand)                                     \
+    CodeUnit *make(pANTLR3_BASE_TREE node, JoinType *kinds, CodeUnit *left, CodeUnit *right,                 \
+                   const walkers::JoinCondition &c)                                                          \
+    {                                                                                                        \
+        return walkers::newJoin((walkState), node, holder, kinds, left, right, c.on, c.columns, c.begin,     \
+                                c.end);                                                                      \
+    }                                                                                                        \
+    Context ctx;                                                                                             \
+    CodeUnit *holder;                                                                                        \
+    pANTLR3_BASE_TREE next()                                                                                 \
+    {                                                                                                        \
+        return static_cast<pANTLR3_BASE_TREE>(LT(1));                                                        \
+    }                                                                                                        \
+    bool failed()                                                                                            \
+    {                                                                                                        \
+        return HASEXCEPTION() || FAILEDFLAG;                                                                 \
+    }                                                                                                        \
+    bool live()                                                                                              \
+    {                                                                                                        \
+        return BACKTRACKING == 0;                                                                            \
+    }                                                                                                        \
+    bool joinAhead()                                                                                         \
+    {                                                                                                        \
+        return LA(1) == (joinToken);                                                                         \
+    }                                                                                                        \
+    bool childrenAhead()                                                                                     \
+    {                                                                                                        \
+        return LA(1) == ANTLR3_TOKEN_DOWN;                                                                   \
+    }                                                                                                        \
+    bool conditionAhead()                                                                                    \
+    {                                                                                                        \
+        return LA(1) == KEY_ON || LA(1) == KEY_USING;                                                        \
+    }                                                                                                        \
+    bool operandAhead()                                                                                      \
+    {                                                                                                        \
+        const ANTLR3_UINT32 t = LA(1);                                                                       \
+        return t == COMMA || t == LPAREN || t == (joinToken) || t == TABLE || t == SUBQUERY ||               \
+               t == (otherOperand);                                                                          \
+    }                                                                                                        \
+    void join()                                                                                              \
+    {                                                                                                        \
+        MATCHT((joinToken), NULL);                                                                           \
+    }                                                                                                        \
+    void down()                                                                                              \
+    {                                                                                                        \
+        MATCHT(ANTLR3_TOKEN_DOWN, NULL);                                                                     \
+    }                                                                                                        \
+    void leave()                                                                                             \
+    {                                                                                                        \
+        MATCHT(ANTLR3_TOKEN_UP, NULL);                                                                       \
+    }
+
 // Passes over the children of the node just matched, when it has any.
 void skipChildren(pANTLR3_INT_STREAM nodes);
 // The position after the statement tree ahead and, when trailingType is not 0, after a node of that

@@ -247,6 +247,21 @@ static void msStatementsGoOn(pMSSQLParser ctx, pANTLR3_BASE_TREE body, pANTLR3_R
     }
 }
 
+// In a block: the statements that follow the last one without a semicolon, each added to the block's
+// node; in trials too (a predicate that always holds).
+static int msBlockStatementsGoOn(pMSSQLParser ctx, pANTLR3_BASE_TREE block)
+{
+    while (!HASEXCEPTION() && !FAILEDFLAG && LA(1) != SEMICOLON && LA(1) != KEY_END && msStatementStartAhead(PARSER)) {
+        const ANTLR3_MARKER before = INDEX();
+        MSSQLParser_statement_return next = ctx->statement(ctx, ANTLR3_TRUE, ANTLR3_FALSE);
+        if (BACKTRACKING == 0 && next.tree != NULL && block != NULL)
+            ADAPTOR->addChild(ADAPTOR, block, next.tree);
+        if (INDEX() == before)
+            break;
+    }
+    return 1;
+}
+
 // Each trial's number in the rule memo table, above those of the generated rules.
 enum MsTrial {
     MS_TRIAL_QueryHead = 30000, MS_TRIAL_SelectOpt, MS_TRIAL_ColumnRef, MS_TRIAL_AliasAssign, MS_TRIAL_ForClause,
@@ -344,7 +359,9 @@ compound_statement
 options { memoize = true; k = 1; }
     : b=KEY_BEGIN^ { if (MS_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
       ( {msTryForm(PARSER) == MS_TRY_KEYWORD}?=> KEY_TRY | {msTryForm(PARSER) == MS_TRY_STATEMENT}?=> {} )
-      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
+      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE]
+        {msBlockStatementsGoOn(ctx, root_0)}? SEMICOLON!
+      )*
       KEY_END!
       ( {LA(1) == KEY_TRY}?=> KEY_TRY! catch_block )?
       { if (MS_LIVE) kgsSetRange($b, kgsStartOf(PARSER, $b), kgsLastStop(PARSER)); }
@@ -352,7 +369,10 @@ options { memoize = true; k = 1; }
 
 catch_block
 options { memoize = true; k = 1; }
-    : KEY_BEGIN! KEY_CATCH^ ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE] SEMICOLON! )*
+    : KEY_BEGIN! KEY_CATCH^
+      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE]
+        {msBlockStatementsGoOn(ctx, root_0)}? SEMICOLON!
+      )*
       KEY_END! KEY_CATCH!
     ;
 

@@ -61,9 +61,12 @@ constexpr int kSelectExprStarts[] = {
     KEY_AS, STRING, KEY_ON, KEY_BY, KEY_ALL, KEY_NOT, KEY_AND, KEY_OR, KEY_IN, KEY_NULL, KEY_EXISTS,
     KEY_BETWEEN, KEY_CASE, KEY_IS, KEY_OF, KEY_DEFAULT, KEY_CURSOR, INTEGER, LPAREN, RESERVED, ASTERISK,
     PLUS, MINUS, BIT_NOT, VARIABLE, FLOAT, MONEY, HEX_STRING};
+// The first words of the statements that may follow without a semicolon end an item too.
 constexpr int kSelectExprFollow[] = {
     COMMA, KEY_FROM, KEY_ORDER, KEY_COMPUTE, KEY_FOR, KEY_OPTION, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT,
-    KEY_INTO, KEY_ELSE, KEY_END, RPAREN, SEMICOLON};
+    KEY_INTO, KEY_ELSE, KEY_END, RPAREN, SEMICOLON, KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_MERGE,
+    KEY_CREATE, KEY_ALTER, KEY_BEGIN, KEY_IF, KEY_WHILE, KEY_DECLARE, KEY_SET, KEY_EXEC, KEY_EXECUTE_,
+    KEY_OPEN};
 // What may begin a table source besides the identifiers.
 constexpr int kTableSourceStarts[] = {RESERVED, VARIABLE, KEY_OPENXML, LPAREN};
 // What may follow a TOP clause besides a select item.
@@ -499,10 +502,13 @@ void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
     stop->free(stop);
 }
 
+// The next statement's first word and a block's END end a clause too, statements following without a
+// semicolon; RETURN only where the caller allows it.
 int msFollows(enum MsStopSet set, ANTLR3_UINT32 type)
 {
     const StopList &list = kStopLists[set];
-    return type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) ||
+    return type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || type == KEY_END ||
+           (type != KEY_RETURN && kgsMember(kStatementStarts, type)) ||
            std::find(list.types, list.types + list.count, static_cast<int>(type)) != list.types + list.count;
 }
 

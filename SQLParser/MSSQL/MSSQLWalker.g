@@ -35,6 +35,27 @@ options {
 #ifndef MEMOIZE
 #define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
 #endif
+
+
+// A chain of joins through the walker's own rules (walkers::walkJoinChain).
+struct MsJoinWalk
+{
+    KGS_JOIN_CHAIN_WALK(pMSSQLWalker, KEY_JOIN, WALK, KEY_APPLY)
+    bool typeAhead()
+    {
+        const ANTLR3_UINT32 t = LA(1);
+        return t == KEY_INNER || t == KEY_CROSS || t == KEY_OUTER || t == KEY_FULL || t == KEY_LEFT ||
+               t == KEY_RIGHT;
+    }
+    JoinType *type() { return ctx->from_join_type(ctx); }
+    CodeUnit *operand() { return ctx->from_comma(ctx, holder); }
+    void between() {}
+    walkers::JoinCondition condition()
+    {
+        const MSSQLWalker_join_condition_return c = ctx->join_condition(ctx, holder);
+        return {c.onExpr, c.columnList, c.onBeginPos, c.onEndPos};
+    }
+};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -539,10 +560,6 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *value]
     JoinType *kinds = NULL;
     CodeUnit *left = NULL;
     CodeUnit *right = NULL;
-    ExprInfo *on = NULL;
-    WalkColumnList *columns = NULL;
-    uint64_t onBegin = 0;
-    uint64_t onEnd = ~uint64_t{0};
 }
     : LPAREN c=from_comma[holder] RPAREN
       ( { msw::listAliasAhead(ISTREAM) }?=> a=alias
@@ -559,16 +576,9 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *value]
           $value = walkers::newJoin(WALK, $ap, holder, kinds, left, right, NULL, NULL, 0, ~uint64_t{0});
           kinds = NULL;
       }
-    | ^(j=KEY_JOIN ( k=from_join_type { kinds = $k.value; } )?
-        ( l=from_comma[holder] { left = $l.value; } ( r=from_comma[holder] { right = $r.value; } )? )?
-        ( jc=join_condition[holder]
-          { on = $jc.onExpr; columns = $jc.columnList; onBegin = $jc.onBeginPos; onEnd = $jc.onEndPos; }
-        )?
-      )
-      {
-          $value = walkers::newJoin(WALK, $j, holder, kinds, left, right, on, columns, onBegin, onEnd);
-          kinds = NULL;
-      }
+    // A join and the joins down its left operands, in one frame. value: the rule's own return variable,
+    // which a predicate cannot name as an attribute.
+    | j=KEY_JOIN {} {walkers::joinChain<MsJoinWalk>(ctx, holder, $j, &value)}?
     | ( f=func_ref[holder] { $value = $f.value; }
       | o=openxml_ref[holder] { $value = $o.value; }
       | v=values_ref[holder] { $value = $v.value; }

@@ -33,6 +33,22 @@ options {
 #ifndef MEMOIZE
 #define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
 #endif
+
+// A chain of joins through the walker's own rules (walkers::walkJoinChain).
+struct MyJoinWalk
+{
+    KGS_JOIN_CHAIN_WALK(pMySQLWalker, KEY_JOIN, WALK, KEY_JOIN)
+    bool typeAhead()
+    {
+        const ANTLR3_UINT32 t = LA(1);
+        return t == KEY_NATURAL || t == KEY_STRAIGHT_JOIN || t == KEY_CROSS || t == KEY_INNER || t == KEY_LEFT ||
+               t == KEY_RIGHT;
+    }
+    JoinType *type() { return ctx->from_join_type(ctx); }
+    CodeUnit *operand() { return ctx->from_comma(ctx, holder); }
+    void between() {}
+    walkers::JoinCondition condition() { return walkers::conditionOf(ctx->join_condition(ctx, holder)); }
+};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -448,14 +464,6 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *unit]
     $unit = NULL;
     CodeUnit *inner = NULL;
     CodeUnit *listAlias = NULL;
-    pANTLR3_BASE_TREE joinNode = NULL;
-    JoinType *kinds = NULL;
-    CodeUnit *left = NULL;
-    CodeUnit *right = NULL;
-    ExprInfo *on = NULL;
-    WalkColumnList *columns = NULL;
-    uint64_t onBegin = 0;
-    uint64_t onEnd = ~uint64_t{0};
 }
     : LPAREN c=from_comma[holder] { inner = $c.unit; } RPAREN ( a=alias { listAlias = $a.unit; } )?
       {
@@ -463,26 +471,12 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *unit]
           if (inner && listAlias)
               walkers::giveAlias(WALK, static_cast<CodeObj *>(inner), listAlias);
       }
-    | ^(j=KEY_JOIN { joinNode = $j; }
-        ( k=from_join_type { kinds = $k.kinds; } )?
-        ( l=from_comma[holder] { left = $l.unit; }
-          ( r=from_comma[holder] { right = $r.unit; } )?
-        )?
-        ( jc=join_condition[holder]
-          { on = $jc.on; columns = $jc.columns; onBegin = $jc.begin; onEnd = $jc.end; }
-        )?
-      )
+    // A join and the joins down its left operands, in one frame. unit: the rule's own return variable,
+    // which a predicate cannot name as an attribute.
+    | j=KEY_JOIN {} {walkers::joinChain<MyJoinWalk>(ctx, holder, $j, &unit)}?
     | tr=table_ref[holder] { $unit = $tr.unit; }
     | s=subquery_ref[holder] { $unit = $s.stmt; }
     ;
-    finally {
-        // A JOIN node that matched gives its join with whatever its children gave, also when the
-        // recovery of a child ran past their end (a refused USING column).
-        if (LIVE && joinNode)
-            $unit = walkers::newJoin(WALK, joinNode, holder, kinds, left, right, on, columns, onBegin, onEnd);
-        else
-            delete kinds;
-    }
 
 // Nothing is allocated while a predicate tries the join.
 from_join_type returns [JoinType *kinds]

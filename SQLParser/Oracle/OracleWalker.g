@@ -35,6 +35,27 @@ options {
 #ifndef MEMOIZE
 #define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
 #endif
+
+// A chain of joins through the walker's own rules (walkers::walkJoinChain); a partition clause may stand
+// after either operand.
+struct OraJoinWalk
+{
+    KGS_JOIN_CHAIN_WALK(pOracleWalker, KEY_JOIN, WS, KEY_JOIN)
+    bool typeAhead()
+    {
+        const ANTLR3_UINT32 t = LA(1);
+        return t == KEY_INNER || t == KEY_CROSS || t == KEY_NATURAL || t == KEY_FULL || t == KEY_LEFT ||
+               t == KEY_RIGHT;
+    }
+    JoinType *type() { return ctx->from_join_type(ctx); }
+    CodeUnit *operand() { return ctx->from_comma(ctx, holder); }
+    void between()
+    {
+        if (LA(1) == KEY_PARTITION)
+            ctx->join_partition(ctx);
+    }
+    walkers::JoinCondition condition() { return walkers::conditionOf(ctx->join_condition(ctx, holder)); }
+};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -695,14 +716,6 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *unit]
     $unit = NULL;
     CodeUnit *inner = NULL;
     CodeUnit *listAlias = NULL;
-    pANTLR3_BASE_TREE joinNode = NULL;
-    JoinType *kinds = NULL;
-    CodeUnit *left = NULL;
-    CodeUnit *right = NULL;
-    ExprInfo *on = NULL;
-    OraColumnList *columns = NULL;
-    uint64_t onBegin = 0;
-    uint64_t onEnd = ~uint64_t{0};
 }
     : LPAREN c=from_comma[holder] { inner = $c.unit; } RPAREN
       ( {oraw::parenListAlias(LA(1), LA(2))}?=> a=alias { listAlias = $a.unit; } )?
@@ -711,27 +724,12 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *unit]
           if (inner && listAlias)
               oraw::giveAlias(WS, static_cast<CodeObj *>(inner), listAlias);
       }
-    | ^(j=KEY_JOIN { joinNode = $j; }
-        ( k=from_join_type { kinds = $k.kinds; } )?
-        ( l=from_comma[holder] { left = $l.unit; }
-          ( (join_partition)=> join_partition )?
-          ( r=from_comma[holder] { right = $r.unit; } )?
-          join_partition?
-        )?
-        ( jc=join_condition[holder]
-          { on = $jc.on; columns = $jc.columns; onBegin = $jc.begin; onEnd = $jc.end; }
-        )?
-      )
+    // A join and the joins down its left operands, in one frame. unit: the rule's own return variable,
+    // which a predicate cannot name as an attribute.
+    | j=KEY_JOIN {} {walkers::joinChain<OraJoinWalk>(ctx, holder, $j, &unit)}?
     | tr=table_ref[holder] { $unit = $tr.unit; }
     | s=subquery_ref[holder] { $unit = $s.stmt; }
     ;
-    finally {
-        // A JOIN node that matched gives its join, with whatever its children gave.
-        if (LIVE && joinNode)
-            $unit = oraw::newJoin(WS, joinNode, holder, kinds, left, right, on, columns, onBegin, onEnd);
-        else
-            delete kinds;
-    }
 
 from_join_type returns [JoinType *kinds]
 @init { $kinds = LIVE ? new JoinType() : NULL; }

@@ -87,6 +87,25 @@ static void attemptBlockStart(void *c)
     }
     CONSUME();
 }
+// DECLARE name [options] CURSOR ... FOR query, up to the statement's end.
+static void attemptSqlCursor(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_TOKEN(KEY_DECLARE);
+    PG_STEP(ctx->identifier(ctx));
+    if (LA(1) != IDENT && LA(1) != RESERVED) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    PG_STEP(ctx->cursor_definition(ctx));
+    if (LA(1) != SEMICOLON && LA(1) != EOF)
+        FAILEDFLAG = ANTLR3_TRUE;
+}
+static void attemptBlock(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->compound_statement(ctx));
+}
 // Any number of opening parentheses, then SELECT or WITH.
 static void attemptQueryStart(void *c)
 {
@@ -267,6 +286,15 @@ static void attemptColumnRef(void *c)
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     PG_STEP(ctx->column_ref(ctx));
 }
+// A column as a select item. A WITH taken as its alias that an item cannot follow begins a type's words
+// instead (timestamp with time zone '...'): the item is an expression.
+static void attemptSelectColumn(void *c)
+{
+    pPostgreSQLParser ctx = (pPostgreSQLParser)c;
+    PG_STEP(ctx->column_ref(ctx));
+    if (LA(-1) == KEY_WITH && !PG_IN(SELECT_EXPR_FOLLOW, LA(1)))
+        FAILEDFLAG = ANTLR3_TRUE;
+}
 static void attemptAlias(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
@@ -329,6 +357,7 @@ static void attemptOperStep(void *c)
         pgPassOperatorRun(PARSER);
     }
     PG_STEP(ctx->expr_elem(ctx));
+    pgSkipSubscripts(PARSER);
 }
 static void attemptExpr(void *c)
 {
@@ -472,6 +501,8 @@ options { memoize = true; }
 @init { pgPerformAsSelect(PARSER); }
     : ( options {k = 1;} :
         {PG_IN(FLOW_START, LA(1)) && PG_TRY_(FlowStart)}?=> flow_control_block
+      // A cursor declared by the SQL command ends its statement; in a block, BEGIN follows the section.
+      | {LA(1) == KEY_DECLARE && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=> declare_cursor_statement
       | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
       | {PG_IN(QUERY_START, LA(1)) && PG_TRY_(QueryStart)}?=> select_statement
       | {LA(1) == KEY_CREATE && PG_TRY_(CreateTable)}?=> create_table_statement
@@ -786,6 +817,17 @@ options { memoize = true; }
       ( options {k = 1;} : {LA(1) == KEY_FOR}?=> KEY_FOR! { pgSkipTo(PARSER, PG_STOP_SEMICOLON); } )?
     ;
 
+// The SQL command DECLARE name CURSOR FOR query, outside a block: the query's tree alone (the cursor's
+// FOR node left out).
+declare_cursor_statement
+    : KEY_DECLARE! identifier! c=cursor_definition!
+      {
+          if (PG_LIVE && $c.tree)
+              for (ANTLR3_UINT32 i = 1; i < $c.tree->getChildCount($c.tree); i++)
+                  ADAPTOR->addChild(ADAPTOR, root_0, $c.tree->getChild($c.tree, i));
+      }
+    ;
+
 before_cursor_opt
 options { memoize = true; }
     : ( options {k = 1;} :
@@ -888,7 +930,8 @@ with_data_opt
 insert_statement
 options { memoize = true; }
 @init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
-    : KEY_INSERT KEY_INTO ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name insert_definition
+    : KEY_INSERT KEY_INTO ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS}?=> KEY_AS identifier )? insert_definition
       -> ^(KEY_INSERT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} insert_definition?)
     ;
 
@@ -905,6 +948,9 @@ options { memoize = true; }
       | {pgInsertForm(PARSER) == PG_INSERT_QUERY}?=> ( {pgInsertColumnsAhead(PARSER)}?=> col_list! )? select_statement
       | {pgInsertForm(PARSER) == PG_INSERT_DEFAULT}?=> KEY_DEFAULT IDENT {PG_MATCHED("VALUES")}?
       )
+      // ON CONFLICT [target] DO NOTHING | DO UPDATE SET ...: passed over up to RETURNING or the end, in
+      // trials too (a predicate that always holds).
+      ( {LA(1) == KEY_ON && pgWordAt(PARSER, 2, "CONFLICT")}?=> KEY_ON! IDENT! {pgSkipConflict(PARSER)}? )?
       ( {LA(1) == KEY_RETURNING}?=> returning_clause )?
     ;
 
@@ -1332,7 +1378,7 @@ options { memoize = true; }
 select_expr
 options { memoize = true; }
     : ( options {k = 1;} :
-        {PG_IN(COLUMN_START, LA(1)) && PG_TRY_(ColumnRef)}?=> column_ref
+        {PG_IN(COLUMN_START, LA(1)) && PG_TRY_(SelectColumn)}?=> column_ref
       | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
       | {PG_IN(EXPR_REF_START, LA(1))}?=> expr_ref
       )
@@ -1394,14 +1440,16 @@ options { memoize = true; }
 expr_oper_list returns [int implicitAlias]
 options { memoize = true; }
 @init { int hadOper = 0; $implicitAlias = 0; }
-    : expr_elem
+    : expr_elem {pgSkipSubscripts(PARSER)}?
       ( {PG_IN(STEP_START, LA(1)) && PG_TRY_(OperStep)}?=>
         ( {PG_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
-        expr_elem
+        expr_elem {pgSkipSubscripts(PARSER)}?
         {
             if (PG_LIVE) {
                 pANTLR3_COMMON_TOKEN before = LT(-2);
-                $implicitAlias = (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+                // FROM of IS DISTINCT FROM, which leaves no node, counts as its reserved word.
+                $implicitAlias = (hadOper || (before != NULL && (before->getType(before) == RESERVED ||
+                                                                 before->getType(before) == KEY_FROM))) ? 0 : 1;
             }
             hadOper = 0;
         }
@@ -1427,7 +1475,10 @@ options { memoize = true; }
     : ( PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
       | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT )
       { if (PG_LIVE) pgPassOperatorRun(PARSER); }
-    | COLON COLON
+    // The regular-expression, JSON and geometric operators (~, ~*, !~, ?|, ~=), begun by a token that
+    // before an element is its sign.
+    | ( QUESTION | BIT_NOT | EXCLAMATION ) { if (PG_LIVE) pgPassOperatorRun(PARSER); }
+    | COLON ( COLON | EQUAL )
     ;
 
 // CAST reads its operand as an expression and passes over the type's words, modifiers and subscripts.
@@ -1459,10 +1510,13 @@ options { memoize = true; }
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_INTEGER}?=> INTEGER
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_FLOAT}?=> FLOAT
-    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_NOT}?=> KEY_NOT
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_BITS}?=> ( BINARY_STRING | HEX_STRING )
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_NOT}?=> KEY_NOT ( {pgDistinctFromAhead(PARSER)}?=> KEY_DISTINCT! KEY_FROM! )?
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_DEFAULT}?=> KEY_DEFAULT
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_OR}?=> KEY_OR
+    // IS [NOT] DISTINCT FROM: its DISTINCT and FROM leave no node.
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+      ( {pgDistinctFromAhead(PARSER)}?=> KEY_DISTINCT! KEY_FROM! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverElement(PARSER);
@@ -1510,10 +1564,11 @@ func_ref
 options { memoize = true; }
     : ( options {k = 1;} :
         {PG_IN(IDENTIFIER, LA(1))}?=>
-        ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name func_param
+        ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name func_param {pgSkipCallTail(PARSER)}?
         ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
         -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param window_func?
-      | {LA(1) == RESERVED}?=> RESERVED func_param ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
+      | {LA(1) == RESERVED}?=> RESERVED func_param {pgSkipCallTail(PARSER)}?
+        ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
         -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param window_func?
       )
     ;
@@ -1701,12 +1756,16 @@ FLOAT
     | '.' DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )?
     ;
 
-BINARY_STRING : ( 'B' | 'b' ) '\'' ( '0' | '1' )+ '\'' ;
-HEX_STRING : ( 'X' | 'x' ) '\'' ( HEX_DIGIT HEX_DIGIT )+ '\'' ;
+// Bit strings: any number of digits, none too.
+BINARY_STRING : ( 'B' | 'b' ) '\'' ( '0' | '1' )* '\'' ;
+HEX_STRING : ( 'X' | 'x' ) '\'' HEX_DIGIT* '\'' ;
 
 RANGE : INTEGER '..' ( INTEGER | FLOAT ) ;
 
-ARRAY : '[' DIGIT+ ( ':' DIGIT+ )? ']' ;
+// An integer subscript or slice; a bracket before other text is LBRACKET (ARRAY[1, 2], a[1:n]).
+ARRAY
+    : '[' ( ( DIGIT+ ( ':' DIGIT+ )? ']' )=> DIGIT+ ( ':' DIGIT+ )? ']' | { $type = LBRACKET; } )
+    ;
 
 KEY_BY : B Y ;
 KEY_BEGIN : B E G I N ;

@@ -27,27 +27,27 @@ constexpr int kEndOfInput = -1; // the end of input in the tables below, as kgsM
 // What an element can begin with besides the identifier tokens.
 constexpr int kElemStarts[] = {
     PLUS, MINUS, EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, ASTERISK,
-    KEY_CAST, STRING, INTEGER, FLOAT, KEY_DEFAULT, KEY_OR};
+    KEY_CAST, STRING, INTEGER, FLOAT, KEY_DEFAULT, KEY_OR, BINARY_STRING, HEX_STRING};
 constexpr int kItemStarts[] = {
     KEY_ALL, KEY_IN, KEY_CASE, KEY_OR, KEY_NOT, KEY_DEFAULT, KEY_CAST, IDENT, KEY_FUNCTION, STRING, LPAREN,
     KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF, KEY_WHILE, KEY_DECLARE, RESERVED, KEY_INSERT, ASTERISK, KEY_BY,
-    INTEGER, PLUS, MINUS, EXCLAMATION, BIT_NOT, KEY_EXISTS, FLOAT, KEY_DO, KEY_UNTIL};
+    INTEGER, PLUS, MINUS, EXCLAMATION, BIT_NOT, KEY_EXISTS, FLOAT, KEY_DO, KEY_UNTIL, BINARY_STRING, HEX_STRING};
 constexpr int kColumnStarts[] = {
     IDENT, ASTERISK, KEY_EXISTS, KEY_FUNCTION, KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF, KEY_WHILE,
     KEY_DECLARE, KEY_WITH, KEY_INSERT, KEY_BY, KEY_DO, KEY_UNTIL};
 // Besides the column starts and LPAREN.
 constexpr int kExprRefStarts[] = {
     PLUS, MINUS, EXCLAMATION, BIT_NOT, KEY_NOT, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, KEY_CAST, STRING,
-    INTEGER, FLOAT, KEY_DEFAULT, KEY_OR};
+    INTEGER, FLOAT, KEY_DEFAULT, KEY_OR, BINARY_STRING, HEX_STRING};
 constexpr int kStepStarts[] = {
     KEY_END, KEY_WITH, IDENT, KEY_EXISTS, PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR,
     AND, OR, EQUAL, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON,
     EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_FUNCTION, KEY_BEGIN, KEY_IF, KEY_ELSEIF, KEY_WHILE,
     KEY_DECLARE, KEY_INSERT, KEY_BY, KEY_DO, KEY_UNTIL, KEY_ALL, KEY_IN, RESERVED, KEY_CASE, KEY_CAST, STRING,
-    INTEGER, FLOAT, KEY_DEFAULT, KEY_OR};
+    INTEGER, FLOAT, KEY_DEFAULT, KEY_OR, QUESTION, BINARY_STRING, HEX_STRING};
 constexpr int kOperators[] = {
     PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
-    LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON};
+    LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON, QUESTION, BIT_NOT, EXCLAMATION};
 constexpr int kSelectExprFollow[] = {
     COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_OFFSET, KEY_FOR, RPAREN,
     SEMICOLON, KEY_RETURNING, KEY_INTO, kEndOfInput};
@@ -791,6 +791,9 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
         return PG_ELEM_INTEGER;
     case FLOAT:
         return PG_ELEM_FLOAT;
+    case BINARY_STRING:
+    case HEX_STRING:
+        return PG_ELEM_BITS;
     case KEY_DEFAULT:
         return PG_ELEM_DEFAULT;
     case KEY_OR:
@@ -1120,6 +1123,61 @@ void pgSkipAliasList(pANTLR3_PARSER parser)
     if (parser->rec->state->backtracking > 0 || la(parser, 1) != LPAREN)
         return;
     consumeParenthesisedGroup(parser);
+}
+
+int pgSkipSubscripts(pANTLR3_PARSER parser)
+{
+    for (;;) {
+        const ANTLR3_UINT32 t1 = la(parser, 1);
+        if (t1 == ARRAY) {
+            consume(parser);
+        } else if (t1 == LBRACKET) {
+            int depth = 0;
+            for (ANTLR3_UINT32 type = la(parser, 1); type != kEof && type != SEMICOLON;
+                 type = la(parser, 1)) {
+                depth += type == LBRACKET ? 1 : type == RBRACKET ? -1 : 0;
+                consume(parser);
+                if (depth == 0)
+                    break;
+            }
+        } else if (t1 == PERIOD && la(parser, -1) == RPAREN &&
+                   (isIdentifier(la(parser, 2)) || la(parser, 2) == ASTERISK)) {
+            consume(parser);
+            consume(parser);
+        } else {
+            return 1;
+        }
+    }
+}
+
+int pgSkipCallTail(pANTLR3_PARSER parser)
+{
+    for (;;) {
+        if (pgWordAt(parser, 1, "WITHIN") && la(parser, 2) == KEY_GROUP && la(parser, 3) == LPAREN) {
+            consume(parser);
+            consume(parser);
+        } else if (!(pgWordAt(parser, 1, "FILTER") && la(parser, 2) == LPAREN &&
+                     la(parser, 3) == KEY_WHERE)) {
+            return 1;
+        } else {
+            consume(parser);
+        }
+        consumeParenthesisedGroup(parser);
+    }
+}
+
+int pgDistinctFromAhead(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != KEY_DISTINCT || la(parser, 2) != KEY_FROM)
+        return 0;
+    return pgTextAt(parser, -1, "IS") || (la(parser, -1) == KEY_NOT && pgTextAt(parser, -2, "IS"));
+}
+
+int pgSkipConflict(pANTLR3_PARSER parser)
+{
+    constexpr int kStops[] = {KEY_RETURNING, KEY_LOOP};
+    skipBalanced(parser, kStops);
+    return 1;
 }
 
 void pgPassOperatorRun(pANTLR3_PARSER parser)

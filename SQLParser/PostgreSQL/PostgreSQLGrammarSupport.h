@@ -46,7 +46,7 @@ enum PgTokenClass {
     PG_IDENTIFIER,         // the fourteen tokens that may stand as a name
     PG_FLOW_START,         // IF, CASE, a label, LOOP, WHILE, FOR: a flow-control block
     PG_QUERY_START,        // WITH, LPAREN, SELECT
-    PG_ELEM_START,         // the 31 tokens that can begin an expression element
+    PG_ELEM_START,         // the 33 tokens that can begin an expression element
     PG_ITEM_START,         // the 30 tokens that can begin a select item (WITH aside)
     PG_COLUMN_START,       // what can begin a column reference
     PG_EXPR_REF_START,     // what can begin an expression as a select item
@@ -146,6 +146,7 @@ enum PgElemForm {
     PG_ELEM_STRINGS,
     PG_ELEM_INTEGER,
     PG_ELEM_FLOAT,
+    PG_ELEM_BITS,
     PG_ELEM_NOT,
     PG_ELEM_DEFAULT,
     PG_ELEM_OR,
@@ -251,6 +252,15 @@ void pgSkipToCastEnd(pANTLR3_PARSER parser);
 // After an alias: a balanced parenthesised list (a column alias list) is consumed whole; an unbalanced
 // one up to the next semicolon or the end of the input.
 void pgSkipAliasList(pANTLR3_PARSER parser);
+// Passes over the subscripts and slices after an element ([i], [1:2], [], ARRAY[...]) and a field of a
+// parenthesised one ((r).f, (r).*); always 1, so that trials pass over them too.
+int pgSkipSubscripts(pANTLR3_PARSER parser);
+// Passes over WITHIN GROUP (...) and FILTER (...) after a call's arguments; always 1.
+int pgSkipCallTail(pANTLR3_PARSER parser);
+// DISTINCT FROM after IS or IS NOT.
+int pgDistinctFromAhead(pANTLR3_PARSER parser);
+// Passes over an INSERT's conflict clause up to RETURNING or the statement's end; always 1.
+int pgSkipConflict(pANTLR3_PARSER parser);
 // After an LPAREN just matched: the rest of its balanced group, or up to SEMICOLON (outside trial parses).
 void pgSkipGroupRest(pANTLR3_PARSER parser);
 

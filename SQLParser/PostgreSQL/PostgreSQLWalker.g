@@ -34,6 +34,23 @@ options {
 #ifndef MEMOIZE
 #define MEMOIZE(ri, si) RECOGNIZER->memoize(RECOGNIZER, ri, si)
 #endif
+
+
+// A chain of joins through the walker's own rules (walkers::walkJoinChain); FULL is a word.
+struct PgJoinWalk
+{
+    KGS_JOIN_CHAIN_WALK(pPostgreSQLWalker, KEY_JOIN, WALK, KEY_JOIN)
+    bool typeAhead()
+    {
+        const ANTLR3_UINT32 t = LA(1);
+        return t == KEY_NATURAL || t == KEY_CROSS || t == KEY_INNER || t == KEY_LEFT || t == KEY_RIGHT ||
+               t == IDENT || t == RESERVED;
+    }
+    JoinType *type() { return ctx->from_join_type(ctx); }
+    CodeUnit *operand() { return ctx->from_elem(ctx, holder); }
+    void between() {}
+    walkers::JoinCondition condition() { return walkers::conditionOf(ctx->join_condition(ctx, holder)); }
+};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -547,14 +564,6 @@ from_elem[CodeUnit *holder] returns [CodeUnit *unit]
     $unit = NULL;
     CodeUnit *inner = NULL;
     CodeUnit *listAlias = NULL;
-    pANTLR3_BASE_TREE joinNode = NULL;
-    JoinType *kinds = NULL;
-    CodeUnit *left = NULL;
-    CodeUnit *right = NULL;
-    ExprInfo *on = NULL;
-    WalkColumnList *columns = NULL;
-    uint64_t onBegin = 0;
-    uint64_t onEnd = ~uint64_t{0};
 }
     : LPAREN c=from_comma[holder] { inner = $c.unit; } RPAREN ( a=alias { listAlias = $a.unit; } )?
       {
@@ -562,27 +571,13 @@ from_elem[CodeUnit *holder] returns [CodeUnit *unit]
           if (LIVE && inner && listAlias)
               walkers::giveAlias(WALK, static_cast<CodeObj *>(inner), listAlias);
       }
-    | ^(j=KEY_JOIN { joinNode = $j; }
-        ( k=from_join_type { kinds = $k.kinds; } )?
-        ( l=from_elem[holder] { left = $l.unit; }
-          ( r=from_elem[holder] { right = $r.unit; } )?
-        )?
-        ( jc=join_condition[holder]
-          { on = $jc.on; columns = $jc.columns; onBegin = $jc.begin; onEnd = $jc.end; }
-        )?
-      )
+    // A join and the joins down its left operands, in one frame. unit: the rule's own return variable,
+    // which a predicate cannot name as an attribute.
+    | j=KEY_JOIN {} {walkers::joinChain<PgJoinWalk>(ctx, holder, $j, &unit)}?
     | cl=comma_list[holder] { $unit = $cl.unit; }
     | tr=table_ref[holder] { $unit = $tr.unit; }
     | s=subquery_ref[holder] { $unit = $s.stmt; }
     ;
-    finally {
-        // A JOIN node that matched gives its join with whatever its children gave, also when the
-        // recovery of a child ran past their end.
-        if (LIVE && joinNode)
-            $unit = walkers::newJoin(WALK, joinNode, holder, kinds, left, right, on, columns, onBegin, onEnd);
-        else
-            delete kinds;
-    }
 
 // Nothing is allocated while a predicate tries the join. FULL is a word before JOIN or OUTER JOIN.
 from_join_type returns [JoinType *kinds]
@@ -812,14 +807,15 @@ options { memoize = true; }
     | ^(PARENT p=parent { walkers::releaseList(WALK, $p.units); })
     | KEY_CAST x=expr[info] { $unit = $x.info; }
     | ( (STRING)=> t=STRING { lastString = $t; } )+ { if (LIVE) $nameUnit = walkers::unitFor(WALK, lastString); }
-    | INTEGER | FLOAT | KEY_NOT | KEY_OR | KEY_DEFAULT
+    | INTEGER | FLOAT | BINARY_STRING | HEX_STRING | KEY_NOT | KEY_OR | KEY_DEFAULT
     | ( (RESERVED)=> RESERVED )+
     | ASTERISK
     ;
 
 expr_oper
     : PLUS | MINUS | ASTERISK | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR | EQUAL | LESS
-    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | COLON COLON
+    | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | QUESTION | BIT_NOT
+    | EXCLAMATION | COLON ( COLON | EQUAL )
     ;
 
 // ---------------------------------------------------------------------------------------------------

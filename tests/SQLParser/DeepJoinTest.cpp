@@ -1,0 +1,56 @@
+// A chain of twenty thousand joins in every dialect, asked as the editor asks: the parse, the walk, the
+// completion at its end and the release of the model take no stack frame per join, and the candidates
+// are those of a short chain.
+#include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using korvane::test::Candidate;
+using korvane::test::EditorSession;
+
+namespace {
+
+std::string joinChain(int joins)
+{
+    std::string query = "SELECT * FROM t0 a";
+    for (int i = 1; i <= joins; ++i)
+        query += " JOIN t" + std::to_string(i) + " ON 1 = 1";
+    return query + " WHERE a.|";
+}
+
+} // namespace
+
+TEST(DeepJoins, ALongChainIsAnsweredAsAShortOne)
+{
+    const struct
+    {
+        int dialect;
+        int version;
+    } dialects[] = {{ConnTypeMySQL, 80000},
+                    {ConnTypeOracle, 190000},
+                    {ConnTypePostgreSQL, 90100},
+                    {ConnTypeSQLite, 30000},
+                    {ConnTypeMSSQL, 100000}};
+    const int joins = 20000;
+    for (const auto &row : dialects) {
+        // The tables of the chain, the alias after the first one: t0, a, t1, t2, t3.
+        EditorSession shortChain(row.dialect, row.version);
+        const std::vector<Candidate> expected = shortChain.complete(joinChain(3));
+        ASSERT_EQ(expected.size(), 5u) << "dialect " << row.dialect;
+        EditorSession longChain(row.dialect, row.version);
+        const std::vector<Candidate> candidates = longChain.complete(joinChain(joins));
+        EXPECT_TRUE(longChain.parsed) << "dialect " << row.dialect;
+        ASSERT_EQ(candidates.size(), joins + 2u) << "dialect " << row.dialect;
+        EXPECT_EQ(std::vector<Candidate>(candidates.begin(), candidates.begin() + 5), expected)
+            << "dialect " << row.dialect;
+        Candidate last = expected.back();
+        last.name2 = (expected.back().name2[0] == 'T' ? "T" : "t") + std::to_string(joins);
+        EXPECT_EQ(candidates.back(), last) << "dialect " << row.dialect;
+        // The same session answers the next statement.
+        EXPECT_EQ(longChain.complete(joinChain(3)), expected) << "dialect " << row.dialect;
+    }
+}
