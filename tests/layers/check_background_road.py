@@ -31,7 +31,7 @@ STATEMENT_CALL = re.compile(r"(?:->|\.)queryString\(|\bfetchRows\(")
 THREAD_START = re.compile(r"\bstd::thread\(")
 MAIN_WAIT = re.compile(r"\bRunOnMainThreadAndWait\(")
 JOB_START = re.compile(
-    r"\b(?:runJob|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
+    r"\b(?:runJob(?:Of)?|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
     r"|(?:->|\.)(?:start|post)\s*(?:<[^;{}]*?>)?\s*\("
 )
 
@@ -49,9 +49,7 @@ ALLOWED = {
     ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
     ("statement", "designers/objects/IndexDesign+Refresh.cpp"): "the index designer's loads, not yet moved",
     ("statement", "designers/objects/CollectionTypeDesign.cpp"): "its type list and source read at open",
-    ("statement", "designers/objects/MaterializedViewLogDesign.cpp"): "its tablespace picker, not yet moved",
     ("statement", "designers/objects/DirectoryDesign.cpp"): "the directory's path read at open",
-    ("statement", "designers/objects/SynonymDesign.cpp"): "the synonym's object pickers, not yet moved",
     ("statement", "designers/objects/TablespaceDesign+Files.cpp"): "the tablespace's file list read at open",
     ("statement", "designers/source/TriggerDesign.cpp"): "the trigger's table picker and disable after save",
     ("statement", "designers/source/OracleSourceDesign.cpp"): "Run of a unit (runAndShowResult), not a compile",
