@@ -1,12 +1,15 @@
-// The designers' pickers on a slow server: their lists load as jobs on the connection's worker, so the
+// What the designers read as they open (their pickers' lists, a directory's path, the default folder
+// of a tablespace's files) on a slow server: the reads run as jobs on the connection's worker, so the
 // window keeps answering while the server takes its time; a newer load of a list drops the older
-// one's late answer; a tab closed while a list loads goes without waiting and without a crash.
+// one's late answer; a tab closed during a read goes without a crash, a list's read not waited for.
 #include "DesignersOnDemo.h"
 #include "support/DesignerJobs.h"
 #include "support/SlowServer.h"
 
+#include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SynonymDesign.h"
+#include "designers/objects/TablespaceDesign.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,7 +19,7 @@ namespace {
 
 constexpr uint32_t kSlowMilliseconds = 1500;
 
-class PickerJobs : public OnSlowServer<DesignersOnDemo>
+class OpeningReads : public OnSlowServer<DesignersOnDemo>
 {
 protected:
     std::vector<std::string> serverArgs() const override
@@ -25,7 +28,10 @@ protected:
         args[1] = "demo:demo:dba"; // the synonym lists read the DBA views
         return args;
     }
-    QStringList beforeStart() const override { return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP"}; }
+    QStringList beforeStart() const override
+    {
+        return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP", "CREATE OR REPLACE DIRECTORY E AS '/e'"};
+    }
 
 public:
     int slow(const char *text, uint32_t milliseconds = kSlowMilliseconds)
@@ -63,69 +69,101 @@ public:
             return nullptr;
         return openTabs<MaterializedViewLogDesign>().last();
     }
+    ObjectDesignerTab *designDirectory()
+    {
+        listServerKind(64);
+        selectListed("E");
+        if (!main->PerformNamedAction("DesignDirectory:", nullptr) || openTabs<DirectoryDesign>().isEmpty())
+            return nullptr;
+        return openTabs<DirectoryDesign>().last();
+    }
+    ObjectDesignerTab *newTablespace()
+    {
+        listKind(19);
+        if (!main->PerformNamedAction("NewTablespace:", nullptr) ||
+            openTabs<TablespaceDesign_oracle>().isEmpty())
+            return nullptr;
+        return openTabs<TablespaceDesign_oracle>().last();
+    }
 };
 
-QComboBox *synonymSchemas(ObjectDesignerTab *designer)
+bool synonymSchemasListed(ObjectDesignerTab *designer)
 {
-    return static_cast<SynonymDesign *>(designer)->comboObjSchema();
+    return static_cast<SynonymDesign *>(designer)->comboObjSchema()->findText("DEMO") >= 0;
 }
 
-QComboBox *logTablespaces(ObjectDesignerTab *designer)
+bool logTablespacesListed(ObjectDesignerTab *designer)
 {
-    return static_cast<MaterializedViewLogDesign *>(designer)->tablespacePopupButton();
+    return static_cast<MaterializedViewLogDesign *>(designer)->tablespacePopupButton()->findText("USERS") >=
+           0;
 }
 
-// A designer whose opening loads a picker, the text of the list's statement, the picker and an item
-// the loaded list holds.
-struct SlowPicker
+bool directoryPathShown(ObjectDesignerTab *designer)
+{
+    return static_cast<DirectoryDesign *>(designer)->txtPathName()->text() == "/e";
+}
+
+bool tablespaceFolderRead(ObjectDesignerTab *designer)
+{
+    return static_cast<TablespaceDesign_oracle *>(designer)->filePath() == "/u01/oradata/ORCL/";
+}
+
+// A designer whose opening reads something, the text of the read's statement, whether it is a
+// picker's list (a close does not wait for it) and whether the designer shows what it read.
+struct SlowRead
 {
     const char *kind;
-    ObjectDesignerTab *(PickerJobs::*open)();
+    ObjectDesignerTab *(OpeningReads::*open)();
     const char *slowText;
-    QComboBox *(*list)(ObjectDesignerTab *);
-    const char *listed;
+    bool list;
+    bool (*shown)(ObjectDesignerTab *);
 };
 
-const SlowPicker kSlowPickers[] = {
-    {"the synonym's schemas", &PickerJobs::designSynonym, "SYS.ALL_USERS", &synonymSchemas, "DEMO"},
-    {"the materialized view log's tablespaces", &PickerJobs::newMaterializedViewLog, "USER_TABLESPACES",
-     &logTablespaces, "USERS"},
+const SlowRead kSlowReads[] = {
+    {"the synonym's schemas", &OpeningReads::designSynonym, "SYS.ALL_USERS", true, &synonymSchemasListed},
+    {"the materialized view log's tablespaces", &OpeningReads::newMaterializedViewLog, "USER_TABLESPACES",
+     true, &logTablespacesListed},
+    {"the directory's path", &OpeningReads::designDirectory, "ALL_DIRECTORIES", false, &directoryPathShown},
+    {"the tablespace's default folder", &OpeningReads::newTablespace, "DBA_DATA_FILES", false,
+     &tablespaceFolderRead},
 };
 
-TEST_F(PickerJobs, TheWindowKeepsAnsweringWhileAPickerLoads)
+TEST_F(OpeningReads, TheWindowKeepsAnsweringWhileADesignerReads)
 {
-    for (const SlowPicker &picker : kSlowPickers) {
-        SCOPED_TRACE(picker.kind);
-        slow(picker.slowText);
-        QPointer<ObjectDesignerTab> designer = (this->*picker.open)();
+    for (const SlowRead &read : kSlowReads) {
+        SCOPED_TRACE(read.kind);
+        slow(read.slowText);
+        QPointer<ObjectDesignerTab> designer = (this->*read.open)();
         ASSERT_TRUE(designer);
         EXPECT_TRUE(designer->isProcessing()) << "the open came back before the list was read";
         LoopTurnsWhile loading([&] { return designer && designer->isProcessing(); });
         EXPECT_TRUE(WaitForDesignerJobs());
         EXPECT_GE(loading.turns(), 3) << "the loop turned while the server was slow";
         EXPECT_GE(slow("", 0), 1) << "the list's statement was the slow one";
-        EXPECT_GE(picker.list(designer)->findText(picker.listed), 0);
+        EXPECT_TRUE(read.shown(designer));
         EXPECT_FALSE(designer->isModified()) << "a list that came late marks nothing edited";
         close(designer);
         EXPECT_TRUE(RunEventsUntil([&] { return !designer; }, 60000)) << "the tab to close";
     }
 }
 
-TEST_F(PickerJobs, ATabClosedWhileAPickerLoadsGoesWithoutWaiting)
+TEST_F(OpeningReads, ATabClosedDuringAReadGoesWithoutACrash)
 {
-    for (const SlowPicker &picker : kSlowPickers) {
-        SCOPED_TRACE(picker.kind);
-        slow(picker.slowText);
-        QPointer<ObjectDesignerTab> designer = (this->*picker.open)();
+    for (const SlowRead &read : kSlowReads) {
+        SCOPED_TRACE(read.kind);
+        slow(read.slowText);
+        QPointer<ObjectDesignerTab> designer = (this->*read.open)();
         ASSERT_TRUE(designer);
         close(designer);
         EXPECT_TRUE(RunEventsUntil([&] { return !designer; }, 60000)) << "the tab to close";
-        EXPECT_GT(WorkerOfConnection(*main->GetSelectedServer()->sqlConnection()).pending(), 0)
-            << "the tab went while its list was still on its way";
-        // The late list meets no designer.
-        EXPECT_TRUE(workerIdle()) << "the slow list to end";
+        if (read.list) {
+            EXPECT_GT(WorkerOfConnection(*main->GetSelectedServer()->sqlConnection()).pending(), 0)
+                << "the tab went while its list was still on its way";
+        }
+        // A late list meets no designer.
+        EXPECT_TRUE(workerIdle()) << "the slow read to end";
         EXPECT_FALSE(designer);
-        EXPECT_GE(slow("", 0), 1) << "the list's statement was the slow one";
+        EXPECT_GE(slow("", 0), 1) << "the read's statement was the slow one";
         EXPECT_EQ(sheets("closeAlert"), 0);
     }
 }
@@ -144,7 +182,7 @@ void chooseLink(SynonymDesign *designer, const QString &link)
 
 // The local schemas are asked, then at once the schemas over a link that reaches nothing: the local
 // answer comes back after the second load began and is dropped, so the list never shows it.
-TEST_F(PickerJobs, ANewerLoadOfAListDropsTheOlderOnesLateAnswer)
+TEST_F(OpeningReads, ANewerLoadOfAListDropsTheOlderOnesLateAnswer)
 {
     auto *designer = static_cast<SynonymDesign *>(designSynonym());
     ASSERT_TRUE(designer);
