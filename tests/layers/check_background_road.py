@@ -46,7 +46,6 @@ ALLOWED = {
     ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
     ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
     ("statement", "designers/objects/IndexDesign+Refresh.cpp"): "the index designer's loads, not yet moved",
-    ("statement", "designers/objects/CollectionTypeDesign.cpp"): "its type list and source read at open",
     ("statement", "designers/source/TriggerDesign.cpp"): "the trigger's table picker and disable after save",
     ("statement", "designers/source/OracleSourceDesign.cpp"): "Run of a unit (runAndShowResult), not a compile",
     ("statement", "designers/source/StoredProcedureView_oracle.cpp"): "the routine's arguments read for Run",

@@ -6,6 +6,7 @@
 #include "support/DesignerJobs.h"
 #include "support/SlowServer.h"
 
+#include "designers/objects/CollectionTypeDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SynonymDesign.h"
@@ -30,7 +31,8 @@ protected:
     }
     QStringList beforeStart() const override
     {
-        return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP", "CREATE OR REPLACE DIRECTORY E AS '/e'"};
+        return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP", "CREATE OR REPLACE DIRECTORY E AS '/e'",
+                "CREATE TYPE NCT AS TABLE OF NCHAR (3)"};
     }
 
 public:
@@ -77,6 +79,15 @@ public:
             return nullptr;
         return openTabs<DirectoryDesign>().last();
     }
+    ObjectDesignerTab *designCollectionType()
+    {
+        listKind(23);
+        selectListed("NCT");
+        if (!main->PerformNamedAction("TypeProperties", nullptr) ||
+            openTabs<CollectionTypeDesign>().isEmpty())
+            return nullptr;
+        return openTabs<CollectionTypeDesign>().last();
+    }
     ObjectDesignerTab *newTablespace()
     {
         listKind(19);
@@ -103,19 +114,30 @@ bool directoryPathShown(ObjectDesignerTab *designer)
     return static_cast<DirectoryDesign *>(designer)->txtPathName()->text() == "/e";
 }
 
+bool collectionElementShown(ObjectDesignerTab *designer)
+{
+    return static_cast<CollectionTypeDesign *>(designer)->comboDataType()->currentText() == "NCHAR";
+}
+
+bool collectionTypesListed(ObjectDesignerTab *designer)
+{
+    return static_cast<CollectionTypeDesign *>(designer)->comboUDTName()->findText("NCT") >= 0;
+}
+
 bool tablespaceFolderRead(ObjectDesignerTab *designer)
 {
     return static_cast<TablespaceDesign_oracle *>(designer)->filePath() == "/u01/oradata/ORCL/";
 }
 
-// A designer whose opening reads something, the text of the read's statement, whether it is a
-// picker's list (a close does not wait for it) and whether the designer shows what it read.
+// A designer whose opening reads something, the text of the read's statement, whether a close goes
+// before the read ended (a picker's list nothing else waits behind) and whether the designer shows
+// what it read.
 struct SlowRead
 {
     const char *kind;
     ObjectDesignerTab *(OpeningReads::*open)();
     const char *slowText;
-    bool list;
+    bool closesAtOnce;
     bool (*shown)(ObjectDesignerTab *);
 };
 
@@ -124,6 +146,11 @@ const SlowRead kSlowReads[] = {
     {"the materialized view log's tablespaces", &OpeningReads::newMaterializedViewLog, "USER_TABLESPACES",
      true, &logTablespacesListed},
     {"the directory's path", &OpeningReads::designDirectory, "ALL_DIRECTORIES", false, &directoryPathShown},
+    {"the collection type's definition", &OpeningReads::designCollectionType, "ALL_COLL_TYPES", false,
+     &collectionElementShown},
+    // The definition's read waits behind this list on the connection's worker, and the close for it.
+    {"the collection type's element types", &OpeningReads::designCollectionType, "ALL_TYPES WHERE", false,
+     &collectionTypesListed},
     {"the tablespace's default folder", &OpeningReads::newTablespace, "DBA_DATA_FILES", false,
      &tablespaceFolderRead},
 };
@@ -156,7 +183,7 @@ TEST_F(OpeningReads, ATabClosedDuringAReadGoesWithoutACrash)
         ASSERT_TRUE(designer);
         close(designer);
         EXPECT_TRUE(RunEventsUntil([&] { return !designer; }, 60000)) << "the tab to close";
-        if (read.list) {
+        if (read.closesAtOnce) {
             EXPECT_GT(WorkerOfConnection(*main->GetSelectedServer()->sqlConnection()).pending(), 0)
                 << "the tab went while its list was still on its way";
         }
