@@ -182,14 +182,18 @@ void QCXCenter::finishLogout(const QByteArray &ticket, int result)
     if (result == QCX_OK && !ticket.isEmpty() && networkConnected()) {
         // The service ends the ticket on a record of its own, so nothing here waits for it.
         const QByteArray address = qcx_string_get(m_korvaneSyncData->service_url);
-        std::thread([ticket = QByteArray(ticket), address]() mutable {
-            struct_qcx_data *ending = qcx_create_data(nullptr, 3, 1);
-            qcx_set_data_service_address(ending, address.constData());
-            qcx_set_data_ticket_granting_ticket(ending, ticket.constData(), 0);
-            WipeBytes(ticket);
-            qcx_auth_logout(ending, nullptr);
-            qcx_free_data(ending);
-        }).detach();
+        RunDetachedBeside<int>(
+            &m_ticketEndsOwner, m_ticketEnds,
+            [ticket = QByteArray(ticket), address](const TaskTicket &) mutable {
+                struct_qcx_data *ending = qcx_create_data(nullptr, 3, 1);
+                qcx_set_data_service_address(ending, address.constData());
+                qcx_set_data_ticket_granting_ticket(ending, ticket.constData(), 0);
+                WipeBytes(ticket);
+                const int ended = qcx_auth_logout(ending, nullptr);
+                qcx_free_data(ending);
+                return ended;
+            },
+            [](int) {});
     }
     tellDelegates<QCXLogoutDelegate>(
         Logout, [this, result](QCXLogoutDelegate &d) { d.didQcxLogoutWithCenter(this, result); });

@@ -5,6 +5,7 @@
 #include "cloud/QCXCenterShared.h"
 #include "cloud/QCXCenterSyncData.h"
 #include "cloud/QCXOperationQueue.h"
+#include "platform/Task.h"
 
 #include <QImage>
 #include <QList>
@@ -382,6 +383,8 @@ public:
     // The account, read from the library's records: "" (or 0, -1 for the plan) when there is none.
     bool isLogin() const override;
     bool isLoginExpired() const;
+    // A signed-out ticket is still being ended at the service.
+    bool isEndingTickets() const { return m_ticketEnds.isRunning(); }
     QString uuid() const override;
     QString korvaneID() const override;
     QString firstName() const;
@@ -569,6 +572,9 @@ private:
     std::mutex m_progressBarLock;
     QCXOperationQueue m_qcxOperationQueue;
     QCXOperationQueue m_qcxPriorityOperationQueue;
+    // The ends of signed-out tickets, each on a thread of its own; every one is wanted.
+    QObject m_ticketEndsOwner;
+    TaskGeneration m_ticketEnds;
 };
 
 template <class Protocol>

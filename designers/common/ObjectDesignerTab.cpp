@@ -9,6 +9,7 @@
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/SegmentedTabController.h"
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ObjectDesignerTab::ObjectDesignerTab(QObject *parent) : KRVViewController(parent)
 {
@@ -256,10 +258,41 @@ void ObjectDesignerTab::runStatements(const QStringList &statements,
         });
 }
 
-void ObjectDesignerTab::jobStarted()
+void ObjectDesignerTab::jobStarted(TaskGeneration &series)
 {
+    if (std::find(m_series.begin(), m_series.end(), &series) == m_series.end())
+        m_series.push_back(&series);
     emit isProcessingChanged();
-    m_jobs.whenIdle([this] { emit isProcessingChanged(); });
+    series.whenIdle([this] { emit isProcessingChanged(); });
+}
+
+void ObjectDesignerTab::runListJob(TaskGeneration &series, const QString &statement,
+                                   std::function<void(QStringList)> then)
+{
+    runJobOf<QStringList>(
+        series,
+        [statement](SQLConnectionBase &connection) {
+            QStringList items;
+            QVariantList rows;
+            if (statement.isEmpty() || !connection.connect() ||
+                !OracleDictionary::fetchRows(&connection, statement, false, &rows,
+                                             OracleDictionary::kLargeListBatchRows))
+                return items;
+            items.reserve(rows.size());
+            for (const QVariant &row : rows) {
+                const QVariantMap values = row.toMap();
+                const QVariant value = values.isEmpty() ? QVariant() : values.first();
+                items << (OracleDictionary::isSqlNull(value) ? QStringLiteral("") : value.toString());
+            }
+            return items;
+        },
+        std::move(then));
+}
+
+bool ObjectDesignerTab::isProcessing() const
+{
+    return std::any_of(m_series.begin(), m_series.end(),
+                       [](const TaskGeneration *series) { return series->isRunning(); });
 }
 
 int ObjectDesignerTab::initialPreviewType() const

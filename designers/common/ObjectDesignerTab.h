@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class QFormLayout;
 class QMenu;
@@ -77,7 +78,7 @@ public:
 
     QString tabTitle() const override;
     // A job of the designer is on its way.
-    bool isProcessing() const override { return m_jobs.isRunning(); }
+    bool isProcessing() const override;
     QIcon tabIcon() const override;
     QColor labelColor() const override;
     QWidget *bottomBarView() override { return m_bottomBarView; }
@@ -136,17 +137,28 @@ protected:
     template <class Result>
     void runJob(std::function<Result(SQLConnectionBase &)> job, std::function<void(Result)> then)
     {
+        runJobOf<Result>(m_jobs, std::move(job), std::move(then));
+    }
+    // Like runJob in a series of its own (a picker's list), whose newer job drops only that series'
+    // older answers. A close does not wait for it: its answer is dropped with the tab.
+    template <class Result>
+    void runJobOf(TaskGeneration &series, std::function<Result(SQLConnectionBase &)> job,
+                  std::function<void(Result)> then)
+    {
         const std::shared_ptr<SQLConnectionBase> connection = m_connection;
         if (!connection)
             return then(Result{});
         RunOnConnection<Result>(
-            connection, this, m_jobs,
+            connection, this, series,
             [connection = connection.get(), job = std::move(job)](const TaskTicket &) {
                 return job(*connection);
             },
             std::move(then));
-        jobStarted();
+        jobStarted(series);
     }
+    // A picker's list in its series: the first column of the statement's rows (NULL as the empty
+    // text), none when the statement fails or is empty.
+    void runListJob(TaskGeneration &series, const QString &statement, std::function<void(QStringList)> then);
     // Main thread: then runs once no job is on its way (at once when none is).
     void whenJobsEnded(std::function<void()> then) { m_jobs.whenIdle(std::move(then)); }
     void showSaveError(const QString &message);
@@ -163,7 +175,7 @@ protected:
 private:
     void buildFileMenu();
     void askToSaveBeforeClosing();
-    void jobStarted();
+    void jobStarted(TaskGeneration &series);
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     bool m_fDirtyBit = false;
@@ -177,4 +189,6 @@ private:
     QToolButton *m_saveAsBtn = nullptr;
     QPointer<QMenu> m_fileMenu;
     TaskGeneration m_jobs;
+    // The series runJobOf ran, members of the subclass: they live as long as the tab.
+    std::vector<const TaskGeneration *> m_series{&m_jobs};
 };

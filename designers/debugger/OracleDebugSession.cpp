@@ -6,6 +6,8 @@
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
 
+#include <utility>
+
 using namespace OracleDebugStatements;
 
 namespace {
@@ -42,19 +44,29 @@ OracleDebugSession::~OracleDebugSession()
         postTerminate();
     }
     m_worker.reset();
-    if (m_targetThread.joinable()) {
+    m_startAfterHandOver = nullptr;
+    if (m_targetRun.isRunning()) {
         // A target that still waits at a line runs on once its controller is gone.
         m_controller->disconnect();
-        m_targetThread.join();
     }
+    m_targetRun.stopAndJoin();
 }
 
 bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
 {
-    if (debugging())
+    if (debugging() || m_startAfterHandOver)
         return false;
-    if (m_targetThread.joinable())
-        m_targetThread.join();
+    if (m_targetRun.isRunning()) {
+        // The last run ended and its end is on its way to the main thread: this run follows it.
+        m_startAfterHandOver = [this, block, breakPoints] { startNow(block, breakPoints); };
+        return true;
+    }
+    startNow(block, breakPoints);
+    return true;
+}
+
+void OracleDebugSession::startNow(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
+{
     {
         std::lock_guard<std::mutex> lock(m_lock);
         // Only the enabled flags outlive a run: the server's numbers were the old run's.
@@ -65,10 +77,18 @@ bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPt
         m_stack.clear();
     }
     m_terminateAsked = false;
+    m_attached = false;
     m_debugging = true;
     m_targetRunning = true;
-    m_targetThread = std::thread([this, block, breakPoints] { runTarget(block, breakPoints); });
-    return true;
+    m_targetRun.start<bool>(
+        [this, block, breakPoints](const TaskTicket &) {
+            runTarget(block, breakPoints);
+            return true;
+        },
+        [this](bool) {
+            if (std::function<void()> next = std::exchange(m_startAfterHandOver, nullptr))
+                next();
+        });
 }
 
 QString OracleDebugSession::statement(SQLConnection &connection, const QString &sql)
@@ -118,15 +138,24 @@ void OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     if (!error.isEmpty())
         return fail(error);
 
+    bool closing = false, unrun = false;
     {
-        // A session closing before the block started leaves it unrun.
+        // A session closing or a run terminated before the block started leaves it unrun.
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_closing) {
-            m_targetRunning = false;
-            m_debugging = false;
-            return;
+        closing = m_closing;
+        unrun = closing || m_terminateAsked.load();
+        if (!unrun) {
+            m_attached = true;
+            m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
         }
-        m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
+    }
+    if (unrun) {
+        statement(t, QString::fromLatin1(kDebugOff));
+        m_targetRunning = false;
+        m_debugging = false;
+        if (!closing)
+            m_listener->debugEnded();
+        return;
     }
     error = statement(t, block);
     if (!error.isEmpty())
@@ -150,6 +179,14 @@ bool OracleDebugSession::step(int command)
 {
     if (!m_debugging.load() || command < kContinue || command > kTerminate)
         return false;
+    if (command == kTerminate) {
+        // Before the controller attached there is no step to send: the block is left unrun.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_attached) {
+            m_terminateAsked = true;
+            return true;
+        }
+    }
     bool idle = false;
     if (!m_continuing.compare_exchange_strong(idle, true)) {
         // A Terminate during a step is taken up when that step waits again, or right after it.

@@ -170,71 +170,92 @@ void CollectionTypeDesign::refreshDesignerView()
     m_comboUDTName->setEditText(QStringLiteral(""));
     m_filling = false;
     _setupUDTNameList();
-    // A type whose definition cannot be read closes at once.
-    if (!refreshCollectionTypeView())
-        QMetaObject::invokeMethod(
-            this, [this] { performCloseTab(); }, Qt::QueuedConnection);
+    refreshCollectionTypeView();
 }
 
 void CollectionTypeDesign::_setupUDTNameList()
 {
-    const bool filling = m_filling;
-    m_filling = true;
-    const QString text = m_comboUDTName->currentText();
-    m_comboUDTName->clear();
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     const QString owner = !m_comboUDTSchema->currentText().isEmpty() ? m_comboUDTSchema->currentText()
                                                                      : (schema ? schema->name() : QString());
     SQLConnectionBase *connection = sqlConnection().get();
-    QVariantList rows;
-    if (connection && connection->connect() &&
-        OracleDictionary::fetchRows(connection, CollectionUDTNameQuery(owner, connection), false, &rows))
-        for (const QVariant &row : rows)
-            m_comboUDTName->addItem(OracleDictionary::rowText(row.toMap(), "TYPE_NAME"));
-    m_comboUDTName->setEditText(text);
-    m_filling = filling;
+    const QString statement = connection ? CollectionUDTNameQuery(owner, connection) : QString();
+    runListJob(m_udtNames, statement, [this](QStringList names) {
+        const bool filling = m_filling;
+        m_filling = true;
+        const QString text = m_comboUDTName->currentText();
+        m_comboUDTName->clear();
+        m_comboUDTName->addItems(names);
+        m_comboUDTName->setEditText(text);
+        m_filling = filling;
+    });
 }
 
-bool CollectionTypeDesign::refreshCollectionTypeView()
+void CollectionTypeDesign::refreshCollectionTypeView()
 {
     if (!m_type || m_type->name().isEmpty())
-        return true;
+        return;
+    struct Definition
+    {
+        bool read = false;
+        QVariantMap row;
+        QString element, shownType, unit;
+    };
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     SQLConnectionBase *connection = sqlConnection().get();
     const QString owner = schema ? schema->name() : QString();
-    QVariantList rows;
-    if (!connection || !connection->connect() ||
-        !OracleDictionary::fetchRows(connection, CollectionTypeQuery(owner, m_type->name(), connection),
-                                     false, &rows) ||
-        rows.isEmpty())
-        return false;
-    using OracleDictionary::rowText;
-    const QVariantMap row = rows.first().toMap();
-    m_filling = true;
-    const bool table = rowText(row, "COLL_TYPE") == QLatin1String("TABLE");
-    (table ? m_radTable : m_radVArray)->setChecked(true);
-    m_txtVArrayLimit->setEnabled(!table);
-    m_txtVArrayLimit->setText(rowText(row, "UPPER_BOUND"));
-    const QString element =
-        CollectionElementTypeName(rowText(row, "ELEM_TYPE_NAME"), rowText(row, "CHARACTER_SET_NAME"));
+    const QString statement = connection ? CollectionTypeQuery(owner, m_type->name(), connection) : QString();
+    const QString sourceStatement =
+        connection ? CollectionSourceQuery(owner, m_type->name(), connection) : QString();
     const QStringList available = schema ? schema->getAvailableFieldTypes() : QStringList();
-    m_comboDataType->setEditText(available.contains(element) ? element : kUserDefinedElementType);
-    m_filling = false;
-    const int fieldNumber = CollectionElementFieldNumber(m_comboDataType->currentText());
-    QString unit;
-    if (serverVersion() >= 90000 && (fieldNumber == 4 || fieldNumber == 23)) {
-        QVariantList lines;
-        OracleDictionary::fetchRows(connection, CollectionSourceQuery(owner, m_type->name(), connection),
-                                    false, &lines);
-        QString source;
-        for (const QVariant &each : lines)
-            source = QStringLiteral("%1\n%2").arg(source, rowText(each.toMap(), "TEXT"));
-        if (auto *tokenizing = dynamic_cast<SQLConnection *>(connection))
-            unit = CollectionCharUnitOfSource(source, tokenizing);
-    }
-    DrawDataTypeParameters(m_comboDataType->currentText(), rowText(row, "LENGTH"), rowText(row, "PRECISION"),
-                           rowText(row, "SCALE"), rowText(row, "ELEM_TYPE_OWNER"), element, unit);
-    return true;
+    const bool readsUnit = serverVersion() >= 90000;
+    runJob<Definition>(
+        [statement, sourceStatement, available, readsUnit](SQLConnectionBase &connection) {
+            using OracleDictionary::rowText;
+            Definition definition;
+            QVariantList rows;
+            if (!connection.connect() || !OracleDictionary::fetchRows(&connection, statement, false, &rows) ||
+                rows.isEmpty())
+                return definition;
+            definition.read = true;
+            definition.row = rows.first().toMap();
+            definition.element = CollectionElementTypeName(rowText(definition.row, "ELEM_TYPE_NAME"),
+                                                           rowText(definition.row, "CHARACTER_SET_NAME"));
+            definition.shownType = available.contains(definition.element) ? definition.element
+                                                                          : QString(kUserDefinedElementType);
+            const int fieldNumber = CollectionElementFieldNumber(definition.shownType);
+            if (readsUnit && (fieldNumber == 4 || fieldNumber == 23)) {
+                QVariantList lines;
+                OracleDictionary::fetchRows(&connection, sourceStatement, false, &lines);
+                QString source;
+                for (const QVariant &each : lines)
+                    source = QStringLiteral("%1\n%2").arg(source, rowText(each.toMap(), "TEXT"));
+                if (auto *tokenizing = dynamic_cast<SQLConnection *>(&connection))
+                    definition.unit = CollectionCharUnitOfSource(source, tokenizing);
+            }
+            return definition;
+        },
+        [this](Definition definition) {
+            // A type whose definition cannot be read closes at once.
+            if (!definition.read) {
+                QMetaObject::invokeMethod(
+                    this, [this] { performCloseTab(); }, Qt::QueuedConnection);
+                return;
+            }
+            using OracleDictionary::rowText;
+            const QVariantMap &row = definition.row;
+            const bool filling = m_filling;
+            m_filling = true;
+            const bool table = rowText(row, "COLL_TYPE") == QLatin1String("TABLE");
+            (table ? m_radTable : m_radVArray)->setChecked(true);
+            m_txtVArrayLimit->setEnabled(!table);
+            m_txtVArrayLimit->setText(rowText(row, "UPPER_BOUND"));
+            m_comboDataType->setEditText(definition.shownType);
+            m_filling = filling;
+            DrawDataTypeParameters(m_comboDataType->currentText(), rowText(row, "LENGTH"),
+                                   rowText(row, "PRECISION"), rowText(row, "SCALE"),
+                                   rowText(row, "ELEM_TYPE_OWNER"), definition.element, definition.unit);
+        });
 }
 
 void CollectionTypeDesign::DrawDataTypeParameters(const QString &typeName, const QString &length,

@@ -41,8 +41,8 @@ public:
     QStringList getCreateSQLs(const QString &name, QString *error = nullptr) const;
 
     CollectionTypeForm form() const;
-    // NO when a named type's definition is not found.
-    bool refreshCollectionTypeView();
+    // Reads the type's definition as a job; a type whose definition cannot be read closes.
+    void refreshCollectionTypeView();
     void DrawDataTypeParameters(const QString &typeName, const QString &length, const QString &precision,
                                 const QString &scale, const QString &typeSchema, const QString &typeNameOfUDT,
                                 const QString &charUnit);
@@ -90,5 +90,6 @@ private:
     QLineEdit *m_txtField2 = nullptr;
     QComboBox *m_comboUDTSchema = nullptr;
     QComboBox *m_comboUDTName = nullptr;
+    TaskGeneration m_udtNames;
     QComboBox *m_popCharUnit = nullptr;
 };

@@ -63,20 +63,30 @@ void DirectoryDesign::refreshDirectoryView()
 {
     if (!m_directory || !m_txtPathName || m_directory->name().isEmpty())
         return;
+    struct Read
+    {
+        bool found = false;
+        QString pathOrError;
+    };
     SQLConnectionBase *connection = sqlConnection().get();
-    QVariantList rows;
-    if (connection && connection->connect())
-        OracleDictionary::fetchRows(connection, DirectoryPathQuery(m_directory->name(), connection), false,
-                                    &rows);
-    if (rows.isEmpty()) {
-        showReadError(connection ? connection->getLastErrorMessage() : QString());
-        return;
-    }
-    const QString path = OracleDictionary::rowText(rows.first().toMap(), "DIRECTORY_PATH");
-    m_directory->setPathName(path);
-    m_filling = true;
-    m_txtPathName->setText(path);
-    m_filling = false;
+    const QString statement = connection ? DirectoryPathQuery(m_directory->name(), connection) : QString();
+    runJob<Read>(
+        [statement](SQLConnectionBase &connection) {
+            QVariantList rows;
+            if (connection.connect())
+                OracleDictionary::fetchRows(&connection, statement, false, &rows);
+            if (rows.isEmpty())
+                return Read{false, connection.getLastErrorMessage()};
+            return Read{true, OracleDictionary::rowText(rows.first().toMap(), "DIRECTORY_PATH")};
+        },
+        [this](Read read) {
+            if (!read.found)
+                return showReadError(read.pathOrError);
+            m_directory->setPathName(read.pathOrError);
+            m_filling = true;
+            m_txtPathName->setText(read.pathOrError);
+            m_filling = false;
+        });
 }
 
 void DirectoryDesign::showReadError(const QString &message)

@@ -189,18 +189,19 @@ void MaterializedViewLogDesign::fillLists()
     m_master->setCurrentIndex(-1);
     m_master->setEditText(QString());
 
-    QStringList tablespaces;
-    if (const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-        connection && connection->connect()) {
-        std::unique_ptr<SQLResult> result = connection->queryString(IndexTablespaceListStatement());
-        for (QVariant row = result ? result->fetchRowAsDictionary() : QVariant();
-             row.isValid() && !row.isNull(); row = result->fetchRowAsDictionary())
-            tablespaces << row.toMap().value(QStringLiteral("TABLESPACE_NAME")).toString();
-    }
-    tablespaces.sort();
-    m_tablespace->clear();
-    m_tablespace->addItems(QStringList{QString()} + tablespaces);
     m_filling = false;
+    runListJob(m_tablespaceList, IndexTablespaceListStatement(), [this](QStringList tablespaces) {
+        // The form may have chosen its tablespace before the list came.
+        const QString chosen =
+            m_tablespace->currentText().isEmpty() ? m_shownTablespace : m_tablespace->currentText();
+        const bool filling = m_filling;
+        m_filling = true;
+        tablespaces.sort();
+        m_tablespace->clear();
+        m_tablespace->addItems(QStringList{QString()} + tablespaces);
+        selectTitle(m_tablespace, chosen);
+        m_filling = filling;
+    });
 }
 
 void MaterializedViewLogDesign::refreshDesignerView()
@@ -243,6 +244,7 @@ void MaterializedViewLogDesign::showForm(const MaterializedViewLogForm &form)
     selectTitle(m_newValues, form.newValues);
     selectTitle(m_cache, form.cache);
     selectTitle(m_logging, form.logging);
+    m_shownTablespace = form.tablespace;
     selectTitle(m_tablespace, form.tablespace);
     m_tablespace->setEnabled(false);
     m_parallel->setChecked(form.parallel);

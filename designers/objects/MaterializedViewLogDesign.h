@@ -101,6 +101,8 @@ private:
     QComboBox *m_cache = nullptr;
     QComboBox *m_logging = nullptr;
     QComboBox *m_tablespace = nullptr;
+    QString m_shownTablespace;
+    TaskGeneration m_tablespaceList;
     QCheckBox *m_parallel = nullptr;
     QLineEdit *m_degree = nullptr;
     QTableWidget *m_filterGrid = nullptr;

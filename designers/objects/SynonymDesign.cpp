@@ -120,38 +120,28 @@ void SynonymDesign::showText(QComboBox *combo, const QString &text)
     m_filling = filling;
 }
 
-void SynonymDesign::fillList(QComboBox *combo, const QString &statement)
+void SynonymDesign::fillList(QComboBox *combo, TaskGeneration &series, const QString &statement)
 {
-    const bool filling = m_filling;
-    m_filling = true;
-    const QString text = combo->currentText();
-    combo->clear();
-    QVariantList rows;
-    SQLConnectionBase *connection = sqlConnection().get();
-    if (!statement.isEmpty() && connection && connection->connect() &&
-        OracleDictionary::fetchRows(connection, statement, false, &rows,
-                                    OracleDictionary::kLargeListBatchRows)) {
-        QStringList items;
-        items.reserve(rows.size());
-        for (const QVariant &row : rows) {
-            const QVariantMap values = row.toMap();
-            const QVariant value = values.isEmpty() ? QVariant() : values.first();
-            items << (OracleDictionary::isSqlNull(value) ? QStringLiteral("") : value.toString());
-        }
+    runListJob(series, statement, [this, combo](QStringList items) {
+        const bool filling = m_filling;
+        m_filling = true;
+        const QString text = combo->currentText();
+        combo->clear();
         combo->addItems(items);
-    }
-    combo->setEditText(text);
-    m_filling = filling;
+        combo->setEditText(text);
+        m_filling = filling;
+    });
 }
 
 void SynonymDesign::_setupDBLinkList()
 {
-    fillList(m_comboDBLink, SynonymLinkListQuery(sqlConnection().get()));
+    fillList(m_comboDBLink, m_linkList, SynonymLinkListQuery(sqlConnection().get()));
 }
 
 void SynonymDesign::_setupObjSchemaList()
 {
-    fillList(m_comboObjSchema, SynonymSchemaListQuery(m_comboDBLink->currentText(), sqlConnection().get()));
+    fillList(m_comboObjSchema, m_schemaList,
+             SynonymSchemaListQuery(m_comboDBLink->currentText(), sqlConnection().get()));
 }
 
 void SynonymDesign::_setupObjNameList()
@@ -159,7 +149,7 @@ void SynonymDesign::_setupObjNameList()
     const SynonymForm f = form();
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     const QString holderName = schema ? schema->name() : QString();
-    fillList(m_comboObjName,
+    fillList(m_comboObjName, m_nameList,
              SynonymObjectNameListQuery(f.dbLink, f.objSchema, holderName, f.objType, sqlConnection().get()));
 }
 
@@ -175,40 +165,71 @@ void SynonymDesign::refreshSynonymView()
         m_comboObjType->setEditText(QStringLiteral(""));
         m_filling = filling;
     }
-    if (!m_synonym->name().isEmpty() && connection && connection->connect()) {
-        const std::shared_ptr<TAdmServer> server = correspondingServer();
-        QVariantList rows;
-        OracleDictionary::fetchRows(
-            connection,
-            SynonymTargetQuery(place(), m_synonym->name(), server && server->DBAUser(), connection), false,
-            &rows);
-        if (rows.isEmpty()) {
-            std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-                Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
-                connection->getLastErrorMessage(), view()->window());
-            alert->setObjectName(QStringLiteral("synonymReadAlert"));
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->setWindowModality(Qt::WindowModal);
-            alert.release()->open();
-            return;
-        }
-        const QVariantMap row = rows.first().toMap();
-        const QString link = OracleDictionary::rowText(row, "DB_LINK");
-        const QString owner = OracleDictionary::rowText(row, "TABLE_OWNER");
-        const QString object = OracleDictionary::rowText(row, "TABLE_NAME");
-        QString type;
-        if (!owner.isEmpty()) {
-            QVariantList types;
-            OracleDictionary::fetchRows(connection, SynonymObjectTypeQuery(link, owner, object, connection),
-                                        false, &types);
-            if (!types.isEmpty())
-                type = OracleDictionary::rowText(types.first().toMap(), "OBJECT_TYPE");
-        }
-        showText(m_comboDBLink, link);
-        showText(m_comboObjSchema, owner);
-        showText(m_comboObjType, type);
-        showText(m_comboObjName, object);
+    if (m_synonym->name().isEmpty() || !connection) {
+        setupLists();
+        return;
     }
+    struct Target
+    {
+        bool connected = false;
+        bool read = false;
+        QString error;
+        QString link, owner, object, type;
+    };
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    const QString statement =
+        SynonymTargetQuery(place(), m_synonym->name(), server && server->DBAUser(), connection);
+    runJob<Target>(
+        [statement](SQLConnectionBase &connection) {
+            Target target;
+            QVariantList rows;
+            target.connected = connection.connect();
+            if (!target.connected)
+                return target;
+            OracleDictionary::fetchRows(&connection, statement, false, &rows);
+            if (rows.isEmpty()) {
+                target.error = connection.getLastErrorMessage();
+                return target;
+            }
+            target.read = true;
+            const QVariantMap row = rows.first().toMap();
+            target.link = OracleDictionary::rowText(row, "DB_LINK");
+            target.owner = OracleDictionary::rowText(row, "TABLE_OWNER");
+            target.object = OracleDictionary::rowText(row, "TABLE_NAME");
+            if (!target.owner.isEmpty()) {
+                QVariantList types;
+                OracleDictionary::fetchRows(
+                    &connection,
+                    SynonymObjectTypeQuery(target.link, target.owner, target.object, &connection), false,
+                    &types);
+                if (!types.isEmpty())
+                    target.type = OracleDictionary::rowText(types.first().toMap(), "OBJECT_TYPE");
+            }
+            return target;
+        },
+        [this](Target target) {
+            if (!target.connected)
+                return setupLists();
+            if (!target.read) {
+                std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+                    Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
+                    target.error, view()->window());
+                alert->setObjectName(QStringLiteral("synonymReadAlert"));
+                alert->setAttribute(Qt::WA_DeleteOnClose);
+                alert->setWindowModality(Qt::WindowModal);
+                alert.release()->open();
+                return;
+            }
+            showText(m_comboDBLink, target.link);
+            showText(m_comboObjSchema, target.owner);
+            showText(m_comboObjType, target.type);
+            showText(m_comboObjName, target.object);
+            setupLists();
+        });
+}
+
+void SynonymDesign::setupLists()
+{
     _setupDBLinkList();
     _setupObjSchemaList();
     _setupObjNameList();

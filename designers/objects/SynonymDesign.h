@@ -61,7 +61,8 @@ private:
     SynonymPlace place() const;
     // Empties the combo box's list and fills it with the first column of the statement's rows,
     // keeping its text; a statement that fails leaves the list empty.
-    void fillList(QComboBox *combo, const QString &statement);
+    void fillList(QComboBox *combo, TaskGeneration &series, const QString &statement);
+    void setupLists();
     void _setupDBLinkList();
     void _setupObjSchemaList();
     void _setupObjNameList();
@@ -76,4 +77,5 @@ private:
     QComboBox *m_comboObjSchema = nullptr;
     QComboBox *m_comboObjType = nullptr;
     QComboBox *m_comboObjName = nullptr;
+    TaskGeneration m_linkList, m_schemaList, m_nameList;
 };

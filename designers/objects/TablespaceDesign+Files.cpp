@@ -93,17 +93,18 @@ void TablespaceDesign_oracle::buildFilesPage(KRVTabView *pages)
 void TablespaceDesign_oracle::SetupFilePath()
 {
     m_filePath = QString();
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    if (!connection)
-        return;
-    auto result = connection->queryString(
-        QStringLiteral("SELECT FILE_NAME FROM DBA_DATA_FILES WHERE TABLESPACE_NAME LIKE 'SYSTEM'"));
-    if (!result)
-        return;
-    const QVariantList row = result->fetchRowAsArray().toList();
-    if (!row.isEmpty())
-        m_filePath = TAdmDataFile::splitFileName(row.first().toString()).first;
-    result->fetchIsOver();
+    // The folder of the SYSTEM tablespace's file, where a new file goes by default.
+    runJob<QString>(
+        [](SQLConnectionBase &connection) {
+            auto result = connection.queryString(
+                QStringLiteral("SELECT FILE_NAME FROM DBA_DATA_FILES WHERE TABLESPACE_NAME LIKE 'SYSTEM'"));
+            if (!result)
+                return QString();
+            const QVariantList row = result->fetchRowAsArray().toList();
+            result->fetchIsOver();
+            return row.isEmpty() ? QString() : TAdmDataFile::splitFileName(row.first().toString()).first;
+        },
+        [this](QString path) { m_filePath = path; });
 }
 
 void TablespaceDesign_oracle::endEditing()

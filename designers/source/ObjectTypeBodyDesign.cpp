@@ -63,20 +63,30 @@ void ObjectTypeBodyDesign::DrawBodyTemplate()
     if (!type || !schema || !connection)
         return;
     const int version = connection->version;
-    // A failed query leaves the body without methods.
-    QList<QVariantMap> rows;
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(TypeMethodQuery(schema->name(), type->name(), version, connection.get()));
-    if (result && connection->getLastErrorMessage().isEmpty())
-        for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
-             row = result->fetchRowAsDictionary())
-            rows << row.toMap();
-    if (result)
-        result->fetchIsOver();
-    if (!connection->getLastErrorMessage().isEmpty())
-        rows.clear();
-    setSourceText(ObjectTypeBodyTemplate(type->name(), typebody()->owner(), schema->name(),
-                                         TypeMethodsOfRows(rows, version), version, connection.get()));
+    const QString statement = TypeMethodQuery(schema->name(), type->name(), version, connection.get());
+    runJob<QList<QVariantMap>>(
+        [statement](SQLConnectionBase &connection) {
+            // A failed query leaves the body without methods.
+            QList<QVariantMap> rows;
+            std::unique_ptr<SQLResult> result = connection.queryString(statement);
+            if (result && connection.getLastErrorMessage().isEmpty())
+                for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
+                     row = result->fetchRowAsDictionary())
+                    rows << row.toMap();
+            if (result)
+                result->fetchIsOver();
+            if (!connection.getLastErrorMessage().isEmpty())
+                rows.clear();
+            return rows;
+        },
+        [this, type, schema, connection, version](QList<QVariantMap> rows) {
+            // What the user typed meanwhile stays.
+            if (!editorView()->string().isEmpty())
+                return;
+            setSourceText(ObjectTypeBodyTemplate(type->name(), typebody()->owner(), schema->name(),
+                                                 TypeMethodsOfRows(rows, version), version,
+                                                 connection.get()));
+        });
 }
 
 int ObjectTypeBodyDesign::checkDefinition() const

@@ -132,6 +132,36 @@ TEST_F(CenterSignOut, ARunningFullSyncIsAwaitedBehindTheWaitingWindowAndQueuedWo
     EXPECT_TRUE(QTest::qWaitFor([&listSynced] { return listSynced; }, 5000));
 }
 
+// The service takes its time to end a ticket: the sign-out is over at once, the loop keeps turning
+// while the end is on its way, and a second sign-in's ticket signed out meanwhile ends too.
+TEST_F(CenterSignOut, ASlowTicketEndLeavesTheLoopTurningAndEveryTicketEnds)
+{
+    const int endsBefore = RequestsTo("/v1/auth/logout");
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/auth/logout", "delay_ms": 1500})").first, 200);
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { turns += center->isEndingTickets() ? 1 : 0; });
+    tick.start(5);
+    EXPECT_TRUE(center->qcxLogout(false));
+    EXPECT_FALSE(center->isLogin());
+    EXPECT_TRUE(center->isEndingTickets()) << "the sign-out waited for the service";
+    const std::string first = ticket;
+    ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kSignOutPassword), QCX_OK);
+    const std::string second = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(center->qcxLogout(false));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !center->isEndingTickets(); }, 30000))
+        << "both ends to come back";
+    tick.stop();
+    EXPECT_GE(turns, 3) << "the loop turned while the service was slow";
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/auth/logout"})").first, 200);
+    for (const std::string &ended : {first, second}) {
+        ticket = ended;
+        EXPECT_EQ(TicketStatus(), 401) << "ended at the service";
+    }
+    EXPECT_EQ(RequestsTo("/v1/auth/logout"), endsBefore + 2);
+}
+
 TEST_F(CenterSignOut, OfflineTheSignInHereGoesAndNothingIsSent)
 {
     center->setNetworkProbe([] { return false; });

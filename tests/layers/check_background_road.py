@@ -31,7 +31,7 @@ STATEMENT_CALL = re.compile(r"(?:->|\.)queryString\(|\bfetchRows\(")
 THREAD_START = re.compile(r"\bstd::thread\(")
 MAIN_WAIT = re.compile(r"\bRunOnMainThreadAndWait\(")
 JOB_START = re.compile(
-    r"\b(?:runJob|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
+    r"\b(?:runJob(?:Of)?|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
     r"|(?:->|\.)(?:start|post)\s*(?:<[^;{}]*?>)?\s*\("
 )
 
@@ -41,22 +41,14 @@ ALLOWED = {
     ("thread", "grid/SQLExecuter+Loading.cpp"): "the grid's page loader over its own connection copy",
     ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
-    ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
-    ("thread", "cloud/QCXCenter+Login.cpp"): "the sign-in's thread of the sync library",
     # Statements still sent from the GUI thread.
-    ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
+    ("statement", "designers/debugger/OracleDebugSession.cpp"): "members the target's job and the controller's worker call",
     ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
     ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
     ("statement", "designers/objects/IndexDesign+Refresh.cpp"): "the index designer's loads, not yet moved",
-    ("statement", "designers/objects/CollectionTypeDesign.cpp"): "its type list and source read at open",
-    ("statement", "designers/objects/MaterializedViewLogDesign.cpp"): "its tablespace picker, not yet moved",
-    ("statement", "designers/objects/DirectoryDesign.cpp"): "the directory's path read at open",
-    ("statement", "designers/objects/SynonymDesign.cpp"): "the synonym's object pickers, not yet moved",
-    ("statement", "designers/objects/TablespaceDesign+Files.cpp"): "the tablespace's file list read at open",
     ("statement", "designers/source/TriggerDesign.cpp"): "the trigger's table picker and disable after save",
     ("statement", "designers/source/OracleSourceDesign.cpp"): "Run of a unit (runAndShowResult), not a compile",
     ("statement", "designers/source/StoredProcedureView_oracle.cpp"): "the routine's arguments read for Run",
-    ("statement", "designers/source/ObjectTypeBodyDesign.cpp"): "the type body's method list read at open",
     ("statement", "designers/privileges/PrivilegeDesign_oracle.cpp"): "the privilege designer, not yet moved",
     ("statement", "designers/privileges/PrivilegeManager_oracle.cpp"): "the privilege manager, not yet moved",
     ("statement", "designers/table/FieldProperty.cpp"): "the field property window's own Apply",

@@ -111,6 +111,7 @@ TEST_F(CollectionTypeDesignerOnDemo, TypePropertiesShowsANationalCharacterElemen
     ASSERT_TRUE(main->PerformNamedAction("TypeProperties", nullptr));
     ASSERT_EQ(openTabs<CollectionTypeDesign>().size(), 1);
     CollectionTypeDesign *designer = openTabs<CollectionTypeDesign>().first();
+    WaitForDesignerJobs();
     EXPECT_TRUE(designer->radTable()->isChecked());
     EXPECT_EQ(designer->comboDataType()->currentText(), "NCHAR");
     EXPECT_EQ(designer->txtField1()->text(), "3");

@@ -59,6 +59,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
     ASSERT_EQ(openTabs<MaterializedViewLogDesign>().size(), 1);
     MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    WaitForDesignerJobs();
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(designer->saveAsBtn() == nullptr || designer->saveAsBtn()->isHidden());
     EXPECT_GE(designer->masterTableComboBox()->findText("EMP"), 0);

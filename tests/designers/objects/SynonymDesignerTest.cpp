@@ -41,6 +41,8 @@ protected:
         QTest::keyClicks(combo->lineEdit(), text);
         combo->setEditText(text); // the inline completion may have run ahead
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        // The lists the edit reloads.
+        WaitForDesignerJobs();
     }
     static QStringList items(QComboBox *combo)
     {
@@ -68,6 +70,7 @@ TEST_F(SynonymDesignerOnDemo, ANewPublicSynonymIsSavedListedAndRebound)
     ASSERT_TRUE(main->PerformNamedAction("NewPublicSynonym:", nullptr));
     ASSERT_EQ(openTabs<SynonymDesign>().size(), 1);
     SynonymDesign *designer = openTabs<SynonymDesign>().first();
+    WaitForDesignerJobs();
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @PUBLIC (KORVANE_DEMO)");
     EXPECT_EQ(items(designer->comboObjType()).size(), 10);
     EXPECT_TRUE(items(designer->comboObjSchema()).contains("DEMO"));
@@ -84,6 +87,7 @@ TEST_F(SynonymDesignerOnDemo, ANewPublicSynonymIsSavedListedAndRebound)
     EXPECT_EQ(designer->comboObjName()->count(), 0);
     QTest::keyClick(designer->comboObjType()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(designer->listsNeedRefresh(), SynonymListsRefresh::None);
+    WaitForDesignerJobs();
     EXPECT_TRUE(items(designer->comboObjName()).contains("EMP"));
     EXPECT_FALSE(items(designer->comboObjName()).contains("SYN_EMP"));
     choose(designer, designer->comboObjName(), "EMP");
@@ -131,6 +135,7 @@ TEST_F(SynonymDesignerOnDemo, DesignFillsThePrivateSynonymAndALinkReachesNothing
     ASSERT_TRUE(main->PerformNamedAction("DesignSynonym:", nullptr));
     ASSERT_EQ(openTabs<SynonymDesign>().size(), 1);
     SynonymDesign *designer = openTabs<SynonymDesign>().first();
+    WaitForDesignerJobs();
     EXPECT_EQ(designer->tabTitle(), "SYN_EMP @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(designer->form(), (SynonymForm{"", "DEMO", "TABLE", "EMP"}));
     EXPECT_TRUE(items(designer->comboObjName()).contains("EMP"));
@@ -168,6 +173,7 @@ TEST_F(SynonymDesignerOn817, WithoutOrReplaceASecondSaveIsRefusedWithTheServersT
     ASSERT_TRUE(main->PerformNamedAction("DesignSynonym:", nullptr));
     ASSERT_EQ(openTabs<SynonymDesign>().size(), 1);
     SynonymDesign *designer = openTabs<SynonymDesign>().first();
+    WaitForDesignerJobs();
     choose(designer, designer->comboObjName(), "DEPT");
     EXPECT_EQ(previewText(designer), "CREATE SYNONYM \"DEMO\".\"SYN_EMP\" FOR \"DEMO\".\"DEPT\";");
     designer->saveBtn()->click();

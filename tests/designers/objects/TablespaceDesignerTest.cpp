@@ -43,6 +43,8 @@ protected:
         if (!selected.isEmpty())
             selectListed(selected);
         EXPECT_TRUE(main->PerformNamedAction(command, nullptr));
+        // The default folder of new files is read as the tab opens.
+        WaitForDesignerJobs();
         const QList<TablespaceDesign_oracle *> tabs = openTabs<TablespaceDesign_oracle>();
         return tabs.isEmpty() ? nullptr : tabs.last();
     }

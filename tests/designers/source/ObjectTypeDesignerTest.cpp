@@ -61,6 +61,8 @@ protected:
     ObjectTypeBodyDesign *openBody(ObjectTypeDesign *declaration)
     {
         declaration->newTypeBodyBtn()->click();
+        // A new body's template reads the type's methods.
+        WaitForDesignerJobs();
         return openTabs<ObjectTypeBodyDesign>().value(0);
     }
 };
