@@ -202,6 +202,8 @@ TEST_F(KindSwitching, APresentationChosenInTheViewMenuReReadsListedTablesAndView
         row.item->trigger();
         EXPECT_TRUE(row.item->isChecked()) << row.created;
         EXPECT_EQ(listed().contains(row.created), row.reRead) << row.created;
+        if (row.reRead)
+            saveScreenshot(main->window(), (std::string("presentation-rereads-") + row.created).c_str());
     }
 }
 
