@@ -21,6 +21,7 @@ void SQLDatasetView::BeforeOpenQuery()
         m_outlets.dbgrid->abortEditing();
         m_outlets.dbgrid->clearSelection();
     }
+    NotifyEditorToEndEditing(); // the pane's row goes with the old rows
     if (m_dataset)
         m_dataset->removeAllFields();
     m_allTableColumns.clear();

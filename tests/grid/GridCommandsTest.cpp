@@ -791,9 +791,9 @@ TEST_F(GridCommands, RowsAreWrittenIntoStorageInTheirRawForm)
     }
 }
 
-// Columns drawn again (a column hidden through the list) end the value pane's editing: it lets go
-// of the cell it showed.
-TEST_F(GridCommands, RedrawEndsTheValuePanesEditing)
+// Columns drawn again (a column hidden through the list) or rows loaded again end the value pane's
+// editing at once: it lets go of the cell it showed.
+TEST_F(GridCommands, RedrawAndReloadEndTheValuePanesEditing)
 {
     loadNames();
     RecordingViewers recording;
@@ -802,13 +802,27 @@ TEST_F(GridCommands, RedrawEndsTheValuePanesEditing)
     grid()->ToggleEditor(kEditorText);
     RecordingViewer *text = recording.viewers[kEditorText];
     ASSERT_TRUE(text);
-    grid()->dbgrid()->setCurrentIndex(index(0, 1));
-    ASSERT_EQ(text->shown.toString(), "abab");
-    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
-    columns->reloadColumns();
-    columns->setShown(2, false);
-    EXPECT_EQ(grid()->tableModel()->columnCount(), 2);
-    EXPECT_FALSE(text->shown.isValid());
+    const struct
+    {
+        const char *what;
+        std::function<void()> run;
+    } cases[] = {
+        {"column hidden",
+         [&] {
+             ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+             columns->reloadColumns();
+             columns->setShown(2, false);
+             EXPECT_EQ(grid()->tableModel()->columnCount(), 2);
+         }},
+        {"refresh", [&] { grid()->Refresh(); }}, // checked before the load ends
+    };
+    for (const auto &c : cases) {
+        grid()->dbgrid()->setCurrentIndex(index(0, 1));
+        ASSERT_EQ(text->shown.toString(), "abab") << c.what;
+        c.run();
+        EXPECT_FALSE(text->shown.isValid()) << c.what;
+        waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    }
     grid()->setEditor(nullptr);
 }
 

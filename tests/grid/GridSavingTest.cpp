@@ -203,6 +203,25 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(stored("select count(*) from T"), "6");
 }
 
+// Refresh gives the keyboard to what shows the rows: the table, or in form view the form.
+TEST_F(GridSaving, RefreshFocusesTheShownRows)
+{
+    load();
+    owner.host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.host));
+    for (bool form : {false, true}) {
+        if (form)
+            grid()->SwitchToFormViewWithAnimation(true);
+        grid()->txtRecordsPerPage()->setFocus(); // somewhere else
+        grid()->Refresh();
+        waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *rows = form ? static_cast<QWidget *>(grid()->dbform()) : grid()->dbgrid();
+        EXPECT_TRUE(focus && (focus == rows || rows->isAncestorOf(focus)))
+            << form << " " << (focus ? focus->metaObject()->className() : "none");
+    }
+}
+
 // Deleting in the form down to one row leaves all four record buttons off.
 TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
 {
