@@ -622,10 +622,11 @@ TEST_F(Commands, ADoubleClickInTheTreeActsByTheRowsKind)
         opened << "data " + static_cast<const TAdmNamedObject *>(object.get())->name();
         return true;
     });
-    TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &routine, bool) {
-        opened << "design " + routine->name();
-        return nullptr;
-    });
+    TAdmStoredProc::setDesignerOpener(
+        [&](const std::shared_ptr<TAdmStoredProc> &routine, TAdmStoredProc::DesignerRun) {
+            opened << "design " + routine->name();
+            return nullptr;
+        });
     const auto uninstall = qScopeGuard([] {
         SetTableDataOpener(nullptr);
         TAdmStoredProc::setDesignerOpener(nullptr);
