@@ -2,10 +2,12 @@
 
 #include "support/RunEventsUntil.h"
 
+#include "platform/Localized.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabs/TabNewQueryButton.h"
 #include "ui/tabstrip/TBXKorvaneTabStyle.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
 #include "ui/tabstrip/TBXTabBarScrollControl.h"
@@ -156,6 +158,24 @@ TEST_F(TabStripTest, ShortClickOnAScrollButtonRevealsOneTabAndHoldingRepeats)
     QTest::mouseClick(left, Qt::LeftButton);
     ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().x(), 4 * 170);
+}
+
+// The new-query button sits on the list button's grey: 208 in the active window, 246 otherwise.
+TEST_F(TabStripTest, TheNewQueryButtonIsDarkerInTheActiveWindow)
+{
+    auto *button = qobject_cast<TabNewQueryButton *>(view->addTabButton());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->toolTip(), Localized("newquery"));
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(208, 208, 208));
+
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(246, 246, 246));
 }
 
 // A scroll moves in steps toward its target instead of jumping; a second left click while the
