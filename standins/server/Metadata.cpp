@@ -35,13 +35,14 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     const std::string &type = arguments[0], &name = arguments[1];
     const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
     // Of the dependent objects the stand-in keeps only materialized view logs (on their master).
-    const std::string kind = dependent            ? (type == "MATERIALIZED_VIEW_LOG" ? "mview_log" : "")
-                             : type == "TABLE"    ? "table"
-                             : type == "INDEX"    ? "index"
-                             : type == "SEQUENCE" ? "sequence"
-                             : type == "SYNONYM"  ? "synonym"
-                             : type == "DB_LINK"  ? "db_link"
-                             : type == "VIEW"     ? "view_ddl"
+    const std::string kind = dependent              ? (type == "MATERIALIZED_VIEW_LOG" ? "mview_log" : "")
+                             : type == "TABLE"      ? "table"
+                             : type == "INDEX"      ? "index"
+                             : type == "SEQUENCE"   ? "sequence"
+                             : type == "SYNONYM"    ? "synonym"
+                             : type == "DB_LINK"    ? "db_link"
+                             : type == "TABLESPACE" ? "tablespace"
+                             : type == "VIEW"       ? "view_ddl"
                              : type == "MATERIALIZED_VIEW" ? "mview"
                              : type == "PROCEDURE"         ? "procedure"
                              : type == "FUNCTION"          ? "function"

@@ -454,6 +454,28 @@ std::string schemaObjectDDL(sqlite3 *sys, const std::string &kind, const std::st
                    ? "CREATE OR REPLACE PUBLIC SYNONYM " + quoted(name) + " FOR " + v[0]
                    : "CREATE OR REPLACE SYNONYM " + quoted(owner) + "." + quoted(name) + " FOR " + v[0];
     }
+    if (kind == "tablespace") {
+        // Tablespaces belong to the database, whatever owner was named.
+        const std::vector<std::string> contents =
+            query(sys, "SELECT CONTENTS FROM STORED_TABLESPACES WHERE TABLESPACE_NAME = ?", {name});
+        if (contents.empty())
+            return {};
+        const std::vector<std::string> files =
+            query(sys,
+                  "SELECT '''' || REPLACE(FILE_NAME, '''', '''''') || ''' SIZE ' ||"
+                  " CAST(BYTES AS INTEGER) FROM STORED_DATA_FILES"
+                  " WHERE TABLESPACE_NAME = ? ORDER BY FILE_ID",
+                  {name});
+        const bool temporary = contents[0] == "TEMPORARY";
+        std::string text = std::string("CREATE ") +
+                           (temporary               ? "TEMPORARY "
+                            : contents[0] == "UNDO" ? "UNDO "
+                                                    : "") +
+                           "TABLESPACE " + quoted(name);
+        for (size_t i = 0; i < files.size(); ++i)
+            text += (i == 0 ? (temporary ? " TEMPFILE " : " DATAFILE ") : ", ") + files[i];
+        return text;
+    }
     if (kind == "db_link") {
         const std::vector<std::string> v =
             query(sys,

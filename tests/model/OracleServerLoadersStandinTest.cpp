@@ -14,6 +14,7 @@
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmUserProfile.h"
 #include "model/oracle/TAdmUser_oracle.h"
+#include "platform/Localized.h"
 
 #include <functional>
 
@@ -339,6 +340,24 @@ TEST_F(ServerListsOnStandin, TablespaceLookupDataFilesAndNames)
     // The name-only list is not the full one: the lazy loader reads it again.
     EXPECT_TRUE(server->GetSelectedTypeOfObjects(19, false));
     EXPECT_EQ(find<TAdmTablespace_oracle>(server->tablespaces(), "USERS")->initialExtent(), 65536);
+}
+
+// The DDL pane of a tablespace: the server's CREATE text with its files, or the failure line for
+// one the server no longer has.
+TEST_F(ServerListsOnStandin, TablespaceDdlPaneShowsTheServersText)
+{
+    ASSERT_TRUE(connect(kBanner112));
+    server->GetTablespaces(true);
+    auto users = find<TAdmTablespace_oracle>(server->tablespaces(), "USERS");
+    auto temp = find<TAdmTablespace_oracle>(server->tablespaces(), "TEMP");
+    ASSERT_TRUE(users && temp);
+    const QString ddl = users->getObjectDDL();
+    EXPECT_TRUE(ddl.startsWith("CREATE TABLESPACE \"USERS\" DATAFILE '/u01/oradata/ORCL/users01.dbf' SIZE "))
+        << ddl.toStdString();
+    EXPECT_TRUE(temp->getObjectDDL().startsWith("CREATE TEMPORARY TABLESPACE \"TEMP\" TEMPFILE '"))
+        << temp->getObjectDDL().toStdString();
+    users->setName("GONE");
+    EXPECT_EQ(users->getObjectDDL(), "-- " + Localized("failtorenderddl"));
 }
 
 TEST_F(ServerListsOnStandin, TablespaceActionsRenameAndDrop)

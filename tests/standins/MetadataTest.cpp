@@ -16,6 +16,8 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
         return "CREATE OR REPLACE PUBLIC SYNONYM \"S\" FOR \"HR\".\"JOBS\"";
     if (schema == "SCOTT" && kind == "mview_log" && name == "DEPT")
         return "CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"DEPT\" WITH PRIMARY KEY";
+    if (kind == "tablespace" && name == "USERS")
+        return "CREATE TABLESPACE \"USERS\" DATAFILE 'users01.dbf' SIZE 5242880";
     if (schema == "SCOTT" && kind == "sequence" && name == "Q")
         return "CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE";
     return {};
@@ -40,6 +42,10 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "SELECT 'CREATE OR REPLACE PUBLIC SYNONYM \"S\" FOR \"HR\".\"JOBS\"' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('SEQUENCE', 'Q') AS DDL FROM DUAL", Rewritten::Sql,
          "SELECT 'CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('TABLESPACE', 'USERS') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE TABLESPACE \"USERS\" DATAFILE ''users01.dbf'' SIZE 5242880' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('TABLESPACE', 'GONE') AS DDL FROM DUAL", Rewritten::Error,
+         "ORA-31603: object \"GONE\" of type TABLESPACE not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('DB_LINK', 'Q', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"Q\" of type DB_LINK not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'DEPT') AS DDL FROM DUAL",

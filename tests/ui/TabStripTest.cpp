@@ -1,9 +1,13 @@
 #include "tests/ui/TabFixtures.h"
 
+#include "support/RunEventsUntil.h"
+
+#include "platform/Localized.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabs/TabNewQueryButton.h"
 #include "ui/tabstrip/TBXKorvaneTabStyle.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
 #include "ui/tabstrip/TBXTabBarScrollControl.h"
@@ -49,6 +53,11 @@ protected:
         return documents;
     }
     TBXTabBarControl *strip() const { return view->tabBar(); }
+    // Waits, bounded, for the running scroll of the strip to end.
+    bool scrolled() const
+    {
+        return RunEventsUntil([this] { return !strip()->isScrolling(); }, 10000);
+    }
 
     std::unique_ptr<TabControlView> view;
 };
@@ -122,9 +131,11 @@ TEST_F(TabStripTest, ShortClickOnAScrollButtonRevealsOneTabAndHoldingRepeats)
     QSignalSpy fired(right, &TBXScrollButton::fired);
     QTest::mouseClick(right, Qt::LeftButton);
     EXPECT_EQ(fired.count(), 1);
+    ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().x(), 6 * 170 - 968);
     EXPECT_TRUE(left->isEnabled());
     QTest::mouseClick(right, Qt::LeftButton);
+    ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().x(), 7 * 170 - 968);
 
     // Held: nothing before half a second, then a repeat every 20 ms until released.
@@ -132,17 +143,73 @@ TEST_F(TabStripTest, ShortClickOnAScrollButtonRevealsOneTabAndHoldingRepeats)
     QTest::mousePress(right, Qt::LeftButton);
     QTest::qWait(300);
     EXPECT_EQ(fired.count(), 0);
-    QTest::qWait(400);
-    const int whileHeld = int(fired.count());
-    EXPECT_GE(whileHeld, 2);
+    // Held on, the repeats scroll tab after tab until the strip's right end disables the button.
+    EXPECT_TRUE(RunEventsUntil([&] { return !right->isEnabled(); }, 10000)) << "the right end";
     QTest::mouseRelease(right, Qt::LeftButton);
     QTest::qWait(100);
-    EXPECT_EQ(fired.count(), whileHeld);
-    // The strip reached its right end: the button is disabled there, and the left one takes it back.
+    const int whileHeld = int(fired.count());
+    EXPECT_GE(whileHeld, 2);
+    QTest::qWait(100);
+    EXPECT_EQ(fired.count(), whileHeld) << "the hold ended with the strip's end";
+    // The left button takes the strip back from its right end.
+    ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().right(), strip()->width());
     EXPECT_FALSE(right->isEnabled());
     QTest::mouseClick(left, Qt::LeftButton);
+    ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().x(), 4 * 170);
+}
+
+// The new-query button sits on the list button's grey: 208 in the active window, 246 otherwise.
+TEST_F(TabStripTest, TheNewQueryButtonIsDarkerInTheActiveWindow)
+{
+    auto *button = qobject_cast<TabNewQueryButton *>(view->addTabButton());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->toolTip(), Localized("newquery"));
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(208, 208, 208));
+
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), QColor(246, 246, 246));
+}
+
+// A scroll moves in steps toward its target instead of jumping; a second left click while the
+// first still moves reveals one more tab, and a layout pass ends a running scroll at its target.
+TEST_F(TabStripTest, ScrollsMoveInStepsAndLeftClicksDuringOneAddUp)
+{
+    addDocuments(20);
+    const double end = 20 * 170 - 968;
+    view->tabView()->selectTabViewItemAtIndex(19);
+    ASSERT_TRUE(strip()->isScrolling()) << "selecting a hidden tab starts a scroll";
+    EXPECT_EQ(strip()->scrollTarget(), end);
+    EXPECT_EQ(strip()->visibleRect().x(), 0) << "nothing moved before the first step";
+    ASSERT_TRUE(RunEventsUntil([this] { return strip()->visibleRect().x() > 0; }, 10000)) << "the first step";
+    EXPECT_LT(strip()->visibleRect().x(), end) << "a step, not the whole way";
+    ASSERT_TRUE(scrolled());
+    EXPECT_EQ(strip()->visibleRect().x(), end);
+
+    // Tab 15 is the first whole one; two quick clicks aim at tab 13, one at tab 14.
+    TBXScrollButton *left = strip()->scrollControl()->leftButton();
+    QTest::mouseClick(left, Qt::LeftButton);
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(strip()->scrollTarget(), 13 * 170);
+    ASSERT_TRUE(scrolled());
+    EXPECT_EQ(strip()->visibleRect().x(), 13 * 170);
+    QTest::mouseClick(left, Qt::LeftButton);
+    ASSERT_TRUE(scrolled());
+    EXPECT_EQ(strip()->visibleRect().x(), 12 * 170);
+
+    view->tabView()->selectTabViewItemAtIndex(0);
+    ASSERT_TRUE(strip()->isScrolling());
+    strip()->updateTabBar();
+    EXPECT_FALSE(strip()->isScrolling());
+    EXPECT_EQ(strip()->visibleRect().x(), 0) << "the layout pass jumps to the target";
+    EXPECT_FALSE(left->isEnabled());
 }
 
 TEST_F(TabStripTest, TheWheelScrollsTheStripAndTheButtonsFollowItsEnds)
@@ -172,8 +239,10 @@ TEST_F(TabStripTest, SelectingAHiddenTabScrollsItIntoView)
 {
     addDocuments(10);
     view->tabView()->selectTabViewItemAtIndex(9);
+    ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().right(), 1700);
     view->tabView()->selectTabViewItemAtIndex(0);
+    ASSERT_TRUE(scrolled());
     EXPECT_EQ(strip()->visibleRect().x(), 0);
 }
 

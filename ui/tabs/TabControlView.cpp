@@ -8,6 +8,7 @@
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabs/TabMainController.h"
+#include "ui/tabs/TabNewQueryButton.h"
 #include "ui/tabstrip/TBXKorvaneTabStyle.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
 #include "ui/tabstrip/TBXTabBarScrollControl.h"
@@ -50,15 +51,13 @@ QPixmap colourMark(const QColor &colour)
 } // namespace
 
 TabControlView::TabControlView(QWidget *parent)
-    : QWidget(parent), m_tabBar(new TBXTabBarControl(this)), m_addTabButton(new QToolButton(this)),
+    : QWidget(parent), m_tabBar(new TBXTabBarControl(this)), m_addTabButton(new TabNewQueryButton(this)),
       m_tabView(new TabControlTabView(this))
 {
     m_tabBar->setTabView(m_tabView);
     m_tabBar->setDelegate(this);
     m_tabBar->setPartnerView(m_tabView);
     m_tabView->setTabControl(this);
-    m_addTabButton->setText(QStringLiteral("+"));
-    m_addTabButton->setAutoRaise(true);
     m_addTabButton->setToolTip(Localized(QStringLiteral("newquery")));
     connect(m_addTabButton, &QToolButton::clicked, this, &TabControlView::actionNewQuery);
     layoutStrip();

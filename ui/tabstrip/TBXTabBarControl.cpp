@@ -40,6 +40,8 @@ TBXTabBarControl::TBXTabBarControl(QWidget *parent)
     resize(0, 24);
     setAcceptDrops(true);
     setMouseTracking(true);
+    m_scrollTimer.setInterval(1);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &TBXTabBarControl::scrollAnimation);
     connect(m_scrollView, &TBXTabBarScrollControl::leftButtonClicked, this,
             &TBXTabBarControl::leftButtonClick);
     connect(m_scrollView, &TBXTabBarScrollControl::rightButtonClicked, this,
@@ -393,17 +395,45 @@ void TBXTabBarControl::scrollCellToVisible(int index)
     if (!cell || visible.isEmpty())
         return;
     if (const std::optional<TabStripScroll> scroll = TabStripScrollToCell(cell->frame, visible)) {
-        // The scroll ends at its target at once.
-        removeTrackingRects();
-        m_scrollView->scrollToX(scroll->target);
-        addTrackingRects();
+        // A running scroll goes on toward the new target with the new step.
+        m_scrollTarget = scroll->target;
+        m_scrollIncrement = TabStripScrollIncrement(scroll->distance);
+        if (!m_scrollTimer.isActive())
+            m_scrollTimer.start();
+    }
+}
+
+void TBXTabBarControl::scrollAnimation()
+{
+    if (!m_scrollTimer.isActive())
+        return;
+    const double x = visibleRect().x();
+    if (x == m_scrollTarget) {
+        m_scrollTimer.stop();
+        updateScrollButtons();
+        return;
+    }
+    const double next = TabStripScrollStep(x, m_scrollTarget, m_scrollIncrement);
+    removeTrackingRects();
+    m_scrollView->scrollToX(next);
+    addTrackingRects();
+    // A target beyond the strip's end is never reached: stop where the strip ends.
+    const double reached = visibleRect().x();
+    if (reached == m_scrollTarget || reached == x) {
+        m_scrollTimer.stop();
         updateScrollButtons();
     }
 }
 
 void TBXTabBarControl::stopScrollAnimation()
 {
-    // Scrolls end at their target at once, so nothing is ever left running.
+    if (!m_scrollTimer.isActive())
+        return;
+    m_scrollTimer.stop();
+    removeTrackingRects();
+    m_scrollView->scrollToX(m_scrollTarget);
+    addTrackingRects();
+    updateScrollButtons();
 }
 
 void TBXTabBarControl::leftButtonClick()
@@ -413,8 +443,12 @@ void TBXTabBarControl::leftButtonClick()
     const QRectF visible = visibleRect();
     for (int i = 0; i < m_cells.size(); ++i) {
         if (liesInside(m_cells[i]->frame, visible)) {
+            int target = i - 1;
+            // A click while the last one still moves to the cell before reveals one more.
+            if (i >= 2 && m_scrollTimer.isActive() && m_scrollTarget == m_cells[target]->frame.x())
+                target = i - 2;
             if (i > 0)
-                scrollCellToVisible(i - 1);
+                scrollCellToVisible(target);
             return;
         }
     }

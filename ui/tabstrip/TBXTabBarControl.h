@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -98,13 +99,18 @@ public:
     void tabNothing();
     void scrollListMenuAction(KRVTabViewItem *item);
 
-    // Scrolling.
+    // Scrolling: a cell scrolled into view moves there in steps of a tenth of the distance (at
+    // least 10 points) a millisecond apart; stopping jumps to the target.
     void scrollCellToVisible(int index);
     void stopScrollAnimation();
+    bool isScrolling() const { return m_scrollTimer.isActive(); }
+    double scrollTarget() const { return m_scrollTarget; }
     void leftButtonClick();
     void rightButtonClick();
     // Enables each scroll button exactly when the strip extends beyond that edge.
     void updateScrollButtons();
+    // One step of the running scroll.
+    void scrollAnimation();
 
     // Hover areas: which cells lie in view and may be hovered.
     void addTrackingRects();
@@ -162,4 +168,7 @@ private:
     bool m_didDrag = false;
     TBXTabBarControlDelegate *m_delegate = nullptr;
     QMenu *m_listMenu = nullptr;
+    QTimer m_scrollTimer;
+    double m_scrollTarget = 0;
+    double m_scrollIncrement = 0;
 };

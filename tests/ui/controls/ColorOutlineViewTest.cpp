@@ -294,3 +294,31 @@ TEST(ColorOutlineView, RenameInPlaceEndsAsItsKeySays)
         EXPECT_FALSE(openEditor()) << "an editor opened on a row that may not be renamed";
     }
 }
+
+// The schedule list's Delete and Backspace ask to remove the selected row, and only with one
+// selected; other keys move the selection as in any table.
+TEST(ScheduleTableView, DeleteKeysAskToRemoveTheSelectedRow)
+{
+    QStandardItemModel model(3, 1);
+    ScheduleTableView view;
+    view.setModel(&model);
+    int removes = 0;
+    view.setRemoveButton([&](ScheduleTableView *asking) {
+        EXPECT_EQ(asking, &view);
+        ++removes;
+    });
+    view.show();
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(removes, 0) << "nothing selected";
+    view.selectRow(1);
+    const struct
+    {
+        Qt::Key key;
+        int removes;
+    } keys[] = {{Qt::Key_Delete, 1}, {Qt::Key_Backspace, 2}, {Qt::Key_Down, 2}};
+    for (const auto &k : keys) {
+        QTest::keyClick(&view, k.key);
+        EXPECT_EQ(removes, k.removes) << k.key;
+    }
+    EXPECT_EQ(view.currentIndex().row(), 2) << "Down moved the selection";
+}
