@@ -49,6 +49,19 @@
 
 namespace {
 
+// Asks the cloud for the authors, times and sizes of the holder's queries (a connection's or an object
+// space's; nothing for another row), with onlyWhenOpen only while the holder is open.
+void FetchCloudInformationOfQueriesOf(const TAdmObjectPtr &holder, bool onlyWhenOpen)
+{
+    if (auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(holder)) {
+        if (!onlyWhenOpen || space->Active())
+            TAdmObjectSpace::FetchCloudInformationOfQueries(space->queries());
+    } else if (auto connection = std::dynamic_pointer_cast<TAdmServer>(holder)) {
+        if (!onlyWhenOpen || connection->Active())
+            TAdmObjectSpace::FetchCloudInformationOfQueries(connection->queries());
+    }
+}
+
 // A pushed change of a file (object type) that is a model file (file type).
 constexpr int kPushObjectFile = 4;
 constexpr int kPushFileModel = 1;
@@ -490,6 +503,7 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
+        refreshListedCloudQueries();
         // A service under maintenance is left alone until the next full sync.
         if (!center->isUnderMaintenance())
             m_cloudModels->syncAllProjects(*center);
@@ -714,12 +728,22 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(bool)
         m_main.setMaintenanceImageViewHidden(!QCXCenter::defaultCenter()->isUnderMaintenance());
         m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
-        const TAdmServerPtr server = m_main.GetSelectedServer();
-        if (m_main.selectedType() != kTypeIdQuery || !server || !server->qcxSync())
-            return;
-        m_main.majoroutlineview()->reset();
-        m_main.RefreshMajorOutlineView();
+        refreshListedCloudQueries();
     });
+}
+
+void KorvaneMainCloud::refreshListedCloudQueries()
+{
+    // Only a list of a cloud connection's queries shows what the sync may have changed.
+    const TAdmServerPtr server = m_main.GetSelectedServer();
+    if (m_main.selectedType() != kTypeIdQuery || !server || !server->qcxSync())
+        return;
+    if (m_main.connectionTreeModel()) {
+        const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(m_main.connectionTree());
+        FetchCloudInformationOfQueriesOf(rows->item(rows->lastSelectedRow()).object, true);
+    }
+    m_main.majoroutlineview()->reset();
+    m_main.RefreshMajorOutlineView();
 }
 
 void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
@@ -773,6 +797,7 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
             space->GetQueriesLocalAndReloadCategories(true);
         else if (auto connection = std::dynamic_pointer_cast<TAdmServer>(holder))
             connection->GetQueriesLocalAndReloadCategories(true);
+        FetchCloudInformationOfQueriesOf(holder, false);
         const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);
         m_main.reloadConnectionTreeItem(&item);
         m_main.RefreshMajorOutlineView();

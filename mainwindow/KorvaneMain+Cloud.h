@@ -125,6 +125,8 @@ public:
     void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
     void willPerformBigSyncWithCenter();
     void didPerformBigSyncWithCenter(bool success);
+    // After a full sync, a shown list of a cloud connection's queries asks their cloud information again.
+    void refreshListedCloudQueries();
     using PushData = CloudPushData;
     void didReceivePushNotificationWithData(const PushData *data);
     void didReceivePushNotificationWithData(const QCXCenterPushNotificationData *data) override;

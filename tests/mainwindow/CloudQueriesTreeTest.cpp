@@ -3,6 +3,7 @@
 // tree marks the one changed while offline until it is sent; queries dropped onto it from a local
 // schema go up as one batch.
 
+#include "Common/ObjectTypeId.h"
 #include "ScreenshotIfAsked.h"
 #include "SignedInWindowFixture.h"
 #include "cloud/QCXActivityTableViewController.h"
@@ -24,6 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -77,6 +79,17 @@ protected:
                                                         [&](const Notification &) { flagged = true; });
         schema->GetQueries();
         return QTest::qWaitFor([&] { return flagged; }, 20000);
+    }
+    // Opens the connection from its tree row, answering scott's password.
+    void openFromTree(const TAdmServerPtr &connection)
+    {
+        main->connectionTree()->setCurrentIndex(
+            main->connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(connection)));
+        {
+            PasswordPromptAnswer answer(QString("tiger"));
+            main->OpenConnection(nullptr);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connection->Active(); }, 20000)) << "the connection to open";
     }
     // The service's list of the saved queries of the connection's schema SCOTT.
     json cloudQueries(const TAdmServerPtr &connection) const
@@ -227,13 +240,7 @@ TEST_F(CloudQueriesTree, RefreshingTheQueriesSignedInRefreshesTheQuotaOnce)
 {
     const TAdmServerPtr local = main->FindServer("KORVANE_DEMO");
     ASSERT_TRUE(local);
-    main->connectionTree()->setCurrentIndex(
-        main->connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(local)));
-    {
-        PasswordPromptAnswer answer(QString("tiger"));
-        main->OpenConnection(nullptr);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return local->Active(); }, 20000)) << "the connection to open";
+    ASSERT_NO_FATAL_FAILURE(openFromTree(local));
     ASSERT_EQ(main->GetSelectedServer(), local);
     const auto quotaAsked = [this] {
         int n = 0;
@@ -256,4 +263,33 @@ TEST_F(CloudQueriesTree, RefreshingTheQueriesSignedInRefreshesTheQuotaOnce)
     // The operations run in order on the center's queue: the second one's answer comes last.
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotaAsked() > before; }, 20000)) << "the quota to be asked";
     EXPECT_EQ(quotaAsked(), before + 1) << "only the refresh that reads the cloud asks";
+}
+
+// After a full sync, the listed queries of a cloud schema ask the cloud for their information again.
+TEST_F(CloudQueriesTree, AFullSyncAsksTheListedCloudQueriesInformationAgain)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+    const TAdmServerPtr copy = cloudServer();
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/first.sql", "select * from emp"));
+    ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/second.sql", "select * from dept"));
+    ASSERT_NO_FATAL_FAILURE(openFromTree(copy));
+    const TAdmObjectSpacePtr schema = copy->FindDatabase("SCOTT");
+    ASSERT_TRUE(schema);
+    ASSERT_TRUE(openQueries(schema));
+    main->reloadConnectionTreeItem(nullptr);
+    main->setSelectedType(kTypeIdQuery);
+    const QModelIndex row = main->connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(schema));
+    ASSERT_TRUE(row.isValid());
+    main->connectionTree()->setCurrentIndex(row);
+    ASSERT_EQ(main->GetSelectedServer(), copy);
+
+    CloudInformationRecorder recorder;
+    CloudCenter *before = SharedCloudCenter();
+    SetCloudCenter(&recorder);
+    const auto restore = qScopeGuard([before] { SetCloudCenter(before); });
+    main->didPerformBigSyncWithCenter(center, true);
+    QCoreApplication::processEvents();
+    recorder.asked.sort();
+    EXPECT_EQ(recorder.asked, QStringList({"first", "second"}));
 }

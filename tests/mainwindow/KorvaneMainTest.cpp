@@ -17,8 +17,10 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
+#include "model/TAdmQuery.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
+#include "support/TestHome.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -26,6 +28,8 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -277,4 +281,36 @@ TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAre
     }
     EXPECT_EQ(offers, 1);
     EXPECT_TRUE(openWhenOffered) << "offered before the connection opened";
+}
+
+// A push saying a schema's query files changed re-reads them and asks the cloud information of each.
+TEST_F(MainWindow, APushOfChangedQueryFilesAsksTheCloudInformationOfEachQuery)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    auto main = started();
+    const TAdmServerPtr server = openFirstConnection(*main);
+    ASSERT_TRUE(server && server->Active());
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/push-queries";
+    server->setSavepath(folder);
+    server->setQcxUUIDTmp("conn-1");
+    ASSERT_TRUE(QDir().mkpath(folder + "/SCOTT"));
+    for (const char *name : {"first", "second"}) {
+        QFile file(folder + "/SCOTT/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select 1 from dual");
+    }
+    CloudInformationRecorder recorder;
+    CloudCenter *before = SharedCloudCenter();
+    SetCloudCenter(&recorder);
+    const auto restore = qScopeGuard([before] { SetCloudCenter(before); });
+
+    KorvaneMain::PushData pushed;
+    pushed.affectedObjType = 4;
+    pushed.affectedObjFileType = 0;
+    pushed.affectedConnId = "conn-1";
+    pushed.affectedSchemaName = "SCOTT";
+    main->didReceivePushNotificationWithData(&pushed);
+    QCoreApplication::processEvents();
+    recorder.asked.sort();
+    EXPECT_EQ(recorder.asked, QStringList({"first", "second"}));
 }

@@ -8,12 +8,14 @@
 #include "ScreenshotIfAsked.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "support/TestHome.h"
@@ -30,6 +32,20 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+
+// A signed-in cloud centre that records the queries whose cloud information is asked for.
+class CloudInformationRecorder : public CloudCenter
+{
+public:
+    bool isLogin() const override { return true; }
+    QString uuid() const override { return "U-1"; }
+    QString korvaneID() const override { return "ada@example.com"; }
+    void fetchQueryCloudInformation(const std::shared_ptr<TAdmQuery> &query) override
+    {
+        asked << query->name();
+    }
+    QStringList asked;
+};
 
 // Answers the password box of the connections whenever it shows: the text, or cancel for none.
 // With the field "getinfofield" it answers the common input box instead (a name prompt).

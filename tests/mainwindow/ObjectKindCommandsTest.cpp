@@ -593,13 +593,28 @@ TEST_F(KindCommands, QueriesOpenInTabsForAnOpenHolderAndNewViewsInTheDesigner)
     EXPECT_EQ(tabs, QStringList({"new SCOTT 0", "report SCOTT 3"}));
     EXPECT_EQ(views, QStringList({"new SCOTT"}));
 
+    const auto lastSheetText = [&] {
+        const QList<QMessageBox *> sheets = main->window()->findChildren<QMessageBox *>("actionSheet");
+        return sheets.isEmpty() ? QString() : sheets.last()->text();
+    };
+    // Another user's schema that is not open asks to be opened first.
+    const QModelIndex others = child(child({}, "KORVANE_DEMO"), Localized("otherschemas"));
+    ASSERT_TRUE(others.isValid());
+    main->connectionTree()->expand(others);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->connectionTreeModel()->index(0, 0, others).isValid());
+    main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0, others));
+    const TAdmObjectSpacePtr closed = main->GetSelectedDatabase(false, false);
+    ASSERT_TRUE(closed && !closed->Active());
+    main->NewQuery(nullptr);
+    EXPECT_EQ(tabs.size(), 2) << "a closed schema opens no query";
+    EXPECT_EQ(lastSheetText(), Localized("msgOpenDatabaseFirst"));
+
     main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
     main->GetSelectedServer()->Close();
     main->NewQuery(nullptr);
     EXPECT_EQ(tabs.size(), 2) << "a closed connection opens no query";
-    auto *sheet = main->window()->findChild<QMessageBox *>("actionSheet");
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->text(), Localized("msgSelectConnFirst"));
+    EXPECT_EQ(lastSheetText(), Localized("msgSelectConnFirst"));
 }
 
 TEST_F(KindCommands, TablesAreDesignedOrCreatedOfTheirTypeInTheTableDesigner)
