@@ -513,13 +513,26 @@ void CustomTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdi
 {
     m_preEditedRow = -1;
     m_preEditedCol = -1;
+    setEditingRow(-1);
     QTableView::closeEditor(editor, hint);
     HighlightHeaderCell();
+}
+
+void CustomTableView::setEditingRow(int row)
+{
+    if (row == m_editingRow)
+        return;
+    m_editingRow = row;
+    if (m_rowHeader && m_rowHeader->rowHeader())
+        m_rowHeader->rowHeader()->viewport()->update();
 }
 
 bool CustomTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool started = QTableView::edit(index, trigger, event);
+    if (started)
+        if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index)))
+            connect(line, &QLineEdit::textEdited, this, [this] { setEditingRow(m_preEditedRow); });
     if (started && state() == EditingState && index.column() != m_highlightedColumn) {
         m_highlightedColumn = index.column();
         horizontalHeader()->viewport()->update();

@@ -199,6 +199,8 @@ public:
     void setTriggerEditingBySingleClick(bool on);
     int preEditedRow() const { return m_preEditedRow; }
     int preEditedCol() const { return m_preEditedCol; }
+    // The row the row header marks as edited: a single-click edit's row from its first text change.
+    int editingRow() const { return m_editingRow; }
     void setRowSelectionAuxController(RowSelectionAuxController *controller) { m_rowHeader = controller; }
     RowSelectionAuxController *rowSelectionAuxController() const { return m_rowHeader; }
 
@@ -234,11 +236,13 @@ protected:
 
 private:
     void redisplayCell(int column, int row);
+    void setEditingRow(int row);
     void checkHighlightIndexes(int column, int row, const char *reason) const;
 
     QList<CustomTableColumnMarks> m_ownMarks;
     RowSelectionAuxController *m_rowHeader = nullptr; // holds the view: outlives it
     int m_preEditedRow = -1;
+    int m_editingRow = -1;
     int m_preEditedCol = -1;
     int m_lastHighlightedRow = -1;
     int m_lastHighlightedColumn = -1;

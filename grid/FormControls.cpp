@@ -80,7 +80,7 @@ TextFieldAndButtonCell_formView::TextFieldAndButtonCell_formView(const QString &
 }
 
 DBFormView::DBFormView(QWidget *recordsNavigationView, QWidget *parent)
-    : QWidget(parent), m_dbFormContainer(new QScrollArea(this))
+    : QWidget(parent), m_dbFormContainer(new QScrollArea(this)), m_content(m_dbFormContainer)
 {
     m_dbFormContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_dbFormContainer->setFrameShape(QFrame::StyledPanel);
@@ -97,19 +97,25 @@ void DBFormView::setRecordsNavigationView(QWidget *view)
     tile();
 }
 
+void DBFormView::setContentView(QWidget *view)
+{
+    m_content = view ? view : m_dbFormContainer;
+    m_content->setParent(this);
+    m_content->show();
+    tile();
+}
+
 void DBFormView::tile()
 {
     const QRect bounds = rect();
+    QWidget *content = m_content ? m_content.data() : m_dbFormContainer;
     if (!m_recordsNavigationView) {
-        m_dbFormContainer->setGeometry(bounds);
+        content->setGeometry(bounds);
         return;
     }
     const int bar = recordsNavigationViewHeight();
     m_recordsNavigationView->setGeometry(0, 0, bounds.width(), bar);
-    if (bounds.height() > bar)
-        m_dbFormContainer->setGeometry(0, bar, bounds.width(), bounds.height() - bar);
-    else
-        m_dbFormContainer->setGeometry(0, bar, bounds.width(), 0);
+    content->setGeometry(0, bar, bounds.width(), std::max(0, bounds.height() - bar));
 }
 
 void DBFormView::resizeEvent(QResizeEvent *event)

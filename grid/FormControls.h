@@ -124,6 +124,9 @@ public:
     QScrollArea *dbFormContainer() const { return m_dbFormContainer; }
     QWidget *recordsNavigationView() const { return m_recordsNavigationView; }
     void setRecordsNavigationView(QWidget *view);
+    // What fills the space under the bar: the container, or a view wrapping it (the column list).
+    QWidget *contentView() const { return m_content; }
+    void setContentView(QWidget *view);
     void tile();
 
 protected:
@@ -131,5 +134,6 @@ protected:
 
 private:
     QScrollArea *m_dbFormContainer;
+    QPointer<QWidget> m_content;
     QPointer<QWidget> m_recordsNavigationView;
 };

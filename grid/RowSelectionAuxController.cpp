@@ -234,8 +234,8 @@ void RowSelectionAuxController::animatedShowHide()
 QString RowSelectionAuxController::markForRow(int row) const
 {
     int editingRow = -1;
-    if (m_dataTable->editedColumn() >= 0) {
-        editingRow = m_dataTable->currentIndex().row();
+    if (m_dataTable->editingRow() >= 0) {
+        editingRow = m_dataTable->editingRow();
     } else if (m_grid && m_grid->editingRowIndex() >= 0 && m_grid->dataset()) {
         for (const DatasetFieldRef &field : m_grid->dataset()->fieldsInOrder())
             if (field->edited)

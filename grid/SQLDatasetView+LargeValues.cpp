@@ -152,7 +152,11 @@ void SQLDatasetViewLargeValues::SaveLOBAs()
 {
     if (!m_view.m_dataset || !m_view.m_outlets.dbgrid || m_view.selectedRow() < 0)
         return;
-    const int column = m_view.m_outlets.dbgrid->currentIndex().column();
+    // The grid's current cell, or in the form the column of the focused control.
+    const int column =
+        m_view.m_isGridView
+            ? m_view.m_outlets.dbgrid->currentIndex().column()
+            : m_view.searchTableColumnFromControl(m_view.searchFormControlFromFirstResponder());
     if (column < 0 || column >= m_view.m_shownColumns.size())
         return;
     const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[column]].field;

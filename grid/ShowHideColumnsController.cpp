@@ -124,14 +124,20 @@ void ShowHideColumnsController::toggleShowHideColumns()
 {
     if (!m_datasetView || !m_datasetView->dbgrid())
         return;
-    // The grid, or the row header container around it.
+    // The grid, or the row header container around it; in form view the form's container.
+    DBFormView *form = m_datasetView->isGridView() ? nullptr : m_datasetView->formView();
     QWidget *wrapped = m_datasetView->dbgrid();
-    if (auto *rowHeader = qobject_cast<RowSelectionAuxController *>(wrapped->parentWidget()))
+    if (form)
+        wrapped = form->dbFormContainer();
+    else if (auto *rowHeader = qobject_cast<RowSelectionAuxController *>(wrapped->parentWidget()))
         wrapped = rowHeader;
     if (m_splitview) {
         QWidget *holder = m_splitview->parentWidget();
+        wrapped = m_splitview->widget(1); // what the list was shown beside
         m_colgrid->setParent(nullptr);
-        if (auto *outer = qobject_cast<QSplitter *>(holder))
+        if (auto *around = qobject_cast<DBFormView *>(holder))
+            around->setContentView(wrapped);
+        else if (auto *outer = qobject_cast<QSplitter *>(holder))
             outer->replaceWidget(outer->indexOf(m_splitview), wrapped);
         else if (holder && holder->layout())
             delete holder->layout()->replaceWidget(m_splitview, wrapped);
@@ -144,7 +150,9 @@ void ShowHideColumnsController::toggleShowHideColumns()
     auto *split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("showHideColumnsSplit"));
     split->setHandleWidth(6);
-    if (auto *outer = qobject_cast<QSplitter *>(holder))
+    if (form)
+        form->setContentView(split);
+    else if (auto *outer = qobject_cast<QSplitter *>(holder))
         outer->replaceWidget(outer->indexOf(wrapped), split);
     else if (holder && holder->layout())
         delete holder->layout()->replaceWidget(wrapped, split);

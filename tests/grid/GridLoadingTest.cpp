@@ -607,6 +607,18 @@ TEST_F(GridLoading, RowHeaderMarksTheSelectionAndFollowsTheGrid)
     EXPECT_EQ(mark(4), QString(QChar(0x2023)));
     EXPECT_EQ(mark(7), "");
 
+    // A single click opens the cell's editor; the row shows as edited from the first typed key.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->index(4, 1)).center());
+    auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(model->index(4, 1)));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(mark(4), QString(QChar(0x2023))) << "nothing typed yet";
+    QTest::keyClicks(editor, "z");
+    EXPECT_EQ(mark(4), QString(QChar(0xA024)));
+    table->abortEditing();
+    owner.grid->Cancel();
+    table->selectionModel()->setCurrentIndex(model->index(4, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
     // An edited value in a row that is no longer selected shows as pending.
     owner.grid->selectionDidChange();
     owner.grid->controlTextDidChange(1);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1334,4 +1335,39 @@ TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
     ASSERT_EQ(grid()->formControls().size(), 3);
     EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[1])->text(), "it's");
     EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[2])->text(), "[Null]");
+}
+
+// In the form, Save LOB As writes the value of the focused control's column.
+TEST_F(GridSaving, SaveLobAsInTheFormTakesTheFocusedColumn)
+{
+    run("CREATE TABLE L (ID NUMBER PRIMARY KEY, B BLOB)");
+    run("INSERT INTO L VALUES (1, HEXTORAW('01FF'))");
+    run("INSERT INTO L VALUES (2, HEXTORAW('02FE'))");
+    run("COMMIT");
+    owner.open(connection.get(), "S", "L", 1, -1);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    ASSERT_EQ(grid()->numberOfRows(), 2);
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    ASSERT_EQ(grid()->formControls().size(), 2);
+    grid()->formControls()[1]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
+    grid()->SaveLOBAs();
+    QFileDialog *panel = nullptr;
+    for (QFileDialog *dialog : owner.host.findChildren<QFileDialog *>())
+        if (dialog->isVisible())
+            panel = dialog;
+    ASSERT_NE(panel, nullptr) << "the BLOB column of the focused control is saved";
+    const QString path =
+        QDir(QString::fromStdString(korvane::test::TestHomePath())).filePath("form-blob.bin");
+    QFile::remove(path);
+    emit panel->fileSelected(path);
+    panel->close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\x02\xfe", 2));
+    file.close();
+    QFile::remove(path);
 }

@@ -321,6 +321,12 @@ TEST_F(GridView, SingleClickEditsTheSelectedRowsCellAndDoubleClickDoesNothing)
     auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(model.index(1, 2)));
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->hasSelectedText()) << "the text is not selected";
+    // The row counts as edited (the row header's mark) from the first change of its text.
+    EXPECT_EQ(view->editingRow(), -1);
+    QTest::keyClicks(editor, "x");
+    EXPECT_EQ(view->editingRow(), 1);
+    view->commitEditing();
+    EXPECT_EQ(view->editingRow(), -1);
 }
 
 TEST_F(GridView, TheEditedColumnsHeaderIsHighlightedWhileItIsEdited)

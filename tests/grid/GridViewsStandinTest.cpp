@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -506,6 +507,27 @@ TEST_F(GridPaste, ColumnListHidesColumnsAndKeepsThemHiddenOnReload)
     EXPECT_TRUE(grid()->dbgrid()->isVisibleTo(&owner.host)) << "the grid is back in its place";
     columns->DeselectAll();
     EXPECT_EQ(grid()->tableModel()->columnCount(), 0);
+}
+
+// In form view the list shows beside the form, and goes again leaving the form in its place.
+TEST_F(GridPaste, ColumnListShowsBesideTheForm)
+{
+    load("K", 4);
+    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+    columns->reloadColumns();
+    grid()->SwitchToFormViewWithAnimation(true);
+    QScrollArea *container = grid()->formView()->dbFormContainer();
+    columns->toggleShowHideColumns();
+    ASSERT_TRUE(columns->isShowControl());
+    EXPECT_TRUE(columns->colgrid()->isVisibleTo(&owner.host)) << "the list is on screen";
+    EXPECT_TRUE(grid()->formView()->isAncestorOf(columns->colgrid()));
+    EXPECT_TRUE(container->isVisibleTo(&owner.host));
+    EXPECT_EQ(container->parentWidget(), columns->colgrid()->parentWidget()) << "side by side";
+    columns->toggleShowHideColumns();
+    EXPECT_FALSE(columns->isShowControl());
+    EXPECT_EQ(container->parentWidget(), grid()->formView());
+    EXPECT_EQ(grid()->formView()->contentView(), container);
+    EXPECT_TRUE(container->isVisibleTo(&owner.host));
 }
 
 // The pane hears of the grid: the focused cell, what is typed or set there, and a cell that is left
