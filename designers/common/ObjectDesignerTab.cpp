@@ -17,6 +17,7 @@
 #include "ui/dialogs/OnlineDocument.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -287,6 +288,20 @@ void ObjectDesignerTab::runListJob(TaskGeneration &series, const QString &statem
             return items;
         },
         std::move(then));
+}
+
+void ObjectDesignerTab::fillListBox(QComboBox *combo, TaskGeneration &series, const QString &statement,
+                                    bool *filling)
+{
+    runListJob(series, statement, [combo, filling](QStringList items) {
+        const bool was = *filling;
+        *filling = true;
+        const QString text = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        combo->setEditText(text);
+        *filling = was;
+    });
 }
 
 bool ObjectDesignerTab::isProcessing() const
