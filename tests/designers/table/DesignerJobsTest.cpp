@@ -1,10 +1,12 @@
-// The designers' statements on a slow server: the save of a sequence, the compile of a procedure and
-// the save of a table run as jobs on the connection's worker, so the window keeps answering while
-// the server takes its time; a second save drops the first one's late answer; a tab closed during a
-// save waits for the save's end and leaves the object whole on the server.
+// The designers' statements on a slow server: the save of a sequence, the compile of a procedure, the
+// save of a table and the run of a unit go as jobs on the connection's worker, so the window keeps
+// answering while the server takes its time; a second save drops the first one's late answer; a tab
+// closed during a save or a run waits for its end and leaves the object whole.
 #include "support/DesignerJobs.h"
 #include "SourceDesignerDriving.h"
 #include "TableDesignerOnDemo.h"
+#include "support/DemoUnits.h"
+#include "support/SlowServer.h"
 
 #include "access/SQLResult.h"
 #include "designers/source/ParameterWindow.h"
@@ -17,6 +19,8 @@
 #include <QScreen>
 #include <QStandardItemModel>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -33,7 +37,7 @@ protected:
         args.push_back("--fault-control");
         return args;
     }
-    QStringList beforeStart() const override { return {"CREATE SEQUENCE TAKEN_SEQ"}; }
+    QStringList beforeStart() const override { return DemoUnitStatements() << "CREATE SEQUENCE TAKEN_SEQ"; }
     void SetUp() override
     {
         TableDesignerOnDemo::SetUp();
@@ -234,6 +238,50 @@ TEST_F(DesignerJobs, ASecondSaveDropsTheFirstOnesLateAnswer)
     EXPECT_EQ(slow("", 0), 2) << "both saves reached the server";
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     dismissSaveError();
+}
+
+// Runs the routine as the tab's Execute does, the value typed into the window that asks for it.
+void executeWith(StoredProcedureView_oracle *designer, const QString &value)
+{
+    WhenModal("paramInputWindow", [value](QWidget *window) {
+        window->findChild<QLineEdit *>("paramField0")->setText(value);
+        window->findChild<QPushButton *>("paramInputOkButton")->click();
+    });
+    designer->executeBtn()->click();
+}
+
+// The run's answer is shown once, after the block; a second Execute is not part of this: the
+// routine's arguments are still read on the GUI thread, behind the run on the same connection.
+TEST_F(DesignerJobs, ARunOfAUnitKeepsTheWindowAnsweringAndAClosedTabWaitsForItsEnd)
+{
+    listKind(6);
+    selectListed("DEPT_HEADCOUNT");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_FALSE(openTabs<StoredProcedureView_oracle>().isEmpty());
+    QPointer<StoredProcedureView_oracle> designer = openTabs<StoredProcedureView_oracle>().last();
+    slow("Returned value");
+    LoopTurnsWhile running([&] { return designer && designer->isProcessing(); });
+    executeWith(designer, "30");
+    EXPECT_TRUE(designer->isProcessing()) << "Execute came back before the block ran";
+    EXPECT_FALSE(designer->resultTextView()) << "a result before the block ran";
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_GE(running.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(slow("", 0), 1) << "the run's block was the slow statement";
+    ASSERT_TRUE(designer->resultTextView());
+    EXPECT_EQ(designer->resultTextView()->toPlainText(), "Returned value = 3\n");
+
+    // Closed during a run: the tab stays until the block ended, then goes.
+    slow("Returned value");
+    executeWith(designer, "30");
+    ASSERT_TRUE(designer->isProcessing());
+    KRVTabViewItem *item = tabOf(designer);
+    ASSERT_TRUE(item);
+    item->tabView()->tabControl()->closeTab(item);
+    EXPECT_TRUE(tabOf(designer)) << "the tab stays until its run ended";
+    EXPECT_TRUE(RunEventsUntil([&] { return !designer || !tabOf(designer); }, 60000)) << "the tab to close";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(designer);
+    EXPECT_EQ(slow("", 0), 1) << "the run reached the server";
 }
 
 // A command the user starts while the server takes 3 seconds for one statement (the one holding
