@@ -1,7 +1,7 @@
 // The designers' statements on a slow server: the save of a sequence, the compile of a procedure, the
 // save of a table and the run of a unit go as jobs on the connection's worker, so the window keeps
-// answering while the server takes its time; a second save drops the first one's late answer; a tab
-// closed during a save or a run waits for its end and leaves the object whole.
+// answering while the server takes its time; a second save or run drops the first one's late
+// answer; a tab closed during a save or a run waits for its end and leaves the object whole.
 #include "support/DesignerJobs.h"
 #include "SourceDesignerDriving.h"
 #include "TableDesignerOnDemo.h"
@@ -240,19 +240,21 @@ TEST_F(DesignerJobs, ASecondSaveDropsTheFirstOnesLateAnswer)
     dismissSaveError();
 }
 
-// Runs the routine as the tab's Execute does, the value typed into the window that asks for it.
-void executeWith(StoredProcedureView_oracle *designer, const QString &value)
+// Runs the routine as the tab's Execute does, the value typed into the window that asks for it; yes
+// in the answer once the window was answered.
+std::shared_ptr<bool> executeWith(StoredProcedureView_oracle *designer, const QString &value)
 {
-    WhenModal("paramInputWindow", [value](QWidget *window) {
+    auto answered = std::make_shared<bool>(false);
+    WhenModal("paramInputWindow", [value, answered](QWidget *window) {
         window->findChild<QLineEdit *>("paramField0")->setText(value);
         window->findChild<QPushButton *>("paramInputOkButton")->click();
+        *answered = true;
     });
     designer->executeBtn()->click();
+    return answered;
 }
 
-// The run's answer is shown once, after the block; a second Execute is not part of this: the
-// routine's arguments are still read on the GUI thread, behind the run on the same connection.
-TEST_F(DesignerJobs, ARunOfAUnitKeepsTheWindowAnsweringAndAClosedTabWaitsForItsEnd)
+TEST_F(DesignerJobs, ARunOfAUnitKeepsTheWindowAnsweringShowsOnlyTheNewestResultAndAClosedTabWaits)
 {
     listKind(6);
     selectListed("DEPT_HEADCOUNT");
@@ -270,10 +272,28 @@ TEST_F(DesignerJobs, ARunOfAUnitKeepsTheWindowAnsweringAndAClosedTabWaitsForItsE
     ASSERT_TRUE(designer->resultTextView());
     EXPECT_EQ(designer->resultTextView()->toPlainText(), "Returned value = 3\n");
 
+    // Run twice while the server is slow: the first one's answer comes after the second began and
+    // is dropped, so only the second's shows.
+    QStringList shown;
+    QObject::connect(designer->resultTextView(), &QPlainTextEdit::textChanged, [&] {
+        if (!designer->resultTextView()->toPlainText().isEmpty())
+            shown << designer->resultTextView()->toPlainText();
+    });
+    slow("Returned value");
+    const std::shared_ptr<bool> first = executeWith(designer, "30");
+    ASSERT_TRUE(RunEventsUntil([&] { return *first && designer->isProcessing(); }, 60000))
+        << "the first run's block to be on its way";
+    executeWith(designer, "thirty");
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_EQ(slow("", 0), 2) << "both runs reached the server";
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("ORA-")) << shown.first().toStdString();
+
     // Closed during a run: the tab stays until the block ended, then goes.
     slow("Returned value");
-    executeWith(designer, "30");
-    ASSERT_TRUE(designer->isProcessing());
+    const std::shared_ptr<bool> last = executeWith(designer, "30");
+    ASSERT_TRUE(RunEventsUntil([&] { return *last && designer->isProcessing(); }, 60000))
+        << "the run's block to be on its way";
     KRVTabViewItem *item = tabOf(designer);
     ASSERT_TRUE(item);
     item->tabView()->tabControl()->closeTab(item);
