@@ -346,10 +346,15 @@ void ObjectDesignerTab::enterHolderWindows(bool enter)
 
 void ObjectDesignerTab::showSaveError(const QString &message)
 {
+    showErrorSheet(QStringLiteral("saveErrorAlert"), message);
+}
+
+void ObjectDesignerTab::showErrorSheet(const QString &name, const QString &message)
+{
     std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
         Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), message,
         view()->window());
-    alert->setObjectName(QStringLiteral("saveErrorAlert"));
+    alert->setObjectName(name);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert.release()->open();

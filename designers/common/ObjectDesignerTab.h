@@ -166,6 +166,8 @@ protected:
     // Main thread: then runs once no job is on its way (at once when none is).
     void whenJobsEnded(std::function<void()> then) { m_jobs.whenIdle(std::move(then)); }
     void showSaveError(const QString &message);
+    // The "error" sheet with the server's message, named for the tests that look for it.
+    void showErrorSheet(const QString &name, const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled, never an
     // empty name.
     std::optional<QString> askName(const QString &labelKey, const QString &initial = QStringLiteral(""));

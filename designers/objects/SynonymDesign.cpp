@@ -8,7 +8,6 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
-#include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -200,13 +199,7 @@ void SynonymDesign::refreshSynonymView()
             if (!target.connected)
                 return setupLists();
             if (!target.read) {
-                std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-                    Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
-                    target.error, view()->window());
-                alert->setObjectName(QStringLiteral("synonymReadAlert"));
-                alert->setAttribute(Qt::WA_DeleteOnClose);
-                alert->setWindowModality(Qt::WindowModal);
-                alert.release()->open();
+                showErrorSheet(QStringLiteral("synonymReadAlert"), target.error);
                 return;
             }
             showText(m_comboDBLink, target.link);

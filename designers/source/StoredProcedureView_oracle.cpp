@@ -24,7 +24,6 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
-#include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QComboBox>
@@ -254,13 +253,7 @@ void StoredProcedureView_oracle::withRunSQL(std::function<void(const QString &bl
         },
         [this, schema, name, then = std::move(then)](Arguments read) {
             if (!read.error.isEmpty()) {
-                std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-                    Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
-                    read.error, view()->window());
-                alert->setObjectName(QStringLiteral("argumentErrorAlert"));
-                alert->setAttribute(Qt::WA_DeleteOnClose);
-                alert->setWindowModality(Qt::WindowModal);
-                alert.release()->open();
+                showErrorSheet(QStringLiteral("argumentErrorAlert"), read.error);
                 return;
             }
             const QList<RoutineArgument> arguments = RoutineArgumentsOfRows(read.rows);
