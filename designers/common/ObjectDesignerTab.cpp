@@ -17,6 +17,7 @@
 #include "ui/dialogs/OnlineDocument.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -289,6 +290,20 @@ void ObjectDesignerTab::runListJob(TaskGeneration &series, const QString &statem
         std::move(then));
 }
 
+void ObjectDesignerTab::fillListBox(QComboBox *combo, TaskGeneration &series, const QString &statement,
+                                    bool *filling)
+{
+    runListJob(series, statement, [combo, filling](QStringList items) {
+        const bool was = *filling;
+        *filling = true;
+        const QString text = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        combo->setEditText(text);
+        *filling = was;
+    });
+}
+
 bool ObjectDesignerTab::isProcessing() const
 {
     return std::any_of(m_series.begin(), m_series.end(),
@@ -331,10 +346,15 @@ void ObjectDesignerTab::enterHolderWindows(bool enter)
 
 void ObjectDesignerTab::showSaveError(const QString &message)
 {
+    showErrorSheet(QStringLiteral("saveErrorAlert"), message);
+}
+
+void ObjectDesignerTab::showErrorSheet(const QString &name, const QString &message)
+{
     std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
         Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), message,
         view()->window());
-    alert->setObjectName(QStringLiteral("saveErrorAlert"));
+    alert->setObjectName(name);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert.release()->open();

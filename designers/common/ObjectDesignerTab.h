@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QFormLayout;
 class QMenu;
 class QTabBar;
@@ -159,9 +160,14 @@ protected:
     // A picker's list in its series: the first column of the statement's rows (NULL as the empty
     // text), none when the statement fails or is empty.
     void runListJob(TaskGeneration &series, const QString &statement, std::function<void(QStringList)> then);
+    // The same list put in the combo box, keeping its text; *filling holds meanwhile, so the designer's
+    // edit signals know the change is not the user's.
+    void fillListBox(QComboBox *combo, TaskGeneration &series, const QString &statement, bool *filling);
     // Main thread: then runs once no job is on its way (at once when none is).
     void whenJobsEnded(std::function<void()> then) { m_jobs.whenIdle(std::move(then)); }
     void showSaveError(const QString &message);
+    // The "error" sheet with the server's message, named for the tests that look for it.
+    void showErrorSheet(const QString &name, const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled, never an
     // empty name.
     std::optional<QString> askName(const QString &labelKey, const QString &initial = QStringLiteral(""));

@@ -180,15 +180,7 @@ void CollectionTypeDesign::_setupUDTNameList()
                                                                      : (schema ? schema->name() : QString());
     SQLConnectionBase *connection = sqlConnection().get();
     const QString statement = connection ? CollectionUDTNameQuery(owner, connection) : QString();
-    runListJob(m_udtNames, statement, [this](QStringList names) {
-        const bool filling = m_filling;
-        m_filling = true;
-        const QString text = m_comboUDTName->currentText();
-        m_comboUDTName->clear();
-        m_comboUDTName->addItems(names);
-        m_comboUDTName->setEditText(text);
-        m_filling = filling;
-    });
+    fillListBox(m_comboUDTName, m_udtNames, statement, &m_filling);
 }
 
 void CollectionTypeDesign::refreshCollectionTypeView()

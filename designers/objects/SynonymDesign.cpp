@@ -8,7 +8,6 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
-#include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -120,28 +119,15 @@ void SynonymDesign::showText(QComboBox *combo, const QString &text)
     m_filling = filling;
 }
 
-void SynonymDesign::fillList(QComboBox *combo, TaskGeneration &series, const QString &statement)
-{
-    runListJob(series, statement, [this, combo](QStringList items) {
-        const bool filling = m_filling;
-        m_filling = true;
-        const QString text = combo->currentText();
-        combo->clear();
-        combo->addItems(items);
-        combo->setEditText(text);
-        m_filling = filling;
-    });
-}
-
 void SynonymDesign::_setupDBLinkList()
 {
-    fillList(m_comboDBLink, m_linkList, SynonymLinkListQuery(sqlConnection().get()));
+    fillListBox(m_comboDBLink, m_linkList, SynonymLinkListQuery(sqlConnection().get()), &m_filling);
 }
 
 void SynonymDesign::_setupObjSchemaList()
 {
-    fillList(m_comboObjSchema, m_schemaList,
-             SynonymSchemaListQuery(m_comboDBLink->currentText(), sqlConnection().get()));
+    fillListBox(m_comboObjSchema, m_schemaList,
+                SynonymSchemaListQuery(m_comboDBLink->currentText(), sqlConnection().get()), &m_filling);
 }
 
 void SynonymDesign::_setupObjNameList()
@@ -149,8 +135,10 @@ void SynonymDesign::_setupObjNameList()
     const SynonymForm f = form();
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     const QString holderName = schema ? schema->name() : QString();
-    fillList(m_comboObjName, m_nameList,
-             SynonymObjectNameListQuery(f.dbLink, f.objSchema, holderName, f.objType, sqlConnection().get()));
+    fillListBox(
+        m_comboObjName, m_nameList,
+        SynonymObjectNameListQuery(f.dbLink, f.objSchema, holderName, f.objType, sqlConnection().get()),
+        &m_filling);
 }
 
 void SynonymDesign::refreshSynonymView()
@@ -211,13 +199,7 @@ void SynonymDesign::refreshSynonymView()
             if (!target.connected)
                 return setupLists();
             if (!target.read) {
-                std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-                    Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
-                    target.error, view()->window());
-                alert->setObjectName(QStringLiteral("synonymReadAlert"));
-                alert->setAttribute(Qt::WA_DeleteOnClose);
-                alert->setWindowModality(Qt::WindowModal);
-                alert.release()->open();
+                showErrorSheet(QStringLiteral("synonymReadAlert"), target.error);
                 return;
             }
             showText(m_comboDBLink, target.link);

@@ -59,9 +59,6 @@ protected:
 
 private:
     SynonymPlace place() const;
-    // Empties the combo box's list and fills it with the first column of the statement's rows,
-    // keeping its text; a statement that fails leaves the list empty.
-    void fillList(QComboBox *combo, TaskGeneration &series, const QString &statement);
     void setupLists();
     void _setupDBLinkList();
     void _setupObjSchemaList();

@@ -427,15 +427,18 @@ void OracleSourceDesign::showResult(const QString &text)
 
 void OracleSourceDesign::runAndShowResult(const QString &block)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    if (!connection)
+    if (!sqlConnection())
         return;
-    connection->enableDBMSOutput();
-    connection->queryString(block);
-    const QString error = connection->getLastErrorMessage();
-    const QString text = error.isEmpty() ? connection->getDBMSOutput() : error;
-    connection->disableDBMSOutput();
-    showResult(text);
+    runJob<QString>(
+        [block](SQLConnectionBase &connection) {
+            connection.enableDBMSOutput();
+            connection.queryString(block);
+            const QString error = connection.getLastErrorMessage();
+            const QString text = error.isEmpty() ? connection.getDBMSOutput() : error;
+            connection.disableDBMSOutput();
+            return text;
+        },
+        [this](QString text) { showResult(text); });
 }
 
 QObject *

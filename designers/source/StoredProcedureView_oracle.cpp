@@ -24,7 +24,6 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
-#include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QComboBox>
@@ -225,49 +224,58 @@ void StoredProcedureView_oracle::DrawBodyFramework(bool withParameters)
 
 // Running
 
-QString StoredProcedureView_oracle::getRunSQL()
+void StoredProcedureView_oracle::withRunSQL(std::function<void(const QString &block)> then)
 {
+    struct Arguments
+    {
+        QString error;
+        QList<QVariantList> rows;
+    };
     const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
     if (!connection || !m_originalFunction)
-        return QString();
+        return;
     const QString schema =
         m_originalFunction->db().isEmpty() && holder() ? holder()->name() : m_originalFunction->db();
     const QString name = m_originalFunction->name();
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(RoutineArgumentQuery(schema, name, connection.get()));
-    const QString error = connection->getLastErrorMessage();
-    if (!error.isEmpty()) {
-        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-            Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), error,
-            view()->window());
-        alert->setObjectName(QStringLiteral("argumentErrorAlert"));
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
-        alert.release()->open();
-        return QString();
-    }
-    QList<QVariantList> rows;
-    for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-         row = result->fetchRowAsArray())
-        rows << row.toList();
-    if (result)
-        result->fetchIsOver();
-    const QList<RoutineArgument> arguments = RoutineArgumentsOfRows(rows);
-    const QList<RoutineArgument> inputs = RoutineInputArguments(arguments);
-    QStringList values;
-    m_showConfirmBox = inputs.isEmpty();
-    if (!inputs.isEmpty()) {
-        const std::optional<QStringList> typed = RunRoutineInputWindow(inputs, view()->window());
-        if (!typed)
-            return QString();
-        values = *typed;
-    }
-    const QString kind = m_originalFunction->procedureType();
-    const QString block = RoutineRunBlock(schema, name, kind, arguments, values, connection.get());
-    if (block.isEmpty())
-        showResult(
-            QStringLiteral("%1 NOT A FUNCTION NOR PROCEDURE!").arg(FormatIdent(name, connection.get())));
-    return block;
+    runJob<Arguments>(
+        [statement = RoutineArgumentQuery(schema, name, connection.get())](SQLConnectionBase &connection) {
+            Arguments read;
+            std::unique_ptr<SQLResult> result = connection.queryString(statement);
+            read.error = connection.getLastErrorMessage();
+            if (!read.error.isEmpty())
+                return read;
+            for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+                 row = result->fetchRowAsArray())
+                read.rows << row.toList();
+            if (result)
+                result->fetchIsOver();
+            return read;
+        },
+        [this, schema, name, then = std::move(then)](Arguments read) {
+            if (!read.error.isEmpty()) {
+                showErrorSheet(QStringLiteral("argumentErrorAlert"), read.error);
+                return;
+            }
+            const QList<RoutineArgument> arguments = RoutineArgumentsOfRows(read.rows);
+            const QList<RoutineArgument> inputs = RoutineInputArguments(arguments);
+            QStringList values;
+            m_showConfirmBox = inputs.isEmpty();
+            if (!inputs.isEmpty()) {
+                const std::optional<QStringList> typed = RunRoutineInputWindow(inputs, view()->window());
+                if (!typed)
+                    return;
+                values = *typed;
+            }
+            const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+            const QString kind = m_originalFunction->procedureType();
+            const QString block = RoutineRunBlock(schema, name, kind, arguments, values, connection.get());
+            if (block.isEmpty()) {
+                showResult(QStringLiteral("%1 NOT A FUNCTION NOR PROCEDURE!")
+                               .arg(FormatIdent(name, connection.get())));
+                return;
+            }
+            then(block);
+        });
 }
 
 bool StoredProcedureView_oracle::checkRunnable(const QString &titleKey)
@@ -289,9 +297,7 @@ void StoredProcedureView_oracle::Debug()
 {
     if (refuseWhileDebugging() || !checkRunnable(QStringLiteral("debug")))
         return;
-    const QString block = getRunSQL();
-    if (!block.isEmpty())
-        StartDebugger({sqlConnection(), m_originalFunction, block});
+    withRunSQL([this](const QString &block) { StartDebugger({sqlConnection(), m_originalFunction, block}); });
 }
 
 bool StoredProcedureView_oracle::canRunShownEntity(const TAdmObject *object, bool debug) const
@@ -309,14 +315,13 @@ void StoredProcedureView_oracle::Execute(bool fromMainWindow)
 {
     if (!checkRunnable(QStringLiteral("execute")))
         return;
-    const QString block = getRunSQL();
-    if (block.isEmpty())
-        return;
-    if (m_showConfirmBox && fromMainWindow &&
-        !askOkCancel(QStringLiteral("execute"), QStringLiteral("executeProcFunc"),
-                     QStringLiteral("executeConfirm")))
-        return;
-    runAndShowResult(block);
+    withRunSQL([this, fromMainWindow](const QString &block) {
+        if (m_showConfirmBox && fromMainWindow &&
+            !askOkCancel(QStringLiteral("execute"), QStringLiteral("executeProcFunc"),
+                         QStringLiteral("executeConfirm")))
+            return;
+        runAndShowResult(block);
+    });
 }
 
 // Autosave

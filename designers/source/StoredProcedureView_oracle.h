@@ -8,6 +8,8 @@
 #include "designers/source/OracleSourceDesign.h"
 #include "query/window/AutosaveController.h"
 
+#include <functional>
+
 class ParameterWindow;
 class TAdmStoredProc;
 
@@ -36,8 +38,9 @@ public:
     void Debug();
     bool canRunShownEntity(const TAdmObject *object, bool debug) const override;
     void runShownEntity(bool debug, QObject *sender) override;
-    // The run block, or empty when nothing is to run.
-    QString getRunSQL();
+    // Reads the routine's arguments as a job, asks for the IN values, then gets the run block; nothing
+    // when there is nothing to run.
+    void withRunSQL(std::function<void(const QString &block)> then);
     bool showConfirmBox() const { return m_showConfirmBox; }
 
     QVariantMap autosaveInfo() const override;

@@ -93,6 +93,8 @@ protected:
         if (!main->resources())
             return nullptr;
         main->resources()->performAction("DebugStoredProc:", nullptr);
+        // The routine's arguments are read first, as a job of its designer.
+        WaitForDesignerJobs();
         OracleDebugger *d = OracleDebugger::current();
         if (!d || !waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
             return nullptr;
@@ -220,6 +222,8 @@ TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatem
         listKind(6);
         selectListed("RAISE_SALARY");
         main->resources()->performAction("DebugStoredProc:", nullptr);
+        // The routine's arguments are read first, as a job of its designer.
+        WaitForDesignerJobs();
         OracleDebugger *d = OracleDebugger::current();
         if (!d || !waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
             return nullptr;

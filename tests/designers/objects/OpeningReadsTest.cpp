@@ -55,47 +55,33 @@ public:
         item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ObjectDesignerTab *designSynonym()
+    // The command run on the list of the kind (a connection's list for a server kind), with the row
+    // named selected; the designer tab it opened.
+    template <class Designer>
+    ObjectDesignerTab *openBy(const char *command, int kind, const char *selected = nullptr,
+                              bool serverKind = false)
     {
-        listKind(41);
-        selectListed("SYN_EMP");
-        if (!main->PerformNamedAction("DesignSynonym:", nullptr) || openTabs<SynonymDesign>().isEmpty())
+        serverKind ? listServerKind(kind) : listKind(kind);
+        if (selected)
+            selectListed(selected);
+        if (!main->PerformNamedAction(command, nullptr) || openTabs<Designer>().isEmpty())
             return nullptr;
-        return openTabs<SynonymDesign>().last();
+        return openTabs<Designer>().last();
     }
+    ObjectDesignerTab *designSynonym() { return openBy<SynonymDesign>("DesignSynonym:", 41, "SYN_EMP"); }
     ObjectDesignerTab *newMaterializedViewLog()
     {
-        listKind(57);
-        if (!main->PerformNamedAction("NewMaterializedViewLog:", nullptr) ||
-            openTabs<MaterializedViewLogDesign>().isEmpty())
-            return nullptr;
-        return openTabs<MaterializedViewLogDesign>().last();
+        return openBy<MaterializedViewLogDesign>("NewMaterializedViewLog:", 57);
     }
     ObjectDesignerTab *designDirectory()
     {
-        listServerKind(64);
-        selectListed("E");
-        if (!main->PerformNamedAction("DesignDirectory:", nullptr) || openTabs<DirectoryDesign>().isEmpty())
-            return nullptr;
-        return openTabs<DirectoryDesign>().last();
+        return openBy<DirectoryDesign>("DesignDirectory:", 64, "E", true);
     }
     ObjectDesignerTab *designCollectionType()
     {
-        listKind(23);
-        selectListed("NCT");
-        if (!main->PerformNamedAction("TypeProperties", nullptr) ||
-            openTabs<CollectionTypeDesign>().isEmpty())
-            return nullptr;
-        return openTabs<CollectionTypeDesign>().last();
+        return openBy<CollectionTypeDesign>("TypeProperties", 23, "NCT");
     }
-    ObjectDesignerTab *newTablespace()
-    {
-        listKind(19);
-        if (!main->PerformNamedAction("NewTablespace:", nullptr) ||
-            openTabs<TablespaceDesign_oracle>().isEmpty())
-            return nullptr;
-        return openTabs<TablespaceDesign_oracle>().last();
-    }
+    ObjectDesignerTab *newTablespace() { return openBy<TablespaceDesign_oracle>("NewTablespace:", 19); }
 };
 
 bool synonymSchemasListed(ObjectDesignerTab *designer)
@@ -162,13 +148,13 @@ TEST_F(OpeningReads, TheWindowKeepsAnsweringWhileADesignerReads)
         slow(read.slowText);
         QPointer<ObjectDesignerTab> designer = (this->*read.open)();
         ASSERT_TRUE(designer);
-        EXPECT_TRUE(designer->isProcessing()) << "the open came back before the list was read";
+        EXPECT_TRUE(designer->isProcessing()) << "the open came back before the read";
         LoopTurnsWhile loading([&] { return designer && designer->isProcessing(); });
         EXPECT_TRUE(WaitForDesignerJobs());
         EXPECT_GE(loading.turns(), 3) << "the loop turned while the server was slow";
-        EXPECT_GE(slow("", 0), 1) << "the list's statement was the slow one";
+        EXPECT_GE(slow("", 0), 1) << "the read's statement was the slow one";
         EXPECT_TRUE(read.shown(designer));
-        EXPECT_FALSE(designer->isModified()) << "a list that came late marks nothing edited";
+        EXPECT_FALSE(designer->isModified()) << "what came late marks nothing edited";
         close(designer);
         EXPECT_TRUE(RunEventsUntil([&] { return !designer; }, 60000)) << "the tab to close";
     }

@@ -308,6 +308,7 @@ TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
     QStringList entries, labels;
     answerUnit("PAYROLL(NUMBER)", {"30"}, &entries, &labels);
     ASSERT_TRUE(main->PerformNamedAction("ExecutePackage:", nullptr));
+    WaitForDesignerJobs();
     EXPECT_EQ(entries,
               (QStringList{"HIRE(NUMBER,VARCHAR2,NUMBER)", "HIRE(VARCHAR2,NUMBER)", "PAYROLL(NUMBER)"}));
     EXPECT_EQ(labels, QStringList{"P_DEPTNO"});
@@ -322,11 +323,13 @@ TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
     // error is the result.
     answerUnit("HIRE(VARCHAR2,NUMBER)", {"O'Brien", "no number"});
     ASSERT_TRUE(main->PerformNamedAction("ExecutePackage:", nullptr));
+    WaitForDesignerJobs();
     EXPECT_EQ(openTabs<PackageDesign>().size(), 1);
     EXPECT_TRUE(spec->resultTextView()->toPlainText().startsWith("ORA-"))
         << spec->resultTextView()->toPlainText().toStdString();
     answerUnit("HIRE(VARCHAR2,NUMBER)", {"O'Brien", "30"});
     spec->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(spec->resultTextView()->toPlainText(), "");
     auto hired = connection->queryString("SELECT COUNT(*) FROM EMP WHERE ENAME = 'O''Brien'");
     ASSERT_TRUE(hired);
@@ -338,11 +341,13 @@ TEST_F(PackageDesignerOnDemo, ExecuteOffersEveryOverloadAndRunsTheChosenUnit)
     PackageBodyDesign *body = openTabs<PackageBodyDesign>().first();
     answerUnit("PAYROLL(NUMBER)", {"30"});
     body->executeBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(body->resultTextView());
     EXPECT_TRUE(body->resultTextView()->toPlainText().startsWith("Returned value = "))
         << body->resultTextView()->toPlainText().toStdString();
     answerUnit("", {});
     body->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(body->resultTextView()->toPlainText(), "");
 
     // Debug Package offers to compile the body for debugging, and Cancel goes on without compiling;
@@ -389,6 +394,7 @@ TEST_F(PackageDesignerOnDemo, ABooleanValueRunsAsALiteral)
          {std::pair{"TRUE", "Returned value = 1\n"}, std::pair{"false", "Returned value = 0\n"}}) {
         answerUnit("PICK(BOOLEAN)", {typed});
         spec->executeBtn()->click();
+        WaitForDesignerJobs();
         ASSERT_TRUE(spec->resultTextView());
         EXPECT_EQ(spec->resultTextView()->toPlainText(), shown) << typed;
     }

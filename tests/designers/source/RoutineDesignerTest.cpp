@@ -124,6 +124,7 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     saveScreenshot(main->window(), "routine-compile-errors");
     // An INVALID routine runs nothing.
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("procinvalid"));
     delete sourceAlert();
@@ -435,6 +436,7 @@ TEST_F(RoutineDesignerOnDemo, ExecuteAsksForTheInValuesAndShowsTheOutput)
     QStringList labels;
     answerInput({"30"}, &asked, &labels);
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(labels, QStringList{"P_DEPTNO"});
     ASSERT_TRUE(designer->resultTextView());
@@ -446,15 +448,18 @@ TEST_F(RoutineDesignerOnDemo, ExecuteAsksForTheInValuesAndShowsTheOutput)
     // A value the server cannot take shows its error; the next run shows only its own result.
     answerInput({"thirty"});
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_TRUE(designer->resultTextView()->toPlainText().startsWith("ORA-"))
         << designer->resultTextView()->toPlainText().toStdString();
     answerInput({});
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(designer->resultTextView()->toPlainText(), "");
 
     // Edited: nothing runs until saved.
     typeAtLine(designer, 1, " ");
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(sourceAlert());
     EXPECT_EQ(sourceAlert()->informativeText(), Localized("msgSaveProcFirst"));
 }
@@ -466,6 +471,7 @@ TEST_F(RoutineDesignerOnDemo, ValuesArePassedAsTextAndRoutinesWithoutInputsAskOn
     ASSERT_TRUE(designer);
     answerInput({"7839", "'); DROP TABLE EMP; --"});
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     ASSERT_TRUE(designer->resultTextView());
     EXPECT_TRUE(designer->resultTextView()->toPlainText().startsWith("ORA-"))
         << designer->resultTextView()->toPlainText().toStdString();
@@ -474,6 +480,7 @@ TEST_F(RoutineDesignerOnDemo, ValuesArePassedAsTextAndRoutinesWithoutInputsAskOn
     EXPECT_EQ(connection->getLastErrorMessage(), "");
     answerInput({"7839", "10"});
     designer->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_TRUE(designer->resultTextView()->toPlainText().contains("P_PERCENT = 11\n"))
         << designer->resultTextView()->toPlainText().toStdString();
     EXPECT_TRUE(designer->resultTextView()->toPlainText().contains("P_NEW_SAL = 5550\n"));
@@ -489,6 +496,7 @@ TEST_F(RoutineDesignerOnDemo, ValuesArePassedAsTextAndRoutinesWithoutInputsAskOn
                 button->click();
     });
     main->PerformNamedAction("ExecuteStoredProc:", nullptr);
+    WaitForDesignerJobs();
     EXPECT_EQ(confirmed, 1);
     StoredProcedureView_oracle *touch = nullptr;
     for (StoredProcedureView_oracle *open : openTabs<StoredProcedureView_oracle>())
@@ -498,6 +506,7 @@ TEST_F(RoutineDesignerOnDemo, ValuesArePassedAsTextAndRoutinesWithoutInputsAskOn
     ASSERT_TRUE(touch->resultTextView());
     EXPECT_EQ(touch->resultTextView()->toPlainText(), "");
     touch->executeBtn()->click();
+    WaitForDesignerJobs();
     EXPECT_EQ(confirmed, 1);
 }
 

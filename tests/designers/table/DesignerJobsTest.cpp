@@ -1,10 +1,12 @@
-// The designers' statements on a slow server: the save of a sequence, the compile of a procedure and
-// the save of a table run as jobs on the connection's worker, so the window keeps answering while
-// the server takes its time; a second save drops the first one's late answer; a tab closed during a
-// save waits for the save's end and leaves the object whole on the server.
+// The designers' statements on a slow server: the save of a sequence, the compile of a procedure, the
+// save of a table and the run of a unit go as jobs on the connection's worker, so the window keeps
+// answering while the server takes its time; a second save or run drops the first one's late
+// answer; a tab closed during a save or a run waits for its end and leaves the object whole.
 #include "support/DesignerJobs.h"
 #include "SourceDesignerDriving.h"
 #include "TableDesignerOnDemo.h"
+#include "support/DemoUnits.h"
+#include "support/SlowServer.h"
 
 #include "access/SQLResult.h"
 #include "designers/source/ParameterWindow.h"
@@ -17,6 +19,8 @@
 #include <QScreen>
 #include <QStandardItemModel>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -33,7 +37,7 @@ protected:
         args.push_back("--fault-control");
         return args;
     }
-    QStringList beforeStart() const override { return {"CREATE SEQUENCE TAKEN_SEQ"}; }
+    QStringList beforeStart() const override { return DemoUnitStatements() << "CREATE SEQUENCE TAKEN_SEQ"; }
     void SetUp() override
     {
         TableDesignerOnDemo::SetUp();
@@ -234,6 +238,70 @@ TEST_F(DesignerJobs, ASecondSaveDropsTheFirstOnesLateAnswer)
     EXPECT_EQ(slow("", 0), 2) << "both saves reached the server";
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     dismissSaveError();
+}
+
+// Runs the routine as the tab's Execute does, the value typed into the window that asks for it; yes
+// in the answer once the window was answered.
+std::shared_ptr<bool> executeWith(StoredProcedureView_oracle *designer, const QString &value)
+{
+    auto answered = std::make_shared<bool>(false);
+    WhenModal("paramInputWindow", [value, answered](QWidget *window) {
+        window->findChild<QLineEdit *>("paramField0")->setText(value);
+        window->findChild<QPushButton *>("paramInputOkButton")->click();
+        *answered = true;
+    });
+    designer->executeBtn()->click();
+    return answered;
+}
+
+TEST_F(DesignerJobs, ARunOfAUnitKeepsTheWindowAnsweringShowsOnlyTheNewestResultAndAClosedTabWaits)
+{
+    listKind(6);
+    selectListed("DEPT_HEADCOUNT");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_FALSE(openTabs<StoredProcedureView_oracle>().isEmpty());
+    QPointer<StoredProcedureView_oracle> designer = openTabs<StoredProcedureView_oracle>().last();
+    slow("Returned value");
+    LoopTurnsWhile running([&] { return designer && designer->isProcessing(); });
+    executeWith(designer, "30");
+    EXPECT_TRUE(designer->isProcessing()) << "Execute came back before the block ran";
+    EXPECT_FALSE(designer->resultTextView()) << "a result before the block ran";
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_GE(running.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(slow("", 0), 1) << "the run's block was the slow statement";
+    ASSERT_TRUE(designer->resultTextView());
+    EXPECT_EQ(designer->resultTextView()->toPlainText(), "Returned value = 3\n");
+
+    // Run twice while the server is slow: the first one's answer comes after the second began and
+    // is dropped, so only the second's shows.
+    QStringList shown;
+    QObject::connect(designer->resultTextView(), &QPlainTextEdit::textChanged, [&] {
+        if (!designer->resultTextView()->toPlainText().isEmpty())
+            shown << designer->resultTextView()->toPlainText();
+    });
+    slow("Returned value");
+    const std::shared_ptr<bool> first = executeWith(designer, "30");
+    ASSERT_TRUE(RunEventsUntil([&] { return *first && designer->isProcessing(); }, 60000))
+        << "the first run's block to be on its way";
+    executeWith(designer, "thirty");
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_EQ(slow("", 0), 2) << "both runs reached the server";
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("ORA-")) << shown.first().toStdString();
+
+    // Closed during a run: the tab stays until the block ended, then goes.
+    slow("Returned value");
+    const std::shared_ptr<bool> last = executeWith(designer, "30");
+    ASSERT_TRUE(RunEventsUntil([&] { return *last && designer->isProcessing(); }, 60000))
+        << "the run's block to be on its way";
+    KRVTabViewItem *item = tabOf(designer);
+    ASSERT_TRUE(item);
+    item->tabView()->tabControl()->closeTab(item);
+    EXPECT_TRUE(tabOf(designer)) << "the tab stays until its run ended";
+    EXPECT_TRUE(RunEventsUntil([&] { return !designer || !tabOf(designer); }, 60000)) << "the tab to close";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(designer);
+    EXPECT_EQ(slow("", 0), 1) << "the run reached the server";
 }
 
 // A command the user starts while the server takes 3 seconds for one statement (the one holding
