@@ -9,8 +9,30 @@
 
 SerialWorker::SerialWorker() : m_thread([this] { loop(); }) {}
 
+namespace {
+// The worker destroyed by its own thread, inside a job's end: that thread's loop ends at once.
+thread_local const SerialWorker *t_destroyedByItsThread = nullptr;
+} // namespace
+
 SerialWorker::~SerialWorker()
 {
+    if (isWorkerThread()) {
+        // The last owner went with what a job captured: a thread cannot join itself. The jobs still
+        // queued run here, on this same thread, and the loop ends without touching this object again.
+        std::deque<std::function<void()>> rest;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stopping = true;
+            rest.swap(m_jobs);
+        }
+        for (std::function<void()> &job : rest) {
+            job();
+            job = nullptr;
+        }
+        t_destroyedByItsThread = this;
+        m_thread.detach();
+        return;
+    }
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = true;
@@ -45,6 +67,10 @@ void SerialWorker::loop()
         }
         job();
         job = nullptr; // what the job captured goes before the job counts as done
+        if (t_destroyedByItsThread == this) {
+            t_destroyedByItsThread = nullptr;
+            return;
+        }
         --m_pending;
     }
 }

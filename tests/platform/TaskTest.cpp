@@ -62,6 +62,34 @@ TEST(SerialWorker, DestructionRunsTheQueuedJobsFirst)
     EXPECT_EQ(ran.load(), 5);
 }
 
+// A job may hold the last owner of its own worker (a connection a closed window let go of): the
+// worker then ends on its own thread, and the jobs queued behind still run.
+TEST(SerialWorker, AJobHoldingTheLastOwnerEndsTheWorkerOnItsOwnThread)
+{
+    auto worker = std::make_shared<SerialWorker>();
+    std::promise<void> released;
+    std::atomic<int> ran{0};
+    std::atomic<bool> destroyedOnWorker{false};
+    struct Owner
+    {
+        std::shared_ptr<SerialWorker> worker;
+        std::atomic<bool> *destroyedOnWorker;
+        ~Owner() { *destroyedOnWorker = worker && worker->isWorkerThread(); }
+    };
+    auto owner = std::make_shared<Owner>(Owner{worker, &destroyedOnWorker});
+    worker->post([owner, wait = released.get_future().share()] { wait.wait(); });
+    worker->post([&ran] { ++ran; });
+    worker->post([&ran] { ++ran; });
+    SerialWorker *raw = worker.get();
+    worker.reset();
+    raw->post([&ran] { ++ran; });
+    owner.reset();
+    released.set_value();
+    waitUntil([&] { return ran.load() == 3; });
+    EXPECT_EQ(ran.load(), 3) << "every job queued behind the last owner's ran";
+    EXPECT_TRUE(destroyedOnWorker.load());
+}
+
 // A window closes while its worker's job waits for the main thread (an alert, a question): the
 // destructor on the main thread must not simply join. A watchdog ends a deadlocked run as a failure.
 TEST(SerialWorker, DestructionServesTheMainThreadCallsItsJobsWaitFor)
