@@ -8,6 +8,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmUser.h"
 #include "standins/StandinServerProcess.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -81,15 +82,20 @@ void BM_ObjectNameListOf50000Tables(benchmark::State &state)
     designer.refreshSynonymView();
     const long before = peakKilobytes();
     int listed = 0;
+    // The lists load as jobs on the connection's worker: each step waits (bounded) for its list.
+    constexpr qint64 kListWaitMs = 600000;
+    QComboBox *names = designer.comboObjName();
     for (auto _ : state) {
         designer.comboObjType()->setEditText("VIEW"); // an empty list first
         emit designer.comboObjType()->lineEdit()->editingFinished();
+        RunEventsUntil([&] { return names->count() == 0 && !designer.isProcessing(); }, kListWaitMs);
         designer.comboObjType()->setEditText("TABLE");
         const auto start = std::chrono::steady_clock::now();
         emit designer.comboObjType()->lineEdit()->editingFinished();
+        RunEventsUntil([&] { return names->count() == kObjects; }, kListWaitMs);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        listed = designer.comboObjName()->count();
+        listed = names->count();
     }
     if (listed != kObjects)
         state.SkipWithError(("listed " + std::to_string(listed) + " names").c_str());
