@@ -388,7 +388,12 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
         bool call = next && next->text == "(";
         if (w == "MINUS")
             tok.text = "EXCEPT"; // the same set operator, of the same precedence as UNION in both
-        else if (!call && w == "USER")
+        else if ((w == "DATE" || w == "TIMESTAMP") && next && next->kind == Token::String) {
+            // The literals DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]', read as the
+            // server reads them (a text of another form is refused with ORA-01861).
+            tok.text = w == "DATE" ? "to_date(" : "to_timestamp(";
+            t[s[k + 1]].text += w == "DATE" ? ", 'YYYY-MM-DD')" : ", 'YYYY-MM-DD HH24:MI:SS.FF')";
+        } else if (!call && w == "USER")
             tok.text = "korvane_user()";
         else if (!call && w == "SYSDATE")
             tok.text = "korvane_sysdate()";

@@ -931,6 +931,8 @@ TEST_F(StandinPlsql, FunctionsAnswerAlikeInSqlAndPlsql)
         {"TRUNC(TO_DATE('2020-05-17 13:45', 'YYYY-MM-DD HH24:MI'))", "2020-05-17 00:00:00", nullptr},
         {"ADD_MONTHS(TO_DATE('2020-01-31', 'YYYY-MM-DD'), 1)", "2020-02-29 00:00:00", nullptr},
         {"LAST_DAY(TO_DATE('2021-02-03', 'YYYY-MM-DD'))", "2021-02-28 00:00:00", nullptr},
+        {"LAST_DAY(DATE '2024-02-05')", "2024-02-29 00:00:00", nullptr},
+        {"TRUNC(TIMESTAMP '2024-03-05 10:11:12')", "2024-03-05 00:00:00", nullptr},
         {"MONTHS_BETWEEN(TO_DATE('2020-03-15', 'YYYY-MM-DD'), TO_DATE('2020-01-15', 'YYYY-MM-DD'))", "2",
          nullptr},
         {"TRANSLATE('abc', 'ab', 'x') || CONCAT('a', NULL) || ASCII('A')", "xca65", nullptr},

@@ -222,6 +222,10 @@ const Case kCases[] = {
      Rewritten::Sql,
 
      "SELECT * FROM main.\"T\" WHERE (main.\"T\".\"B\" LIKE '%a%' ESCAPE '\\') ORDER BY \"B\" NULLS LAST"},
+    {"date and timestamp literals",
+     "SELECT DATE '2024-03-05', TIMESTAMP '2024-03-05 10:11:12.5' FROM T WHERE D > DATE '2020-01-01'",
+     Rewritten::Sql,
+     "SELECT to_date( '2024-03-05', 'YYYY-MM-DD'), to_timestamp( '2024-03-05 10:11:12.5', 'YYYY-MM-DD HH24:MI:SS.FF') FROM T WHERE D > to_date( '2020-01-01', 'YYYY-MM-DD')"},
     {"minus as except, evaluated left to right with union",
      "SELECT K, SUM(F) FROM ( SELECT SOURCE.K, 1 AS F FROM SCOTT.T SOURCE MINUS SELECT TARGET.K, 1 AS F FROM HR.T "
      "TARGET UNION SELECT TARGET.K, 2 AS F FROM HR.T TARGET MINUS SELECT SOURCE.K, 2 AS F FROM SCOTT.T SOURCE ) "

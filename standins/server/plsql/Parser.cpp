@@ -1278,6 +1278,21 @@ private:
         }
         if (accept("NULL"))
             return make(Expr::Literal, at);
+        if ((t.is("DATE") || t.is("TIMESTAMP")) && peek(1).kind == Token::String) {
+            // DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]': their conversions.
+            const bool date = t.is("DATE");
+            auto e = make(Expr::Call, at);
+            e->parts = {date ? "TO_DATE" : "TO_TIMESTAMP"};
+            for (const std::string &text :
+                 {peek(1).text, std::string(date ? "YYYY-MM-DD" : "YYYY-MM-DD HH24:MI:SS.FF")}) {
+                auto literal = make(Expr::Literal, at);
+                literal->value = Value::str(text);
+                e->argNames.emplace_back();
+                e->args.push_back(std::move(literal));
+            }
+            m_i += 2;
+            return e;
+        }
         if (accept("TRUE") || accept("FALSE")) {
             auto e = make(Expr::Literal, at);
             e->value = Value::truth(m_t[m_i - 1].is("TRUE"));
