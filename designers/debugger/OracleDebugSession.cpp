@@ -6,8 +6,6 @@
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
 
-#include <utility>
-
 using namespace OracleDebugStatements;
 
 namespace {
@@ -44,29 +42,19 @@ OracleDebugSession::~OracleDebugSession()
         postTerminate();
     }
     m_worker.reset();
-    m_startAfterHandOver = nullptr;
-    if (m_targetRun.isRunning()) {
+    if (m_targetThread.joinable()) {
         // A target that still waits at a line runs on once its controller is gone.
         m_controller->disconnect();
+        m_targetThread.join();
     }
-    m_targetRun.stopAndJoin();
 }
 
 bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
 {
-    if (debugging() || m_startAfterHandOver)
+    if (debugging())
         return false;
-    if (m_targetRun.isRunning()) {
-        // The last run ended and its end is on its way to the main thread: this run follows it.
-        m_startAfterHandOver = [this, block, breakPoints] { startNow(block, breakPoints); };
-        return true;
-    }
-    startNow(block, breakPoints);
-    return true;
-}
-
-void OracleDebugSession::startNow(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
-{
+    if (m_targetThread.joinable())
+        m_targetThread.join();
     {
         std::lock_guard<std::mutex> lock(m_lock);
         // Only the enabled flags outlive a run: the server's numbers were the old run's.
@@ -77,18 +65,10 @@ void OracleDebugSession::startNow(const QString &block, const QList<KRVBreakPoin
         m_stack.clear();
     }
     m_terminateAsked = false;
-    m_attached = false;
     m_debugging = true;
     m_targetRunning = true;
-    m_targetRun.start<bool>(
-        [this, block, breakPoints](const TaskTicket &) {
-            runTarget(block, breakPoints);
-            return true;
-        },
-        [this](bool) {
-            if (std::function<void()> next = std::exchange(m_startAfterHandOver, nullptr))
-                next();
-        });
+    m_targetThread = std::thread([this, block, breakPoints] { runTarget(block, breakPoints); });
+    return true;
 }
 
 QString OracleDebugSession::statement(SQLConnection &connection, const QString &sql)
@@ -138,24 +118,15 @@ void OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     if (!error.isEmpty())
         return fail(error);
 
-    bool closing = false, unrun = false;
     {
-        // A session closing or a run terminated before the block started leaves it unrun.
+        // A session closing before the block started leaves it unrun.
         std::lock_guard<std::mutex> lock(m_lock);
-        closing = m_closing;
-        unrun = closing || m_terminateAsked.load();
-        if (!unrun) {
-            m_attached = true;
-            m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
+        if (m_closing) {
+            m_targetRunning = false;
+            m_debugging = false;
+            return;
         }
-    }
-    if (unrun) {
-        statement(t, QString::fromLatin1(kDebugOff));
-        m_targetRunning = false;
-        m_debugging = false;
-        if (!closing)
-            m_listener->debugEnded();
-        return;
+        m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
     }
     error = statement(t, block);
     if (!error.isEmpty())
@@ -179,14 +150,6 @@ bool OracleDebugSession::step(int command)
 {
     if (!m_debugging.load() || command < kContinue || command > kTerminate)
         return false;
-    if (command == kTerminate) {
-        // Before the controller attached there is no step to send: the block is left unrun.
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_attached) {
-            m_terminateAsked = true;
-            return true;
-        }
-    }
     bool idle = false;
     if (!m_continuing.compare_exchange_strong(idle, true)) {
         // A Terminate during a step is taken up when that step waits again, or right after it.

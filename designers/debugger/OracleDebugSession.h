@@ -2,13 +2,9 @@
 
 // The Oracle debugging session: a target session runs one PL/SQL block in debug mode while a
 // controller session attaches to it and drives it with DBMS_DEBUG. Both are copies of the caller's
-// connection. The block runs as a job the session owns (RunningJob); every controller statement runs
-// on the controller's serial worker, one after another, so a breakpoint change during a long step
-// waits for it. What happens is told to a listener, on those threads.
-//
-// A run's end is handed back on the main thread once; a run started before that hand-over (the
-// window starts the next run as soon as it sees the last one end) begins right after it, so the
-// last run's end is never dropped for the new one.
+// connection. The block runs on a thread of its own; every controller statement runs on the
+// controller's serial worker, one after another, so a breakpoint change during a long step waits for
+// it. What happens is told to a listener, on those threads.
 
 #include "designers/debugger/OracleDebugStatements.h"
 #include "model/KRVBreakPoint.h"
@@ -17,13 +13,13 @@
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QPair>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class SQLConnection;
 
@@ -63,7 +59,7 @@ public:
     OracleDebugSession(const OracleDebugSession &) = delete;
     OracleDebugSession &operator=(const OracleDebugSession &) = delete;
 
-    // Main thread. Starts the block with the breakpoints to set; false while a run is active.
+    // Starts the block with the breakpoints to set; false while a run is active.
     bool start(const QString &block, const QList<KRVBreakPointPtr> &breakPoints);
     // One step command (OracleDebugStatements::StepCommand); false while one runs or no run is active.
     bool step(int command);
@@ -88,7 +84,6 @@ public:
     QString getValue(const QString &name, int *status);
 
 private:
-    void startNow(const QString &block, const QList<KRVBreakPointPtr> &breakPoints);
     void runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints);
     void synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints);
     void doStep(int command);
@@ -109,13 +104,10 @@ private:
     std::atomic<bool> m_terminateAsked{false};
     mutable std::mutex m_lock; // the breakpoint states, the current stop and the closing flag
     bool m_closing = false;
-    bool m_attached = false; // the controller attached and the block about to run
     QHash<const KRVBreakPoint *, OracleBreakPointState> m_states;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
     int64_t m_currentStackDepth = -1;
     QList<OracleExecutionLineInfo> m_stack;
+    std::thread m_targetThread;
     std::unique_ptr<SerialWorker> m_worker; // the controller's statements
-    QObject m_owner;                        // the target's runs, on the main thread
-    RunningJob m_targetRun{&m_owner};
-    std::function<void()> m_startAfterHandOver; // main thread
 };

@@ -7,8 +7,6 @@
 #include "access/SQLConnection.h"
 #include "designers/debugger/DemoStandin.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -168,28 +166,6 @@ TEST_F(DebugSessionOnStandin, StopsAtABreakpointReadsAndSetsAValueAndEndsWithThe
     EXPECT_TRUE(recorder.log.endsWith("Debug Session Ended.\n")) << recorder.log.toStdString();
     EXPECT_EQ(recorder.output, "7500\n");
     EXPECT_FALSE(session->debugging());
-}
-
-// The next run asked as soon as the last one told its end, before the main thread heard of it: it
-// starts once the last end was handed over, and stops and ends like a first run.
-TEST_F(DebugSessionOnStandin, ARunAskedRightAfterTheLastEndedFollowsIt)
-{
-    ASSERT_TRUE(session->start(kRaiseBlock, {}));
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished && recorder.ended; }));
-    ASSERT_FALSE(recorder.output.isEmpty()) << "the first run told its output";
-    EXPECT_FALSE(session->debugging());
-    // Both threads told their ends already: nothing writes these now.
-    recorder.ended = recorder.finished = false;
-    ASSERT_TRUE(session->start(kRaiseBlock, {breakPoint("RAISE_SALARY", 14)}));
-    EXPECT_FALSE(session->start(kRaiseBlock, {})) << "one run asked at a time";
-    QDeadlineTimer deadline(60000);
-    while (!session->isRunActive() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(session->isRunActive()) << "the second run to begin";
-    ASSERT_TRUE(recorder.waitForStop(1)) << recorder.log.toStdString();
-    EXPECT_EQ(recorder.stops.size(), 1);
-    ASSERT_TRUE(session->step(kTerminate));
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finished && recorder.ended; }));
 }
 
 TEST_F(DebugSessionOnStandin, StepsWalkTheStackAndTerminateEndsTheRun)

@@ -14,7 +14,6 @@
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
-#include "support/SlowServer.h"
 #include "ui/controls/TableCells.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -114,7 +113,7 @@ class DebuggerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_process = StartDemoStandin(moreServerArgs());
+        m_process = StartDemoStandin();
         ASSERT_TRUE(m_process);
         server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
         server->setName("KORVANE_DEMO");
@@ -136,8 +135,6 @@ protected:
             d->close();
         EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
     }
-    virtual std::vector<std::string> moreServerArgs() const { return {}; }
-    const korvane::test::StandinServerProcess &standin() const { return *m_process; }
     OracleDebugger *start()
     {
         if (!StartDebugger({server->sqlConnection(), routine, kRaiseBlock}))
@@ -809,47 +806,3 @@ TEST_F(DebuggerWindow, ABreakpointOnAUnitThatDoesNotExistShowsFailed)
     EXPECT_EQ(rows, QStringList({"NO_SUCH_UNIT Failed", "RAISE_SALARY Succeed"}));
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
-
-namespace {
-
-class SlowDebuggerWindow : public DebuggerWindow
-{
-protected:
-    std::vector<std::string> moreServerArgs() const override { return {"--fault-control"}; }
-    void TearDown() override
-    {
-        DebuggerWindow::TearDown();
-        SlowStatements(standin(), "", 0);
-    }
-};
-
-// The target session starts slowly: the window keeps answering; a close meanwhile lets the run end,
-// then the window goes.
-TEST_F(SlowDebuggerWindow, TheWindowAnswersWhileTheTargetStartsAndAClosedOneGoesOnceTheRunEnded)
-{
-    addBreakPoint(14);
-    for (const bool closed : {false, true}) {
-        SCOPED_TRACE(closed ? "closed during the start" : "left open");
-        SlowStatements(standin(), "DBMS_DEBUG.INITIALIZE", 1500);
-        QPointer<OracleDebugger> d = start();
-        ASSERT_TRUE(d);
-        LoopTurnsWhile starting(
-            [&] { return d && d->debugging() && d->dataAndWatchTableView()->rowCount() == 0; });
-        if (closed) {
-            d->close();
-            EXPECT_TRUE(waitUntil([&] { return d.isNull(); })) << "the window to go once its run ended";
-            EXPECT_GE(starting.turns(), 3) << "the loop turned while the target started";
-            EXPECT_GE(SlowStatements(standin(), "", 0), 1) << "the start was the slow statement";
-            break;
-        }
-        ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
-            << log(d).toStdString();
-        EXPECT_GE(starting.turns(), 3) << "the loop turned while the target started";
-        EXPECT_GE(SlowStatements(standin(), "", 0), 1) << "the start was the slow statement";
-        EXPECT_EQ(d->currentInfo().lineNumber, 14);
-        ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
-        EXPECT_EQ(log(d).count("DBMS Output:"), 1);
-    }
-}
-
-} // namespace
