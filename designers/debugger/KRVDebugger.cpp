@@ -7,6 +7,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneSQLLexer.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableCells.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -94,7 +95,11 @@ QTableWidgetItem *cell(const QString &text)
 QString DebuggerCallTip(const QList<KRVDebuggerVariable> &data, const QList<KRVDebuggerVariable> &watch,
                         const QString &word, int64_t style)
 {
-    if ((style != 0 && style != 7) || word.isEmpty())
+    // A plain identifier, or one the editor's completion knows (a declared variable once the code
+    // model has read the unit): both are names a variable may have.
+    if ((style != KorvaneSQLLexer::Default && style != KorvaneSQLLexer::Identifier &&
+         style != KorvaneSQLLexer::KnownIdentifier) ||
+        word.isEmpty())
         return QString();
     for (const QList<KRVDebuggerVariable> *list : {&data, &watch})
         for (const KRVDebuggerVariable &v : *list)

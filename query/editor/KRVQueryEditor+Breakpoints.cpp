@@ -152,6 +152,15 @@ void KRVQueryEditor::setMouseDwellTime(int64_t milliseconds)
     m_scintillaView->setGeneralProperty(SB::SCI_SETMOUSEDWELLTIME, static_cast<int>(milliseconds));
 }
 
+// Text scrolled into view or stopped at a moment ago may not be styled yet (styling waits for the next
+// paint): what reads styles styles it first.
+void KRVQueryEditor::styleUpTo(long position)
+{
+    const long styledTo = m_scintillaView->SendScintilla(SB::SCI_GETENDSTYLED);
+    if (position > styledTo)
+        m_scintillaView->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(styledTo), position);
+}
+
 void KRVQueryEditor::mouseDwellStarted(int x, int y)
 {
     if (!m_delegate)
@@ -160,10 +169,7 @@ void KRVQueryEditor::mouseDwellStarted(int x, int y)
     const long position =
         v->SendScintilla(SB::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), static_cast<long>(y));
     const QString word = v->wordAtPosition(position);
-    // Text scrolled into view a moment ago may not be styled yet (styling waits for the next paint).
-    const long styledTo = v->SendScintilla(SB::SCI_GETENDSTYLED);
-    if (position >= styledTo)
-        v->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(styledTo), position + 1);
+    styleUpTo(position + 1);
     const long style = v->SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
     const QString tip = m_delegate->queryEditorCallTipStringForString(this, word, style);
     if (!tip.isNull())
@@ -185,6 +191,7 @@ QStringList KRVQueryEditor::getEditorIdentifiersAtLine(int64_t line)
         to = v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     }
     QSet<QString> found;
+    styleUpTo(to);
     if (from >= 0 && to > from) {
         // One text byte and one style byte per position, and two closing zero bytes.
         QByteArray cells(static_cast<qsizetype>(to - from) * 2 + 2, '\0');

@@ -266,6 +266,7 @@ public:
     // The framework's margin click and mouse rest reports.
     void breakPointMarginClicked(intptr_t position);
     void mouseDwellStarted(int x, int y);
+    void styleUpTo(long position);
     void mouseDwellEnded();
 
 signals:

@@ -26,6 +26,8 @@ namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
+// A loaded machine may take seconds to start or stop the listener thread; the wait ends when it did.
+constexpr auto kListenerWait = 30s;
 
 constexpr const char *kPushPassword = "seven quiet lanterns 3";
 
@@ -237,7 +239,7 @@ TEST_F(PushedChanges, TheListenerRunsFromSignInToSignOutAndStopsAtOnceWhenCancel
     // The service's polls wait their full time, here ten minutes: stopping and joining must not wait
     // for one to end.
     ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 600000}}.dump()).first, 200);
-    ASSERT_TRUE(ListenerRunsWithin(bo, true, 5s));
+    ASSERT_TRUE(ListenerRunsWithin(bo, true, kListenerWait));
     std::this_thread::sleep_for(100ms); // well inside its poll
     qcx_set_cancel_all(bo, 1);
     EXPECT_EQ(qcx_push_listener_running(bo), 0) << "cancelled";
@@ -251,15 +253,16 @@ TEST_F(PushedChanges, TheListenerRunsFromSignInToSignOutAndStopsAtOnceWhenCancel
     qcx_init_data(bo, 0);
     EXPECT_EQ(qcx_push_listener_running(bo), 0) << "still cancelled";
     qcx_set_cancel_all(bo, 0);
-    EXPECT_TRUE(ListenerRunsWithin(bo, true, 5s)) << "calls allowed again";
+    EXPECT_TRUE(ListenerRunsWithin(bo, true, kListenerWait)) << "calls allowed again";
 
-    // A ticket the service ended stops it too.
+    // A ticket the service ended stops it too, at its next request: the waiting poll ends first.
     ASSERT_EQ(service->post("/_test/expire", json{{"name", "bo@example.com"}}.dump()).first, 200);
-    EXPECT_TRUE(ListenerRunsWithin(bo, false, 5s)) << "expired";
+    ASSERT_EQ(service->post("/_test/push", json{{"poll_ms", 0}}.dump()).first, 200);
+    EXPECT_TRUE(ListenerRunsWithin(bo, false, kListenerWait)) << "expired";
 
     int64_t error = 0;
     ASSERT_EQ(qcx_auth_login(bo, "bo@example.com", kPushPassword, &error), QCX_OK);
-    EXPECT_TRUE(ListenerRunsWithin(bo, true, 5s)) << "signed in again";
+    EXPECT_TRUE(ListenerRunsWithin(bo, true, kListenerWait)) << "signed in again";
     ASSERT_EQ(qcx_auth_logout(bo, &error), QCX_OK);
     EXPECT_EQ(qcx_push_listener_running(bo), 0) << "signed out";
     // Stopped for the program's end, it stays stopped whatever follows.

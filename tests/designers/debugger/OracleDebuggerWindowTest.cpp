@@ -503,6 +503,7 @@ TEST(DebuggerCallTip, NamesAFrameVariableThenAWatchIgnoringCase)
         const char *tip; // null: none
     } cases[] = {
         {"V_SAL", 7, "V_SAL := 5000"},
+        {"V_SAL", 11, "V_SAL := 5000"},
         {"v_Sal", 0, "V_SAL := 5000"},
         {"p_new_sal", 7, "P_NEW_SAL := NULL"},
         {"V_DEPT", 7, "V_DEPT := 10"},
