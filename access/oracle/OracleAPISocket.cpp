@@ -405,8 +405,8 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 return v.toByteArray();
             return cStringFromString(v.toString(), m_ourEncoding, nullptr);
         };
-        if (value.canConvert<BindOutputObject *>() &&
-            value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
+        // The type's identity alone: asking whether a value converts looks up the conversion tables.
+        if (value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
             BindOutputObject *out = value.value<BindOutputObject *>();
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, out->pointer(),
                                        static_cast<sb4>(out->length()), type, nullptr, nullptr, nullptr, 0,
@@ -575,9 +575,10 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
         notConnected();
         return m_status;
     }
-    QByteArray text = bindSQL->usecquery
-                          ? QByteArray(bindSQL->cquery, static_cast<qsizetype>(bindSQL->cquerylen))
-                          : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
+    // The caller's bytes outlive the call: they are not copied for each record of an import.
+    QByteArray text = bindSQL->usecquery ? QByteArray::fromRawData(bindSQL->cquery,
+                                                                   static_cast<qsizetype>(bindSQL->cquerylen))
+                                         : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
     OCIStmt *stmt = nullptr;
     m_status =
         KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
