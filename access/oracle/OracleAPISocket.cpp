@@ -380,6 +380,8 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
 
 bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemory &memory)
 {
+    // Most values keep one buffer: the list grows once, not step by step for every record.
+    memory.buffers.reserve(memory.buffers.size() + static_cast<size_t>(bindSQL->values.size()));
     for (qsizetype i = 0; i < bindSQL->values.size(); ++i) {
         const QVariant &value = bindSQL->values[i];
         const ub2 type = static_cast<ub2>(i < bindSQL->types.size() ? bindSQL->types[i] : SQLT_STR);
