@@ -129,3 +129,38 @@ TEST(StandinSessions, CommittedChangesOutliveAKilledServerAndOpenOnesDoNot)
     EXPECT_EQ(after.scalar("SELECT COUNT(*) || ':' || SUM(A) FROM T"), "2:3");
     EXPECT_EQ(after.scalar("SELECT COUNT(*) || ':' || SUM(A) FROM HR.H"), "2:2");
 }
+
+// The same text run again after its own session's DDL is refused as a new statement would be:
+// nothing kept for the earlier runs answers for it.
+TEST(StandinSessions, RepeatedInsertMeetsItsOwnSessionsDDL)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-own-ddl";
+    korvane::test::StandinServerProcess server(home + "/data", {"--user", "scott:tiger"});
+    ASSERT_TRUE(server.start());
+    Client scott;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    const struct
+    {
+        const char *name;
+        std::string table;
+        std::string change;
+        std::string error;
+    } cases[] = {
+        {"a column added", "T", "ALTER TABLE T ADD (B NUMBER)", "ORA-00947"},
+        {"a trigger that refuses the row", "U",
+         "CREATE TRIGGER U_NO BEFORE INSERT ON U FOR EACH ROW BEGIN "
+         "RAISE_APPLICATION_ERROR(-20001, 'no more rows'); END;",
+         "ORA-20001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string insert = "INSERT INTO " + c.table + " VALUES (1)";
+        ASSERT_EQ(scott.run("CREATE TABLE " + c.table + " (A NUMBER)"), OCI_SUCCESS) << scott.error();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(scott.run(insert), OCI_SUCCESS) << scott.error();
+        ASSERT_EQ(scott.run(c.change), OCI_SUCCESS) << scott.error();
+        EXPECT_NE(scott.run(insert), OCI_SUCCESS);
+        EXPECT_EQ(scott.error().substr(0, c.error.size()), c.error);
+        EXPECT_EQ(scott.scalar("SELECT COUNT(*) FROM " + c.table), "3") << "the refused insert added nothing";
+    }
+}
