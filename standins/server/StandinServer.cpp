@@ -596,7 +596,7 @@ void fnHexToRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
 class Session
 {
 public:
-    Session(int fd) : m_fd(fd) {}
+    Session(int fd) : m_fd(fd), m_requests(fd) {}
     ~Session()
     {
         unregister();
@@ -607,7 +607,7 @@ public:
     void serve()
     {
         std::string frame;
-        while (standin::recvFrame(m_fd, frame)) {
+        while (m_requests.next(frame)) {
             standin::Reader in(frame);
             auto op = static_cast<standin::Op>(in.u8());
             // The answer's memory is kept from request to request: a fetch writes its rows straight
@@ -3637,7 +3637,7 @@ private:
     bool requestWaiting() const
     {
         pollfd p{m_fd, POLLIN, 0};
-        return ::poll(&p, 1, 0) != 0;
+        return m_requests.holdsBytes() || ::poll(&p, 1, 0) != 0;
     }
 
     void readFile(standin::Reader &in, standin::Writer &out)
@@ -3691,6 +3691,7 @@ private:
 
 private:
     int m_fd;
+    standin::FrameReader m_requests;
     std::mutex m_dbMutex;
     sqlite3 *m_db = nullptr;
     standin::TransactionStatements m_transaction;
