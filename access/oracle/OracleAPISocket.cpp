@@ -380,6 +380,8 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
 
 bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemory &memory)
 {
+    // Most values keep one buffer: the list grows once, not step by step for every record.
+    memory.buffers.reserve(memory.buffers.size() + static_cast<size_t>(bindSQL->values.size()));
     for (qsizetype i = 0; i < bindSQL->values.size(); ++i) {
         const QVariant &value = bindSQL->values[i];
         const ub2 type = static_cast<ub2>(i < bindSQL->types.size() ? bindSQL->types[i] : SQLT_STR);
@@ -405,8 +407,8 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 return v.toByteArray();
             return cStringFromString(v.toString(), m_ourEncoding, nullptr);
         };
-        if (value.canConvert<BindOutputObject *>() &&
-            value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
+        // The type's identity alone: asking whether a value converts looks up the conversion tables.
+        if (value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
             BindOutputObject *out = value.value<BindOutputObject *>();
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, out->pointer(),
                                        static_cast<sb4>(out->length()), type, nullptr, nullptr, nullptr, 0,
@@ -575,9 +577,10 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
         notConnected();
         return m_status;
     }
-    QByteArray text = bindSQL->usecquery
-                          ? QByteArray(bindSQL->cquery, static_cast<qsizetype>(bindSQL->cquerylen))
-                          : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
+    // The caller's bytes outlive the call: they are not copied for each record of an import.
+    QByteArray text = bindSQL->usecquery ? QByteArray::fromRawData(bindSQL->cquery,
+                                                                   static_cast<qsizetype>(bindSQL->cquerylen))
+                                         : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
     OCIStmt *stmt = nullptr;
     m_status =
         KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);

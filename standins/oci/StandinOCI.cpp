@@ -201,6 +201,7 @@ struct Server : Handle
 {
     std::mutex io;
     int fd = -1;
+    standin::FrameReader answers; // of fd
     bool dead = false;
     std::string host;
     int port = 0;
@@ -483,7 +484,7 @@ sword roundTrip(Server *srv, OCIError *errhp, const standin::Writer &req, std::s
     std::lock_guard<std::mutex> lock(srv->io);
     if (srv->fd < 0 || srv->dead)
         return fail(errhp, oraError(3114));
-    if (!standin::sendFrame(srv->fd, req.bytes()) || !standin::recvFrame(srv->fd, answer)) {
+    if (!standin::sendFrame(srv->fd, req.bytes()) || !srv->answers.next(answer)) {
         srv->dead = true;
         ::close(srv->fd);
         srv->fd = -1;
@@ -1159,6 +1160,7 @@ extern "C" sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraTex
     if (srv->fd >= 0)
         ::close(srv->fd);
     srv->fd = fd;
+    srv->answers.reset(fd);
     srv->dead = false;
     srv->host = host;
     srv->port = atoi(port.c_str());

@@ -44,6 +44,7 @@
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TemporaryTables.h"
 #include "standins/server/TextMatching.h"
+#include "standins/server/TransactionStatements.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/UnitErrors.h"
@@ -595,7 +596,7 @@ void fnHexToRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
 class Session
 {
 public:
-    Session(int fd) : m_fd(fd) {}
+    Session(int fd) : m_fd(fd), m_requests(fd) {}
     ~Session()
     {
         unregister();
@@ -606,7 +607,7 @@ public:
     void serve()
     {
         std::string frame;
-        while (standin::recvFrame(m_fd, frame)) {
+        while (m_requests.next(frame)) {
             standin::Reader in(frame);
             auto op = static_cast<standin::Op>(in.u8());
             // The answer's memory is kept from request to request: a fetch writes its rows straight
@@ -793,6 +794,7 @@ private:
         forgetEmbeddedStatements();
         // The session's rows of temporary tables are in its connection's temp database.
         standin::forgetTemporaryRowsOf(m_sid);
+        m_transaction.forget();
         std::lock_guard<std::mutex> lock(m_dbMutex);
         if (m_db) {
             // An open transaction of a dropped session is rolled back, as the server would.
@@ -1079,7 +1081,7 @@ private:
 
     bool commit(OraError &err)
     {
-        if (inTransaction() && !execSimple(m_db, "COMMIT")) {
+        if (inTransaction() && m_transaction.commit(m_db) != SQLITE_OK) {
             err = mapSqliteError(m_db, sqlite3_errcode(m_db));
             return false;
         }
@@ -1652,7 +1654,7 @@ private:
         bool begun = false;
         const auto begin = [&] {
             if (!inTransaction())
-                begun = execSimple(m_db, "BEGIN") || begun;
+                begun = (m_transaction.begin(m_db) == SQLITE_OK) || begun;
         };
         if (r.kind == standin::Rewritten::Sql)
             installStoredFunctions(r.sql);
@@ -1668,7 +1670,7 @@ private:
         case standin::Rewritten::Rollback:
             ++standin::serverCounters().userRollbacks;
             if (inTransaction())
-                execSimple(m_db, "ROLLBACK");
+                m_transaction.rollback(m_db);
             standin::releaseShareLocks(m_sid);
             break;
         case standin::Rewritten::SetSchema:
@@ -1844,7 +1846,7 @@ private:
         standin::serverCounters().userCommits += commits && ok && r.kind != standin::Rewritten::Commit;
         if (!ok) {
             if (begun && inTransaction())
-                execSimple(m_db, "ROLLBACK");
+                m_transaction.rollback(m_db);
             noteSessionTemporaryRows(temporaryTables);
             fail(out, err);
             return;
@@ -2155,7 +2157,7 @@ private:
     void markBlockChange()
     {
         if (!inTransaction())
-            m_blockBegun = execSimple(m_db, "BEGIN") || m_blockBegun;
+            m_blockBegun = (m_transaction.begin(m_db) == SQLITE_OK) || m_blockBegun;
         else if (!m_blockMarked && !m_blockBegun)
             m_blockMarked = execSimple(m_db, "SAVEPOINT korvane_block");
     }
@@ -2704,7 +2706,7 @@ private:
             if (statement == "COMMIT" && !commit(err))
                 return {err.code, err.text};
             if (statement == "ROLLBACK" && inTransaction())
-                execSimple(m_db, "ROLLBACK");
+                m_transaction.rollback(m_db);
             m_blockBegun = m_blockMarked = false;
             return {};
         }
@@ -2779,7 +2781,7 @@ private:
         if (m_blockMarked)
             execSimple(m_db, "RELEASE korvane_block");
         if (err.code && m_blockBegun && inTransaction())
-            execSimple(m_db, "ROLLBACK");
+            m_transaction.rollback(m_db);
         m_blockBegun = m_blockMarked = false;
         if (!err.code && autoCommit)
             commit(err);
@@ -3201,7 +3203,7 @@ private:
         if (!attachSchemas(r.attach, err) || (r.ddl && !commit(err)))
             return err;
         if (!r.ddl && !inTransaction())
-            execSimple(m_db, "BEGIN");
+            m_transaction.begin(m_db);
         m_authorizeAll = r.ddl;
         const int64_t rows = runChange(r.sql, {}, err);
         m_authorizeAll = false;
@@ -3635,7 +3637,7 @@ private:
     bool requestWaiting() const
     {
         pollfd p{m_fd, POLLIN, 0};
-        return ::poll(&p, 1, 0) != 0;
+        return m_requests.holdsBytes() || ::poll(&p, 1, 0) != 0;
     }
 
     void readFile(standin::Reader &in, standin::Writer &out)
@@ -3689,8 +3691,10 @@ private:
 
 private:
     int m_fd;
+    standin::FrameReader m_requests;
     std::mutex m_dbMutex;
     sqlite3 *m_db = nullptr;
+    standin::TransactionStatements m_transaction;
     std::string m_user, m_schema;
     std::set<std::string> m_attached;
     uint64_t m_sid = 0;

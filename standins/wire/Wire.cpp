@@ -1,5 +1,6 @@
 #include "standins/wire/Wire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -345,6 +346,51 @@ bool recvFrame(int fd, std::string &payload)
         return false;
     payload.resize(n);
     return n == 0 || readAll(fd, payload.data(), n);
+}
+
+// Until the buffer holds at least `bytes` bytes from its start, taking whatever else has arrived.
+bool FrameReader::fill(size_t bytes)
+{
+    constexpr size_t kRoom = 64 * 1024;
+    if (m_at > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_at, m_end - m_at);
+        m_end -= m_at;
+        m_at = 0;
+    }
+    if (m_buffer.size() < std::max(bytes, kRoom))
+        m_buffer.resize(std::max(bytes, kRoom));
+    while (m_end < bytes) {
+        ssize_t r;
+        do
+            r = ::recv(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end, 0);
+        while (r < 0 && errno == EINTR);
+        if (r <= 0)
+            return false;
+        m_end += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+bool FrameReader::next(std::string &payload)
+{
+    if (m_end - m_at < 4 && !fill(4))
+        return false;
+    const auto *head = reinterpret_cast<const unsigned char *>(m_buffer.data() + m_at);
+    const uint32_t n = head[0] | (head[1] << 8) | (head[2] << 16) | (static_cast<uint32_t>(head[3]) << 24);
+    if (n > (1u << 30))
+        return false;
+    m_at += 4;
+    const size_t have = std::min<size_t>(m_end - m_at, n);
+    payload.assign(m_buffer.data() + m_at, have);
+    m_at += have;
+    if (m_at == m_end)
+        m_at = m_end = 0;
+    // The rest of a large frame goes straight into the payload.
+    if (have < n) {
+        payload.resize(n);
+        return readAll(m_fd, payload.data() + have, n - have);
+    }
+    return true;
 }
 
 int connectTo(const std::string &host, int port)

@@ -256,6 +256,30 @@ private:
 bool sendFrame(int fd, const std::string &payload);
 bool recvFrame(int fd, std::string &payload);
 
+// The frames of one socket, read as recvFrame reads them but with one receive for a small frame
+// that arrives whole (its head and payload together); bytes that came after it wait for the next.
+class FrameReader
+{
+public:
+    explicit FrameReader(int fd = -1) : m_fd(fd) {}
+    void reset(int fd)
+    {
+        m_fd = fd;
+        m_at = m_end = 0;
+    }
+    bool next(std::string &payload);
+    // Bytes of a frame not yet taken, which polling the socket does not see.
+    bool holdsBytes() const { return m_at < m_end; }
+
+private:
+    bool fill(size_t bytes);
+
+    int m_fd;
+    std::string m_buffer; // its size is its room; the frames' bytes lie from m_at to m_end
+    size_t m_at = 0;
+    size_t m_end = 0;
+};
+
 // A TCP connection to 127.0.0.1-style host and port; -1 when nothing listens.
 int connectTo(const std::string &host, int port);
 

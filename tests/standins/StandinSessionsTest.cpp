@@ -90,3 +90,77 @@ TEST(StandinSessions, RepeatedStatementMeetsAnotherSessionsChange)
         }
     }
 }
+
+// A session's changes as the server stands when it is killed: what each autocommitted statement
+// changed is on disk after the restart, in the schema the session stood in at the time, and what
+// the open transaction changed is not. The session's connection changes with its schema between
+// the statements.
+TEST(StandinSessions, CommittedChangesOutliveAKilledServerAndOpenOnesDoNot)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-killed";
+    korvane::test::StandinServerProcess server(home + "/data", {"--user", "scott:tiger", "--user", "hr:hr"});
+    ASSERT_TRUE(server.start());
+    {
+        Client hr;
+        ASSERT_EQ(hr.connect(server.descriptor(), "hr", "hr"), OCI_SUCCESS) << hr.error();
+        for (const char *statement : {"CREATE TABLE H (A NUMBER)", "GRANT INSERT, SELECT ON H TO SCOTT"})
+            ASSERT_EQ(hr.run(statement), OCI_SUCCESS) << statement << ": " << hr.error();
+    }
+    Client scott;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    const auto runOpen = [&](const std::string &sql) {
+        OCIStmt *st = scott.prepare(sql);
+        const sword rc = OCIStmtExecute(scott.svc, st, scott.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return rc;
+    };
+    for (const char *statement :
+         {"CREATE TABLE T (A NUMBER)", "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)",
+          "ALTER SESSION SET CURRENT_SCHEMA = HR", "INSERT INTO H VALUES (1)", "INSERT INTO H VALUES (1)"})
+        ASSERT_EQ(scott.run(statement), OCI_SUCCESS) << statement << ": " << scott.error();
+    for (const char *statement : {"INSERT INTO H VALUES (2)", "INSERT INTO SCOTT.T VALUES (3)"})
+        ASSERT_EQ(runOpen(statement), OCI_SUCCESS) << statement << ": " << scott.error();
+    EXPECT_EQ(scott.scalar("SELECT COUNT(*) FROM H"), "3") << "the session sees its own open change";
+    const int port = server.port();
+    server.kill();
+    ASSERT_TRUE(server.start(port));
+    Client after;
+    ASSERT_EQ(after.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << after.error();
+    EXPECT_EQ(after.scalar("SELECT COUNT(*) || ':' || SUM(A) FROM T"), "2:3");
+    EXPECT_EQ(after.scalar("SELECT COUNT(*) || ':' || SUM(A) FROM HR.H"), "2:2");
+}
+
+// The same text run again after its own session's DDL is refused as a new statement would be:
+// nothing kept for the earlier runs answers for it.
+TEST(StandinSessions, RepeatedInsertMeetsItsOwnSessionsDDL)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-own-ddl";
+    korvane::test::StandinServerProcess server(home + "/data", {"--user", "scott:tiger"});
+    ASSERT_TRUE(server.start());
+    Client scott;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    const struct
+    {
+        const char *name;
+        std::string table;
+        std::string change;
+        std::string error;
+    } cases[] = {
+        {"a column added", "T", "ALTER TABLE T ADD (B NUMBER)", "ORA-00947"},
+        {"a trigger that refuses the row", "U",
+         "CREATE TRIGGER U_NO BEFORE INSERT ON U FOR EACH ROW BEGIN "
+         "RAISE_APPLICATION_ERROR(-20001, 'no more rows'); END;",
+         "ORA-20001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string insert = "INSERT INTO " + c.table + " VALUES (1)";
+        ASSERT_EQ(scott.run("CREATE TABLE " + c.table + " (A NUMBER)"), OCI_SUCCESS) << scott.error();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(scott.run(insert), OCI_SUCCESS) << scott.error();
+        ASSERT_EQ(scott.run(c.change), OCI_SUCCESS) << scott.error();
+        EXPECT_NE(scott.run(insert), OCI_SUCCESS);
+        EXPECT_EQ(scott.error().substr(0, c.error.size()), c.error);
+        EXPECT_EQ(scott.scalar("SELECT COUNT(*) FROM " + c.table), "3") << "the refused insert added nothing";
+    }
+}

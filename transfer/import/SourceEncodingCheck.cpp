@@ -40,6 +40,7 @@ std::optional<int64_t> FirstInvalidLine(const QString &path, uint64_t encoding)
         std::strncmp(info->iconvName, "UTF-32", 6) == 0 || std::strncmp(info->iconvName, "UCS", 3) == 0)
         return std::nullopt;
     Converter converter(info->iconvName);
+    const bool utf8 = std::strcmp(info->iconvName, "UTF-8") == 0;
     QFile file(path);
     if (!converter.valid() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -53,8 +54,20 @@ std::optional<int64_t> FirstInvalidLine(const QString &path, uint64_t encoding)
         if (end && in.isEmpty())
             return std::nullopt;
         char *from = in.data();
-        size_t left = static_cast<size_t>(in.size());
-        while (left > 0) {
+        char *const stop = in.data() + in.size();
+        while (from < stop) {
+            // In UTF-8 a plain ASCII byte is a whole character: runs of them skip the converter,
+            // which only sees the runs between them (where a plain byte ends any sequence).
+            if (utf8) {
+                for (; from < stop && static_cast<unsigned char>(*from) < 0x80; ++from)
+                    line += *from == '\n';
+                if (from == stop)
+                    break;
+            }
+            char *const segmentEnd =
+                utf8 ? std::find_if(from, stop, [](char b) { return static_cast<unsigned char>(b) < 0x80; })
+                     : stop;
+            size_t left = static_cast<size_t>(segmentEnd - from);
             char *to = out;
             size_t room = sizeof out;
             const char *before = from;
@@ -63,12 +76,12 @@ std::optional<int64_t> FirstInvalidLine(const QString &path, uint64_t encoding)
             if (done != size_t(-1) || errno == E2BIG)
                 continue;
             // A sequence cut by the chunk's end waits for the next chunk; at the file's end it is bad.
-            if (errno == EINVAL && !end)
+            if (errno == EINVAL && !end && segmentEnd == stop)
                 break;
             return line;
         }
         if (end)
             return std::nullopt;
-        pending = QByteArray(from, static_cast<qsizetype>(left));
+        pending = QByteArray(from, static_cast<qsizetype>(stop - from));
     }
 }

@@ -323,6 +323,9 @@ TEST(SourceEncoding, TheFirstBadByteNamesItsLine)
         {"a Latin-1 byte in UTF-8", "id,name\n1,ok\n2,J\xfcrgen\n3,x\xff\n", 4, 3},
         {"a sequence cut at the end", "id\n1\n\xc3", 4, 3},
         {"a sequence across a read's end", longLine + "\xc3\xbc\n\xff", 4, 2},
+        {"a sequence cut by a plain byte", "id\n1,J\xc3rgen\n", 4, 2},
+        {"a lone continuation byte", "id\n1\n2,\x80\n", 4, 3},
+        {"an overlong plain byte", "id\n1,\xc1\x81\n", 4, 2},
         {"every byte is Latin-1", "id,name\n1,J\xfcrgen\n", 5, std::nullopt},
         {"UTF-16 is not checked", "\xff\xfe\x00", 10, std::nullopt},
     };

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <sys/stat.h>
 #include <thread>
 
@@ -434,6 +435,64 @@ TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
         ASSERT_TRUE(process()->start(port));
         server->sqlConnection()->connect();
         EXPECT_EQ(rows("IMP"), (std::vector<std::string>{"8|eight", "9|nine"}));
+    }
+}
+
+// The server killed while the rows go in: under autocommit the rows the run counted as added are on
+// disk after the restart (and at most the one whose answer the kill cut off), in the source's order;
+// in one open transaction none of the run's rows is. Either way the run reports its failure.
+TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
+{
+    constexpr int kRows = 400;
+    std::string source = "ID,NAME\n";
+    for (int i = 1; i <= kRows; ++i)
+        source += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+    for (const bool autoCommit : {true, false}) {
+        SCOPED_TRACE(autoCommit ? "autocommit" : "one open transaction");
+        fresh({"--fault-control"});
+        run({kEmpTable, "INSERT INTO IMP VALUES (0, 'kept')"});
+        server->sqlConnection()->setAutoCommit(autoCommit);
+        auto profile = job({{source.c_str(), "IMP"}}, kImportAppend, true);
+        server->sqlConnection()->setAutoCommit(true);
+        ASSERT_TRUE(profile->setupImportMode());
+        ASSERT_EQ(profile->getConnection()->isAutoCommit(), autoCommit);
+        // Each row waits on the server a moment, so that the kill lands inside the run.
+        ASSERT_EQ(process()->setFaults({}, {10, "insert into"}), 0);
+        QFile::remove(logPath());
+        FILE *log = OpenImportLogFile(*schema);
+        ASSERT_NE(log, nullptr);
+        profile->setLogFile(log);
+        std::thread killer([&] {
+            // Waits for the fifth row, at most 60 s of 10 ms steps, then kills the server.
+            for (int step = 0; step < 6000 && profile->statProcessed < 5; ++step)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            process()->kill();
+        });
+        const int port = process()->port();
+        profile->start();
+        killer.join();
+        std::fclose(log);
+        const int64_t added = profile->statAdded;
+        ASSERT_LT(added, kRows) << "the kill landed inside the run";
+        ASSERT_GE(profile->statProcessed, 5);
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully")
+            << lines.join('\n').toStdString();
+        ASSERT_TRUE(process()->start(port));
+        server->sqlConnection()->connect();
+        const std::vector<std::string> now = rows("IMP");
+        ASSERT_FALSE(now.empty());
+        EXPECT_EQ(now.front(), "0|kept");
+        const int64_t found = static_cast<int64_t>(now.size()) - 1;
+        if (autoCommit) {
+            EXPECT_TRUE(found == added || found == added + 1)
+                << found << " rows on disk, " << added << " added";
+            EXPECT_GE(added, 4);
+        } else {
+            EXPECT_EQ(found, 0) << "no row of the open transaction";
+        }
+        for (int64_t i = 1; i <= found && i < static_cast<int64_t>(now.size()); ++i)
+            EXPECT_EQ(now[static_cast<size_t>(i)], std::to_string(i) + "|n" + std::to_string(i));
     }
 }
 
