@@ -538,6 +538,11 @@ void ImportWizard::setReferenceTables()
     reloadTableMapping();
 }
 
+void ImportWizard::showTargetTables()
+{
+    reloadTableMapping();
+}
+
 // Step 5: the target table of each source.
 QWidget *ImportWizard::buildTableMappingPage()
 {

@@ -97,6 +97,7 @@ private:
     bool takeFormatOptions() override;
     bool setupParameters() override;
     void setReferenceTables() override;
+    void showTargetTables() override;
     void endTableEditing() override;
     void setupFieldMappings() override;
     void showFieldMappings() override;

@@ -130,6 +130,7 @@ bool ImportWizardSteps::intoStep3(int &target)
             return false;
         m_filesPrepared = true;
         m_mappingPrepared = false;
+        m_referencesGiven = false;
     }
     m_job.showFormatOptions();
     return target != 5 || intoStep5();
@@ -147,7 +148,13 @@ bool ImportWizardSteps::intoStep5()
 {
     if (!m_mappingPrepared && !m_job.setupParameters())
         return false;
-    m_job.setReferenceTables();
+    // Coming back to step 5 must not turn a target typed there back into the reference table.
+    if (m_referencesGiven) {
+        m_job.showTargetTables();
+    } else {
+        m_job.setReferenceTables();
+        m_referencesGiven = true;
+    }
     return true;
 }
 

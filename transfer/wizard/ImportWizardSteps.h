@@ -23,7 +23,10 @@ public:
     virtual bool takeFormatOptions() = 0;
     // Into 5: the row range and value formats go to the job, which sets up its objects.
     virtual bool setupParameters() = 0;
+    // Gives the reference tables to the import objects as their targets and shows the targets; the
+    // second only shows them, keeping targets the user has chosen since.
     virtual void setReferenceTables() = 0;
+    virtual void showTargetTables() = 0;
     // Into 6, 7 and 8.
     virtual void endTableEditing() = 0;
     virtual void setupFieldMappings() = 0;
@@ -74,6 +77,7 @@ public:
     {
         m_filesPrepared = files;
         m_mappingPrepared = mapping;
+        m_referencesGiven = files; // a loaded profile's targets hold
     }
     int status() const { return m_status; }
     void setStatus(int status) { m_status = status; }
@@ -136,5 +140,6 @@ private:
     uint32_t m_enabled = 1u << 1;
     bool m_filesPrepared = false;
     bool m_mappingPrepared = false;
+    bool m_referencesGiven = false; // once per set of import objects
     int m_status = Choosing;
 };

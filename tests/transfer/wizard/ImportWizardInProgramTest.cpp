@@ -369,6 +369,72 @@ TEST_F(ImportWizardInProgram, ACsvWithIsoDatesImportsWithTheDefaults)
               3);
 }
 
+// A new table typed on step 5 stays the target after going back to the value page and changing
+// the rows read there, whether the source's name or the table the file was dropped on was proposed.
+TEST_F(ImportWizardInProgram, ATargetTypedOnStepFiveSurvivesChangesOnTheValuePage)
+{
+    const QString csv = write("EMP.csv", "EMPNO,ENAME,SAL\n7839,KING,5000\n7698,BLAKE,2850\n");
+    SelectDemoSchema(main.get(), 1);
+    ConnectionTreeDragDrop *dd = main->dragAndDrop();
+    dd->confirm = [](const QString &, const QString &) { return true; };
+    for (const bool droppedOnEmp : {false, true}) {
+        SCOPED_TRACE(droppedOnEmp ? "dropped on EMP" : "Import Wizard menu item");
+        ImportWizard *wizard = nullptr;
+        if (droppedOnEmp) {
+            const QModelIndex schemaRow =
+                main->treeIndexOf(ConnectionTreeItem::forObject(TAdmObjectPtr(demo())));
+            main->connectionTree()->expand(schemaRow);
+            const QModelIndex tablesRow =
+                ChildNamed(main->connectionTreeModel(), schemaRow, Localized("tables"));
+            main->connectionTree()->expand(tablesRow);
+            const QModelIndex empRow = ChildNamed(main->connectionTreeModel(), tablesRow, "EMP");
+            ASSERT_TRUE(empRow.isValid());
+            const auto dropped = droppedFiles({csv});
+            ASSERT_TRUE(dd->acceptDrop(main->connectionTree(), dropped.get(), empRow, -1, {}));
+            ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+            wizard = ImportWizard::openWizards().first();
+        } else {
+            wizard = openFromMenu();
+            ASSERT_TRUE(wizard);
+            find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+            click(wizard, "btnNext");
+            wizard->addSourceFiles({csv});
+        }
+        ASSERT_EQ(page(wizard), "step2");
+        for (int step = 3; step <= 5; ++step)
+            click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5");
+        auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+        auto target = [&] { return qobject_cast<QComboBox *>(grid->cellWidget(0, 1)); };
+        ASSERT_EQ(target()->currentText(), "EMP");
+        EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
+        target()->setEditText("EMP_IMP");
+        EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+        click(wizard, "btnNext");
+        click(wizard, "btnBack");
+        click(wizard, "btnBack");
+        ASSERT_EQ(page(wizard), "step4");
+        typeFieldNamesInRowOne(wizard);
+        auto *dateOrder = find<QComboBox>(wizard, "txtDateFormat");
+        dateOrder->setCurrentIndex((dateOrder->currentIndex() + 1) % dateOrder->count());
+        emit dateOrder->activated(dateOrder->currentIndex());
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5");
+        EXPECT_EQ(target()->currentText(), "EMP_IMP");
+        EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+        const std::shared_ptr<ImportObject> object = wizard->profile()->enabledImportObjects().first();
+        EXPECT_EQ(object->getTargetTableName(), "EMP_IMP");
+        EXPECT_TRUE(object->isNewTable());
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step6");
+        QStringList fields;
+        for (const auto &field : object->getImportFieldMapping().getTargetFields())
+            fields << field->getName();
+        EXPECT_EQ(fields, (QStringList{"EMPNO", "ENAME", "SAL"})) << "a new table from the header row";
+        delete wizard;
+    }
+}
+
 // A save that cannot write its file says why and leaves the wizard as it was; a save that can writes a
 // file its owner alone may read.
 TEST_F(ImportWizardInProgram, AProfileThatCannotBeSavedShowsTheErrorAndKeepsThePath)

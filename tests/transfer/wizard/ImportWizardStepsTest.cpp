@@ -21,6 +21,7 @@ public:
     bool takeFormatOptions() override { return answer("delimiters"); }
     bool setupParameters() override { return answer("parameters"); }
     void setReferenceTables() override { calls << "references"; }
+    void showTargetTables() override { calls << "targets"; }
     void endTableEditing() override { calls << "endTables"; }
     void setupFieldMappings() override { calls << "mappings"; }
     void showFieldMappings() override { calls << "showMappings"; }
@@ -125,8 +126,8 @@ TEST(ImportWizardSteps, TheFlagsKeepLaterEditsUntilAChangeClearsThem)
     steps.walkTo(2, [] {});
     job.calls.clear();
     WalkTo(steps, 6);
-    // Nothing is read or built again: the mappings made on later pages survive.
-    EXPECT_EQ(job.calls, (QStringList{"encoding", "options", "references", "endTables", "showMappings"}));
+    // Nothing is read or built again: the mappings and targets made on later pages survive.
+    EXPECT_EQ(job.calls, (QStringList{"encoding", "options", "targets", "endTables", "showMappings"}));
 
     // A delimiter change on step 3 after step 7: steps 4 to 8 leave the step list; step 5 rebuilds.
     steps.walkTo(3, [] {});
@@ -135,8 +136,16 @@ TEST(ImportWizardSteps, TheFlagsKeepLaterEditsUntilAChangeClearsThem)
     EXPECT_EQ(steps.selectedStep(), 3);
     job.calls.clear();
     WalkTo(steps, 5);
-    EXPECT_EQ(job.calls, (QStringList{"delimiters", "parameters", "references"}));
+    EXPECT_EQ(job.calls, (QStringList{"delimiters", "parameters", "targets"}));
     EXPECT_TRUE(steps.filesPrepared());
+
+    // New sources make new import objects: they take the reference tables once more.
+    steps.walkTo(2, [] {});
+    steps.change(ImportWizardChange::Sources);
+    job.calls.clear();
+    WalkTo(steps, 5);
+    EXPECT_EQ(job.calls,
+              (QStringList{"encoding", "sources", "options", "delimiters", "parameters", "references"}));
 }
 
 TEST(ImportWizardSteps, EveryChangeClearsItsFlagsAndResetsTheStepList)
@@ -184,6 +193,7 @@ TEST(ImportWizardSteps, ALoadedProfileOpensOnStepOneAndKeepsItsMappings)
     EXPECT_FALSE(job.calls.contains("sources"));
     EXPECT_FALSE(job.calls.contains("parameters"));
     EXPECT_FALSE(job.calls.contains("mappings"));
+    EXPECT_FALSE(job.calls.contains("references")) << "the profile's targets hold";
     EXPECT_EQ(EnabledCells(steps), "123456--");
     // Resetting to the last step reaches it alone.
     steps.resetStepMatrixTo(8);
