@@ -72,6 +72,13 @@ void fillAccountSettings(TAdmUser_oracle &user, const QVariantMap &columns)
     user.setExpired(status.contains(QStringLiteral("EXPIRED")));
     user.setLocked(status.contains(QStringLiteral("LOCKED")));
 }
+// A role grant's row of DBA_ROLE_PRIVS or USER_ROLE_PRIVS as the user's role flags.
+int roleGrantFlags(const QVariantMap &columns)
+{
+    return OracleRoleGranted |
+           (OracleDictionary::rowFlag(columns, "ADMIN_OPTION", "YES") ? OracleRoleAdmin : 0) |
+           (OracleDictionary::rowFlag(columns, "DEFAULT_ROLE", "YES") ? OracleRoleDefault : 0);
+}
 // The first object of the list whose name equals name exactly.
 TAdmNamedObjectPtr findNamed(const QList<TAdmNamedObjectPtr> &list, const QString &name)
 {
@@ -219,10 +226,7 @@ void TAdmServer_oracle::loadOwnAccount()
         if (!user)
             continue;
         QVariantMap roles = user->roles();
-        roles.insert(OracleDictionary::rowText(columns, "GRANTED_ROLE"),
-                     OracleRoleGranted |
-                         (OracleDictionary::rowFlag(columns, "ADMIN_OPTION", "YES") ? OracleRoleAdmin : 0) |
-                         (OracleDictionary::rowFlag(columns, "DEFAULT_ROLE", "YES") ? OracleRoleDefault : 0));
+        roles.insert(OracleDictionary::rowText(columns, "GRANTED_ROLE"), roleGrantFlags(columns));
         user->setRoleList(roles);
     }
 }
@@ -276,9 +280,7 @@ void TAdmServer_oracle::loadRoleGrants(bool showError)
         auto role = std::dynamic_pointer_cast<TAdmRole_oracle>(FindRole(granted));
         if (!role)
             continue;
-        const int value = OracleRoleGranted |
-                          (OracleDictionary::rowFlag(columns, "ADMIN_OPTION", "YES") ? OracleRoleAdmin : 0) |
-                          (OracleDictionary::rowFlag(columns, "DEFAULT_ROLE", "YES") ? OracleRoleDefault : 0);
+        const int value = roleGrantFlags(columns);
         const QString grantee = OracleDictionary::rowText(columns, "GRANTEE");
         if (auto user = std::dynamic_pointer_cast<TAdmUser_oracle>(FindUserByName(grantee))) {
             QVariantMap roles = user->roles();
