@@ -155,9 +155,9 @@ AuthenticationLayout UserAuthenticationLayout(int item, QSizeF size)
         layout.hidden = kDistinguishedName;
         layout.authentication = QStringLiteral("PASSWORD");
         place(kPasswordPlacements);
-    } else if (item == 1) {
+    } else if (item == 1 || item < 0) {
         layout.hidden = kPasswordGroup + kDistinguishedName;
-        layout.authentication = QStringLiteral("EXTERNAL");
+        layout.authentication = item == 1 ? QStringLiteral("EXTERNAL") : QString();
         place(kExternalPlacements);
     } else {
         layout.shown = kDistinguishedName;
@@ -186,7 +186,10 @@ int UserItemForAuthentication(const QString &authentication)
 {
     if (authentication == QStringLiteral("PASSWORD"))
         return 0;
-    return authentication == QStringLiteral("EXTERNAL") ? 1 : 2;
+    if (authentication == QStringLiteral("EXTERNAL"))
+        return 1;
+    // Not read (a session without the DBA views): no choice is shown rather than one made up.
+    return authentication == QStringLiteral("GLOBAL") ? 2 : -1;
 }
 
 QStringList PreviewWithoutPasswords(const QStringList &statements)

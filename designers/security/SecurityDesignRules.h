@@ -61,12 +61,14 @@ struct AuthenticationLayout
     std::vector<PlacedControl> moved;
     QString authentication;
 };
-// Item 0 password, 1 external, 2 (or any other) global; size is the page tab view's.
+// Item 0 password, 1 external, 2 (or any other) global, -1 not known (nothing to enter); size is the
+// page tab view's.
 AuthenticationLayout UserAuthenticationLayout(int item, QSizeF size);
 
 // A role's authentication and its pop-up item: 0 not identified, 1 password, 2 external, 3 global.
 QString RoleAuthenticationForItem(int item);
 int RoleItemForAuthentication(const QString &authentication);
+// -1 for an authentication the session could not read.
 int UserItemForAuthentication(const QString &authentication);
 
 // The statements as the preview shows them: every password replaced by the log's mask.

@@ -211,6 +211,9 @@ void UserDesign_oracle::fillServerLists()
     m_roleList.clear();
     for (const TAdmNamedObjectPtr &role : SortedByName(server->roles()))
         m_roleList << role->name();
+    // A session that cannot list the roles still sees those granted to the account.
+    if (m_roleList.isEmpty())
+        m_roleList = m_modifiedUser->roles().keys();
     server->GetTablespaces(false);
     m_tablespaceList.clear();
     m_defaultTablespaceButton->clear();
@@ -244,8 +247,12 @@ void UserDesign_oracle::refreshUserView()
         m_txtUsername->setEnabled(false);
         m_txtPassword->setText(kShownPasswordMarker);
         m_txtConfirmPassword->setText(kShownPasswordMarker);
-        for (QComboBox *popup : {m_defaultTablespaceButton, m_tempTablespaceButton}) {
-            if (popup->count() > 0 && popup->itemText(0).isEmpty())
+        // A tablespace the session could not read stays on the empty item, not on the first name.
+        const QString defaultTablespace = m_modifiedUser->defaultTablespace();
+        const QString temporaryTablespace = m_modifiedUser->temporaryTablespace().toString();
+        for (auto [popup, value] : {std::pair{m_defaultTablespaceButton, defaultTablespace},
+                                    std::pair{m_tempTablespaceButton, temporaryTablespace}}) {
+            if (!value.isEmpty() && popup->count() > 0 && popup->itemText(0).isEmpty())
                 popup->removeItem(0);
         }
     }
@@ -273,6 +280,8 @@ void UserDesign_oracle::ChangeAuthentication()
 {
     const int item = m_authenticationPopupButton->currentIndex();
     placeForAuthentication(item);
+    if (item < 0)
+        return;
     m_modifiedUser->setAuthentication(UserAuthenticationLayout(item, {}).authentication);
     markModified();
 }

@@ -27,6 +27,14 @@ const QString kDbaUsersQuery = QStringLiteral(
     "EXTERNAL_NAME FROM SYS.DBA_USERS");
 const QString kAllUsersQuery = QStringLiteral(
     "SELECT USERNAME, USER_ID, TO_CHAR(CREATED,'YYYY-MM-DD HH24:MI:SS') CREATED FROM SYS.ALL_USERS");
+// What a session without the DBA views may read of its own account: no profile and no word on how
+// the account is identified.
+const QString kOwnUserQuery = QStringLiteral(
+    "SELECT USERNAME, ACCOUNT_STATUS, TO_CHAR(EXPIRY_DATE,'YYYY-MM-DD HH24:MI:SS') EXPIRY_DATE, "
+    "TO_CHAR(LOCK_DATE,'YYYY-MM-DD HH24:MI:SS') LOCK_DATE, DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE, "
+    "INITIAL_RSRC_CONSUMER_GROUP, EXTERNAL_NAME FROM SYS.USER_USERS");
+const QString kOwnRolesQuery =
+    QStringLiteral("SELECT USERNAME, GRANTED_ROLE, ADMIN_OPTION, DEFAULT_ROLE FROM SYS.USER_ROLE_PRIVS");
 const QString kRolesQuery = QStringLiteral("SELECT ROLE, PASSWORD_REQUIRED FROM SYS.DBA_ROLES");
 const QString kRoleGrantsQuery =
     QStringLiteral("SELECT GRANTEE, GRANTED_ROLE, ADMIN_OPTION, DEFAULT_ROLE FROM SYS.DBA_ROLE_PRIVS");
@@ -50,6 +58,27 @@ const QString kTablespaceSpaceQuery = QStringLiteral(
     "\t\t\tSYS.V_$TEMP_EXTENT_POOL TEP \t\t\tWHERE \t\t\tTSH.FILE_ID = TEP.FILE_ID(+) \t\t\tAND "
     "TSH.TABLESPACE_NAME = TEP.TABLESPACE_NAME(+) \t\t\tGROUP BY TSH.TABLESPACE_NAME");
 
+// The account settings both DBA_USERS and USER_USERS give.
+void fillAccountSettings(TAdmUser_oracle &user, const QVariantMap &columns)
+{
+    const QString status = OracleDictionary::rowText(columns, "ACCOUNT_STATUS");
+    user.setAccountStatus(status);
+    user.setExpiryDate(OracleDictionary::rowText(columns, "EXPIRY_DATE"));
+    user.setLockDate(OracleDictionary::rowText(columns, "LOCK_DATE"));
+    user.setDefaultTablespace(OracleDictionary::rowText(columns, "DEFAULT_TABLESPACE"));
+    user.setTemporaryTablespace(OracleDictionary::rowText(columns, "TEMPORARY_TABLESPACE"));
+    user.setInitialRsrcConsumerGroup(OracleDictionary::rowText(columns, "INITIAL_RSRC_CONSUMER_GROUP"));
+    user.setExternalName(OracleDictionary::rowText(columns, "EXTERNAL_NAME"));
+    user.setExpired(status.contains(QStringLiteral("EXPIRED")));
+    user.setLocked(status.contains(QStringLiteral("LOCKED")));
+}
+// A role grant's row of DBA_ROLE_PRIVS or USER_ROLE_PRIVS as the user's role flags.
+int roleGrantFlags(const QVariantMap &columns)
+{
+    return OracleRoleGranted |
+           (OracleDictionary::rowFlag(columns, "ADMIN_OPTION", "YES") ? OracleRoleAdmin : 0) |
+           (OracleDictionary::rowFlag(columns, "DEFAULT_ROLE", "YES") ? OracleRoleDefault : 0);
+}
 // The first object of the list whose name equals name exactly.
 TAdmNamedObjectPtr findNamed(const QList<TAdmNamedObjectPtr> &list, const QString &name)
 {
@@ -154,18 +183,8 @@ void TAdmServer_oracle::GetUsers(bool showError, bool getRole)
                                            password == QStringLiteral("EXTERNAL")
                                        ? password
                                        : QStringLiteral("PASSWORD"));
-            const QString status = OracleDictionary::rowText(columns, "ACCOUNT_STATUS");
-            user.setAccountStatus(status);
-            user.setExpiryDate(OracleDictionary::rowText(columns, "EXPIRY_DATE"));
-            user.setLockDate(OracleDictionary::rowText(columns, "LOCK_DATE"));
-            user.setDefaultTablespace(OracleDictionary::rowText(columns, "DEFAULT_TABLESPACE"));
-            user.setTemporaryTablespace(OracleDictionary::rowText(columns, "TEMPORARY_TABLESPACE"));
             user.setProfile(OracleDictionary::rowText(columns, "PROFILE"));
-            user.setInitialRsrcConsumerGroup(
-                OracleDictionary::rowText(columns, "INITIAL_RSRC_CONSUMER_GROUP"));
-            user.setExternalName(OracleDictionary::rowText(columns, "EXTERNAL_NAME"));
-            user.setExpired(status.contains(QStringLiteral("EXPIRED")));
-            user.setLocked(status.contains(QStringLiteral("LOCKED")));
+            fillAccountSettings(user, columns);
         }
         user.setRoleList(QVariantMap());
         user.setQuotas({});
@@ -179,8 +198,37 @@ void TAdmServer_oracle::GetUsers(bool showError, bool getRole)
             },
             fill))
         return;
+    if (!dba)
+        loadOwnAccount();
     if (getRole)
         GetRoles(showError, false);
+}
+
+// Without the DBA views only the session's own account and roles can be read; every other user
+// keeps its settings unknown rather than made up.
+void TAdmServer_oracle::loadOwnAccount()
+{
+    SQLConnectionBase *connection = sharedConnection().get();
+    QVariantList rows;
+    OracleDictionary::fetchRows(connection, kOwnUserQuery, false, &rows);
+    for (const QVariant &row : rows) {
+        const QVariantMap columns = row.toMap();
+        if (auto user = std::dynamic_pointer_cast<TAdmUser_oracle>(
+                FindUserByName(OracleDictionary::rowText(columns, "USERNAME"))))
+            fillAccountSettings(*user, columns);
+    }
+    rows.clear();
+    OracleDictionary::fetchRows(connection, kOwnRolesQuery, false, &rows);
+    for (const QVariant &row : rows) {
+        const QVariantMap columns = row.toMap();
+        auto user = std::dynamic_pointer_cast<TAdmUser_oracle>(
+            FindUserByName(OracleDictionary::rowText(columns, "USERNAME")));
+        if (!user)
+            continue;
+        QVariantMap roles = user->roles();
+        roles.insert(OracleDictionary::rowText(columns, "GRANTED_ROLE"), roleGrantFlags(columns));
+        user->setRoleList(roles);
+    }
 }
 
 void TAdmServer_oracle::GetRoles(bool showError, bool getUser)
@@ -232,9 +280,7 @@ void TAdmServer_oracle::loadRoleGrants(bool showError)
         auto role = std::dynamic_pointer_cast<TAdmRole_oracle>(FindRole(granted));
         if (!role)
             continue;
-        const int value = OracleRoleGranted |
-                          (OracleDictionary::rowFlag(columns, "ADMIN_OPTION", "YES") ? OracleRoleAdmin : 0) |
-                          (OracleDictionary::rowFlag(columns, "DEFAULT_ROLE", "YES") ? OracleRoleDefault : 0);
+        const int value = roleGrantFlags(columns);
         const QString grantee = OracleDictionary::rowText(columns, "GRANTEE");
         if (auto user = std::dynamic_pointer_cast<TAdmUser_oracle>(FindUserByName(grantee))) {
             QVariantMap roles = user->roles();

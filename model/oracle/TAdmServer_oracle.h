@@ -99,6 +99,7 @@ private:
     // Activates the connection object when it is not active, and reads its DBA flag.
     void activateForLoader(bool showError);
     void loadRoleGrants(bool showError);
+    void loadOwnAccount();
     void loadTablespaceSpace(bool showError);
     std::shared_ptr<TAdmSchema> newSchemaNamed(const QString &name);
     QList<TAdmObjectSpacePtr> schemaList() const;

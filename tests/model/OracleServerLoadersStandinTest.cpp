@@ -105,8 +105,14 @@ TEST_F(ServerListsOnStandin, UsersWithAndWithoutDictionaryRights)
     ASSERT_EQ(server->users().size(), 2);
     auto plain = find<TAdmUser_oracle>(server->users(), "HR");
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->authentication().toString(), "");
+    EXPECT_EQ(plain->authentication().toString(), "") << "USER_USERS does not say";
     EXPECT_FALSE(plain->createddate().toString().isEmpty());
+    EXPECT_EQ(plain->defaultTablespace(), "") << "another account's settings are not readable";
+    auto own = find<TAdmUser_oracle>(server->users(), "SCOTT");
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->defaultTablespace().isEmpty()) << "its own account is readable";
+    EXPECT_EQ(own->accountStatus().toString(), "OPEN");
+    EXPECT_EQ(own->authentication().toString(), "") << "USER_USERS does not say";
     EXPECT_TRUE(server->roles().isEmpty());
 }
 

@@ -328,3 +328,22 @@ TEST_F(DesignerStatements, UserAndRoleDesignerStatementsAndTheirRefusals)
     EXPECT_EQ(scott.column("SELECT EXTERNAL_NAME FROM SYS.DBA_USERS WHERE USERNAME = 'G1'"),
               (std::vector<std::string>{"CN=O'Brien"}));
 }
+
+// A session without the DBA views reads its own account and roles, and nobody else's.
+TEST_F(DesignerStatements, AnAccountReadsItsOwnSettingsButNotTheDbaViews)
+{
+    runAll({
+        {"granted a role", &scott, "GRANT \"CONNECT\" TO \"HR\"", 0},
+        {"the users of the DBA", &hr, "SELECT USERNAME FROM SYS.DBA_USERS", 942},
+        {"the role grants of the DBA", &hr, "SELECT GRANTEE FROM SYS.DBA_ROLE_PRIVS", 942},
+        {"no password column of its own", &hr, "SELECT PASSWORD FROM SYS.USER_USERS", 904},
+        {"no profile column of its own", &hr, "SELECT PROFILE FROM SYS.USER_USERS", 904},
+    });
+    EXPECT_EQ(hr.column("SELECT USERNAME || ':' || ACCOUNT_STATUS || ':' || DEFAULT_TABLESPACE || ':' || "
+                        "TEMPORARY_TABLESPACE FROM SYS.USER_USERS"),
+              (std::vector<std::string>{"HR:OPEN:USERS:TEMP"}));
+    EXPECT_EQ(
+        hr.column("SELECT USERNAME || ':' || GRANTED_ROLE || ':' || ADMIN_OPTION || ':' || DEFAULT_ROLE "
+                  "FROM SYS.USER_ROLE_PRIVS ORDER BY GRANTED_ROLE"),
+        (std::vector<std::string>{"HR:CONNECT:NO:YES"}));
+}

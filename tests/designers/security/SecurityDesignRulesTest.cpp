@@ -223,6 +223,8 @@ TEST(SecurityAuthenticationLayout, RoleItemsAndTextsGoBothWays)
     EXPECT_EQ(UserItemForAuthentication("PASSWORD"), 0);
     EXPECT_EQ(UserItemForAuthentication("EXTERNAL"), 1);
     EXPECT_EQ(UserItemForAuthentication("GLOBAL"), 2);
+    EXPECT_EQ(UserItemForAuthentication(""), -1) << "not read is not global";
+    EXPECT_EQ(UserAuthenticationLayout(-1, {}).authentication, "");
 }
 
 TEST(SecurityPreview, PasswordsNeverShow)

@@ -396,3 +396,63 @@ TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
 }
 
 } // namespace
+
+namespace {
+
+// The demo connection as the demo saves it: a login without the DBA views.
+class UserDesignerOnPlainLogin : public SecurityDesignersOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DesignersOnDemo::serverArgs();
+        args.insert(args.end(), {"--user", "other:other"});
+        return args;
+    }
+};
+
+TEST_F(UserDesignerOnPlainLogin, ShowsWhatTheSessionMayReadAndOffersNoChange)
+{
+    const QStringList own =
+        rows("SELECT DEFAULT_TABLESPACE || ':' || TEMPORARY_TABLESPACE FROM SYS.USER_USERS");
+    ASSERT_EQ(own.size(), 1);
+    const QStringList ownRoles = rows("SELECT GRANTED_ROLE FROM SYS.USER_ROLE_PRIVS ORDER BY 1");
+    ASSERT_FALSE(ownRoles.isEmpty()) << "the demo login holds a role";
+    struct Row
+    {
+        const char *user;
+        QString tablespaces;
+        QStringList roles;
+    } cases[] = {{"DEMO", own.first(), ownRoles}, {"OTHER", ":", {}}};
+    for (const Row &row : cases) {
+        listServerKind(kTypeIdServerUser);
+        const QList<UserDesign_oracle *> tabs = reopenListed<UserDesign_oracle>(row.user, true);
+        ASSERT_EQ(tabs.size(), 1) << row.user;
+        UserDesign_oracle *designer = tabs.first();
+        EXPECT_EQ(designer->authenticationPopupButton()->currentIndex(), -1) << row.user << ": not readable";
+        EXPECT_EQ(designer->defaultTablespaceButton()->currentText() + ":" +
+                      designer->tempTablespaceButton()->currentText(),
+                  row.tablespaces)
+            << row.user;
+        EXPECT_EQ(designer->profileButton()->currentText(), "") << row.user;
+        QStringList granted;
+        for (const QString &role : designer->roleList()) {
+            if (cell(designer->rolesModel(), role, kColumnGranted).toInt() == Qt::Checked)
+                granted << role;
+        }
+        EXPECT_EQ(granted, row.roles) << row.user;
+        EXPECT_FALSE(designer->isModified()) << row.user;
+        EXPECT_EQ(previewText(designer), "") << row.user << ": nothing was changed";
+        // What the user does change is all that is sent.
+        designer->tabViewSegmentedControl()->setCurrentIndex(0);
+        designer->lockedAccountButton()->click();
+        EXPECT_TRUE(previewText(designer).startsWith(QString("ALTER USER \"%1\" ACCOUNT LOCK").arg(row.user)))
+            << previewText(designer).toStdString();
+        designer->setModifiedFlag(false);
+        tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
