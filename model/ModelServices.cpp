@@ -10,11 +10,16 @@
 namespace {
 Hook<QObject *> g_mainController("ModelMainController");
 
+void showAlert(const char *titleKey, const QString &message)
+{
+    const QString title = Localized(QString::fromLatin1(titleKey));
+    RunAlert(QMessageBox::Warning, title, title, message,
+             {{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}});
+}
+
 void showErrorAlert(const QString &message)
 {
-    const QString error = Localized(QStringLiteral("error"));
-    RunAlert(QMessageBox::Warning, error, error, message,
-             {{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}});
+    showAlert("error", message);
 }
 } // namespace
 
@@ -34,6 +39,11 @@ void ModelAlertError(const QString &message)
         showErrorAlert(message);
     else
         RunOnMainThreadAndWait([message] { showErrorAlert(message); });
+}
+
+void ModelAlertWarning(const QString &message)
+{
+    RunOnMainThreadAndWait([message] { showAlert("warning", message); });
 }
 
 void ModelQueueAlertError(const QString &message)

@@ -18,6 +18,8 @@ void SetModelMainController(QObject *controller);
 void ModelAlertError(const QString &message);
 // The same alert queued on the main thread; the caller goes on at once.
 void ModelQueueAlertError(const QString &message);
+// The same modal alert titled with the localised "warning": a refusal of the user's own input.
+void ModelAlertWarning(const QString &message);
 
 // The system-log line of a generic per-database operation: "<selector> implemented in subclasses."
 void LogImplementedInSubclasses(const char *selector);

@@ -271,7 +271,7 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     // rename; the connection itself may change the case of its own name.
     const TAdmServerPtr other = findServer(newName, serverType(), qcxSync() ? qcxProjectUUID() : QString());
     if (other && other.get() != this) {
-        ModelAlertError(LocalizedFormat(QStringLiteral("connectionnameexist"), newName));
+        ModelAlertWarning(LocalizedFormat(QStringLiteral("connectionnameexist"), newName));
         return false;
     }
     const QString account = currentAccountId();

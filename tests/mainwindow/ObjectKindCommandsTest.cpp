@@ -888,6 +888,43 @@ TEST_F(KindCommands, PurgingTheRecycleBinAsksFirstAndACancelRunsNothing)
     EXPECT_EQ(main->objectListModel()->rowCount(), 0) << "the bin's list is read again";
 }
 
+// The user's own bin is the login user's: listed from another schema, its purge is refused before
+// anything is asked or run.
+TEST_F(KindCommands, PurgingTheOwnBinFromAnotherSchemaIsRefusedAndRunsNothing)
+{
+    runAsScott({"CREATE TABLE OLD_ORDERS (ID NUMBER)", "DROP TABLE OLD_ORDERS"});
+    const TAdmObjectSpacePtr hr = main->GetSelectedServer()->FindDatabase("HR");
+    ASSERT_TRUE(hr);
+    main->OpenDatabase(hr.get());
+    ASSERT_TRUE(hr->Active());
+    // Another user's schema stands in the group of the other schemas.
+    const QModelIndex others = child(child({}, "KORVANE_DEMO"), "Other Schemas");
+    ASSERT_TRUE(others.isValid());
+    main->connectionTree()->expand(others);
+    QCoreApplication::processEvents();
+    main->setSelectedType(73);
+    main->connectionTree()->setCurrentIndex(child(others, "HR"));
+    main->didSelectConnectionTree();
+    main->majoroutlineview()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->GetSelectedDatabase(true, true), hr);
+    QAction *purge = MenuItemWithTag(main->resources()->GetEntityMenuByContext(nullptr, 73, nullptr), 1813);
+    ASSERT_TRUE(purge);
+    QMessageBox probe;
+    probe.setStandardButtons(QMessageBox::Ok);
+    {
+        ModalAnswer refused("purgeRefused", probe.button(QMessageBox::Ok)->text());
+        ModalAnswer asked("purgeConfirmation", Localized("cancel"));
+        purge->trigger();
+        EXPECT_EQ(refused.texts, QStringList{Localized("purgeownrecyclebinonly")});
+        EXPECT_TRUE(asked.texts.isEmpty()) << "no purge is offered";
+    }
+    const std::unique_ptr<SQLResult> left =
+        main->GetSelectedServer()->sqlConnection()->queryString("SELECT COUNT(*) FROM USER_RECYCLEBIN");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->fetchRowAsArray().toList().value(0).toString(), "1") << "scott's bin is kept";
+}
+
 // The whole server's bin needs DBA rights: the server's refusal is shown as it came, and the list is
 // not read again.
 TEST_F(KindCommands, ARefusedPurgeOfTheServersBinShowsTheServersMessageAndLeavesTheList)

@@ -110,6 +110,7 @@ AlertCatcher::AlertCatcher() : m_impl(std::make_unique<Impl>())
     QObject::connect(&m_impl->timer, &QTimer::timeout, [this] {
         if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             m_texts << box->informativeText();
+            m_titles << box->windowTitle();
             box->done(0);
         }
     });

@@ -57,13 +57,14 @@ private:
     std::shared_ptr<SavedPasswordStore> m_previous;
 };
 
-// Answers every modal error alert shown while it lives, recording its texts.
+// Answers every modal alert shown while it lives, recording its titles and texts.
 class AlertCatcher
 {
 public:
     AlertCatcher();
     ~AlertCatcher();
     QStringList texts() const { return m_texts; }
+    QStringList titles() const { return m_titles; }
     // Runs the event loop until count alerts were answered (at most kAlertWaitMs: an alert after a
     // server's answer may take long on a busy machine); answers whether they were.
     bool waitFor(qsizetype count);
@@ -73,6 +74,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     QStringList m_texts;
+    QStringList m_titles;
 };
 
 // Runs the action while an AlertCatcher lives: a success when it answers NO and an alert came whose

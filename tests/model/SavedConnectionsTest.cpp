@@ -235,6 +235,7 @@ TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)
     EXPECT_EQ(sales->name(), "Sales TNS");
     EXPECT_TRUE(alerts.waitFor(1));
     EXPECT_EQ(alerts.texts(), QStringList{"connectionnameexist"}) << "the refusal is shown";
+    EXPECT_EQ(alerts.titles(), QStringList{"warning"}) << "a name the user chose is warned of, not an error";
     EXPECT_TRUE(sales->rename("SALES tns")) << "a connection may change the case of its own name";
     EXPECT_TRUE(sales->rename("Sales"));
     QVariantMap local = storedEntry("servers").toMap();

@@ -416,6 +416,57 @@ TEST_F(ListComparatorKinds, TablespacesSequencesUsersAndRoles)
     EXPECT_EQ(descending, QStringList({"v", "v-10", "v-9", "v-5", "v-3", "v0", "v7", "v12", "n27", "n28"}));
 }
 
+// Equal values fall to the names as passed, so a descending sort keeps them in ascending name order.
+TEST_F(ListComparatorKinds, EqualValuesStandByNameInBothDirections)
+{
+    const auto tablespace = [](int i, double total, int64_t maxSize) {
+        auto object = NamedAs(NewModelObject<TAdmTablespace_oracle>(nullptr), i);
+        object->setTotalSize(total);
+        object->setMaxSize(maxSize);
+        return TAdmObjectPtr(object);
+    };
+    const KindCase cases[] = {
+        {"routines created on the same day",
+         &SortFunctionBy_createDate,
+         [](int i) {
+             const char *dates[] = {"05-MAR-19", "05-MAR-19", "31-DEC-18"};
+             return RoutineWith(i, [&](TAdmStoredProc &r) { r.setCreateDate(QString(dates[i])); });
+         },
+         {"o2", "o0", "o1"},
+         {"o0", "o1", "o2"}},
+        {"tablespaces of one total size",
+         &SortTablespaceBy_totalSize,
+         [&](int i) { return tablespace(i, i == 1 ? 20.5 : 10.25, 0); },
+         {"o0", "o2", "o1"},
+         {"o1", "o0", "o2"}},
+        {"no maximum size anywhere: names alone",
+         &SortTablespaceBy_maxSize,
+         [&](int i) { return tablespace(i, 0, -1); },
+         {"o0", "o1", "o2"},
+         {"o0", "o1", "o2"}},
+        {"sequences of one maximum value",
+         &SortSequenceBy_maxValue,
+         [](int i) {
+             auto sequence = NamedAs(NewModelObject<TAdmSequence_oracle>(nullptr), i);
+             sequence->setMaxValue(i == 1 ? "5" : "99");
+             return TAdmObjectPtr(sequence);
+         },
+         {"o1", "o0", "o2"},
+         {"o0", "o2", "o1"}},
+        {"users of one id",
+         &SortUserBy_uid,
+         [](int i) {
+             auto user = NamedAs(NewModelObject<TAdmUser_oracle>(nullptr), i);
+             user->setUid(i == 1 ? 3 : 7);
+             return TAdmObjectPtr(user);
+         },
+         {"o1", "o0", "o2"},
+         {"o0", "o2", "o1"}},
+    };
+    for (const KindCase &c : cases)
+        CheckCase(c);
+}
+
 TEST_F(ListComparatorKinds, JavaXMLSchemasAndTheRecycleBin)
 {
     const auto java = [](int i, const std::function<void(TAdmJava &)> &set) {

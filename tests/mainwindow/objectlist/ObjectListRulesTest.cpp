@@ -505,6 +505,17 @@ TEST(CustomizeColumns, PagesStoreDefaultsOnOpeningAndOKStoresTheVisibleColumns)
     EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 9)
         << "the dialog stored its default (the list's own first nine), even unconfirmed";
 
+    // Functions share the routines' page; a type without a page leaves the pop-up where it was.
+    const std::pair<int, const char *> pages[] = {
+        {5, "korvanemain proceduredetailview"},    {38, "korvanemain proceduredetailview"},
+        {19, "korvanemain tablespacedetailview"},  {6, "korvanemain proceduredetailview"},
+        {113, "korvanemain serveruserdetailview"}, {38, "korvanemain serveruserdetailview"},
+    };
+    for (const auto &[typeId, key] : pages) {
+        dialog.SetViewPopupButton(typeId);
+        EXPECT_EQ(dialog.currentProxy()->ownkey(), key) << typeId;
+    }
+
     dialog.SetViewPopupButton(97);
     CustomizeTableColumnsProxy *views = dialog.currentProxy();
     QAbstractItemModelTester tester(views, QAbstractItemModelTester::FailureReportingMode::Fatal);
