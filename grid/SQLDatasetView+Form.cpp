@@ -43,6 +43,18 @@ QString DecodedText(const QByteArray &bytes, SQLConnection *connection)
     return QString::fromLatin1(bytes);
 }
 
+// Whether typing may change the field in its form control: never in a grid that cannot save
+// back; text views only follow the read-only flag and the field's own flag.
+bool FormControlTakesTyping(const SQLDatasetView &view, const SQLDatasetField &f, bool textView)
+{
+    if (view.isReadOnlyGrid() || !f.iseditable ||
+        (view.dataset() && view.dataset()->numberOfSourceTablesInDataset() >= 2))
+        return false;
+    if (textView)
+        return true;
+    return !(f.typeIsBinary() && view.editMode() != 1) && !f.typeIsFile();
+}
+
 } // namespace
 
 void SQLDatasetViewForm::ensureFormView()
@@ -262,6 +274,12 @@ void SQLDatasetViewForm::initToForm()
                     m_view.setObjectValue(line->text(), i, m_view.selectedRow());
             });
         }
+        const bool typing =
+            FormControlTakesTyping(m_view, f, layout.kind == FormControlLayout::Kind::TextView);
+        if (auto *line = qobject_cast<QLineEdit *>(control))
+            line->setReadOnly(!typing);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
+            text->setReadOnly(!typing);
         if (layout.kind != FormControlLayout::Kind::ImageView)
             placed->setGeometry(controlLeft, y, controlWidth, layout.height);
         control->setEnabled(rows > 0);

@@ -953,3 +953,47 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
     EXPECT_EQ(text->shown.toString(), "null") << "the selected row's NAME";
     EXPECT_EQ(text->range, (CellRange{0, 0}));
 }
+
+// The read-only flag reaches a showing form: its fields stop taking typed text, the value pane drops
+// what it was editing, and clearing the flag gives the typing back.
+TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    grid()->dbgrid()->selectionModel()->setCurrentIndex(
+        index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid()->SwitchToFormViewWithAnimation(true);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    auto name = [&] { return qobject_cast<QLineEdit *>(grid()->formControls().value(1)); };
+    auto typeIntoName = [&] {
+        name()->setFocus();
+        name()->end(false);
+        QTest::keyClicks(name(), "zz");
+    };
+    ASSERT_TRUE(name());
+    ASSERT_FALSE(name()->isReadOnly());
+    text->shown = QStringLiteral("being edited");
+    const int messages = text->messages;
+
+    grid()->setReadOnlyGrid(true);
+    ASSERT_TRUE(name());
+    EXPECT_TRUE(name()->isReadOnly());
+    EXPECT_FALSE(text->shown.isValid()) << "the pane's edit is abandoned";
+    EXPECT_GT(text->messages, messages);
+    typeIntoName();
+    EXPECT_EQ(name()->text(), "abab");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+
+    grid()->setReadOnlyGrid(false);
+    ASSERT_TRUE(name());
+    EXPECT_FALSE(name()->isReadOnly());
+    typeIntoName();
+    EXPECT_EQ(name()->text(), "ababzz");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Cancel();
+    EXPECT_EQ(stored("SELECT NAME FROM T WHERE ID = 1"), "abab");
+}
