@@ -963,8 +963,8 @@ TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)
     Editor editor(grid()->splitview(), grid());
     grid()->setEditor(&editor);
     grid()->ToggleEditor(kEditorText);
-    grid()->dbgrid()->selectionModel()->setCurrentIndex(
-        index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 1), QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
     grid()->SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = recording.viewers[kEditorText];
     ASSERT_TRUE(text);
