@@ -28,7 +28,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -656,6 +658,50 @@ TEST_F(GridCommands, SavedServerFileShowsWhetherItExists)
         EXPECT_EQ(grid()->state(), kGridBrowse) << p.name;
         EXPECT_EQ(grid()->tableModel()->data(index(p.row, 1), Qt::DisplayRole).toString(), p.shown) << p.name;
     }
+}
+
+// Save LOB As on a server-file cell writes the file the server reads; a missing file offers no panel.
+TEST_F(GridCommands, SaveLobAsWritesAServerFileOnlyWhenItIsThere)
+{
+    QTemporaryFile present("/tmp/korvane-savelob-XXXXXX.txt");
+    ASSERT_TRUE(present.open());
+    present.write("file body");
+    present.flush();
+    const QString presentName = QFileInfo(present.fileName()).fileName();
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, BFILENAME('DATA_DIR', '" + presentName + "'))");
+    run("INSERT INTO F VALUES (2, BFILENAME('DATA_DIR', 'korvane-no-such-file.txt'))");
+    run("COMMIT");
+    load("F", 2);
+    const QString path = QDir(QString::fromStdString(korvane::test::TestHomePath())).filePath("bfile.out");
+    const auto shownPanel = [&]() -> QFileDialog * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                return dialog;
+        for (QFileDialog *dialog : owner.host.findChildren<QFileDialog *>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        QFile::remove(path);
+        grid()->dbgrid()->selectionModel()->setCurrentIndex(index(row, 1),
+                                                            QItemSelectionModel::ClearAndSelect);
+        grid()->SaveLOBAs();
+        QFileDialog *panel = shownPanel();
+        if (row == 1) {
+            EXPECT_EQ(panel, nullptr) << "a missing file is not saved";
+            continue;
+        }
+        ASSERT_NE(panel, nullptr);
+        emit panel->fileSelected(path);
+        panel->close();
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), "file body");
+    }
+    QFile::remove(path);
 }
 
 // With server files previewed, the pane gets a server-file cell's file read from the server, and a
