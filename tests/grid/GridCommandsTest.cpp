@@ -660,6 +660,40 @@ TEST_F(GridCommands, SavedServerFileShowsWhetherItExists)
     }
 }
 
+// In the form a server-file field takes no typing; its button opens the file picker, and the chosen
+// file is saved and read back as a pick in the grid is.
+TEST_F(GridCommands, FormServerFileIsChosenWithItsButtonOnly)
+{
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, NULL)");
+    run("COMMIT");
+    load("F", 1);
+    grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
+    grid()->SwitchToFormViewWithAnimation(true);
+    const auto fileCell = [&] { return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B"); };
+    ASSERT_TRUE(fileCell());
+    fileCell()->textField()->setFocus();
+    QTest::keyClicks(fileCell()->textField(), "typed");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_FALSE(fileCell()->textField()->text().contains("typed"));
+
+    fileCell()->buttonCell()->click();
+    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    picker->comboDirectory->setEditText("DATA_DIR");
+    picker->txtFileName->setText("korvane-no-such-file.txt");
+    picker->findChild<QPushButton *>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(fileCell()->textField()->text(), "[BFILE] (DATA_DIR, korvane-no-such-file.txt)");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->tableModel()->data(index(0, 1), Qt::DisplayRole).toString(),
+              "[BFILE] (DATA_DIR, korvane-no-such-file.txt) (NOT EXISTS)");
+}
+
 // Save LOB As on a server-file cell writes the file the server reads; a missing file offers no panel.
 TEST_F(GridCommands, SaveLobAsWritesAServerFileOnlyWhenItIsThere)
 {
