@@ -43,6 +43,27 @@ QString DecodedText(const QByteArray &bytes, SQLConnection *connection)
     return QString::fromLatin1(bytes);
 }
 
+// Whether typing may change the field in its form control. Text views follow only the read-only flag
+// and the field's own flag; text fields also refuse rows joined from several tables, binary values
+// outside primitive values and server files (those are chosen with the button).
+bool FormControlTakesTyping(const SQLDatasetView &view, const SQLDatasetField &f, bool textView)
+{
+    if (view.isReadOnlyGrid() || !f.iseditable)
+        return false;
+    if (textView)
+        return true;
+    return !(view.dataset() && view.dataset()->numberOfSourceTablesInDataset() >= 2) &&
+           !(f.typeIsBinary() && view.editMode() != 1) && !f.typeIsFile();
+}
+
+void ApplyTypingRule(QWidget *control, const SQLDatasetView &view, const SQLDatasetField &f)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        line->setReadOnly(!FormControlTakesTyping(view, f, false));
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
+        text->setReadOnly(!FormControlTakesTyping(view, f, true));
+}
+
 } // namespace
 
 void SQLDatasetViewForm::ensureFormView()
@@ -262,6 +283,7 @@ void SQLDatasetViewForm::initToForm()
                     m_view.setObjectValue(line->text(), i, m_view.selectedRow());
             });
         }
+        ApplyTypingRule(control, m_view, f);
         if (layout.kind != FormControlLayout::Kind::ImageView)
             placed->setGeometry(controlLeft, y, controlWidth, layout.height);
         control->setEnabled(rows > 0);
@@ -290,6 +312,7 @@ void SQLDatasetViewForm::updateForm()
     for (int i = 0; i < m_view.m_shownColumns.size(); ++i) {
         const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[i]];
         const SQLDatasetField &f = *column.field;
+        ApplyTypingRule(m_view.m_outlets.formControls[i], m_view, f); // primitive values change the rule
         if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
             m_view.RetrieveBLOBValueFromDBAtRow(row, f);
         else if (m_view.m_display.previewbfile && f.typeIsFile())

@@ -1,6 +1,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/FormControls.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
@@ -549,6 +550,9 @@ void SQLDatasetView::setReadOnlyGrid(bool readOnly)
 {
     m_isReadOnly = readOnly;
     UpdateState(m_state);
+    if (!m_isGridView && m_outlets.formView && m_outlets.formView->isVisible())
+        initToForm(); // the controls take their editability when they are built
+    NotifyEditorToCancelEditing();
 }
 
 bool SQLDatasetView::isReadOnlyGrid() const

@@ -317,6 +317,26 @@ TEST(FilterProfiles, SaveAsBeepsAndAsksAgainOnAnEmptyOrStoredName)
     EXPECT_EQ(FilterProfileNames(), QStringList({"new", "old"}));
 }
 
+// When the user defaults cannot be written the save beeps, and the change stays in memory.
+TEST(FilterProfiles, AFailedWriteBeepsAndKeepsTheChangeInMemory)
+{
+    SetUserDefaultValue(kFilterProfilesKey, QVariant());
+    ASSERT_TRUE(SaveFilterProfile("old", {}));
+    const QString path = UserDefaults::standard().filePath();
+    ASSERT_TRUE(QFile::rename(path, path + ".kept"));
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file goes: every write fails
+    int beeps = 0;
+    const auto ask = [](const QString &) -> std::optional<QString> { return QString("new"); };
+    EXPECT_EQ(SaveFilterProfileAs({}, ask, [&] { ++beeps; }), QString("new"));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(FilterProfileNames(), QStringList({"new", "old"}));
+    EXPECT_FALSE(DeleteFilterProfile("old"));
+    EXPECT_EQ(FilterProfileNames(), QStringList({"new"}));
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(QFile::rename(path + ".kept", path));
+    EXPECT_TRUE(UserDefaults::standard().synchronize());
+}
+
 TEST(FilterManager, ConditionComesFromTheEntryList)
 {
     SQLConnection connection(kServerTypeOracle);

@@ -28,7 +28,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -658,6 +660,84 @@ TEST_F(GridCommands, SavedServerFileShowsWhetherItExists)
     }
 }
 
+// In the form a server-file field takes no typing; its button opens the file picker, and the chosen
+// file is saved and read back as a pick in the grid is.
+TEST_F(GridCommands, FormServerFileIsChosenWithItsButtonOnly)
+{
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, NULL)");
+    run("COMMIT");
+    load("F", 1);
+    grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
+    grid()->SwitchToFormViewWithAnimation(true);
+    const auto fileCell = [&] { return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B"); };
+    ASSERT_TRUE(fileCell());
+    fileCell()->textField()->setFocus();
+    QTest::keyClicks(fileCell()->textField(), "typed");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_FALSE(fileCell()->textField()->text().contains("typed"));
+
+    fileCell()->buttonCell()->click();
+    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    picker->comboDirectory->setEditText("DATA_DIR");
+    picker->txtFileName->setText("korvane-no-such-file.txt");
+    picker->findChild<QPushButton *>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(fileCell()->textField()->text(), "[BFILE] (DATA_DIR, korvane-no-such-file.txt)");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->tableModel()->data(index(0, 1), Qt::DisplayRole).toString(),
+              "[BFILE] (DATA_DIR, korvane-no-such-file.txt) (NOT EXISTS)");
+}
+
+// Save LOB As on a server-file cell writes the file the server reads; a missing file offers no panel.
+TEST_F(GridCommands, SaveLobAsWritesAServerFileOnlyWhenItIsThere)
+{
+    QTemporaryFile present("/tmp/korvane-savelob-XXXXXX.txt");
+    ASSERT_TRUE(present.open());
+    present.write("file body");
+    present.flush();
+    const QString presentName = QFileInfo(present.fileName()).fileName();
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, BFILENAME('DATA_DIR', '" + presentName + "'))");
+    run("INSERT INTO F VALUES (2, BFILENAME('DATA_DIR', 'korvane-no-such-file.txt'))");
+    run("COMMIT");
+    load("F", 2);
+    const QString path = QDir(QString::fromStdString(korvane::test::TestHomePath())).filePath("bfile.out");
+    const auto shownPanel = [&]() -> QFileDialog * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                return dialog;
+        for (QFileDialog *dialog : owner.host.findChildren<QFileDialog *>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        QFile::remove(path);
+        grid()->dbgrid()->selectionModel()->setCurrentIndex(index(row, 1),
+                                                            QItemSelectionModel::ClearAndSelect);
+        grid()->SaveLOBAs();
+        QFileDialog *panel = shownPanel();
+        if (row == 1) {
+            EXPECT_EQ(panel, nullptr) << "a missing file is not saved";
+            continue;
+        }
+        ASSERT_NE(panel, nullptr);
+        emit panel->fileSelected(path);
+        panel->close();
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), "file body");
+    }
+    QFile::remove(path);
+}
+
 // With server files previewed, the pane gets a server-file cell's file read from the server, and a
 // missing file shows as missing in the grid; without the preview nothing is read.
 TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
@@ -952,4 +1032,48 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
     EXPECT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
     EXPECT_EQ(text->shown.toString(), "null") << "the selected row's NAME";
     EXPECT_EQ(text->range, (CellRange{0, 0}));
+}
+
+// The read-only flag reaches a showing form: its fields stop taking typed text, the value pane drops
+// what it was editing, and clearing the flag gives the typing back.
+TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 1), QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
+    grid()->SwitchToFormViewWithAnimation(true);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    auto name = [&] { return qobject_cast<QLineEdit *>(grid()->formControls().value(1)); };
+    auto typeIntoName = [&] {
+        name()->setFocus();
+        name()->end(false);
+        QTest::keyClicks(name(), "zz");
+    };
+    ASSERT_TRUE(name());
+    ASSERT_FALSE(name()->isReadOnly());
+    text->shown = QStringLiteral("being edited");
+    const int messages = text->messages;
+
+    grid()->setReadOnlyGrid(true);
+    ASSERT_TRUE(name());
+    EXPECT_TRUE(name()->isReadOnly());
+    EXPECT_FALSE(text->shown.isValid()) << "the pane's edit is abandoned";
+    EXPECT_GT(text->messages, messages);
+    typeIntoName();
+    EXPECT_EQ(name()->text(), "abab");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+
+    grid()->setReadOnlyGrid(false);
+    ASSERT_TRUE(name());
+    EXPECT_FALSE(name()->isReadOnly());
+    typeIntoName();
+    EXPECT_EQ(name()->text(), "ababzz");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Cancel();
+    EXPECT_EQ(stored("SELECT NAME FROM T WHERE ID = 1"), "abab");
 }

@@ -811,6 +811,44 @@ TEST_F(GridSaving, FindBarFollowsTheBusyGridNotTheEdit)
     EXPECT_TRUE(bar->searchField()->isEnabled());
 }
 
+// A find asked for while a row is edited saves the row first and runs once the save has ended. A save
+// that fails drops the waiting find: the next find saves again instead of searching unsaved values.
+TEST_F(GridSaving, FindWhileEditingWaitsForTheSave)
+{
+    load();
+    SearchBarController *bar = grid()->GetSearchBarController();
+    ASSERT_TRUE(bar);
+    bar->ShowSearchBar();
+    select(2);
+    type(2, 1, "qq");
+    ASSERT_EQ(grid()->state(), kGridEdit);
+    bar->searchField()->setText("qq");
+    bar->Find();
+    EXPECT_EQ(grid()->state(), kGridBusy) << "the row is saved first";
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(stored("select NAME from T where ID = 3"), "qq");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->findNumber(false), 1) << "the find ran after the save";
+    EXPECT_EQ(grid()->finder().currentFindRow(), 2);
+    EXPECT_EQ(grid()->finder().currentColIdent(), "NAME");
+
+    // A key that exists: the save fails with ORA-00001 and the find does not run.
+    type(2, 0, "2");
+    bar->searchField()->setText("n4");
+    bar->Find();
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    QMessageBox *error = errorSheet();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains("ORA-00001")) << error->informativeText().toStdString();
+    press(error, "");
+    EXPECT_NE(grid()->finder().currentFindRow(), 3);
+    bar->Find();
+    EXPECT_EQ(grid()->state(), kGridBusy) << "the dropped find leaves the next one to save again";
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+}
+
 // A record button pressed while the row is edited or new saves the row first; the selection moves once
 // the save has ended, and stays on the row when the save fails.
 TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
