@@ -15,7 +15,7 @@ struct BoolKey
 
 const BoolKey kPresentBooleans[] = {
     {"AllowMultipleInstances", &PreferencesForm::allowMultipleInstances},
-    {"ShowTablesInConnectionsTree", &PreferencesForm::showTablesInConnectionsTree},
+    {"ShowTablesInConnectionsTree", &PreferencesForm::showTablesInConnectionsTree, true},
     {"ShowLineNumber", &PreferencesForm::showLineNumber, true},
     {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight, true},
     {"UseCodeCompletion", &PreferencesForm::useCodeCompletion, true},

@@ -117,6 +117,7 @@ TEST(PreferencesForm, ANewUsersFormShowsWhatIsInEffect)
         {"DisableHighlightForLarge", &PreferencesForm::disableHighlightForLarge, true},
         {"fTriggerEditingByDoubleClick", &PreferencesForm::triggerEditingByDoubleClick, false},
         {"fDefaultShowImage", &PreferencesForm::defaultShowImage, false},
+        {"ShowTablesInConnectionsTree", &PreferencesForm::showTablesInConnectionsTree, true},
     };
     const QVariantMap saved = form.save({}, shared, kExampleTabWidth).preferences;
     for (const auto &c : cases) {

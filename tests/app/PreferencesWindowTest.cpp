@@ -91,6 +91,8 @@ TEST(PreferencesWindow, ShowsStoredValuesAndSavesTheEdits)
     EXPECT_EQ(p->numberofrowtextfield->text(), "200");
     EXPECT_EQ(p->txtExecQueryLogPath->text(), "/tmp/q.log");
     EXPECT_TRUE(p->chkClearQueryLog->isEnabled());
+    // Never stored: the box shows the object groups the tree shows, and Save keeps them.
+    EXPECT_TRUE(p->chkShowTablesInConnectionsTree->isChecked());
 
     // Unticking query logging also unticks and disables clearing at launch.
     p->chkLogQueries->click();
@@ -110,6 +112,7 @@ TEST(PreferencesWindow, ShowsStoredValuesAndSavesTheEdits)
     EXPECT_EQ(saved.value("LogQueries").toInt(), 0);
     EXPECT_EQ(saved.value("fAutoCommit"), QVariant(true));
     EXPECT_EQ(saved.value("encoding").toString(), "4");
+    EXPECT_EQ(saved.value("ShowTablesInConnectionsTree"), QVariant(true));
     EXPECT_EQ(saved.value("AutosaveDelay").toDouble(), 60.0);
     // The autosave controller hears of the new delay when the window closes, not before.
     EXPECT_EQ(autosaveDelay, 60.0);

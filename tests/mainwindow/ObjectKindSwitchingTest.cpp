@@ -156,6 +156,38 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
     EXPECT_TRUE(main->mainToolbar().toolbarItemWithIdentifier("Table")->isChecked());
 }
 
+// The tree's group row follows each item at once; the list must follow it on the same click, not
+// show the kind the tree had selected before.
+TEST_F(KindSwitching, OneClickOnAKindItemListsThatKindAfterAnyOther)
+{
+    const QStringList tables{"DEPT", "EMP", "EMP_HISTORY"};
+    const struct
+    {
+        const char *identifier;
+        int listedType; // the group row's: the routines' row gives 6
+        QStringList listed;
+    } clicks[] = {
+        {"Table", 1, tables}, {"Function", 6, {}},  {"Table", 1, tables},
+        {"Query", 8, {}},     {"Table", 1, tables}, {"View", 4, {}},
+    };
+    // Opened and expanded, so that each kind has its group row to select.
+    main->OnDoubleClickConnectionTree();
+    schemaRow = child(tree->index(0, 0), "SCOTT");
+    main->connectionTree()->expand(schemaRow);
+    ASSERT_TRUE(child(schemaRow, Localized("tables")).isValid());
+    for (const auto &click : clicks) {
+        QAction *item = main->mainToolbar().toolbarItemWithIdentifier(click.identifier);
+        ASSERT_TRUE(item) << click.identifier;
+        item->trigger();
+        SCOPED_TRACE(click.identifier);
+        EXPECT_EQ(main->selectedType(), click.listedType);
+        EXPECT_EQ(listed(), click.listed);
+        const ConnectionTreeItem group = tree->itemForIndex(main->connectionTree()->currentIndex());
+        ASSERT_EQ(group.kind, ConnectionTreeItem::Node);
+        EXPECT_EQ(group.node->type(), click.listedType);
+    }
+}
+
 TEST_F(KindSwitching, OtherKindsNeverStayInTheDiagramAndTablesKeepTheirPresentation)
 {
     KorvaneMainResources &r = *main->resources();

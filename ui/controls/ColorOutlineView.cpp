@@ -156,9 +156,11 @@ void ColorOutlineView::selectRowAlone(int row)
     const QModelIndex index = indexForRow(row);
     if (!index.isValid())
         return;
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (selectionModel()->isSelected(index))
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    // The row becomes current before the selection changes: listeners of that change read the current row.
+    const QPersistentModelIndex previous = selectionModel()->currentIndex();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!selectionModel()->isSelected(index))
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
 }
 
 bool ColorOutlineView::typeSelect(const QString &characters)

@@ -126,10 +126,25 @@ TEST(ColorOutlineView, SelectionVetoAsksFirstAndLastRowOnly)
     EXPECT_EQ(f.view.selectionModel()->selectedIndexes().size(), 4);
 
     answer = false;
+    f.view.selectionModel()->setCurrentIndex(f.view.indexForRow(3), QItemSelectionModel::NoUpdate);
     asked.clear();
     f.view.selectRowAlone(0);
     EXPECT_EQ(asked, (QList<int>{0}));
     EXPECT_EQ(f.view.selectedRow(), 2) << "a refused change leaves the selection as it was";
+    EXPECT_EQ(f.view.currentIndex().row(), 3) << "and the current row too";
+}
+
+TEST(ColorOutlineView, SelectingARowMakesItCurrentBeforeTheSelectionIsAnnounced)
+{
+    ListFixture f({"a", "b", "c"});
+    f.view.selectRowAlone(0);
+    QList<int> currentWhenAnnounced;
+    QObject::connect(f.view.selectionModel(), &QItemSelectionModel::selectionChanged, &f.view,
+                     [&] { currentWhenAnnounced << f.view.currentIndex().row(); });
+    for (int row : {2, 1})
+        f.view.selectRowAlone(row);
+    EXPECT_EQ(currentWhenAnnounced, (QList<int>{2, 1}));
+    EXPECT_EQ(f.view.selectedRow(), 1);
 }
 
 TEST(ColorOutlineView, SlowSecondClickOnTheSelectedRowAsksToEdit)
