@@ -221,6 +221,9 @@ void SQLConnectionBase::disconnect()
 {
     if (!m_fConnected)
         return;
+    // A job on the worker may be inside the client library with this session's handles: the session
+    // goes once the worker is done with it.
+    waitForWorkerJobs();
     dropKeepAliveTimer();
     if (m_socketPtr) {
         if (DBSocket *s = dbSocket())

@@ -48,6 +48,15 @@ public:
         QCoreApplication::processEvents();
         return idle;
     }
+    // Opens the demo connection again from the tree, as the user does.
+    void reopen()
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(RunEventsUntil([&] { return main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open again";
+    }
     static void close(ObjectDesignerTab *designer)
     {
         KRVTabViewItem *item = tabOf(designer);
@@ -178,6 +187,31 @@ TEST_F(OpeningReads, ATabClosedDuringAReadGoesWithoutACrash)
         EXPECT_FALSE(designer);
         EXPECT_GE(slow("", 0), 1) << "the read's statement was the slow one";
         EXPECT_EQ(sheets("closeAlert"), 0);
+    }
+}
+
+// The user closes a designer's tab while its list is on its way, then the connection: the session goes
+// only once the worker is done with it, and the late list meets no designer.
+TEST_F(OpeningReads, ClosingTheConnectionDuringADroppedReadWaitsForIt)
+{
+    for (const SlowRead &read : kSlowReads) {
+        if (!read.closesAtOnce)
+            continue;
+        SCOPED_TRACE(read.kind);
+        slow(read.slowText);
+        const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+        SerialWorker &worker = WorkerOfConnection(*connection);
+        QPointer<ObjectDesignerTab> designer = (this->*read.open)();
+        ASSERT_TRUE(designer);
+        close(designer);
+        ASSERT_TRUE(RunEventsUntil([&] { return !designer; }, 60000)) << "the tab to close";
+        ASSERT_GT(worker.pending(), 0) << "the list is still on its way";
+        main->CloseConnection(nullptr); // the menu item's command
+        EXPECT_FALSE(connection->isConnected());
+        EXPECT_EQ(worker.pending(), 0) << "the close waited for the statement on its way";
+        EXPECT_GE(slow("", 0), 1) << "the read's statement was the slow one";
+        EXPECT_TRUE(workerIdle());
+        reopen();
     }
 }
 
