@@ -106,7 +106,7 @@ StatusText PageStatusText(int state, int64_t page, int64_t recordsPerPage, int64
     if (rows == 0)
         return {QStringLiteral("norecordinpage"), {p}};
     if (selectedRow < 0)
-        return {QStringLiteral("numrecordsinpage"), {r, p}};
+        return {rows == 1 ? QStringLiteral("numrecordinpage") : QStringLiteral("numrecordsinpage"), {r, p}};
     return {QStringLiteral("recordofinpage"), {s, r, p}};
 }
 

@@ -81,6 +81,7 @@ TEST(GridRules, StatusTextKeys)
         {kGridBrowse, -1, -1, 7, -1, {"numrecords", {7}}},
         {kGridBrowse, -1, -1, 7, 2, {"recordof", {3, 7}}},
         {kGridBrowse, 1, 1000, 0, -1, {"norecordinpage", {1}}},
+        {kGridBrowse, 2, 100, 1, -1, {"numrecordinpage", {1, 2}}},
         {kGridBrowse, 3, 100, 50, -1, {"numrecordsinpage", {50, 3}}},
         {kGridBrowse, 3, 100, 50, 9, {"recordofinpage", {10, 50, 3}}},
     };
