@@ -67,12 +67,17 @@ protected:
         owner.grid.reset();
         owner.executer.reset();
     }
-    void load()
+    // The opened table's query run, waited for until its rows are in.
+    void runQuery()
     {
-        owner.open(connection.get(), "S", "T", 1, -1);
         owner.executer->GenQuerySql();
         owner.executer->OpenQueryThread();
         waitWhile([&] { return owner.executer->isGettingResult() || owner.grid->state() == kGridBusy; });
+    }
+    void load()
+    {
+        owner.open(connection.get(), "S", "T", 1, -1);
+        runQuery();
         ASSERT_EQ(owner.grid->numberOfRows(), 5);
     }
     SQLDatasetView *grid() { return owner.grid.get(); }
@@ -229,9 +234,7 @@ TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
     run("DELETE FROM T WHERE ID > 2");
     run("COMMIT");
     owner.open(connection.get(), "S", "T", 1, -1);
-    owner.executer->GenQuerySql();
-    owner.executer->OpenQueryThread();
-    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 2);
     select(1);
     grid()->SwitchToFormViewWithAnimation(true);
@@ -303,9 +306,7 @@ TEST_F(GridSaving, FailedSavesKeepTheValuesAndShowTheServerMessage)
 
     // A NOT NULL column left empty in a new row: ORA-01400, the row stays in insert.
     owner.executer->setTablePath(NonFlattenPath({"S", "N"}));
-    owner.executer->GenQuerySql();
-    owner.executer->OpenQueryThread();
-    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    runQuery();
     grid()->AddRow();
     type(1, 1, "b");
     grid()->Post();
@@ -692,9 +693,7 @@ TEST_F(GridSaving, QuickOpenFetchesALargeValueOncePerCell)
     run("COMMIT");
     owner.open(connection.get(), "S", "L", 1, -1);
     owner.executer->setBlobTable(true);
-    owner.executer->GenQuerySql();
-    owner.executer->OpenQueryThread();
-    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 7);
     EXPECT_NE(grid()->getRowAtIndex(4).value("B").toByteArray(), QByteArray("\x05\xff", 2));
 
@@ -1068,9 +1067,7 @@ protected:
     void loadRows(int rows)
     {
         owner.open(connection.get(), "S", "T", 1, -1);
-        owner.executer->GenQuerySql();
-        owner.executer->OpenQueryThread();
-        waitWhile([&] { return owner.executer->isGettingResult() || owner.grid->state() == kGridBusy; });
+        runQuery();
         ASSERT_EQ(owner.grid->numberOfRows(), rows);
     }
     void dropErrorSheets()
@@ -1199,9 +1196,7 @@ TEST_F(GridSaving, ARowMatchingSeveralRowsIsNotSaved)
     run("COMMIT");
     run("CREATE VIEW DV AS SELECT NAME FROM D");
     owner.open(connection.get(), "S", "DV", 1, -1);
-    owner.executer->GenQuerySql();
-    owner.executer->OpenQueryThread();
-    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 3);
     int dup = -1;
     for (int row = 0; row < 3; ++row)
@@ -1325,9 +1320,7 @@ TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
         StorePreferencesDictionary(c.preferences);
         owner.open(connection.get(), "S", c.table, 1, -1);
         for (int load = 0; load < 2; ++load) {
-            owner.executer->GenQuerySql();
-            owner.executer->OpenQueryThread();
-            waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+            runQuery();
             select(0);
             for (int edit = 0; edit < 2; ++edit) {
                 grid()->dbgrid()->edit(index(0, 0));
@@ -1383,9 +1376,7 @@ TEST_F(GridSaving, SaveLobAsInTheFormTakesTheFocusedColumn)
     run("INSERT INTO L VALUES (2, HEXTORAW('02FE'))");
     run("COMMIT");
     owner.open(connection.get(), "S", "L", 1, -1);
-    owner.executer->GenQuerySql();
-    owner.executer->OpenQueryThread();
-    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 2);
     select(1);
     grid()->SwitchToFormViewWithAnimation(true);
