@@ -41,6 +41,7 @@ bool LocalPeerIsSameUser(qintptr socketDescriptor)
 bool HandFilesToRunningInstance(const QString &serverName, const QStringList &files, int timeoutMs)
 {
     QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
@@ -60,23 +61,13 @@ SingleInstanceServer::SingleInstanceServer(const QString &serverName,
                                            QObject *parent)
     : QObject(parent), m_name(serverName), m_openFiles(std::move(openFiles)), m_server(new QLocalServer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceServer::accept);
 }
 
 bool SingleInstanceServer::listen()
 {
-    // A live program keeps its name (the socket layer would let a second one take it over); only
-    // a socket file left by one that ended without removing it is replaced.
-    QLocalSocket probe;
-    probe.connectToServer(m_name);
-    if (probe.waitForConnected(500))
-        return false;
-    if (m_server->listen(m_name))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    QLocalServer::removeServer(m_name);
+    // The kernel refuses a name another process holds, and frees it when that process ends.
     return m_server->listen(m_name);
 }
 

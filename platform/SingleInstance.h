@@ -1,8 +1,8 @@
 #pragma once
 
 // One running program per user: a second start hands the files it was given to the running one
-// over a local socket that only the same user can reach, and exits. The running one checks the
-// peer's user before it reads anything.
+// over a local socket, and exits. The socket lives in the abstract namespace, so a program that was
+// killed leaves no file behind; both ends check the peer's user before anything is read or sent.
 
 #include <QObject>
 #include <QStringList>
@@ -27,8 +27,7 @@ public:
     // openFiles gets the files of each second start, in the order given.
     SingleInstanceServer(const QString &serverName, std::function<void(const QStringList &)> openFiles,
                          QObject *parent = nullptr);
-    // Listens, unless a running program answers on the name (a socket file left by one that
-    // ended without removing it is taken over).
+    // Listens, unless a running program holds the name (one that was killed has let it go).
     bool listen();
 
 private:

@@ -4,7 +4,9 @@
 #include "support/RunEventsUntil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -45,6 +47,19 @@ TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
 
     SingleInstanceServer again(name, [](const QStringList &) {});
     EXPECT_FALSE(again.listen()) << "a running program keeps its name";
+}
+
+TEST(SingleInstance, TheNameLeavesNoFileAndIsFreeOnceItsHolderEnds)
+{
+    const QString name = UniqueName();
+    {
+        SingleInstanceServer first(name, [](const QStringList &) {});
+        ASSERT_TRUE(first.listen());
+        // A socket file would outlive a program killed with -9 in the temporary folder.
+        EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QLatin1Char('/') + name));
+    }
+    SingleInstanceServer next(name, [](const QStringList &) {});
+    EXPECT_TRUE(next.listen());
 }
 
 TEST(SingleInstance, WithoutARunningProgramNothingIsHandedOver)
