@@ -6,6 +6,7 @@
 #include "platform/Alert.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/MainBundle.h"
+#include "platform/MainThread.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
 #include "platform/SystemLog.h"
@@ -83,6 +84,8 @@ int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWind
         QTimer::singleShot(0, qApp, TellWhereUnreadableSettingsWent);
         const int status = app.exec();
         controller.reset();
+        // Nothing started in the background may outlive the application object it reports to.
+        WaitForDispatchedWork();
         return status;
     }
     // Built without the main window layer the program says so, and nothing else.

@@ -1,6 +1,7 @@
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
@@ -141,7 +142,36 @@ void JoinServingWaitedCalls(std::thread &thread, const std::atomic<bool> &ended)
     thread.join();
 }
 
+namespace {
+
+// Like the system's queues, the pool grows while its functions wait (for the network or the main
+// thread); it outlives every caller, so it is never destroyed.
+QThreadPool &DispatchPool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(std::max(32, 8 * QThread::idealThreadCount()));
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
 void krv_dispatch_async(std::function<void()> function)
 {
-    QThreadPool::globalInstance()->start(std::move(function));
+    DispatchPool().start(std::move(function));
+}
+
+bool WaitForDispatchedWork(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
+    if (!IsMainThread())
+        return DispatchPool().waitForDone(int(deadline.remainingTime()));
+    while (!DispatchPool().waitForDone(5)) {
+        ServeWaitedCalls();
+        if (deadline.hasExpired())
+            return false;
+    }
+    return true;
 }

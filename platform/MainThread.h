@@ -19,5 +19,10 @@ bool ServeWaitedCalls();
 // cannot hold the join for ever.
 void JoinServingWaitedCalls(std::thread &thread, const std::atomic<bool> &ended);
 
-// Runs the function asynchronously on a background thread.
+// Runs the function asynchronously on a background thread of the program's own pool, never on Qt's
+// global one: Qt's image work runs there while the main thread waits for it, and these functions may
+// wait for the main thread.
 void krv_dispatch_async(std::function<void()> function);
+// Waits until no dispatched function runs or waits to run, serving the waited calls meanwhile on the
+// main thread; false when timeoutMs ran out first (-1: no bound).
+bool WaitForDispatchedWork(int timeoutMs = -1);

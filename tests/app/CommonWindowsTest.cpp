@@ -1,6 +1,7 @@
 #include "app/CommonWindows.h"
 #include "app/GetInfo.h"
 #include "app/ShowError.h"
+#include "platform/MainThread.h"
 #include "support/RunEventsUntil.h"
 #include "support/WhenModal.h"
 
@@ -15,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -137,7 +137,7 @@ TEST(CommonWindows, ModalProgressEndedWhileShownLetsTheProgramQuit)
     EXPECT_TRUE(ended);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The application waits for its background tasks on quit: none may be left checking the window.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(4000));
+    EXPECT_TRUE(WaitForDispatchedWork(4000));
 }
 
 TEST(CommonWindows, ModelessProgressEndedFromAWorker)

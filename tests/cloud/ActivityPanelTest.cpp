@@ -15,6 +15,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 #include "support/RunEventsUntil.h"
@@ -31,7 +32,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
-#include <QThreadPool>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -177,7 +177,7 @@ protected:
     {
         QCXCenter *center = QCXCenter::defaultCenter();
         RunEventsUntil([center] { return center->operationQueue().operationCount() == 0; }, kPanelWaitMs);
-        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(WaitForDispatchedWork(kPanelWaitMs)) << "the center's background work";
         RunEventsFor(50);
     }
     void select(const std::shared_ptr<TAdmProject> &project)

@@ -17,7 +17,6 @@
 #include "support/RunEventsUntil.h"
 
 #include <QDateTime>
-#include <QThreadPool>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
@@ -83,7 +82,7 @@ protected:
     void TearDown() override
     {
         center->setNetworkProbe({});
-        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(WaitForDispatchedWork(kWaitMs)) << "the center's background work";
         korvane::test::SignOutCenter();
         QCXRegisterHostCallbackTables();
         for (quint64 token : observers)
@@ -92,7 +91,7 @@ protected:
     void Drain()
     {
         RunEventsUntil([this] { return center->operationQueue().operationCount() == 0; }, kWaitMs);
-        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(WaitForDispatchedWork(kWaitMs)) << "the center's background work";
         RunEventsFor(50);
     }
     // Names of the fetch notifications posted, with their results and whether they had a text.

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -48,6 +50,35 @@ TEST(MainThread, AWaitedCallDroppedUnrunLetsItsThreadGoOn)
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+// Qt scales and converts images on its global pool while the main thread waits for them. Dispatched
+// work that waits for the main thread filled that pool on two cores, and the next image painted hung
+// the program for good.
+TEST(MainThread, DispatchedWorkWaitingForTheMainThreadLeavesQtsOwnPoolFree)
+{
+    const int waiting = QThreadPool::globalInstance()->maxThreadCount();
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+    for (int i = 0; i < waiting; ++i) {
+        krv_dispatch_async([&] {
+            ++started;
+            RunOnMainThreadAndWait([] {});
+            ++finished;
+        });
+    }
+    for (int i = 0; i < 1000 && started.load() < waiting; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(started.load(), waiting) << "the dispatched functions did not all start";
+
+    // As Qt's image work does: the main thread blocks until a function on the global pool has run.
+    QSemaphore ran;
+    QThreadPool::globalInstance()->start([&ran] { ran.release(); });
+    EXPECT_TRUE(ran.tryAcquire(1, 10000)) << "Qt's pool is held by work that waits for the main thread";
+
+    EXPECT_TRUE(WaitForDispatchedWork(60000)) << "the dispatched functions' calls on the main thread";
+    EXPECT_TRUE(RunEventsUntil([&] { return finished.load() == waiting; }, 60000))
+        << "the dispatched functions' calls on the main thread";
 }
 
 TEST(ModalSession, StopModalFromAWorkerEndsTheRunWithItsCode)
