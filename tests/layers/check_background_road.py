@@ -55,7 +55,6 @@ ALLOWED = {
     ("statement", "designers/security/SecurityDesignTab.cpp"): "the user and role designers (edited beside this)",
     ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",
     ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
-    ("statement", "mainwindow/KorvaneMain+SecurityAction.cpp"): "the event scheduler panel, never on Oracle",
     # Waits for the GUI thread from a thread.
     ("wait", "grid/SQLExecuter+Loading.cpp"): "the page loader hands each page over and waits",
     ("wait", "grid/view/GridSaver+Batch.cpp"): "the batch save hands its result over and waits",
