@@ -41,7 +41,6 @@ ALLOWED = {
     ("thread", "grid/SQLExecuter+Loading.cpp"): "the grid's page loader over its own connection copy",
     ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
-    ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
     ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
