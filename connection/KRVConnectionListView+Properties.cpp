@@ -2,6 +2,7 @@
 // the selected connection's databases, read through a temporary copy when it is closed.
 
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
@@ -49,6 +50,16 @@ QString encodingName(uint64_t encoding)
 {
     const StringEncodingInfo *info = FindStringEncoding(static_cast<StringEncoding>(encoding));
     return info ? QString::fromUtf8(info->localizedName) : QString();
+}
+
+QStringList sortedDatabaseNames(const TAdmServer &server)
+{
+    QStringList names;
+    for (const TAdmObjectSpacePtr &database : server.databases())
+        names << database->name();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return finderCompare(a, b) < 0; });
+    return names;
 }
 
 } // namespace
@@ -252,16 +263,28 @@ void KRVConnectionListView::listDatabases(KRVConnectionListViewItem *item, const
         }
         server = temporary;
     }
-    if (server->databases().isEmpty())
-        server->GetDatabases(false);
-    QStringList names;
-    for (const TAdmObjectSpacePtr &database : server->databases())
-        names << database->name();
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return finderCompare(a, b) < 0; });
-    if (temporary)
-        temporary->Close();
-    // The connecting window lets the user move on meanwhile: a list for another row is dropped.
+    if (!server->databases().isEmpty()) {
+        showDatabases(item, sortedDatabaseNames(*server));
+        return;
+    }
+    // The list is read on the connection's worker; the copy is closed on this thread once the answer
+    // is shown or dropped, as the closing tells the windows of its schemas.
+    const std::shared_ptr<TAdmServer> closeAfter(temporary.get(), [temporary](TAdmServer *copy) {
+        if (copy)
+            copy->Close();
+    });
+    RunOnConnection<QStringList>(
+        server->sqlConnection(), this, m_databaseLists,
+        [server = server.get()](const TaskTicket &) {
+            server->GetDatabases(false);
+            return sortedDatabaseNames(*server);
+        },
+        [this, item, keep = server, closeAfter](QStringList names) { showDatabases(item, names); });
+}
+
+void KRVConnectionListView::showDatabases(KRVConnectionListViewItem *item, const QStringList &names)
+{
+    // The user may have moved on meanwhile: a list for another row is dropped.
     if (selectedItem() != item)
         return;
     m_comboBox->blockSignals(true);

@@ -10,6 +10,7 @@
 
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
+#include "platform/Task.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -192,6 +193,7 @@ private:
     void fillServerRows(const TAdmServer &server);
     void fillProjectRows(const TAdmProject &project);
     void listDatabases(KRVConnectionListViewItem *item, const TAdmServerPtr &server);
+    void showDatabases(KRVConnectionListViewItem *item, const QStringList &names);
     void reportConnectFailure(SQLConnectionBase &connection);
     void notifySelectionChange();
 
@@ -215,4 +217,6 @@ private:
     QWidget *m_rows[PropertyRowCount] = {};
     QLabel *m_rowValues[PropertyRowCount] = {};
     QList<PropertyRow> m_shownRows;
+    // The database list's reads: a newer selection drops the older answer.
+    TaskGeneration m_databaseLists;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "mainwindow/KorvaneMain.h"
@@ -22,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -131,14 +133,27 @@ void KorvaneMainSecurityActions::SetEventScheduler(QObject *)
                                          QStringLiteral("eventNotSupported"));
         return;
     }
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(QStringLiteral("show variables like 'event_scheduler'"));
-    if (!connection->getLastErrorMessage().isEmpty() || !result)
-        return;
-    const QVariantMap row = result->fetchRowAsDictionary().toMap();
-    result->fetchIsOver();
-    if (!row.contains(QStringLiteral("Value")))
-        return;
+    RunOnConnection<std::optional<QString>>(
+        connection, &m_main, m_eventSchedulerReads,
+        [connection = connection.get()](const TaskTicket &) -> std::optional<QString> {
+            std::unique_ptr<SQLResult> result =
+                connection->queryString(QStringLiteral("show variables like 'event_scheduler'"));
+            if (!connection->getLastErrorMessage().isEmpty() || !result)
+                return std::nullopt;
+            const QVariantMap row = result->fetchRowAsDictionary().toMap();
+            result->fetchIsOver();
+            if (!row.contains(QStringLiteral("Value")))
+                return std::nullopt;
+            return row.value(QStringLiteral("Value")).toString();
+        },
+        [this](std::optional<QString> state) {
+            if (state)
+                showEventSchedulerPanel(*state);
+        });
+}
+
+void KorvaneMainSecurityActions::showEventSchedulerPanel(const QString &state)
+{
     if (!m_eventScheduler.eventschedulerpanel) {
         m_eventScheduler.eventschedulerpanel = new QDialog(m_main.mainWindow());
         m_eventScheduler.eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
@@ -157,8 +172,7 @@ void KorvaneMainSecurityActions::SetEventScheduler(QObject *)
         QObject::connect(buttons, &QDialogButtonBox::rejected, &m_main,
                          [this] { EventSchedulerCancelButton(nullptr); });
     }
-    const int index =
-        m_eventScheduler.eventschedulerstatuspopup->findText(row.value(QStringLiteral("Value")).toString());
+    const int index = m_eventScheduler.eventschedulerstatuspopup->findText(state);
     if (index >= 0)
         m_eventScheduler.eventschedulerstatuspopup->setCurrentIndex(index);
     m_eventScheduler.eventschedulerpanel->show();
@@ -175,14 +189,22 @@ void KorvaneMainSecurityActions::EventSchedulerOKButton(QObject *)
     if (!connection || !m_eventScheduler.eventschedulerstatuspopup)
         return;
     // The state is one of the pop-up's own titles, never typed text.
-    connection->queryString(QStringLiteral("set @@global.event_scheduler = %1")
-                                .arg(m_eventScheduler.eventschedulerstatuspopup->currentText()));
-    if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
-        auto *box = NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")), message, QString(),
-                             QMessageBox::Ok, m_main.mainWindow());
-        box->setObjectName(QStringLiteral("eventSchedulerError"));
-        box->open();
-    }
+    const QString statement = QStringLiteral("set @@global.event_scheduler = %1")
+                                  .arg(m_eventScheduler.eventschedulerstatuspopup->currentText());
+    RunOnConnection<QString>(
+        connection, &m_main, m_eventSchedulerChanges,
+        [connection = connection.get(), statement](const TaskTicket &) {
+            connection->queryString(statement);
+            return connection->getLastErrorMessage();
+        },
+        [this](QString message) {
+            if (message.isEmpty())
+                return;
+            auto *box = NewSheet(QMessageBox::Critical, Localized(QStringLiteral("error")), message,
+                                 QString(), QMessageBox::Ok, m_main.mainWindow());
+            box->setObjectName(QStringLiteral("eventSchedulerError"));
+            box->open();
+        });
 }
 
 void KorvaneMainSecurityActions::EventSchedulerCancelButton(QObject *)

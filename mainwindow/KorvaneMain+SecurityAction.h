@@ -6,6 +6,7 @@
 
 #include "mainwindow/window/EventSchedulerPanelOutlets.h"
 #include "model/TAdmObject.h"
+#include "platform/Task.h"
 
 #include <QDialog>
 #include <QString>
@@ -42,5 +43,9 @@ protected:
     EventSchedulerPanelOutlets m_eventScheduler;
 
 private:
+    void showEventSchedulerPanel(const QString &state);
+
     KorvaneMain &m_main;
+    // The panel's read of the server's state and the change OK sends, each on the connection's worker.
+    TaskGeneration m_eventSchedulerReads, m_eventSchedulerChanges;
 };

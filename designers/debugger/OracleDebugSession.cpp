@@ -6,6 +6,9 @@
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
 
+#include <chrono>
+#include <utility>
+
 using namespace OracleDebugStatements;
 
 namespace {
@@ -42,19 +45,16 @@ OracleDebugSession::~OracleDebugSession()
         postTerminate();
     }
     m_worker.reset();
-    if (m_targetThread.joinable()) {
-        // A target that still waits at a line runs on once its controller is gone.
+    // A target that still waits at a line runs on once its controller is gone.
+    if (m_targetRun.isRunning())
         m_controller->disconnect();
-        m_targetThread.join();
-    }
+    m_targetRun.stopAndJoin();
 }
 
 bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
 {
     if (debugging())
         return false;
-    if (m_targetThread.joinable())
-        m_targetThread.join();
     {
         std::lock_guard<std::mutex> lock(m_lock);
         // Only the enabled flags outlive a run: the server's numbers were the old run's.
@@ -63,12 +63,26 @@ bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPt
         m_currentInfo = {-1, {}, {}, {}, 0};
         m_currentStackDepth = -1;
         m_stack.clear();
+        m_controllerEnded = m_endedOnTheServer = m_attached = false;
     }
     m_terminateAsked = false;
     m_debugging = true;
-    m_targetRunning = true;
-    m_targetThread = std::thread([this, block, breakPoints] { runTarget(block, breakPoints); });
-    return true;
+    return m_targetRun.start<bool>(
+        [this, block, breakPoints](const TaskTicket &ticket) {
+            return runTarget(block, breakPoints, ticket);
+        },
+        [this](bool tell) {
+            if (!tell)
+                return;
+            bool endedOnTheServer = false;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                endedOnTheServer = std::exchange(m_endedOnTheServer, false);
+            }
+            if (endedOnTheServer)
+                m_listener->debugLog(QStringLiteral("Debug Session Ended.\n"));
+            m_listener->debugEnded();
+        });
 }
 
 QString OracleDebugSession::statement(SQLConnection &connection, const QString &sql)
@@ -80,12 +94,13 @@ QString OracleDebugSession::statement(SQLConnection &connection, const QString &
     return connection.getLastErrorMessage();
 }
 
-void OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints)
+bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints,
+                                   const TaskTicket &ticket)
 {
     const auto fail = [this](const QString &error) {
         m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
         stopDebug();
-        m_targetRunning = false;
+        return true;
     };
     SQLConnection &t = *m_target;
     if (!t.connect(true))
@@ -118,23 +133,35 @@ void OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     if (!error.isEmpty())
         return fail(error);
 
+    bool unrun = false;
     {
-        // A session closing before the block started leaves it unrun.
+        // A session closing before the block started leaves it unrun, and so does a Terminate.
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_closing) {
-            m_targetRunning = false;
             m_debugging = false;
-            return;
+            return false;
         }
-        m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
+        unrun = m_terminateAsked.load();
+        if (!unrun) {
+            m_attached = true;
+            m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
+        }
+    }
+    if (unrun) {
+        statement(t, QString::fromLatin1(kDebugOff));
+        stopDebug();
+        return true;
     }
     error = statement(t, block);
     if (!error.isEmpty())
         m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
     statement(t, QString::fromLatin1(kDebugOff));
-    const QString output = t.getDBMSOutput();
-    m_targetRunning = false;
-    m_listener->debugTargetFinished(output);
+    m_listener->debugTargetFinished(t.getDBMSOutput());
+    // The run ends when the controller is done too; its end is told after both.
+    std::unique_lock<std::mutex> lock(m_lock);
+    while (!m_controllerEnded && !ticket.stopRequested())
+        m_controllerEnd.wait_for(lock, std::chrono::milliseconds(50));
+    return true;
 }
 
 void OracleDebugSession::synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints)
@@ -150,6 +177,15 @@ bool OracleDebugSession::step(int command)
 {
     if (!m_debugging.load() || command < kContinue || command > kTerminate)
         return false;
+    {
+        // Before the controller attached there is no step to send: a Terminate leaves the block unrun.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_attached) {
+            if (command == kTerminate)
+                m_terminateAsked = true;
+            return command == kTerminate;
+        }
+    }
     bool idle = false;
     if (!m_continuing.compare_exchange_strong(idle, true)) {
         // A Terminate during a step is taken up when that step waits again, or right after it.
@@ -222,7 +258,11 @@ void OracleDebugSession::doStep(int command)
         m_currentInfo = stop.position;
     }
     if (stop.terminated) {
-        m_listener->debugLog(QStringLiteral("Debug Session Ended.\n"));
+        {
+            // Told with the run's end, right before it.
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_endedOnTheServer = true;
+        }
         if (command == kTerminate)
             statement(*m_controller, QString::fromLatin1(kFinalRelease));
         m_continuing = false;
@@ -394,8 +434,9 @@ void OracleDebugSession::stopDebug()
         std::lock_guard<std::mutex> lock(m_lock);
         m_stack.clear();
         m_currentStackDepth = -1;
+        m_controllerEnded = true;
     }
-    m_listener->debugEnded();
+    m_controllerEnd.notify_all();
 }
 
 OracleBreakPointState OracleDebugSession::breakPointState(const KRVBreakPoint *breakPoint) const

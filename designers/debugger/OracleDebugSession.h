@@ -2,9 +2,11 @@
 
 // The Oracle debugging session: a target session runs one PL/SQL block in debug mode while a
 // controller session attaches to it and drives it with DBMS_DEBUG. Both are copies of the caller's
-// connection. The block runs on a thread of its own; every controller statement runs on the
-// controller's serial worker, one after another, so a breakpoint change during a long step waits for
-// it. What happens is told to a listener, on those threads.
+// connection. The block runs as a job the session owns (RunningJob); every controller statement runs
+// on the controller's serial worker, one after another, so a breakpoint change during a long step
+// waits for it. What happens is told to a listener, on those threads; the run's end is told last, on
+// the main thread, once both sessions are done, and until then the session is debugging: a run
+// started as soon as the session is idle never hears the last run's end.
 
 #include "designers/debugger/OracleDebugStatements.h"
 #include "model/KRVBreakPoint.h"
@@ -13,13 +15,14 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class SQLConnection;
 
@@ -44,7 +47,7 @@ public:
     virtual void debugValuesRead(const QList<QPair<QString, QString>> &values) = 0;
     // A breakpoint's state changed on the server.
     virtual void debugBreakPointChanged(const KRVBreakPointPtr &breakPoint) = 0;
-    // The run ended: no more steps.
+    // The run ended: no more steps. Told on the main thread, after the target finished.
     virtual void debugEnded() = 0;
     // The block returned (after the end); its DBMS output, maybe empty.
     virtual void debugTargetFinished(const QString &output) = 0;
@@ -54,16 +57,16 @@ class OracleDebugSession
 {
 public:
     OracleDebugSession(SQLConnection *source, OracleDebugSessionListener *listener);
-    // Terminates a run first and waits for its threads.
+    // Terminates a run first and waits for its threads; the end of a run it cuts short is not told.
     ~OracleDebugSession();
     OracleDebugSession(const OracleDebugSession &) = delete;
     OracleDebugSession &operator=(const OracleDebugSession &) = delete;
 
-    // Starts the block with the breakpoints to set; false while a run is active.
+    // Main thread. Starts the block with the breakpoints to set; false while a run is on its way.
     bool start(const QString &block, const QList<KRVBreakPointPtr> &breakPoints);
     // One step command (OracleDebugStatements::StepCommand); false while one runs or no run is active.
     bool step(int command);
-    bool debugging() const { return m_debugging.load() || m_targetRunning.load(); }
+    bool debugging() const { return m_debugging.load() || m_targetRun.isRunning(); }
     bool isRunActive() const { return m_debugging.load(); }
     bool continuing() const { return m_continuing.load(); }
 
@@ -84,7 +87,9 @@ public:
     QString getValue(const QString &name, int *status);
 
 private:
-    void runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints);
+    // The target's part of a run; whether the run's end is to be told.
+    bool runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints,
+                   const TaskTicket &ticket);
     void synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints);
     void doStep(int command);
     // Terminate behind the controller's queued work, while the run is still active then.
@@ -100,14 +105,19 @@ private:
 
     OracleDebugSessionListener *m_listener;
     std::unique_ptr<SQLConnection> m_target, m_controller;
-    std::atomic<bool> m_debugging{false}, m_targetRunning{false}, m_continuing{false};
+    std::atomic<bool> m_debugging{false}, m_continuing{false};
     std::atomic<bool> m_terminateAsked{false};
-    mutable std::mutex m_lock; // the breakpoint states, the current stop and the closing flag
+    mutable std::mutex m_lock; // the breakpoint states, the current stop and the run's flags below
     bool m_closing = false;
+    bool m_controllerEnded = false;  // the target's job waits for it before the run ends
+    bool m_endedOnTheServer = false; // the run ended by the server's word, not an error
+    bool m_attached = false;         // the controller attached and the block about to run
+    std::condition_variable m_controllerEnd;
     QHash<const KRVBreakPoint *, OracleBreakPointState> m_states;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};
     int64_t m_currentStackDepth = -1;
     QList<OracleExecutionLineInfo> m_stack;
-    std::thread m_targetThread;
     std::unique_ptr<SerialWorker> m_worker; // the controller's statements
+    QObject m_owner;                        // what the target's runs hand their end to
+    RunningJob m_targetRun{&m_owner};
 };

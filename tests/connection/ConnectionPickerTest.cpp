@@ -1,8 +1,11 @@
 #include "ExchangeFileFixture.h"
+#include "access/SQLResult.h"
 #include "connection/KRVConnectionListView.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -169,6 +172,11 @@ protected:
         for (int i = 0; i < picker->databaseComboBox()->count(); ++i)
             items << picker->databaseComboBox()->itemText(i);
         return items;
+    }
+    // The list is read off the GUI thread: true once it is in the combo box.
+    bool listedSoon()
+    {
+        return RunEventsUntil([&] { return picker->databaseComboBox()->count() > 0; }, 60000);
     }
     PickerHost h;
     std::unique_ptr<KRVConnectionListView> picker;
@@ -345,6 +353,7 @@ TEST_F(ConnectionPicker, ClosedConnectionListsItsSchemasThroughACopy)
         EXPECT_EQ(answer.label, "Password :");
     }
     EXPECT_TRUE(picker->databaseRow()->isVisible());
+    ASSERT_TRUE(listedSoon()) << "the schemas of demo";
     const QStringList listed = comboItems();
     ASSERT_FALSE(listed.isEmpty());
     EXPECT_LT(listed.indexOf("APP2"), listed.indexOf("APP10"));
@@ -367,6 +376,7 @@ TEST_F(ConnectionPicker, ClosedConnectionListsItsSchemasThroughACopy)
     ASSERT_TRUE(saved->Activate());
     picker->databaseComboBox()->clear();
     select(*picker, "demo");
+    ASSERT_TRUE(listedSoon()) << "the schemas of the open demo";
     EXPECT_EQ(comboItems(), listed);
     EXPECT_TRUE(saved->Active());
 }
@@ -425,4 +435,87 @@ TEST_F(ConnectionPickerSilentFailure, AFailureWithoutMessageIsStillReported)
     QTextEdit *detail = sheet->findChild<QTextEdit *>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->toPlainText(), Localized("connectionfaileddetail"));
+}
+
+namespace {
+
+// The picker on a server whose schema list can be made slow; a DBA's session of its own counts the
+// sessions the picker's copies leave open.
+class SlowPicker : public OnSlowServer<ConnectionPicker>
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = OnSlowServer<ConnectionPicker>::serverArgs();
+        args.insert(args.end(), {"--user", "watch:x:dba"});
+        return args;
+    }
+    void SetUp() override
+    {
+        OnSlowServer<ConnectionPicker>::SetUp();
+        watch = TAdmServer::GetInstanceByServerType(3);
+        watch->sqlConnection()->setAddressNoCopy(address("watch", "x"));
+        ASSERT_TRUE(watch->Activate());
+        host({node("My Connections", {node(standin()), node(standin({{"connectionname", "other"}}))})});
+        picker->setDatabasePopUpEnabled(true);
+        picker->show();
+    }
+    void TearDown() override
+    {
+        watch->Close();
+        OnSlowServer<ConnectionPicker>::TearDown();
+    }
+    int scottSessions()
+    {
+        std::unique_ptr<SQLResult> result =
+            watch->sqlConnection()->queryString("SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'SCOTT'");
+        const int count = result ? result->fetchRowAsArray().toList().value(0).toInt() : -1;
+        if (result)
+            result->fetchIsOver();
+        return count;
+    }
+    bool copiesClosedSoon()
+    {
+        return RunEventsUntil([&] { return scottSessions() == 0; }, 60000);
+    }
+    TAdmServerPtr watch;
+};
+
+} // namespace
+
+TEST_F(SlowPicker, TheListIsReadWhileTheLoopTurnsAndOnlyTheNewestSelectionFillsIt)
+{
+    int fills = 0;
+    QObject::connect(picker->databaseComboBox()->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { ++fills; });
+    ASSERT_GE(SlowStatements(*server, "SYS.ALL_USERS", 1500), 0);
+    PasswordPromptAnswer answer(QString("tiger"));
+    select(*picker, "demo");
+    EXPECT_TRUE(comboItems().isEmpty()) << "the list is still on its way";
+    select(*picker, "other");
+    select(*picker, "demo");
+    EXPECT_EQ(answer.asked, 3);
+    LoopTurnsWhile turns([&] { return comboItems().isEmpty(); });
+    ASSERT_TRUE(listedSoon()) << "the schemas of the newest selection";
+    EXPECT_GT(turns.turns(), 0);
+    EXPECT_TRUE(comboItems().contains("SCOTT"));
+    // Every copy's answer was handed over or dropped once its session is gone.
+    ASSERT_TRUE(copiesClosedSoon()) << "the three copies closed";
+    EXPECT_EQ(fills, 1) << "the older answers for demo and other were dropped";
+    EXPECT_EQ(SlowStatements(*server, "", 0), 3);
+}
+
+TEST_F(SlowPicker, APickerClosedDuringTheReadLeavesNoSessionAndTheSavedConnectionUntouched)
+{
+    const TAdmServerPtr saved = h.top.value(0)->children().value(0)->server();
+    ASSERT_GE(SlowStatements(*server, "SYS.ALL_USERS", 1500), 0);
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        select(*picker, "demo");
+    }
+    ASSERT_EQ(scottSessions(), 1) << "the copy's session reads the list";
+    picker.reset();
+    ASSERT_TRUE(copiesClosedSoon()) << "the copy closed after its late answer";
+    EXPECT_FALSE(saved->Active());
+    EXPECT_EQ(saved->sqlConnection()->address()->password(), "");
 }

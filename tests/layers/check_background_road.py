@@ -41,7 +41,6 @@ ALLOWED = {
     ("thread", "grid/SQLExecuter+Loading.cpp"): "the grid's page loader over its own connection copy",
     ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
-    ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
     ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
@@ -55,7 +54,6 @@ ALLOWED = {
     ("statement", "designers/security/SecurityDesignTab.cpp"): "the user and role designers (edited beside this)",
     ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",
     ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
-    ("statement", "mainwindow/KorvaneMain+SecurityAction.cpp"): "the event scheduler panel, never on Oracle",
     # Waits for the GUI thread from a thread.
     ("wait", "grid/SQLExecuter+Loading.cpp"): "the page loader hands each page over and waits",
     ("wait", "grid/view/GridSaver+Batch.cpp"): "the batch save hands its result over and waits",

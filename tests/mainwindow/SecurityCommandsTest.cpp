@@ -3,10 +3,14 @@
 // found in the other list, and the selected item's cloud project.
 
 #include "MainWindowFixture.h"
+#include "access/ConnectionWorker.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
+
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include <QDialog>
 
@@ -33,8 +37,18 @@ protected:
         main->OpenConnection(nullptr);
         return selectedOpenServer(*main);
     }
+    // The command's statement ran on the connection's worker and its answer was handed over.
+    static bool answered(const TAdmServerPtr &server)
+    {
+        SerialWorker &worker = WorkerOfConnection(*server->sqlConnection());
+        const bool idle = RunEventsUntil([&] { return worker.pending() == 0; }, 60000);
+        QCoreApplication::processEvents();
+        return idle;
+    }
     std::unique_ptr<KorvaneMain> main;
 };
+
+using SlowSecurityCommands = OnSlowServer<SecurityCommands>;
 
 } // namespace
 
@@ -44,13 +58,37 @@ TEST_F(SecurityCommands, TheEventSchedulerPanelStaysClosedWhereTheServerRefusesI
     ASSERT_TRUE(server);
     ASSERT_GE(server->sqlConnection()->_getVersion(), 50106) << "past the version check";
     ASSERT_TRUE(main->PerformNamedAction("SetEventScheduler:", nullptr));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(answered(server)) << "the read of the scheduler's state";
     EXPECT_EQ(server->sqlConnection()->getLastErrorNumber(), 900) << "Oracle has no such variable";
     EXPECT_FALSE(main->eventSchedulerPanel()) << "no panel without the server's state";
     EXPECT_FALSE(QApplication::activeModalWidget()) << "and no message";
     // OK without a state read sends nothing.
     main->EventSchedulerOKButton(nullptr);
     EXPECT_EQ(server->sqlConnection()->getLastErrorNumber(), 900);
+}
+
+TEST_F(SlowSecurityCommands, TheSchedulerStateIsReadWhileTheLoopTurnsAndAClosedWindowDropsIt)
+{
+    const TAdmServerPtr server = openSelected();
+    ASSERT_TRUE(server);
+    SerialWorker &worker = WorkerOfConnection(*server->sqlConnection());
+    ASSERT_GE(SlowStatements(*this->server, "event_scheduler", 1500), 0);
+    ASSERT_TRUE(main->PerformNamedAction("SetEventScheduler:", nullptr));
+    EXPECT_TRUE(worker.isBusy()) << "the command returned with its read on the way";
+    LoopTurnsWhile turns([&] { return worker.isBusy(); });
+    ASSERT_TRUE(answered(server));
+    EXPECT_GT(turns.turns(), 0);
+    EXPECT_EQ(server->sqlConnection()->getLastErrorNumber(), 900);
+    EXPECT_FALSE(main->eventSchedulerPanel());
+    // The window goes while the read is on its way: the late answer finds nobody and the session
+    // serves the next statement.
+    ASSERT_TRUE(main->PerformNamedAction("SetEventScheduler:", nullptr));
+    main.reset();
+    ASSERT_TRUE(answered(server));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(SlowStatements(*this->server, "", 0), 2);
+    server->sqlConnection()->queryString("SELECT 1 FROM DUAL");
+    EXPECT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
 }
 
 TEST_F(SecurityCommands, EntryPointsWithoutBehaviourAnswerAsRunAndChangeNothing)

@@ -238,6 +238,33 @@ TEST_F(StandinDebug, ARunWithoutBreakpointsEndsOnTheFirstContinue)
     EXPECT_EQ(step(0).text, "Error: synchronize error_communication");
 }
 
+// The same two sessions debug a second run. Attached again once the last run's end was told, the
+// controller waits for the new run: a synchronize before its block starts times out instead of
+// answering the old end at once, and the next one answers where the new run starts.
+TEST_F(StandinDebug, ASecondRunOnTheSameSessionsIsWaitedForAfresh)
+{
+    start(kRaiseBlock, false);
+    ASSERT_EQ(step(0).terminated, "1");
+    ASSERT_EQ(finished(), "");
+    ASSERT_EQ(target.scalar(kInitialize), id) << "the target keeps its link";
+    ASSERT_EQ(debugAnswer(target, kDebugOn), "");
+    ASSERT_EQ(debugAnswer(*controller, attachStatement(id)), "");
+    ASSERT_EQ(controller->scalar(kSetTimeout), "1");
+    const std::string synchronize =
+        "DECLARE r dbms_debug.runtime_info; s binary_integer; BEGIN s := dbms_debug.synchronize(r, "
+        "dbms_debug.info_getlineinfo); :1 := s || ' ' || r.Line# || ' ' || r.Terminated; END;";
+    EXPECT_EQ(debugOutputs(*controller, synchronize, {100}), (std::vector<std::string>{"31  "}))
+        << "the block has not started";
+    ASSERT_EQ(controller->scalar("SELECT DBMS_DEBUG.SET_TIMEOUT(60) FROM DUAL"), "60");
+    run = std::async(std::launch::async, [this] {
+        std::string answer = debugAnswer(target, kRaiseBlock);
+        return answer + debugAnswer(target, kDebugOff);
+    });
+    EXPECT_EQ(debugOutputs(*controller, synchronize, {100}), (std::vector<std::string>{"0 5 0"}));
+    EXPECT_EQ(step(0).terminated, "1");
+    EXPECT_EQ(finished(), "");
+}
+
 TEST_F(StandinDebug, StopsAtBreakpointsInRoutinesAndPackageBodies)
 {
     ASSERT_EQ(target.column("SELECT TEXT FROM ALL_SOURCE WHERE NAME = 'RAISE_SALARY' AND LINE = 14")[0],

@@ -527,6 +527,9 @@ std::string DebugSession::call(const std::string &member, bool function, DebugAr
         if (link) {
             std::lock_guard<std::mutex> lock(link->mutex);
             link->released = false;
+            // A run whose end was told is over: attached again, the controller waits for the next one.
+            if (link->phase == DebugLink::Ended && link->reported == link->stops)
+                link->phase = DebugLink::Idle;
         }
         return {};
     }

@@ -12,16 +12,25 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-inline std::unique_ptr<korvane::test::StandinServerProcess> StartDemoStandin()
+// more: further arguments for the server (--fault-control).
+inline std::unique_ptr<korvane::test::StandinServerProcess>
+StartDemoStandin(const std::vector<std::string> &more = {})
 {
     setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
     const std::string demo = std::string(getenv("KORVANE_SOURCE_DIR")) + "/standins/demo/";
+    std::vector<std::string> args{"--user",
+                                  "demo:demo",
+                                  "--seed",
+                                  "demo=" + demo + "demo.sql",
+                                  "--seed-statements",
+                                  "demo=" + demo + "demo-plsql.sql"};
+    args.insert(args.end(), more.begin(), more.end());
     auto server = std::make_unique<korvane::test::StandinServerProcess>(
         korvane::test::TestHomePath() + "/standin-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-        std::vector<std::string>{"--user", "demo:demo", "--seed", "demo=" + demo + "demo.sql",
-                                 "--seed-statements", "demo=" + demo + "demo-plsql.sql"});
+        args);
     return server->start() ? std::move(server) : nullptr;
 }
 

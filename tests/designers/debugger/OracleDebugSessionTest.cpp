@@ -6,6 +6,8 @@
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "designers/debugger/DemoStandin.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +45,52 @@ public:
     void debugBreakPointChanged(const KRVBreakPointPtr &) override {}
     void debugEnded() override
     {
-        add([&] { ended = true; });
+        add([&] {
+            ended = true;
+            ++ends;
+        });
     }
     void debugTargetFinished(const QString &text) override
     {
-        add([&] {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (m_holdFinished) {
+                // A listener that takes its time over the end: the test looks at the session meanwhile.
+                finishHeld = true;
+                m_changed.notify_all();
+                m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return !m_holdFinished; });
+            }
             output = text;
             finished = true;
-        });
+            ++finishes;
+        }
+        m_changed.notify_all();
     }
 
-    // Waits (at most a minute) until the condition holds, under the recorder's lock.
+    // Waits (at most a minute, serving the event loop) until the condition holds, under the
+    // recorder's lock.
     template <class F> bool waitFor(F condition)
     {
-        std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(60), condition);
+        return RunEventsUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(m_lock);
+                return condition();
+            },
+            60000);
+    }
+    void holdFinished(bool hold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_holdFinished = hold;
+        }
+        m_changed.notify_all();
+    }
+    // Before the next run: the last one told its ends.
+    void forgetEnds()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ended = finished = finishHeld = false;
     }
     // The stop count, then waits for the next stop's values.
     bool waitForStop(int count)
@@ -70,8 +103,8 @@ public:
     QList<Stop> stops;
     QList<OracleExecutionLineInfo> stack;
     QList<QPair<QString, QString>> values;
-    int valueReads = 0;
-    bool ended = false, finished = false;
+    int valueReads = 0, ends = 0, finishes = 0;
+    bool ended = false, finished = false, finishHeld = false;
 
 private:
     template <class F> void add(F change)
@@ -84,6 +117,7 @@ private:
     }
     std::mutex m_lock;
     std::condition_variable m_changed;
+    bool m_holdFinished = false;
 };
 
 const QString kRaiseBlock = "DECLARE\n"
@@ -111,13 +145,19 @@ class DebugSessionOnStandin : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_server = StartDemoStandin();
+        m_server = StartDemoStandin(moreServerArgs());
         ASSERT_TRUE(m_server);
         m_connection = std::make_unique<SQLConnection>(3);
         m_connection->setAddressNoCopy(DemoAddress(*m_server));
         session = std::make_unique<OracleDebugSession>(m_connection.get(), &recorder);
     }
-    void TearDown() override { session.reset(); }
+    void TearDown() override
+    {
+        recorder.holdFinished(false);
+        session.reset();
+    }
+    virtual std::vector<std::string> moreServerArgs() const { return {}; }
+    const korvane::test::StandinServerProcess &standin() const { return *m_server; }
 
     Recorder recorder;
     std::unique_ptr<OracleDebugSession> session;
@@ -223,6 +263,49 @@ TEST_F(DebugSessionOnStandin, StopsPastLine999AndClosingDuringARunTerminatesIt)
     session.reset();
     EXPECT_TRUE(recorder.finished);
     EXPECT_TRUE(recorder.log.contains("Error: ORA-01013")) << recorder.log.toStdString();
+}
+
+namespace {
+
+class SlowDebugSession : public DebugSessionOnStandin
+{
+protected:
+    std::vector<std::string> moreServerArgs() const override { return {"--fault-control"}; }
+    void TearDown() override
+    {
+        SlowStatements(standin(), "", 0);
+        DebugSessionOnStandin::TearDown();
+    }
+};
+
+} // namespace
+
+// A client starts the next run as soon as the session is idle: the session is idle only once the
+// last run told its end, so the next run hears no end but its own.
+TEST_F(SlowDebugSession, TwoRunsBackToBackEachTellTheirEndBeforeTheSessionIsIdle)
+{
+    // The target's last statement is slow: the controller is done well before the target.
+    ASSERT_GE(SlowStatements(standin(), "DBMS_DEBUG.DEBUG_OFF", 1500), 0);
+    recorder.holdFinished(true);
+    ASSERT_TRUE(session->start(kRaiseBlock, {}));
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.finishHeld; })) << "the target telling its end";
+    ASSERT_TRUE(session->debugging()) << "idle while the run's end is still being told";
+    EXPECT_FALSE(session->start(kRaiseBlock, {})) << "the next run would overtake the last one's end";
+    recorder.holdFinished(false);
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.ends == 1 && recorder.finishes == 1; }))
+        << recorder.log.toStdString();
+    EXPECT_FALSE(session->debugging());
+    EXPECT_EQ(SlowStatements(standin(), "", 0), 1) << "the end was the slow statement";
+
+    recorder.forgetEnds();
+    ASSERT_TRUE(session->start(kRaiseBlock, {breakPoint("RAISE_SALARY", 14)}));
+    ASSERT_TRUE(recorder.waitForStop(1)) << recorder.log.toStdString();
+    EXPECT_EQ(recorder.ends, 1) << "no end told during the second run";
+    ASSERT_TRUE(session->step(kContinue));
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.ends == 2 && recorder.finishes == 2; }))
+        << recorder.log.toStdString();
+    EXPECT_EQ(recorder.output, "5550\n");
+    EXPECT_FALSE(session->debugging());
 }
 
 TEST(OracleDebugStatementsTest, ReadsStopsAndBacktraces)

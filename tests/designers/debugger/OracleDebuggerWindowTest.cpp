@@ -5,6 +5,7 @@
 // KORVANE_DEBUGGER_SCREENSHOT when that names a file.
 
 #include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
 #include "designers/debugger/DemoStandin.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/debugger/SplitViewMoveButton.h"
@@ -14,6 +15,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/SlowServer.h"
 #include "ui/controls/TableCells.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -113,7 +115,7 @@ class DebuggerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_process = StartDemoStandin();
+        m_process = StartDemoStandin(moreServerArgs());
         ASSERT_TRUE(m_process);
         server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
         server->setName("KORVANE_DEMO");
@@ -135,6 +137,8 @@ protected:
             d->close();
         EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
     }
+    virtual std::vector<std::string> moreServerArgs() const { return {}; }
+    const korvane::test::StandinServerProcess &standin() const { return *m_process; }
     OracleDebugger *start()
     {
         if (!StartDebugger({server->sqlConnection(), routine, kRaiseBlock}))
@@ -806,4 +810,59 @@ TEST_F(DebuggerWindow, ABreakpointOnAUnitThatDoesNotExistShowsFailed)
     rows.sort();
     EXPECT_EQ(rows, QStringList({"NO_SUCH_UNIT Failed", "RAISE_SALARY Succeed"}));
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
+
+namespace {
+
+class SlowDebuggerWindow : public DebuggerWindow
+{
+protected:
+    std::vector<std::string> moreServerArgs() const override { return {"--fault-control"}; }
+    void TearDown() override
+    {
+        SlowStatements(standin(), "", 0);
+        DebuggerWindow::TearDown();
+    }
+    QString salary() const
+    {
+        std::unique_ptr<SQLResult> result =
+            server->sqlConnection()->queryString("SELECT SAL FROM EMP WHERE EMPNO = 7839");
+        const QString value = result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+        if (result)
+            result->fetchIsOver();
+        return value;
+    }
+};
+
+} // namespace
+
+// The target's session starts slowly: the window answers meanwhile, and stops and ends as usual; a
+// window closed meanwhile goes once its run ended, leaving the block's change undone.
+TEST_F(SlowDebuggerWindow, TheWindowAnswersWhileTheTargetStartsAndAClosedOneGoesOnceTheRunEnded)
+{
+    addBreakPoint(14);
+    const QString before = salary();
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed while the target starts" : "left open");
+        ASSERT_GE(SlowStatements(standin(), "DBMS_DEBUG.INITIALIZE", 1500), 0);
+        QPointer<OracleDebugger> d = start();
+        ASSERT_TRUE(d);
+        LoopTurnsWhile starting([&] { return d && d->debugging() && d->currentInfo().lineNumber < 0; });
+        if (closed) {
+            d->close();
+            EXPECT_TRUE(waitUntil([&] { return d.isNull(); })) << "the window to go once its run ended";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
+                << log(d).toStdString();
+            EXPECT_EQ(d->currentInfo().lineNumber, 14);
+        }
+        EXPECT_GT(starting.turns(), 0) << "the loop turned while the target started";
+        EXPECT_EQ(SlowStatements(standin(), "", 0), 1) << "the start was the slow statement";
+        if (!closed) {
+            ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+            EXPECT_EQ(log(d).count("DBMS Output:"), 1);
+            EXPECT_EQ(log(d).count("Function Debug Finished"), 1);
+        }
+        EXPECT_EQ(salary(), before) << "the block's change rolled back";
+    }
 }
