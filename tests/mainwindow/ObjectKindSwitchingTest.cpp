@@ -120,6 +120,17 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
     if (!pullDown)
         pullDown = main->toolbar()->widgetForAction(others)->findChild<QToolButton *>();
     ASSERT_TRUE(pullDown && pullDown->menu());
+    // The pull-downs' title items name their buttons; the lists show only the kinds.
+    for (const char *name : {"Others", "ManageUsers"}) {
+        QAction *pullDownItem = main->mainToolbar().toolbarItemWithIdentifier(name);
+        ASSERT_TRUE(pullDownItem) << name;
+        auto *button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(pullDownItem));
+        ASSERT_TRUE(button && button->menu() && !button->menu()->actions().isEmpty()) << name;
+        emit button->menu()->aboutToShow();
+        EXPECT_FALSE(button->menu()->actions().first()->isVisible()) << name;
+        EXPECT_TRUE(button->menu()->actions().value(1) && button->menu()->actions().value(1)->isVisible())
+            << name;
+    }
     const auto othersEntry = [pullDown](int tag) {
         for (QAction *entry : pullDown->menu()->actions()) {
             if (MenuTag(entry) == tag)
@@ -134,10 +145,19 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
         int listedType;
         QList<int> checked;
         QStringList listed;
+        QStringList pressed; // toolbar buttons drawn pressed: the listed kind's own, or none
     } rows[] = {
-        {"Function", 0, 5, {10013}, {}},
-        {"", 22, 22, {10025}, {"EMP_SEQ"}},
-        {"Table", 0, 1, {10011}, {"DEPT", "EMP", "EMP_HISTORY"}},
+        {"Function", 0, 5, {10013}, {}, {"Function"}},
+        {"", 22, 22, {10025}, {"EMP_SEQ"}, {"Others"}},
+        {"Table", 0, 1, {10011}, {"DEPT", "EMP", "EMP_HISTORY"}, {"Table"}},
+    };
+    const auto pressedButtons = [this] {
+        QStringList names;
+        for (QAction *action : main->toolbar()->actions())
+            if (auto *button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(action)))
+                if (button->isChecked() || button->isDown())
+                    names << action->objectName();
+        return names;
     };
     for (const Row &row : rows) {
         // A kind without an item of its own is in the "Others" pull-down (an earlier test may have placed
@@ -147,11 +167,18 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
         if (!item && !*row.identifier)
             item = main->mainToolbar().toolbarItemWithIdentifier("Sequence");
         ASSERT_TRUE(item) << row.identifier << row.othersTag;
+        // Chosen from the pull-down, the kind marks the pull-down unless it has an item of its own.
+        const QStringList pressed = !*row.identifier && MenuTag(item) == row.othersTag &&
+                                            !main->mainToolbar().toolbarItemWithIdentifier("Sequence")
+                                        ? row.pressed
+                                        : QStringList{*row.identifier ? row.identifier : "Sequence"};
         item->trigger();
         QTest::qWait(10);
         EXPECT_EQ(main->selectedType(), row.listedType) << "functions list the routines";
         EXPECT_EQ(checkedViewMenuTags(), row.checked) << row.listedType;
         EXPECT_EQ(listed(), row.listed) << row.listedType;
+        EXPECT_EQ(pressedButtons().join(" ").toStdString(), pressed.join(" ").toStdString())
+            << row.listedType;
     }
     EXPECT_TRUE(main->mainToolbar().toolbarItemWithIdentifier("Table")->isChecked());
 }
