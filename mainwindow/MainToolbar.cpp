@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -200,6 +202,18 @@ QAction *MainToolbar::makePullDownItem(const QString &identifier, int type)
         QObject::connect(menu, &QMenu::aboutToShow, &m_main, menuOfSelection);
     }
     button->setMenu(menu);
+    // The open list holds the mouse, so the button never hears it leave: once the list is gone a
+    // button the pointer is not over drops its raised look.
+    QObject::connect(menu, &QMenu::aboutToHide, button, [button] {
+        QTimer::singleShot(0, button, [button] {
+            if (button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+                return;
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(button, &leave);
+            button->update();
+        });
+    });
     button->setEnabled(menu->actions().size() > 1);
     item->setDefaultWidget(button);
     if (type == kTypeIdSecurityGroup)

@@ -9,9 +9,11 @@
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -181,6 +183,23 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
             << row.listedType;
     }
     EXPECT_TRUE(main->mainToolbar().toolbarItemWithIdentifier("Table")->isChecked());
+}
+
+// An open pull-down list holds the mouse, so its button never hears the pointer leave; once the list
+// closes, the button drops the raised look unless the pointer is still over it.
+TEST_F(KindSwitching, APullDownLosesItsRaisedLookWhenItsListClosesElsewhere)
+{
+    for (const char *name : {"ManageUsers", "Others"}) {
+        QAction *item = main->mainToolbar().toolbarItemWithIdentifier(name);
+        ASSERT_TRUE(item) << name;
+        auto *button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(item));
+        ASSERT_TRUE(button && button->menu()) << name;
+        QCursor::setPos(button->mapToGlobal(button->rect().bottomRight() + QPoint(300, 300)));
+        button->setAttribute(Qt::WA_UnderMouse, true); // as the list opened under the pointer
+        emit button->menu()->aboutToHide();
+        EXPECT_TRUE(RunEventsUntil([button] { return !button->underMouse(); }, 2000))
+            << name << " still drawn under the pointer";
+    }
 }
 
 // The tree's group row follows each item at once; the list must follow it on the same click, not
