@@ -5,6 +5,9 @@
 #include "query/editor/KorvaneSQLLexer.h"
 
 #include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
+#include "app/MySQLPreferences.h"
+#include "app/PreferencesForm.h"
 #include "model/format/Keywords.h"
 #include "ui/controls/OwnIcons.h"
 
@@ -400,4 +403,13 @@ TEST(EditorCompletion, TheListShowsWholeRowsWithAndWithoutPictures)
         }
     }
     EXPECT_EQ(viewport / list->visualItemRect(list->item(0)).height(), 5) << "five rows in view";
+}
+
+// A new user's Preferences window shows the completion delay the editors use without the key.
+TEST(EditorCompletion, ANewUsersPreferencesShowTheDelayTheEditorWaits)
+{
+    KRVQueryEditor editor;
+    ASSERT_FALSE(GetPreferencesDictionary().contains("AutocompleteDelay")) << "a new user's preferences";
+    const PreferencesForm form = PreferencesForm::load({}, MySQLPreferences(), 2, 4);
+    EXPECT_DOUBLE_EQ(form.autocompleteDelay, editor.autocompleteDelay());
 }
