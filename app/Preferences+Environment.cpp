@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -30,6 +32,28 @@ const QString kOracleHome = QStringLiteral("ORACLE_HOME");
 const QString kTnsAdmin = QStringLiteral("TNS_ADMIN");
 const QString kUseBundled = QStringLiteral("fUseBundledInstantClient");
 const QString kOci = QStringLiteral("oci");
+
+// The padlock the pane's texts speak of: shut while the pane is locked, its shackle lifted once unlocked.
+QIcon LockIcon(bool open)
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor metal(90, 90, 96);
+    painter.setPen(QPen(metal, 3.5));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath shackle;
+    const qreal lift = open ? 5 : 0;
+    shackle.moveTo(10, 16 - lift);
+    shackle.arcTo(QRectF(10, 3 - lift, 12, 12), 180, -180);
+    shackle.lineTo(22, open ? 9 : 16);
+    painter.drawPath(shackle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(metal);
+    painter.drawRoundedRect(QRectF(6, 15, 20, 15), 3, 3);
+    return QIcon(picture);
+}
 
 QString Environment(const QString &name)
 {
@@ -168,7 +192,9 @@ QWidget *Preferences::buildEnvironmentPane()
     EnvironmentAuthView = new QToolButton(view);
     EnvironmentAuthView->setCheckable(true);
     EnvironmentAuthView->setText(QStringLiteral("Click the lock to make changes."));
-    EnvironmentAuthView->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    EnvironmentAuthView->setIcon(LockIcon(false));
+    EnvironmentAuthView->setIconSize(QSize(24, 24));
+    EnvironmentAuthView->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chkUseBundledInstantClient =
         new QCheckBox(QStringLiteral("Use the Oracle client in the application bundle"), view);
     txtOracleHome = new QLineEdit(view);
@@ -224,6 +250,7 @@ void Preferences::setUpEnvironmentPane()
 void Preferences::authorizationViewDidAuthorize()
 {
     EnvironmentAuthView->setText(QStringLiteral("Click the lock to prevent further changes."));
+    EnvironmentAuthView->setIcon(LockIcon(true));
     chkUseBundledInstantClient->setEnabled(true);
     txtTNSAdmin->setEnabled(true);
     for (QPushButton *button : {btnOracleHome, btnDynamicLibrary, btnTNSAdmin})
@@ -243,6 +270,7 @@ bool Preferences::authorizationViewShouldDeauthorize()
 void Preferences::authorizationViewDidDeauthorize()
 {
     EnvironmentAuthView->setText(QStringLiteral("Click the lock to make changes."));
+    EnvironmentAuthView->setIcon(LockIcon(false));
     for (QWidget *control :
          std::initializer_list<QWidget *>{chkUseBundledInstantClient, txtOracleHome, txtDynamicLibrary,
                                           txtTNSAdmin, btnOracleHome, btnDynamicLibrary, btnTNSAdmin})

@@ -38,7 +38,8 @@ const char *const kPaneKeys[] = {"general", "tabs",      "fontsandcolors", "sqle
 const char *const kToolbarOrder[] = {"general",   "tabs",       "grids",       "fontsandcolors",
                                      "filepaths", "sqleditors", "environments"};
 const double kAutosaveDelays[] = {0, 15, 30, 60, 300};
-const char *const kShadingStyles[] = {"None", "Alternating rows", "Alternating columns"};
+// By index as the grids read "grid-shading": 1 shades every third row, any other value every other row.
+const char *const kShadingStyles[] = {"Every other row", "Every third row"};
 const double kUpdateIntervals[] = {3600, 86400, 604800, 2592000};
 const char *const kExampleText =
     "/* SQL Editor fonts and colors example */\nselect 123 + 321 as result from table;\n"

@@ -25,12 +25,14 @@
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
+#include "platform/StandardPaths.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -289,7 +291,8 @@ namespace {
 // accepted); an existing file is kept, a new one is created empty.
 QString askDumpFile(QWidget *parent, const QString &suggested, bool tables)
 {
-    QFileDialog panel(parent, Localized(QStringLiteral("dumptofile")), suggested,
+    // In the user's home, not wherever the program was started from.
+    QFileDialog panel(parent, Localized(QStringLiteral("dumptofile")), UserHomeFolder(),
                       QStringLiteral("SQL (*.sql)"));
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);

@@ -416,6 +416,9 @@ QMenu *KorvaneMainResources_oracle::refillPullDown(QMenu *menu, std::vector<Menu
         if (!entry.separator)
             entry.icon = toolbarIconForType(entry.tag);
     AddMenuEntries(menu, entries, dispatcher());
+    // The title item names the pull-down's button; its list shows only the kinds.
+    if (!menu->actions().isEmpty())
+        menu->actions().first()->setVisible(false);
     return menu;
 }
 

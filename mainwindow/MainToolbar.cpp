@@ -14,6 +14,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/objectlist/ObjectKindButtons.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -199,6 +202,18 @@ QAction *MainToolbar::makePullDownItem(const QString &identifier, int type)
         QObject::connect(menu, &QMenu::aboutToShow, &m_main, menuOfSelection);
     }
     button->setMenu(menu);
+    // The open list holds the mouse, so the button never hears it leave: once the list is gone a
+    // button the pointer is not over drops its raised look.
+    QObject::connect(menu, &QMenu::aboutToHide, button, [button] {
+        QTimer::singleShot(0, button, [button] {
+            if (button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+                return;
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(button, &leave);
+            button->update();
+        });
+    });
     button->setEnabled(menu->actions().size() > 1);
     item->setDefaultWidget(button);
     if (type == kTypeIdSecurityGroup)
@@ -398,21 +413,49 @@ void MainToolbar::selectToolbarItemForListedKind()
 {
     if (!m_toolbarItems.m_toolbar)
         return;
-    const int kind = ObjectListKindOf(m_main.m_objectList.selectedType);
-    bool selected = false;
+    const auto withTag = [this](int tag) -> QAction * {
+        for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList))
+            if (MenuTag(item) == tag)
+                return item;
+        return nullptr;
+    };
+    // The listed kind's own item, else the pull-down it is chosen from; kinds of neither leave the
+    // selection as it was.
+    const ListedKindMarks marks = ListedKindMarksOf(m_main.m_objectList.selectedType);
+    QAction *chosen = nullptr;
+    switch (marks.kindClass) {
+    case ListedKindMarks::Others:
+        chosen = marks.toolbarTag > 0 && withTag(marks.toolbarTag) ? withTag(marks.toolbarTag)
+                                                                   : withTag(kTypeIdOthersGroup);
+        break;
+    case ListedKindMarks::Query:
+        chosen = toolbarItemWithIdentifier(QStringLiteral("Query"));
+        break;
+    case ListedKindMarks::Security:
+        chosen = withTag(kTypeIdSecurityGroup);
+        break;
+    case ListedKindMarks::None:
+        break;
+    }
     for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
-        if (item->isCheckable() && item->data().isValid() && MenuTag(item) == kind) {
-            item->setChecked(true);
-            selected = true;
-        }
-        if (MenuTag(item) == 40)
+        if (MenuTag(item) == kTypeIdOthersGroup)
             setupToolbarOthersItem(item);
-        if (MenuTag(item) == 112)
+        if (MenuTag(item) == kTypeIdSecurityGroup)
             setupToolbarSecurityItem(item);
     }
-    if (!selected && m_toolbarItems.m_toolbarSelection->checkedAction()) {
-        m_toolbarItems.m_toolbarSelection->setExclusive(false);
-        m_toolbarItems.m_toolbarSelection->checkedAction()->setChecked(false);
-        m_toolbarItems.m_toolbarSelection->setExclusive(true);
+    if (marks.kindClass == ListedKindMarks::None)
+        return;
+    m_toolbarItems.m_toolbarSelection->setExclusive(false);
+    for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
+        const int tag = MenuTag(item);
+        QToolButton *pullDown =
+            tag == kTypeIdOthersGroup || tag == kTypeIdSecurityGroup ? ButtonOf(item) : nullptr;
+        if (pullDown) {
+            pullDown->setCheckable(true);
+            pullDown->setChecked(item == chosen);
+        } else if (item->isCheckable()) {
+            item->setChecked(item == chosen);
+        }
     }
+    m_toolbarItems.m_toolbarSelection->setExclusive(true);
 }

@@ -139,9 +139,12 @@ void ServerMonitor::UpdateProcessList(const QList<QVariantMap> &rows, bool popEr
         ProcessListOrdering::storeHighlightedRows(m_plFocusList, selectedProcessRows(),
                                                   m_keysIdentifyProcessList);
     }
-    if (popError || !m_columnsDrawn)
+    const bool drawColumns = popError || !m_columnsDrawn;
+    if (drawColumns)
         DrawProcessListGrid();
     applyProcessRows(rows);
+    if (drawColumns)
+        widenUnsavedColumnsToContents();
     setupStatusBar();
     setBottomBarItemsAction();
     showSortIndicator();
@@ -209,6 +212,23 @@ void ServerMonitor::DrawProcessListGrid()
     for (int i = 0; i < widths.size(); ++i)
         m_dbgrid->setColumnWidth(i, widths[i]);
     m_columnsDrawn = true;
+}
+
+// A column the user never sized shows at least its header and its longest cell, so that the
+// connection and user names of the sessions can be told apart; a saved width stays as it was.
+void ServerMonitor::widenUnsavedColumnsToContents()
+{
+    constexpr int kWidestAutomatic = 400;
+    const QSignalBlocker blocker(m_dbgrid->horizontalHeader());
+    const QList<ServerMonitorGridModel::Column> &columns = m_gridModel->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_fieldwidth.contains(columns[i].identifier))
+            continue;
+        const int content = std::max(static_cast<const QAbstractItemView *>(m_dbgrid)->sizeHintForColumn(i),
+                                     m_dbgrid->horizontalHeader()->sectionSizeHint(i));
+        if (content > m_dbgrid->columnWidth(i))
+            m_dbgrid->setColumnWidth(i, std::min(content, kWidestAutomatic));
+    }
 }
 
 void ServerMonitor::DrawVariablesGrid()

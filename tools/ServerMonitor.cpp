@@ -170,9 +170,7 @@ QWidget *ServerMonitor::loadView()
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_toolbarView = new ToolbarView(root);
-    m_toolbarView->setObjectName(QStringLiteral("toolbarView"));
-    layout->addWidget(m_toolbarView);
+    // The tab shows the bottom bar; a second row of the same buttons above the grid would only repeat it.
     layout->addWidget(m_splitview, 1);
 
     // The grid's context menu on the process page; the outline's.
@@ -322,8 +320,6 @@ void ServerMonitor::SetupToolbar()
     }
     QToolBar *old = m_toolbar;
     m_toolbar = toolbar;
-    if (m_toolbarView)
-        m_toolbarView->setToolbar(toolbar);
     delete old;
 }
 
@@ -465,10 +461,12 @@ void ServerMonitor::setupStatusBar()
     for (const ServerMonitorFetch::ConnectFailure &refused : m_refused) {
         const bool rights = refused.message.startsWith(QLatin1String("ORA-00942")) ||
                             refused.message.startsWith(QLatin1String("ORA-01031"));
+        // The error code is enough for missing rights; the whole text would push the rest off the bar.
+        const QString line = refused.message.section(QLatin1Char('\n'), 0, 0);
         status += QStringLiteral(" \u2014 ") +
-                  LocalizedWithArguments(rights ? QStringLiteral("monitornorights")
-                                                : QStringLiteral("monitorrefused"),
-                                         {refused.name, refused.message.section(QLatin1Char('\n'), 0, 0)});
+                  (rights ? LocalizedWithArguments(QStringLiteral("monitornorights"),
+                                                   {refused.name, line.section(QLatin1Char(':'), 0, 0)})
+                          : LocalizedWithArguments(QStringLiteral("monitorrefused"), {refused.name, line}));
     }
     if (status != m_statusString) {
         m_statusString = status;

@@ -33,7 +33,6 @@ class QStandardItemModel;
 class QTableView;
 class QTimer;
 class QToolBar;
-class ToolbarView;
 class QTreeView;
 class ServerMonitorGridModel;
 class SQLConnection;
@@ -164,6 +163,7 @@ private:
     void selectColumnKeys(const QStringList &keys);
     void reportConnectFailures(const QList<ServerMonitorFetch::ConnectFailure> &failures);
     void DrawProcessListGrid();
+    void widenUnsavedColumnsToContents();
     void DrawVariablesGrid();
     int GetColumnWidth(const QString &identifier, int defaultWidth) const;
     void storeColumnWidths();
@@ -249,7 +249,6 @@ private:
     QMenu *m_serverMenu = nullptr;
     QPointer<QMenu> m_fileMenu, m_editMenu;
     QPointer<QToolBar> m_toolbar;
-    ToolbarView *m_toolbarView = nullptr;
     std::unique_ptr<SearchBarController> m_searchBar;
     QPushButton *m_processListButton = nullptr;
     QPushButton *m_variablesButton = nullptr;

@@ -7,6 +7,7 @@
 #include "designers/common/SheetAnswer.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
+#include "designers/table/TableDesignRules.h"
 #include "designers/table/TableExternalPages.h"
 #include "designers/table/TableOptionsPage.h"
 #include "mainwindow/MainWindowServices.h"
@@ -62,7 +63,13 @@ bool TableDesign::BeforeSaveChecking()
 
 bool TableDesign::PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool saveAs)
 {
-    return m_modifiedTable->PrepareAlterSQL(statements, followUp, saveAs ? nullptr : m_originalTable.get());
+    if (!m_modifiedTable->PrepareAlterSQL(statements, followUp, saveAs ? nullptr : m_originalTable.get()))
+        return false;
+    // Save runs the statements as the preview shows them.
+    for (QStringList *list : {statements, followUp})
+        for (QString &statement : *list)
+            statement = TidyPreviewStatement(statement);
+    return true;
 }
 
 void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
@@ -211,7 +218,7 @@ QStringList TableDesign::previewStatements(bool saveAs)
         m_modifiedTable->setName(QStringLiteral("<table_name>"));
     QStringList statements, followUp;
     QStringList result;
-    if (m_modifiedTable->PrepareAlterSQL(&statements, &followUp, saveAs ? nullptr : m_originalTable.get()))
+    if (PrepareAlterSQL(&statements, &followUp, saveAs))
         result = statements + followUp;
     m_modifiedTable->setName(name);
     m_modifiedTable->setNewTable(wasNew);

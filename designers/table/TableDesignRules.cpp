@@ -313,3 +313,28 @@ QList<int> RowsMatchingFieldName(const QStringList &names, const QString &text, 
             rows << row;
     return rows;
 }
+
+QString TidyPreviewStatement(const QString &statement)
+{
+    const QString start = statement.trimmed().left(12).toUpper();
+    if (!start.startsWith(QLatin1String("ALTER TABLE ")) && !start.startsWith(QLatin1String("CREATE TABLE")))
+        return statement;
+    QString out;
+    out.reserve(statement.size());
+    // A doubled quote inside a literal closes and reopens it at once, so the state stays right.
+    QChar quote;
+    for (const QChar ch : statement) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) {
+            continue;
+        }
+        out += ch;
+    }
+    while (quote.isNull() && out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return out;
+}

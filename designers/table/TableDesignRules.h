@@ -184,3 +184,7 @@ std::optional<FieldNameMatch> FindFieldName(const QStringList &names, int start,
                                             int mode, bool matchCase);
 // The rows whose name holds the text, in order.
 QList<int> RowsMatchingFieldName(const QStringList &names, const QString &text, bool matchCase);
+
+// A generated CREATE or ALTER TABLE statement as the preview shows it: the blanks where its clauses
+// meet made one, none at the end; quoted names and literals, and any other statement, as they are.
+QString TidyPreviewStatement(const QString &statement);

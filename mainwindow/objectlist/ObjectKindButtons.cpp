@@ -224,13 +224,14 @@ ListedKindMarks ListedKindMarksOf(int typeId)
     using M = ListedKindMarks;
     static const QHash<int, ListedKindMarks> marks = [] {
         QHash<int, ListedKindMarks> table;
+        // The first id of a row is also the tag of the kind's own toolbar item.
         const auto set = [&table](std::initializer_list<int> ids, int tag) {
             for (int id : ids)
-                table.insert(id, {M::Others, tag});
+                table.insert(id, {M::Others, tag, *ids.begin()});
         };
         set({1, 96}, 10011);
         set({4, 97}, 10012);
-        set({5, 6, 98}, 10013);
+        set({6, 5, 98}, 10013);
         set({7, 99}, 10014);
         set({19}, 10016);
         set({20}, 10018);
@@ -256,7 +257,8 @@ ListedKindMarks ListedKindMarksOf(int typeId)
         set({70}, 11031);
         set({72}, 10047);
         set({73}, 10048);
-        set({118, 119, 120, 121}, kViewMenuOthersTag);
+        for (int id : {118, 119, 120, 121})
+            table.insert(id, {M::Others, kViewMenuOthersTag, 0});
         set({122}, 10051);
         set({123}, 10052);
         set({144}, 10065);

@@ -79,6 +79,7 @@ struct ListedKindMarks
     };
     Class kindClass = None;
     int viewMenuTag = 0; // 0: no item
+    int toolbarTag = 0;  // the tag of the kind's own toolbar item (functions: 6), for the "others" class
 };
 ListedKindMarks ListedKindMarksOf(int typeId);
 constexpr int kViewMenuOthersTag = 10015;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QListWidget>
 #include <QStyle>
 #include <cstdlib>
 #include <iterator>
@@ -91,6 +92,39 @@ void KRVQueryEditor::showAutocompletion(const QString &word)
     const bool afterDot = m_scintillaView->currentCharacter() == ".";
     const long entered = !names.isEmpty() && afterDot ? 0 : word.toUtf8().size();
     m_scintillaView->SendScintilla(SB::SCI_AUTOCSHOW, static_cast<uintptr_t>(entered), list.constData());
+    evenCompletionListRows();
+}
+
+// The list's height counts rows of its first row's height, but rows with a picture stand taller than
+// keyword rows: every row gets the tallest height and the list as many whole rows as it shows.
+void KRVQueryEditor::evenCompletionListRows()
+{
+    for (QListWidget *list : m_scintillaView->findChildren<QListWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!list->isVisible() || list->count() == 0)
+            continue;
+        int rowHeight = 0;
+        for (int r = 0; r < list->count(); ++r)
+            rowHeight = std::max(rowHeight, list->sizeHintForRow(r));
+        for (int r = 0; r < list->count(); ++r) {
+            QListWidgetItem *item = list->item(r);
+            item->setSizeHint(QSize(list->visualItemRect(item).width(), rowHeight));
+        }
+        const long shown =
+            std::min<long>(list->count(), m_scintillaView->SendScintilla(SB::SCI_AUTOCGETMAXHEIGHT));
+        const int height = static_cast<int>(shown) * rowHeight + 2 * list->frameWidth();
+        QRect frame = list->geometry();
+        // Above the caret the list keeps its bottom edge, below it its top edge.
+        const long caret = m_scintillaView->SendScintilla(SB::SCI_GETCURRENTPOS);
+        const int caretY = m_scintillaView
+                               ->mapToGlobal(QPoint(0, static_cast<int>(m_scintillaView->SendScintilla(
+                                                           SB::SCI_POINTYFROMPOSITION, 0UL, caret))))
+                               .y();
+        if (frame.top() < caretY)
+            frame.setTop(frame.bottom() + 1 - height);
+        else
+            frame.setHeight(height);
+        list->setGeometry(frame);
+    }
 }
 
 QByteArray KRVQueryEditor::suggestionList(const QString &word, const QStringList &names)

@@ -345,6 +345,7 @@ private:
     QStringList m_engineNames;
     QTimer *m_engineNamesTimer = nullptr;
     bool askEngineCandidatesFirst(const QString &word, const QStringList &names);
+    void evenCompletionListRows();
     std::unique_ptr<EngineCandidateRuns> m_engineCandidates;
     friend class __KRVQueryEditorScintillaView;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kShadingItems = 3;
+constexpr int kShadingItems = 2;
 constexpr int kExampleTabWidth = 4;
 
 PreferencesForm::SaveResult LoadAndSave(const QVariantMap &stored, MySQLPreferences &shared,

@@ -427,6 +427,17 @@ TEST_F(EnvironmentTest, LockingWithEditsAsksAndCancelDropsThem)
 {
     ::setenv("TNS_ADMIN", "/from-env", 1);
     Window w;
+    // The button shows the lock its text asks to click, shut or open as the pane is.
+    QToolButton *lock = w.window->EnvironmentAuthView;
+    const auto picture = [lock] { return lock->icon().pixmap(24, 24).toImage(); };
+    ASSERT_FALSE(lock->icon().isNull()) << "\"" << lock->text().toStdString() << "\" with no lock";
+    EXPECT_NE(lock->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    const QImage shut = picture();
+    SaveScreenshotIfAsked(lock, QStringLiteral("preferences-environment-lock"));
+    lock->click();
+    EXPECT_NE(picture(), shut) << "unlocked, the lock opens";
+    lock->click();
+    EXPECT_EQ(picture(), shut);
     w.window->EnvironmentAuthView->click();
     w.window->txtTNSAdmin->setText("/edited");
     w.window->shouldSaveEnv = true;

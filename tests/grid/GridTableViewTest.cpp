@@ -8,17 +8,21 @@
 
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "app/Preferences.h"
 #include "model/format/NonFlattenPath.h"
 #include "platform/NullValue.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -280,6 +284,43 @@ TEST_F(GridView, StripesInBothStylesAndVerticalLinesOnly)
     const QRect cell = view->visualRect(model.index(1, 0));
     EXPECT_TRUE(near(image.pixelColor(cell.right(), cell.center().y()), grey(0.85))) << "vertical line";
     EXPECT_TRUE(near(image.pixelColor(cell.right() - 6, cell.bottom()), Qt::white)) << "no horizontal line";
+}
+
+TEST_F(GridView, EachShadingChoiceOfThePreferencesShadesTheRowsItNames)
+{
+    const QVariant before = GetUserDefaultValue(0, QStringLiteral("preferences"));
+    const auto restore = qScopeGuard([&] {
+        SetUserDefaultValue(QStringLiteral("preferences"), before);
+        SynchronizeUserDefault();
+    });
+    // What each choice promises: the shaded rows among the first six.
+    const QMap<QString, QList<int>> promised{{"Every other row", {0, 2, 4}}, {"Every third row", {0, 3}}};
+    MySQLPreferences shared;
+    Preferences window;
+    window.mypreferences = &shared;
+    window.PrepareShow();
+    window.createPreferencesWindow();
+    QComboBox *shading = window.popupGridShadingStyle;
+    ASSERT_TRUE(shading);
+    ASSERT_EQ(shading->count(), promised.size());
+    for (int i = 0; i < shading->count(); ++i) {
+        const QString label = shading->itemText(i);
+        ASSERT_TRUE(promised.contains(label)) << "a choice that says no pattern: " << label.toStdString();
+        shading->setCurrentIndex(i);
+        window.SaveButton();
+        // A grid made after the choice was saved, as the next table window makes one.
+        model.setRowCount(6);
+        view = std::make_unique<ColorTableView>(nullptr);
+        view->setItemDelegate(new CustomTableCell(nullptr, view.get()));
+        view->setModel(&model);
+        view->resize(400, 300);
+        const QImage image = picture();
+        QList<int> shaded;
+        for (int r = 0; r < 6; ++r)
+            if (!near(rowColor(image, r), Qt::white))
+                shaded << r;
+        EXPECT_EQ(shaded, promised.value(label)) << label.toStdString();
+    }
 }
 
 TEST_F(GridView, HighlightOutsideTheRowsThrowsAndLeavesNoRange)

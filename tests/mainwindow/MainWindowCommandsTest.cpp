@@ -18,6 +18,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/StandardPaths.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -25,6 +26,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -467,10 +469,12 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         const char *item;
         bool rows;
         bool schemaName; // the panel's choice, left as it comes or unticked
+        const char *suggested;
     } cases[] = {
-        {"schema, structure and data", schema, kTypeIdSchema, "structureanddata", true, true},
+        {"schema, structure and data", schema, kTypeIdSchema, "structureanddata", true, true, "SCOTT.sql"},
         {"table, structure only, without the schema's name",
-         schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable, "structureonly", false, false},
+         schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable, "structureonly", false, false,
+         "DEPT.sql"},
     };
     // The dump reads through model objects of its own: the main window's table list and the
     // tables' definitions stay as they were.
@@ -497,9 +501,15 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                // The panel opens in the user's home with the suggested name, not in the program's
+                // working folder.
+                const std::string folder = panel->directory().absolutePath().toStdString();
+                EXPECT_EQ(folder, QDir(UserHomeFolder()).absolutePath().toStdString());
+                EXPECT_NE(folder, QDir::currentPath().toStdString());
                 // Typed as a user does: selectFile leaves the name field alone once it has the focus.
                 auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
                 ASSERT_TRUE(name);
+                EXPECT_EQ(name->text(), c.suggested);
                 name->setText(path);
                 // The transfer window's choice, ticked as the saved options have it.
                 auto *schemaName = panel->findChild<QCheckBox *>("includeSchemaName");

@@ -9,9 +9,11 @@
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -120,6 +122,17 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
     if (!pullDown)
         pullDown = main->toolbar()->widgetForAction(others)->findChild<QToolButton *>();
     ASSERT_TRUE(pullDown && pullDown->menu());
+    // The pull-downs' title items name their buttons; the lists show only the kinds.
+    for (const char *name : {"Others", "ManageUsers"}) {
+        QAction *pullDownItem = main->mainToolbar().toolbarItemWithIdentifier(name);
+        ASSERT_TRUE(pullDownItem) << name;
+        auto *button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(pullDownItem));
+        ASSERT_TRUE(button && button->menu() && !button->menu()->actions().isEmpty()) << name;
+        emit button->menu()->aboutToShow();
+        EXPECT_FALSE(button->menu()->actions().first()->isVisible()) << name;
+        EXPECT_TRUE(button->menu()->actions().value(1) && button->menu()->actions().value(1)->isVisible())
+            << name;
+    }
     const auto othersEntry = [pullDown](int tag) {
         for (QAction *entry : pullDown->menu()->actions()) {
             if (MenuTag(entry) == tag)
@@ -134,10 +147,19 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
         int listedType;
         QList<int> checked;
         QStringList listed;
+        QStringList pressed; // toolbar buttons drawn pressed: the listed kind's own, or none
     } rows[] = {
-        {"Function", 0, 5, {10013}, {}},
-        {"", 22, 22, {10025}, {"EMP_SEQ"}},
-        {"Table", 0, 1, {10011}, {"DEPT", "EMP", "EMP_HISTORY"}},
+        {"Function", 0, 5, {10013}, {}, {"Function"}},
+        {"", 22, 22, {10025}, {"EMP_SEQ"}, {"Others"}},
+        {"Table", 0, 1, {10011}, {"DEPT", "EMP", "EMP_HISTORY"}, {"Table"}},
+    };
+    const auto pressedButtons = [this] {
+        QStringList names;
+        for (QAction *action : main->toolbar()->actions())
+            if (auto *button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(action)))
+                if (button->isChecked() || button->isDown())
+                    names << action->objectName();
+        return names;
     };
     for (const Row &row : rows) {
         // A kind without an item of its own is in the "Others" pull-down (an earlier test may have placed
@@ -147,13 +169,37 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
         if (!item && !*row.identifier)
             item = main->mainToolbar().toolbarItemWithIdentifier("Sequence");
         ASSERT_TRUE(item) << row.identifier << row.othersTag;
+        // Chosen from the pull-down, the kind marks the pull-down unless it has an item of its own.
+        const QStringList pressed = !*row.identifier && MenuTag(item) == row.othersTag &&
+                                            !main->mainToolbar().toolbarItemWithIdentifier("Sequence")
+                                        ? row.pressed
+                                        : QStringList{*row.identifier ? row.identifier : "Sequence"};
         item->trigger();
         QTest::qWait(10);
         EXPECT_EQ(main->selectedType(), row.listedType) << "functions list the routines";
         EXPECT_EQ(checkedViewMenuTags(), row.checked) << row.listedType;
         EXPECT_EQ(listed(), row.listed) << row.listedType;
+        EXPECT_EQ(pressedButtons().join(" ").toStdString(), pressed.join(" ").toStdString())
+            << row.listedType;
     }
     EXPECT_TRUE(main->mainToolbar().toolbarItemWithIdentifier("Table")->isChecked());
+}
+
+// An open pull-down list holds the mouse, so its button never hears the pointer leave; once the list
+// closes, the button drops the raised look unless the pointer is still over it.
+TEST_F(KindSwitching, APullDownLosesItsRaisedLookWhenItsListClosesElsewhere)
+{
+    for (const char *name : {"ManageUsers", "Others"}) {
+        QAction *item = main->mainToolbar().toolbarItemWithIdentifier(name);
+        ASSERT_TRUE(item) << name;
+        auto *button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(item));
+        ASSERT_TRUE(button && button->menu()) << name;
+        QCursor::setPos(button->mapToGlobal(button->rect().bottomRight() + QPoint(300, 300)));
+        button->setAttribute(Qt::WA_UnderMouse, true); // as the list opened under the pointer
+        emit button->menu()->aboutToHide();
+        EXPECT_TRUE(RunEventsUntil([button] { return !button->underMouse(); }, 2000))
+            << name << " still drawn under the pointer";
+    }
 }
 
 // The tree's group row follows each item at once; the list must follow it on the same click, not

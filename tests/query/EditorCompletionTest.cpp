@@ -5,11 +5,15 @@
 #include "query/editor/KorvaneSQLLexer.h"
 
 #include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
+#include "app/MySQLPreferences.h"
+#include "app/PreferencesForm.h"
 #include "model/format/Keywords.h"
 #include "ui/controls/OwnIcons.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -360,4 +364,52 @@ TEST(EditorCompletionImages, AreTheProgramsOwnPicturesOfEachKind)
     }
     EXPECT_EQ(AutoCompleteListImage(20, 32).size(), QSize(32, 32)) << "the backing pixels of a dense screen";
     EXPECT_TRUE(AutoCompleteListImage(2, 16).isNull()) << "no image under that number";
+}
+
+TEST(EditorCompletion, TheListShowsWholeRowsWithAndWithoutPictures)
+{
+    // Tables and a view with their pictures, then the keywords without.
+    KRVQueryEditor editor;
+    FakeSource source;
+    source.identifiers = {"DEPT\00111", "EMP\00111", "EMP_DETAILS\00112"};
+    editor.setSuggestionListSource(&source);
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    editor.setString("SELECT * FROM ");
+    editor.resize(700, 300);
+    editor.show();
+    editor.setSelectedRange(KorvaneRange{14, 0});
+    editor.showAutocompletion("");
+    QListWidget *list = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!list && clock.elapsed() < 5000) {
+        for (QListWidget *shown : editor.scintillaView()->findChildren<QListWidget *>())
+            if (shown->isVisible())
+                list = shown;
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(list) << "the list opened";
+    ASSERT_GT(list->count(), 5);
+    const int viewport = list->viewport()->height();
+    // Scrolled anywhere, no row stands half in view.
+    for (const int top : {0, 3, list->count() - 5}) {
+        list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
+        for (int r = 0; r < list->count(); ++r) {
+            const QRect row = list->visualItemRect(list->item(r));
+            EXPECT_TRUE(row.bottom() < 0 || row.top() >= viewport ||
+                        (row.top() >= 0 && row.bottom() < viewport))
+                << "row " << r << " (" << list->item(r)->text().toStdString() << ") cut at " << row.top()
+                << "-" << row.bottom() << " in " << viewport << ", scrolled to " << top;
+        }
+    }
+    EXPECT_EQ(viewport / list->visualItemRect(list->item(0)).height(), 5) << "five rows in view";
+}
+
+// A new user's Preferences window shows the completion delay the editors use without the key.
+TEST(EditorCompletion, ANewUsersPreferencesShowTheDelayTheEditorWaits)
+{
+    KRVQueryEditor editor;
+    ASSERT_FALSE(GetPreferencesDictionary().contains("AutocompleteDelay")) << "a new user's preferences";
+    const PreferencesForm form = PreferencesForm::load({}, MySQLPreferences(), 2, 4);
+    EXPECT_DOUBLE_EQ(form.autocompleteDelay, editor.autocompleteDelay());
 }

@@ -26,11 +26,13 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
@@ -955,9 +957,41 @@ TEST_F(ServerMonitorInProgram, AnOpenConnectionLendsItsLoginAndAnEmptyListSaysWh
     outlineItem(monitor, "CLERK")->setCheckState(Qt::Checked);
     EXPECT_TRUE(RunEventsUntil(
         [&] { return !monitor->isFetching() && monitor->statusString().contains("CLERK"); }, 10000));
-    EXPECT_TRUE(monitor->statusString().contains(
-        LocalizedWithArguments("monitornorights", {"CLERK", "ORA-00942: table or view does not exist"})))
+    EXPECT_TRUE(
+        monitor->statusString().contains(LocalizedWithArguments("monitornorights", {"CLERK", "ORA-00942"})))
         << monitor->statusString().toStdString();
     EXPECT_GT(rowsOf(monitor, "DEMO", ""), 0);
     EXPECT_EQ(rowsOf(monitor, "CLERK", ""), 0);
+}
+
+TEST_F(ServerMonitorInProgram, LongNamesShowWholeAndTheTabHasOneBarOfButtons)
+{
+    // The user sized Host once; nothing else is saved.
+    SetServerMonitorSettingsByServerType(3, QVariantMap{{"fieldwidth", QVariantMap{{"Host", 70}}}});
+    korvane::test::StandinServerProcess admin(korvane::test::TestHomePath() + "/admin",
+                                              {"--user", "korvane_demo_admin:demo:dba"});
+    ASSERT_TRUE(admin.start());
+    saveConnection("KORVANE_DEMO_ADMIN", "korvane_demo_admin", {{"port", QString::number(admin.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton();
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "KORVANE_DEMO_ADMIN");
+
+    // Both the connection and the session's user read KORVANE_DEMO_ADMIN: each fits its column whole.
+    QTableView *grid = monitor->dbgrid();
+    const QFontMetrics metrics(grid->font());
+    const int icon = grid->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    bool sawLongUser = false;
+    for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+        sawLongUser |= monitor->gridModel()->cellText(r, columnOf(monitor, "User")) == "KORVANE_DEMO_ADMIN";
+    EXPECT_GT(grid->columnWidth(columnOf(monitor, "Connection")),
+              metrics.horizontalAdvance("KORVANE_DEMO_ADMIN") + icon);
+    EXPECT_GT(grid->columnWidth(columnOf(monitor, "User")), metrics.horizontalAdvance("KORVANE_DEMO_ADMIN"));
+    EXPECT_TRUE(sawLongUser) << processes(monitor).join("; ").toStdString();
+    EXPECT_EQ(grid->columnWidth(columnOf(monitor, "Host")), 70) << "a width the user chose stays";
+
+    // The tab's bottom bar carries the page and refresh buttons; no second row repeats them.
+    EXPECT_TRUE(monitor->view()->findChildren<ToolbarView *>().isEmpty());
+    ASSERT_TRUE(monitor->bottomBarView()->findChild<QPushButton *>("endProcessButton"));
 }

@@ -398,3 +398,22 @@ TEST(TableDesignTypeText, TakesATypedTypeApartByItsBaseType)
 }
 
 } // namespace
+
+TEST(TableDesignRules, PreviewStatementsShowOneBlankBetweenClauses)
+{
+    const struct
+    {
+        const char *generated, *shown;
+    } cases[] = {
+        {"ALTER TABLE \"DEMO\".\"EMP\"   MODIFY \"ENAME\" VARCHAR2(20 BYTE) ",
+         "ALTER TABLE \"DEMO\".\"EMP\" MODIFY \"ENAME\" VARCHAR2(20 BYTE)"},
+        {"CREATE TABLE \"T\" (  \"A\" NUMBER,  \"B  C\" VARCHAR2(5) DEFAULT 'x  ''  y' )",
+         "CREATE TABLE \"T\" ( \"A\" NUMBER, \"B  C\" VARCHAR2(5) DEFAULT 'x  ''  y' )"},
+        // A trigger's body and a comment keep their own spacing.
+        {"CREATE OR REPLACE TRIGGER \"TR\"  BEFORE INSERT",
+         "CREATE OR REPLACE TRIGGER \"TR\"  BEFORE INSERT"},
+        {"COMMENT ON TABLE \"T\" IS 'a  b'  ", "COMMENT ON TABLE \"T\" IS 'a  b'  "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TidyPreviewStatement(c.generated).toStdString(), c.shown);
+}

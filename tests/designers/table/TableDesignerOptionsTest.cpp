@@ -95,13 +95,13 @@ TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServ
     const QString head = "ALTER TABLE \"DEMO\".\"HEAP_T\" ";
     page->tableParallelButton->click();
     EXPECT_FALSE(page->txtTableDegree->isEnabled());
-    EXPECT_EQ(preview(designer), QStringList{head + " NOPARALLEL"});
+    EXPECT_EQ(preview(designer), QStringList{head + "NOPARALLEL"});
     EXPECT_TRUE(designer->isModified());
     page->tableParallelButton->click();
     retype(page->txtTableDegree, "");
-    EXPECT_EQ(preview(designer), QStringList{head + " PARALLEL"});
+    EXPECT_EQ(preview(designer), QStringList{head + "PARALLEL"});
     QTest::keyClicks(page->txtTableDegree, "4");
-    EXPECT_EQ(preview(designer), QStringList{head + " PARALLEL 4"});
+    EXPECT_EQ(preview(designer), QStringList{head + "PARALLEL 4"});
 
     choose(page->popupTablespace, "USERS");
     page->btnNormalPhysicalAttributes->click();
@@ -113,7 +113,7 @@ TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServ
     sheet->findChild<QPushButton *>("OKButton")->click();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(preview(designer),
-              (QStringList{head + "MOVE TABLESPACE \"USERS\"", head + " PARALLEL 4 PCTFREE 20"}));
+              (QStringList{head + "MOVE TABLESPACE \"USERS\"", head + "PARALLEL 4 PCTFREE 20"}));
 
     designer->saveBtn()->click();
     WaitForDesignerJobs();

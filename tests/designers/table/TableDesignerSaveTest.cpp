@@ -18,7 +18,7 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
     model->setData(model->index(0, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
     model->setData(model->index(1, FieldsGridModel::Length), "200", Qt::EditRole);
     const QString create =
-        "CREATE TABLE \"DEMO\".\"<table_name>\" (   \"CUSTOMER_ID\" NUMBER NOT NULL, \"NOTE\" "
+        "CREATE TABLE \"DEMO\".\"<table_name>\" ( \"CUSTOMER_ID\" NUMBER NOT NULL, \"NOTE\" "
         "VARCHAR2(200), PRIMARY KEY(\"CUSTOMER_ID\"));";
     EXPECT_EQ(previewText(designer), create);
     saveScreenshot(main->window(), "table-new-preview");
@@ -106,9 +106,9 @@ TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheR
     const QString preview = previewText(designer);
     EXPECT_EQ(preview,
               "ALTER TABLE \"DEMO\".\"ORDERS_T\" DROP PRIMARY KEY;\n/\n"
-              "ALTER TABLE \"DEMO\".\"ORDERS_T\"   DROP (\"OLD_NOTE\");\n/\n"
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\" DROP (\"OLD_NOTE\");\n/\n"
               "ALTER TABLE \"DEMO\".\"ORDERS_T\" RENAME COLUMN \"CUSTOMER\" TO \"CUSTOMER_NAME\";\n/\n"
-              "ALTER TABLE \"DEMO\".\"ORDERS_T\"   MODIFY \"CUSTOMER_NAME\" VARCHAR2(40 BYTE) NOT NULL  ADD "
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\" MODIFY \"CUSTOMER_NAME\" VARCHAR2(40 BYTE) NOT NULL ADD "
               "\"UNIT_PRICE\" NUMBER;\n/\n"
               "ALTER TABLE \"DEMO\".\"ORDERS_T\" ADD CONSTRAINT \"PK_ORDERS_T\" "
               "PRIMARY KEY(\"ORDER_ID\",\"CUSTOMER_NAME\");");
@@ -156,7 +156,7 @@ TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWh
     // Made nullable, the field is all that is still missing.
     model->setData(model->index(shipped, FieldsGridModel::NotNull), Qt::Unchecked, Qt::CheckStateRole);
     const QString preview = previewText(designer);
-    EXPECT_EQ(preview, "ALTER TABLE \"DEMO\".\"ORDERS_T\"   ADD \"SHIPPED\" DATE;");
+    EXPECT_EQ(preview, "ALTER TABLE \"DEMO\".\"ORDERS_T\" ADD \"SHIPPED\" DATE;");
     stopLogging();
     startLogging();
     designer->saveBtn()->click();

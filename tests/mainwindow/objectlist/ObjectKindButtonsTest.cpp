@@ -156,14 +156,18 @@ TEST(ObjectKindButtons, AListedTypeChecksItsViewMenuItem)
         int typeId;
         M::Class kindClass;
         int tag;
+        int toolbarTag; // the kind's own toolbar item
     } rows[] = {
-        {1, M::Others, 10011},  {96, M::Others, 10011}, {5, M::Others, 10013},   {70, M::Others, 11031},
-        {72, M::Others, 10047}, {73, M::Others, 10048}, {119, M::Others, 10015}, {8, M::Query, 10027},
-        {100, M::Query, 10027}, {113, M::Security, 0},  {117, M::Security, 0},   {37, M::None, 0},
+        {1, M::Others, 10011, 1},   {96, M::Others, 10011, 1},  {5, M::Others, 10013, 6},
+        {98, M::Others, 10013, 6},  {70, M::Others, 11031, 70}, {72, M::Others, 10047, 72},
+        {73, M::Others, 10048, 73}, {119, M::Others, 10015, 0}, {8, M::Query, 10027, 0},
+        {100, M::Query, 10027, 0},  {113, M::Security, 0, 0},   {117, M::Security, 0, 0},
+        {37, M::None, 0, 0},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(ListedKindMarksOf(row.typeId).kindClass, row.kindClass) << row.typeId;
         EXPECT_EQ(ListedKindMarksOf(row.typeId).viewMenuTag, row.tag) << row.typeId;
+        EXPECT_EQ(ListedKindMarksOf(row.typeId).toolbarTag, row.toolbarTag) << row.typeId;
     }
 }
 
