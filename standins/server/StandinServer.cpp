@@ -1057,9 +1057,11 @@ private:
             strncmp(table, "sqlite_", 7) != 0) {
             // What a view or trigger reads in turn runs with its owner's rights; a view read is
             // checked once the statement is prepared (a trigger names itself here as well).
-            if (source)
-                session->m_readThrough.emplace(database ? database : "main", source);
-            else if (const int refused = session->objectRefusal(action, owner, table, column ? column : "")) {
+            if (source) {
+                if (owner != session->m_user && owner != "SYS")
+                    session->m_readThrough.emplace(database ? database : "main", source);
+            } else if (const int refused =
+                           session->objectRefusal(action, owner, table, column ? column : "")) {
                 t_refused = oraError(refused);
                 return SQLITE_DENY;
             }
