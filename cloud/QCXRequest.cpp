@@ -22,13 +22,6 @@ std::string TextOf(const struct_qcx_string *handle)
     return std::string(qcx_string_get(handle), qcx_string_length(handle));
 }
 
-// libcurl's global set-up is not thread-safe and must come before other threads use it: it runs
-// while the program loads, on the main thread, not inside the first request on a worker queue.
-const struct CurlGlobalSetUp
-{
-    CurlGlobalSetUp() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-} kCurlGlobalSetUp;
-
 // The one cookie store of every request, with the locks libcurl asks for.
 struct CookieStore
 {
@@ -36,6 +29,10 @@ struct CookieStore
     std::mutex locks[CURL_LOCK_DATA_LAST];
     CookieStore()
     {
+        // libcurl's global set-up (the TLS library's with it) holds megabytes, so it waits for the
+        // first request instead of the program's start. Every handle is made after this store, whose
+        // construction runs once whichever thread comes first.
+        curl_global_init(CURL_GLOBAL_DEFAULT);
         share = curl_share_init();
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         curl_share_setopt(share, CURLSHOPT_LOCKFUNC, Lock);

@@ -136,7 +136,8 @@ private:
     size_t m_bufferOffset = 0, m_bufferLimit = 0;
 };
 
-// The cookie store all requests share (a libcurl share handle).
+// The cookie store all requests share (a libcurl share handle); the first call sets libcurl up, so
+// every handle is made after it.
 void *QCXSharedCookieStore();
 
 // True when a header value or multipart name holds nothing that could end or split a header: no

@@ -108,8 +108,9 @@ void korvane_sync_remove_cookie_for_domain(const char *url)
     if (host.empty())
         return;
     std::lock_guard lock(CookieEditLock());
+    void *store = QCXSharedCookieStore(); // sets libcurl up before the first handle
     CURL *curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_SHARE, QCXSharedCookieStore());
+    curl_easy_setopt(curl, CURLOPT_SHARE, store);
     curl_slist *cookies = nullptr;
     curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &cookies);
     std::vector<std::string> kept;

@@ -1,6 +1,8 @@
 #include "transfer/DTOutputQueue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace {
 // A waiter looks at its conditions again at least this often.
@@ -47,6 +49,37 @@ std::optional<DTData> DTOutputQueue::take()
     return item;
 }
 
+void DTOutputQueue::takeSome(std::vector<DTData> *out, size_t most)
+{
+    out->clear();
+    std::lock_guard lock(m_dataLock);
+    const size_t count = std::min(most, m_data.size());
+    for (size_t i = 0; i < count; ++i) {
+        m_queuedBytes -= m_data.front().size();
+        out->push_back(std::move(m_data.front()));
+        m_data.pop_front();
+    }
+}
+
+void DTOutputQueue::handled(std::vector<DTData> *items)
+{
+    uint64_t size = 0;
+    for (const DTData &item : *items)
+        size += item.size();
+    bool wake = false;
+    {
+        std::lock_guard lock(m_dataLock);
+        if (m_handled.empty())
+            m_handled.swap(*items);
+        else
+            std::move(items->begin(), items->end(), std::back_inserter(m_handled));
+        wake = returnBudgetLocked(size);
+    }
+    items->clear();
+    if (wake)
+        m_budgetFreed.notify_all();
+}
+
 void DTOutputQueue::handled(uint64_t size)
 {
     handledItem(size, nullptr);
@@ -64,12 +97,17 @@ void DTOutputQueue::handledItem(uint64_t size, DTData *item)
         std::lock_guard lock(m_dataLock);
         if (item)
             m_handled.push_back(std::move(*item));
-        const bool spent = m_bufferRemain.load() < 0;
-        m_bufferRemain += int64_t(size);
-        wake = spent && m_bufferRemain.load() >= 0 && m_budgetWaiters > 0;
+        wake = returnBudgetLocked(size);
     }
     if (wake)
         m_budgetFreed.notify_all();
+}
+
+bool DTOutputQueue::returnBudgetLocked(uint64_t size)
+{
+    const bool spent = m_bufferRemain.load() < 0;
+    m_bufferRemain += int64_t(size);
+    return spent && m_bufferRemain.load() >= 0 && m_budgetWaiters > 0;
 }
 
 void DTOutputQueue::waitForBudget(const std::function<bool()> &proceed)

@@ -30,6 +30,10 @@ public:
     // the thread that allocated it, without the writer and the producer taking turns at the
     // allocator's lock for every row.
     void handled(DTData item);
+    // The first items (at most `most`) into out, which is emptied first.
+    void takeSome(std::vector<DTData> *out, size_t most = 256);
+    // After the items taken are handled: handled(DTData) for each, in one go; items is left empty.
+    void handled(std::vector<DTData> *items);
     // Waits while the budget is spent and proceed answers YES (asked again at every wake-up).
     void waitForBudget(const std::function<bool()> &proceed);
     // Waits until an item is queued, the producer finished or proceed answers NO; a short time-out
@@ -44,6 +48,8 @@ public:
 
 private:
     void handledItem(uint64_t size, DTData *item);
+    // Under the lock: the bytes go back to the budget; whether a waiting producer is to be woken.
+    bool returnBudgetLocked(uint64_t size);
 
     mutable std::mutex m_dataLock;
     std::condition_variable m_itemQueued;

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -104,6 +105,10 @@ QString FormatMsgLine(const QString &text)
 struct DTTransfer::Run
 {
     std::unique_ptr<QSaveFile> file;
+    // The file's text waiting for its write, and the rows it carries: they count as transferred once
+    // written.
+    QByteArray pending;
+    uint64_t pendingRows = 0;
     std::optional<SecurityScopedBookmark> bookmark;
     QString path;
     bool reachedEnd = false;
@@ -413,10 +418,46 @@ QString DTTransfer::fileHeader() const
         .arg(QString::fromLatin1(encoding ? encoding->ianaName : ""), date);
 }
 
+namespace {
+// The file is written in pieces of about this size rather than a system call per row.
+constexpr qsizetype kFileWriteSize = qsizetype(1) << 18;
+} // namespace
+
+void DTTransfer::appendText(Run &run, QStringView text) const
+{
+    if (m_targetConnection->encoding() != kStringEncodingUTF8) {
+        run.pending += m_targetConnection->cStringFromString(text.toString());
+        return;
+    }
+    // Encoded in place behind what waits already: no text of its own per row.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype before = run.pending.size();
+    run.pending.resize(before + encoder.requiredSpace(text.size()));
+    char *end = encoder.appendToBuffer(run.pending.data() + before, text);
+    run.pending.truncate(end - run.pending.constData());
+}
+
+bool DTTransfer::writePending(Run &run)
+{
+    if (run.pending.isEmpty())
+        return true;
+    const bool written = run.file->write(run.pending) == run.pending.size();
+    run.pending.truncate(0);
+    if (written)
+        m_numTransferredRecords += run.pendingRows;
+    run.pendingRows = 0;
+    return written;
+}
+
 bool DTTransfer::write(Run &run, const QString &text)
 {
-    const QByteArray bytes = m_targetConnection->cStringFromString(text);
-    if (run.file->write(bytes) == bytes.size())
+    appendText(run, text);
+    return writeWhenFull(run);
+}
+
+bool DTTransfer::writeWhenFull(Run &run)
+{
+    if (run.pending.size() < kFileWriteSize || writePending(run))
         return true;
     logError(QStringLiteral("Cannot write to file: %1").arg(m_profile->toFilePath()));
     m_cancel = true;
@@ -588,31 +629,42 @@ void DTTransfer::handle(Run &run, const DTData &item)
     if (isOutputToServer()) {
         execute(item);
     } else if (run.file) {
-        const QString text = item.openDelimiter().value_or(QString()) + item.sql() +
-                             item.closeDelimiter().value_or(QString()) + QLatin1Char('\n');
-        if (write(run, text) && item.size() != 0)
-            m_numTransferredRecords += item.load();
+        if (const std::optional<QString> &open = item.openDelimiter())
+            appendText(run, *open);
+        appendText(run, item.sql());
+        if (const std::optional<QString> &close = item.closeDelimiter())
+            appendText(run, *close);
+        appendText(run, u"\n");
+        if (item.size() != 0)
+            run.pendingRows += item.load();
+        writeWhenFull(run);
     }
     stepProgress(item.load());
 }
 
 void DTTransfer::consume(Run &run)
 {
+    // A file's items come off the queue and go back to the producer in batches: a lock a batch, not
+    // two a row. A server's come one by one, so that those a stop leaves queued can all be named.
+    const size_t batchSize = isOutputToServer() ? 1 : 256;
+    std::vector<DTData> batch;
     for (;;) {
         if (!shouldContinue())
             break;
         logQueuedMessages();
         m_data.waitForItem([this] { return m_isGettingData.load(); }, [this] { return shouldContinue(); });
-        std::optional<DTData> item = m_data.take();
-        if (!item) {
+        m_data.takeSome(&batch, batchSize);
+        if (batch.empty()) {
             if (!m_isGettingData && m_data.isEmpty())
                 break;
             continue;
         }
-        if (item->hasMessage())
-            logMessage(*item->message());
-        handle(run, *item);
-        m_data.handled(std::move(*item));
+        for (const DTData &item : batch) {
+            if (item.hasMessage())
+                logMessage(*item.message());
+            handle(run, item);
+        }
+        m_data.handled(&batch);
     }
 }
 
@@ -844,7 +896,7 @@ bool DTTransfer::Start()
         // A cancelled or unfinished run keeps nothing under the target's name.
         if (m_cancel || !run.reachedEnd) {
             run.file->cancelWriting();
-        } else if (!run.file->commit()) {
+        } else if (!writePending(run) || !run.file->commit()) {
             logError(QStringLiteral("Cannot write to file: %1").arg(run.path));
             succeeded = false;
         }

@@ -115,6 +115,11 @@ private:
     // Drops the new tables that did not take their table's place, while the target answers.
     void dropWhatWasMadeAside();
     bool write(Run &run, const QString &text);
+    // The text encoded for the file behind what waits to be written.
+    void appendText(Run &run, QStringView text) const;
+    // Writes what waits once it is large enough; false, with the run cancelled, when that fails.
+    bool writeWhenFull(Run &run);
+    bool writePending(Run &run);
     void stepProgress(uint64_t load);
     void logQueuedMessages();
     void showAlert(const QString &text);

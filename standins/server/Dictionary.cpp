@@ -106,6 +106,9 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
         privileges.push_back("SELECT ANY TABLE");
     if (hasFlag(flags, "dba"))
         privileges.insert(privileges.end(), {"SELECT ANY DICTIONARY",
+                                             "INSERT ANY TABLE",
+                                             "UPDATE ANY TABLE",
+                                             "DELETE ANY TABLE",
                                              "CREATE PUBLIC SYNONYM",
                                              "DROP PUBLIC SYNONYM",
                                              "CREATE PUBLIC DATABASE LINK",

@@ -17,7 +17,8 @@ bool runSql(sqlite3 *db, const std::string &sql, std::string *err);
 bool createDictionaryCatalog(sqlite3 *sys, std::string *err);
 
 // Gives a user the privileges of its --user flags: every user may log in and create tables;
-// "dba" adds SELECT ANY TABLE and SELECT ANY DICTIONARY, "anytable" SELECT ANY TABLE alone.
+// "dba" adds SELECT, INSERT, UPDATE and DELETE ANY TABLE, SELECT ANY DICTIONARY and the account and
+// storage privileges; "anytable" SELECT ANY TABLE alone.
 bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::string &flags, std::string *err);
 
 // Whether the user may read the DBA_ views: SELECT ANY DICTIONARY, or SELECT ANY TABLE before 9.0.

@@ -23,6 +23,7 @@
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
+#include "standins/server/ObjectAccess.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/ObjectGrants.h"
 #include "standins/server/PlsqlSession.h"
@@ -1039,11 +1040,12 @@ private:
     std::string aliasOf(const std::string &schema) const { return schema == m_schema ? "main" : schema; }
 
     // The rows of an external table are in its files, which the stand-in does not read (ORA-03001),
-    // and cannot be changed (ORA-30657); DDL and the server's own rebuilds pass.
-    static int authorize(void *self, int action, const char *table, const char *, const char *database,
-                         const char *)
+    // and cannot be changed (ORA-30657); DDL and the server's own rebuilds pass. The client's own
+    // statements reach other schemas' tables and views with their privileges only.
+    static int authorize(void *self, int action, const char *table, const char *column, const char *database,
+                         const char *source)
     {
-        const auto *session = static_cast<const Session *>(self);
+        auto *session = static_cast<Session *>(self);
         if (session->m_authorizeAll || !table ||
             (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE &&
              action != SQLITE_DELETE))
@@ -1051,10 +1053,103 @@ private:
         // SQLite names no database for a table the statement does not qualify: the session's own.
         const std::string owner =
             !database || strcmp(database, "main") == 0 ? session->m_schema : std::string(database);
+        if (session->m_checkingAccess && (!database || strcmp(database, "temp") != 0) &&
+            strncmp(table, "sqlite_", 7) != 0) {
+            // What a view or trigger reads in turn runs with its owner's rights; a view read is
+            // checked once the statement is prepared (a trigger names itself here as well).
+            if (source) {
+                if (owner != session->m_user && owner != "SYS")
+                    session->m_readThrough.emplace(database ? database : "main", source);
+            } else if (const int refused =
+                           session->objectRefusal(action, owner, table, column ? column : "")) {
+                t_refused = oraError(refused);
+                return SQLITE_DENY;
+            }
+        }
         if (!session->m_externalTables.count({owner, table}))
             return SQLITE_OK;
         t_refused = oraError(action == SQLITE_READ ? 3001 : 30657);
         return SQLITE_DENY;
+    }
+
+    // The client's own statement on another schema's table or view needs the object privilege.
+    int objectRefusal(int action, const std::string &owner, const std::string &table,
+                      const std::string &column)
+    {
+        if (owner == m_user || owner == "SYS")
+            return 0;
+        const std::pair<std::string, std::string> object{owner, table};
+        // The rows an UPDATE or DELETE picks are read under its own privilege.
+        if (action == SQLITE_READ && object == m_changedObject)
+            return 0;
+        if (action != SQLITE_READ)
+            m_changedObject = object;
+        using Access = standin::ObjectAccess;
+        const Access::Action kind = action == SQLITE_READ     ? Access::Select
+                                    : action == SQLITE_INSERT ? Access::Insert
+                                    : action == SQLITE_UPDATE ? Access::Update
+                                                              : Access::Delete;
+        return m_access.refusal(owner, table, kind, column);
+    }
+
+    // Reads the session user's privileges again when the SYS database changed.
+    void refreshObjectAccess()
+    {
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        const int64_t stamp = standin::dictionaryStamp(g_sys);
+        if (stamp >= 0 && stamp == m_accessStamp)
+            return;
+        m_access.load(g_sys, m_user);
+        m_accessStamp = stamp;
+        ++m_accessLoads;
+    }
+
+    // The statement about to run is the client's own: its prepare checks what it does to other schemas.
+    void watchClientStatement(const std::string &sql, const std::vector<std::string> &attached)
+    {
+        m_clientSql = sql;
+        bool foreign = m_schema != m_user;
+        for (const std::string &schema : attached)
+            foreign = foreign || schema != m_user;
+        if (foreign)
+            refreshObjectAccess();
+    }
+
+    // Prepares a statement; the client's own statement with its object privileges checked.
+    int prepareChecked(const std::string &sql, sqlite3_stmt **st)
+    {
+        m_checkingAccess = !m_clientSql.empty() && sql == m_clientSql;
+        m_changedObject = {};
+        m_readThrough.clear();
+        int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, st, nullptr);
+        m_checkingAccess = false;
+        for (const auto &[database, name] : m_readThrough) {
+            const std::string owner = database == "main" ? m_schema : database;
+            const int refused =
+                rc == SQLITE_OK && isView(database, name) ? objectRefusal(SQLITE_READ, owner, name, "") : 0;
+            if (refused) {
+                sqlite3_finalize(*st);
+                *st = nullptr;
+                t_refused = oraError(refused);
+                rc = SQLITE_AUTH;
+            }
+        }
+        return rc;
+    }
+
+    bool isView(const std::string &database, const std::string &name)
+    {
+        sqlite3_stmt *st = nullptr;
+        const std::string sql =
+            "SELECT 1 FROM \"" + database + "\".sqlite_master WHERE type = 'view' AND name = ?";
+        bool view = false;
+        if (database.find('"') == std::string::npos &&
+            sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            view = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return view;
     }
 
     // Reads the external tables again when a statement changed the recorded settings.
@@ -1144,15 +1239,20 @@ private:
         // The last change's prepared statement is kept for the same text with new binds while what
         // its authorization read is unchanged; SQLite prepares it again itself when a schema it reads
         // has changed.
-        const ChangeKey key{sql, m_schema, g_recognitionGeneration.load(), m_externalGeneration,
-                            m_authorizeAll};
+        const ChangeKey key{sql,
+                            m_schema,
+                            g_recognitionGeneration.load(),
+                            m_externalGeneration,
+                            m_accessLoads,
+                            m_authorizeAll,
+                            sql == m_clientSql};
         sqlite3_stmt *st = nullptr;
         int rc = SQLITE_OK;
         if (m_changeStatement && m_changeKey == key) {
             std::swap(st, m_changeStatement);
             sqlite3_clear_bindings(st);
         } else {
-            rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+            rc = prepareChecked(sql, &st);
         }
         if (rc != SQLITE_OK) {
             err = mapSqliteError(m_db, rc);
@@ -1619,6 +1719,7 @@ private:
         forgetEmbeddedStatements();
         m_interrupted = false;
         t_refused = {};
+        m_clientSql.clear();
         refreshExternalTables();
         // A slow statement may fail as well, after its delay.
         if (const uint32_t delay = standin::statementDelayMilliseconds(sql);
@@ -1739,7 +1840,9 @@ private:
                         // The mark stands inside an open transaction, so releasing it commits nothing.
                         begin();
                         marked = marked || execSimple(m_db, "SAVEPOINT korvane_block");
+                        watchClientStatement(step.text, r.attach);
                         ok = runChange(step.text, {}, err) >= 0;
+                        m_clientSql.clear();
                     }
                     break;
                 case standin::BlockStep::Null:
@@ -1755,6 +1858,7 @@ private:
         case standin::Rewritten::Sql:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
             temporaryTables = sessionTemporaryTables(&r.sql);
+            watchClientStatement(r.sql, r.attach);
             if (ok && r.query) {
                 ok = openCursor(r.sql, binds, cols, err, sql);
                 for (Column &c : cols)
@@ -1839,6 +1943,7 @@ private:
             }
             break;
         }
+        m_clientSql.clear();
         const bool commits = ok && autoCommit && (r.kind != standin::Rewritten::Sql || !r.query);
         if (commits)
             ok = commit(err);
@@ -3508,7 +3613,7 @@ private:
                     OraError &err, const std::string &written = {})
     {
         sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+        int rc = prepareChecked(sql, &st);
         if (rc != SQLITE_OK) {
             err = mapSqliteError(m_db, rc);
             return false;
@@ -3743,12 +3848,21 @@ private:
     {
         std::string sql, schema;
         uint64_t generation = 0, externalGeneration = 0;
-        bool authorizeAll = false;
+        uint64_t accessLoads = 0;
+        bool authorizeAll = false, checked = false;
         bool operator==(const ChangeKey &) const = default;
     };
     sqlite3_stmt *m_changeStatement = nullptr;
     ChangeKey m_changeKey;
     bool m_authorizeAll = false;
+    // The client's statement as SQLite runs it, while it runs; its prepare checks object privileges.
+    std::string m_clientSql;
+    bool m_checkingAccess = false;
+    std::pair<std::string, std::string> m_changedObject;         // the table the statement prepared changes
+    std::set<std::pair<std::string, std::string>> m_readThrough; // (database, view or trigger) read through
+    standin::ObjectAccess m_access;
+    int64_t m_accessStamp = -2;
+    uint64_t m_accessLoads = 0; // moves on with every load, so kept statements are prepared again
     // Set while a temporary table's definition is made or dropped through the plain statement.
     bool m_temporaryTablePass = false;
     uint64_t m_executeCount = 0;

@@ -136,6 +136,52 @@ TEST_F(StandinObjectGrants, RevokeTakesWhatWasPassedOnAndTheColumnGrants)
     EXPECT_EQ(colPrivs("SCOTT"), (std::vector<std::string>{"ORDERS.NOTE INSERT NO"}));
 }
 
+// A session's own statements on another schema's table or view need the object privilege, its
+// column grant, one held through PUBLIC or a role, or the ANY privilege: without any privilege on the
+// object it is not there (ORA-00942), with another it is refused (ORA-01031), and nothing changes.
+TEST_F(StandinObjectGrants, ChangesAndQueriesOfAnotherSchemaNeedTheirPrivilege)
+{
+    runSteps({
+        {"sales", "INSERT INTO ORDERS VALUES (1, 10, 'a')", 0},
+        {"clerk", "SELECT COUNT(*) FROM SALES.ORDERS", 942},
+        {"clerk", "INSERT INTO SALES.ORDERS VALUES (2, 20, 'b')", 942},
+        {"sales", "GRANT SELECT, INSERT ON ORDERS TO clerk", 0},
+        {"clerk", "INSERT INTO SALES.ORDERS VALUES (2, 20, 'b')", 0},
+        {"clerk", "SELECT COUNT(*) FROM SALES.ORDERS", 0},
+        {"clerk", "UPDATE SALES.ORDERS SET AMOUNT = 21 WHERE ID = 2", 1031},
+        {"clerk", "DELETE FROM SALES.ORDERS WHERE ID = 2", 1031},
+        {"sales", "REVOKE INSERT ON ORDERS FROM clerk", 0},
+        {"clerk", "INSERT INTO SALES.ORDERS VALUES (3, 30, 'c')", 1031},
+        {"clerk", "ALTER SESSION SET CURRENT_SCHEMA = SALES", 0},
+        {"clerk", "INSERT INTO ORDERS VALUES (3, 30, 'c')", 1031},
+        {"clerk", "ALTER SESSION SET CURRENT_SCHEMA = CLERK", 0},
+        // A column grant covers its columns only.
+        {"sales", "GRANT UPDATE (AMOUNT) ON ORDERS TO clerk", 0},
+        {"clerk", "UPDATE SALES.ORDERS SET AMOUNT = 22 WHERE ID = 2", 0},
+        {"clerk", "UPDATE SALES.ORDERS SET NOTE = 'x' WHERE ID = 2", 1031},
+        // A view needs its own grant, not its table's; a role's and PUBLIC's count.
+        {"scott", "SELECT COUNT(*) FROM SALES.V", 942},
+        {"sales", "GRANT SELECT ON V TO R", 0},
+        {"admin", "GRANT R TO scott", 0},
+        {"scott", "SELECT COUNT(*) FROM SALES.V", 0},
+        {"scott", "SELECT COUNT(*) FROM SALES.ORDERS", 942},
+        {"scott", "DELETE FROM SALES.ORDERS WHERE ID = 1", 942},
+        {"sales", "GRANT DELETE ON ORDERS TO PUBLIC", 0},
+        {"scott", "DELETE FROM SALES.ORDERS WHERE ID = 1", 0},
+        // Reading another table inside a change needs SELECT on it.
+        {"scott", "CREATE TABLE COPY (ID NUMBER)", 0},
+        {"scott", "INSERT INTO COPY SELECT ID FROM SALES.ORDERS", 1031},
+        {"scott", "INSERT INTO COPY SELECT ID FROM SALES.V", 0},
+        // The ANY privileges of the DBA, and the owner.
+        {"admin", "INSERT INTO SALES.ORDERS VALUES (4, 40, 'd')", 0},
+        {"admin", "UPDATE SALES.ORDERS SET NOTE = 'y' WHERE ID = 4", 0},
+        {"admin", "DELETE FROM SALES.ORDERS WHERE ID = 4", 0},
+        {"sales", "UPDATE ORDERS SET NOTE = 'z'", 0},
+    });
+    EXPECT_EQ(clients["sales"]->column("SELECT ID || ' ' || AMOUNT || ' ' || NOTE FROM ORDERS ORDER BY ID"),
+              (std::vector<std::string>{"2 22 z"}));
+}
+
 TEST_F(StandinObjectGrants, DropsTakeTheirGrants)
 {
     runSteps({

@@ -215,6 +215,7 @@ TEST_F(StandinClient, TransactionsAndSchemas)
     ASSERT_EQ(b.connect(server->descriptor(), "hr", "hr"), OCI_SUCCESS) << b.error();
     EXPECT_NE(a.scalar("SELECT USERENV('SID') FROM DUAL"), b.scalar("SELECT USERENV('SID') FROM DUAL"));
     ASSERT_EQ(a.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << a.error();
+    ASSERT_EQ(a.run("GRANT SELECT ON T TO hr"), OCI_SUCCESS) << a.error();
     OCIStmt *st = a.prepare("INSERT INTO T VALUES (1)");
     ASSERT_EQ(OCIStmtExecute(a.svc, st, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
         << a.error();

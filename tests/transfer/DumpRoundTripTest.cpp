@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 using namespace dumptest;
@@ -18,7 +20,9 @@ class DumpRoundTrip : public DemoDump
 protected:
     std::vector<std::string> serverArgs() const override
     {
+        // The demo login runs the file in schemas of other users: their rows take its ANY privileges.
         std::vector<std::string> args = DemoDump::serverArgs();
+        std::replace(args.begin(), args.end(), std::string("demo:demo"), std::string("demo:demo:dba"));
         args.insert(args.end(), {"--user", "plain:plain", "--user", "named:named"});
         return args;
     }

@@ -15,6 +15,7 @@
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTErrorRules.h"
+#include "transfer/DTOutputQueue.h"
 #include "transfer/DTProcesses.h"
 #include "transfer/DTSourceProcess_oracle.h"
 #include "transfer/DTTransfer.h"
@@ -833,3 +834,38 @@ TEST(OracleRowsStatement, OnePageOrTheWholeTable)
 }
 
 } // namespace
+
+// The writer takes a file's items in batches and hands each batch back at once: the batch's bytes go
+// back to the budget and a producer waiting for it goes on; what stays queued is still counted.
+TEST(DTOutputQueueBatches, ABatchHandedBackFreesTheBudgetAProducerWaitsFor)
+{
+    DTOutputQueue queue;
+    queue.reset(100);
+    for (const char *sql : {"A", "B", "C"}) {
+        DTData item(QString::fromLatin1(sql));
+        item.setSize(60);
+        queue.add(std::move(item));
+    }
+    ASSERT_EQ(queue.remaining(), -80);
+    std::atomic<bool> gaveUp{false};
+    std::thread producer([&] {
+        // Bounded by counted looks (one a millisecond at most), not by the clock.
+        int looks = 0;
+        queue.waitForBudget([&] { return ++looks < 60000 || (gaveUp = true, false); });
+    });
+    std::vector<DTData> batch;
+    queue.takeSome(&batch, 2);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch[0].sql(), "A");
+    EXPECT_EQ(batch[1].sql(), "B");
+    EXPECT_EQ(queue.queuedBytes(), 60u);
+    queue.handled(&batch);
+    producer.join();
+    EXPECT_FALSE(gaveUp.load()) << "the producer went on once the batch was handed back";
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(queue.remaining(), 40);
+    queue.takeSome(&batch, 2);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch[0].sql(), "C");
+    EXPECT_TRUE(queue.isEmpty());
+}

@@ -411,6 +411,14 @@ struct Manager
     std::map<Identity, std::unique_ptr<Tunnel>> tunnels;
 };
 
+// libssh2's set-up (the crypto library's with it) holds megabytes, so it waits for the first tunnel
+// rather than the program's start.
+void setUpLibssh2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { libssh2_init(0); });
+}
+
 int listenLoopback(int *port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -435,8 +443,6 @@ extern "C" {
 
 void *createSSHMgr(void)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { libssh2_init(0); });
     return new Manager;
 }
 
@@ -491,6 +497,7 @@ int openTunnel(void *mgrHandle, const void *conn, const char *sshHost, int sshPo
         reportError("sshconnectfailed", id);
         return -1;
     }
+    setUpLibssh2();
     t->session = libssh2_session_init();
     if (t->session == nullptr)
         return -1;

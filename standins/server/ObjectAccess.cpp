@@ -1,0 +1,84 @@
+#include "standins/server/ObjectAccess.h"
+
+#include "standins/server/CatalogStatements.h"
+
+namespace standin {
+
+namespace {
+
+// The user, PUBLIC, and every role granted to either, through roles as well.
+#define HOLDERS                                                                                              \
+    "WITH RECURSIVE HOLDERS(NAME) AS (SELECT ?1 UNION SELECT 'PUBLIC' UNION SELECT G.GRANTED_ROLE FROM"      \
+    " STORED_ROLE_GRANTS G JOIN HOLDERS H ON G.GRANTEE = H.NAME) "
+
+struct ActionPrivileges
+{
+    const char *object, *alternative, *system, *systemAlternative;
+};
+// By Action: the object privileges that allow it, and the system privileges that allow it anywhere.
+const ActionPrivileges kActions[] = {
+    {"SELECT", "READ", "SELECT ANY TABLE", "READ ANY TABLE"},
+    {"INSERT", nullptr, "INSERT ANY TABLE", nullptr},
+    {"UPDATE", nullptr, "UPDATE ANY TABLE", nullptr},
+    {"DELETE", nullptr, "DELETE ANY TABLE", nullptr},
+};
+
+} // namespace
+
+bool ObjectAccess::load(sqlite3 *sys, const std::string &user)
+{
+    m_system.clear();
+    m_objects.clear();
+    bool ok = false;
+    for (std::string &privilege :
+         query(sys, HOLDERS "SELECT PRIVILEGE FROM USER_PRIVILEGES WHERE USERNAME IN HOLDERS", {user}, &ok))
+        m_system.insert(std::move(privilege));
+    if (!ok)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys,
+                           HOLDERS
+                           "SELECT OWNER, TABLE_NAME, PRIVILEGE, COLUMN_NAME FROM STORED_OBJECT_GRANTS"
+                           " WHERE GRANTEE IN HOLDERS",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    const auto text = [st](int i) {
+        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+    };
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::string column = text(3);
+        m_objects[{text(0), text(1)}].insert(column.empty() ? text(2) : text(2) + "(" + column + ")");
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+int ObjectAccess::refusal(const std::string &owner, const std::string &object, Action action,
+                          const std::string &column) const
+{
+    const ActionPrivileges &needed = kActions[action];
+    if (m_system.count(needed.system) ||
+        (needed.systemAlternative && m_system.count(needed.systemAlternative)))
+        return 0;
+    const auto held = m_objects.find({owner, object});
+    if (held != m_objects.end()) {
+        const std::set<std::string> &privileges = held->second;
+        if (privileges.count(needed.object) || (needed.alternative && privileges.count(needed.alternative)))
+            return 0;
+        // A column grant covers the column it names; for INSERT, the columns a row leaves out take
+        // their defaults, which the engine does not tell apart here.
+        const std::string prefix = std::string(needed.object) + "(";
+        for (auto it = privileges.lower_bound(prefix); it != privileges.end() && it->starts_with(prefix);
+             ++it)
+            if (action == Insert || *it == prefix + column + ")")
+                return 0;
+    }
+    for (const ActionPrivileges &any : kActions)
+        if (m_system.count(any.system) || (any.systemAlternative && m_system.count(any.systemAlternative)))
+            return 1031;
+    return held == m_objects.end() ? 942 : 1031;
+}
+
+} // namespace standin
