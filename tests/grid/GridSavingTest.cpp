@@ -1278,6 +1278,43 @@ TEST_F(GridSaving, EdgeKeysInACellSaveTheRowAndGoOnInANewOne)
     EXPECT_EQ(stored("select count(*) from T"), "5") << "an appended row left empty is never inserted";
 }
 
+// With primitive values, Tab past the last column and Shift-Tab before the first end the cell's edit
+// and hand the grid the focus, the row still unsaved where it was.
+TEST_F(GridSaving, PrimitiveValuesEdgeKeysEndTheEditInTheRow)
+{
+    const struct
+    {
+        const char *name;
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Tab in the last column", 2, Qt::Key_Tab, Qt::NoModifier},
+        {"Shift-Tab in the first column", 0, Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    load();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        select(1);
+        grid()->TogglePrimitiveValues();
+        ASSERT_EQ(grid()->editMode(), 1);
+        grid()->dbgrid()->setFocus();
+        grid()->dbgrid()->setCurrentIndex(index(1, c.column));
+        grid()->dbgrid()->edit(index(1, c.column));
+        auto *editor = qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(1, c.column)));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_FALSE(grid()->dbgrid()->indexWidget(grid()->dbgrid()->currentIndex())) << "no cell is edited";
+        EXPECT_TRUE(grid()->dbgrid()->hasFocus());
+        EXPECT_EQ(grid()->selectedRow(), 1);
+        EXPECT_EQ(grid()->state(), kGridEdit) << "nothing saved";
+        EXPECT_EQ(grid()->editMode(), 1);
+        grid()->Cancel();
+        EXPECT_EQ(grid()->editMode(), 0);
+    }
+}
+
 // A save on its way holds its row: no cell edit begins until it has ended.
 TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
 {
