@@ -1315,6 +1315,25 @@ TEST_F(GridSaving, PrimitiveValuesEdgeKeysEndTheEditInTheRow)
     }
 }
 
+// A row of a view over one table is edited in the grid and saved into the table.
+TEST_F(GridSaving, ARowOfAViewIsSavedIntoItsTable)
+{
+    run("CREATE VIEW V AS SELECT ID, NAME FROM T WHERE ID > 1");
+    owner.open(connection.get(), "S", "V", 1, -1);
+    owner.executer->setDataSourceIsAView(true);
+    runQuery();
+    ASSERT_EQ(grid()->numberOfRows(), 4);
+    ASSERT_EQ(cell(0, 1), "n2");
+    select(0);
+    type(0, 1, "viewed");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(errorSheet(), nullptr) << (errorSheet() ? errorSheet()->text().toStdString() : "");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "viewed");
+    EXPECT_EQ(stored("select count(*) from T where NAME = 'viewed'"), "1") << "that row only";
+}
+
 // A save on its way holds its row: no cell edit begins until it has ended.
 TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
 {
