@@ -1411,4 +1411,12 @@ TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
             table += (table.empty() ? "" : " ") + row;
         EXPECT_EQ(table, k.table);
     }
+    // The table's own triggers fire for a change made through the view.
+    ASSERT_EQ(
+        c.run("CREATE TRIGGER T_LOG AFTER UPDATE ON T FOR EACH ROW BEGIN INSERT INTO U VALUES (:NEW.ID, "
+              ":OLD.A); END;"),
+        OCI_SUCCESS)
+        << c.error();
+    ASSERT_EQ(c.run("UPDATE W SET A = 'won' WHERE ID = 1"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.column("SELECT K || ':' || X FROM U"), std::vector<std::string>{"1:one!"});
 }
