@@ -1332,6 +1332,16 @@ TEST_F(GridSaving, ARowOfAViewIsSavedIntoItsTable)
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(stored("select NAME from T where ID = 2"), "viewed");
     EXPECT_EQ(stored("select count(*) from T where NAME = 'viewed'"), "1") << "that row only";
+
+    grid()->AddRow();
+    type(4, 0, "9");
+    type(4, 1, "nine");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(errorSheet(), nullptr) << (errorSheet() ? errorSheet()->text().toStdString() : "");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NOTE from T where ID = 9"), "dflt") << "inserted into the table";
+    EXPECT_EQ(cell(4, 1), "nine");
 }
 
 // A save on its way holds its row: no cell edit begins until it has ended.
