@@ -1757,7 +1757,9 @@ private:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
             temporaryTables = sessionTemporaryTables(&r.sql);
             if (ok && r.query) {
-                ok = openCursor(r.sql, binds, cols, err, sql);
+                ok = openCursor(r.rowidSources.size() == 1 ? withViewRowids(r.sql, r.rowidSources.front())
+                                                           : r.sql,
+                                binds, cols, err, sql);
                 for (Column &c : cols)
                     for (const std::string &name : r.rowidColumns)
                         if (c.name == name) {
@@ -2468,6 +2470,26 @@ private:
             *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         return found;
+    }
+
+    // ROWID read from a view over one table is its table's.
+    std::string withViewRowids(const std::string &query, const std::pair<std::string, std::string> &source)
+    {
+        const std::string owner = source.first.empty() ? m_schema : source.first;
+        std::string text;
+        if (!viewCreateText(owner, source.second, &text))
+            return query;
+        std::vector<std::string> columns;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               ("PRAGMA " + catalogOf(owner) + ".table_info(" +
+                                standin::quotedIdentifier(source.second) + ")")
+                                   .c_str(),
+                               -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                columns.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        return standin::queryWithViewRowids(query, source.second, text, columns, owner, catalogOf(owner));
     }
 
     // An Oracle statement of the same kind on the view's table, for its triggers and locks.

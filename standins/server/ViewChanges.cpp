@@ -3,6 +3,7 @@
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace standin {
@@ -134,10 +135,12 @@ struct ViewQuery
         return true;
     }
 
-    // The rows of the view, each with its table ROWID as "rowid", under the name the statement uses.
-    std::string rows(const std::string &name) const
+    // The rows of the view, each with its table ROWID under that column name, under the name the
+    // statement uses.
+    std::string rows(const std::string &name, const std::string &rowidColumn = "rowid") const
     {
-        return "(SELECT " + rowid + ".rowid AS rowid, " + items + " FROM " + from + where + ") AS " + name;
+        return "(SELECT " + rowid + ".rowid AS " + rowidColumn + ", " + items + " FROM " + from + where +
+               ") AS " + name;
     }
 
     // The table column a view column writes; 0 or the ORA number.
@@ -267,6 +270,82 @@ ViewChange viewChangeAsTableChange(const std::string &sqliteSql, const std::stri
     }
     change.sql = "UPDATE " + table + " SET " + sets + " WHERE " + chosen;
     return change;
+}
+
+std::string queryWithViewRowids(const std::string &sqliteSql, const std::string &view,
+                                const std::string &createText, const std::vector<std::string> &viewColumns,
+                                const std::string &owner, const std::string &catalog)
+{
+    ViewQuery query;
+    if (viewColumns.empty() || viewShapeOfCreateText(createText) != ViewShape::SingleTable ||
+        !query.read(createText, owner, catalog))
+        return sqliteSql;
+    std::vector<Token> t = tokenize(sqliteSql);
+    std::vector<size_t> s = solid(t);
+    // The view's place in a FROM list: [schema .] view [alias].
+    size_t at = s.size();
+    for (size_t k = 1; k < s.size() && at == s.size(); ++k) {
+        if (!isName(t[s[k]]) || identifierName(t[s[k]]) != view ||
+            (k + 1 < s.size() && t[s[k + 1]].text == "."))
+            continue;
+        const size_t first = k >= 3 && t[s[k - 1]].text == "." ? k - 2 : k;
+        if (first > 0 && (isWord(t[s[first - 1]], "FROM") || isWord(t[s[first - 1]], "JOIN") ||
+                          t[s[first - 1]].text == ","))
+            at = k;
+    }
+    if (at == s.size())
+        return sqliteSql;
+    const size_t first = at >= 3 && t[s[at - 1]].text == "." ? at - 2 : at;
+    static const char *const kNotAlias[] = {"WHERE", "ORDER",     "GROUP",  "JOIN",   "INNER",
+                                            "LEFT",  "RIGHT",     "CROSS",  "ON",     "UNION",
+                                            "MINUS", "INTERSECT", "EXCEPT", "HAVING", "LIMIT"};
+    bool aliased = at + 1 < s.size() && isName(t[s[at + 1]]);
+    for (const char *word : kNotAlias)
+        aliased = aliased && !isWord(t[s[at + 1]], word);
+    const std::string name = aliased ? t[s[at + 1]].text : quotedIdentifier(view);
+    const std::string reference = textOf(t, s[first], s[at] + 1);
+    const size_t replaceEnd = aliased ? s[at + 1] + 1 : s[at] + 1;
+    const std::string rows = query.rows(name, "korvane_view_rowid");
+    std::string columns;
+    for (const std::string &c : viewColumns)
+        columns += (columns.empty() ? "" : ", ") + name + "." + quotedIdentifier(c);
+    // Rebuilt from the end so the earlier positions stay right: the stars of the view, its ROWID
+    // reads and its place in the FROM list.
+    std::string out;
+    size_t copied = t.size();
+    std::vector<std::pair<std::pair<size_t, size_t>, std::string>> edits; // [from, to) raw positions
+    edits.push_back({{s[first], replaceEnd}, rows});
+    for (size_t k = 0; k + 2 < s.size(); ++k) {
+        // view.* or schema.view.*, or alias.*
+        if (t[s[k + 1]].text == "." && t[s[k + 2]].text == "*" && isName(t[s[k]]) &&
+            (identifierName(t[s[k]]) == view || (aliased && t[s[k]].text == t[s[at + 1]].text))) {
+            const size_t from = k >= 2 && t[s[k - 1]].text == "." ? s[k - 2] : s[k];
+            edits.push_back({{from, s[k + 2] + 1}, columns});
+        }
+        if (t[s[k + 1]].text == "." && t[s[k + 2]].text == "_rowid_" && isName(t[s[k]]))
+            edits.push_back({{s[k], s[k + 2] + 1}, name + ".korvane_view_rowid"});
+        // korvane_rowid(rowid) or korvane_rowid(view.rowid)
+        if (t[s[k]].text == "korvane_rowid" && t[s[k + 1]].text == "(") {
+            size_t r = k + 2;
+            if (r + 2 < s.size() && t[s[r + 1]].text == ".")
+                r += 2;
+            if (r < s.size() && isWord(t[s[r]], "ROWID"))
+                edits.push_back({{s[k + 2], s[r] + 1}, name + ".korvane_view_rowid"});
+        }
+    }
+    // ORDER BY ROWID reads _rowid_.
+    for (size_t k = 0; k < s.size(); ++k)
+        if (t[s[k]].text == "_rowid_" && (k == 0 || t[s[k - 1]].text != "."))
+            edits.push_back({{s[k], s[k] + 1}, name + ".korvane_view_rowid"});
+    std::sort(edits.begin(), edits.end(),
+              [](const auto &a, const auto &b) { return a.first.first > b.first.first; });
+    for (const auto &[range, text] : edits) {
+        if (range.second > copied)
+            return sqliteSql; // overlapping: not a form taken here
+        out = text + textOf(t, range.second, copied) + out;
+        copied = range.first;
+    }
+    return textOf(t, 0, copied) + out;
 }
 
 } // namespace standin

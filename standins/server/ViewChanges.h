@@ -23,4 +23,11 @@ struct ViewChange
 ViewChange viewChangeAsTableChange(const std::string &sqliteSql, const std::string &createText,
                                    const std::string &owner, const std::string &catalog, char restriction);
 
+// A query that reads ROWID from a view over one table (its only source) reads the table's: the
+// view's rows come from a subquery that also gives each row's table ROWID, and the view's star
+// stands for its columns. The query unchanged when the view is not read that way.
+std::string queryWithViewRowids(const std::string &sqliteSql, const std::string &view,
+                                const std::string &createText, const std::vector<std::string> &viewColumns,
+                                const std::string &owner, const std::string &catalog);
+
 } // namespace standin

@@ -1411,6 +1411,12 @@ TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
             table += (table.empty() ? "" : " ") + row;
         EXPECT_EQ(table, k.table);
     }
+    // ROWID read from a view over one table is its table's, with the view's columns before it.
+    EXPECT_EQ(c.scalar("SELECT ROWID FROM V WHERE ID = 1"), c.scalar("SELECT ROWID FROM T WHERE ID = 1"));
+    EXPECT_EQ(rowsOf(c, "SELECT \"SCOTT\".\"W\".*, ROWID \"R\" FROM \"SCOTT\".\"W\" WHERE ID = 3"),
+              std::vector<std::string>{"3|xlow|2|" + c.scalar("SELECT ROWID FROM T WHERE ID = 3")});
+    EXPECT_EQ(rowsOf(c, "SELECT ID, ROWID FROM W ORDER BY ROWID DESC").size(), 4u);
+    EXPECT_EQ(c.scalar("SELECT ID, ROWID FROM W ORDER BY ROWID DESC"), "5");
     // The table's own triggers fire for a change made through the view.
     ASSERT_EQ(
         c.run("CREATE TRIGGER T_LOG AFTER UPDATE ON T FOR EACH ROW BEGIN INSERT INTO U VALUES (:NEW.ID, "
