@@ -398,13 +398,15 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *line = qobject_cast<QLineEdit *>(object);
-        if (m_grid && line && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        const bool backtab = key->key() == Qt::Key_Backtab && !(key->modifiers() & ~Qt::ShiftModifier);
+        if (m_grid && line && (backtab || !(key->modifiers() & ~Qt::KeypadModifier))) {
             const int k = key->key();
             const std::optional<CellEditCommand> command =
-                k == Qt::Key_Down  ? std::optional(CellEditCommand::MoveDown)
-                : k == Qt::Key_Up  ? std::optional(CellEditCommand::MoveUp)
-                : k == Qt::Key_Tab ? std::optional(CellEditCommand::InsertTab)
-                                   : std::nullopt;
+                backtab             ? std::optional(CellEditCommand::InsertBacktab)
+                : k == Qt::Key_Down ? std::optional(CellEditCommand::MoveDown)
+                : k == Qt::Key_Up   ? std::optional(CellEditCommand::MoveUp)
+                : k == Qt::Key_Tab  ? std::optional(CellEditCommand::InsertTab)
+                                    : std::nullopt;
             if (command && m_grid->doCommandBySelector(*command, line->property("korvaneRow").toInt(),
                                                        line->property("korvaneColumn").toInt()))
                 return true;

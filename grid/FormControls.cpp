@@ -1,5 +1,6 @@
 #include "grid/FormControls.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,6 +11,14 @@ void CustomView::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && m_dataSource)
         m_dataSource->Cancel();
     QWidget::keyPressEvent(event);
+}
+
+// Tab in a field goes round the form's own ring, never out to the window's other controls.
+bool CustomView::focusNextPrevChild(bool next)
+{
+    if (QWidget *from = QApplication::focusWidget(); m_dataSource && from && isAncestorOf(from))
+        return next ? m_dataSource->pressTabForControl(from) : m_dataSource->pressShiftAndTabForControl(from);
+    return QWidget::focusNextPrevChild(next);
 }
 
 void SelectableTextView::keyPressEvent(QKeyEvent *event)

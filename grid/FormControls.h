@@ -38,7 +38,8 @@ public:
     virtual void Cancel() {}
 };
 
-// The form's content view: Escape cancels the edit and still goes on to the standard handling.
+// The form's content view: Escape cancels the edit and still goes on to the standard handling; Tab
+// and Shift-Tab in one of its fields go to the data source, which moves along the form's controls.
 class CustomView : public QWidget
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     FormControlDelegate *m_dataSource = nullptr;

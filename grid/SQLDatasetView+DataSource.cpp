@@ -232,7 +232,8 @@ bool SQLDatasetViewDataSource::selectionShouldChange()
 }
 
 // Up on the first row saves and stays; Down on the last row, and Tab in the last column of the last
-// row, save and go on in a new row. The save runs on a thread: the new row comes when it has ended.
+// row, save and go on in a new row; with primitive values Tab past the last column and Shift-Tab
+// before the first end the edit. The save runs on a thread: the new row comes when it has ended.
 bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int64_t row, int column)
 {
     CustomTableView *grid = m_view.m_outlets.dbgrid;
@@ -240,6 +241,14 @@ bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int6
         return false;
     const bool lastRow = row >= m_view.numberOfRows() - 1;
     QHeaderView *header = grid->horizontalHeader();
+    if (command == CellEditCommand::InsertBacktab) {
+        // Primitive values leave the row at its first column rather than moving to the row above.
+        if (m_view.m_editMode != 1 || header->visualIndex(column) != 0)
+            return false;
+        m_view.endEditing();
+        m_view.makeGridFirstResponder();
+        return true;
+    }
     if (command == CellEditCommand::InsertTab) {
         if (header->visualIndex(column) != header->count() - 1)
             return false;

@@ -13,7 +13,7 @@
 class SQLDatasetView;
 
 // Keys a cell editor hands to the grid before its own handling.
-enum class CellEditCommand { MoveDown, MoveUp, InsertTab };
+enum class CellEditCommand { MoveDown, MoveUp, InsertTab, InsertBacktab };
 
 class SQLDatasetViewDataSource
 {

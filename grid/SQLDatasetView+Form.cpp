@@ -417,7 +417,7 @@ bool SQLDatasetView::didClickControl(QWidget *control)
     return true;
 }
 
-// Tab and Shift-Tab from a multi-line text or image control follow the form's key view ring.
+// Tab and Shift-Tab from a form control follow the form's key view ring.
 void SQLDatasetViewForm::moveFocusInForm(QWidget *control, bool forward)
 {
     auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };

@@ -46,8 +46,15 @@ void SQLDatasetView::rowsDidArrive(SQLDataset *dataset)
 
 void SQLDatasetView::AfterOpenQuery(bool endProcessing)
 {
+    // A form drawn while the rows came selected its first row; the model's reset must not drop it, or
+    // what is typed into the form would belong to no row.
+    const int64_t formRow = m_isGridView ? -1 : selectedRow();
     if (m_outlets.model)
         m_outlets.model->reloadData();
+    if (formRow >= 0 && formRow < numberOfRows() && m_outlets.dbgrid && m_outlets.model)
+        m_outlets.dbgrid->selectionModel()->setCurrentIndex(
+            m_outlets.model->index(static_cast<int>(formRow), 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     UpdateState(kGridBrowse);
     NotifyEditorToEndEditing(); // the rows are new
     ResetFields();

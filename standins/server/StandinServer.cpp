@@ -49,6 +49,7 @@
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/UnitErrors.h"
+#include "standins/server/ViewChanges.h"
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
@@ -1860,7 +1861,9 @@ private:
             temporaryTables = sessionTemporaryTables(&r.sql);
             watchClientStatement(r.sql, r.attach);
             if (ok && r.query) {
-                ok = openCursor(r.sql, binds, cols, err, sql);
+                ok = openCursor(r.rowidSources.size() == 1 ? withViewRowids(r.sql, r.rowidSources.front())
+                                                           : r.sql,
+                                binds, cols, err, sql);
                 for (Column &c : cols)
                     for (const std::string &name : r.rowidColumns)
                         if (c.name == name) {
@@ -2548,6 +2551,67 @@ private:
 
     // A DML statement with the triggers of its table: the statement ones around it, the row ones from
     // a temporary SQLite trigger for each row it changes.
+    // How this session names a schema's database.
+    std::string catalogOf(const std::string &owner) const
+    {
+        return owner.empty() || owner == m_schema ? std::string("main") : standin::quotedIdentifier(owner);
+    }
+
+    // The CREATE text SQLite keeps for a view; false when the name is no view.
+    bool viewCreateText(const std::string &owner, const std::string &name, std::string *text)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(
+                m_db,
+                ("SELECT sql FROM " + catalogOf(owner) + ".sqlite_master WHERE type = 'view' AND name = ?")
+                    .c_str(),
+                -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0);
+        if (found)
+            *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    // ROWID read from a view over one table is its table's.
+    std::string withViewRowids(const std::string &query, const std::pair<std::string, std::string> &source)
+    {
+        const std::string owner = source.first.empty() ? m_schema : source.first;
+        std::string text;
+        if (!viewCreateText(owner, source.second, &text))
+            return query;
+        std::vector<std::string> columns;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               ("PRAGMA " + catalogOf(owner) + ".table_info(" +
+                                standin::quotedIdentifier(source.second) + ")")
+                                   .c_str(),
+                               -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                columns.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        return standin::queryWithViewRowids(query, source.second, text, columns, owner, catalogOf(owner));
+    }
+
+    // An Oracle statement of the same kind on the view's table, for its triggers and locks.
+    static std::string tableChangeText(standin::DmlTarget::Kind kind, const standin::ViewChange &change)
+    {
+        const std::string table =
+            standin::quotedIdentifier(change.tableOwner) + "." + standin::quotedIdentifier(change.table);
+        if (kind == standin::DmlTarget::Insert)
+            return "INSERT INTO " + table + " VALUES (NULL)";
+        if (kind == standin::DmlTarget::Delete)
+            return "DELETE FROM " + table;
+        std::string sets;
+        for (const std::string &c : change.setColumns)
+            sets += (sets.empty() ? "" : ", ") + standin::quotedIdentifier(c) + " = NULL";
+        return "UPDATE " + table + " SET " + sets;
+    }
+
     int64_t runDml(const std::string &oracleSql, const std::string &sqliteSql,
                    const std::vector<Value> &binds, OraError &err, Value *returned = nullptr)
     {
@@ -2579,6 +2643,30 @@ private:
         if (firing.target.kind != standin::DmlTarget::None) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             firing.triggers = firingTriggersLocked(firing.target);
+        }
+        if (firing.triggers.empty() && firing.target.kind != standin::DmlTarget::None) {
+            // A view without INSTEAD OF triggers changes the rows of its table, or refuses.
+            std::string viewText;
+            if (viewCreateText(firing.target.owner, firing.target.table, &viewText)) {
+                char restriction = 0;
+                {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    const auto restrictions = standin::viewRestrictions(g_sys);
+                    if (auto it = restrictions.find({firing.target.owner, firing.target.table});
+                        it != restrictions.end())
+                        restriction = it->second.type;
+                }
+                const standin::ViewChange change = standin::viewChangeAsTableChange(
+                    sqliteSql, viewText, firing.target.owner, catalogOf(firing.target.owner), restriction);
+                if (change.error) {
+                    err = change.error == 904 ? oraError(904, {"\"" + firing.target.table + "\""})
+                                              : oraError(change.error);
+                    return -1;
+                }
+                if (!change.sql.empty())
+                    return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err,
+                                  returned);
+            }
         }
         if (firing.triggers.empty())
             return runChange(sqliteSql, binds, err, returned);

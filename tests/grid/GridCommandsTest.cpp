@@ -1034,6 +1034,64 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
     EXPECT_EQ(text->range, (CellRange{0, 0}));
 }
 
+// Reloading in form view shows the first row in the form with that row selected, so what is typed
+// there is saved into it.
+TEST_F(GridCommands, ReloadInTheFormSelectsTheRowItShowsAndSavesWhatIsTyped)
+{
+    loadNames();
+    grid()->SwitchToFormViewWithAnimation(true);
+    selectRows({2});
+    grid()->ReloadDataButton();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(grid()->selectedRow(), 0);
+    ASSERT_EQ(grid()->formControls().size(), 3);
+    auto *name = qobject_cast<QLineEdit *>(grid()->formControls()[1]);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "abab");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "typed");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "typed");
+}
+
+// Tab and Shift-Tab go round the form's fields, from the last one back to the first and the other
+// way, and each field reached shows its value in the value pane as a click would.
+TEST_F(GridCommands, TabGoesRoundTheFormsFieldsAndTellsTheValuePane)
+{
+    loadNames();
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    grid()->SwitchToFormViewWithAnimation(true);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    const QList<QWidget *> controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), controls[0]);
+    const struct
+    {
+        Qt::Key key;
+        int to;
+        const char *shown; // the selected row's value there
+    } steps[] = {
+        {Qt::Key_Tab, 1, "abab"},  {Qt::Key_Tab, 2, "x"},        {Qt::Key_Tab, 0, "1"},
+        {Qt::Key_Backtab, 2, "x"}, {Qt::Key_Backtab, 1, "abab"},
+    };
+    for (const auto &step : steps) {
+        QWidget *from = QApplication::focusWidget();
+        ASSERT_TRUE(from);
+        QTest::keyClick(from, step.key, step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), controls[step.to]) << step.to;
+        EXPECT_EQ(text->shown.toString(), step.shown) << step.to;
+    }
+}
+
 // The read-only flag reaches a showing form: its fields stop taking typed text, the value pane drops
 // what it was editing, and clearing the flag gives the typing back.
 TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)

@@ -12,7 +12,9 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
+#include "grid/ShowHideColumnsController.h"
 #include "support/RunEventsUntil.h"
+#include "support/WhenModal.h"
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
@@ -24,6 +26,7 @@
 #include "support/TestHome.h"
 
 #include "ui/dialogs/KRVScrollableAlert.h"
+#include "ui/dialogs/SortManager.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -308,6 +311,64 @@ TEST_F(GridLoading, SortingOrdersByTheSelectedColumnsOnTheServer)
     owner.grid->RemoveAllSortingsDoRefresh(true);
     EXPECT_FALSE(owner.executer->queryString().contains("order by"));
     waitForLoad();
+    EXPECT_EQ(owner.grid->sortIndex(), 0);
+    EXPECT_EQ(cell(0, 0), "1");
+}
+
+// The custom sort dialog offers the columns the grid shows and the current order without a hidden
+// column's row; OK orders the server's rows by the chosen keys in one reload, Cancel changes nothing.
+TEST_F(GridLoading, CustomSortOrdersByTheKeysChosenInTheDialog)
+{
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ShowHideColumnsController *columns = owner.grid->constructShowHideColumnsController();
+    columns->reloadColumns();
+    columns->setShown(3, false); // D
+    ASSERT_FALSE(columns->getShownColumns().contains("D"));
+    owner.grid->filterManager()->setSortTypeForField(2, NonFlattenPath({"D"}));
+    owner.grid->filterManager()->setSortTypeForField(1, NonFlattenPath({"B"}));
+
+    struct Answer
+    {
+        QList<SortDescriptor> chosen;
+        bool ok;
+    };
+    QStringList offered;
+    QList<SortDescriptor> current;
+    auto customSort = [&](const Answer &answer) {
+        owner.statuses.clear();
+        WhenModal([&, answer](QWidget *modal) {
+            auto *manager = qobject_cast<SortManager *>(modal);
+            ASSERT_TRUE(manager);
+            offered = manager->model()->sortKeys();
+            current = manager->model()->sortDescriptors();
+            manager->model()->setSortDescriptors(answer.chosen);
+            (answer.ok ? manager->btnOK() : manager->btnCancel())->click();
+        });
+        owner.grid->CustomSortDoRefresh(true);
+        waitForLoad();
+        return static_cast<int>(owner.statuses.count("0 records fetched"));
+    };
+
+    EXPECT_EQ(customSort({{{"E", false}, {"B", true}}, true}), 1) << "one reload";
+    EXPECT_EQ(offered, QStringList({"A", "B", "C", "E"}));
+    EXPECT_EQ(current, QList<SortDescriptor>({{"B", true}})) << "the hidden column's row is not offered";
+    const QString sorted = owner.executer->queryString();
+    EXPECT_TRUE(sorted.contains("order by \"E\" desc, \"B\" )")) << sorted.toStdString();
+    EXPECT_EQ(owner.grid->sortIndex(), 3);
+    EXPECT_EQ(cell(3, 0), "4");
+    EXPECT_EQ(cell(1, 0), "b0");
+    EXPECT_EQ(cell(0, 0), "14");
+    EXPECT_FALSE(owner.grid->isSortField("D")) << "dropped on OK";
+
+    EXPECT_EQ(customSort({{{"A", true}}, false}), 0) << "Cancel loads nothing";
+    EXPECT_EQ(current, QList<SortDescriptor>({{"E", false}, {"B", true}}));
+    EXPECT_EQ(owner.executer->queryString(), sorted);
+    EXPECT_EQ(owner.grid->sortIndex(), 3);
+
+    EXPECT_EQ(customSort({{}, true}), 1) << "an emptied list reloads unsorted";
+    EXPECT_FALSE(owner.executer->queryString().contains("order by"));
     EXPECT_EQ(owner.grid->sortIndex(), 0);
     EXPECT_EQ(cell(0, 0), "1");
 }

@@ -1185,17 +1185,21 @@ TEST_F(GridSaving, ABatchLeavesATextHeldByItsBeginningAsItIs)
     EXPECT_EQ(stored("select NAME || ' ' || BODY from T where ID = 2").toStdString(), "p2 short");
 }
 
-// A view has no ROWID and no key: the row is found by all its values. When those match more than
-// one row, nothing is sent and the user is told how many rows match; a row that is alone is saved.
+// A join view without a key-preserved table has no ROWID and no key: the row is found by all its
+// values. When those match more than one row, nothing is sent and the user is told how many rows
+// match.
 TEST_F(GridSaving, ARowMatchingSeveralRowsIsNotSaved)
 {
     run("CREATE TABLE D (NAME VARCHAR2(20))");
     run("INSERT INTO D VALUES ('dup')");
     run("INSERT INTO D VALUES ('dup')");
     run("INSERT INTO D VALUES ('one')");
+    run("CREATE TABLE ONE (X NUMBER)");
+    run("INSERT INTO ONE VALUES (1)");
     run("COMMIT");
-    run("CREATE VIEW DV AS SELECT NAME FROM D");
+    run("CREATE VIEW DV AS SELECT D.NAME FROM D, ONE");
     owner.open(connection.get(), "S", "DV", 1, -1);
+    owner.executer->setDataSourceIsAView(true);
     runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 3);
     int dup = -1;
@@ -1278,6 +1282,76 @@ TEST_F(GridSaving, EdgeKeysInACellSaveTheRowAndGoOnInANewOne)
     EXPECT_EQ(stored("select count(*) from T"), "5") << "an appended row left empty is never inserted";
 }
 
+// With primitive values, Tab past the last column and Shift-Tab before the first end the cell's edit
+// and hand the grid the focus, the row still unsaved where it was.
+TEST_F(GridSaving, PrimitiveValuesEdgeKeysEndTheEditInTheRow)
+{
+    const struct
+    {
+        const char *name;
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Tab in the last column", 2, Qt::Key_Tab, Qt::NoModifier},
+        {"Shift-Tab in the first column", 0, Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    load();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        select(1);
+        grid()->TogglePrimitiveValues();
+        ASSERT_EQ(grid()->editMode(), 1);
+        grid()->dbgrid()->setFocus();
+        grid()->dbgrid()->setCurrentIndex(index(1, c.column));
+        grid()->dbgrid()->edit(index(1, c.column));
+        auto *editor = qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(1, c.column)));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_FALSE(grid()->dbgrid()->indexWidget(grid()->dbgrid()->currentIndex())) << "no cell is edited";
+        EXPECT_TRUE(grid()->dbgrid()->hasFocus());
+        EXPECT_EQ(grid()->selectedRow(), 1);
+        EXPECT_EQ(grid()->state(), kGridEdit) << "nothing saved";
+        EXPECT_EQ(grid()->editMode(), 1);
+        grid()->Cancel();
+        EXPECT_EQ(grid()->editMode(), 0);
+    }
+}
+
+// A row of a view over one table is read with its table's ROWID, edited in the grid and saved into
+// the table by that ROWID; a new row goes into the table too.
+TEST_F(GridSaving, ARowOfAViewIsSavedIntoItsTable)
+{
+    run("CREATE VIEW V AS SELECT ID, NAME FROM T WHERE ID > 1");
+    owner.open(connection.get(), "S", "V", 1, -1);
+    owner.executer->setDataSourceIsAView(true);
+    runQuery();
+    ASSERT_EQ(grid()->numberOfRows(), 4);
+    ASSERT_EQ(cell(0, 1), "n2");
+    EXPECT_EQ(rowid(0), stored("select ROWID from T where ID = 2"));
+    select(0);
+    type(0, 1, "viewed");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(errorSheet(), nullptr) << (errorSheet() ? errorSheet()->text().toStdString() : "");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(grid()->sqlTextFieldString().endsWith("where ROWID='" + rowid(0) + "'"))
+        << grid()->sqlTextFieldString().toStdString();
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "viewed");
+    EXPECT_EQ(stored("select count(*) from T where NAME = 'viewed'"), "1") << "that row only";
+
+    grid()->AddRow();
+    type(4, 0, "9");
+    type(4, 1, "nine");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(errorSheet(), nullptr) << (errorSheet() ? errorSheet()->text().toStdString() : "");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NOTE from T where ID = 9"), "dflt") << "inserted into the table";
+    EXPECT_EQ(cell(4, 1), "nine");
+}
+
 // A save on its way holds its row: no cell edit begins until it has ended.
 TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
 {
@@ -1295,13 +1369,16 @@ TEST_F(GridSaving, NoCellEditBeginsWhileASaveRuns)
 }
 
 // The first cell edit after a load warns once when nothing in the result tells the rows apart: a
-// view without a ROWID. A table's rows have their ROWID.
+// join view, which has no ROWID. A table's rows, and a view's over one table, have their ROWID.
 TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
 {
     run("CREATE TABLE NK (NAME VARCHAR2(20))");
     run("INSERT INTO NK VALUES ('one')");
+    run("CREATE TABLE ONE (X NUMBER)");
+    run("INSERT INTO ONE VALUES (1)");
     run("COMMIT");
-    run("CREATE VIEW NKV AS SELECT NAME FROM NK");
+    run("CREATE VIEW NKV AS SELECT NK.NAME FROM NK, ONE");
+    run("CREATE VIEW SV AS SELECT NAME FROM NK");
     struct Case
     {
         const char *table;
@@ -1311,6 +1388,7 @@ TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
     const Case cases[] = {
         {"T", {}, false},
         {"NK", {}, false},
+        {"SV", {}, false},
         {"NKV", {}, true},
         {"NKV", {{"fShowPrimaryKeyWarning", true}}, true},
         {"NKV", {{"fShowPrimaryKeyWarning", false}}, false},
@@ -1319,6 +1397,7 @@ TEST_F(GridSaving, FirstEditOfRowsWithoutAKeyWarnsOncePerLoad)
         SCOPED_TRACE(std::string(c.table) + (c.preferences.isEmpty() ? "" : " with the preference"));
         StorePreferencesDictionary(c.preferences);
         owner.open(connection.get(), "S", c.table, 1, -1);
+        owner.executer->setDataSourceIsAView(std::string(c.table).ends_with('V'));
         for (int load = 0; load < 2; ++load) {
             runQuery();
             select(0);

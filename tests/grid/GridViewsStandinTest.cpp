@@ -23,6 +23,7 @@
 #include "platform/NullValue.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -197,6 +198,50 @@ TEST_F(GridPaste, DigitsLimitTheFieldsAndShowTheLimit)
     ASSERT_EQ(batch().size(), 1);
     EXPECT_EQ(batch().first().toMap().value("sql").toString(),
               R"(insert into "S"."K"( "ID", "NAME") values ( '7', 'seven'))");
+}
+
+// An auto-increment column is asked about once per paste: Skip leaves it out, Don't Skip keeps it,
+// Cancel queues nothing and leaves the grid browsing on its old rows.
+TEST_F(GridPaste, AutoIncrementColumnIsSkippedKeptOrTheWholePasteCancelled)
+{
+    const struct
+    {
+        const char *button;
+        const char *sql; // null: nothing queued
+    } cases[] = {
+        {"skip", R"(insert into "S"."T"( "NAME") values ( 'abc'))"},
+        {"dontskip", R"(insert into "S"."T"( "ID", "NAME") values ( '1', 'abc'))"},
+        {"cancel", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        load("T", 0);
+        // The Oracle driver never reports the flag; the grid's paste still honours it.
+        grid()->dataset()->fieldNamed("ID")->autoincrement = true;
+        int asked = 0;
+        WhenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_TRUE(box);
+            ++asked;
+            EXPECT_EQ(box->text(), Localized("skipautoincfields"));
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == Localized(c.button))
+                    b->click();
+        });
+        view()->setRecordValues("1\tabc\n");
+        EXPECT_EQ(asked, 1);
+        if (c.sql) {
+            ASSERT_EQ(batch().size(), 1);
+            EXPECT_EQ(batch().first().toMap().value("sql").toString(), c.sql);
+            EXPECT_EQ(grid()->state(), kGridBatchEdit);
+            EXPECT_EQ(grid()->numberOfRows(), 1);
+        } else {
+            EXPECT_TRUE(batch().isEmpty());
+            EXPECT_EQ(grid()->state(), kGridBrowse);
+            EXPECT_EQ(grid()->numberOfRows(), 0);
+            EXPECT_FALSE(grid()->needCommit());
+        }
+    }
 }
 
 TEST_F(GridPaste, HeaderPullDownSortsOnlyWhileBrowsing)

@@ -1147,3 +1147,34 @@ TEST_F(TableWindow, StoredEditorKindReopensThePane)
     for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
         SetEditorViewerFactory(kind, nullptr);
 }
+
+// The stored column map: a column it does not list (one added since) starts hidden; without a map,
+// or with an empty one (nothing hidden was ever stored), every column shows.
+TEST_F(TableWindow, TheStoredColumnMapHidesColumnsAddedSince)
+{
+    const struct
+    {
+        const char *name;
+        QVariant stored; // invalid: nothing stored
+        QStringList shown;
+    } cases[] = {
+        {"no map", QVariant(), {"EMPNO", "ENAME"}},
+        {"an empty map", QVariantMap(), {"EMPNO", "ENAME"}},
+        {"ENAME added since", QVariantMap{{"EMPNO", true}}, {"EMPNO"}},
+        {"EMPNO hidden", QVariantMap{{"EMPNO", false}, {"ENAME", true}}, {"ENAME"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored.isValid())
+            SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 2,
+                                           "showcolumns", c.stored);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QStringList shown;
+        for (int column = 0; column < grid->tableModel()->columnCount(); ++column)
+            shown << grid->tableColumnAt(column)->identifier;
+        EXPECT_EQ(shown, c.shown);
+        closeWindow(window);
+    }
+}

@@ -1355,3 +1355,75 @@ TEST_F(StandinClient, RenamedTableKeepsItsSettingsAndComments)
     ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << c.error();
     EXPECT_EQ(c.scalar(std::string(settings) + "T'"), "10|YES|N|DISABLED|-") << "nothing stays behind";
 }
+
+// A view over one table takes INSERT, UPDATE and DELETE as changes of its table's rows, each value
+// worked out on the view's row; a join view, an aggregate, a read-only view and a computed column
+// refuse with the server's numbers.
+TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql :
+         {"CREATE TABLE T (ID NUMBER PRIMARY KEY, A VARCHAR2(10), B NUMBER)",
+          "INSERT INTO T VALUES (1, 'one', 10)", "INSERT INTO T VALUES (2, 'two', 20)",
+          "INSERT INTO T VALUES (3, 'low', 1)",
+          "CREATE VIEW V AS SELECT ID, A AS NAME, B * 2 AS DOUBLED FROM T WHERE B > 5",
+          "CREATE VIEW W AS SELECT * FROM T", "CREATE VIEW R AS SELECT ID, A FROM T WITH READ ONLY",
+          "CREATE VIEW G AS SELECT COUNT(*) N FROM T",
+          "CREATE TABLE U (K NUMBER PRIMARY KEY, X VARCHAR2(10))",
+          "CREATE VIEW J AS SELECT T.ID, T.A, U.X FROM T, U WHERE T.ID = U.K"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+        ub4 rows;
+        const char *table; // T afterwards, ID:A:B by ID
+    } cases[] = {
+        {"UPDATE V SET NAME = NAME || '!' WHERE ID >= 1", 0, 2, "1:one!:10 2:two!:20 3:low:1"},
+        {"UPDATE V SET DOUBLED = 3", 1733, 0, "1:one!:10 2:two!:20 3:low:1"},
+        {"UPDATE V SET NOPE = 3", 904, 0, "1:one!:10 2:two!:20 3:low:1"},
+        {"DELETE FROM V WHERE ID = 3", 0, 0, "1:one!:10 2:two!:20 3:low:1"}, // not a row of the view
+        {"DELETE FROM V WHERE NAME = 'two!'", 0, 1, "1:one!:10 3:low:1"},
+        {"INSERT INTO V (ID, NAME) VALUES (4, 'four')", 0, 1, "1:one!:10 3:low:1 4:four:"},
+        {"INSERT INTO W VALUES (5, 'five', 50)", 0, 1, "1:one!:10 3:low:1 4:four: 5:five:50"},
+        {"UPDATE W SET B = B + 1, A = 'x' || A WHERE ROWID = (SELECT ROWID FROM T WHERE ID = 3)", 0, 1,
+         "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"UPDATE J SET A = 'j' WHERE ID = 1", 1779, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"DELETE FROM J", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"UPDATE G SET N = 1", 1732, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"UPDATE R SET A = 'r'", 1733, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"DELETE FROM R", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        OCIStmt *st = c.prepare(k.sql);
+        sb4 code = 0;
+        ub4 rows = 0;
+        if (OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS) != OCI_SUCCESS)
+            c.error(&code);
+        else
+            OCIAttrGet(st, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, c.err);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        EXPECT_EQ(code, k.code) << c.error();
+        EXPECT_EQ(rows, k.rows);
+        std::string table;
+        for (const std::string &row : c.column("SELECT ID || ':' || A || ':' || B FROM T ORDER BY ID"))
+            table += (table.empty() ? "" : " ") + row;
+        EXPECT_EQ(table, k.table);
+    }
+    // ROWID read from a view over one table is its table's, with the view's columns before it.
+    EXPECT_EQ(c.scalar("SELECT ROWID FROM V WHERE ID = 1"), c.scalar("SELECT ROWID FROM T WHERE ID = 1"));
+    EXPECT_EQ(rowsOf(c, "SELECT \"SCOTT\".\"W\".*, ROWID \"R\" FROM \"SCOTT\".\"W\" WHERE ID = 3"),
+              std::vector<std::string>{"3|xlow|2|" + c.scalar("SELECT ROWID FROM T WHERE ID = 3")});
+    EXPECT_EQ(rowsOf(c, "SELECT ID, ROWID FROM W ORDER BY ROWID DESC").size(), 4u);
+    EXPECT_EQ(c.scalar("SELECT ID, ROWID FROM W ORDER BY ROWID DESC"), "5");
+    // The table's own triggers fire for a change made through the view.
+    ASSERT_EQ(
+        c.run("CREATE TRIGGER T_LOG AFTER UPDATE ON T FOR EACH ROW BEGIN INSERT INTO U VALUES (:NEW.ID, "
+              ":OLD.A); END;"),
+        OCI_SUCCESS)
+        << c.error();
+    ASSERT_EQ(c.run("UPDATE W SET A = 'won' WHERE ID = 1"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.column("SELECT K || ':' || X FROM U"), std::vector<std::string>{"1:one!"});
+}

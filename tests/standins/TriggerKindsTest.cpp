@@ -49,7 +49,10 @@ protected:
 TEST_F(TriggerKinds, InsteadOfTriggersChangeTheTablesBehindAView)
 {
     start();
-    EXPECT_NE(codeOf("INSERT INTO STAFF_V VALUES (1, 'ANN')"), 0) << "no trigger yet";
+    // Without a trigger the view over one table changes the table itself.
+    EXPECT_EQ(codeOf("INSERT INTO STAFF_V VALUES (9, 'ZED')"), 0) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT ID, NAME, PAY FROM STAFF"), std::vector<std::string>{"9|ZED|<null>"});
+    EXPECT_EQ(codeOf("DELETE FROM STAFF_V WHERE ID = 9"), 0) << scott.error();
     for (
         const char *sql : {
             "CREATE OR REPLACE TRIGGER STAFF_V_INS INSTEAD OF INSERT ON STAFF_V BEGIN INSERT INTO STAFF VALUES "
