@@ -196,6 +196,8 @@ public:
     void setEditMode(int mode) { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
+    GridPager &pager() { return m_pager; }
+    const GridPager &pager() const { return m_pager; }
     int64_t page() const { return m_pager.page(); }
     int64_t rpp() const { return m_pager.rpp(); }
 
@@ -299,6 +301,7 @@ public:
     }
 
     // The cell value pane (view/GridEditorPane.h).
+    GridEditorPane &editorPane() { return m_editorPane; }
     Editor *editor() const { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
@@ -366,13 +369,10 @@ private:
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
-    friend class SQLDatasetViewValueEditor;
-    friend class SQLDatasetViewPaging;
     friend class SQLDatasetViewRowCache;
     friend class SQLDatasetViewDataSource;
     friend class SQLDatasetViewRows;
     friend class SQLDatasetViewForm;
-    friend class SQLDatasetViewExportWriters;
     friend class SQLDatasetViewLargeValues;
     friend class SQLDatasetViewCommands;
 };
