@@ -25,12 +25,13 @@ public:
     QWidget *searchFormControlFromFirstResponder() const;
     // The shown column of a form control; -1 for none.
     int searchTableColumnFromControl(const QWidget *control) const;
+    // The form's first, previous, next and last record buttons.
+    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
 
 protected:
     void moveFocusInForm(QWidget *control, bool forward);
     void ensureFormView();
     void updateGridAndFormViewButton();
-    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
 
 private:
     SQLDatasetView &m_view;

@@ -35,7 +35,6 @@
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -85,10 +84,13 @@ public:
     bool isTableView() const { return m_resultViewType == kResultViewTableData; }
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
     bool isGridView() const { return m_isGridView; }
+    bool isOracle() const;
 
     // Dataset, executor, owner; the grid listens to the dataset it shows.
     const std::shared_ptr<SQLDataset> &dataset() const { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
+    // Stops showing the dataset; it is kept alive until the next one arrives.
+    void retireDataset();
     void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
     bool validatesFieldsEditable() const override { return isQueryView(); }
     const std::shared_ptr<SQLExecuter> &sqlExecuter() const { return m_sqlExecuter; }
@@ -189,6 +191,15 @@ public:
         return m_state == kGridEdit || m_state == kGridInsert ? m_rows.lastSelectedRowIndex : -1;
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
+    // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
+    void endEditing();
+    void makeGridFirstResponder();
+    // The dataset's values read back from the rows as they are now.
+    void rebuildAllValues();
+    void beep() const;
+    // The rows kept apart from the dataset (view/GridRowCache.h).
+    GridRowCache &keptRows() { return m_rows; }
+    const GridRowCache &keptRows() const { return m_rows; }
 
     const GridColumnWidths &fieldWidth() const { return m_fieldwidth; }
     void setFieldwidth(const GridColumnWidths &widths) { m_fieldwidth = widths; }
@@ -310,6 +321,8 @@ public:
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
+    GridSaver &saver() { return m_saver; }
+    const GridSaver &saver() const { return m_saver; }
 
 signals:
     void statusStringChanged(const QString &text);
@@ -319,14 +332,9 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
-    void rebuildAllValues();
-    void makeGridFirstResponder();
-    void endEditing();
-    bool isOracle() const;
     void loadNib();
     void applyControlEnables();
     void _DrawDBGrid();
-    void beep() const;
 
     std::shared_ptr<SQLDataset> m_dataset;
     std::shared_ptr<SQLExecuter> m_sqlExecuter;
@@ -346,7 +354,6 @@ private:
     int m_defaultcolumnwidth = 100;
     GridColumnWidths m_fieldwidth;
     std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
-    QHash<QString, QList<bool>> m_fetchedBlobValue;
     QList<CustomTableColumn> m_allTableColumns;
     QList<int> m_shownColumns;
     // Old datasets stay alive until the next load: row values read without copying point into them.
@@ -363,16 +370,12 @@ private:
     GridPickers m_pickers{*this};
     GridEditorPane m_editorPane{*this};
 
-    friend class SQLDatasetView_oracle;
     friend class GridFinder;
     friend class GridSaver;
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
-    friend class SQLDatasetViewRowCache;
     friend class SQLDatasetViewDataSource;
-    friend class SQLDatasetViewRows;
     friend class SQLDatasetViewForm;
-    friend class SQLDatasetViewLargeValues;
     friend class SQLDatasetViewCommands;
 };

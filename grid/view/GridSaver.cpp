@@ -67,9 +67,8 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
         if (forInsert && !m_view.isOracle() && f->autoincrement && !f->edited)
             continue;
         if (batch) {
-            const QList<bool> fetched = m_view.m_fetchedBlobValue.value(f->composedName);
-            if (m_view.leavesLargeValuesOut() && m_view.m_fetchedBlobValue.contains(f->composedName) &&
-                !fetched.value(static_cast<qsizetype>(m_view.m_rows.lastSelectedRowIndex), false))
+            if (m_view.leavesLargeValuesOut() &&
+                m_view.isValueLeftOut(f->composedName, m_view.m_rows.lastSelectedRowIndex))
                 continue;
             f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
         }
