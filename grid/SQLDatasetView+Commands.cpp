@@ -85,7 +85,7 @@ void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QStrin
     if (m_view.m_state == kGridBrowse)
         m_view.UpdateState(kGridEdit);
     m_view.NotifyEditorToChangeWithData(value);
-    m_view.m_fEditingCellDirty = false;
+    m_view.setEditingCellDirty(false);
     QWidget *editor =
         control ? control
                 : (m_view.m_outlets.dbgrid
@@ -252,8 +252,8 @@ void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
                    : QString();
     };
     const int first = columns.first();
-    const auto given = m_view.m_fieldwidth.constFind(identifier(first));
-    const double current = given != m_view.m_fieldwidth.cend() && qRound(*given) == header->sectionSize(first)
+    const auto given = m_view.fieldWidth().constFind(identifier(first));
+    const double current = given != m_view.fieldWidth().cend() && qRound(*given) == header->sectionSize(first)
                                ? *given
                                : header->sectionSize(first);
     const float width =
@@ -267,7 +267,7 @@ void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
         header->resizeSection(c, qRound(width));
     for (int c : columns)
         if (!identifier(c).isEmpty())
-            m_view.m_fieldwidth.insert(identifier(c), static_cast<double>(width));
+            m_view.setColumnWidth(identifier(c), static_cast<double>(width));
 }
 
 void SQLDatasetViewCommands::setGridRowHeight()

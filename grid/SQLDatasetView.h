@@ -201,8 +201,6 @@ public:
     GridRowCache &keptRows() { return m_rows; }
     const GridRowCache &keptRows() const { return m_rows; }
 
-    const GridColumnWidths &fieldWidth() const { return m_fieldwidth; }
-    void setFieldwidth(const GridColumnWidths &widths) { m_fieldwidth = widths; }
     int editMode() const { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
@@ -347,12 +345,8 @@ private:
     bool m_allowfilter = false;
     bool m_processing = false;
     bool m_statusBound = false;
-    bool m_fEditingCellDirty = false;
-    int8_t m_fShowFirstTimeEditWarning = 1; // armed while > 0, re-armed by every load unless < 0
     int m_editMode = 0;
     QString m_statusString;
-    int m_defaultcolumnwidth = 100;
-    GridColumnWidths m_fieldwidth;
     std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
     QList<CustomTableColumn> m_allTableColumns;
     QList<int> m_shownColumns;
@@ -375,7 +369,6 @@ private:
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
-    friend class SQLDatasetViewDataSource;
     friend class SQLDatasetViewForm;
     friend class SQLDatasetViewCommands;
 };
