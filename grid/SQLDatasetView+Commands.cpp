@@ -38,7 +38,7 @@ void SQLDatasetViewCommands::putIntoCurrentRow(const QString &identifier, const 
 int SQLDatasetViewCommands::commandColumn(QWidget **formControl) const
 {
     *formControl = nullptr;
-    if (m_view.m_isGridView || !m_view.m_outlets.formView) {
+    if (m_view.m_isGridView || !m_view.formView()) {
         if (!m_view.m_outlets.dbgrid || m_view.m_outlets.dbgrid->editedColumn() < 0 ||
             m_view.selectedRow() < 0)
             return -1;

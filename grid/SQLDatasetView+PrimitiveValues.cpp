@@ -45,7 +45,7 @@ void SQLDatasetViewCommands::TogglePrimitiveValues()
     m_view.m_outlets.model->refreshValues();
     if (!m_view.m_isGridView) {
         m_view.updateForm();
-        if (QWidget *back = focused ? focused : m_view.m_outlets.dbform.data())
+        if (QWidget *back = focused ? focused : m_view.dbform())
             back->setFocus();
         return;
     }

@@ -558,7 +558,7 @@ void SQLDatasetView::setReadOnlyGrid(bool readOnly)
 {
     m_isReadOnly = readOnly;
     UpdateState(m_state);
-    if (!m_isGridView && m_outlets.formView && m_outlets.formView->isVisible())
+    if (!m_isGridView && formView() && formView()->isVisible())
         initToForm(); // the controls take their editability when they are built
     NotifyEditorToCancelEditing();
 }

@@ -301,13 +301,9 @@ public:
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
     bool pressShiftAndTabForControl(QWidget *control) override;
-    const QList<QWidget *> &formControls() const { return m_outlets.formControls; }
-    CustomView *dbform() const { return m_outlets.dbform; }
-    DBFormView *formView() const { return m_outlets.formView; }
-    QToolButton *rowButton(int index) const
-    {
-        return index >= 0 && index < 4 ? m_outlets.rowButtons[index] : nullptr;
-    }
+    QToolButton *gridViewButton() const { return m_outlets.gridViewButton; }
+    QToolButton *formViewButton() const { return m_outlets.formViewButton; }
+    void setGridView(bool grid) { m_isGridView = grid; }
 
     // The cell value pane (view/GridEditorPane.h).
     GridEditorPane &editorPane() { return m_editorPane; }
@@ -369,6 +365,5 @@ private:
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
-    friend class SQLDatasetViewForm;
     friend class SQLDatasetViewCommands;
 };

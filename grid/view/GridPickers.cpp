@@ -79,8 +79,8 @@ void GridPickers::selectCell(int shownColumn, int64_t row)
 
 QRect GridPickers::pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const
 {
-    if (!m_view.m_isGridView && shownColumn >= 0 && shownColumn < m_view.m_outlets.formControls.size()) {
-        QWidget *control = m_view.m_outlets.formControls[shownColumn];
+    if (!m_view.m_isGridView && shownColumn >= 0 && shownColumn < m_view.formControls().size()) {
+        QWidget *control = m_view.formControls()[shownColumn];
         *anchorView = control;
         return control->rect();
     }
@@ -105,7 +105,7 @@ void GridPickers::setDatetime(int shownColumn, int64_t row)
     if (m_view.m_isGridView) {
         selectCell(shownColumn, row);
         value = m_view.getRowAtIndex(row).value(column.identifier);
-    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn))) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.formControls().value(shownColumn))) {
         value = line->text();
         row = m_view.selectedRow();
     }
@@ -130,7 +130,7 @@ void GridPickers::datetimePickerSetDatetimeValue(DatetimePicker *picker, const Q
     column.field->editing = true;
     m_view.setObjectValue(text, shownColumn, picker->row());
     if (!m_view.m_isGridView)
-        if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn)))
+        if (auto *line = qobject_cast<QLineEdit *>(m_view.formControls().value(shownColumn)))
             line->setText(text);
     if (m_view.m_outlets.dbgrid)
         m_view.m_outlets.dbgrid->viewport()->update();
@@ -230,7 +230,7 @@ void GridPickers::setSelection(int shownColumn, int64_t row)
     if (m_view.m_isGridView) {
         selectCell(shownColumn, row);
         value = m_view.getRowAtIndex(row).value(column.identifier).toString();
-    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn))) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.formControls().value(shownColumn))) {
         value = line->text();
         row = m_view.selectedRow();
     }
