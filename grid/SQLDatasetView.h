@@ -213,6 +213,9 @@ public:
     int64_t sortIndex() const { return m_display.sortColumnIndex; }
     void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
     void setSortManager(std::unique_ptr<SortManager> manager) { m_display.sortManager = std::move(manager); }
+    SortManager *sortManager() const { return m_display.sortManager.get(); }
+    // Table data grids sort and filter on the server.
+    bool allowsFilter() const { return m_allowfilter; }
 
     QVariantMap fetchUpdatedRow(bool inserted, int64_t row = -1);
 
@@ -365,5 +368,4 @@ private:
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
-    friend class SQLDatasetViewCommands;
 };
