@@ -363,8 +363,6 @@ private:
     GridPickers m_pickers{*this};
     GridEditorPane m_editorPane{*this};
 
-    friend class GridFinder;
-    friend class GridSaver;
     friend class GridPager;
     friend class GridPickers;
     friend class GridEditorPane;
