@@ -362,8 +362,4 @@ private:
     GridFinder m_finder{*this};
     GridPickers m_pickers{*this};
     GridEditorPane m_editorPane{*this};
-
-    friend class GridPager;
-    friend class GridPickers;
-    friend class GridEditorPane;
 };
