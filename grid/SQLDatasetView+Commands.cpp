@@ -39,8 +39,7 @@ int SQLDatasetViewCommands::commandColumn(QWidget **formControl) const
 {
     *formControl = nullptr;
     if (m_view.isGridView() || !m_view.formView()) {
-        if (!m_view.dbgrid() || m_view.dbgrid()->editedColumn() < 0 ||
-            m_view.selectedRow() < 0)
+        if (!m_view.dbgrid() || m_view.dbgrid()->editedColumn() < 0 || m_view.selectedRow() < 0)
             return -1;
         return m_view.dbgrid()->editedColumn();
     }
@@ -88,9 +87,7 @@ void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QStrin
     m_view.setEditingCellDirty(false);
     QWidget *editor =
         control ? control
-                : (m_view.dbgrid()
-                       ? m_view.dbgrid()->indexWidget(m_view.dbgrid()->currentIndex())
-                       : nullptr);
+                : (m_view.dbgrid() ? m_view.dbgrid()->indexWidget(m_view.dbgrid()->currentIndex()) : nullptr);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setText(shown);
         line->selectAll();
@@ -205,8 +202,7 @@ void SQLDatasetViewCommands::DeselectAll()
 
 void SQLDatasetViewCommands::SetColumnWidth()
 {
-    const QList<int> columns =
-        m_view.dbgrid() ? m_view.dbgrid()->getSelectedTableColumns() : QList<int>();
+    const QList<int> columns = m_view.dbgrid() ? m_view.dbgrid()->getSelectedTableColumns() : QList<int>();
     if (!columns.isEmpty()) {
         setGridColumnWidth(columns);
         return;
@@ -301,8 +297,7 @@ void SQLDatasetViewCommands::installGridContextMenu()
     if (!m_view.dbgrid())
         return;
     // The table's menu; the row header shows it too.
-    m_view.dbgrid()->setTableMenu(
-        [this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
+    m_view.dbgrid()->setTableMenu([this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
 }
 
 QMenu *SQLDatasetViewCommands::gridContextMenu(const QModelIndex &clicked)

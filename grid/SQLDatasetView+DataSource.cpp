@@ -60,8 +60,7 @@ CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, i
             out.value = QString(f.typeIsOracleRAW() ? "[RAW]" : "[BLOB]");
             return out;
         }
-        if (f.typeIsText() && !m_view.showTextInGrid() &&
-            column.cell == CustomTableColumn::Cell::Text) {
+        if (f.typeIsText() && !m_view.showTextInGrid() && column.cell == CustomTableColumn::Cell::Text) {
             out.valueType =
                 f.typeIsOracleCLOB() ? kValueCLOB : (f.typeIsOracleLONG() ? kValueLONG : kValueTEXT);
             out.value = value;
@@ -153,8 +152,7 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
     }
     if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() || !m_view.dataset())
         return;
-    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark &&
-        !m_fEditingCellDirty)
+    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark && !m_fEditingCellDirty)
         return; // the null mark shown in the cell, not a value
     if (row != m_view.selectedRow())
         return;
@@ -343,8 +341,7 @@ void SQLDatasetViewDataSource::columnDidResize()
         const QString &identifier = m_view.allTableColumns()[m_view.shownColumns()[i]].identifier;
         const auto kept = given.constFind(identifier);
         const int shown = header->sectionSize(i);
-        m_fieldwidth.insert(identifier,
-                                   kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
+        m_fieldwidth.insert(identifier, kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
     }
 }
 

@@ -83,14 +83,10 @@ void SQLDatasetViewForm::ensureFormView()
         m_rowButtons[i] = b;
     }
     bar->addStretch(1);
-    QObject::connect(m_rowButtons[0], &QToolButton::clicked, &m_view,
-                     [this] { m_view.FirstRow(); });
-    QObject::connect(m_rowButtons[1], &QToolButton::clicked, &m_view,
-                     [this] { m_view.PreviousRow(); });
-    QObject::connect(m_rowButtons[2], &QToolButton::clicked, &m_view,
-                     [this] { m_view.NextRow(); });
-    QObject::connect(m_rowButtons[3], &QToolButton::clicked, &m_view,
-                     [this] { m_view.LastRow(); });
+    QObject::connect(m_rowButtons[0], &QToolButton::clicked, &m_view, [this] { m_view.FirstRow(); });
+    QObject::connect(m_rowButtons[1], &QToolButton::clicked, &m_view, [this] { m_view.PreviousRow(); });
+    QObject::connect(m_rowButtons[2], &QToolButton::clicked, &m_view, [this] { m_view.NextRow(); });
+    QObject::connect(m_rowButtons[3], &QToolButton::clicked, &m_view, [this] { m_view.LastRow(); });
     m_formView = new DBFormView(m_recordsNavigationView);
     m_formView->setObjectName(QStringLiteral("dbformView"));
     // The form takes the grid's place in one pane: the value pane stays the split view's second.
@@ -186,8 +182,8 @@ void SQLDatasetViewForm::initToForm()
     if (m_view.selectedRow() < 0 && rows > 0) {
         m_view.tableModel()->reloadData();
         m_view.dbgrid()->selectionModel()->setCurrentIndex(m_view.tableModel()->index(0, 0),
-                                                                   QItemSelectionModel::ClearAndSelect |
-                                                                       QItemSelectionModel::Rows);
+                                                           QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
     }
     const int64_t row = m_view.selectedRow();
     setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
@@ -303,8 +299,8 @@ void SQLDatasetViewForm::initToForm()
 
 void SQLDatasetViewForm::updateForm()
 {
-    if (m_formControls.isEmpty() ||
-        m_formControls.size() != m_view.shownColumns().size() || m_view.selectedRow() < 0)
+    if (m_formControls.isEmpty() || m_formControls.size() != m_view.shownColumns().size() ||
+        m_view.selectedRow() < 0)
         return;
     m_fillingForm = true;
     const int64_t row = m_view.selectedRow();
@@ -362,8 +358,7 @@ void SQLDatasetViewForm::updateForm()
 
 void SQLDatasetViewForm::makeFormControlAsFirstResponder()
 {
-    if (m_formControls.isEmpty() || !m_formView ||
-        !m_formView->isVisible())
+    if (m_formControls.isEmpty() || !m_formView || !m_formView->isVisible())
         return;
     if (m_view.finder().focusHitInForm() || m_view.isReadOnlyGrid())
         return;

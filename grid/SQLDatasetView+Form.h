@@ -36,7 +36,10 @@ public:
     const QList<QWidget *> &formControls() const { return m_formControls; }
     CustomView *dbform() const { return m_dbform; }
     DBFormView *formView() const { return m_formView; }
-    QToolButton *rowButton(int index) const { return index >= 0 && index < 4 ? m_rowButtons[index] : nullptr; }
+    QToolButton *rowButton(int index) const
+    {
+        return index >= 0 && index < 4 ? m_rowButtons[index] : nullptr;
+    }
 
 protected:
     void moveFocusInForm(QWidget *control, bool forward);

@@ -57,7 +57,7 @@ void SQLDatasetViewRows::_addAndSelectRow()
     m_view.UpdateState(kGridInsert);
     const QModelIndex cell = m_view.tableModel()->index(static_cast<int>(index), 0);
     m_view.dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                         QItemSelectionModel::Rows);
+                                                                 QItemSelectionModel::Rows);
     m_view.dbgrid()->scrollTo(cell);
     m_view.ResetFields();
     if (m_view.isGridView())
@@ -131,8 +131,7 @@ void SQLDatasetViewRows::DeleteRow()
     m_view.endEditing();
     if (m_view.selectedRow() < 0)
         return;
-    if (QToolButton *segment = m_view.editSegment(m_view.deleteSegment());
-        segment && !segment->isEnabled())
+    if (QToolButton *segment = m_view.editSegment(m_view.deleteSegment()); segment && !segment->isEnabled())
         return;
     const int count = static_cast<int>(m_view.dbgrid()->selectionModel()->selectedRows().size());
     const QString message = count > 1 ? Localized(QStringLiteral("rusuredelselrow")).arg(count)

@@ -8,7 +8,9 @@
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 // Whole categories of its methods live in parts it derives from, each declared in its
 // SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
-// row cache, rows and the value editor.
+// row cache, rows and the value editor. State that only one category works on is its own (the form's
+// views, the column widths and edit marks, which large values were read whole); the categories and
+// the parts of view/ reach the rest through the controller's public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"

@@ -13,8 +13,7 @@ void GridEditorPane::ToggleEditor(int kind)
     if (m_view.tableModel())
         m_view.tableModel()->reloadData();
     if (m_view.dbgrid() && m_view.selectedRow() >= 0)
-        m_view.dbgrid()->scrollTo(
-            m_view.tableModel()->index(static_cast<int>(m_view.selectedRow()), 0));
+        m_view.dbgrid()->scrollTo(m_view.tableModel()->index(static_cast<int>(m_view.selectedRow()), 0));
 }
 
 int GridEditorPane::editorState() const
@@ -24,8 +23,7 @@ int GridEditorPane::editorState() const
 
 void GridEditorPane::NotifyEditorToChangeWithData(const QVariant &value)
 {
-    if (EditorSynchronization *syn =
-            m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorDidChangeWithData(value, nullptr);
 }
 
@@ -33,22 +31,19 @@ void GridEditorPane::NotifyEditorToRefreshWithData(const QVariant &value, const 
                                                    const QString &columnIdentifier, int64_t row, qint64 start,
                                                    qint64 length)
 {
-    if (EditorSynchronization *syn =
-            m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorRefreshWithData(value, field, columnIdentifier, row, start, length);
 }
 
 void GridEditorPane::NotifyEditorToEndEditing()
 {
-    if (EditorSynchronization *syn =
-            m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorEndEditing();
 }
 
 void GridEditorPane::NotifyEditorToCancelEditing()
 {
-    if (EditorSynchronization *syn =
-            m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorCancel();
 }
 

@@ -82,8 +82,7 @@ void UpdateMatchList(QList<int64_t> *rows, QList<int> *columns, int64_t row, int
 
 int GridFinder::shownColumnAtPosition(int position) const
 {
-    return m_view.dbgrid() ? m_view.dbgrid()->horizontalHeader()->logicalIndex(position)
-                                   : position;
+    return m_view.dbgrid() ? m_view.dbgrid()->horizontalHeader()->logicalIndex(position) : position;
 }
 
 int GridFinder::positionOfIdentifier(const QString &identifier) const
@@ -170,9 +169,8 @@ void GridFinder::cellValueChanged(const QVariant &oldValue, const QVariant &valu
 {
     if (!m_find.searchBarController || !m_find.searchBarController->isShown())
         return;
-    const int position = m_view.dbgrid()
-                             ? m_view.dbgrid()->horizontalHeader()->visualIndex(shownColumn)
-                             : shownColumn;
+    const int position =
+        m_view.dbgrid() ? m_view.dbgrid()->horizontalHeader()->visualIndex(shownColumn) : shownColumn;
     m_find.lastUpdateValue = oldValue;
     m_find.lastUpdateRow = row;
     m_find.lastUpdateCol = position;
@@ -708,8 +706,7 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
         if (hit) {
             const int shown = shownColumnAtPosition(columns[column].first);
             const QModelIndex index = m_view.tableModel()->index(static_cast<int>(row), shown);
-            m_view.dbgrid()->selectionModel()->setCurrentIndex(index,
-                                                                       QItemSelectionModel::ClearAndSelect);
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             if (m_view.selectedRow() == row && !m_view.isReadOnlyGrid() &&
                 m_view.shouldEditTableColumn(shown, row)) {
                 m_view.dbgrid()->edit(index);

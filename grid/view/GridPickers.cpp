@@ -86,8 +86,7 @@ QRect GridPickers::pickerCellRect(int shownColumn, int64_t row, QWidget **anchor
     }
     *anchorView = m_view.dbgrid() ? m_view.dbgrid()->viewport() : nullptr;
     return m_view.dbgrid() && m_view.tableModel()
-               ? m_view.dbgrid()->visualRect(
-                     m_view.tableModel()->index(static_cast<int>(row), shownColumn))
+               ? m_view.dbgrid()->visualRect(m_view.tableModel()->index(static_cast<int>(row), shownColumn))
                : QRect();
 }
 

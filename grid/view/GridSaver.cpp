@@ -132,10 +132,10 @@ bool GridSaver::RunUpdateStatement()
     QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
     if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
         const QList<QVariantMap> &before = m_view.dataset()->getAllValues();
-        const QVariantMap old =
-            m_view.keptRows().lastSelectedRowIndex >= 0 && m_view.keptRows().lastSelectedRowIndex < before.size()
-                ? before[m_view.keptRows().lastSelectedRowIndex]
-                : QVariantMap();
+        const QVariantMap old = m_view.keptRows().lastSelectedRowIndex >= 0 &&
+                                        m_view.keptRows().lastSelectedRowIndex < before.size()
+                                    ? before[m_view.keptRows().lastSelectedRowIndex]
+                                    : QVariantMap();
         const GridStatement statement =
             builder.update(table, columns, m_view.dataset()->GetWhereStringForRow(old));
         if (statement.isEmpty())
@@ -478,10 +478,9 @@ void GridSaver::continueWhereClicked()
         if (clicked >= m_view.numberOfRows() && column >= 0)
             m_view._addAndSelectRow();
         else if (clicked < m_view.numberOfRows()) {
-            const QModelIndex to =
-                m_view.tableModel()->index(static_cast<int>(clicked), std::max(0, column));
-            m_view.dbgrid()->selectionModel()->setCurrentIndex(
-                to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            const QModelIndex to = m_view.tableModel()->index(static_cast<int>(clicked), std::max(0, column));
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
+                                                                       QItemSelectionModel::Rows);
             m_view.dbgrid()->scrollTo(to);
         }
         if (column >= 0) {
