@@ -2,13 +2,12 @@
 
 // The grid's form view: the selected row as one control per column. SQLDatasetView derives from it.
 
+#include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 
 #include <QList>
 #include <QPointer>
 
-class CustomView;
-class DBFormView;
 class QToolButton;
 class QWidget;
 class SQLDatasetView;
