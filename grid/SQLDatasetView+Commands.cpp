@@ -27,22 +27,21 @@ void SQLDatasetViewCommands::putIntoCurrentRow(const QString &identifier, const 
 {
     QVariantMap current = m_view.getCurrentRow();
     current.insert(identifier, value);
-    m_view.m_rows.lastSelectedRow = current;
-    m_view.m_rows.lastRow = current;
-    m_view.m_rows.lastRowIndex = row;
-    m_view.m_rows.storedRow = current;
-    m_view.m_rows.setRowIndex = row;
+    m_view.keptRows().lastSelectedRow = current;
+    m_view.keptRows().lastRow = current;
+    m_view.keptRows().lastRowIndex = row;
+    m_view.keptRows().storedRow = current;
+    m_view.keptRows().setRowIndex = row;
 }
 
 // The column a value command applies to: the edited cell's, or the focused form control's.
 int SQLDatasetViewCommands::commandColumn(QWidget **formControl) const
 {
     *formControl = nullptr;
-    if (m_view.m_isGridView || !m_view.m_outlets.formView) {
-        if (!m_view.m_outlets.dbgrid || m_view.m_outlets.dbgrid->editedColumn() < 0 ||
-            m_view.selectedRow() < 0)
+    if (m_view.isGridView() || !m_view.formView()) {
+        if (!m_view.dbgrid() || m_view.dbgrid()->editedColumn() < 0 || m_view.selectedRow() < 0)
             return -1;
-        return m_view.m_outlets.dbgrid->editedColumn();
+        return m_view.dbgrid()->editedColumn();
     }
     *formControl = m_view.searchFormControlFromFirstResponder();
     return *formControl ? m_view.searchTableColumnFromControl(*formControl) : -1;
@@ -74,23 +73,21 @@ void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QStrin
 {
     QWidget *control = nullptr;
     const int shownColumn = commandColumn(&control);
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() || !m_view.dataset())
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     SQLDatasetField &f = *column.field;
     f.edited = true;
     f.newvalue = value;
     f.editing = false;
     putIntoCurrentRow(column.identifier, value, m_view.selectedRow());
-    if (m_view.m_state == kGridBrowse)
+    if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
     m_view.NotifyEditorToChangeWithData(value);
-    m_view.m_fEditingCellDirty = false;
+    m_view.setEditingCellDirty(false);
     QWidget *editor =
         control ? control
-                : (m_view.m_outlets.dbgrid
-                       ? m_view.m_outlets.dbgrid->indexWidget(m_view.m_outlets.dbgrid->currentIndex())
-                       : nullptr);
+                : (m_view.dbgrid() ? m_view.dbgrid()->indexWidget(m_view.dbgrid()->currentIndex()) : nullptr);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setText(shown);
         line->selectAll();
@@ -107,19 +104,19 @@ void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QStrin
 
 void SQLDatasetViewCommands::SetNULL()
 {
-    setCommandValue(KNullValue(), m_view.m_editMode == 1 ? QStringLiteral("NULL") : kGridNullMark);
+    setCommandValue(KNullValue(), m_view.editMode() == 1 ? QStringLiteral("NULL") : kGridNullMark);
 }
 
 void SQLDatasetViewCommands::SetNewGUID()
 {
     QWidget *control = nullptr;
     const int shownColumn = commandColumn(&control);
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size())
         return;
-    if (!m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field->typeIsUUID())
+    if (!m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field->typeIsUUID())
         return;
     const int type =
-        m_view.m_dataset && m_view.m_dataset->connection() ? m_view.m_dataset->connection()->serverType() : 0;
+        m_view.dataset() && m_view.dataset()->connection() ? m_view.dataset()->connection()->serverType() : 0;
     const QString guid = type == kServerTypeSQLServer
                              ? QStringLiteral("NewID()")
                              : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -128,18 +125,18 @@ void SQLDatasetViewCommands::SetNewGUID()
 
 void SQLDatasetViewCommands::EditSegmentedPressed(int segment)
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
-    if (segment == m_view.m_outlets.addSegment) {
+    if (segment == m_view.addSegment()) {
         m_view.AddRow();
-    } else if (segment == m_view.m_outlets.deleteSegment) {
+    } else if (segment == m_view.deleteSegment()) {
         m_view.DeleteRow();
-    } else if (segment == m_view.m_outlets.postSegment) {
+    } else if (segment == m_view.postSegment()) {
         m_view.endEditing();
-        m_view.m_rows.lastClickedRow = m_view.selectedRow();
+        m_view.keptRows().lastClickedRow = m_view.selectedRow();
         m_view.updateSQLInBatchUpdate();
         m_view.Post();
-    } else if (segment == m_view.m_outlets.cancelSegment) {
+    } else if (segment == m_view.cancelSegment()) {
         m_view.Cancel();
     }
 }
@@ -147,7 +144,7 @@ void SQLDatasetViewCommands::EditSegmentedPressed(int segment)
 void SQLDatasetViewCommands::ReloadSegmentedPressed(int segment)
 {
     // A query result's control has the one segment Stop.
-    if (segment == 1 || (segment == 0 && m_view.m_outlets.stopSegment == 0))
+    if (segment == 1 || (segment == 0 && m_view.stopSegment() == 0))
         StopButton();
     else if (segment == 0)
         ReloadDataButton();
@@ -160,15 +157,15 @@ void SQLDatasetViewCommands::ReloadDataButton()
 
 void SQLDatasetViewCommands::StopButton()
 {
-    if (!m_view.m_sqlExecuter)
+    if (!m_view.sqlExecuter())
         return;
-    SQLConnection *datasetConnection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
-    if (m_view.isOracle() && m_view.m_saver.state().threadIsRunning && datasetConnection)
+    SQLConnection *datasetConnection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
+    if (m_view.isOracle() && m_view.saver().state().threadIsRunning && datasetConnection)
         datasetConnection->stopQuery();
-    if (m_view.m_saver.state().threadIsRunning)
-        m_view.m_saver.state().showErrorMsgForThread = false;
-    m_view.m_sqlExecuter->setStopFetch(true);
-    SQLConnection *connection = m_view.m_sqlExecuter->connection();
+    if (m_view.saver().state().threadIsRunning)
+        m_view.saver().state().showErrorMsgForThread = false;
+    m_view.sqlExecuter()->setStopFetch(true);
+    SQLConnection *connection = m_view.sqlExecuter()->connection();
     if (!connection)
         return;
     const int type = connection->serverType();
@@ -179,34 +176,33 @@ void SQLDatasetViewCommands::StopButton()
     }
     // An Oracle statement is broken on the executor's own connection; the schema's shared connection
     // ran nothing and stays connected for the other windows of the schema.
-    if (type == kServerTypeOracle && m_view.m_sqlExecuter->isGettingResult())
+    if (type == kServerTypeOracle && m_view.sqlExecuter()->isGettingResult())
         connection->stopQuery();
 }
 
 void SQLDatasetViewCommands::switchGridOrForm(QObject *sender)
 {
-    if (sender == m_view.m_outlets.gridViewButton)
+    if (sender == m_view.gridViewButton())
         m_view.SwitchToGridViewWithAnimation(true);
-    else if (sender == m_view.m_outlets.formViewButton)
+    else if (sender == m_view.formViewButton())
         m_view.SwitchToFormViewWithAnimation(true);
 }
 
 void SQLDatasetViewCommands::SelectAll()
 {
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->selectAll();
+    if (m_view.dbgrid())
+        m_view.dbgrid()->selectAll();
 }
 
 void SQLDatasetViewCommands::DeselectAll()
 {
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->clearSelection();
+    if (m_view.dbgrid())
+        m_view.dbgrid()->clearSelection();
 }
 
 void SQLDatasetViewCommands::SetColumnWidth()
 {
-    const QList<int> columns =
-        m_view.m_outlets.dbgrid ? m_view.m_outlets.dbgrid->getSelectedTableColumns() : QList<int>();
+    const QList<int> columns = m_view.dbgrid() ? m_view.dbgrid()->getSelectedTableColumns() : QList<int>();
     if (!columns.isEmpty()) {
         setGridColumnWidth(columns);
         return;
@@ -214,7 +210,7 @@ void SQLDatasetViewCommands::SetColumnWidth()
     auto *box =
         NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
                  Localized(QStringLiteral("nocolumnselected")), QMessageBox::NoButton,
-                 m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
+                 m_view.callbackView() ? m_view.callbackView()->window() : nullptr);
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->open();
 }
@@ -222,7 +218,7 @@ void SQLDatasetViewCommands::SetColumnWidth()
 void SQLDatasetViewCommands::SetAllColumnsWidth()
 {
     QList<int> columns;
-    for (int c = 0; m_view.m_outlets.model && c < m_view.m_outlets.model->columnCount(); ++c)
+    for (int c = 0; m_view.tableModel() && c < m_view.tableModel()->columnCount(); ++c)
         columns.append(c);
     setGridColumnWidth(columns);
 }
@@ -242,18 +238,18 @@ void SQLDatasetViewCommands::JumpToRow()
 
 void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
 {
-    if (columns.isEmpty() || !m_view.m_outlets.dbgrid)
+    if (columns.isEmpty() || !m_view.dbgrid())
         return;
     m_view.endEditing();
-    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
+    QHeaderView *header = m_view.dbgrid()->horizontalHeader();
     const auto identifier = [this](int c) {
-        return c >= 0 && c < m_view.m_shownColumns.size()
-                   ? m_view.m_allTableColumns[m_view.m_shownColumns[c]].identifier
+        return c >= 0 && c < m_view.shownColumns().size()
+                   ? m_view.allTableColumns()[m_view.shownColumns()[c]].identifier
                    : QString();
     };
     const int first = columns.first();
-    const auto given = m_view.m_fieldwidth.constFind(identifier(first));
-    const double current = given != m_view.m_fieldwidth.cend() && qRound(*given) == header->sectionSize(first)
+    const auto given = m_view.fieldWidth().constFind(identifier(first));
+    const double current = given != m_view.fieldWidth().cend() && qRound(*given) == header->sectionSize(first)
                                ? *given
                                : header->sectionSize(first);
     const float width =
@@ -267,15 +263,15 @@ void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
         header->resizeSection(c, qRound(width));
     for (int c : columns)
         if (!identifier(c).isEmpty())
-            m_view.m_fieldwidth.insert(identifier(c), static_cast<double>(width));
+            m_view.setColumnWidth(identifier(c), static_cast<double>(width));
 }
 
 void SQLDatasetViewCommands::setGridRowHeight()
 {
-    if (!m_view.m_outlets.dbgrid)
+    if (!m_view.dbgrid())
         return;
     m_view.endEditing();
-    QHeaderView *rows = m_view.m_outlets.dbgrid->verticalHeader();
+    QHeaderView *rows = m_view.dbgrid()->verticalHeader();
     const float height = GridDialogNumber(
         InputBox(Localized(QStringLiteral("setRowHeight")),
                  QStringLiteral("%1:").arg(Localized(QStringLiteral("newHeight"))),
@@ -283,14 +279,14 @@ void SQLDatasetViewCommands::setGridRowHeight()
     if (height <= 0)
         return;
     rows->setDefaultSectionSize(qRound(height));
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->reloadData();
+    if (m_view.tableModel())
+        m_view.tableModel()->reloadData();
 }
 
 bool SQLDatasetViewCommands::validateMenuItem(const QString &action) const
 {
     if (action == QLatin1String("SetColumnWidth:"))
-        return m_view.m_outlets.dbgrid && !m_view.m_outlets.dbgrid->getSelectedTableColumns().isEmpty();
+        return m_view.dbgrid() && !m_view.dbgrid()->getSelectedTableColumns().isEmpty();
     if (action.startsWith(QLatin1String("CopyAs")))
         return validateCopyAs();
     return true;
@@ -298,24 +294,23 @@ bool SQLDatasetViewCommands::validateMenuItem(const QString &action) const
 
 void SQLDatasetViewCommands::installGridContextMenu()
 {
-    if (!m_view.m_outlets.dbgrid)
+    if (!m_view.dbgrid())
         return;
     // The table's menu; the row header shows it too.
-    m_view.m_outlets.dbgrid->setTableMenu(
-        [this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
+    m_view.dbgrid()->setTableMenu([this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
 }
 
 QMenu *SQLDatasetViewCommands::gridContextMenu(const QModelIndex &clicked)
 {
-    auto *menu = new QMenu(m_view.m_outlets.dbgrid);
+    auto *menu = new QMenu(m_view.dbgrid());
     const auto item = [this](QMenu *into, const char *key, const char *action, auto run) {
         QAction *a = into->addAction(Localized(QLatin1String(key)));
         a->setObjectName(QLatin1String(action));
         a->setEnabled(validateMenuItem(QLatin1String(action)));
         QObject::connect(a, &QAction::triggered, &m_view, run);
     };
-    if (clicked.isValid() && clicked.column() < m_view.m_shownColumns.size()) {
-        const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[clicked.column()]].field;
+    if (clicked.isValid() && clicked.column() < m_view.shownColumns().size()) {
+        const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[clicked.column()]].field;
         const int column = clicked.column();
         const int64_t row = clicked.row();
         if (DatetimePicker::DatetimePickerAvailable() &&
@@ -328,9 +323,9 @@ QMenu *SQLDatasetViewCommands::gridContextMenu(const QModelIndex &clicked)
             item(menu, "setlistselection",
                  "setSelection:", [this, column, row] { m_view.setSelection(column, row); });
         if (m_view.foreignKeyPickerForColumn(
-                m_view.m_allTableColumns[m_view.m_shownColumns[column]].identifier))
+                m_view.allTableColumns()[m_view.shownColumns()[column]].identifier))
             item(menu, "pickforeignvalue", "chooseForeignValue:", [this, column, row] {
-                m_view.m_pickers.chooseForeignValue(column, row);
+                m_view.pickers().chooseForeignValue(column, row);
             });
     }
     QMenu *copyMenu = menu->addMenu(Localized(QStringLiteral("copyas")));
@@ -347,10 +342,10 @@ QMenu *SQLDatasetViewCommands::gridContextMenu(const QModelIndex &clicked)
     item(menu, "setRowHeight", "SetRowHeight:", [this] { SetRowHeight(); });
     item(menu, "jumptorow", "JumpToRow:", [this] { JumpToRow(); });
     item(menu, "find", "Find:", [this] {
-        if (m_view.m_finder.searchBarController())
+        if (m_view.finder().searchBarController())
             m_view.SearchBarFind();
         else
-            m_view.m_finder.FindPrompt(nullptr, true);
+            m_view.finder().FindPrompt(nullptr, true);
     });
     return menu;
 }

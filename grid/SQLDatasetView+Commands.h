@@ -55,9 +55,10 @@ public:
     // Primitive values: the current row as SQL literals
     void TogglePrimitiveValues();
     void SwitchPrimitiveEditModeOff();
+    // A value set in a column of the selected row, kept with the row until it is stored.
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
 
 protected:
-    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
     int commandColumn(QWidget **formControl) const;
     void setCommandValue(const QVariant &value, const QString &shown);
     void installGridContextMenu();

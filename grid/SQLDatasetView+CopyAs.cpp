@@ -13,12 +13,12 @@
 CopyAsSelection SQLDatasetViewCommands::copyAsSelection() const
 {
     CopyAsSelection selection;
-    if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.dbgrid->selectionModel())
+    if (!m_view.dbgrid() || !m_view.dbgrid()->selectionModel())
         return selection;
-    const QItemSelectionModel *model = m_view.m_outlets.dbgrid->selectionModel();
+    const QItemSelectionModel *model = m_view.dbgrid()->selectionModel();
     for (const QModelIndex &c : model->selectedColumns())
         selection.columns.append(c.column());
-    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
+    QHeaderView *header = m_view.dbgrid()->horizontalHeader();
     std::sort(selection.columns.begin(), selection.columns.end(),
               [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
     // Cells outside whole selected columns make their rows the selected rows.
@@ -34,8 +34,8 @@ CopyAsSelection SQLDatasetViewCommands::copyAsSelection() const
 
 bool SQLDatasetViewCommands::validateCopyAs() const
 {
-    if (m_view.m_resultViewType != kResultViewTableData && m_view.m_resultViewType != kResultViewQuery &&
-        m_view.m_resultViewType != kResultViewDesignPreview)
+    if (m_view.resultViewType() != kResultViewTableData && m_view.resultViewType() != kResultViewQuery &&
+        m_view.resultViewType() != kResultViewDesignPreview)
         return false;
     const CopyAsSelection selection = copyAsSelection();
     return !selection.rows.isEmpty() || !selection.columns.isEmpty();
@@ -60,13 +60,13 @@ QString SQLDatasetViewCommands::copyAsValuesText(bool withData, bool withFieldNa
 {
     const CopyAsSelection selection = copyAsSelection();
     QList<int> allColumns;
-    if (m_view.m_outlets.dbgrid)
-        for (int visual = 0; visual < m_view.m_outlets.dbgrid->horizontalHeader()->count(); ++visual)
-            allColumns.append(m_view.m_outlets.dbgrid->horizontalHeader()->logicalIndex(visual));
+    if (m_view.dbgrid())
+        for (int visual = 0; visual < m_view.dbgrid()->horizontalHeader()->count(); ++visual)
+            allColumns.append(m_view.dbgrid()->horizontalHeader()->logicalIndex(visual));
     const bool byRows = !selection.rows.isEmpty();
     const QList<int> columns = byRows ? allColumns : selection.columns;
     const auto columnOf = [this](int shown) -> const CustomTableColumn & {
-        return m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
+        return m_view.allTableColumns()[m_view.shownColumns()[shown]];
     };
     QStringList lines;
     if (withFieldName && !columns.isEmpty()) {

@@ -34,16 +34,16 @@ bool holdsPartialText(SQLDatasetView &view, int shownColumn, int64_t row)
 CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, int64_t row)
 {
     CellValue out;
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size())
         return out;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     const SQLDatasetField &f = *column.field;
     const QVariant value = m_view.getRowAtIndex(row).value(column.identifier);
-    const bool primitiveString = m_view.m_editMode == 1 && value.userType() == QMetaType::QString;
+    const bool primitiveString = m_view.editMode() == 1 && value.userType() == QMetaType::QString;
     if (!primitiveString) {
         if (f.typeIsBinary() && value.userType() == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
-            out.value = m_view.m_dataset->connection()->stringWithCString(bytes.constData(), bytes.size());
+            out.value = m_view.dataset()->connection()->stringWithCString(bytes.constData(), bytes.size());
             return out;
         }
         if (IsNullValue(value)) {
@@ -51,7 +51,7 @@ CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, i
             out.value = QString("");
             return out;
         }
-        if (f.typeIsBLOB() && m_view.m_display.showimageingrid) {
+        if (f.typeIsBLOB() && m_view.showImageInGrid()) {
             out.value = value.userType() == QMetaType::QByteArray ? value : QVariant();
             return out;
         }
@@ -60,19 +60,18 @@ CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, i
             out.value = QString(f.typeIsOracleRAW() ? "[RAW]" : "[BLOB]");
             return out;
         }
-        if (f.typeIsText() && !m_view.m_display.showtextingrid &&
-            column.cell == CustomTableColumn::Cell::Text) {
+        if (f.typeIsText() && !m_view.showTextInGrid() && column.cell == CustomTableColumn::Cell::Text) {
             out.valueType =
                 f.typeIsOracleCLOB() ? kValueCLOB : (f.typeIsOracleLONG() ? kValueLONG : kValueTEXT);
             out.value = value;
             return out;
         }
     }
-    if (column.fileFormatter && m_view.m_editMode != 1) {
+    if (column.fileFormatter && m_view.editMode() != 1) {
         out.value = FileObjectFormatter().stringForObjectValue(value);
         return out;
     }
-    if (column.numberFormatter && m_view.m_editMode != 1 && value.userType() == QMetaType::QString &&
+    if (column.numberFormatter && m_view.editMode() != 1 && value.userType() == QMetaType::QString &&
         !value.toString().isEmpty()) {
         const QString number = CustomNumberFormatter::formattedNumber(value.toString());
         out.value = number.isNull() ? value : QVariant(number);
@@ -84,16 +83,16 @@ CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, i
 
 bool SQLDatasetViewDataSource::textShouldBeginEditing(int shownColumn)
 {
-    if (m_view.m_outlets.reloadSegment < 0 ||
-        (m_view.m_dataset && m_view.m_dataset->numberOfSourceTablesInDataset() >= 2)) {
+    if (m_view.reloadSegmentIndex() < 0 ||
+        (m_view.dataset() && m_view.dataset()->numberOfSourceTablesInDataset() >= 2)) {
         m_view.beep(); // a grid without reload, or rows joined from several tables, cannot be saved back
         return false;
     }
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size())
         return false;
-    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
-    if (m_view.isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_view.m_editMode != 1) ||
-        f.typeIsBLOB() || f.typeIsFile() || (f.typeIsText() && !m_view.m_display.showtextingrid))
+    const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field;
+    if (m_view.isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_view.editMode() != 1) ||
+        f.typeIsBLOB() || f.typeIsFile() || (f.typeIsText() && !m_view.showTextInGrid()))
         return false;
     return !holdsPartialText(m_view, shownColumn, m_view.selectedRow());
 }
@@ -101,15 +100,15 @@ bool SQLDatasetViewDataSource::textShouldBeginEditing(int shownColumn)
 bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t row)
 {
     // While a save runs its row is on its way: an edit begun now would be overwritten by the read-back.
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
-        m_view.m_pickers.state().controlWindowOpened || m_view.m_saver.state().threadIsRunning)
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() ||
+        m_view.pickers().state().controlWindowOpened || m_view.saver().state().threadIsRunning)
         return false;
-    if (m_view.m_fShowFirstTimeEditWarning > 0) {
-        m_view.m_fShowFirstTimeEditWarning = 0;
+    if (m_fShowFirstTimeEditWarning > 0) {
+        m_fShowFirstTimeEditWarning = 0;
         warnOfAMissingKey(row);
     }
-    m_view.m_fEditingCellDirty = false;
-    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
+    m_fEditingCellDirty = false;
+    const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field;
     if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
         m_view.RetrieveBLOBValueFromDBAtRow(row, f);
     return !holdsPartialText(m_view, shownColumn, row);
@@ -118,12 +117,12 @@ bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t ro
 void SQLDatasetViewDataSource::warnOfAMissingKey(int64_t row)
 {
     const QVariant asked = GetPreferencesDictionary().value(QStringLiteral("fShowPrimaryKeyWarning"));
-    if ((asked.isValid() && !asked.toBool()) || !m_view.m_dataset || !m_view.isTableView() ||
-        m_view.m_dataset->numberOfSourceTablesInDataset() > 1 || row < 0)
+    if ((asked.isValid() && !asked.toBool()) || !m_view.dataset() || !m_view.isTableView() ||
+        m_view.dataset()->numberOfSourceTablesInDataset() > 1 || row < 0)
         return;
     // A ROWID tells the rows apart as the table's whole key does.
     const QVariantMap values = m_view.getRowAtIndex(row);
-    if (m_view.m_saver.identifiesOneRowOnly(&values))
+    if (m_view.saver().identifiesOneRowOnly(&values))
         return;
     QWidget *window = m_view.callbackViewWindow();
     if (!window)
@@ -138,35 +137,34 @@ void SQLDatasetViewDataSource::warnOfAMissingKey(int64_t row)
 
 void SQLDatasetViewDataSource::controlTextDidChange(int shownColumn)
 {
-    if (m_view.m_state == kGridBrowse)
+    if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
-    if (shownColumn >= 0 && shownColumn < m_view.m_shownColumns.size())
-        m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field->editing = true;
-    m_view.m_fEditingCellDirty = true;
+    if (shownColumn >= 0 && shownColumn < m_view.shownColumns().size())
+        m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field->editing = true;
+    m_fEditingCellDirty = true;
 }
 
 void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
 {
-    if (m_view.m_rows.setRowIndex != -1) {
-        m_view.setRowAtIndex(m_view.m_rows.storedRow, m_view.m_rows.setRowIndex);
-        m_view.m_rows.setRowIndex = -1;
+    if (m_view.keptRows().setRowIndex != -1) {
+        m_view.setRowAtIndex(m_view.keptRows().storedRow, m_view.keptRows().setRowIndex);
+        m_view.keptRows().setRowIndex = -1;
     }
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() || !m_view.dataset())
         return;
-    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark &&
-        !m_view.m_fEditingCellDirty)
+    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark && !m_fEditingCellDirty)
         return; // the null mark shown in the cell, not a value
     if (row != m_view.selectedRow())
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     SQLDatasetField &f = *column.field;
     if (m_view.isReadOnlyGrid() || !f.iseditable || !f.editing)
         return;
-    if (f.typeIsBinary() && m_view.m_editMode != 1)
+    if (f.typeIsBinary() && m_view.editMode() != 1)
         return;
     if ((f.typeIsBLOB() && !f.typeIsOracleRAW()) || f.typeIsFile())
         return;
-    if (m_view.m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_view.m_display.showtextingrid)
+    if (m_view.isGridView() && (f.typeIsText() || f.typeIsOracleRAW()) && !m_view.showTextInGrid())
         return;
     QVariant value = typed;
     if (!value.isValid() ||
@@ -176,7 +174,7 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
         value = f.oldvalue.userType() == QMetaType::QString ? QVariant(QString("")) : KNullValue();
     }
     QVariantMap current = m_view.getCurrentRow();
-    if (m_view.m_editMode == 1) {
+    if (m_view.editMode() == 1) {
         if (current.value(column.identifier) != value) {
             f.edited = true;
             f.newvalue = value;
@@ -190,12 +188,12 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
         f.editing = false;
     }
     m_view.putIntoCurrentRow(column.identifier, value, row);
-    if (m_view.m_state != kGridBatchEdit)
-        m_view.m_dataset->getEditedCellInGrid().append(
+    if (m_view.state() != kGridBatchEdit)
+        m_view.dataset()->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
                         {QStringLiteral("colIdent"), column.identifier}});
-    if (!m_view.m_saver.state().isCancel)
-        m_view.m_finder.cellValueChanged(f.oldvalue, value, shownColumn, row);
+    if (!m_view.saver().state().isCancel)
+        m_view.finder().cellValueChanged(f.oldvalue, value, shownColumn, row);
 }
 
 void SQLDatasetViewDataSource::setCurrentRowValue(const QString &identifier, const QVariant &value)
@@ -205,30 +203,30 @@ void SQLDatasetViewDataSource::setCurrentRowValue(const QString &identifier, con
         return;
     QVariantMap current = m_view.getCurrentRow();
     current.insert(identifier, value);
-    m_view.m_rows.lastSelectedRow = current;
-    m_view.m_rows.lastRow = current;
-    m_view.m_rows.lastRowIndex = row;
-    m_view.m_rows.storedRow = current;
-    m_view.m_rows.setRowIndex = row;
+    m_view.keptRows().lastSelectedRow = current;
+    m_view.keptRows().lastRow = current;
+    m_view.keptRows().lastRowIndex = row;
+    m_view.keptRows().storedRow = current;
+    m_view.keptRows().setRowIndex = row;
 }
 
 // Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves
 // when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
 bool SQLDatasetViewDataSource::selectionShouldChange()
 {
-    if (m_view.m_saver.state().threadIsRunning)
+    if (m_view.saver().state().threadIsRunning)
         return false;
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->commitEditing();
-    if (m_view.m_state == kGridInsert)
+    if (m_view.dbgrid())
+        m_view.dbgrid()->commitEditing();
+    if (m_view.state() == kGridInsert)
         m_view.InsertTable();
-    else if (m_view.m_state == kGridEdit) {
-        if (m_view.m_editMode == 1)
+    else if (m_view.state() == kGridEdit) {
+        if (m_view.editMode() == 1)
             m_view.Post();
         else
             m_view.UpdateTable();
     }
-    return m_view.m_state == kGridBrowse || m_view.m_state == kGridBatchEdit;
+    return m_view.state() == kGridBrowse || m_view.state() == kGridBatchEdit;
 }
 
 // Up on the first row saves and stays; Down on the last row, and Tab in the last column of the last
@@ -236,8 +234,8 @@ bool SQLDatasetViewDataSource::selectionShouldChange()
 // before the first end the edit. The save runs on a thread: the new row comes when it has ended.
 bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int64_t row, int column)
 {
-    CustomTableView *grid = m_view.m_outlets.dbgrid;
-    if (!m_view.m_isGridView || !grid || !m_view.m_dataset || row < 0 || m_view.isReadOnlyGrid())
+    CustomTableView *grid = m_view.dbgrid();
+    if (!m_view.isGridView() || !grid || !m_view.dataset() || row < 0 || m_view.isReadOnlyGrid())
         return false;
     const bool lastRow = row >= m_view.numberOfRows() - 1;
     QHeaderView *header = grid->horizontalHeader();
@@ -252,7 +250,7 @@ bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int6
     if (command == CellEditCommand::InsertTab) {
         if (header->visualIndex(column) != header->count() - 1)
             return false;
-        if (m_view.m_editMode == 1) {
+        if (m_view.editMode() == 1) {
             m_view.endEditing();
             m_view.makeGridFirstResponder();
             return true;
@@ -263,18 +261,18 @@ bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int6
     } else if (command == CellEditCommand::MoveDown ? !lastRow : row > 0) {
         return false; // the table moves, saving the row it leaves
     }
-    const bool batch = m_view.m_state == kGridBatchEdit;
+    const bool batch = m_view.state() == kGridBatchEdit;
     const int64_t to = command == CellEditCommand::MoveUp ? row : m_view.numberOfRows();
     const int goOnColumn = command == CellEditCommand::MoveUp ? -1 : column;
     m_view.endEditing();
     if (batch) {
-        m_view.m_rows.lastClickedRow = to;
-        m_view.m_rows.lastClickedColumn = goOnColumn;
+        m_view.keptRows().lastClickedRow = to;
+        m_view.keptRows().lastClickedColumn = goOnColumn;
         m_view.updateSQLInBatchUpdate();
     } else {
         m_view.noteClickedCell(to, goOnColumn);
     }
-    const bool saving = m_view.m_state == kGridEdit || m_view.m_state == kGridInsert || batch;
+    const bool saving = m_view.state() == kGridEdit || m_view.state() == kGridInsert || batch;
     m_view.Post();
     if (!saving && command != CellEditCommand::MoveUp) {
         m_view._addAndSelectRow(); // nothing to save: the new row comes at once
@@ -285,12 +283,12 @@ bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int6
 
 void SQLDatasetViewDataSource::editColumnOfSelectedRow(int column)
 {
-    CustomTableView *grid = m_view.m_outlets.dbgrid;
+    CustomTableView *grid = m_view.dbgrid();
     const int64_t row = m_view.selectedRow();
     if (!grid || row < 0 || column < 0 || !m_view.shouldEditTableColumn(column, row) ||
         !m_view.textShouldBeginEditing(column))
         return;
-    const QModelIndex cell = m_view.m_outlets.model->index(static_cast<int>(row), column);
+    const QModelIndex cell = m_view.tableModel()->index(static_cast<int>(row), column);
     grid->edit(cell);
     if (auto *line = qobject_cast<QLineEdit *>(grid->indexWidget(cell)))
         line->selectAll();
@@ -298,27 +296,27 @@ void SQLDatasetViewDataSource::editColumnOfSelectedRow(int column)
 
 void SQLDatasetViewDataSource::selectionDidChange()
 {
-    m_view.m_rows.rowAtSelectionChange = m_view.selectedRow();
+    m_view.keptRows().rowAtSelectionChange = m_view.selectedRow();
     m_view.NotifyEditorToEndEditing();
     ResetFields();
     m_view.RefreshPageTextField();
     m_view.setRowButtons();
-    if (!m_view.m_isGridView) {
+    if (!m_view.isGridView()) {
         m_view.updateForm();
         m_view.refreshEditorAfterRowDidChangeInFormView();
     } else {
-        m_view.m_editorPane.refreshEditorForCurrentCell();
+        m_view.editorPane().refreshEditorForCurrentCell();
     }
 }
 
 void SQLDatasetViewDataSource::ResetFields()
 {
-    if ((m_view.m_state != kGridBrowse && m_view.m_state != kGridInsert) || !m_view.m_dataset ||
+    if ((m_view.state() != kGridBrowse && m_view.state() != kGridInsert) || !m_view.dataset() ||
         m_view.selectedRow() < 0)
         return;
-    m_view.m_finder.forgetCellChange(); // the row's values are the old values now
+    m_view.finder().forgetCellChange(); // the row's values are the old values now
     const QVariantMap row = m_view.getCurrentRow();
-    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+    for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
         f->edited = false;
         f->editing = false;
         QVariant value = row.value(f->composedName);
@@ -330,34 +328,33 @@ void SQLDatasetViewDataSource::ResetFields()
 
 double SQLDatasetViewDataSource::GetColumnWidth(const QString &identifier) const
 {
-    if (m_view.m_fieldwidth.contains(identifier))
-        return m_view.m_fieldwidth.value(identifier);
-    return DefaultWidthForColumn(identifier, m_view.m_defaultcolumnwidth);
+    if (m_fieldwidth.contains(identifier))
+        return m_fieldwidth.value(identifier);
+    return DefaultWidthForColumn(identifier, m_defaultcolumnwidth);
 }
 
 void SQLDatasetViewDataSource::getDefaultColumnWidth()
 {
-    m_view.m_defaultcolumnwidth = PreferredDefaultColumnWidth();
+    m_defaultcolumnwidth = PreferredDefaultColumnWidth();
 }
 
 void SQLDatasetViewDataSource::columnDidResize()
 {
-    if (!m_view.m_outlets.dbgrid)
+    if (!m_view.dbgrid())
         return;
     // A width the header shows rounded stays as it was given.
-    const GridColumnWidths given = m_view.m_fieldwidth;
-    m_view.m_fieldwidth.clear();
-    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
-    for (int i = 0; i < m_view.m_shownColumns.size(); ++i) {
-        const QString &identifier = m_view.m_allTableColumns[m_view.m_shownColumns[i]].identifier;
+    const GridColumnWidths given = m_fieldwidth;
+    m_fieldwidth.clear();
+    QHeaderView *header = m_view.dbgrid()->horizontalHeader();
+    for (int i = 0; i < m_view.shownColumns().size(); ++i) {
+        const QString &identifier = m_view.allTableColumns()[m_view.shownColumns()[i]].identifier;
         const auto kept = given.constFind(identifier);
         const int shown = header->sectionSize(i);
-        m_view.m_fieldwidth.insert(identifier,
-                                   kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
+        m_fieldwidth.insert(identifier, kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
     }
 }
 
 QString SQLDatasetViewDataSource::GetWhereStringAtIndex(int64_t row)
 {
-    return m_view.m_dataset ? m_view.m_dataset->GetWhereStringForRow(m_view.getRowAtIndex(row)) : QString();
+    return m_view.dataset() ? m_view.dataset()->GetWhereStringForRow(m_view.getRowAtIndex(row)) : QString();
 }

@@ -40,8 +40,25 @@ public:
     void columnDidResize();
     QString GetWhereStringAtIndex(int64_t row);
 
+    // The widths the columns were given, by identifier; the others take the default width.
+    const GridColumnWidths &fieldWidth() const { return m_fieldwidth; }
+    void setFieldwidth(const GridColumnWidths &widths) { m_fieldwidth = widths; }
+    void setColumnWidth(const QString &identifier, double width) { m_fieldwidth.insert(identifier, width); }
+    // Whether the cell being edited was typed in since its editor opened.
+    void setEditingCellDirty(bool dirty) { m_fEditingCellDirty = dirty; }
+    // The first edit of newly loaded rows warns of a table without a key again.
+    void rearmFirstEditWarning()
+    {
+        if (m_fShowFirstTimeEditWarning >= 0)
+            m_fShowFirstTimeEditWarning = 1;
+    }
+
 private:
     void warnOfAMissingKey(int64_t row);
 
     SQLDatasetView &m_view;
+    bool m_fEditingCellDirty = false;
+    int8_t m_fShowFirstTimeEditWarning = 1; // armed while > 0, re-armed by every load unless < 0
+    int m_defaultcolumnwidth = 100;
+    GridColumnWidths m_fieldwidth;
 };

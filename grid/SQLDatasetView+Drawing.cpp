@@ -66,7 +66,7 @@ void SQLDatasetView::_DrawDBGrid()
             column.field = f;
             column.width = qRound(GetColumnWidth(f->composedName));
             if (const QString widest = WidestTemporalText(*f);
-                !widest.isEmpty() && !m_fieldwidth.contains(f->composedName))
+                !widest.isEmpty() && !fieldWidth().contains(f->composedName))
                 column.width =
                     std::max(column.width, m_outlets.dbgrid->fontMetrics().horizontalAdvance(widest) + 12);
             column.numberFormatter = f->typeIsNumeric() && !f->typeIsDecimal();

@@ -933,7 +933,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
     const bool isXML = options.fieldDelimiter == 0;
     // Each call writes the batch the grid holds now: rows cached from the last one are gone.
     m_view.removeRowCacheForRow(0, true, true);
-    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     const bool oracle = connection && connection->serverType() == kServerTypeOracle;
     const std::string &rd = options.rowDelimiter;
     const char delimiter = options.fieldDelimiter;
@@ -943,11 +943,11 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
     {
         ExportSink sink(fp, isXML, fileEncoding);
         QList<ExportColumn> columns =
-            m_view.m_dataset
-                ? exportColumns(*m_view.m_dataset, allFields, fieldsToExport, true, oracle, options.encoding)
+            m_view.dataset()
+                ? exportColumns(*m_view.dataset(), allFields, fieldsToExport, true, oracle, options.encoding)
                 : QList<ExportColumn>();
         if (!isXML)
-            planTextBytes(&columns, m_view.m_encoding, options, connection ? connection->serverType() : 0);
+            planTextBytes(&columns, m_view.encoding(), options, connection ? connection->serverType() : 0);
         if (start && isXML) {
             if (options.encoding == kStringEncodingUTF8 || !FindStringEncoding(options.encoding)) {
                 sink.write(std::string("<?xml version=\"1.0\"?>"));
@@ -978,7 +978,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
         ExportRows rows(m_view.numberOfRows(), sender);
         ExportProgress progress(sender, kTextBlockRows);
         int64_t index = 0;
-        ExportRowValues values(m_view.m_dataset.get(), m_view.m_encoding);
+        ExportRowValues values(m_view.dataset().get(), m_view.encoding());
         const bool numberBytes = static_cast<unsigned char>(options.decimalSymbol) < 0x80;
         std::string decimal;
         while (rows.next(&index)) {
@@ -1139,16 +1139,16 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
     (void)fileName;
     (void)start;
     (void)end;
-    if (!fp || !m_view.m_dataset)
+    if (!fp || !m_view.dataset())
         return fp;
-    SQLConnection *connection = m_view.m_dataset->connection();
+    SQLConnection *connection = m_view.dataset()->connection();
     const int serverType = connection ? connection->serverType() : 0;
     const bool oracle = serverType == kServerTypeOracle;
     QList<ExportColumn> columns =
-        exportColumns(*m_view.m_dataset, allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
+        exportColumns(*m_view.dataset(), allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
     ExportOptions utf8 = options;
     utf8.encoding = kStringEncodingUTF8;
-    planTextBytes(&columns, m_view.m_encoding, utf8, serverType);
+    planTextBytes(&columns, m_view.encoding(), utf8, serverType);
     std::vector<std::string> keys;
     for (const ExportColumn &column : columns) {
         std::string key;
@@ -1162,7 +1162,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
     int64_t index = 0;
     std::string line;
     std::string decimal;
-    ExportRowValues values(m_view.m_dataset.get(), m_view.m_encoding);
+    ExportRowValues values(m_view.dataset().get(), m_view.encoding());
     while (rows.next(&index)) {
         values.load(index);
         // Rows are separated across the calls of one file, whichever call wrote the first row.

@@ -68,31 +68,27 @@ void ApplyTypingRule(QWidget *control, const SQLDatasetView &view, const SQLData
 
 void SQLDatasetViewForm::ensureFormView()
 {
-    if (m_view.m_outlets.formView || !m_view.m_outlets.splitview)
+    if (m_formView || !m_view.splitview())
         return;
-    m_view.m_outlets.recordsNavigationView = new QWidget;
-    auto *bar = new QHBoxLayout(m_view.m_outlets.recordsNavigationView);
+    m_recordsNavigationView = new QWidget;
+    auto *bar = new QHBoxLayout(m_recordsNavigationView);
     bar->setContentsMargins(4, 0, 4, 0);
     const char *names[] = {"firstrow", "previousrow", "nextrow", "lastrow"};
     const char *texts[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {
-        auto *b = new QToolButton(m_view.m_outlets.recordsNavigationView);
+        auto *b = new QToolButton(m_recordsNavigationView);
         b->setObjectName(QLatin1String(names[i]));
         b->setText(QLatin1String(texts[i]));
         bar->addWidget(b);
-        m_view.m_outlets.rowButtons[i] = b;
+        m_rowButtons[i] = b;
     }
     bar->addStretch(1);
-    QObject::connect(m_view.m_outlets.rowButtons[0], &QToolButton::clicked, &m_view,
-                     [this] { m_view.FirstRow(); });
-    QObject::connect(m_view.m_outlets.rowButtons[1], &QToolButton::clicked, &m_view,
-                     [this] { m_view.PreviousRow(); });
-    QObject::connect(m_view.m_outlets.rowButtons[2], &QToolButton::clicked, &m_view,
-                     [this] { m_view.NextRow(); });
-    QObject::connect(m_view.m_outlets.rowButtons[3], &QToolButton::clicked, &m_view,
-                     [this] { m_view.LastRow(); });
-    m_view.m_outlets.formView = new DBFormView(m_view.m_outlets.recordsNavigationView);
-    m_view.m_outlets.formView->setObjectName(QStringLiteral("dbformView"));
+    QObject::connect(m_rowButtons[0], &QToolButton::clicked, &m_view, [this] { m_view.FirstRow(); });
+    QObject::connect(m_rowButtons[1], &QToolButton::clicked, &m_view, [this] { m_view.PreviousRow(); });
+    QObject::connect(m_rowButtons[2], &QToolButton::clicked, &m_view, [this] { m_view.NextRow(); });
+    QObject::connect(m_rowButtons[3], &QToolButton::clicked, &m_view, [this] { m_view.LastRow(); });
+    m_formView = new DBFormView(m_recordsNavigationView);
+    m_formView->setObjectName(QStringLiteral("dbformView"));
     // The form takes the grid's place in one pane: the value pane stays the split view's second.
     QWidget *grid = gridPane();
     auto *pane = new QWidget;
@@ -100,16 +96,16 @@ void SQLDatasetViewForm::ensureFormView()
     auto *stack = new QVBoxLayout(pane);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    const int at = grid ? m_view.m_outlets.splitview->indexOf(grid) : -1;
+    const int at = grid ? m_view.splitview()->indexOf(grid) : -1;
     if (at >= 0)
-        m_view.m_outlets.splitview->replaceWidget(at, pane);
+        m_view.splitview()->replaceWidget(at, pane);
     else
-        m_view.m_outlets.splitview->insertWidget(0, pane);
+        m_view.splitview()->insertWidget(0, pane);
     if (grid)
         stack->addWidget(grid);
-    stack->addWidget(m_view.m_outlets.formView);
-    m_view.m_outlets.gridAndForm = pane;
-    m_view.m_outlets.formView->hide();
+    stack->addWidget(m_formView);
+    m_gridAndForm = pane;
+    m_formView->hide();
     if (grid)
         grid->show();
 }
@@ -117,25 +113,25 @@ void SQLDatasetViewForm::ensureFormView()
 void SQLDatasetViewForm::SwitchToFormViewWithAnimation(bool)
 {
     ensureFormView();
-    if (!m_view.m_outlets.formView)
+    if (!m_formView)
         return;
     m_view.endEditing();
-    m_view.m_isGridView = false;
+    m_view.setGridView(false);
     gridPane()->hide();
-    m_view.m_outlets.formView->show();
+    m_formView->show();
     initToForm();
     updateGridAndFormViewButton();
 }
 
 void SQLDatasetViewForm::SwitchToGridViewWithAnimation(bool)
 {
-    if (m_view.m_outlets.formView)
-        m_view.m_outlets.formView->hide();
-    m_view.m_isGridView = true;
-    if (m_view.m_outlets.dbgrid) {
+    if (m_formView)
+        m_formView->hide();
+    m_view.setGridView(true);
+    if (m_view.dbgrid()) {
         gridPane()->show();
-        m_view.m_outlets.dbgrid->show();
-        m_view.m_outlets.dbgrid->setFocus();
+        m_view.dbgrid()->show();
+        m_view.dbgrid()->setFocus();
     }
     updateGridAndFormViewButton();
 }
@@ -143,72 +139,72 @@ void SQLDatasetViewForm::SwitchToGridViewWithAnimation(bool)
 // The grid's part of the split view: the grid, or the row header's container holding it.
 QWidget *SQLDatasetViewForm::gridPane() const
 {
-    QWidget *pane = m_view.m_outlets.dbgrid;
-    QWidget *top = m_view.m_outlets.gridAndForm ? m_view.m_outlets.gridAndForm : m_view.m_outlets.splitview;
+    QWidget *pane = m_view.dbgrid();
+    QWidget *top = m_gridAndForm ? m_gridAndForm : m_view.splitview();
     while (pane && pane->parentWidget() && pane->parentWidget() != top)
         pane = pane->parentWidget();
-    return pane && pane->parentWidget() == top ? pane : m_view.m_outlets.dbgrid;
+    return pane && pane->parentWidget() == top ? pane : m_view.dbgrid();
 }
 
 void SQLDatasetViewForm::updateGridAndFormViewButton()
 {
-    if (m_view.m_outlets.gridViewButton)
-        m_view.m_outlets.gridViewButton->setChecked(m_view.m_isGridView);
-    if (m_view.m_outlets.formViewButton)
-        m_view.m_outlets.formViewButton->setChecked(!m_view.m_isGridView);
+    if (m_view.gridViewButton())
+        m_view.gridViewButton()->setChecked(m_view.isGridView());
+    if (m_view.formViewButton())
+        m_view.formViewButton()->setChecked(!m_view.isGridView());
 }
 
 void SQLDatasetViewForm::setRecordButtonsEnabled(bool first, bool previous, bool next, bool last)
 {
     const bool on[] = {first, previous, next, last};
     for (int i = 0; i < 4; ++i)
-        if (m_view.m_outlets.rowButtons[i])
-            m_view.m_outlets.rowButtons[i]->setEnabled(on[i]);
+        if (m_rowButtons[i])
+            m_rowButtons[i]->setEnabled(on[i]);
 }
 
 void SQLDatasetViewForm::initToForm()
 {
     ensureFormView();
-    if (!m_view.m_outlets.formView)
+    if (!m_formView)
         return;
-    QScrollArea *container = m_view.m_outlets.formView->dbFormContainer();
-    m_view.m_outlets.formControls.clear();
-    m_view.m_outlets.dbform = new CustomView;
-    m_view.m_outlets.dbform->setObjectName(QStringLiteral("dbform"));
-    m_view.m_outlets.dbform->setDataSource(&m_view);
+    QScrollArea *container = m_formView->dbFormContainer();
+    m_formControls.clear();
+    m_dbform = new CustomView;
+    m_dbform->setObjectName(QStringLiteral("dbform"));
+    m_dbform->setDataSource(&m_view);
     const QSize content = container->viewport()->size();
-    if (m_view.m_shownColumns.isEmpty()) {
-        m_view.m_outlets.dbform->resize(content);
-        container->setWidget(m_view.m_outlets.dbform); // the old form goes with it
+    if (m_view.shownColumns().isEmpty()) {
+        m_dbform->resize(content);
+        container->setWidget(m_dbform); // the old form goes with it
         return;
     }
     const int64_t rows = m_view.numberOfRows();
     if (m_view.selectedRow() < 0 && rows > 0) {
-        m_view.m_outlets.model->reloadData();
-        m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(m_view.m_outlets.model->index(0, 0),
-                                                                   QItemSelectionModel::ClearAndSelect |
-                                                                       QItemSelectionModel::Rows);
+        m_view.tableModel()->reloadData();
+        m_view.dbgrid()->selectionModel()->setCurrentIndex(m_view.tableModel()->index(0, 0),
+                                                           QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
     }
     const int64_t row = m_view.selectedRow();
     setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
 
     const QFont font = Preferences::getSyntaxGridFont(GetPreferencesDictionary());
-    m_view.m_outlets.dbform->setFont(font);
+    m_dbform->setFont(font);
     const int lineHeight = static_cast<int>(DefaultLineHeightForFont(font));
     const QFontMetrics metrics(font);
     int labelWidth = 0;
-    for (int c : m_view.m_shownColumns)
+    for (int c : m_view.shownColumns())
         labelWidth =
-            std::max(labelWidth, metrics.horizontalAdvance(m_view.m_allTableColumns[c].identifier) + 4);
+            std::max(labelWidth, metrics.horizontalAdvance(m_view.allTableColumns()[c].identifier) + 4);
     const int labelHeight = metrics.height();
     const int controlLeft = labelWidth + kLabelGap;
     const int controlWidth = std::max(40, content.width() - kLabelGap - labelWidth - kRightMargin);
     int y = kFirstRowTop;
     const bool editableGrid = !m_view.isReadOnlyGrid();
-    for (int i = 0; i < m_view.m_shownColumns.size(); ++i) {
-        const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[i]];
+    for (int i = 0; i < m_view.shownColumns().size(); ++i) {
+        const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[i]];
         const SQLDatasetField &f = *column.field;
-        auto *label = new QLabel(column.identifier, m_view.m_outlets.dbform);
+        auto *label = new QLabel(column.identifier, m_dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
         FormControlLayout layout = FormControlLayoutForField(
@@ -219,17 +215,17 @@ void SQLDatasetViewForm::initToForm()
         QWidget *placed = nullptr;
         switch (layout.kind) {
         case FormControlLayout::Kind::ImageView: {
-            auto *image = new SelectableImageView(m_view.m_outlets.dbform);
+            auto *image = new SelectableImageView(m_dbform);
             image->setDelegate(&m_view);
             control = placed = image;
             placed->setGeometry(controlLeft, y, kImageWidth, layout.height);
             break;
         }
         case FormControlLayout::Kind::TextView: {
-            auto *text = new SelectableTextView(m_view.m_outlets.dbform);
+            auto *text = new SelectableTextView(m_dbform);
             text->setDelegate(&m_view);
             QObject::connect(text, &QPlainTextEdit::textChanged, &m_view, [this, i, text] {
-                if (m_view.m_outlets.fillingForm)
+                if (m_fillingForm)
                     return;
                 m_view.controlTextDidChange(i);
                 m_view.setObjectValue(text->toPlainText(), i, m_view.selectedRow());
@@ -239,12 +235,12 @@ void SQLDatasetViewForm::initToForm()
             break;
         }
         case FormControlLayout::Kind::ComboBox: {
-            auto *combo = new SelectableComboBox(m_view.m_outlets.dbform);
+            auto *combo = new SelectableComboBox(m_dbform);
             combo->setDelegate(&m_view);
             combo->setEditable(true);
             combo->addItems(f.enumValues());
             QObject::connect(combo, &QComboBox::currentTextChanged, &m_view, [this, i](const QString &text) {
-                if (m_view.m_outlets.fillingForm)
+                if (m_fillingForm)
                     return;
                 m_view.controlTextDidChange(i);
                 m_view.setObjectValue(text, i, m_view.selectedRow());
@@ -253,21 +249,21 @@ void SQLDatasetViewForm::initToForm()
             break;
         }
         case FormControlLayout::Kind::TextFieldWithButton: {
-            auto *cell = new TextFieldAndButtonCell_formView(QString(), m_view.m_outlets.dbform);
+            auto *cell = new TextFieldAndButtonCell_formView(QString(), m_dbform);
             cell->setObjectName(column.identifier);
             QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, &m_view,
                              [this, i, picker = layout.button == FormControlLayout::Button::ForeignKey] {
                                  if (picker)
-                                     m_view.m_pickers.chooseForeignValue(i, m_view.selectedRow());
+                                     m_view.pickers().chooseForeignValue(i, m_view.selectedRow());
                                  else
-                                     m_view.m_pickers.formButtonClicked(i);
+                                     m_view.pickers().formButtonClicked(i);
                              });
             control = cell->textField();
             placed = cell;
             break;
         }
         case FormControlLayout::Kind::TextField: {
-            auto *field = new SelectableTextField(m_view.m_outlets.dbform);
+            auto *field = new SelectableTextField(m_dbform);
             field->setDelegate(&m_view);
             control = placed = field;
             break;
@@ -279,7 +275,7 @@ void SQLDatasetViewForm::initToForm()
                 m_view.NotifyEditorToChangeWithData(text);
             });
             QObject::connect(line, &QLineEdit::editingFinished, &m_view, [this, i, line] {
-                if (!m_view.m_outlets.fillingForm && line->isModified())
+                if (!m_fillingForm && line->isModified())
                     m_view.setObjectValue(line->text(), i, m_view.selectedRow());
             });
         }
@@ -287,35 +283,35 @@ void SQLDatasetViewForm::initToForm()
         if (layout.kind != FormControlLayout::Kind::ImageView)
             placed->setGeometry(controlLeft, y, controlWidth, layout.height);
         control->setEnabled(rows > 0);
-        m_view.m_outlets.formControls.append(control);
+        m_formControls.append(control);
         y += layout.step;
     }
-    m_view.m_outlets.dbform->resize(content.width(), std::max(y, content.height()));
-    container->setWidget(m_view.m_outlets.dbform);
+    m_dbform->resize(content.width(), std::max(y, content.height()));
+    container->setWidget(m_dbform);
     // The key view ring: Tab from the last control comes back to the first.
-    for (qsizetype i = 0; i + 1 < m_view.m_outlets.formControls.size(); ++i)
-        QWidget::setTabOrder(m_view.m_outlets.formControls[i], m_view.m_outlets.formControls[i + 1]);
-    if (m_view.m_outlets.formControls.size() > 1)
-        QWidget::setTabOrder(m_view.m_outlets.formControls.last(), m_view.m_outlets.formControls.first());
+    for (qsizetype i = 0; i + 1 < m_formControls.size(); ++i)
+        QWidget::setTabOrder(m_formControls[i], m_formControls[i + 1]);
+    if (m_formControls.size() > 1)
+        QWidget::setTabOrder(m_formControls.last(), m_formControls.first());
     updateForm();
     makeFormControlAsFirstResponder();
 }
 
 void SQLDatasetViewForm::updateForm()
 {
-    if (m_view.m_outlets.formControls.isEmpty() ||
-        m_view.m_outlets.formControls.size() != m_view.m_shownColumns.size() || m_view.selectedRow() < 0)
+    if (m_formControls.isEmpty() || m_formControls.size() != m_view.shownColumns().size() ||
+        m_view.selectedRow() < 0)
         return;
-    m_view.m_outlets.fillingForm = true;
+    m_fillingForm = true;
     const int64_t row = m_view.selectedRow();
-    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
-    for (int i = 0; i < m_view.m_shownColumns.size(); ++i) {
-        const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[i]];
+    SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
+    for (int i = 0; i < m_view.shownColumns().size(); ++i) {
+        const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[i]];
         const SQLDatasetField &f = *column.field;
-        ApplyTypingRule(m_view.m_outlets.formControls[i], m_view, f); // primitive values change the rule
+        ApplyTypingRule(m_formControls[i], m_view, f); // primitive values change the rule
         if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
             m_view.RetrieveBLOBValueFromDBAtRow(row, f);
-        else if (m_view.m_display.previewbfile && f.typeIsFile())
+        else if (m_view.previewBFile() && f.typeIsFile())
             m_view.RetrieveBFLIEValueFromDBAtRow(row, f);
         else if (IsPartialText(m_view.getRowAtIndex(row).value(column.identifier)))
             m_view.RetrieveValueFromDBAtRow(row, f); // a form control holds the whole text
@@ -324,7 +320,7 @@ void SQLDatasetViewForm::updateForm()
             continue;
         QVariant value = values.value(column.identifier);
         const bool isNull = IsNullValue(value);
-        const QString nullText = m_view.m_editMode == 1 ? QStringLiteral("NULL") : QStringLiteral("[Null]");
+        const QString nullText = m_view.editMode() == 1 ? QStringLiteral("NULL") : QStringLiteral("[Null]");
         QString text;
         if (isNull)
             text = nullText;
@@ -332,16 +328,16 @@ void SQLDatasetViewForm::updateForm()
             text = FileObjectFormatter().stringForObjectValue(value);
         else if (value.userType() == QMetaType::QByteArray)
             text = DecodedText(value.toByteArray(), connection);
-        else if (column.numberFormatter && m_view.m_editMode != 1) {
+        else if (column.numberFormatter && m_view.editMode() != 1) {
             const QString number = CustomNumberFormatter::formattedNumber(value.toString());
             text = number.isNull() ? value.toString() : number;
         } else
             text = value.toString();
-        QWidget *control = m_view.m_outlets.formControls[i];
+        QWidget *control = m_formControls[i];
         if (auto *line = qobject_cast<QLineEdit *>(control)) {
             line->setText(text);
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-            const int at = isNull || m_view.m_editMode == 1 ? -1 : combo->findText(text);
+            const int at = isNull || m_view.editMode() == 1 ? -1 : combo->findText(text);
             if (at >= 0)
                 combo->setCurrentIndex(at);
             else
@@ -357,24 +353,23 @@ void SQLDatasetViewForm::updateForm()
             image->setPixmap(pixmap);
         }
     }
-    m_view.m_outlets.fillingForm = false;
+    m_fillingForm = false;
 }
 
 void SQLDatasetViewForm::makeFormControlAsFirstResponder()
 {
-    if (m_view.m_outlets.formControls.isEmpty() || !m_view.m_outlets.formView ||
-        !m_view.m_outlets.formView->isVisible())
+    if (m_formControls.isEmpty() || !m_formView || !m_formView->isVisible())
         return;
-    if (m_view.m_finder.focusHitInForm() || m_view.isReadOnlyGrid())
+    if (m_view.finder().focusHitInForm() || m_view.isReadOnlyGrid())
         return;
-    m_view.m_outlets.formControls.first()->setFocus();
-    m_view.didClickControl(m_view.m_outlets.formControls.first());
+    m_formControls.first()->setFocus();
+    m_view.didClickControl(m_formControls.first());
 }
 
 bool SQLDatasetViewForm::focusFormControl(int shownColumn, qint64 start, qint64 length)
 {
-    QWidget *control = m_view.m_outlets.formControls.value(shownColumn);
-    if (!control || !m_view.m_outlets.formView || !m_view.m_outlets.formView->isVisible())
+    QWidget *control = m_formControls.value(shownColumn);
+    if (!control || !m_formView || !m_formView->isVisible())
         return false;
     control->setFocus();
     m_view.didClickControl(control);
@@ -396,7 +391,7 @@ bool SQLDatasetViewForm::focusFormControl(int shownColumn, qint64 start, qint64 
 QWidget *SQLDatasetViewForm::searchFormControlFromFirstResponder() const
 {
     QWidget *focus = QApplication::focusWidget();
-    for (QWidget *control : m_view.m_outlets.formControls)
+    for (QWidget *control : m_formControls)
         if (control == focus)
             return control;
     return nullptr;
@@ -404,15 +399,15 @@ QWidget *SQLDatasetViewForm::searchFormControlFromFirstResponder() const
 
 int SQLDatasetViewForm::searchTableColumnFromControl(const QWidget *control) const
 {
-    if (m_view.m_outlets.formControls.size() != m_view.m_shownColumns.size())
+    if (m_formControls.size() != m_view.shownColumns().size())
         return -1;
-    return static_cast<int>(m_view.m_outlets.formControls.indexOf(const_cast<QWidget *>(control)));
+    return static_cast<int>(m_formControls.indexOf(const_cast<QWidget *>(control)));
 }
 
 bool SQLDatasetView::didClickControl(QWidget *control)
 {
-    if (m_outlets.dbform && m_outlets.formView)
-        m_outlets.formView->dbFormContainer()->ensureWidgetVisible(control);
+    if (dbform() && formView())
+        formView()->dbFormContainer()->ensureWidgetVisible(control);
     m_editorPane.refreshEditorForFormControl(control);
     return true;
 }
@@ -422,9 +417,9 @@ void SQLDatasetViewForm::moveFocusInForm(QWidget *control, bool forward)
 {
     auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
     QWidget *to = step(control);
-    while (to && to != control && !m_view.m_outlets.formControls.contains(to))
+    while (to && to != control && !m_formControls.contains(to))
         to = step(to);
-    if (to && m_view.m_outlets.formControls.contains(to)) {
+    if (to && m_formControls.contains(to)) {
         to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         m_view.didClickControl(to);
     }

@@ -2,8 +2,13 @@
 
 // The grid's form view: the selected row as one control per column. SQLDatasetView derives from it.
 
+#include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 
+#include <QList>
+#include <QPointer>
+
+class QToolButton;
 class QWidget;
 class SQLDatasetView;
 
@@ -25,13 +30,29 @@ public:
     QWidget *searchFormControlFromFirstResponder() const;
     // The shown column of a form control; -1 for none.
     int searchTableColumnFromControl(const QWidget *control) const;
+    // The form's first, previous, next and last record buttons.
+    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
+    const QList<QWidget *> &formControls() const { return m_formControls; }
+    CustomView *dbform() const { return m_dbform; }
+    DBFormView *formView() const { return m_formView; }
+    QToolButton *rowButton(int index) const
+    {
+        return index >= 0 && index < 4 ? m_rowButtons[index] : nullptr;
+    }
 
 protected:
     void moveFocusInForm(QWidget *control, bool forward);
     void ensureFormView();
     void updateGridAndFormViewButton();
-    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
 
 private:
     SQLDatasetView &m_view;
+    // One control per column of the selected row, in the form's pane with its record buttons.
+    DBFormView *m_formView = nullptr;
+    QWidget *m_gridAndForm = nullptr; // the split view's upper pane: the grid or the form in its place
+    QWidget *m_recordsNavigationView = nullptr;
+    QToolButton *m_rowButtons[4] = {};
+    QPointer<CustomView> m_dbform;
+    QList<QWidget *> m_formControls;
+    bool m_fillingForm = false;
 };

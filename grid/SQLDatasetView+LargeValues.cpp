@@ -23,17 +23,41 @@
 
 bool SQLDatasetViewLargeValues::leavesLargeValuesOut() const
 {
-    return m_view.m_sqlExecuter && m_view.m_sqlExecuter->blobTable();
+    return m_view.sqlExecuter() && m_view.sqlExecuter()->blobTable();
 }
 
 void SQLDatasetViewLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
 {
-    auto it = m_view.m_fetchedBlobValue.find(field.composedName);
-    if (it == m_view.m_fetchedBlobValue.end() || row < 0 || row >= it.value().size() || it.value()[row])
+    auto it = m_fetchedBlobValue.find(field.composedName);
+    if (it == m_fetchedBlobValue.end() || row < 0 || row >= it.value().size() || it.value()[row])
         return;
     RetrieveValueFromDBAtRow(row, field);
     // Also after a failure: a cell the server refused is not asked for again.
-    m_view.m_fetchedBlobValue[field.composedName][row] = true;
+    m_fetchedBlobValue[field.composedName][row] = true;
+}
+
+void SQLDatasetViewLargeValues::trackFetchedValues(const QString &column, int64_t rows, bool fetched)
+{
+    m_fetchedBlobValue.insert(column, QList<bool>(rows, fetched));
+}
+
+void SQLDatasetViewLargeValues::fetchedValuesRowAppended()
+{
+    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+        it.value().append(true);
+}
+
+void SQLDatasetViewLargeValues::fetchedValuesRowRemoved(int64_t row)
+{
+    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+        if (row < it.value().size())
+            it.value().removeAt(static_cast<qsizetype>(row));
+}
+
+bool SQLDatasetViewLargeValues::isValueLeftOut(const QString &column, int64_t row) const
+{
+    auto it = m_fetchedBlobValue.constFind(column);
+    return it != m_fetchedBlobValue.cend() && !it.value().value(static_cast<qsizetype>(row), false);
 }
 
 namespace {
@@ -66,17 +90,17 @@ FetchedCellValue FetchCellValue(SQLConnection *connection, const QString &sql)
 void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field,
                                                          bool later)
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
     QVariantMap values = m_view.getRowAtIndex(row);
-    SQLConnection *connection = m_view.m_dataset->connection();
+    SQLConnection *connection = m_view.dataset()->connection();
     QString where;
     if (m_view.isOracle()) {
-        where = m_view.m_dataset->GetWhereStringForRow(values);
+        where = m_view.dataset()->GetWhereStringForRow(values);
     } else {
         where = QStringLiteral("where");
         bool keyed = false;
-        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+        for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
             if (!f->primarykey)
                 continue;
             keyed = true;
@@ -94,7 +118,7 @@ void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLD
         return;
     const QString sql = QStringLiteral("select %1 from %2 %3")
                             .arg(field.getUpdatePathUsingConnection(connection),
-                                 FormatIdent2(m_view.m_dataset->tablePath(), connection), where);
+                                 FormatIdent2(m_view.dataset()->tablePath(), connection), where);
     const QString name = field.composedName;
     // The answer goes into the row it was read for, while that row still holds what it held.
     const auto store = [this, row, name, before = values.value(name)](const FetchedCellValue &fetched) {
@@ -118,17 +142,17 @@ void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLD
         return;
     }
     RunTask<FetchedCellValue>(
-        connection->serialWorker(), &m_view, m_view.m_editorPane.wholeValueRuns(),
+        connection->serialWorker(), &m_view, m_view.editorPane().wholeValueRuns(),
         [connection, sql](const TaskTicket &) { return FetchCellValue(connection, sql); },
         [this, store](FetchedCellValue fetched) {
             if (store(fetched))
-                m_view.m_editorPane.refreshEditorForCurrentCell();
+                m_view.editorPane().refreshEditorForCurrentCell();
         });
 }
 
 void SQLDatasetViewLargeValues::readWholeTexts(QList<int64_t> rows)
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
     if (rows.isEmpty())
         for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
@@ -136,7 +160,7 @@ void SQLDatasetViewLargeValues::readWholeTexts(QList<int64_t> rows)
     // Inside a command: the window answers while the worker reads.
     const WorkerWaitScope scope;
     for (int64_t row : rows)
-        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder())
+        for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder())
             if (IsPartialText(m_view.getRowAtIndex(row).value(f->composedName)))
                 RetrieveValueFromDBAtRow(row, *f);
 }
@@ -144,22 +168,22 @@ void SQLDatasetViewLargeValues::readWholeTexts(QList<int64_t> rows)
 void SQLDatasetViewLargeValues::storeFetchedRow(const QVariantMap &values, int64_t row)
 {
     m_view.setRowAtIndex(values, row);
-    if (row == m_view.m_rows.lastSelectedRowIndex)
-        m_view.m_rows.lastSelectedRow = values;
+    if (row == m_view.keptRows().lastSelectedRowIndex)
+        m_view.keptRows().lastSelectedRow = values;
 }
 
 void SQLDatasetViewLargeValues::SaveLOBAs()
 {
-    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid || m_view.selectedRow() < 0)
+    if (!m_view.dataset() || !m_view.dbgrid() || m_view.selectedRow() < 0)
         return;
     // The grid's current cell, or in the form the column of the focused control.
     const int column =
-        m_view.m_isGridView
-            ? m_view.m_outlets.dbgrid->currentIndex().column()
+        m_view.isGridView()
+            ? m_view.dbgrid()->currentIndex().column()
             : m_view.searchTableColumnFromControl(m_view.searchFormControlFromFirstResponder());
-    if (column < 0 || column >= m_view.m_shownColumns.size())
+    if (column < 0 || column >= m_view.shownColumns().size())
         return;
-    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[column]].field;
+    const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[column]].field;
     if (!f.typeIsBLOB() && !f.typeIsOracleCLOB() && !f.typeIsFile())
         return;
     if (leavesLargeValuesOut())
@@ -169,7 +193,7 @@ void SQLDatasetViewLargeValues::SaveLOBAs()
     if (value.canConvert<FileObject>() && value.userType() == qMetaTypeId<FileObject>()) {
         FileObject file = value.value<FileObject>();
         if (file.status() == 0) {
-            file.retieveFileDataUsingConnection(m_view.m_dataset->connection());
+            file.retieveFileDataUsingConnection(m_view.dataset()->connection());
             const CustomTableColumn *shown = m_view.tableColumnAt(column);
             m_view.NotifyEditorToRefreshWithData(
                 QVariant::fromValue(file), shown ? shown->field : DatasetFieldRef(),
@@ -183,7 +207,7 @@ void SQLDatasetViewLargeValues::SaveLOBAs()
     if (value.userType() == QMetaType::QByteArray)
         data = value.toByteArray();
     else if (value.userType() == QMetaType::QString)
-        data = m_view.m_dataset->connection()->cStringFromString(value.toString());
+        data = m_view.dataset()->connection()->cStringFromString(value.toString());
     else
         return;
     auto *panel = new QFileDialog(m_view.callbackViewWindow());

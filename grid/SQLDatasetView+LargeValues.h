@@ -5,6 +5,7 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,16 @@ public:
     void SaveLOBAs();
     static bool saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error);
 
+    // Which rows of each large column hold their whole value; a column not tracked holds them all.
+    void forgetFetchedValues() { m_fetchedBlobValue.clear(); }
+    void trackFetchedValues(const QString &column, int64_t rows, bool fetched);
+    // A row appended holds its values: a new one has nothing stored to keep.
+    void fetchedValuesRowAppended();
+    void fetchedValuesRowRemoved(int64_t row);
+    // Tracked and not read whole (rows the tracking does not reach count as not read).
+    bool isValueLeftOut(const QString &column, int64_t row) const;
+
 private:
     SQLDatasetView &m_view;
+    QHash<QString, QList<bool>> m_fetchedBlobValue;
 };

@@ -34,8 +34,7 @@ void SQLDatasetView::BeforeOpenQuery()
     if (m_outlets.model)
         m_outlets.model->reloadData();
     RefreshPageTextField();
-    if (m_fShowFirstTimeEditWarning >= 0)
-        m_fShowFirstTimeEditWarning = 1; // the first edit of the new rows warns again
+    rearmFirstEditWarning();
 }
 
 void SQLDatasetView::rowsDidArrive(SQLDataset *dataset)

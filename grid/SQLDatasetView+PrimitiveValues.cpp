@@ -8,23 +8,23 @@
 
 void SQLDatasetViewCommands::TogglePrimitiveValues()
 {
-    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid || m_view.selectedRow() < 0 || m_view.m_editMode == 1)
+    if (!m_view.dataset() || !m_view.dbgrid() || m_view.selectedRow() < 0 || m_view.editMode() == 1)
         return;
-    if (m_view.m_state == kGridBrowse)
+    if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
-    if (m_view.m_state != kGridEdit && m_view.m_state != kGridInsert && m_view.m_state != kGridBatchEdit)
+    if (m_view.state() != kGridEdit && m_view.state() != kGridInsert && m_view.state() != kGridBatchEdit)
         return;
-    const int editedColumn = m_view.m_outlets.dbgrid->editedColumn();
+    const int editedColumn = m_view.dbgrid()->editedColumn();
     const int64_t index = m_view.selectedRow();
     QVariantMap row = m_view.getCurrentRow();
-    QWidget *focused = m_view.m_isGridView ? nullptr : m_view.searchFormControlFromFirstResponder();
-    if (m_view.m_isGridView)
-        m_view.m_outlets.dbgrid->setFocus();
-    m_view.m_outlets.dbgrid->abortEditing();
-    m_view.m_editMode = 1;
-    SQLConnection *connection = m_view.m_dataset->connection();
-    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
-        if (m_view.m_state == kGridInsert && !f->edited)
+    QWidget *focused = m_view.isGridView() ? nullptr : m_view.searchFormControlFromFirstResponder();
+    if (m_view.isGridView())
+        m_view.dbgrid()->setFocus();
+    m_view.dbgrid()->abortEditing();
+    m_view.setEditMode(1);
+    SQLConnection *connection = m_view.dataset()->connection();
+    for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
+        if (m_view.state() == kGridInsert && !f->edited)
             continue;
         const QVariant value = row.value(f->composedName, KNullValue());
         const QString literal = f->typeIsNumeric() && !IsNullValue(value) && value.isValid()
@@ -38,29 +38,29 @@ void SQLDatasetViewCommands::TogglePrimitiveValues()
     }
     // The row is read from storage on every read while the mode is on: the literals go there.
     m_view.setRowAtIndex(row, index);
-    m_view.m_rows.lastSelectedRow = row;
-    m_view.m_rows.lastSelectedRowIndex = index;
+    m_view.keptRows().lastSelectedRow = row;
+    m_view.keptRows().lastSelectedRowIndex = index;
     // In place: a reset would drop the current cell, and the next click on the row would count as
     // leaving it and save or cancel the mode.
-    m_view.m_outlets.model->refreshValues();
-    if (!m_view.m_isGridView) {
+    m_view.tableModel()->refreshValues();
+    if (!m_view.isGridView()) {
         m_view.updateForm();
-        if (QWidget *back = focused ? focused : m_view.m_outlets.dbform.data())
+        if (QWidget *back = focused ? focused : m_view.dbform())
             back->setFocus();
         return;
     }
-    m_view.m_outlets.dbgrid->setFocus();
+    m_view.dbgrid()->setFocus();
     if (editedColumn >= 0)
-        m_view.m_outlets.dbgrid->edit(m_view.m_outlets.model->index(static_cast<int>(index), editedColumn));
+        m_view.dbgrid()->edit(m_view.tableModel()->index(static_cast<int>(index), editedColumn));
 }
 
 void SQLDatasetViewCommands::SwitchPrimitiveEditModeOff()
 {
-    if (m_view.m_editMode == 0)
+    if (m_view.editMode() == 0)
         return;
-    m_view.m_editMode = 0;
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->refreshValues(); // in place: a reset would drop the selected row
-    if (!m_view.m_isGridView)
+    m_view.setEditMode(0);
+    if (m_view.tableModel())
+        m_view.tableModel()->refreshValues(); // in place: a reset would drop the selected row
+    if (!m_view.isGridView())
         m_view.updateForm();
 }

@@ -51,67 +51,67 @@ QByteArray rawCell(const QVariant &value, SQLConnection *connection, bool *isNul
 
 int64_t SQLDatasetViewRowCache::numberOfRows() const
 {
-    return m_view.m_dataset ? static_cast<int64_t>(m_view.m_dataset->rowCount()) : 0;
+    return m_view.dataset() ? static_cast<int64_t>(m_view.dataset()->rowCount()) : 0;
 }
 
 int64_t SQLDatasetViewRowCache::selectedRow() const
 {
-    if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.dbgrid->selectionModel() ||
-        !m_view.m_outlets.dbgrid->selectionModel()->hasSelection())
+    if (!m_view.dbgrid() || !m_view.dbgrid()->selectionModel() ||
+        !m_view.dbgrid()->selectionModel()->hasSelection())
         return -1;
-    const QModelIndex current = m_view.m_outlets.dbgrid->currentIndex();
+    const QModelIndex current = m_view.dbgrid()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 QVariantMap SQLDatasetViewRowCache::getRowAtIndex(int64_t index)
 {
-    if (index == m_view.m_rows.lastRowIndex)
-        return m_view.m_rows.lastRow;
-    if (index == m_view.m_rows.lastSelectedRowIndex && m_view.m_editMode != 1)
-        return m_view.m_rows.lastSelectedRow;
+    if (index == m_view.keptRows().lastRowIndex)
+        return m_view.keptRows().lastRow;
+    if (index == m_view.keptRows().lastSelectedRowIndex && m_view.editMode() != 1)
+        return m_view.keptRows().lastSelectedRow;
     QVariantMap row;
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return row;
     const int32_t serverType =
-        m_view.m_dataset->connection() ? m_view.m_dataset->connection()->serverType() : 0;
-    std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
-    tabu_table *table = m_view.m_dataset->gridData();
+        m_view.dataset()->connection() ? m_view.dataset()->connection()->serverType() : 0;
+    std::lock_guard<std::mutex> lock(m_view.dataset()->rowLock());
+    tabu_table *table = m_view.dataset()->gridData();
     if (index < 0 || static_cast<uint64_t>(index) >= table->row_count)
         return row;
     const tabu_row *raw = tabu_table_row(table, static_cast<uint64_t>(index));
-    const QList<DatasetFieldRef> &fields = m_view.m_dataset->fieldsInOrder();
+    const QList<DatasetFieldRef> &fields = m_view.dataset()->fieldsInOrder();
     for (qsizetype c = 0; c < fields.size() && c < static_cast<qsizetype>(table->column_count); ++c) {
         const SQLDatasetField &f = *fields[c];
         row.insert(f.composedName,
-                   ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_view.m_encoding,
+                   ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_view.encoding(),
                                              false, serverType, f.isunsigned, true, serverType));
     }
-    m_view.m_rows.lastRow = row;
-    m_view.m_rows.lastRowIndex = index;
+    m_view.keptRows().lastRow = row;
+    m_view.keptRows().lastRowIndex = index;
     return row;
 }
 
 QVariantMap SQLDatasetViewRowCache::getCurrentRow()
 {
     const int64_t selected = selectedRow();
-    if (selected == m_view.m_rows.lastSelectedRowIndex && selected >= 0) {
-        m_view.m_rows.lastRow = m_view.m_rows.lastSelectedRow;
-        m_view.m_rows.lastRowIndex = selected;
-        return m_view.m_rows.lastSelectedRow;
+    if (selected == m_view.keptRows().lastSelectedRowIndex && selected >= 0) {
+        m_view.keptRows().lastRow = m_view.keptRows().lastSelectedRow;
+        m_view.keptRows().lastRowIndex = selected;
+        return m_view.keptRows().lastSelectedRow;
     }
-    m_view.m_rows.lastSelectedRow = getRowAtIndex(selected);
-    m_view.m_rows.lastSelectedRowIndex = selected;
-    return m_view.m_rows.lastSelectedRow;
+    m_view.keptRows().lastSelectedRow = getRowAtIndex(selected);
+    m_view.keptRows().lastSelectedRowIndex = selected;
+    return m_view.keptRows().lastSelectedRow;
 }
 
 void SQLDatasetViewRowCache::setRowAtIndex(const QVariantMap &values, int64_t index)
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
-    SQLConnection *connection = m_view.m_dataset->connection();
-    const QList<DatasetFieldRef> &fields = m_view.m_dataset->fieldsInOrder();
-    std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
-    tabu_table *table = m_view.m_dataset->gridData();
+    SQLConnection *connection = m_view.dataset()->connection();
+    const QList<DatasetFieldRef> &fields = m_view.dataset()->fieldsInOrder();
+    std::lock_guard<std::mutex> lock(m_view.dataset()->rowLock());
+    tabu_table *table = m_view.dataset()->gridData();
     if (index < 0 || static_cast<uint64_t>(index) > table->row_count)
         return;
     QList<QByteArray> cells;
@@ -144,7 +144,7 @@ void SQLDatasetViewRowCache::setRowAtIndex(const QVariantMap &values, int64_t in
         // Values read without copying may still point into the replaced storage: it is kept with the
         // dataset and freed with it, at the next load.
         tabu_row *slot = tabu_table_row(table, static_cast<uint64_t>(index));
-        m_view.m_dataset->retireRow(*slot);
+        m_view.dataset()->retireRow(*slot);
         *slot = row;
     }
     removeRowCacheForRow(index, false, false);
@@ -152,20 +152,14 @@ void SQLDatasetViewRowCache::setRowAtIndex(const QVariantMap &values, int64_t in
 
 void SQLDatasetViewRowCache::removeAllRows()
 {
-    // The shown dataset stays alive with the executor (and as the retired one here) until the next
-    // dataset arrives, so values read from it without copying stay valid while anything shows them.
-    if (m_view.m_dataset && m_view.m_dataset->datasetView() == &m_view)
-        m_view.m_dataset->setDatasetObject(nullptr);
-    if (m_view.m_dataset)
-        m_view.m_retiredDataset = m_view.m_dataset;
-    m_view.m_dataset.reset();
-    m_view.m_rows.storedRow.clear(); // its values may point into the rows that go
-    m_view.m_rows.setRowIndex = -1;
-    m_view.m_rows.lastRow.clear();
-    m_view.m_rows.lastRowIndex = -1;
-    m_view.m_rows.lastSelectedRow.clear();
-    m_view.m_rows.lastSelectedRowIndex = -1;
-    m_view.m_fetchedBlobValue.clear();
+    m_view.retireDataset();
+    m_view.keptRows().storedRow.clear(); // its values may point into the rows that go
+    m_view.keptRows().setRowIndex = -1;
+    m_view.keptRows().lastRow.clear();
+    m_view.keptRows().lastRowIndex = -1;
+    m_view.keptRows().lastSelectedRow.clear();
+    m_view.keptRows().lastSelectedRowIndex = -1;
+    m_view.forgetFetchedValues();
 }
 
 void SQLDatasetViewRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)
@@ -173,13 +167,13 @@ void SQLDatasetViewRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter
     auto matches = [&](int64_t cached) {
         return cached >= 0 && (cached == row || (allRowsAfter && cached >= row));
     };
-    if (matches(m_view.m_rows.lastRowIndex)) {
-        m_view.m_rows.lastRow.clear();
-        m_view.m_rows.lastRowIndex = -1;
+    if (matches(m_view.keptRows().lastRowIndex)) {
+        m_view.keptRows().lastRow.clear();
+        m_view.keptRows().lastRowIndex = -1;
     }
-    if (clearEditingCache && matches(m_view.m_rows.lastSelectedRowIndex)) {
-        m_view.m_rows.lastSelectedRow.clear();
-        m_view.m_rows.lastSelectedRowIndex = -1;
+    if (clearEditingCache && matches(m_view.keptRows().lastSelectedRowIndex)) {
+        m_view.keptRows().lastSelectedRow.clear();
+        m_view.keptRows().lastSelectedRowIndex = -1;
     }
 }
 
@@ -207,25 +201,25 @@ void selectRow(CustomTableView *grid, int64_t row)
 // finished (and leaves the selection where it is when it fails). Busy and batch edit grids stay put.
 void SQLDatasetViewRowCache::moveToRow(int64_t target)
 {
-    if (m_view.m_state == kGridEdit || m_view.m_state == kGridInsert) {
-        m_view.m_rows.lastClickedRow = target;
-        m_view.m_rows.lastClickedColumn = -1;
+    if (m_view.state() == kGridEdit || m_view.state() == kGridInsert) {
+        m_view.keptRows().lastClickedRow = target;
+        m_view.keptRows().lastClickedColumn = -1;
         m_view.Post();
-        if (m_view.isThreadRunning() || m_view.m_rows.lastClickedRow != target)
+        if (m_view.isThreadRunning() || m_view.keptRows().lastClickedRow != target)
             return;
         // Nothing was sent (the row had nothing to save and went back): move now, and leave no
         // target behind for a later save.
-        m_view.m_rows.lastClickedRow = -1;
-        if (m_view.m_state == kGridBrowse && target < numberOfRows())
-            selectRow(m_view.m_outlets.dbgrid, target);
-    } else if (m_view.m_state == kGridBrowse) {
-        selectRow(m_view.m_outlets.dbgrid, target);
+        m_view.keptRows().lastClickedRow = -1;
+        if (m_view.state() == kGridBrowse && target < numberOfRows())
+            selectRow(m_view.dbgrid(), target);
+    } else if (m_view.state() == kGridBrowse) {
+        selectRow(m_view.dbgrid(), target);
     }
 }
 
 void SQLDatasetViewRowCache::FirstRow()
 {
-    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 || numberOfRows() == 0)
+    if (!m_view.dbgrid() || m_view.tableModel()->columnCount() == 0 || numberOfRows() == 0)
         return;
     moveToRow(0);
 }
@@ -233,31 +227,31 @@ void SQLDatasetViewRowCache::FirstRow()
 void SQLDatasetViewRowCache::PreviousRow()
 {
     const int64_t s = selectedRow();
-    if (m_view.m_outlets.dbgrid && s > 0)
+    if (m_view.dbgrid() && s > 0)
         moveToRow(s - 1);
 }
 
 void SQLDatasetViewRowCache::NextRow()
 {
     const int64_t s = selectedRow();
-    if (m_view.m_outlets.dbgrid && s + 1 < numberOfRows())
+    if (m_view.dbgrid() && s + 1 < numberOfRows())
         moveToRow(s + 1);
 }
 
 void SQLDatasetViewRowCache::LastRow()
 {
-    if (!m_view.m_outlets.dbgrid || m_view.m_outlets.model->columnCount() == 0 || numberOfRows() == 0)
+    if (!m_view.dbgrid() || m_view.tableModel()->columnCount() == 0 || numberOfRows() == 0)
         return;
     moveToRow(numberOfRows() - 1);
 }
 
 void SQLDatasetViewRowCache::jumpToRow(int64_t rowNumber)
 {
-    if (m_view.m_state != kGridBrowse || !m_view.m_outlets.dbgrid)
+    if (m_view.state() != kGridBrowse || !m_view.dbgrid())
         return;
-    m_view.m_outlets.dbgrid->setFocus();
+    m_view.dbgrid()->setFocus();
     if (rowNumber >= 1 && rowNumber <= numberOfRows())
-        selectRow(m_view.m_outlets.dbgrid, rowNumber - 1);
+        selectRow(m_view.dbgrid(), rowNumber - 1);
     else
         m_view.beep();
 }

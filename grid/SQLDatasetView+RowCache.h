@@ -27,8 +27,7 @@ public:
     void NextRow();
     void LastRow();
     void jumpToRow(int64_t rowNumber);
-
-protected:
+    // The form's record buttons follow the selected row.
     void setRowButtons();
 
 private:

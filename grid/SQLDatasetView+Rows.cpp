@@ -20,7 +20,7 @@
 tabu_row SQLDatasetViewRows::getNewRow() const
 {
     tabu_row row{};
-    const uint32_t columns = m_view.m_dataset ? m_view.m_dataset->gridData()->column_count : 0;
+    const uint32_t columns = m_view.dataset() ? m_view.dataset()->gridData()->column_count : 0;
     if (!tabu_row_alloc(&row, columns))
         return row;
     uint64_t total = 0;
@@ -36,85 +36,81 @@ tabu_row SQLDatasetViewRows::getNewRow() const
 void SQLDatasetViewRows::_addAndSelectRow()
 {
     m_view.endEditing();
-    if (m_view.m_state == kGridInsert || !m_view.m_dataset || !m_view.m_outlets.dbgrid)
+    if (m_view.state() == kGridInsert || !m_view.dataset() || !m_view.dbgrid())
         return;
     const int64_t index = m_view.numberOfRows();
-    for (int c : m_view.m_shownColumns)
-        m_view.m_dataset->getEditedCellInGrid().append(
+    for (int c : m_view.shownColumns())
+        m_view.dataset()->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(index)},
-                        {QStringLiteral("colIdent"), m_view.m_allTableColumns[c].identifier}});
+                        {QStringLiteral("colIdent"), m_view.allTableColumns()[c].identifier}});
     tabu_row row = getNewRow();
     {
-        std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
-        if (tabu_table_add_row(m_view.m_dataset->gridData(), row) != 0) {
+        std::lock_guard<std::mutex> lock(m_view.dataset()->rowLock());
+        if (tabu_table_add_row(m_view.dataset()->gridData(), row) != 0) {
             tabu_row_free(row);
             return;
         }
     }
-    for (auto it = m_view.m_fetchedBlobValue.begin(); it != m_view.m_fetchedBlobValue.end(); ++it)
-        it.value().append(true); // a new row has nothing stored to keep
+    m_view.fetchedValuesRowAppended();
     m_view.removeRowCacheForRow(index, true, true);
-    m_view.m_outlets.model->reloadData();
+    m_view.tableModel()->reloadData();
     m_view.UpdateState(kGridInsert);
-    const QModelIndex cell = m_view.m_outlets.model->index(static_cast<int>(index), 0);
-    m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                         QItemSelectionModel::Rows);
-    m_view.m_outlets.dbgrid->scrollTo(cell);
+    const QModelIndex cell = m_view.tableModel()->index(static_cast<int>(index), 0);
+    m_view.dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+    m_view.dbgrid()->scrollTo(cell);
     m_view.ResetFields();
-    if (m_view.m_isGridView)
-        m_view.m_outlets.dbgrid->setFocus();
+    if (m_view.isGridView())
+        m_view.dbgrid()->setFocus();
     else
         m_view.initToForm();
 }
 
 void SQLDatasetViewRows::AddRow()
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
     _addAndSelectRow();
-    if (m_view.m_shownColumns.isEmpty() || !m_view.m_outlets.dbgrid)
+    if (m_view.shownColumns().isEmpty() || !m_view.dbgrid())
         return;
     const int64_t row = m_view.selectedRow();
     m_view.shouldEditTableColumn(0, row);
-    const CustomTableColumn &first = m_view.m_allTableColumns[m_view.m_shownColumns[0]];
-    if (m_view.m_display.showimageingrid && first.field->typeIsBLOB())
+    const CustomTableColumn &first = m_view.allTableColumns()[m_view.shownColumns()[0]];
+    if (m_view.showImageInGrid() && first.field->typeIsBLOB())
         return; // an image cell does not go into text editing
     if (m_view.textShouldBeginEditing(0))
-        m_view.m_outlets.dbgrid->edit(m_view.m_outlets.model->index(static_cast<int>(row), 0));
+        m_view.dbgrid()->edit(m_view.tableModel()->index(static_cast<int>(row), 0));
 }
 
 void SQLDatasetViewRows::removeRowAtIndex(int64_t row)
 {
-    if (!m_view.m_dataset || row < 0 || row >= m_view.numberOfRows())
+    if (!m_view.dataset() || row < 0 || row >= m_view.numberOfRows())
         return;
     {
-        std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
-        tabu_table *table = m_view.m_dataset->gridData();
-        m_view.m_dataset->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
+        std::lock_guard<std::mutex> lock(m_view.dataset()->rowLock());
+        tabu_table *table = m_view.dataset()->gridData();
+        m_view.dataset()->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
         tabu_table_remove_row(table, static_cast<uint64_t>(row));
     }
-    for (auto it = m_view.m_fetchedBlobValue.begin(); it != m_view.m_fetchedBlobValue.end(); ++it)
-        if (row < it.value().size())
-            it.value().removeAt(static_cast<qsizetype>(row));
+    m_view.fetchedValuesRowRemoved(row);
     m_view.removeRowCacheForRow(row, true, true);
-    if (m_view.m_rows.setRowIndex >= row) {
-        m_view.m_rows.storedRow.clear();
-        m_view.m_rows.setRowIndex = -1;
+    if (m_view.keptRows().setRowIndex >= row) {
+        m_view.keptRows().storedRow.clear();
+        m_view.keptRows().setRowIndex = -1;
     }
 }
 
 void SQLDatasetViewRows::addRow(const QVariantMap &row)
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
     const int64_t index = m_view.numberOfRows();
     m_view.setRowAtIndex(row, index);
     if (m_view.numberOfRows() != index + 1)
         return;
-    for (auto it = m_view.m_fetchedBlobValue.begin(); it != m_view.m_fetchedBlobValue.end(); ++it)
-        it.value().append(true); // the values are all here
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->rowsAppended(static_cast<int>(m_view.numberOfRows()));
+    m_view.fetchedValuesRowAppended();
+    if (m_view.tableModel())
+        m_view.tableModel()->rowsAppended(static_cast<int>(m_view.numberOfRows()));
 }
 
 void SQLDatasetViewRows::removeLastRow()
@@ -123,22 +119,21 @@ void SQLDatasetViewRows::removeLastRow()
     if (last < 0)
         return;
     // The unsaved row's edit marks go with it, or a row added later at its place would show them.
-    m_view.m_dataset->getEditedCellInGrid().removeIf(
+    m_view.dataset()->getEditedCellInGrid().removeIf(
         [last](const QVariantMap &c) { return c.value(QStringLiteral("rowIndex")).toLongLong() == last; });
     removeRowAtIndex(last);
 }
 
 void SQLDatasetViewRows::DeleteRow()
 {
-    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid)
+    if (!m_view.dataset() || !m_view.dbgrid())
         return;
     m_view.endEditing();
     if (m_view.selectedRow() < 0)
         return;
-    if (QToolButton *segment = m_view.editSegment(m_view.m_outlets.deleteSegment);
-        segment && !segment->isEnabled())
+    if (QToolButton *segment = m_view.editSegment(m_view.deleteSegment()); segment && !segment->isEnabled())
         return;
-    const int count = static_cast<int>(m_view.m_outlets.dbgrid->selectionModel()->selectedRows().size());
+    const int count = static_cast<int>(m_view.dbgrid()->selectionModel()->selectedRows().size());
     const QString message = count > 1 ? Localized(QStringLiteral("rusuredelselrow")).arg(count)
                                       : Localized(QStringLiteral("rusuredelrow"));
     auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")), message, QString(),
@@ -159,12 +154,12 @@ void SQLDatasetViewRows::DeleteRow()
 
 void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
 {
-    if (!confirmed || !m_view.m_dataset || !m_view.m_outlets.dbgrid)
+    if (!confirmed || !m_view.dataset() || !m_view.dbgrid())
         return;
-    SQLConnection *connection = m_view.m_dataset->connection();
-    const QString table = FormatIdent2(m_view.m_dataset->tablePath(), connection);
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
-    QList<QVariantMap> &edited = m_view.m_dataset->getEditedCellInGrid();
+    SQLConnection *connection = m_view.dataset()->connection();
+    const QString table = FormatIdent2(m_view.dataset()->tablePath(), connection);
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
     // In a pending batch, deleting a row takes back its pending change only.
     auto takeBackBatchEntry = [&](int64_t row) {
         for (qsizetype i = 0; i < batch.size(); ++i) {
@@ -194,7 +189,7 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
         }
     };
     QList<int64_t> rows;
-    for (const QModelIndex &index : m_view.m_outlets.dbgrid->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_view.dbgrid()->selectionModel()->selectedRows())
         rows.append(index.row());
     if (rows.isEmpty())
         rows.append(m_view.selectedRow());
@@ -202,17 +197,17 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
     QString shown;
     QString failure;
     for (int64_t row : rows) {
-        if (m_view.m_state == kGridBatchEdit && !batch.isEmpty()) {
+        if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
             takeBackBatchEntry(row);
             continue;
         }
         m_view.setBeginTransaction();
         const QString where =
-            rows.size() == 1 ? m_view.m_dataset->GetWhereString() : m_view.GetWhereStringAtIndex(row);
+            rows.size() == 1 ? m_view.dataset()->GetWhereString() : m_view.GetWhereStringAtIndex(row);
         const QVariantMap values = m_view.getRowAtIndex(row);
         if (where.isEmpty())
             break;
-        if (!m_view.m_saver.identifiesOneRowOnly(&values)) {
+        if (!m_view.saver().identifiesOneRowOnly(&values)) {
             std::unique_ptr<SQLResult> counted =
                 connection->queryString(GridRowStatements::countStatement(table, where));
             const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
@@ -231,25 +226,25 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
             break;
         edited.clear();
         removeRowAtIndex(row);
-        if ((connection && !connection->isAutoCommit()) || m_view.m_saver.state().transactionInAutoCommit)
-            m_view.m_saver.state().needCommit = true;
+        if ((connection && !connection->isAutoCommit()) || m_view.saver().state().transactionInAutoCommit)
+            m_view.saver().state().needCommit = true;
     }
     m_view.rebuildAllValues();
     m_view.setSQLTextFieldString(shown);
-    m_view.m_outlets.model->reloadData();
+    m_view.tableModel()->reloadData();
     m_view.ResetFields();
-    if (!m_view.m_isGridView) {
+    if (!m_view.isGridView()) {
         if (m_view.selectedRow() < 0)
             m_view.initToForm();
         else
             m_view.updateForm();
     }
-    m_view.UpdateState(m_view.m_state);
+    m_view.UpdateState(m_view.state());
     m_view.makeGridFirstResponder();
     if (!failure.isEmpty())
         m_view.showQueryError(failure);
     const int64_t at =
         std::clamp<int64_t>(m_view.selectedRow(), 0, std::max<int64_t>(0, m_view.numberOfRows() - 1));
     if (m_view.numberOfRows() > 0)
-        m_view.m_outlets.dbgrid->scrollTo(m_view.m_outlets.model->index(static_cast<int>(at), 0));
+        m_view.dbgrid()->scrollTo(m_view.tableModel()->index(static_cast<int>(at), 0));
 }

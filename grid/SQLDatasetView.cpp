@@ -296,10 +296,7 @@ void SQLDatasetView::setSQLDataset(const std::shared_ptr<SQLDataset> &dataset)
 {
     if (dataset == m_dataset)
         return;
-    if (m_dataset && m_dataset->datasetView() == this)
-        m_dataset->setDatasetObject(nullptr);
-    if (m_dataset)
-        m_retiredDataset = m_dataset;
+    retireDataset();
     m_dataset = dataset;
     // Rows read from the old dataset must not answer for the new one.
     removeRowCacheForRow(0, true, true);
@@ -312,6 +309,17 @@ void SQLDatasetView::setSQLDataset(const std::shared_ptr<SQLDataset> &dataset)
     } else {
         m_callbackView = nullptr;
     }
+}
+
+void SQLDatasetView::retireDataset()
+{
+    // The shown dataset stays alive with the executor (and as the retired one here) until the next
+    // dataset arrives, so values read from it without copying stay valid while anything shows them.
+    if (m_dataset && m_dataset->datasetView() == this)
+        m_dataset->setDatasetObject(nullptr);
+    if (m_dataset)
+        m_retiredDataset = m_dataset;
+    m_dataset.reset();
 }
 
 void SQLDatasetView::setupView()
@@ -550,7 +558,7 @@ void SQLDatasetView::setReadOnlyGrid(bool readOnly)
 {
     m_isReadOnly = readOnly;
     UpdateState(m_state);
-    if (!m_isGridView && m_outlets.formView && m_outlets.formView->isVisible())
+    if (!m_isGridView && formView() && formView()->isVisible())
         initToForm(); // the controls take their editability when they are built
     NotifyEditorToCancelEditing();
 }
@@ -577,5 +585,5 @@ void SQLDatasetView::beep() const
 
 void SQLDatasetView::initializeFetchedBlobValue()
 {
-    m_fetchedBlobValue.clear();
+    forgetFetchedValues();
 }

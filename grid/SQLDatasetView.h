@@ -8,7 +8,9 @@
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 // Whole categories of its methods live in parts it derives from, each declared in its
 // SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
-// row cache, rows and the value editor.
+// row cache, rows and the value editor. State that only one category works on is its own (the form's
+// views, the column widths and edit marks, which large values were read whole); the categories and
+// the parts of view/ reach the rest through the controller's public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -35,7 +37,6 @@
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -85,10 +86,13 @@ public:
     bool isTableView() const { return m_resultViewType == kResultViewTableData; }
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
     bool isGridView() const { return m_isGridView; }
+    bool isOracle() const;
 
     // Dataset, executor, owner; the grid listens to the dataset it shows.
     const std::shared_ptr<SQLDataset> &dataset() const { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
+    // Stops showing the dataset; it is kept alive until the next one arrives.
+    void retireDataset();
     void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
     bool validatesFieldsEditable() const override { return isQueryView(); }
     const std::shared_ptr<SQLExecuter> &sqlExecuter() const { return m_sqlExecuter; }
@@ -189,19 +193,31 @@ public:
         return m_state == kGridEdit || m_state == kGridInsert ? m_rows.lastSelectedRowIndex : -1;
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
+    // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
+    void endEditing();
+    void makeGridFirstResponder();
+    // The dataset's values read back from the rows as they are now.
+    void rebuildAllValues();
+    void beep() const;
+    // The rows kept apart from the dataset (view/GridRowCache.h).
+    GridRowCache &keptRows() { return m_rows; }
+    const GridRowCache &keptRows() const { return m_rows; }
 
-    const GridColumnWidths &fieldWidth() const { return m_fieldwidth; }
-    void setFieldwidth(const GridColumnWidths &widths) { m_fieldwidth = widths; }
     int editMode() const { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
+    GridPager &pager() { return m_pager; }
+    const GridPager &pager() const { return m_pager; }
     int64_t page() const { return m_pager.page(); }
     int64_t rpp() const { return m_pager.rpp(); }
 
     int64_t sortIndex() const { return m_display.sortColumnIndex; }
     void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
     void setSortManager(std::unique_ptr<SortManager> manager) { m_display.sortManager = std::move(manager); }
+    SortManager *sortManager() const { return m_display.sortManager.get(); }
+    // Table data grids sort and filter on the server.
+    bool allowsFilter() const { return m_allowfilter; }
 
     QVariantMap fetchUpdatedRow(bool inserted, int64_t row = -1);
 
@@ -290,15 +306,12 @@ public:
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
     bool pressShiftAndTabForControl(QWidget *control) override;
-    const QList<QWidget *> &formControls() const { return m_outlets.formControls; }
-    CustomView *dbform() const { return m_outlets.dbform; }
-    DBFormView *formView() const { return m_outlets.formView; }
-    QToolButton *rowButton(int index) const
-    {
-        return index >= 0 && index < 4 ? m_outlets.rowButtons[index] : nullptr;
-    }
+    QToolButton *gridViewButton() const { return m_outlets.gridViewButton; }
+    QToolButton *formViewButton() const { return m_outlets.formViewButton; }
+    void setGridView(bool grid) { m_isGridView = grid; }
 
     // The cell value pane (view/GridEditorPane.h).
+    GridEditorPane &editorPane() { return m_editorPane; }
     Editor *editor() const { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
@@ -307,6 +320,8 @@ public:
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
+    GridSaver &saver() { return m_saver; }
+    const GridSaver &saver() const { return m_saver; }
 
 signals:
     void statusStringChanged(const QString &text);
@@ -316,14 +331,9 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
-    void rebuildAllValues();
-    void makeGridFirstResponder();
-    void endEditing();
-    bool isOracle() const;
     void loadNib();
     void applyControlEnables();
     void _DrawDBGrid();
-    void beep() const;
 
     std::shared_ptr<SQLDataset> m_dataset;
     std::shared_ptr<SQLExecuter> m_sqlExecuter;
@@ -336,14 +346,9 @@ private:
     bool m_allowfilter = false;
     bool m_processing = false;
     bool m_statusBound = false;
-    bool m_fEditingCellDirty = false;
-    int8_t m_fShowFirstTimeEditWarning = 1; // armed while > 0, re-armed by every load unless < 0
     int m_editMode = 0;
     QString m_statusString;
-    int m_defaultcolumnwidth = 100;
-    GridColumnWidths m_fieldwidth;
     std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
-    QHash<QString, QList<bool>> m_fetchedBlobValue;
     QList<CustomTableColumn> m_allTableColumns;
     QList<int> m_shownColumns;
     // Old datasets stay alive until the next load: row values read without copying point into them.
@@ -359,20 +364,4 @@ private:
     GridFinder m_finder{*this};
     GridPickers m_pickers{*this};
     GridEditorPane m_editorPane{*this};
-
-    friend class SQLDatasetView_oracle;
-    friend class GridFinder;
-    friend class GridSaver;
-    friend class GridPager;
-    friend class GridPickers;
-    friend class GridEditorPane;
-    friend class SQLDatasetViewValueEditor;
-    friend class SQLDatasetViewPaging;
-    friend class SQLDatasetViewRowCache;
-    friend class SQLDatasetViewDataSource;
-    friend class SQLDatasetViewRows;
-    friend class SQLDatasetViewForm;
-    friend class SQLDatasetViewExportWriters;
-    friend class SQLDatasetViewLargeValues;
-    friend class SQLDatasetViewCommands;
 };

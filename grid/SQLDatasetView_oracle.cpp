@@ -35,5 +35,5 @@ void SQLDatasetView_oracle::initializeFetchedBlobValue()
     const int64_t rows = numberOfRows();
     for (const DatasetFieldRef &f : dataset()->fieldsInOrder())
         if (f->typeIsBLOB() || f->typeIsOracleCLOB())
-            m_fetchedBlobValue.insert(f->composedName, QList<bool>(rows, isSortField(f->name())));
+            trackFetchedValues(f->composedName, rows, isSortField(f->name()));
 }

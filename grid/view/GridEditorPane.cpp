@@ -7,25 +7,23 @@
 
 void GridEditorPane::ToggleEditor(int kind)
 {
-    if (!m_view.m_outlets.editor)
+    if (!m_view.editor())
         return;
-    m_view.m_outlets.editor->swapViewer(kind);
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->reloadData();
-    if (m_view.m_outlets.dbgrid && m_view.selectedRow() >= 0)
-        m_view.m_outlets.dbgrid->scrollTo(
-            m_view.m_outlets.model->index(static_cast<int>(m_view.selectedRow()), 0));
+    m_view.editor()->swapViewer(kind);
+    if (m_view.tableModel())
+        m_view.tableModel()->reloadData();
+    if (m_view.dbgrid() && m_view.selectedRow() >= 0)
+        m_view.dbgrid()->scrollTo(m_view.tableModel()->index(static_cast<int>(m_view.selectedRow()), 0));
 }
 
 int GridEditorPane::editorState() const
 {
-    return m_view.m_outlets.editor ? m_view.m_outlets.editor->getCurrentEditorEnum() : -1;
+    return m_view.editor() ? m_view.editor()->getCurrentEditorEnum() : -1;
 }
 
 void GridEditorPane::NotifyEditorToChangeWithData(const QVariant &value)
 {
-    if (EditorSynchronization *syn =
-            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorDidChangeWithData(value, nullptr);
 }
 
@@ -33,30 +31,27 @@ void GridEditorPane::NotifyEditorToRefreshWithData(const QVariant &value, const 
                                                    const QString &columnIdentifier, int64_t row, qint64 start,
                                                    qint64 length)
 {
-    if (EditorSynchronization *syn =
-            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorRefreshWithData(value, field, columnIdentifier, row, start, length);
 }
 
 void GridEditorPane::NotifyEditorToEndEditing()
 {
-    if (EditorSynchronization *syn =
-            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorEndEditing();
 }
 
 void GridEditorPane::NotifyEditorToCancelEditing()
 {
-    if (EditorSynchronization *syn =
-            m_view.m_outlets.editor ? m_view.m_outlets.editor->getEditorSynchronization() : nullptr)
+    if (EditorSynchronization *syn = m_view.editor() ? m_view.editor()->getEditorSynchronization() : nullptr)
         syn->EditorCancel();
 }
 
 void GridEditorPane::refreshEditorForCurrentCell()
 {
-    if (!m_view.m_outlets.editor || !m_view.m_outlets.dbgrid || !m_view.m_isGridView)
+    if (!m_view.editor() || !m_view.dbgrid() || !m_view.isGridView())
         return;
-    const QModelIndex current = m_view.m_outlets.dbgrid->currentIndex();
+    const QModelIndex current = m_view.dbgrid()->currentIndex();
     CustomTableColumn *column = m_view.tableColumnAt(current.column());
     if (!column || !column->field || !current.isValid())
         return;
@@ -66,13 +61,13 @@ void GridEditorPane::refreshEditorForCurrentCell()
 
 void GridEditorPane::refreshEditorAfterRowDidChangeInFormView()
 {
-    if (!m_view.m_isGridView)
+    if (!m_view.isGridView())
         refreshEditorForFormControl(m_view.searchFormControlFromFirstResponder());
 }
 
 void GridEditorPane::refreshEditorForFormControl(QWidget *control)
 {
-    CustomTableColumn *column = control && m_view.m_outlets.editor
+    CustomTableColumn *column = control && m_view.editor()
                                     ? m_view.tableColumnAt(m_view.searchTableColumnFromControl(control))
                                     : nullptr;
     if (!column || !column->field)
@@ -84,7 +79,7 @@ void GridEditorPane::refreshEditorForFormControl(QWidget *control)
 QVariant GridEditorPane::paneValue(int64_t row, const CustomTableColumn &column)
 {
     QVariant value = m_view.getRowAtIndex(row).value(column.identifier);
-    if (m_view.m_display.previewbfile && column.field->typeIsFile())
+    if (m_view.previewBFile() && column.field->typeIsFile())
         value = m_view.RetrieveBFLIEValueFromDBAtRow(row, *column.field);
     if (IsPartialText(value) && editorState() >= 0) {
         m_view.RetrieveValueFromDBAtRow(row, *column.field, true);

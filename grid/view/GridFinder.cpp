@@ -82,14 +82,13 @@ void UpdateMatchList(QList<int64_t> *rows, QList<int> *columns, int64_t row, int
 
 int GridFinder::shownColumnAtPosition(int position) const
 {
-    return m_view.m_outlets.dbgrid ? m_view.m_outlets.dbgrid->horizontalHeader()->logicalIndex(position)
-                                   : position;
+    return m_view.dbgrid() ? m_view.dbgrid()->horizontalHeader()->logicalIndex(position) : position;
 }
 
 int GridFinder::positionOfIdentifier(const QString &identifier) const
 {
-    for (int p = 0; p < m_view.m_shownColumns.size(); ++p)
-        if (m_view.m_allTableColumns[m_view.m_shownColumns[shownColumnAtPosition(p)]].identifier ==
+    for (int p = 0; p < m_view.shownColumns().size(); ++p)
+        if (m_view.allTableColumns()[m_view.shownColumns()[shownColumnAtPosition(p)]].identifier ==
             identifier)
             return p;
     return -1;
@@ -98,9 +97,9 @@ int GridFinder::positionOfIdentifier(const QString &identifier) const
 QString GridFinder::findCellText(const QVariantMap &row, int position) const
 {
     const int shown = shownColumnAtPosition(position);
-    if (shown < 0 || shown >= m_view.m_shownColumns.size())
+    if (shown < 0 || shown >= m_view.shownColumns().size())
         return QString();
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shown]];
     const QVariant v = row.value(column.identifier);
     if (column.field->typeIsBLOB() || !v.isValid() || IsNullValue(v))
         return QString();
@@ -128,7 +127,7 @@ void GridFinder::processDataforFind()
 {
     m_find.rows.clear();
     m_find.cols.clear();
-    const int columns = static_cast<int>(m_view.m_shownColumns.size());
+    const int columns = static_cast<int>(m_view.shownColumns().size());
     for (int64_t r = 0; r < m_view.numberOfRows(); ++r) {
         const QVariantMap row = m_view.getRowAtIndex(r);
         for (int p = 0; p < columns && p < row.size(); ++p) {
@@ -152,9 +151,9 @@ int64_t GridFinder::findNumber(bool recount)
 void GridFinder::UpdateSearchInfo(const QVariant &value, int position, int64_t row)
 {
     const int shown = shownColumnAtPosition(position);
-    if (shown < 0 || shown >= m_view.m_shownColumns.size())
+    if (shown < 0 || shown >= m_view.shownColumns().size())
         return;
-    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shown]].field;
+    const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[shown]].field;
     if (!(f.typeIsGeometry() && value.toString() == QLatin1String("<null>"))) {
         const QString text = !value.isValid() || IsNullValue(value) ? QString() : value.toString();
         const int64_t count = CountOccurrences(text, m_find.findString, m_find.matchcaseflag);
@@ -170,9 +169,8 @@ void GridFinder::cellValueChanged(const QVariant &oldValue, const QVariant &valu
 {
     if (!m_find.searchBarController || !m_find.searchBarController->isShown())
         return;
-    const int position = m_view.m_outlets.dbgrid
-                             ? m_view.m_outlets.dbgrid->horizontalHeader()->visualIndex(shownColumn)
-                             : shownColumn;
+    const int position =
+        m_view.dbgrid() ? m_view.dbgrid()->horizontalHeader()->visualIndex(shownColumn) : shownColumn;
     m_find.lastUpdateValue = oldValue;
     m_find.lastUpdateRow = row;
     m_find.lastUpdateCol = position;
@@ -190,18 +188,18 @@ void GridFinder::undoCellChange()
 
 void GridFinder::highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position)
 {
-    if (!m_view.m_outlets.dbgrid || !m_view.m_outlets.model)
+    if (!m_view.dbgrid() || !m_view.tableModel())
         return;
     const int shown = shownColumnAtPosition(position);
-    const QModelIndex index = m_view.m_outlets.model->index(static_cast<int>(row), shown);
-    m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_view.m_outlets.dbgrid->scrollTo(index);
+    const QModelIndex index = m_view.tableModel()->index(static_cast<int>(row), shown);
+    m_view.dbgrid()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view.dbgrid()->scrollTo(index);
     m_find.highlightRowIndex = row;
     m_find.highlightColumnIndex = position;
     m_find.highlightStart = start;
     m_find.highlightLength = length;
     if (m_find.highlighter) {
-        if (!m_view.m_isGridView) {
+        if (!m_view.isGridView()) {
             m_view.updateForm();
             focusHitInForm();
         } else {
@@ -210,12 +208,12 @@ void GridFinder::highlightStringInCellWithRange(int64_t start, int64_t length, i
         m_find.highlighter->highlightRange(start, length, shown, row);
         return;
     }
-    if (!m_view.m_isGridView)
+    if (!m_view.isGridView())
         m_view.updateForm();
     // Without the view's highlight the range is shown selected in the cell's editor.
     if (!m_view.isReadOnlyGrid() && m_view.selectedRow() == row) {
-        m_view.m_outlets.dbgrid->edit(index);
-        if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.dbgrid->indexWidget(index))) {
+        m_view.dbgrid()->edit(index);
+        if (auto *line = qobject_cast<QLineEdit *>(m_view.dbgrid()->indexWidget(index))) {
             const int from = static_cast<int>(std::min<int64_t>(start, line->text().size()));
             line->setSelection(from, static_cast<int>(std::min<int64_t>(length, line->text().size() - from)));
         }
@@ -232,9 +230,9 @@ void GridFinder::unhighlightStringInLastCell()
 
 void GridFinder::tellEditorOfCell(int shown, int64_t row, int64_t start, int64_t length)
 {
-    if (shown < 0 || shown >= m_view.m_shownColumns.size() || row < 0)
+    if (shown < 0 || shown >= m_view.shownColumns().size() || row < 0)
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shown]];
     m_view.NotifyEditorToRefreshWithData(m_view.getRowAtIndex(row).value(column.identifier), column.field,
                                          column.identifier, row, start, length);
 }
@@ -272,7 +270,7 @@ void GridFinder::highlightAllMatchedColumnCells(const QString &text, bool matchc
     unhighlightAllCells();
     if (!m_find.highlighter || m_view.numberOfRows() == 0)
         return;
-    for (int p = 0; p < m_view.m_shownColumns.size(); ++p)
+    for (int p = 0; p < m_view.shownColumns().size(); ++p)
         if (columnTitleAt(p).contains(text, matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive))
             for (int64_t r = 0; r < m_view.numberOfRows(); ++r)
                 m_find.highlighter->highlightCellAtColumn(shownColumnAtPosition(p), r);
@@ -281,8 +279,8 @@ void GridFinder::highlightAllMatchedColumnCells(const QString &text, bool matchc
 QString GridFinder::columnTitleAt(int position) const
 {
     const int shown = shownColumnAtPosition(position);
-    return shown >= 0 && shown < m_view.m_shownColumns.size()
-               ? m_view.m_allTableColumns[m_view.m_shownColumns[shown]].title
+    return shown >= 0 && shown < m_view.shownColumns().size()
+               ? m_view.allTableColumns()[m_view.shownColumns()[shown]].title
                : QString();
 }
 
@@ -303,7 +301,7 @@ bool GridFinder::findInRow(int64_t row, int fromPosition, bool backwards, bool p
     const QVariantMap values = m_view.getRowAtIndex(row);
     const Qt::CaseSensitivity cs = m_find.matchcaseflag ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QString &text = m_find.findString;
-    for (int p = fromPosition; backwards ? p >= 0 : p < m_view.m_shownColumns.size();
+    for (int p = fromPosition; backwards ? p >= 0 : p < m_view.shownColumns().size();
          p += backwards ? -1 : 1) {
         const QString cell = findCellText(values, p);
         qsizetype at = -1;
@@ -314,7 +312,7 @@ bool GridFinder::findInRow(int64_t row, int fromPosition, bool backwards, bool p
             at = backwards ? cell.lastIndexOf(text, -1, cs) : cell.indexOf(text, 0, cs);
         if (at >= 0) {
             m_find.currentColIdent =
-                m_view.m_allTableColumns[m_view.m_shownColumns[shownColumnAtPosition(p)]].identifier;
+                m_view.allTableColumns()[m_view.shownColumns()[shownColumnAtPosition(p)]].identifier;
             m_find.rangeStart = at;
             m_find.rangeLength = text.size();
             return true;
@@ -325,10 +323,10 @@ bool GridFinder::findInRow(int64_t row, int fromPosition, bool backwards, bool p
 
 bool GridFinder::Find(const QString &text, int mode, bool matchcase)
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return false;
     setfindString(text, matchcase);
-    if (m_find.lastFindMode == -1 && m_view.m_state != kGridBrowse) {
+    if (m_find.lastFindMode == -1 && m_view.state() != kGridBrowse) {
         m_find.lastFindMode = mode;
         m_view.Post();
         return true;
@@ -340,7 +338,7 @@ bool GridFinder::Find(const QString &text, int mode, bool matchcase)
     const auto follow = [this] {
         m_find.previousRow = PreviousSearchRow(m_find.rows, m_find.currentRow);
         m_find.nextRow = NextSearchRow(m_find.rows, m_find.currentRow);
-        m_view.m_rows.lastClickedRow = m_find.currentRow;
+        m_view.keptRows().lastClickedRow = m_find.currentRow;
     };
     if (mode == 0) {
         m_find.backupRows.clear();
@@ -362,7 +360,7 @@ bool GridFinder::Find(const QString &text, int mode, bool matchcase)
         m_find.currentRow = m_find.rows[k];
         follow();
         m_find.currentColIdent =
-            m_view.m_allTableColumns[m_view.m_shownColumns[shownColumnAtPosition(m_find.cols[k])]].identifier;
+            m_view.allTableColumns()[m_view.shownColumns()[shownColumnAtPosition(m_find.cols[k])]].identifier;
         m_find.rangeStart =
             findCellText(m_view.getRowAtIndex(m_find.currentRow), m_find.cols[k]).indexOf(text, 0, cs);
         m_find.rangeLength = text.size();
@@ -383,7 +381,7 @@ bool GridFinder::Find(const QString &text, int mode, bool matchcase)
         follow();
     }
     unhighlightStringInLastCell();
-    const int last = static_cast<int>(m_view.m_shownColumns.size()) - 1;
+    const int last = static_cast<int>(m_view.shownColumns().size()) - 1;
     const int from = positionOfIdentifier(m_find.currentColIdent);
     if (from < 0 || !findInRow(m_find.currentRow, from, backwards, true)) {
         if (backwards) {
@@ -395,10 +393,10 @@ bool GridFinder::Find(const QString &text, int mode, bool matchcase)
             m_find.currentRow = m_find.nextRow;
             m_find.nextRow = NextSearchRow(m_find.rows, m_find.currentRow);
         }
-        m_view.m_rows.lastClickedRow = m_find.currentRow;
+        m_view.keptRows().lastClickedRow = m_find.currentRow;
         if (!findInRow(m_find.currentRow, backwards ? last : 0, backwards, false))
             m_find.currentColIdent =
-                m_view.m_allTableColumns[m_view.m_shownColumns[shownColumnAtPosition(0)]].identifier;
+                m_view.allTableColumns()[m_view.shownColumns()[shownColumnAtPosition(0)]].identifier;
     }
     highlightStringInCellWithRange(m_find.rangeStart, m_find.rangeLength, m_find.currentRow,
                                    std::max(0, positionOfIdentifier(m_find.currentColIdent)));
@@ -408,27 +406,27 @@ bool GridFinder::Find(const QString &text, int mode, bool matchcase)
 int64_t GridFinder::countColumnTitles(const QString &text, bool matchcase) const
 {
     int64_t n = 0;
-    for (int p = 0; p < m_view.m_shownColumns.size(); ++p)
+    for (int p = 0; p < m_view.shownColumns().size(); ++p)
         n += columnTitleAt(p).contains(text, matchcase ? Qt::CaseSensitive : Qt::CaseInsensitive) ? 1 : 0;
     return n;
 }
 
 bool GridFinder::FindColumn(const QString &text, int mode, bool matchcase)
 {
-    if (m_view.m_state != kGridBrowse) {
+    if (m_view.state() != kGridBrowse) {
         m_view.Post();
-        if (m_view.m_state != kGridBrowse)
+        if (m_view.state() != kGridBrowse)
             return false;
     }
-    const int count = static_cast<int>(m_view.m_shownColumns.size());
-    if (count == 0 || !m_view.m_outlets.dbgrid)
+    const int count = static_cast<int>(m_view.shownColumns().size());
+    if (count == 0 || !m_view.dbgrid())
         return false;
     int s = 0;
-    QHeaderView *header = m_view.m_outlets.dbgrid->horizontalHeader();
+    QHeaderView *header = m_view.dbgrid()->horizontalHeader();
     if (m_find.highlighter && m_find.highlighter->highlightedTableColumn() >= 0)
         s = header->visualIndex(m_find.highlighter->highlightedTableColumn());
-    else if (!m_view.m_outlets.dbgrid->getSelectedTableColumns().isEmpty())
-        s = header->visualIndex(m_view.m_outlets.dbgrid->getSelectedTableColumns().first());
+    else if (!m_view.dbgrid()->getSelectedTableColumns().isEmpty())
+        s = header->visualIndex(m_view.dbgrid()->getSelectedTableColumns().first());
     if (mode == 2)
         s = s == 0 ? count - 1 : s - 1;
     else if (mode == 1)
@@ -452,11 +450,11 @@ bool GridFinder::FindColumn(const QString &text, int mode, bool matchcase)
     const int shown = shownColumnAtPosition(found);
     if (m_find.highlighter)
         m_find.highlighter->setHighlightedTableColumn(shown);
-    if (m_view.m_outlets.model && m_view.m_outlets.model->rowCount() > 0)
-        m_view.m_outlets.dbgrid->scrollTo(
-            m_view.m_outlets.model->index(std::max<int>(0, static_cast<int>(m_view.selectedRow())), shown));
+    if (m_view.tableModel() && m_view.tableModel()->rowCount() > 0)
+        m_view.dbgrid()->scrollTo(
+            m_view.tableModel()->index(std::max<int>(0, static_cast<int>(m_view.selectedRow())), shown));
     if (m_find.highlighter) {
-        if (!m_view.m_isGridView) {
+        if (!m_view.isGridView()) {
             m_view.updateForm();
             m_view.focusFormControl(shown, 0, 0);
         }
@@ -468,7 +466,7 @@ bool GridFinder::FindColumn(const QString &text, int mode, bool matchcase)
 
 int64_t GridFinder::FindResultNumber(const QString &text, bool matchcase, bool isfinddata)
 {
-    if (!m_view.m_dataset || m_view.numberOfRows() == 0)
+    if (!m_view.dataset() || m_view.numberOfRows() == 0)
         return 0;
     if (!isfinddata)
         m_find.findNumber = countColumnTitles(text, matchcase);
@@ -477,7 +475,7 @@ int64_t GridFinder::FindResultNumber(const QString &text, bool matchcase, bool i
 
 bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int mode)
 {
-    if (!m_view.m_dataset || m_find.findNumber == 0)
+    if (!m_view.dataset() || m_find.findNumber == 0)
         return false;
     const Qt::CaseSensitivity cs = m_find.matchcaseflag ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (mode == 1) {
@@ -486,7 +484,7 @@ bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int m
         if (position < 0)
             return false;
         if (m_find.currentRow == m_view.selectedRow()) {
-            const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shown]];
+            const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shown]];
             QString text = findCellText(m_view.getRowAtIndex(m_find.currentRow), position);
             text.replace(m_find.rangeStart, m_find.rangeLength, newValue);
             QVariant value = text;
@@ -499,7 +497,7 @@ bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int m
                 }
                 value = decimal;
             }
-            if (m_view.m_state == kGridBrowse)
+            if (m_view.state() == kGridBrowse)
                 m_view.UpdateState(kGridEdit);
             column.field->editing = true;
             m_view.setObjectValue(value, shown, m_find.currentRow);
@@ -507,20 +505,20 @@ bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int m
             unhighlightStringInLastCell();
             if (m_find.searchBar)
                 m_find.searchBar->updateFindNumber(m_find.findNumber);
-        } else if (m_view.m_outlets.dbgrid && m_view.m_outlets.model) {
-            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
-                m_view.m_outlets.model->index(static_cast<int>(m_find.currentRow), shown),
+        } else if (m_view.dbgrid() && m_view.tableModel()) {
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(
+                m_view.tableModel()->index(static_cast<int>(m_find.currentRow), shown),
                 QItemSelectionModel::ClearAndSelect);
         }
-        if (m_view.m_outlets.dbgrid)
-            m_view.m_outlets.dbgrid->viewport()->update();
+        if (m_view.dbgrid())
+            m_view.dbgrid()->viewport()->update();
         return true;
     }
 
     unhighlightAllCells();
-    m_view.m_rows.lastSelectedRowIndex = -1;
-    const QString table = FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection());
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    m_view.keptRows().lastSelectedRowIndex = -1;
+    const QString table = FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection());
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
     int64_t row = -1;
     QVariantMap before, changed;
     QString assignments;
@@ -547,15 +545,15 @@ bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int m
             assignments.clear();
         }
         const CustomTableColumn &column =
-            m_view.m_allTableColumns[m_view.m_shownColumns[shownColumnAtPosition(m_find.cols[k])]];
+            m_view.allTableColumns()[m_view.shownColumns()[shownColumnAtPosition(m_find.cols[k])]];
         QString text = findCellText(before, m_find.cols[k]);
         text.replace(oldValue, newValue, cs);
-        m_view.m_dataset->getEditedCellInGrid().append(
+        m_view.dataset()->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
                         {QStringLiteral("colIdent"), column.identifier}});
         assignments +=
-            QStringLiteral(" %1=%2,").arg(FormatIdent(column.field->name(), m_view.m_dataset->connection()),
-                                          FormatValue(text, m_view.m_dataset->connection()));
+            QStringLiteral(" %1=%2,").arg(FormatIdent(column.field->name(), m_view.dataset()->connection()),
+                                          FormatValue(text, m_view.dataset()->connection()));
         changed.insert(column.identifier, text);
     }
     finishRow();
@@ -566,8 +564,8 @@ bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int m
     m_view.UpdateState(kGridBatchEdit);
     refreshFindCount();
     unhighlightStringInLastCell();
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->reloadData();
+    if (m_view.tableModel())
+        m_view.tableModel()->reloadData();
     return true;
 }
 
@@ -613,9 +611,9 @@ QString &lastSearchTarget()
 
 void GridFinder::FindPrompt(const QString *text, bool ask)
 {
-    if (m_view.m_state != kGridBrowse) {
+    if (m_view.state() != kGridBrowse) {
         m_view.Post();
-        if (m_view.m_state != kGridBrowse)
+        if (m_view.state() != kGridBrowse)
             return;
     }
     QString target = text ? *text : lastSearchTarget();
@@ -637,22 +635,22 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
     const auto notFound = [this] {
         auto *box = NewSheet(QMessageBox::Information, Localized(QStringLiteral("find")),
                              Localized(QStringLiteral("notFound")), QString(), QMessageBox::NoButton,
-                             m_view.m_callbackView ? m_view.m_callbackView->window() : nullptr);
+                             m_view.callbackView() ? m_view.callbackView()->window() : nullptr);
         box->setObjectName(QStringLiteral("notFound"));
         box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
         box->open();
     };
     const int64_t rows = m_view.numberOfRows();
-    if (!m_view.m_dataset || !m_view.m_outlets.dbgrid || target.isEmpty() || rows == 0) {
+    if (!m_view.dataset() || !m_view.dbgrid() || target.isEmpty() || rows == 0) {
         notFound();
         return;
     }
     // Positions (display order) of the columns taking part, with their row-buffer column.
     QList<QPair<int, int>> columns;
-    const QList<DatasetFieldRef> &fields = m_view.m_dataset->fieldsInOrder();
-    for (int p = 0; p < m_view.m_shownColumns.size(); ++p) {
+    const QList<DatasetFieldRef> &fields = m_view.dataset()->fieldsInOrder();
+    for (int p = 0; p < m_view.shownColumns().size(); ++p) {
         const CustomTableColumn &column =
-            m_view.m_allTableColumns[m_view.m_shownColumns[shownColumnAtPosition(p)]];
+            m_view.allTableColumns()[m_view.shownColumns()[shownColumnAtPosition(p)]];
         if (!column.field->typeIsBLOB())
             columns.append({p, static_cast<int>(fields.indexOf(column.field))});
     }
@@ -664,9 +662,9 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
     int64_t row = 0;
     qsizetype column = 0;
     const int64_t selected = m_view.selectedRow();
-    if (m_view.m_outlets.dbgrid->editedColumn() >= 0 && selected >= 0) {
+    if (m_view.dbgrid()->editedColumn() >= 0 && selected >= 0) {
         const int position =
-            m_view.m_outlets.dbgrid->horizontalHeader()->visualIndex(m_view.m_outlets.dbgrid->editedColumn());
+            m_view.dbgrid()->horizontalHeader()->visualIndex(m_view.dbgrid()->editedColumn());
         row = selected;
         column = 0;
         while (column < columns.size() && columns[column].first <= position)
@@ -682,7 +680,7 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
         notFound();
         return;
     }
-    const QByteArray pattern = cStringFromString(target, m_view.m_encoding, nullptr);
+    const QByteArray pattern = cStringFromString(target, m_view.encoding(), nullptr);
     const HorspoolStringSearcher searcher(pattern.constData(), static_cast<size_t>(pattern.size()));
     const int64_t startRow = row;
     const qsizetype startColumn = column;
@@ -691,8 +689,8 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
         QString cellText;
         bool hit = false;
         {
-            std::lock_guard<std::mutex> lock(m_view.m_dataset->rowLock());
-            const tabu_table *table = m_view.m_dataset->gridData();
+            std::lock_guard<std::mutex> lock(m_view.dataset()->rowLock());
+            const tabu_table *table = m_view.dataset()->gridData();
             const int buffer = columns[column].second;
             if (static_cast<uint64_t>(row) < table->row_count && buffer >= 0 &&
                 static_cast<uint32_t>(buffer) < table->column_count) {
@@ -700,26 +698,25 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
                 const char *bytes = raw->values[buffer];
                 if (bytes &&
                     searcher.findWithinCharString(bytes, static_cast<size_t>(raw->lengths[buffer]))) {
-                    cellText = m_view.m_dataset->connection()->stringWithCString(bytes, raw->lengths[buffer]);
+                    cellText = m_view.dataset()->connection()->stringWithCString(bytes, raw->lengths[buffer]);
                     hit = cellText.contains(target, Qt::CaseInsensitive);
                 }
             }
         }
         if (hit) {
             const int shown = shownColumnAtPosition(columns[column].first);
-            const QModelIndex index = m_view.m_outlets.model->index(static_cast<int>(row), shown);
-            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(index,
-                                                                       QItemSelectionModel::ClearAndSelect);
+            const QModelIndex index = m_view.tableModel()->index(static_cast<int>(row), shown);
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             if (m_view.selectedRow() == row && !m_view.isReadOnlyGrid() &&
                 m_view.shouldEditTableColumn(shown, row)) {
-                m_view.m_outlets.dbgrid->edit(index);
-                if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.dbgrid->indexWidget(index))) {
+                m_view.dbgrid()->edit(index);
+                if (auto *line = qobject_cast<QLineEdit *>(m_view.dbgrid()->indexWidget(index))) {
                     const qsizetype at = line->text().indexOf(target, 0, Qt::CaseInsensitive);
                     if (at >= 0)
                         line->setSelection(static_cast<int>(at), static_cast<int>(target.size()));
                 }
             }
-            m_view.m_outlets.dbgrid->scrollTo(index);
+            m_view.dbgrid()->scrollTo(index);
             if (wrapped)
                 QApplication::beep();
             return;

@@ -71,41 +71,40 @@ GridPickers::~GridPickers() = default;
 // A picker opened for a cell edits the selected row: the cell becomes the current one.
 void GridPickers::selectCell(int shownColumn, int64_t row)
 {
-    if (m_view.m_outlets.dbgrid && m_view.m_outlets.model && row != m_view.selectedRow())
-        m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
-            m_view.m_outlets.model->index(static_cast<int>(row), shownColumn),
+    if (m_view.dbgrid() && m_view.tableModel() && row != m_view.selectedRow())
+        m_view.dbgrid()->selectionModel()->setCurrentIndex(
+            m_view.tableModel()->index(static_cast<int>(row), shownColumn),
             QItemSelectionModel::ClearAndSelect);
 }
 
 QRect GridPickers::pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const
 {
-    if (!m_view.m_isGridView && shownColumn >= 0 && shownColumn < m_view.m_outlets.formControls.size()) {
-        QWidget *control = m_view.m_outlets.formControls[shownColumn];
+    if (!m_view.isGridView() && shownColumn >= 0 && shownColumn < m_view.formControls().size()) {
+        QWidget *control = m_view.formControls()[shownColumn];
         *anchorView = control;
         return control->rect();
     }
-    *anchorView = m_view.m_outlets.dbgrid ? m_view.m_outlets.dbgrid->viewport() : nullptr;
-    return m_view.m_outlets.dbgrid && m_view.m_outlets.model
-               ? m_view.m_outlets.dbgrid->visualRect(
-                     m_view.m_outlets.model->index(static_cast<int>(row), shownColumn))
+    *anchorView = m_view.dbgrid() ? m_view.dbgrid()->viewport() : nullptr;
+    return m_view.dbgrid() && m_view.tableModel()
+               ? m_view.dbgrid()->visualRect(m_view.tableModel()->index(static_cast<int>(row), shownColumn))
                : QRect();
 }
 
 void GridPickers::setDatetime(int shownColumn, int64_t row)
 {
-    if (!m_view.m_dataset || shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+    if (!m_view.dataset() || shownColumn < 0 || shownColumn >= m_view.shownColumns().size() ||
         m_state.controlWindowOpened)
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     int type = 0;
     QString pattern;
     if (!DatetimePickerKind(*column.field, &type, &pattern))
         return;
     QVariant value;
-    if (m_view.m_isGridView) {
+    if (m_view.isGridView()) {
         selectCell(shownColumn, row);
         value = m_view.getRowAtIndex(row).value(column.identifier);
-    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn))) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.formControls().value(shownColumn))) {
         value = line->text();
         row = m_view.selectedRow();
     }
@@ -121,20 +120,20 @@ void GridPickers::setDatetime(int shownColumn, int64_t row)
 void GridPickers::datetimePickerSetDatetimeValue(DatetimePicker *picker, const QDateTime &date)
 {
     const int shownColumn = picker->column();
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() || !m_view.dataset())
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     const QString text = DatetimePickerText(*column.field, date);
     if (text.isEmpty())
         return;
     column.field->editing = true;
     m_view.setObjectValue(text, shownColumn, picker->row());
-    if (!m_view.m_isGridView)
-        if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn)))
+    if (!m_view.isGridView())
+        if (auto *line = qobject_cast<QLineEdit *>(m_view.formControls().value(shownColumn)))
             line->setText(text);
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->viewport()->update();
-    if (m_view.m_state == kGridBrowse)
+    if (m_view.dbgrid())
+        m_view.dbgrid()->viewport()->update();
+    if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
 }
 
@@ -145,10 +144,10 @@ void GridPickers::datetimePickerWillClose(DatetimePicker *)
 
 const QStringList &GridPickers::directoryOptions()
 {
-    if (m_state.directoryOptionsFetched || !m_view.m_dataset || !m_view.m_dataset->connection())
+    if (m_state.directoryOptionsFetched || !m_view.dataset() || !m_view.dataset()->connection())
         return m_state.directoryOptions;
     m_state.directoryOptionsFetched = true;
-    SQLConnection *connection = m_view.m_dataset->connection();
+    SQLConnection *connection = m_view.dataset()->connection();
     std::unique_ptr<SQLResult> result = connection->queryString(
         QStringLiteral("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"));
     if (!result)
@@ -161,16 +160,16 @@ const QStringList &GridPickers::directoryOptions()
 
 void GridPickers::setFile(int shownColumn, int64_t row)
 {
-    if (!m_view.isOracle() || shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+    if (!m_view.isOracle() || shownColumn < 0 || shownColumn >= m_view.shownColumns().size() ||
         m_state.controlWindowOpened)
         return;
     const QStringList &directories = directoryOptions();
     m_state.controlWindowOpened = true;
-    if (!m_view.m_isGridView)
+    if (!m_view.isGridView())
         row = m_view.selectedRow();
     else
         selectCell(shownColumn, row);
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     const QVariant value = m_view.getRowAtIndex(row).value(column.identifier);
     const FileObject file = value.userType() == qMetaTypeId<FileObject>()
                                 ? value.value<FileObject>()
@@ -185,9 +184,9 @@ void GridPickers::setFile(int shownColumn, int64_t row)
 void GridPickers::fileSelectionChose(FileSelection *picker, const FileObject &file)
 {
     const int shownColumn = picker->column();
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() || !m_view.dataset())
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     SQLDatasetField &f = *column.field;
     const QVariant value = QVariant::fromValue(file);
     f.edited = true;
@@ -204,9 +203,9 @@ void GridPickers::removeFilePane()
 
 void GridPickers::formButtonClicked(int shownColumn)
 {
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size())
         return;
-    const SQLDatasetField &f = *m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]].field;
+    const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field;
     if (f.typeIsFile())
         setFile(shownColumn, m_view.selectedRow());
     else if (f.typeIsSet())
@@ -217,20 +216,20 @@ void GridPickers::formButtonClicked(int shownColumn)
 
 void GridPickers::setSelection(int shownColumn, int64_t row)
 {
-    if (!m_view.m_dataset || shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() ||
+    if (!m_view.dataset() || shownColumn < 0 || shownColumn >= m_view.shownColumns().size() ||
         m_state.controlWindowOpened)
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
     if (!column.field->typeIsSet())
         return;
     QStringList quoted;
     for (const QString &member : column.field->enumValues())
         quoted << QStringLiteral("'%1'").arg(addEscapeCharacter(member));
     QString value;
-    if (m_view.m_isGridView) {
+    if (m_view.isGridView()) {
         selectCell(shownColumn, row);
         value = m_view.getRowAtIndex(row).value(column.identifier).toString();
-    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.m_outlets.formControls.value(shownColumn))) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_view.formControls().value(shownColumn))) {
         value = line->text();
         row = m_view.selectedRow();
     }
@@ -245,11 +244,11 @@ void GridPickers::setSelection(int shownColumn, int64_t row)
 
 void GridPickers::setSelectionChose(int shownColumn, int64_t row, const QString &value)
 {
-    if (shownColumn < 0 || shownColumn >= m_view.m_shownColumns.size() || !m_view.m_dataset)
+    if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() || !m_view.dataset())
         return;
-    const CustomTableColumn &column = m_view.m_allTableColumns[m_view.m_shownColumns[shownColumn]];
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->commitEditing();
+    const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[shownColumn]];
+    if (m_view.dbgrid())
+        m_view.dbgrid()->commitEditing();
     column.field->editing = true;
     m_view.setObjectValue(value, shownColumn, row);
     pickerDidWrite();
@@ -258,11 +257,11 @@ void GridPickers::setSelectionChose(int shownColumn, int64_t row, const QString 
 // A picker wrote into the selected row: the row shows it and the grid is in edit state.
 void GridPickers::pickerDidWrite()
 {
-    if (!m_view.m_isGridView)
+    if (!m_view.isGridView())
         m_view.updateForm();
-    else if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->viewport()->update();
-    if (m_view.m_state == kGridBrowse)
+    else if (m_view.dbgrid())
+        m_view.dbgrid()->viewport()->update();
+    if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
 }
 
@@ -299,9 +298,9 @@ void GridPickers::chooseForeignValue(int shownColumn, int64_t row)
 {
     const CustomTableColumn *column = m_view.tableColumnAt(shownColumn);
     RecordValueSelectionController *picker = column ? foreignKeyPickerForColumn(column->identifier) : nullptr;
-    if (!picker || m_state.controlWindowOpened || m_view.m_resultViewType == kResultViewForeignKeyPicker)
+    if (!picker || m_state.controlWindowOpened || m_view.resultViewType() == kResultViewForeignKeyPicker)
         return;
-    if (m_view.m_isGridView)
+    if (m_view.isGridView())
         selectCell(shownColumn, row);
     else
         row = m_view.selectedRow();
@@ -311,12 +310,12 @@ void GridPickers::chooseForeignValue(int shownColumn, int64_t row)
 void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)
 {
     const int64_t row = m_view.selectedRow();
-    if (row < 0 || !m_view.m_dataset)
+    if (row < 0 || !m_view.dataset())
         return;
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->abortEditing();
+    if (m_view.dbgrid())
+        m_view.dbgrid()->abortEditing();
     for (auto it = byColumn.constBegin(); it != byColumn.constEnd(); ++it) {
-        for (const CustomTableColumn &column : m_view.m_allTableColumns) {
+        for (const CustomTableColumn &column : m_view.allTableColumns()) {
             if (column.identifier != it.key() || !column.field)
                 continue;
             SQLDatasetField &f = *column.field;
@@ -325,8 +324,8 @@ void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)
             f.editing = false;
             m_view.putIntoCurrentRow(column.identifier, it.value(), row);
             // The pane shows the value when it shows this column.
-            if (m_view.m_outlets.editor &&
-                m_view.m_outlets.editor->getEditorSynchronization()->editingColumn() == column.identifier)
+            if (m_view.editor() &&
+                m_view.editor()->getEditorSynchronization()->editingColumn() == column.identifier)
                 m_view.NotifyEditorToChangeWithData(it.value());
         }
     }

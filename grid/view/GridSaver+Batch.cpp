@@ -38,11 +38,11 @@ const QString kRowIndex = QStringLiteral("rowIndex");
 
 void GridSaver::updateSQLInBatchUpdate()
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return;
-    for (const QVariant &entry : m_view.m_dataset->getContentForBatchUpdate()) {
+    for (const QVariant &entry : m_view.dataset()->getContentForBatchUpdate()) {
         const QVariantMap e = entry.toMap();
-        if (e.value(kIndex).toLongLong() != m_view.m_rows.lastSelectedRowIndex)
+        if (e.value(kIndex).toLongLong() != m_view.keptRows().lastSelectedRowIndex)
             continue;
         if (e.value(kInsert).toBool())
             RunInsertStatement();
@@ -56,7 +56,7 @@ void GridSaver::saveBatch()
 {
     if (m_saving.threadIsRunning)
         return; // one batch thread at a time over the one list
-    if (m_view.m_resultViewType == kResultViewQuery)
+    if (m_view.resultViewType() == kResultViewQuery)
         updateSQLInBatchUpdate();
     setBeginTransaction();
     m_view.UpdateState(kGridBusy);
@@ -71,15 +71,15 @@ void GridSaver::saveBatch()
         std::shared_ptr<GridStatement> bound;
     };
     std::vector<Step> steps;
-    for (const QVariant &entry : m_view.m_dataset->getContentForBatchUpdate()) {
+    for (const QVariant &entry : m_view.dataset()->getContentForBatchUpdate()) {
         const QVariantMap e = entry.toMap();
         Step step{e.value(kSql).toString(), nullptr};
         if (e.value(kBindSql).userType() == qMetaTypeId<GridStatement>())
             step.bound = std::make_shared<GridStatement>(e.value(kBindSql).value<GridStatement>());
         steps.push_back(std::move(step));
     }
-    std::shared_ptr<SQLExecuter> executer = m_view.m_sqlExecuter;
-    std::shared_ptr<SQLDataset> dataset = m_view.m_dataset;
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
     SQLConnection *connection = dataset->connection();
     noteTransactionStart();
     // On a connection that commits each statement, one save is still one transaction: all its rows
@@ -136,8 +136,8 @@ void GridSaver::saveBatch()
         RunOnMainThreadAndWait([self, result, executer, dataset] {
             if (!self)
                 return;
-            self->m_saver.m_saving.threadIsRunning = false;
-            self->m_saver.AfterBatchQueryString(*result);
+            self->saver().m_saving.threadIsRunning = false;
+            self->saver().AfterBatchQueryString(*result);
         });
     }).detach();
 }
@@ -146,9 +146,9 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
 {
     m_view.setProcessing(false);
     m_view.setSQLTextFieldString(result.sql);
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
-    QList<QVariantMap> &edited = m_view.m_dataset->getEditedCellInGrid();
-    SQLConnection *connection = m_view.m_dataset->connection();
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
+    SQLConnection *connection = m_view.dataset()->connection();
     const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
     // Rows sent into a session that was lost meanwhile are not saved: they stay pending.
     const bool lostNow = result.lossesAfter != result.lossesBefore;
@@ -158,7 +158,7 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
     const int64_t failing = result.lastErrorIndex >= 0
                                 ? batch.value(result.lastErrorIndex).toMap().value(kIndex).toLongLong()
                                 : -1;
-    QList<QVariantMap> &all = m_view.m_dataset->getAllValues();
+    QList<QVariantMap> &all = m_view.dataset()->getAllValues();
     if (result.lastErrorIndex >= 0 || lostNow) {
         // The entries that ran are done: their marks go, and the snapshot takes their saved values.
         for (int i = 0; i < ran; ++i) {
@@ -188,16 +188,16 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
         if (m_saving.showErrorMsgForThread) {
             m_view.showSaveError(message);
         }
-        m_view.m_rows.lastClickedRow = -1;
+        m_view.keptRows().lastClickedRow = -1;
         if (m_saving.shouldInsertOneRow) {
             m_view.removeLastRow();
             m_saving.shouldInsertOneRow = false;
         }
-        if (m_view.m_outlets.model)
-            m_view.m_outlets.model->reloadData();
-        if (m_view.m_outlets.dbgrid && failing >= 0 && failing < m_view.numberOfRows())
-            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
-                m_view.m_outlets.model->index(static_cast<int>(failing), 0),
+        if (m_view.tableModel())
+            m_view.tableModel()->reloadData();
+        if (m_view.dbgrid() && failing >= 0 && failing < m_view.numberOfRows())
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(
+                m_view.tableModel()->index(static_cast<int>(failing), 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (m_saving.willCloseWindow) {
             if (m_saving.showErrorMsgForThread)
@@ -214,8 +214,8 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
         m_view.UpdateState(kGridInsert);
         m_saving.shouldInsertOneRow = false;
     } else {
-        if (m_view.m_outlets.model)
-            m_view.m_outlets.model->reloadData();
+        if (m_view.tableModel())
+            m_view.tableModel()->reloadData();
         m_view.UpdateState(kGridBrowse);
     }
     m_view.ResetFields();
@@ -229,7 +229,7 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
 QStringList GridSaver::cellsOfRow(int64_t row) const
 {
     QStringList cells;
-    for (const QVariantMap &c : m_view.m_dataset->getEditedCellInGrid())
+    for (const QVariantMap &c : m_view.dataset()->getEditedCellInGrid())
         if (c.value(kRowIndex).toLongLong() == row)
             cells.append(c.value(QStringLiteral("colIdent")).toString());
     return cells;
@@ -237,9 +237,9 @@ QStringList GridSaver::cellsOfRow(int64_t row) const
 
 void GridSaver::noteTransactionStart()
 {
-    if (m_saving.sentUncommitted.isEmpty() && !m_saving.needCommit && m_view.m_dataset &&
-        m_view.m_dataset->connection())
-        m_saving.transactionMark = m_view.m_dataset->connection()->transactionLosses();
+    if (m_saving.sentUncommitted.isEmpty() && !m_saving.needCommit && m_view.dataset() &&
+        m_view.dataset()->connection())
+        m_saving.transactionMark = m_view.dataset()->connection()->transactionLosses();
 }
 
 // A change sent into the open transaction, kept until COMMIT or ROLLBACK: if the session is lost
@@ -253,7 +253,7 @@ void GridSaver::noteSentChange(QVariantMap entry, const QStringList &cells, uint
 
 bool GridSaver::takeBackLostChanges()
 {
-    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     if (!connection)
         return false;
     const uint64_t losses = connection->transactionLosses();
@@ -272,12 +272,12 @@ bool GridSaver::takeBackLostChanges()
         m_saving.needCommit = false; // the transaction is gone: nothing is left to commit
     if (back.isEmpty())
         return true;
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
-    QList<QVariantMap> &all = m_view.m_dataset->getAllValues();
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    QList<QVariantMap> &all = m_view.dataset()->getAllValues();
     if (all.isEmpty())
         for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
             all.append(m_view.getRowAtIndex(i));
-    QList<QVariantMap> &edited = m_view.m_dataset->getEditedCellInGrid();
+    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
     for (qsizetype i = back.size() - 1; i >= 0; --i) {
         QVariantMap e = back[i].toMap();
         const int64_t row = e.value(kIndex).toLongLong();
@@ -291,8 +291,8 @@ bool GridSaver::takeBackLostChanges()
         batch.prepend(e);
     }
     m_view.UpdateState(kGridBatchEdit);
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->reloadData();
+    if (m_view.tableModel())
+        m_view.tableModel()->reloadData();
     return true;
 }
 
@@ -303,7 +303,7 @@ void GridSaver::removeBatchUpdateRows(int64_t row)
 
 void GridSaver::cancelBatch()
 {
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
     const int64_t shown = m_view.selectedRow();
     int64_t removed = 0;
     for (const QVariant &entry : batch) {
@@ -317,29 +317,29 @@ void GridSaver::cancelBatch()
         } else {
             const QVariantMap old = e.value(kDict).toMap();
             m_view.setRowAtIndex(old, index);
-            m_view.m_rows.lastSelectedRow = old;
-            m_view.m_rows.lastSelectedRowIndex = index;
+            m_view.keptRows().lastSelectedRow = old;
+            m_view.keptRows().lastSelectedRowIndex = index;
         }
     }
     batch.clear();
-    m_view.m_dataset->getEditedCellInGrid().clear();
-    m_view.m_finder.restoreMatchListAfterCancel();
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->clearSelection();
+    m_view.dataset()->getEditedCellInGrid().clear();
+    m_view.finder().restoreMatchListAfterCancel();
+    if (m_view.dbgrid())
+        m_view.dbgrid()->clearSelection();
     m_view.UpdateState(kGridBrowse);
-    if (m_view.m_outlets.model)
-        m_view.m_outlets.model->reloadData();
-    if (m_view.m_outlets.dbgrid && m_view.numberOfRows() > 0)
-        m_view.m_outlets.dbgrid->scrollToBottom();
-    if (!m_view.m_isGridView) {
+    if (m_view.tableModel())
+        m_view.tableModel()->reloadData();
+    if (m_view.dbgrid() && m_view.numberOfRows() > 0)
+        m_view.dbgrid()->scrollToBottom();
+    if (!m_view.isGridView()) {
         // The form shows a row: the one it showed with its old values, else the first, else none.
         if (m_view.numberOfRows() == 0)
             m_view.initToForm();
         else if (removed > 0 || shown < 0 || shown >= m_view.numberOfRows())
             m_view.FirstRow();
-        else if (m_view.m_outlets.dbgrid)
-            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
-                m_view.m_outlets.model->index(static_cast<int>(shown), 0),
+        else if (m_view.dbgrid())
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(
+                m_view.tableModel()->index(static_cast<int>(shown), 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }

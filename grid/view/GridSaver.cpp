@@ -54,12 +54,12 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
 {
     QList<GridStatementColumn> columns;
     const bool batch =
-        m_view.m_state == kGridBatchEdit && !m_view.m_dataset->getContentForBatchUpdate().isEmpty();
+        m_view.state() == kGridBatchEdit && !m_view.dataset()->getContentForBatchUpdate().isEmpty();
     if (batch && row)
-        *row = m_view.getRowAtIndex(m_view.m_rows.lastSelectedRowIndex);
-    SQLConnection *connection = m_view.m_dataset->connection();
-    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
-        if (m_view.isOracle() && m_view.m_dataset->isInternalField(*f))
+        *row = m_view.getRowAtIndex(m_view.keptRows().lastSelectedRowIndex);
+    SQLConnection *connection = m_view.dataset()->connection();
+    for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
+        if (m_view.isOracle() && m_view.dataset()->isInternalField(*f))
             continue;
         if (!f->edited && !batch)
             continue;
@@ -67,9 +67,8 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
         if (forInsert && !m_view.isOracle() && f->autoincrement && !f->edited)
             continue;
         if (batch) {
-            const QList<bool> fetched = m_view.m_fetchedBlobValue.value(f->composedName);
-            if (m_view.leavesLargeValuesOut() && m_view.m_fetchedBlobValue.contains(f->composedName) &&
-                !fetched.value(static_cast<qsizetype>(m_view.m_rows.lastSelectedRowIndex), false))
+            if (m_view.leavesLargeValuesOut() &&
+                m_view.isValueLeftOut(f->composedName, m_view.keptRows().lastSelectedRowIndex))
                 continue;
             f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
         }
@@ -82,7 +81,7 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
         c.bindType = static_cast<int>(f->getTypeIDOfAPI());
         c.nchar = f->getIsNCharType();
         c.objectType = f->typeIsNTY();
-        c.sqlText = takesTextAsSql(*f, m_view.m_editMode, batch);
+        c.sqlText = takesTextAsSql(*f, m_view.editMode(), batch);
         columns.append(c);
     }
     return columns;
@@ -91,15 +90,15 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
 // Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
 bool GridSaver::identifiesOneRowOnly(const QVariantMap *row) const
 {
-    if (DatasetFieldRef rowid = m_view.m_dataset->fieldNamed(OracleExtraColumn_ROWID)) {
+    if (DatasetFieldRef rowid = m_view.dataset()->fieldNamed(OracleExtraColumn_ROWID)) {
         const QVariant value = row ? row->value(rowid->composedName, KNullValue()) : rowid->oldvalue;
         if (value.isValid() && !IsNullValue(value))
             return true;
     }
     int keys = 0;
-    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder())
+    for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder())
         keys += f->primarykey ? 1 : 0;
-    return keys > 0 && keys >= m_view.m_dataset->tablesPriKeyDeg().value(m_view.m_dataset->tablePath(), 0);
+    return keys > 0 && keys >= m_view.dataset()->tablesPriKeyDeg().value(m_view.dataset()->tablePath(), 0);
 }
 
 namespace {
@@ -122,29 +121,29 @@ void SetBatchStatementOfRow(QVariantList &batch, int64_t row, const GridStatemen
 
 bool GridSaver::RunUpdateStatement()
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return false;
     QVariantMap batchRow;
     const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, false);
     GridRowStatements builder;
-    builder.connection = m_view.m_dataset->connection();
+    builder.connection = m_view.dataset()->connection();
     builder.form = m_view.isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
-    const QString table = FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection());
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
-    if (m_view.m_state == kGridBatchEdit && !batch.isEmpty()) {
-        const QList<QVariantMap> &before = m_view.m_dataset->getAllValues();
-        const QVariantMap old =
-            m_view.m_rows.lastSelectedRowIndex >= 0 && m_view.m_rows.lastSelectedRowIndex < before.size()
-                ? before[m_view.m_rows.lastSelectedRowIndex]
-                : QVariantMap();
+    const QString table = FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection());
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
+        const QList<QVariantMap> &before = m_view.dataset()->getAllValues();
+        const QVariantMap old = m_view.keptRows().lastSelectedRowIndex >= 0 &&
+                                        m_view.keptRows().lastSelectedRowIndex < before.size()
+                                    ? before[m_view.keptRows().lastSelectedRowIndex]
+                                    : QVariantMap();
         const GridStatement statement =
-            builder.update(table, columns, m_view.m_dataset->GetWhereStringForRow(old));
+            builder.update(table, columns, m_view.dataset()->GetWhereStringForRow(old));
         if (statement.isEmpty())
             return false;
-        SetBatchStatementOfRow(batch, m_view.m_rows.lastSelectedRowIndex, statement);
+        SetBatchStatementOfRow(batch, m_view.keptRows().lastSelectedRowIndex, statement);
         return false;
     }
-    const QString where = m_view.m_dataset->GetWhereString();
+    const QString where = m_view.dataset()->GetWhereString();
     const GridStatement statement = builder.update(table, columns, where);
     if (statement.isEmpty())
         return false;
@@ -155,23 +154,23 @@ bool GridSaver::RunUpdateStatement()
 
 bool GridSaver::RunInsertStatement()
 {
-    if (!m_view.m_dataset)
+    if (!m_view.dataset())
         return false;
     QVariantMap batchRow;
     const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, true);
     GridRowStatements builder;
-    builder.connection = m_view.m_dataset->connection();
-    const int serverType = m_view.m_dataset->connection() ? m_view.m_dataset->connection()->serverType() : 0;
+    builder.connection = m_view.dataset()->connection();
+    const int serverType = m_view.dataset()->connection() ? m_view.dataset()->connection()->serverType() : 0;
     builder.form = m_view.isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
     builder.returningRowid = m_view.isOracle();
     builder.returningAll = serverType == kServerTypePostgreSQL;
     const GridStatement statement =
-        builder.insert(FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection()), columns);
+        builder.insert(FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection()), columns);
     if (statement.isEmpty())
         return false;
-    QVariantList &batch = m_view.m_dataset->getContentForBatchUpdate();
-    if (m_view.m_state == kGridBatchEdit && !batch.isEmpty()) {
-        SetBatchStatementOfRow(batch, m_view.m_rows.lastSelectedRowIndex, statement);
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
+        SetBatchStatementOfRow(batch, m_view.keptRows().lastSelectedRowIndex, statement);
         return false;
     }
     return startSave(statement, false, QString());
@@ -207,10 +206,10 @@ QString OracleDateTimeConversion(const SQLDatasetField &f)
 
 QString GridSaver::dateTimeFormatValue(const SQLDatasetField &f) const
 {
-    const FormatContext *context = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    const FormatContext *context = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     if (IsNullValue(f.oldvalue))
         return FormatValue(f.oldvalue, context);
-    const QString value = m_view.m_editMode == 1 && f.oldvalue.userType() == QMetaType::QString
+    const QString value = m_view.editMode() == 1 && f.oldvalue.userType() == QMetaType::QString
                               ? f.oldvalue.toString()
                               : FormatValue(f.oldvalue, context);
     const QString conversion = OracleDateTimeConversion(f);
@@ -221,15 +220,15 @@ QString GridSaver::dateTimeFormatValue(const SQLDatasetField &f) const
 QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, bool forInsert)
 {
     QList<GridStatementColumn> columns;
-    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+    for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
         f->oldvalue = row.value(f->composedName, KNullValue());
-        if ((m_view.isOracle() && m_view.m_dataset->isInternalField(*f)) ||
+        if ((m_view.isOracle() && m_view.dataset()->isInternalField(*f)) ||
             (forInsert && !m_view.isOracle() && f->autoincrement))
             continue;
         GridStatementColumn c;
-        c.reference = f->getUpdatePathUsingConnection(m_view.m_dataset->connection());
+        c.reference = f->getUpdatePathUsingConnection(m_view.dataset()->connection());
         c.value = f->oldvalue;
-        c.sqlText = m_view.m_editMode == 1;
+        c.sqlText = m_view.editMode() == 1;
         if (m_view.isOracle())
             c.conversion = OracleDateTimeConversion(*f);
         columns.append(c);
@@ -241,30 +240,30 @@ QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, b
 // as literals. The fields' old values become the row's, which the WHERE reads.
 QString GridSaver::getUpdateStatementForRow(int64_t i)
 {
-    if (!m_view.m_dataset || i < 0 || i >= m_view.numberOfRows())
+    if (!m_view.dataset() || i < 0 || i >= m_view.numberOfRows())
         return QString("");
     const QVariantMap row = m_view.getRowAtIndex(i);
     const QList<GridStatementColumn> columns = copiedRowColumns(row, false);
     GridRowStatements builder;
-    builder.connection = m_view.m_dataset->connection();
+    builder.connection = m_view.dataset()->connection();
     const QString where =
-        m_view.isOracle() ? m_view.m_dataset->GetWhereString() : m_view.m_dataset->GetWhereStringForRow(row);
+        m_view.isOracle() ? m_view.dataset()->GetWhereString() : m_view.dataset()->GetWhereStringForRow(row);
     return builder
-        .update(FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection()), columns, where)
+        .update(FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection()), columns, where)
         .text;
 }
 
 QString GridSaver::getInsertStatementForRow(int64_t i)
 {
-    if (!m_view.m_dataset || i < 0 || i >= m_view.numberOfRows())
+    if (!m_view.dataset() || i < 0 || i >= m_view.numberOfRows())
         return QString("");
     const QList<GridStatementColumn> columns = copiedRowColumns(m_view.getRowAtIndex(i), true);
     GridRowStatements builder;
-    builder.connection = m_view.m_dataset->connection();
-    builder.returningAll = m_view.m_dataset->connection() &&
-                           m_view.m_dataset->connection()->serverType() == kServerTypePostgreSQL;
+    builder.connection = m_view.dataset()->connection();
+    builder.returningAll = m_view.dataset()->connection() &&
+                           m_view.dataset()->connection()->serverType() == kServerTypePostgreSQL;
     return builder
-        .insert(FormatIdent2(m_view.m_dataset->tablePath(), m_view.m_dataset->connection()), columns)
+        .insert(FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection()), columns)
         .text;
 }
 
@@ -274,13 +273,13 @@ bool GridSaver::startSave(const GridStatement &statement, bool isUpdate, const Q
     // The row as a batch entry, should its transaction be lost after the save.
     QVariantMap old;
     QStringList cells;
-    for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
+    for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
         old.insert(f->composedName, f->oldvalue);
         if (f->edited)
             cells.append(f->composedName);
     }
     m_saving.savingEntry = {
-        {QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_view.m_rows.lastSelectedRowIndex)},
+        {QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_view.keptRows().lastSelectedRowIndex)},
         {QStringLiteral("insert"), !isUpdate},
         {QStringLiteral("sql"), statement.text},
         {QStringLiteral("cells"), cells}};
@@ -304,8 +303,8 @@ void GridSaver::queryStringThread(const std::shared_ptr<GridStatement> &statemen
     auto result = std::make_shared<SaveResult>();
     result->sql = statement->text;
     result->currentRowDict = m_view.getCurrentRow();
-    std::shared_ptr<SQLExecuter> executer = m_view.m_sqlExecuter;
-    std::shared_ptr<SQLDataset> dataset = m_view.m_dataset;
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
     SQLConnection *connection = dataset->connection();
     QPointer<SQLDatasetView> self(&m_view);
     std::thread([=] {
@@ -353,11 +352,11 @@ void GridSaver::queryStringThread(const std::shared_ptr<GridStatement> &statemen
         RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
             if (!self)
                 return;
-            self->m_saver.m_saving.threadIsRunning = false;
+            self->saver().m_saving.threadIsRunning = false;
             if (isUpdate)
-                self->m_saver.AfterUpdateTable(*result);
+                self->saver().AfterUpdateTable(*result);
             else
-                self->m_saver.AfterInsertTable(*result);
+                self->saver().AfterInsertTable(*result);
         });
     }).detach();
 }
@@ -380,12 +379,12 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
     m_view.setProcessing(false);
     m_saving.confirmedSave = false;
     m_view.setSQLTextFieldString(result.sql);
-    SQLConnection *connection = m_view.m_dataset->connection();
+    SQLConnection *connection = m_view.dataset()->connection();
     const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
     if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit &&
-        !m_saving.sentUncommitted.isEmpty() && m_view.m_rows.lastSelectedRowIndex >= 0) {
+        !m_saving.sentUncommitted.isEmpty() && m_view.keptRows().lastSelectedRowIndex >= 0) {
         // The rows saved before went with the lost session: this row waits with them.
-        m_view.setRowAtIndex(result.currentRowDict, m_view.m_rows.lastSelectedRowIndex);
+        m_view.setRowAtIndex(result.currentRowDict, m_view.keptRows().lastSelectedRowIndex);
         noteSentChange(m_saving.savingEntry,
                        m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
                        result.lossesBefore);
@@ -393,8 +392,8 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         m_view.ResetFields();
         m_view.showSaveError(result.lastErrorMessage);
         m_saving.commitRollbackAfterThread = false;
-        m_view.m_rows.lastClickedRow = -1;
-        m_view.m_rows.lastClickedColumn = -1;
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
         return;
     }
     if (result.failed) {
@@ -409,25 +408,25 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
                 closeWindowAfterThread();
         }
         m_saving.commitRollbackAfterThread = false;
-        m_view.m_rows.lastClickedRow = -1;
-        m_view.m_rows.lastClickedColumn = -1;
-        m_view.m_finder.resumeWaitingFind(false);
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
+        m_view.finder().resumeWaitingFind(false);
         return;
     }
-    if (m_view.m_rows.lastSelectedRowIndex >= 0) {
-        const int64_t index = m_view.m_rows.lastSelectedRowIndex;
+    if (m_view.keptRows().lastSelectedRowIndex >= 0) {
+        const int64_t index = m_view.keptRows().lastSelectedRowIndex;
         // The read-back finds the row by what was saved (a new row by its returned ROWID).
-        m_view.m_rows.lastSelectedRow = result.currentRowDict;
+        m_view.keptRows().lastSelectedRow = result.currentRowDict;
         QVariantMap row;
         if (isUpdate || !m_view.isQueryView())
             row = m_view.fetchUpdatedRow(!isUpdate);
         const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
         m_view.setRowAtIndex(stored, index);
-        m_view.m_rows.lastSelectedRow = stored;
-        m_view.m_rows.lastSelectedRowIndex = index;
-        if (m_view.m_outlets.model)
-            m_view.m_outlets.model->refreshValues(); // the saved row stays selected
-        if (!m_view.m_isGridView)
+        m_view.keptRows().lastSelectedRow = stored;
+        m_view.keptRows().lastSelectedRowIndex = index;
+        if (m_view.tableModel())
+            m_view.tableModel()->refreshValues(); // the saved row stays selected
+        if (!m_view.isGridView())
             m_view.updateForm();
         if (manualCommit) {
             m_saving.needCommit = true;
@@ -435,8 +434,8 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
                            m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
                            result.lossesBefore);
         }
-        if (m_view.m_editMode == 1) {
-            m_view.m_dataset->getEditedCellInGrid().clear();
+        if (m_view.editMode() == 1) {
+            m_view.dataset()->getEditedCellInGrid().clear();
             m_view.UpdateState(kGridBrowse);
             m_view.Refresh();
             return;
@@ -446,19 +445,19 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
     } else {
         m_view.UpdateState(kGridBrowse);
     }
-    m_view.m_dataset->getEditedCellInGrid().clear();
-    if (!m_view.m_dataset->getAllValues().isEmpty())
+    m_view.dataset()->getEditedCellInGrid().clear();
+    if (!m_view.dataset()->getAllValues().isEmpty())
         m_view.rebuildAllValues();
     if (takeBackLostChanges()) {
         // Saved into a new session, while what was saved before went with the lost one.
         m_view.showSaveError(connection->lastTransactionLossMessage());
         m_saving.commitRollbackAfterThread = false;
-        m_view.m_rows.lastClickedRow = -1;
-        m_view.m_rows.lastClickedColumn = -1;
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
         return;
     }
     continueWhereClicked();
-    m_view.m_finder.resumeWaitingFind(true);
+    m_view.finder().resumeWaitingFind(true);
     if (m_saving.commitRollbackAfterThread) {
         m_saving.commitRollbackAfterThread = false;
         popUpWarningMessageForCommitChanges();
@@ -471,69 +470,68 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
 // below the last row adds a new row first.
 void GridSaver::continueWhereClicked()
 {
-    if (!m_view.m_outlets.dbgrid)
+    if (!m_view.dbgrid())
         return;
-    if (m_view.m_rows.lastClickedRow >= 0) {
-        const int64_t clicked = m_view.m_rows.lastClickedRow;
-        const int column = m_view.m_rows.lastClickedColumn;
+    if (m_view.keptRows().lastClickedRow >= 0) {
+        const int64_t clicked = m_view.keptRows().lastClickedRow;
+        const int column = m_view.keptRows().lastClickedColumn;
         if (clicked >= m_view.numberOfRows() && column >= 0)
             m_view._addAndSelectRow();
         else if (clicked < m_view.numberOfRows()) {
-            const QModelIndex to =
-                m_view.m_outlets.model->index(static_cast<int>(clicked), std::max(0, column));
-            m_view.m_outlets.dbgrid->selectionModel()->setCurrentIndex(
-                to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            m_view.m_outlets.dbgrid->scrollTo(to);
+            const QModelIndex to = m_view.tableModel()->index(static_cast<int>(clicked), std::max(0, column));
+            m_view.dbgrid()->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
+                                                                       QItemSelectionModel::Rows);
+            m_view.dbgrid()->scrollTo(to);
         }
         if (column >= 0) {
             m_view.editColumnOfSelectedRow(column);
-            m_view.m_rows.lastClickedColumn = -1;
+            m_view.keptRows().lastClickedColumn = -1;
         }
-    } else if (m_view.m_isGridView) {
-        m_view.m_outlets.dbgrid->clearSelection();
+    } else if (m_view.isGridView()) {
+        m_view.dbgrid()->clearSelection();
     }
-    m_view.m_rows.lastClickedRow = -1;
+    m_view.keptRows().lastClickedRow = -1;
 }
 
 void GridSaver::Post()
 {
     m_view.makeGridFirstResponder();
     m_view.endEditing();
-    if (m_view.m_rows.setRowIndex != -1) {
-        m_view.setRowAtIndex(m_view.m_rows.storedRow, m_view.m_rows.setRowIndex);
-        m_view.m_rows.setRowIndex = -1;
+    if (m_view.keptRows().setRowIndex != -1) {
+        m_view.setRowAtIndex(m_view.keptRows().storedRow, m_view.keptRows().setRowIndex);
+        m_view.keptRows().setRowIndex = -1;
     }
-    if (m_view.m_dataset && !m_view.m_dataset->getContentForBatchUpdate().isEmpty()) {
+    if (m_view.dataset() && !m_view.dataset()->getContentForBatchUpdate().isEmpty()) {
         saveBatch();
         return;
     }
-    if (m_view.m_state == kGridEdit)
+    if (m_view.state() == kGridEdit)
         UpdateTable();
-    else if (m_view.m_state == kGridInsert)
+    else if (m_view.state() == kGridInsert)
         InsertTable();
 }
 
 void GridSaver::UpdateTable()
 {
-    if (m_view.m_state == kGridEdit)
+    if (m_view.state() == kGridEdit)
         saveRow(&GridSaver::RunUpdateStatement);
 }
 
 void GridSaver::InsertTable()
 {
-    if (m_view.m_state == kGridInsert)
+    if (m_view.state() == kGridInsert)
         saveRow(&GridSaver::RunInsertStatement);
 }
 
 // Starts the save of the edited or new row; with nothing to save the row goes back to browse.
 void GridSaver::saveRow(bool (GridSaver::*run)())
 {
-    if (m_view.m_rows.lastClickedRow == -1) {
-        m_view.m_rows.lastClickedRow = m_view.m_rows.noteClickedRow;
-        m_view.m_rows.lastClickedColumn = m_view.m_rows.noteClickedColumn;
+    if (m_view.keptRows().lastClickedRow == -1) {
+        m_view.keptRows().lastClickedRow = m_view.keptRows().noteClickedRow;
+        m_view.keptRows().lastClickedColumn = m_view.keptRows().noteClickedColumn;
     }
-    m_view.m_rows.noteClickedRow = -1;
-    m_view.m_rows.noteClickedColumn = -1;
+    m_view.keptRows().noteClickedRow = -1;
+    m_view.keptRows().noteClickedColumn = -1;
     setBeginTransaction();
     if (!(this->*run)())
         Cancel();
@@ -541,8 +539,8 @@ void GridSaver::saveRow(bool (GridSaver::*run)())
 
 bool GridSaver::determinePost(int64_t row)
 {
-    if (m_view.m_dataset)
-        for (const QVariantMap &cell : m_view.m_dataset->getEditedCellInGrid())
+    if (m_view.dataset())
+        for (const QVariantMap &cell : m_view.dataset()->getEditedCellInGrid())
             if (cell.value(QStringLiteral("rowIndex")).toLongLong() == row)
                 return false;
     Post();
@@ -551,18 +549,18 @@ bool GridSaver::determinePost(int64_t row)
 
 void GridSaver::Cancel()
 {
-    if (m_view.m_state == kGridEdit || m_view.m_state == kGridInsert)
-        m_view.m_finder.undoCellChange();
+    if (m_view.state() == kGridEdit || m_view.state() == kGridInsert)
+        m_view.finder().undoCellChange();
     m_saving.isCancel = true;
     m_view.NotifyEditorToCancelEditing();
-    if (m_view.m_outlets.dbgrid)
-        m_view.m_outlets.dbgrid->abortEditing();
-    m_view.m_rows.storedRow.clear();
-    m_view.m_rows.setRowIndex = -1;
-    if (m_view.m_state == kGridEdit && m_view.m_dataset) {
+    if (m_view.dbgrid())
+        m_view.dbgrid()->abortEditing();
+    m_view.keptRows().storedRow.clear();
+    m_view.keptRows().setRowIndex = -1;
+    if (m_view.state() == kGridEdit && m_view.dataset()) {
         QVariantMap row = m_view.getCurrentRow();
-        for (const DatasetFieldRef &f : m_view.m_dataset->fieldsInOrder()) {
-            if (m_view.m_editMode != 1 && !f->edited)
+        for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
+            if (m_view.editMode() != 1 && !f->edited)
                 continue;
             row.insert(f->composedName, f->oldvalue);
             f->edited = false;
@@ -570,34 +568,34 @@ void GridSaver::Cancel()
         }
         // Earlier cell edits of the row may already stand in row storage: the restored values go
         // there too, so cancelled edits leave the screen.
-        const int64_t index = m_view.m_rows.lastSelectedRowIndex;
+        const int64_t index = m_view.keptRows().lastSelectedRowIndex;
         if (index >= 0) {
             m_view.setRowAtIndex(row, index);
-            m_view.m_rows.lastSelectedRow = row;
-            m_view.m_rows.lastSelectedRowIndex = index;
+            m_view.keptRows().lastSelectedRow = row;
+            m_view.keptRows().lastSelectedRowIndex = index;
         }
-        m_view.m_dataset->getEditedCellInGrid().clear();
+        m_view.dataset()->getEditedCellInGrid().clear();
         m_view.UpdateState(kGridBrowse);
-        if (m_view.m_outlets.model)
-            m_view.m_outlets.model->refreshValues(); // the row stays selected, the form shows it again
-        if (!m_view.m_isGridView)
+        if (m_view.tableModel())
+            m_view.tableModel()->refreshValues(); // the row stays selected, the form shows it again
+        if (!m_view.isGridView())
             m_view.updateForm();
-    } else if (m_view.m_state == kGridBatchEdit) {
+    } else if (m_view.state() == kGridBatchEdit) {
         cancelBatch();
-    } else if (m_view.m_state == kGridInsert) {
+    } else if (m_view.state() == kGridInsert) {
         m_view.removeLastRow();
-        m_view.m_dataset->getEditedCellInGrid().clear();
+        m_view.dataset()->getEditedCellInGrid().clear();
         m_view.UpdateState(kGridBrowse);
-        if (m_view.m_outlets.model)
-            m_view.m_outlets.model->reloadData();
-        if (!m_view.m_isGridView) {
+        if (m_view.tableModel())
+            m_view.tableModel()->reloadData();
+        if (!m_view.isGridView()) {
             if (m_view.numberOfRows() == 0)
                 m_view.initToForm();
             else
                 m_view.FirstRow();
         }
-        if (m_view.m_outlets.dbgrid && m_view.numberOfRows() > 0)
-            m_view.m_outlets.dbgrid->scrollToBottom();
+        if (m_view.dbgrid() && m_view.numberOfRows() > 0)
+            m_view.dbgrid()->scrollToBottom();
     }
     m_view.makeGridFirstResponder();
     m_saving.isCancel = false;
@@ -606,16 +604,16 @@ void GridSaver::Cancel()
 void GridSaver::setBeginTransaction()
 {
     if (m_view.isOracle() && m_saving.transactionInAutoCommit)
-        m_view.m_dataset->connection()->setAutoCommit(false);
+        m_view.dataset()->connection()->setAutoCommit(false);
 }
 
 void GridSaver::Commit()
 {
-    if (!m_saving.needCommit || (m_view.m_state != kGridBrowse && m_view.m_state != kGridBatchEdit) ||
-        !m_view.m_dataset)
+    if (!m_saving.needCommit || (m_view.state() != kGridBrowse && m_view.state() != kGridBatchEdit) ||
+        !m_view.dataset())
         return;
     m_view.endEditing();
-    SQLConnection *connection = m_view.m_dataset->connection();
+    SQLConnection *connection = m_view.dataset()->connection();
     // A COMMIT in the new session of a lost one would report success over the lost changes.
     if (takeBackLostChanges()) {
         m_view.showQueryError(connection->lastTransactionLossMessage());
@@ -635,17 +633,17 @@ void GridSaver::Commit()
         connection->setAutoCommit(true);
     m_saving.needCommit = false;
     m_saving.sentUncommitted.clear();
-    m_view.UpdateState(m_view.m_state == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
+    m_view.UpdateState(m_view.state() == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
     m_saving.transactionInAutoCommit = false;
     m_view.makeGridFirstResponder();
 }
 
 void GridSaver::_Rollback(bool reload)
 {
-    if (m_saving.needCommit && (m_view.m_state == kGridBrowse || m_view.m_state == kGridBatchEdit) &&
-        m_view.m_dataset) {
+    if (m_saving.needCommit && (m_view.state() == kGridBrowse || m_view.state() == kGridBatchEdit) &&
+        m_view.dataset()) {
         m_view.endEditing();
-        SQLConnection *connection = m_view.m_dataset->connection();
+        SQLConnection *connection = m_view.dataset()->connection();
         connection->queryString(QStringLiteral("ROLLBACK"));
         const QString error = connection->getLastErrorMessage();
         // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
@@ -660,15 +658,15 @@ void GridSaver::_Rollback(bool reload)
         m_saving.needCommit = false;
         m_saving.sentUncommitted.clear();
         m_view.UpdateState(kGridBrowse);
-        if (reload && m_view.m_sqlExecuter)
-            m_view.m_sqlExecuter->OpenQueryThread();
+        if (reload && m_view.sqlExecuter())
+            m_view.sqlExecuter()->OpenQueryThread();
         m_saving.transactionInAutoCommit = false;
         m_view.makeGridFirstResponder();
         return;
     }
     m_saving.transactionInAutoCommit = false;
-    if (m_view.m_dataset)
-        m_view.m_dataset->setHasTransaction(false);
+    if (m_view.dataset())
+        m_view.dataset()->setHasTransaction(false);
 }
 
 namespace {
@@ -697,7 +695,7 @@ QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QString
 
 void GridSaver::popUpWarningMessageForCommitChanges()
 {
-    if (m_view.m_state != kGridBrowse || !m_saving.needCommit)
+    if (m_view.state() != kGridBrowse || !m_saving.needCommit)
         return;
     QPointer<SQLDatasetView> self(&m_view);
     openSheet(m_view.callbackViewWindow(), QStringLiteral("commitchangesquestion"),
@@ -706,21 +704,21 @@ void GridSaver::popUpWarningMessageForCommitChanges()
                   if (!self)
                       return;
                   if (button == 1) {
-                      self->m_saver.m_saving.willCloseWindow = false;
+                      self->saver().m_saving.willCloseWindow = false;
                       return;
                   }
                   if (button == 0)
-                      self->m_saver.Commit();
+                      self->saver().Commit();
                   else
-                      self->m_saver._Rollback(false);
-                  if (self->m_saver.m_saving.needCommit || self->m_state != kGridBrowse) {
-                      self->m_saver.m_saving.willCloseWindow = false; // it failed: the changes still wait
+                      self->saver()._Rollback(false);
+                  if (self->saver().m_saving.needCommit || self->state() != kGridBrowse) {
+                      self->saver().m_saving.willCloseWindow = false; // it failed: the changes still wait
                       return;
                   }
-                  if (self->m_dataset)
-                      self->m_dataset->setHasTransaction(false);
-                  if (self->m_saver.m_saving.willCloseWindow && self->m_callbackView)
-                      self->m_callbackView->closeWindow();
+                  if (self->dataset())
+                      self->dataset()->setHasTransaction(false);
+                  if (self->saver().m_saving.willCloseWindow && self->callbackView())
+                      self->callbackView()->closeWindow();
               });
 }
 
@@ -728,10 +726,10 @@ bool GridSaver::ShouldClose()
 {
     m_saving.willCloseWindow = true;
     // A load in progress is no edit: the window that owns it stops it when it closes.
-    const bool loading = m_view.m_state == kGridBusy && !m_saving.threadIsRunning;
-    const bool editing = m_view.m_state != kGridBrowse && !loading;
+    const bool loading = m_view.state() == kGridBusy && !m_saving.threadIsRunning;
+    const bool editing = m_view.state() != kGridBrowse && !loading;
     QPointer<SQLDatasetView> self(&m_view);
-    SQLConnection *connection = m_view.m_dataset ? m_view.m_dataset->connection() : nullptr;
+    SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     if (m_saving.threadIsRunning && !m_saving.confirmedSave) {
         openSheet(m_view.callbackViewWindow(), QStringLiteral("stopexecutingsqlwarning"),
                   {QStringLiteral("ok"), QStringLiteral("cancel")}, [self](int button) {
@@ -739,13 +737,13 @@ bool GridSaver::ShouldClose()
                           return;
                       if (button == 0) {
                           // The stopped statement's error is not shown; its completion closes.
-                          self->m_saver.m_saving.showErrorMsgForThread = false;
-                          if (self->m_sqlExecuter)
-                              self->m_sqlExecuter->setStopFetch(true);
-                          if (self->m_dataset && self->m_dataset->connection())
-                              self->m_dataset->connection()->stopQuery();
+                          self->saver().m_saving.showErrorMsgForThread = false;
+                          if (self->sqlExecuter())
+                              self->sqlExecuter()->setStopFetch(true);
+                          if (self->dataset() && self->dataset()->connection())
+                              self->dataset()->connection()->stopQuery();
                       } else {
-                          self->m_saver.m_saving.willCloseWindow = false;
+                          self->saver().m_saving.willCloseWindow = false;
                       }
                   });
     } else if ((connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit) {
@@ -755,22 +753,22 @@ bool GridSaver::ShouldClose()
         } else {
             popUpWarningMessageForCommitChanges();
         }
-    } else if (editing && (m_view.isTableView() || m_view.m_resultViewType == kResultViewQuery)) {
+    } else if (editing && (m_view.isTableView() || m_view.resultViewType() == kResultViewQuery)) {
         openSheet(m_view.callbackViewWindow(), QStringLiteral("wanttosave"),
                   {QStringLiteral("save"), QStringLiteral("donotsave"), QStringLiteral("cancel")},
                   [self](int button) {
                       if (!self)
                           return;
-                      GridCallbackView *owner = self->m_callbackView;
+                      GridCallbackView *owner = self->callbackView();
                       if (button == 0) {
-                          self->m_saver.m_saving.confirmedSave = true;
-                          self->m_saver.Post();
+                          self->saver().m_saving.confirmedSave = true;
+                          self->saver().Post();
                       } else if (button == 1) {
-                          self->m_saver.Cancel();
+                          self->saver().Cancel();
                           if (owner)
                               owner->closeWindow();
                       } else {
-                          self->m_saver.m_saving.willCloseWindow = false;
+                          self->saver().m_saving.willCloseWindow = false;
                           if (owner)
                               owner->cancelClosingPendingTabs();
                       }
@@ -784,6 +782,6 @@ bool GridSaver::ShouldClose()
 void GridSaver::closeWindowAfterThread()
 {
     Cancel();
-    if (m_view.m_callbackView)
-        m_view.m_callbackView->closeWindow();
+    if (m_view.callbackView())
+        m_view.callbackView()->closeWindow();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The views of one grid as its controller builds them: the table and form views, the edit and
+// The views of one grid as its controller builds them: the table view, the edit and
 // reload bars with their segment indices, the paging and record-limit bars, the progress bar and
 // the status texts. The controller owns them through its content view; the column list it owns here.
 
@@ -10,8 +10,6 @@
 #include <memory>
 
 class CustomTableView;
-class CustomView;
-class DBFormView;
 class Editor;
 class QCheckBox;
 class QLabel;
@@ -57,15 +55,7 @@ struct GridViewOutlets
     RowSelectionAuxController *rowSelectionAux = nullptr;
     Editor *editor = nullptr;
     std::unique_ptr<ShowHideColumnsController> showHideColumnsController;
-
-    // The form view: one control per column of the selected row, and its record buttons.
-    DBFormView *formView = nullptr;
-    QWidget *gridAndForm = nullptr; // the split view's upper pane: the grid or the form in its place
-    QWidget *recordsNavigationView = nullptr;
-    QToolButton *rowButtons[4] = {};
-    QPointer<CustomView> dbform;
-    QList<QWidget *> formControls;
-    bool fillingForm = false;
+    // The switch between the grid and the form view (SQLDatasetView+Form.h).
     QToolButton *gridViewButton = nullptr;
     QToolButton *formViewButton = nullptr;
 };
