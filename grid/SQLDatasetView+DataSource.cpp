@@ -241,7 +241,7 @@ bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int6
     QHeaderView *header = grid->horizontalHeader();
     if (command == CellEditCommand::InsertBacktab) {
         // Primitive values leave the row at its first column rather than moving to the row above.
-        if (m_view.m_editMode != 1 || header->visualIndex(column) != 0)
+        if (m_view.editMode() != 1 || header->visualIndex(column) != 0)
             return false;
         m_view.endEditing();
         m_view.makeGridFirstResponder();
