@@ -47,7 +47,6 @@ ALLOWED = {
     ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
     ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
     ("statement", "designers/objects/IndexDesign+Refresh.cpp"): "the index designer's loads, not yet moved",
-    ("statement", "designers/source/TriggerDesign.cpp"): "the trigger's table picker and disable after save",
     ("statement", "designers/privileges/PrivilegeDesign_oracle.cpp"): "the privilege designer, not yet moved",
     ("statement", "designers/privileges/PrivilegeManager_oracle.cpp"): "the privilege manager, not yet moved",
     ("statement", "designers/table/FieldProperty.cpp"): "the field property window's own Apply",
