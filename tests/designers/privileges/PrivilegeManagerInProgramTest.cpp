@@ -154,7 +154,7 @@ protected:
         const qsizetype before = managers().size();
         item->trigger();
         QCoreApplication::processEvents();
-        passwordTitle = answer.title;
+        passwordAsked = answer.asked;
         return managers().size() > before ? managers().last() : nullptr;
     }
     PrivilegeManager_oracle *openFromTools(const QString &connection = "KORVANE_DEMO",
@@ -335,7 +335,7 @@ protected:
     }
 
     std::unique_ptr<KorvaneMain> main;
-    QString passwordTitle;
+    int passwordAsked = 0;
 };
 
 } // namespace
@@ -344,7 +344,7 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
 {
     PrivilegeManager_oracle *m = openFromTools();
     ASSERT_TRUE(m);
-    EXPECT_EQ(passwordTitle, Localized("enterpassword").replace("%@", "KORVANE_DEMO"));
+    EXPECT_EQ(passwordAsked, 0) << "the session open in the main window holds the password";
     EXPECT_EQ(m->tabTitle(), "Privilege Manager @ KORVANE_DEMO");
     QString help;
     EXPECT_TRUE(
@@ -393,10 +393,13 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     EXPECT_EQ(cellState(m, "DEMO", "Create Session"), 1);
 }
 
+// A closed connection holds no password: the window asks for it.
 TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
 {
     main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
     main->didSelectConnectionTree();
+    main->CloseConnection(nullptr);
+    ASSERT_FALSE(main->GetSelectedServer()->Active());
     QAction *item = itemTitled(toolsMenu(), "privilegemanager");
     ASSERT_TRUE(item);
     {
@@ -405,6 +408,7 @@ TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
         item->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(cancel.asked, 1);
+        EXPECT_EQ(cancel.title, Localized("enterpassword").replace("%@", "KORVANE_DEMO"));
         EXPECT_TRUE(boxes.alerts.isEmpty()) << "a cancelled prompt shows nothing";
     }
     EXPECT_TRUE(managers().isEmpty());
@@ -421,7 +425,15 @@ TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
         EXPECT_TRUE(message.contains("ORA-01017")) << message.toStdString();
     }
     EXPECT_TRUE(managers().isEmpty());
-    EXPECT_TRUE(main->GetSelectedServer()->Active()) << "the main window's connection is untouched";
+    EXPECT_FALSE(main->GetSelectedServer()->Active()) << "the main window's connection is untouched";
+    {
+        PasswordPromptAnswer right(QString("demo"));
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(right.asked, 1);
+    }
+    EXPECT_EQ(managers().size(), 1) << "the right password opens the window";
+    EXPECT_FALSE(main->GetSelectedServer()->Active());
 }
 
 TEST_F(PrivilegeManagerInProgram, SetPrivilegesSelectsTheObjectInTheTree)
