@@ -44,8 +44,7 @@ ALLOWED = {
     ("thread", "designers/debugger/OracleDebugSession.cpp"): "the debugger's two sessions on detached threads",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
-    ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
-    ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
+    ("statement", "designers/objects/JavaUpload.cpp"): "runs inside the Java designer's save job",
     ("statement", "designers/table/FieldProperty.cpp"): "the field property window's own Apply",
     ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
     ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",

@@ -9,6 +9,7 @@
 #include "designers/objects/CollectionTypeDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/IndexDesign.h"
+#include "designers/objects/JavaDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SynonymDesign.h"
 #include "designers/objects/TablespaceDesign.h"
@@ -33,7 +34,8 @@ protected:
     QStringList beforeStart() const override
     {
         return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP", "CREATE OR REPLACE DIRECTORY E AS '/e'",
-                "CREATE TYPE NCT AS TABLE OF NCHAR (3)", "CREATE INDEX EMP_ENAME ON EMP (ENAME)"};
+                "CREATE TYPE NCT AS TABLE OF NCHAR (3)", "CREATE INDEX EMP_ENAME ON EMP (ENAME)",
+                "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Greeter\" AS public class Greeter { }"};
     }
 
 public:
@@ -94,6 +96,8 @@ public:
     ObjectDesignerTab *newTablespace() { return openBy<TablespaceDesign_oracle>("NewTablespace:", 19); }
     ObjectDesignerTab *designIndex() { return openBy<IndexDesign>("DesignIndex:", 55, "EMP_ENAME"); }
     ObjectDesignerTab *newIndex() { return openBy<IndexDesign>("NewIndex:", 55); }
+    ObjectDesignerTab *designJava() { return openBy<JavaDesign>("DesignJava:", 70, "Greeter"); }
+    ObjectDesignerTab *newJava() { return openBy<JavaDesign>("NewJava:", 70); }
 };
 
 bool synonymSchemasListed(ObjectDesignerTab *designer)
@@ -138,6 +142,16 @@ bool indexTablesListed(ObjectDesignerTab *designer)
     return static_cast<IndexDesign *>(designer)->comboTableName()->findText("DEPT") >= 0;
 }
 
+bool javaSourceShown(ObjectDesignerTab *designer)
+{
+    return static_cast<JavaDesign *>(designer)->editor()->string().contains("class Greeter");
+}
+
+bool javaDirectoriesListed(ObjectDesignerTab *designer)
+{
+    return static_cast<JavaDesign *>(designer)->comboDirectory()->findText("E") >= 0;
+}
+
 bool tablespaceFolderRead(ObjectDesignerTab *designer)
 {
     return static_cast<TablespaceDesign_oracle *>(designer)->filePath() == "/u01/oradata/ORCL/";
@@ -171,6 +185,9 @@ const SlowRead kSlowReads[] = {
      &indexDefinitionShown},
     {"the index's tablespaces", &OpeningReads::newIndex, "USER_TABLESPACES", true, &indexTablespacesListed},
     {"the index's tables", &OpeningReads::newIndex, "ALL_TABLES WHERE OWNER", true, &indexTablesListed},
+    {"the Java source's text", &OpeningReads::designJava, "DBMS_JAVA.RESOLVER", false, &javaSourceShown},
+    {"the Java designer's directories", &OpeningReads::newJava, "ALL_DIRECTORIES ORDER BY", true,
+     &javaDirectoriesListed},
 };
 
 TEST_F(OpeningReads, TheWindowKeepsAnsweringWhileADesignerReads)
