@@ -45,7 +45,6 @@ ALLOWED = {
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
     ("statement", "designers/objects/JavaUpload.cpp"): "runs inside the Java designer's save job",
-    ("statement", "designers/table/FieldProperty.cpp"): "the field property window's own Apply",
     ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
     ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",
     ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
