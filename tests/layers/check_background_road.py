@@ -46,7 +46,6 @@ ALLOWED = {
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
     ("statement", "designers/objects/JavaUpload.cpp"): "runs inside the Java designer's save job",
     ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
-    ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",
     ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
     ("statement", "mainwindow/KorvaneMain+SecurityAction.cpp"): "the event scheduler panel, never on Oracle",
     # Waits for the GUI thread from a thread.
