@@ -44,13 +44,7 @@ public:
         return SlowStatements(*server, text, milliseconds);
     }
     // Nothing left on the shared connection's worker: every late answer was handed over or dropped.
-    bool workerIdle()
-    {
-        SerialWorker &worker = WorkerOfConnection(*main->GetSelectedServer()->sqlConnection());
-        const bool idle = RunEventsUntil([&] { return worker.pending() == 0; }, 60000);
-        QCoreApplication::processEvents();
-        return idle;
-    }
+    bool workerIdle() { return WorkerIdle(*main->GetSelectedServer()->sqlConnection()); }
     // Opens the demo connection again from the tree, as the user does.
     void reopen()
     {

@@ -19,13 +19,7 @@ public:
     {
         return SlowStatements(*server, text, milliseconds);
     }
-    bool workerIdle()
-    {
-        SerialWorker &worker = WorkerOfConnection(*main->GetSelectedServer()->sqlConnection());
-        const bool idle = RunEventsUntil([&] { return worker.pending() == 0; }, 60000);
-        QCoreApplication::processEvents();
-        return idle;
-    }
+    bool workerIdle() { return WorkerIdle(*main->GetSelectedServer()->sqlConnection()); }
     // The designers the cases open, filled so that their save makes one account.
     SecurityDesignTab *newUser()
     {

@@ -409,13 +409,7 @@ protected:
                     button->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    bool workerIdle()
-    {
-        SerialWorker &worker = WorkerOfConnection(*main->GetSelectedServer()->sqlConnection());
-        const bool idle = RunEventsUntil([&] { return worker.pending() == 0; }, 60000);
-        QCoreApplication::processEvents();
-        return idle;
-    }
+    bool workerIdle() { return WorkerIdle(*main->GetSelectedServer()->sqlConnection()); }
 };
 
 TEST_F(TriggerJobsOnSlowServer, TheNestedTableColumnsLoadWhileTheWindowAnswers)
