@@ -187,9 +187,11 @@ void PrivilegeDesign_oracle::PrivilegeListsNeedUpdate()
     m_systemLoading = m_objectLoading = false;
 }
 
-void PrivilegeDesign_oracle::read(TaskGeneration &series, const QStringList &statements,
+void PrivilegeDesign_oracle::read(TaskGeneration &series, QTableView *page, const QStringList &statements,
                                   std::function<void(const Read &)> then)
 {
+    // No edit meanwhile: the answer replaces what the page holds.
+    page->setEnabled(false);
     RunOnConnection<Read>(
         m_connection, this, series,
         [connection = m_connection.get(), statements](const TaskTicket &) {
@@ -213,7 +215,11 @@ void PrivilegeDesign_oracle::read(TaskGeneration &series, const QStringList &sta
         },
         std::move(then));
     emit loadingChanged();
-    series.whenIdle([this] { emit loadingChanged(); });
+    series.whenIdle([this, page = QPointer<QTableView>(page)] {
+        if (page)
+            page->setEnabled(true);
+        emit loadingChanged();
+    });
 }
 
 void PrivilegeDesign_oracle::SetupSystemPrivilegeList()
@@ -354,7 +360,7 @@ void PrivilegeDesign_oracle::GetSystemPrivilegeList()
     SetupSystemPrivilegeList();
     m_systemLoading = true;
     const bool duplicate = !m_duplicateUserObjectName.isEmpty();
-    read(m_systemLoads,
+    read(m_systemLoads, m_systemPrivilegeTableView,
          {QString::fromLatin1(kSystemPrivilegesQuery).arg(FormatValue(granteeName(), m_connection.get()))},
          [this, duplicate](const Read &read) {
              m_systemLoading = false;
@@ -398,7 +404,7 @@ void PrivilegeDesign_oracle::GetObjectPrivilegeList()
     m_objectLoading = true;
     const QString grantee = FormatValue(granteeName(), m_connection.get());
     const bool duplicate = !m_duplicateUserObjectName.isEmpty();
-    read(m_objectLoads,
+    read(m_objectLoads, m_objectPrivilegeTableView,
          {QString::fromLatin1(kObjectPrivilegesQuery).arg(grantee),
           QString::fromLatin1(kColumnPrivilegesQuery).arg(grantee)},
          [this, duplicate](const Read &read) {

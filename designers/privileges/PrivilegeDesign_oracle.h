@@ -77,14 +77,16 @@ private:
     // The server's message of a load, shown; the page's table, when the user may not read the
     // dictionary views, gives way to one line saying so instead of an alert. True when there was one.
     bool showLoadError(QTableView *page, const QString &message);
-    // The statements' rows read in order as a job of the series, the first refusal ending the read;
-    // then gets them on the main thread while the editor lives and the read is the series' newest.
+    // The statements' rows read in order as a job of the series, the first refusal ending the read,
+    // the page's table off meanwhile; then gets them on the main thread while the editor lives and the
+    // read is the series' newest.
     struct Read
     {
         QList<QList<QVariantMap>> rows; // one list per statement that ran
         QString error;
     };
-    void read(TaskGeneration &series, const QStringList &statements, std::function<void(const Read &)> then);
+    void read(TaskGeneration &series, QTableView *page, const QStringList &statements,
+              std::function<void(const Read &)> then);
     QString granteeName() const;
     std::shared_ptr<TAdmServer> grantServer() const;
     std::shared_ptr<TAdmObjectSpace> schemaObject(const QString &name);

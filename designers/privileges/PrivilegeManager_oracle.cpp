@@ -300,8 +300,17 @@ void PrivilegeManager_oracle::loadRows(
 
 void PrivilegeManager_oracle::jobStarted(TaskGeneration &series)
 {
+    // No edit of the grid while a list is read: the answer replaces the edited copy.
+    const auto reading = [this] {
+        return m_systemLoads.isRunning() || m_directoryLoads.isRunning() || m_objectLoads.isRunning() ||
+               m_columnLoads.isRunning();
+    };
+    privTableView()->setEnabled(!reading());
     emit isProcessingChanged();
-    series.whenIdle([this] { emit isProcessingChanged(); });
+    series.whenIdle([this, reading] {
+        privTableView()->setEnabled(!reading());
+        emit isProcessingChanged();
+    });
 }
 
 bool PrivilegeManager_oracle::isProcessing() const

@@ -551,7 +551,10 @@ TEST_F(PrivilegeManagerOnSlowServer, TheWindowAnswersWhileItReadsAndSaves)
         LoopTurnsWhile waiting([m] { return m->isProcessing(); });
         job.start(*this, m);
         EXPECT_TRUE(m->isProcessing()) << "the command came back before the server answered";
+        // A save reads the lists again after it.
+        EXPECT_FALSE(m->privTableView()->isEnabled()) << "the grid takes no edit a read would lose";
         settle(m);
+        EXPECT_TRUE(m->privTableView()->isEnabled());
         EXPECT_GE(waiting.turns(), 3) << "the loop turned while the server was slow";
         EXPECT_EQ(slow("", 0), 1) << "the job's statement was the slow one";
     }

@@ -100,6 +100,13 @@ bool pageLoaded(SecurityDesignTab *designer, const SlowJob &job)
     return job.page == 3 ? editor->gotSystemPrivilegeList() : editor->gotObjectPrivilegeList();
 }
 
+// The case page's table, which takes no edit while its read is on its way.
+QTableView *pageTable(SecurityDesignTab *designer, const SlowJob &job)
+{
+    auto *editor = static_cast<PrivilegeDesign_oracle *>(designer->privilegeDesign());
+    return job.page == 3 ? editor->systemPrivilegeTableView() : editor->objectPrivilegeTableView();
+}
+
 TEST_F(SecurityJobs, TheWindowKeepsAnsweringWhileADesignerWaitsForTheServer)
 {
     for (const SlowJob &job : kSlowJobs) {
@@ -110,6 +117,9 @@ TEST_F(SecurityJobs, TheWindowKeepsAnsweringWhileADesignerWaitsForTheServer)
         LoopTurnsWhile waiting([&] { return designer && designer->isProcessing(); });
         start(designer, job);
         EXPECT_TRUE(designer->isProcessing()) << "the command came back before the server answered";
+        if (job.start == Start::ShowPage) {
+            EXPECT_FALSE(pageTable(designer, job)->isEnabled()) << "an edit now would be lost to the read";
+        }
         EXPECT_TRUE(WaitForDesignerJobs());
         EXPECT_GE(waiting.turns(), 3) << "the loop turned while the server was slow";
         EXPECT_EQ(slow("", 0), 1) << "the job's statement was the slow one";
@@ -119,6 +129,7 @@ TEST_F(SecurityJobs, TheWindowKeepsAnsweringWhileADesignerWaitsForTheServer)
             EXPECT_EQ(rows(job.stored), QStringList{job.storedAnswer});
         } else {
             EXPECT_TRUE(pageLoaded(designer, job));
+            EXPECT_TRUE(pageTable(designer, job)->isEnabled());
         }
         close(designer);
         EXPECT_FALSE(designer) << "the tab closed";
