@@ -207,15 +207,17 @@ void ObjectDesignerTab::tabWindowDidResignKey(QWidget *)
 
 void ObjectDesignerTab::runSave(const QStringList &statements, const QString &savedName,
                                 const QString &refreshAction,
-                                std::function<bool(const QString &)> findAndBind, SaveThen then)
+                                std::function<bool(const QString &)> findAndBind, SaveThen then,
+                                const QString &afterSaved)
 {
     struct Ran
     {
         StatementRunOutcome run;
         QString warning;
+        QString afterSavedError;
     };
     runJob<Ran>(
-        [statements](SQLConnectionBase &connection) {
+        [statements, afterSaved](SQLConnectionBase &connection) {
             Ran ran;
             ran.run = RunStatementsInOrder(statements, [&](const QString &statement) {
                 connection.queryString(statement);
@@ -223,6 +225,10 @@ void ObjectDesignerTab::runSave(const QStringList &statements, const QString &sa
                 ran.warning = error.isEmpty() ? connection.getLastWarningMessage() : QString();
                 return error;
             });
+            if (ran.run.succeeded() && !afterSaved.isEmpty()) {
+                connection.queryString(afterSaved);
+                ran.afterSavedError = connection.getLastErrorMessage();
+            }
             return ran;
         },
         [this, savedName, refreshAction, findAndBind = std::move(findAndBind),
@@ -238,6 +244,8 @@ void ObjectDesignerTab::runSave(const QStringList &statements, const QString &sa
             const DesignerSaveOutcome outcome = FinishDesignerSave(ran.run, savedName, steps);
             if (outcome.result == DesignerSaveResult::StatementFailed)
                 showSaveError(outcome.run.message);
+            else if (!ran.afterSavedError.isEmpty())
+                showSaveError(ran.afterSavedError);
             then(outcome, ran.warning);
         });
 }

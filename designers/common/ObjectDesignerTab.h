@@ -126,9 +126,12 @@ protected:
     // Runs the statements by the save road, as a job on the connection's worker; a refusal shows the
     // error sheet. then gets the outcome on the main thread, with the server's information on the last
     // statement that ran (read on the worker, before the lists are refreshed on the same connection).
+    // afterSaved, when given, runs in the same job once every statement succeeded: its refusal is shown
+    // in the error sheet, the save counting as done all the same.
     using SaveThen = std::function<void(const DesignerSaveOutcome &outcome, const QString &warning)>;
     void runSave(const QStringList &statements, const QString &savedName, const QString &refreshAction,
-                 std::function<bool(const QString &)> findAndBind, SaveThen then);
+                 std::function<bool(const QString &)> findAndBind, SaveThen then,
+                 const QString &afterSaved = QStringLiteral(""));
     // The statements one by one in order as a job, the first refusal stopping the rest and shown in the
     // error sheet; then gets the outcome on the main thread.
     void runStatements(const QStringList &statements, std::function<void(const StatementRunOutcome &)> then);

@@ -59,11 +59,12 @@ void IndexDesign::setObjectValue(IndexGridModel *model, const QString &identifie
     if (model == m_keyModel && model->join()) {
         if (identifier == QLatin1String("JoinSchema")) {
             setAt(b.joinSchemas, row, text);
-            setCellAt(b.joinTableCells, row, _getTableListForSchema(orHolder(text)));
+            fillCellList(&IndexGridBuffers::joinTableCells, "JoinTable", row,
+                         tableListStatement(orHolder(text)));
         } else if (identifier == QLatin1String("JoinTable")) {
             setAt(b.joinTables, row, text);
-            setCellAt(b.joinColumnCells, row,
-                      _getColumnListForSchema(orHolder(b.joinSchemas.value(row)), text));
+            fillCellList(&IndexGridBuffers::joinColumnCells, "JoinColumn", row,
+                         columnListStatement(orHolder(b.joinSchemas.value(row)), text));
         } else if (identifier == QLatin1String("JoinColumn")) {
             setAt(b.joinFields, row, text);
         }
@@ -81,12 +82,13 @@ void IndexDesign::setObjectValue(IndexGridModel *model, const QString &identifie
         QStringList &fields = left ? b.joinLeftFields : b.joinRightFields;
         if (identifier.endsWith(QLatin1String("Schema"))) {
             setAt(schemas, row, text);
-            setCellAt(left ? b.leftTableCells : b.rightTableCells, row,
-                      _getTableListForSchema(orHolder(text)));
+            fillCellList(left ? &IndexGridBuffers::leftTableCells : &IndexGridBuffers::rightTableCells,
+                         left ? "JoinLeftTable" : "JoinRightTable", row, tableListStatement(orHolder(text)));
         } else if (identifier.endsWith(QLatin1String("Table"))) {
             setAt(tables, row, text);
-            setCellAt(left ? b.leftColumnCells : b.rightColumnCells, row,
-                      _getColumnListForSchema(orHolder(schemas.value(row)), text));
+            fillCellList(left ? &IndexGridBuffers::leftColumnCells : &IndexGridBuffers::rightColumnCells,
+                         left ? "JoinLeftColumn" : "JoinRightColumn", row,
+                         columnListStatement(orHolder(schemas.value(row)), text));
         } else {
             setAt(fields, row, text);
         }
@@ -94,6 +96,13 @@ void IndexDesign::setObjectValue(IndexGridModel *model, const QString &identifie
         b.updateModifiedJoinRightColumns(*m_modifiedIndex);
     }
     setModifiedFlag(true);
+}
+
+void IndexDesign::fillCellList(QList<QStringList> IndexGridBuffers::*cells, const char *identifier, int row,
+                               const QString &statement)
+{
+    runListJob(cellListSeries(QString::fromLatin1(identifier), row), statement,
+               [this, cells, row](const QStringList &items) { setCellAt(m_buffers.*cells, row, items); });
 }
 
 IndexDesign::GridList IndexDesign::selectedGridList() const
@@ -128,12 +137,22 @@ void IndexDesign::AddColumn()
     if (!m_modifiedIndex)
         return;
     const GridList list = selectedGridList();
-    if (list == GridList::Conditions)
-        m_buffers.appendCondition(_getTableListForSchema(holderName()));
-    else if (list == GridList::JoinColumns)
-        m_buffers.appendJoinColumn(_getTableListForSchema(holderName()));
-    else
+    // A new join row offers the holder's tables once they are read.
+    if (list == GridList::Conditions) {
+        const int row = int(m_buffers.joinLeftFields.size());
+        m_buffers.appendCondition({});
+        fillCellList(&IndexGridBuffers::leftTableCells, "JoinLeftTable", row,
+                     tableListStatement(holderName()));
+        fillCellList(&IndexGridBuffers::rightTableCells, "JoinRightTable", row,
+                     tableListStatement(holderName()));
+    } else if (list == GridList::JoinColumns) {
+        const int joinRow = int(m_buffers.joinFields.size());
+        m_buffers.appendJoinColumn({});
+        fillCellList(&IndexGridBuffers::joinTableCells, "JoinTable", joinRow,
+                     tableListStatement(holderName()));
+    } else {
         m_buffers.appendColumn();
+    }
     writeGridList(list);
     setModifiedFlag(true);
 }
@@ -149,6 +168,9 @@ void IndexDesign::RemoveColumn()
     const QModelIndexList selected = grid->selectionModel()->selectedRows();
     if (!selected.isEmpty()) {
         const int row = selected.first().row();
+        // The rows below move up: a cell's list on its way would land on the wrong row.
+        for (auto &[cell, series] : m_cellLists)
+            series.dropAll();
         if (list == GridList::Conditions)
             m_buffers.removeCondition(row);
         else if (list == GridList::JoinColumns)

@@ -8,6 +8,7 @@
 #include "designers/objects/IndexDesignRules.h"
 #include "designers/objects/IndexGridModel.h"
 #include "model/TAdmSchema.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
@@ -80,31 +81,46 @@ bool IndexDesign::loadDesignerView()
     m_filling = false;
 
     DrawTypeView();
-    m_filling = true;
-    QStringList tablespaces = _getTablespaceList();
-    if (m_originalIndex && m_originalIndex->name().isEmpty())
-        tablespaces.prepend(QString());
-    setTexts(m_popTablespace, tablespaces);
-    m_schemaCellItems = _getSchemaList();
-    for (QComboBox *combo : {m_comboTableSchema, m_comboClusterSchema, m_comboIndextypeSchema}) {
-        setTexts(combo, m_schemaCellItems);
-        combo->setCurrentText(QString());
-    }
-    m_filling = false;
-
-    if (!refreshIndexEntity() || !refreshIndexView())
-        return false;
-    setupTableList();
-    setupColumnList();
-    setupClusterList();
-    setupIndextypeList();
+    // The lists keep what the form chose meanwhile (a new index's form is filled at once); an index
+    // read from the server comes back after them, as its read waits behind them on the worker.
+    const bool isNew = m_originalIndex && m_originalIndex->name().isEmpty();
+    runListJob(m_tablespaceList, IndexTablespaceListStatement(), [this, isNew](QStringList tablespaces) {
+        if (isNew)
+            tablespaces.prepend(QString());
+        const bool filling = m_filling;
+        m_filling = true;
+        const QString chosen = m_popTablespace->currentText();
+        setTexts(m_popTablespace, tablespaces);
+        selectTitle(m_popTablespace, chosen);
+        m_filling = filling;
+    });
+    runListJob(m_schemaList, IndexSchemaListStatement(), [this](QStringList schemas) {
+        m_schemaCellItems = schemas;
+        for (QComboBox *combo : {m_comboTableSchema, m_comboClusterSchema, m_comboIndextypeSchema})
+            fillCombo(combo, m_schemaCellItems);
+    });
+    refreshIndexEntity([this](bool read) {
+        // An index that cannot be read or shown closes once its failure was reported.
+        if (!read || !refreshIndexView()) {
+            QMetaObject::invokeMethod(
+                this, [this] { performCloseTab(); }, Qt::QueuedConnection);
+            return;
+        }
+        m_shown = true;
+        setupTableList();
+        setupColumnList();
+        setupClusterList();
+        setupIndextypeList();
+    });
     return true;
 }
 
 void IndexDesign::reportError(const QString &message)
 {
+    // Until the index was read and shown, a failure is an alert of its own: the tab then closes, which
+    // a sheet on it would hold up.
     QWidget *window = view()->window();
-    if (window && window->isVisible() && view()->isVisible()) {
+    if (m_shown && window && window->isVisible() && view()->isVisible()) {
         std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
             Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
             message, window);
@@ -122,43 +138,73 @@ void IndexDesign::reportError(const QString &message)
     alert.exec();
 }
 
-bool IndexDesign::refreshIndexEntity()
+void IndexDesign::readIndexRows(const QString &statement,
+                                std::function<void(const IndexRows &, const QString &)> then)
 {
-    if (!m_originalIndex)
-        return false;
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    if (!m_originalIndex->name().isEmpty()) {
-        const QString design = TAdmIndex_oracle::GetDesignInfoQueryForObject(m_originalIndex.get(), false);
-        m_originalIndex->clearContent(true);
-        const auto readRows = [&](const QString &statement,
-                                  const std::function<void(const QVariantMap &)> &row) {
-            std::unique_ptr<SQLResult> result = connection->queryString(statement);
-            const QString message = connection->getLastErrorMessage();
-            if (!message.isEmpty() || !result) {
-                reportError(message.isEmpty() ? Localized(QStringLiteral("error")) : message);
-                return false;
-            }
+    struct Read
+    {
+        IndexRows rows;
+        QString message;
+    };
+    runJob<Read>(
+        [statement](SQLConnectionBase &connection) {
+            Read read;
+            std::unique_ptr<SQLResult> result = connection.queryString(statement);
+            read.message = connection.getLastErrorMessage();
+            if (!read.message.isEmpty() || !result)
+                return read;
+            read.rows.emplace();
             for (QVariant r = result->fetchRowAsDictionary(); r.isValid() && !r.isNull();
                  r = result->fetchRowAsDictionary())
-                row(r.toMap());
-            return true;
-        };
-        if (!readRows(design, [this](const QVariantMap &row) { m_originalIndex->setDesignInfo(row); }))
-            return false;
-        const int32_t v = version();
-        if (m_originalIndex->isJoin() || (v >= 90000 && v <= 99999)) {
+                read.rows->append(r.toMap());
+            return read;
+        },
+        [then = std::move(then)](const Read &read) { then(read.rows, read.message); });
+}
+
+void IndexDesign::refreshIndexEntity(std::function<void(bool read)> then)
+{
+    if (!m_originalIndex)
+        return then(false);
+    if (m_originalIndex->name().isEmpty())
+        return finishIndexEntity(then);
+    const QString design = TAdmIndex_oracle::GetDesignInfoQueryForObject(m_originalIndex.get(), false);
+    const auto failed = [this](const QString &message) {
+        reportError(message.isEmpty() ? Localized(QStringLiteral("error")) : message);
+    };
+    readIndexRows(
+        design, [this, failed, then = std::move(then)](const IndexRows &rows, const QString &message) {
+            m_originalIndex->clearContent(true);
+            if (!rows) {
+                failed(message);
+                return then(false);
+            }
+            for (const QVariantMap &row : *rows)
+                m_originalIndex->setDesignInfo(row);
+            const int32_t v = version();
+            if (!m_originalIndex->isJoin() && (v < 90000 || v > 99999))
+                return finishIndexEntity(then);
             const QString join = TAdmIndex_oracle::GetJoinInfoQueryForObject(m_originalIndex.get());
-            if (!readRows(join, [this](const QVariantMap &row) {
+            readIndexRows(join, [this, failed, then](const IndexRows &joinRows, const QString &joinMessage) {
+                if (!joinRows) {
+                    failed(joinMessage);
+                    return then(false);
+                }
+                for (const QVariantMap &row : *joinRows) {
                     m_originalIndex->setIsJoin(true);
                     m_originalIndex->addJoinInfo(row);
-                }))
-                return false;
-        }
-    }
+                }
+                finishIndexEntity(then);
+            });
+        });
+}
+
+void IndexDesign::finishIndexEntity(const std::function<void(bool)> &then)
+{
     m_originalIndex->afterSetDesignInfo();
     replaceWorkingCopy();
     refillGridBuffers();
-    return true;
+    then(true);
 }
 
 void IndexDesign::refillGridBuffers()
@@ -313,57 +359,21 @@ void IndexDesign::DrawTypeView()
 
 // Catalog lists
 
-QStringList IndexDesign::queryNames(const QString &statement, const char *column)
+QString IndexDesign::tableListStatement(const QString &schema) const
 {
-    QStringList names;
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    if (!connection || !connection->connect())
-        return names;
-    std::unique_ptr<SQLResult> result = connection->queryString(statement);
-    if (!result || !connection->getLastErrorMessage().isEmpty())
-        return names;
-    for (QVariant row = result->fetchRowAsDictionary(); row.isValid() && !row.isNull();
-         row = result->fetchRowAsDictionary())
-        names << row.toMap().value(QLatin1String(column)).toString();
-    return names;
+    return schema.isEmpty() ? QString() : IndexTableListStatement(schema, sqlConnection().get());
 }
 
-QStringList IndexDesign::_getTablespaceList()
+QString IndexDesign::columnListStatement(const QString &schema, const QString &table) const
 {
-    return queryNames(IndexTablespaceListStatement(), "TABLESPACE_NAME");
+    return schema.isEmpty() || table.isEmpty()
+               ? QString()
+               : IndexColumnListStatement(schema, table, sqlConnection().get());
 }
 
-QStringList IndexDesign::_getSchemaList()
+TaskGeneration &IndexDesign::cellListSeries(const QString &identifier, int row)
 {
-    return queryNames(IndexSchemaListStatement(), "USERNAME");
-}
-
-QStringList IndexDesign::_getTableListForSchema(const QString &schema)
-{
-    if (schema.isEmpty())
-        return {};
-    return queryNames(IndexTableListStatement(schema, sqlConnection().get()), "TABLE_NAME");
-}
-
-QStringList IndexDesign::_getColumnListForSchema(const QString &schema, const QString &table)
-{
-    if (schema.isEmpty() || table.isEmpty())
-        return {};
-    return queryNames(IndexColumnListStatement(schema, table, sqlConnection().get()), "COLUMN_NAME");
-}
-
-QStringList IndexDesign::_getClusterListForSchema(const QString &schema)
-{
-    if (schema.isEmpty())
-        return {};
-    return queryNames(IndexClusterListStatement(schema, sqlConnection().get()), "CLUSTER_NAME");
-}
-
-QStringList IndexDesign::_getIndextypeListForSchema(const QString &schema)
-{
-    if (schema.isEmpty())
-        return {};
-    return queryNames(IndexIndextypeListStatement(schema, sqlConnection().get()), "INDEXTYPE_NAME");
+    return m_cellLists[QStringLiteral("%1:%2").arg(identifier).arg(row)];
 }
 
 void IndexDesign::fillCombo(QComboBox *combo, const QStringList &items)
@@ -379,59 +389,94 @@ void IndexDesign::fillCombo(QComboBox *combo, const QStringList &items)
 
 void IndexDesign::setupTableList()
 {
-    fillCombo(m_comboTableName, _getTableListForSchema(orHolder(m_comboTableSchema->currentText())));
+    runListJob(m_tableList, tableListStatement(orHolder(m_comboTableSchema->currentText())),
+               [this](const QStringList &tables) { fillCombo(m_comboTableName, tables); });
 }
 
 void IndexDesign::setupColumnList()
 {
-    m_columnCellItems =
-        _getColumnListForSchema(orHolder(m_comboTableSchema->currentText()), m_comboTableName->currentText());
-    fillCombo(m_comboDomainColumn, m_columnCellItems);
+    runListJob(
+        m_columnList,
+        columnListStatement(orHolder(m_comboTableSchema->currentText()), m_comboTableName->currentText()),
+        [this](const QStringList &columns) {
+            m_columnCellItems = columns;
+            fillCombo(m_comboDomainColumn, m_columnCellItems);
+        });
 }
 
 void IndexDesign::setupClusterList()
 {
-    fillCombo(m_comboClusterName, _getClusterListForSchema(orHolder(m_comboClusterSchema->currentText())));
+    const QString schema = orHolder(m_comboClusterSchema->currentText());
+    runListJob(m_clusterList,
+               schema.isEmpty() ? QString() : IndexClusterListStatement(schema, sqlConnection().get()),
+               [this](const QStringList &clusters) { fillCombo(m_comboClusterName, clusters); });
 }
 
 void IndexDesign::setupIndextypeList()
 {
-    fillCombo(m_comboIndextypeName,
-              _getIndextypeListForSchema(orHolder(m_comboIndextypeSchema->currentText())));
+    const QString schema = orHolder(m_comboIndextypeSchema->currentText());
+    runListJob(m_indextypeList,
+               schema.isEmpty() ? QString() : IndexIndextypeListStatement(schema, sqlConnection().get()),
+               [this](const QStringList &indextypes) { fillCombo(m_comboIndextypeName, indextypes); });
 }
 
 void IndexDesign::rebuildJoinCells()
 {
-    // Each schema's tables and each table's columns are read once for all the rows.
-    QHash<QString, QStringList> tables, columns;
-    const auto tablesOf = [&](const QString &schema) {
+    // Each schema's tables and each table's columns are read once for all the rows, in one job.
+    const IndexGridBuffers &b = m_buffers;
+    QMap<QString, QString> statements; // by "schema" and "schema.table"
+    const auto ask = [&](const QString &schema, const QString &table) {
         const QString s = orHolder(schema);
-        if (!tables.contains(s))
-            tables.insert(s, _getTableListForSchema(s));
-        return tables.value(s);
+        statements.insert(s, tableListStatement(s));
+        statements.insert(QStringLiteral("%1.%2").arg(s, table), columnListStatement(s, table));
     };
-    const auto columnsOf = [&](const QString &schema, const QString &table) {
-        const QString s = orHolder(schema);
-        const QString key = QStringLiteral("%1.%2").arg(s, table);
-        if (!columns.contains(key))
-            columns.insert(key, _getColumnListForSchema(s, table));
-        return columns.value(key);
-    };
-    IndexGridBuffers &b = m_buffers;
-    b.joinTableCells.clear();
-    b.joinColumnCells.clear();
-    for (qsizetype i = 0; i < b.joinFields.size(); ++i) {
-        b.joinTableCells << tablesOf(b.joinSchemas.value(i));
-        b.joinColumnCells << columnsOf(b.joinSchemas.value(i), b.joinTables.value(i));
-    }
-    b.leftTableCells.clear();
-    b.leftColumnCells.clear();
-    b.rightTableCells.clear();
-    b.rightColumnCells.clear();
+    for (qsizetype i = 0; i < b.joinFields.size(); ++i)
+        ask(b.joinSchemas.value(i), b.joinTables.value(i));
     for (qsizetype i = 0; i < b.joinLeftFields.size(); ++i) {
-        b.leftTableCells << tablesOf(b.joinLeftSchemas.value(i));
-        b.leftColumnCells << columnsOf(b.joinLeftSchemas.value(i), b.joinLeftTables.value(i));
-        b.rightTableCells << tablesOf(b.joinRightSchemas.value(i));
-        b.rightColumnCells << columnsOf(b.joinRightSchemas.value(i), b.joinRightTables.value(i));
+        ask(b.joinLeftSchemas.value(i), b.joinLeftTables.value(i));
+        ask(b.joinRightSchemas.value(i), b.joinRightTables.value(i));
     }
+    using Lists = QMap<QString, QStringList>;
+    runJobOf<Lists>(
+        m_joinCells,
+        [statements](SQLConnectionBase &connection) {
+            Lists lists;
+            if (!connection.connect())
+                return lists;
+            for (auto it = statements.cbegin(); it != statements.cend(); ++it) {
+                QVariantList rows;
+                if (it.value().isEmpty() ||
+                    !OracleDictionary::fetchRows(&connection, it.value(), false, &rows))
+                    continue;
+                QStringList &names = lists[it.key()];
+                for (const QVariant &row : rows) {
+                    const QVariantMap values = row.toMap();
+                    names << (values.isEmpty() ? QString() : values.first().toString());
+                }
+            }
+            return lists;
+        },
+        [this](const Lists &lists) {
+            IndexGridBuffers &b = m_buffers;
+            const auto tablesOf = [&](const QString &schema) { return lists.value(orHolder(schema)); };
+            const auto columnsOf = [&](const QString &schema, const QString &table) {
+                return lists.value(QStringLiteral("%1.%2").arg(orHolder(schema), table));
+            };
+            b.joinTableCells.clear();
+            b.joinColumnCells.clear();
+            for (qsizetype i = 0; i < b.joinFields.size(); ++i) {
+                b.joinTableCells << tablesOf(b.joinSchemas.value(i));
+                b.joinColumnCells << columnsOf(b.joinSchemas.value(i), b.joinTables.value(i));
+            }
+            b.leftTableCells.clear();
+            b.leftColumnCells.clear();
+            b.rightTableCells.clear();
+            b.rightColumnCells.clear();
+            for (qsizetype i = 0; i < b.joinLeftFields.size(); ++i) {
+                b.leftTableCells << tablesOf(b.joinLeftSchemas.value(i));
+                b.leftColumnCells << columnsOf(b.joinLeftSchemas.value(i), b.joinLeftTables.value(i));
+                b.rightTableCells << tablesOf(b.joinRightSchemas.value(i));
+                b.rightColumnCells << columnsOf(b.joinRightSchemas.value(i), b.joinRightTables.value(i));
+            }
+        });
 }

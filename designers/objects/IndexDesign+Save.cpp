@@ -143,25 +143,28 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
             // failed.
             const bool createdOrAltered =
                 created || (answer == TAdmCompareChangedLightly && failure.isEmpty());
-            if (createdOrAltered) {
-                auto found =
-                    schema ? std::dynamic_pointer_cast<TAdmIndex_oracle>(schema->FindIndex(name)) : nullptr;
-                if (!found) {
-                    reportNotFoundAndClose(QStringLiteral("fail to find index `%1'").arg(name));
-                    return;
+            const auto shown = [this, createdOrAltered, lastSucceeded = lastSucceeded] {
+                if (lastSucceeded) {
+                    refreshIndexView();
+                    if (createdOrAltered)
+                        physicalAttributesSheet()->updateViewForSavedObject();
+                    setModifiedFlag(false);
+                    refreshTitleWithDocumentEdited(false);
                 }
-                m_originalIndex = found;
-                m_indexDropped = false;
-                refreshIndexEntity();
+                sqlPreview()->setType(m_modifiedIndex->name().isEmpty() ? 0 : 1);
+            };
+            if (!createdOrAltered)
+                return shown();
+            auto found =
+                schema ? std::dynamic_pointer_cast<TAdmIndex_oracle>(schema->FindIndex(name)) : nullptr;
+            if (!found) {
+                reportNotFoundAndClose(QStringLiteral("fail to find index `%1'").arg(name));
+                return;
             }
-            if (lastSucceeded) {
-                refreshIndexView();
-                if (createdOrAltered)
-                    physicalAttributesSheet()->updateViewForSavedObject();
-                setModifiedFlag(false);
-                refreshTitleWithDocumentEdited(false);
-            }
-            sqlPreview()->setType(m_modifiedIndex->name().isEmpty() ? 0 : 1);
+            m_originalIndex = found;
+            m_indexDropped = false;
+            // The index as the server now holds it is read in a job of its own before it is shown.
+            refreshIndexEntity([shown](bool) { shown(); });
         });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QTableView>
+#include <map>
 #include <memory>
 
 class IndexGridCellDelegate;
@@ -59,8 +60,9 @@ public:
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;
 
-    // Reloads the index from the server and makes the working copy; NO after a reported failure.
-    bool refreshIndexEntity();
+    // Reloads the index from the server as a job and makes the working copy; then gets NO after a
+    // reported failure.
+    void refreshIndexEntity(std::function<void(bool read)> then);
     // Fills the controls from the working copy; NO (reported) for a type that cannot be designed.
     bool refreshIndexView();
     // Lays the form out for the type shown in the type pop-up.
@@ -70,14 +72,6 @@ public:
     void AddColumn();
     void RemoveColumn();
     bool reorderColumnAtIndex(int from, int to);
-
-    // The catalog lists, each one query on the designer's connection.
-    QStringList _getTablespaceList();
-    QStringList _getSchemaList();
-    QStringList _getTableListForSchema(const QString &schema);
-    QStringList _getColumnListForSchema(const QString &schema, const QString &table);
-    QStringList _getClusterListForSchema(const QString &schema);
-    QStringList _getIndextypeListForSchema(const QString &schema);
 
     QComboBox *popType() const { return m_popType; }
     QCheckBox *btnBitmapJoin() const { return m_btnBitmapJoin; }
@@ -166,7 +160,21 @@ private:
     int32_t version() const;
     QString holderName() const;
     QString orHolder(const QString &schema) const { return schema.isEmpty() ? holderName() : schema; }
-    QStringList queryNames(const QString &statement, const char *column);
+    // The catalog lists' statements, none without a schema (or table); each list is read as a
+    // picker's job.
+    QString tableListStatement(const QString &schema) const;
+    QString columnListStatement(const QString &schema, const QString &table) const;
+    // The rows of the statement as a job of the index's reads; then gets none, with the server's
+    // message, when it failed.
+    using IndexRows = std::optional<QList<QVariantMap>>;
+    void readIndexRows(const QString &statement,
+                       std::function<void(const IndexRows &, const QString &)> then);
+    void finishIndexEntity(const std::function<void(bool)> &then);
+    // A series of its own for the list of one grid cell, so that lists of other cells stay wanted.
+    TaskGeneration &cellListSeries(const QString &identifier, int row);
+    // The statement's list put in the row's cell items of the column once read.
+    void fillCellList(QList<QStringList> IndexGridBuffers::*cells, const char *identifier, int row,
+                      const QString &statement);
     void fillCombo(QComboBox *combo, const QStringList &items);
     void selectTitle(QComboBox *popup, const QString &title);
     void setupTableList();
@@ -183,8 +191,12 @@ private:
     std::shared_ptr<TAdmIndex_oracle> m_modifiedIndex;
     IndexGridBuffers m_buffers;
     QStringList m_columnCellItems, m_schemaCellItems;
+    TaskGeneration m_tablespaceList, m_schemaList, m_tableList, m_columnList, m_clusterList, m_indextypeList,
+        m_joinCells;
+    std::map<QString, TaskGeneration> m_cellLists;
     bool m_filling = false;
     bool m_indexDropped = false;
+    bool m_shown = false; // the index was read and shown once
 
     QComboBox *m_popType = nullptr;
     QCheckBox *m_btnBitmapJoin = nullptr;

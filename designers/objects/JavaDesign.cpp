@@ -137,12 +137,17 @@ bool JavaDesign::loadDesignerView()
     m_popAuthid->addItem(QString(), static_cast<int>(JavaAuthid::None));
     m_popAuthid->addItem(Localized(QStringLiteral("currentuser")), static_cast<int>(JavaAuthid::CurrentUser));
     m_popAuthid->addItem(Localized(QStringLiteral("definer")), static_cast<int>(JavaAuthid::Definer));
-    QVariantList rows;
-    if (SQLConnectionBase *connection = sqlConnection().get())
-        OracleDictionary::fetchRows(connection, kDirectoriesQuery, false, &rows);
-    for (const QVariant &row : rows)
-        m_comboDirectory->addItem(OracleDictionary::rowText(row.toMap(), "DIRECTORY_NAME"));
     m_comboDirectory->setCurrentIndex(-1);
+    runListJob(m_directoryList, kDirectoriesQuery, [this](const QStringList &directories) {
+        const bool filling = m_filling;
+        m_filling = true;
+        const QString chosen = m_comboDirectory->currentText();
+        m_comboDirectory->addItems(directories);
+        m_comboDirectory->setCurrentIndex(m_comboDirectory->findText(chosen));
+        if (m_comboDirectory->currentIndex() < 0)
+            m_comboDirectory->setEditText(chosen);
+        m_filling = filling;
+    });
     m_editor->setLanguageType(98);
     // A class or resource opens as what it is, read-only: only a source can be altered.
     if (m_java && !m_java->name().isEmpty()) {
@@ -195,6 +200,37 @@ bool JavaDesign::plainSourceShown() const
            pageTabView()->currentIndex() == 0;
 }
 
+void JavaDesign::readSource()
+{
+    SQLConnectionBase *connection = sqlConnection().get();
+    if (!connection)
+        return;
+    const QString owner = FormatValue(schemaName(), connection);
+    const QString name = FormatValue(m_java->name(), connection);
+    struct Source
+    {
+        QVariantList lines, resolver;
+    };
+    runJob<Source>(
+        [source = TAdmSchema_oracle::javaSourceStatement(owner, name),
+         resolver = TAdmSchema_oracle::javaResolverStatement(owner, name)](SQLConnectionBase &connection) {
+            Source read;
+            OracleDictionary::fetchRows(&connection, source, false, &read.lines);
+            OracleDictionary::fetchRows(&connection, resolver, false, &read.resolver);
+            return read;
+        },
+        [this](const Source &read) {
+            const bool filling = m_filling;
+            m_filling = true;
+            m_java->setPlainSource(TAdmSchema_oracle::JoinJavaSourceLines(read.lines));
+            m_editor->setString(m_java->plainSource());
+            const QVariant value = read.resolver.value(0).toMap().value(QStringLiteral("RESOLVER"));
+            m_java->setResolver(value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral(""));
+            m_txtResolver->setText(m_java->resolver());
+            m_filling = filling;
+        });
+}
+
 void JavaDesign::refreshJavaView()
 {
     if (!m_java || m_java->name().isEmpty())
@@ -208,19 +244,7 @@ void JavaDesign::refreshJavaView()
             m_popFrom->addItem(Localized(QStringLiteral("plainsource")),
                                static_cast<int>(JavaOrigin::PlainSource));
         selectOrigin(JavaOrigin::PlainSource);
-        SQLConnectionBase *connection = sqlConnection().get();
-        const QString owner = FormatValue(schemaName(), connection);
-        const QString name = FormatValue(m_java->name(), connection);
-        QVariantList lines, resolver;
-        OracleDictionary::fetchRows(connection, TAdmSchema_oracle::javaSourceStatement(owner, name), false,
-                                    &lines);
-        m_java->setPlainSource(TAdmSchema_oracle::JoinJavaSourceLines(lines));
-        m_editor->setString(m_java->plainSource());
-        OracleDictionary::fetchRows(connection, TAdmSchema_oracle::javaResolverStatement(owner, name), false,
-                                    &resolver);
-        const QVariant value = resolver.value(0).toMap().value(QStringLiteral("RESOLVER"));
-        m_java->setResolver(value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral(""));
-        m_txtResolver->setText(m_java->resolver());
+        readSource();
         m_comboDirectory->setCurrentIndex(-1);
         m_comboDirectory->setEditText(QString());
         m_txtFileName->clear();
@@ -388,6 +412,18 @@ bool JavaDesign::SaveJava(bool askForName, const QString &proposedName)
         }
     }
     SQLConnectionBase *connection = sqlConnection().get();
+    if (!connection)
+        return false;
+    // What the job needs, made here: the statements, the upload's bytes and the lookup of the name
+    // the server gave the object.
+    struct Save
+    {
+        bool upload = false;
+        QStringList statements;
+        QString leftoverQuery;
+        QByteArray bytes;
+        QString savedName, shortNameQuery;
+    } save;
     if (current.origin == JavaOrigin::LoadFromFile) {
         QFile file(current.filePath);
         if (current.filePath.isEmpty() || QFileInfo(current.filePath).isDir() ||
@@ -395,44 +431,68 @@ bool JavaDesign::SaveJava(bool askForName, const QString &proposedName)
             showReadFailure();
             return false;
         }
-        const QByteArray bytes = file.readAll();
+        save.bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             showReadFailure();
             return false;
         }
         file.close();
-        const JavaUploadOutcome outcome =
-            RunJavaUpload(dynamic_cast<SQLConnection *>(connection), getCreateSQLs(name),
-                          JavaUploadTableExistsQuery(schemaName(), connection), bytes);
-        if (!outcome.errors.isEmpty())
-            showSaveError(outcome.errors.join(QStringLiteral("\n")));
-        if (!outcome.javaCreated)
+        save.upload = true;
+        save.statements = getCreateSQLs(name);
+        save.leftoverQuery = JavaUploadTableExistsQuery(schemaName(), connection);
+        save.savedName = current.kind == JavaKind::Class ? JavaClassFileName(save.bytes) : name;
+    } else {
+        save.statements = status == 1 ? getAlterSQLs() : getCreateSQLs(name);
+        if (save.statements.isEmpty())
             return false;
-        takeSavedName(current.kind == JavaKind::Class ? JavaClassFileName(bytes) : name);
-        return true;
+        save.savedName = name;
     }
-    const QStringList statements = status == 1 ? getAlterSQLs() : getCreateSQLs(name);
-    if (!connection || !connection->connect() || statements.isEmpty())
-        return false;
-    const StatementRunOutcome run = RunStatementsInOrder(statements, [connection](const QString &statement) {
-        connection->queryString(statement);
-        return connection->getLastErrorMessage();
-    });
-    if (!run.succeeded()) {
-        showSaveError(run.message);
-        return false;
-    }
-    takeSavedName(name);
+    save.shortNameQuery = JavaShortNameQuery(save.savedName, connection);
+    struct Saved
+    {
+        QStringList errors;
+        bool stored = false;
+        QString shortName;
+    };
+    runJob<Saved>(
+        [save](SQLConnectionBase &connection) {
+            Saved saved;
+            if (save.upload) {
+                // On a private connection of its own, made from this one's settings.
+                const JavaUploadOutcome outcome =
+                    RunJavaUpload(dynamic_cast<SQLConnection *>(&connection), save.statements,
+                                  save.leftoverQuery, save.bytes);
+                saved.errors = outcome.errors;
+                saved.stored = outcome.javaCreated;
+            } else if (connection.connect()) {
+                const StatementRunOutcome run =
+                    RunStatementsInOrder(save.statements, [&connection](const QString &statement) {
+                        connection.queryString(statement);
+                        return connection.getLastErrorMessage();
+                    });
+                if (!run.succeeded())
+                    saved.errors << run.message;
+                saved.stored = run.succeeded();
+            }
+            if (saved.stored) {
+                QVariantList rows;
+                OracleDictionary::fetchRows(&connection, save.shortNameQuery, false, &rows);
+                saved.shortName = OracleDictionary::rowText(rows.value(0).toMap(), "SHORTNAME");
+            }
+            return saved;
+        },
+        [this, savedName = save.savedName](const Saved &saved) {
+            if (!saved.errors.isEmpty())
+                showSaveError(saved.errors.join(QStringLiteral("\n")));
+            if (saved.stored)
+                takeSavedName(saved.shortName.isEmpty() ? savedName : saved.shortName);
+        });
     return true;
 }
 
 void JavaDesign::takeSavedName(const QString &savedName)
 {
-    SQLConnectionBase *connection = sqlConnection().get();
-    QVariantList rows;
-    OracleDictionary::fetchRows(connection, JavaShortNameQuery(savedName, connection), false, &rows);
-    const QString shortName = OracleDictionary::rowText(rows.value(0).toMap(), "SHORTNAME");
-    m_java->setName(shortName.isEmpty() ? savedName : shortName);
+    m_java->setName(savedName);
     const QString type = JavaObjectType(static_cast<JavaKind>(std::max(0, m_popType->currentIndex())));
     m_java->setType(type);
     if (MainWindowServices *main = MainWindowServices::shared())

@@ -34,7 +34,8 @@ public:
     void NewButton() override;
     void Save() override;
     void SaveAs() override;
-    // NO when nothing was saved (cancelled, refused, unreadable file, nothing to save).
+    // Runs the save as a job on the connection's worker; NO when none started (cancelled, unreadable
+    // file, nothing to save).
     bool SaveJava(bool askForName, const QString &name);
 
     int getChangeStatus() const;
@@ -84,9 +85,12 @@ private:
     QString schemaName() const;
     // After a save: the name the server gave it, and the list shown again.
     void takeSavedName(const QString &savedName);
+    // A source's text and resolver, read as a job.
+    void readSource();
 
     std::shared_ptr<TAdmJava> m_java;
     bool m_filling = false;
+    TaskGeneration m_directoryList;
     QComboBox *m_popType = nullptr;
     QComboBox *m_popFrom = nullptr;
     QStackedWidget *m_tabViewFrom = nullptr;

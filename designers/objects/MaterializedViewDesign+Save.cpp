@@ -59,21 +59,22 @@ QStringList MaterializedViewDesign::statementsForSave(const QString &newName)
                              : dirty->GetAddChangeSQL(nullptr, newName);
 }
 
-bool MaterializedViewDesign::runSaveStatements(const QStringList &statements)
+void MaterializedViewDesign::runSaveStatements(const QStringList &statements,
+                                               std::function<void(bool saved)> then)
 {
     const QStringList sent = MaterializedViewStatementsToSend(statements);
-    QString message;
-    const qsizetype refused = runStatementsOneByOne(sent, &message);
-    if (refused < 0)
-        return true;
-    if (refused > 0 && sent.first().startsWith(QLatin1String("DROP "))) {
-        // The old view is gone: the list must not offer it for a DROP on the next Save.
-        message += QStringLiteral("\n\n") + Localized("mviewdroppedbeforeerror");
-        if (const std::shared_ptr<TAdmSchema> schema = materializedView()->holder())
-            schema->GetMaterializedViews(false);
-    }
-    showScrollableSheet("saveErrorAlert", Localized("error"), message);
-    return false;
+    runStatementsOneByOne(sent, [this, sent, then = std::move(then)](qsizetype refused, QString message) {
+        if (refused < 0)
+            return then(true);
+        if (refused > 0 && sent.first().startsWith(QLatin1String("DROP "))) {
+            // The old view is gone: the list must not offer it for a DROP on the next Save.
+            message += QStringLiteral("\n\n") + Localized("mviewdroppedbeforeerror");
+            if (const std::shared_ptr<TAdmSchema> schema = materializedView()->holder())
+                schema->GetMaterializedViews(false);
+        }
+        showScrollableSheet("saveErrorAlert", Localized("error"), message);
+        then(false);
+    });
 }
 
 std::shared_ptr<TAdmViewBase> MaterializedViewDesign::reloadListedView(TAdmSchema &schema,

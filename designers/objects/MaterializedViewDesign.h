@@ -87,7 +87,7 @@ protected:
     void viewDidLoad() override;
     QStringList statementsForSave(const QString &newName) override;
     // One a request without the display ";"; a refusal after the DROP of a re-creation says so.
-    bool runSaveStatements(const QStringList &statements) override;
+    void runSaveStatements(const QStringList &statements, std::function<void(bool saved)> then) override;
     QString refreshNotificationName() const override
     {
         return QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification");

@@ -4,7 +4,8 @@
 // per object the grantee holds or is to receive privileges on), its bulk actions, and the add
 // dialog whose tree offers objects and whose rows offer the privileges every ticked kind supports.
 // Loading, the page's columns, the tree and the statements are hooks of the server's subclass; the
-// factory makes the Oracle one. Everything runs on the main thread, on the designer's connection.
+// factory makes the Oracle one. The pages' reads run as jobs on the worker of the designer's
+// connection; the rest runs on the main thread.
 
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/privileges/PrivilegeDesignRules.h"
@@ -62,6 +63,8 @@ public:
     virtual void GetSystemPrivilegeList() {}
     virtual void GetObjectPrivilegeList() {}
     virtual void PrivilegeListsNeedUpdate() {}
+    // A page's read is on its way (loadingChanged tells when this changes).
+    virtual bool isLoading() const { return false; }
     virtual QStringList GetAddChangeSQLArray(const QString &grantee) const
     {
         (void)grantee;
@@ -140,6 +143,7 @@ public:
 signals:
     // The dialog is up and its tree is built: tests and the designer may drive it.
     void addObjectPrivilegeWindowShown();
+    void loadingChanged();
 
 protected:
     PrivilegeDesign();

@@ -1,5 +1,6 @@
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/privileges/OraclePrivilegeStatements.h"
@@ -67,19 +68,6 @@ template <class List> void sortByName(List &list)
               [](const auto &a, const auto &b) { return SortByName(a.get(), b.get(), 0) < 0; });
 }
 
-void runRows(SQLConnectionBase &connection, const QString &sql,
-             const std::function<void(const QVariantMap &)> &each)
-{
-    std::unique_ptr<SQLResult> result = connection.queryString(sql);
-    if (!result)
-        return;
-    for (QVariant batch = result->fetchRowsAsDictionaries(kBatch); batch.isValid();
-         batch = result->fetchRowsAsDictionaries(kBatch)) {
-        for (const QVariant &row : batch.toList())
-            each(row.toMap());
-    }
-    result->fetchIsOver();
-}
 } // namespace
 
 std::unique_ptr<PrivilegeDesign> CreateOraclePrivilegeDesign()
@@ -193,6 +181,45 @@ void PrivilegeDesign_oracle::PrivilegeListsNeedUpdate()
 {
     m_gotSystemPrivilegeList = false;
     m_gotObjectPrivilegeList = false;
+    // A read on its way shows what the server held before: its answer is dropped.
+    m_systemLoads.dropAll();
+    m_objectLoads.dropAll();
+    m_systemLoading = m_objectLoading = false;
+}
+
+void PrivilegeDesign_oracle::read(TaskGeneration &series, QTableView *page, const QStringList &statements,
+                                  std::function<void(const Read &)> then)
+{
+    // No edit meanwhile: the answer replaces what the page holds.
+    page->setEnabled(false);
+    RunOnConnection<Read>(
+        m_connection, this, series,
+        [connection = m_connection.get(), statements](const TaskTicket &) {
+            Read read;
+            for (const QString &sql : statements) {
+                QList<QVariantMap> rows;
+                if (std::unique_ptr<SQLResult> result = connection->queryString(sql)) {
+                    for (QVariant batch = result->fetchRowsAsDictionaries(kBatch); batch.isValid();
+                         batch = result->fetchRowsAsDictionaries(kBatch)) {
+                        for (const QVariant &row : batch.toList())
+                            rows << row.toMap();
+                    }
+                    result->fetchIsOver();
+                }
+                read.error = connection->getLastErrorMessage();
+                if (!read.error.isEmpty())
+                    break;
+                read.rows << rows;
+            }
+            return read;
+        },
+        std::move(then));
+    emit loadingChanged();
+    series.whenIdle([this, page = QPointer<QTableView>(page)] {
+        if (page)
+            page->setEnabled(true);
+        emit loadingChanged();
+    });
 }
 
 void PrivilegeDesign_oracle::SetupSystemPrivilegeList()
@@ -293,9 +320,8 @@ void PrivilegeDesign_oracle::drawAddObjectPrivilegeTableView()
          {QStringLiteral("WithGrantOption"), Localized(QStringLiteral("grantoption")), true, 100}});
 }
 
-bool PrivilegeDesign_oracle::showLastError(QTableView *page)
+bool PrivilegeDesign_oracle::showLoadError(QTableView *page, const QString &message)
 {
-    const QString message = m_connection ? m_connection->getLastErrorMessage() : QString();
     QWidget *holder = page->parentWidget();
     auto *note = holder->findChild<QLabel *>(QStringLiteral("unreadablePrivileges"));
     const bool noRights =
@@ -329,87 +355,94 @@ bool PrivilegeDesign_oracle::showLastError(QTableView *page)
 
 void PrivilegeDesign_oracle::GetSystemPrivilegeList()
 {
-    if (m_gotSystemPrivilegeList || !m_connection)
+    if (m_gotSystemPrivilegeList || m_systemLoading || !m_connection)
         return;
     SetupSystemPrivilegeList();
-    QList<PrivilegeMapping> modified = m_modifiedSystemPrivilegeList,
-                            original = m_originalSystemPrivilegeList;
-    for (QList<PrivilegeMapping> *list : {&modified, &original}) {
-        for (PrivilegeMapping &row : *list)
-            row.setGrant(false), row.setGrantOption(false);
-    }
+    m_systemLoading = true;
     const bool duplicate = !m_duplicateUserObjectName.isEmpty();
-    runRows(*m_connection,
-            QString::fromLatin1(kSystemPrivilegesQuery).arg(FormatValue(granteeName(), m_connection.get())),
-            [&](const QVariantMap &row) {
-                const QString name =
-                    OraclePrivilegeDisplayName(row.value(QStringLiteral("PRIVILEGE")).toString());
-                const bool admin = row.value(QStringLiteral("ADMIN_OPTION"))
-                                       .toString()
-                                       .compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
-                for (qsizetype i = 0; !name.isEmpty() && i < modified.size(); ++i) {
-                    if (modified[i].privilegeName() != name)
-                        continue;
-                    modified[i].setGrant(true);
-                    modified[i].setGrantOption(admin);
-                    if (!duplicate)
-                        original[i] = modified[i];
-                    break;
-                }
-            });
-    if (showLastError(m_systemPrivilegeTableView))
-        return; // the page stays as it was, not loaded
-    m_modifiedSystemPrivilegeList = modified;
-    m_originalSystemPrivilegeList = original;
-    m_gotSystemPrivilegeList = true;
-    m_systemPrivilegeTableModel->reload();
+    read(m_systemLoads, m_systemPrivilegeTableView,
+         {QString::fromLatin1(kSystemPrivilegesQuery).arg(FormatValue(granteeName(), m_connection.get()))},
+         [this, duplicate](const Read &read) {
+             m_systemLoading = false;
+             if (showLoadError(m_systemPrivilegeTableView, read.error))
+                 return; // the page stays as it was, not loaded
+             QList<PrivilegeMapping> modified = m_modifiedSystemPrivilegeList,
+                                     original = m_originalSystemPrivilegeList;
+             for (QList<PrivilegeMapping> *list : {&modified, &original}) {
+                 for (PrivilegeMapping &row : *list)
+                     row.setGrant(false), row.setGrantOption(false);
+             }
+             for (const QVariantMap &row : read.rows.value(0)) {
+                 const QString name =
+                     OraclePrivilegeDisplayName(row.value(QStringLiteral("PRIVILEGE")).toString());
+                 const bool admin = row.value(QStringLiteral("ADMIN_OPTION"))
+                                        .toString()
+                                        .compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+                 for (qsizetype i = 0; !name.isEmpty() && i < modified.size(); ++i) {
+                     if (modified[i].privilegeName() != name)
+                         continue;
+                     modified[i].setGrant(true);
+                     modified[i].setGrantOption(admin);
+                     if (!duplicate)
+                         original[i] = modified[i];
+                     break;
+                 }
+             }
+             m_modifiedSystemPrivilegeList = modified;
+             m_originalSystemPrivilegeList = original;
+             m_gotSystemPrivilegeList = true;
+             m_systemPrivilegeTableModel->reload();
+         });
 }
 
 void PrivilegeDesign_oracle::GetObjectPrivilegeList()
 {
-    if (m_gotObjectPrivilegeList || !m_connection)
+    if (m_gotObjectPrivilegeList || m_objectLoading || !m_connection)
         return;
     if (m_objectPrivilegeTableModel->columns().size() <= 1)
         drawObjectPrivilegeTableView();
+    m_objectLoading = true;
     const QString grantee = FormatValue(granteeName(), m_connection.get());
-    QList<TAdmObjectPrivilegePtr> entries, columns;
-    runRows(*m_connection, QString::fromLatin1(kObjectPrivilegesQuery).arg(grantee),
-            [&](const QVariantMap &row) {
-                AddObjectPrivilegeRow(entries, row.value(QStringLiteral("OWNER")).toString(),
-                                      row.value(QStringLiteral("TABLE_NAME")).toString(),
-                                      row.value(QStringLiteral("OBJECT_TYPE")).toString(),
-                                      row.value(QStringLiteral("PRIVILEGE")).toString(),
-                                      row.value(QStringLiteral("GRANTABLE")).toString(), m_nameLists);
-            });
-    if (showLastError(m_objectPrivilegeTableView))
-        return;
-    runRows(*m_connection, QString::fromLatin1(kColumnPrivilegesQuery).arg(grantee),
-            [&](const QVariantMap &row) {
-                AddColumnPrivilegeRow(columns, row.value(QStringLiteral("OWNER")).toString(),
-                                      row.value(QStringLiteral("TABLE_NAME")).toString(),
-                                      row.value(QStringLiteral("COLUMN_NAME")).toString(),
-                                      row.value(QStringLiteral("PRIVILEGE")).toString(),
-                                      row.value(QStringLiteral("GRANTABLE")).toString(),
-                                      m_nameLists[int(G::Column)].value_or(QStringList()));
-            });
-    if (showLastError(m_objectPrivilegeTableView))
-        return;
-    entries += columns;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto &a, const auto &b) { return SortObjectPrivilege_oracle(*a, *b); });
-    m_originalObjectPrivilegeList.clear();
-    for (const TAdmObjectPrivilegePtr &entry : entries) {
-        if (!m_duplicateUserObjectName.isEmpty()) {
-            entry->setModified(true);
-            continue;
-        }
-        auto copy = std::make_shared<TAdmObjectPrivilege>(*entry);
-        m_originalObjectPrivilegeList << copy;
-        entry->setOriginalObjectPrivilege(copy);
-    }
-    m_modifiedObjectPrivilegeList = entries;
-    m_gotObjectPrivilegeList = true;
-    reloadObjectPrivilegeTable();
+    const bool duplicate = !m_duplicateUserObjectName.isEmpty();
+    read(m_objectLoads, m_objectPrivilegeTableView,
+         {QString::fromLatin1(kObjectPrivilegesQuery).arg(grantee),
+          QString::fromLatin1(kColumnPrivilegesQuery).arg(grantee)},
+         [this, duplicate](const Read &read) {
+             m_objectLoading = false;
+             if (showLoadError(m_objectPrivilegeTableView, read.error))
+                 return;
+             QList<TAdmObjectPrivilegePtr> entries, columns;
+             for (const QVariantMap &row : read.rows.value(0))
+                 AddObjectPrivilegeRow(entries, row.value(QStringLiteral("OWNER")).toString(),
+                                       row.value(QStringLiteral("TABLE_NAME")).toString(),
+                                       row.value(QStringLiteral("OBJECT_TYPE")).toString(),
+                                       row.value(QStringLiteral("PRIVILEGE")).toString(),
+                                       row.value(QStringLiteral("GRANTABLE")).toString(), m_nameLists);
+             for (const QVariantMap &row : read.rows.value(1))
+                 AddColumnPrivilegeRow(columns, row.value(QStringLiteral("OWNER")).toString(),
+                                       row.value(QStringLiteral("TABLE_NAME")).toString(),
+                                       row.value(QStringLiteral("COLUMN_NAME")).toString(),
+                                       row.value(QStringLiteral("PRIVILEGE")).toString(),
+                                       row.value(QStringLiteral("GRANTABLE")).toString(),
+                                       m_nameLists[int(G::Column)].value_or(QStringList()));
+             entries += columns;
+             std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+                 return SortObjectPrivilege_oracle(*a, *b);
+             });
+             m_originalObjectPrivilegeList.clear();
+             for (const TAdmObjectPrivilegePtr &entry : entries) {
+                 if (duplicate) {
+                     entry->setModified(true);
+                     continue;
+                 }
+                 auto copy = std::make_shared<TAdmObjectPrivilege>(*entry);
+                 m_originalObjectPrivilegeList << copy;
+                 entry->setOriginalObjectPrivilege(copy);
+             }
+             m_modifiedObjectPrivilegeList = entries;
+             m_gotObjectPrivilegeList = true;
+             reloadObjectPrivilegeTable();
+         });
 }
 
 QStringList PrivilegeDesign_oracle::GetAddChangeSQLArray(const QString &grantee) const

@@ -3,11 +3,13 @@
 // The Oracle privilege editor of a user or a role: the system-privilege page "S" (every system
 // privilege the server offers, with Grant and With Admin Option), the object-privilege page "O"
 // filled from the dictionary, the add dialog's lazy tree of schemas and directories, and the GRANT
-// and REVOKE statements of the edits. Pages load on the designer's connection, on the main thread,
-// once each until PrivilegeListsNeedUpdate; nothing is generated from a page that did not load.
+// and REVOKE statements of the edits. Pages load as jobs on the worker of the designer's connection,
+// once each until PrivilegeListsNeedUpdate, which drops a read still on its way; nothing is generated
+// from a page that did not load.
 
 #include "Common/ServerType.h"
 #include "designers/privileges/PrivilegeDesign.h"
+#include "platform/Task.h"
 
 #include <QMap>
 
@@ -29,6 +31,7 @@ public:
     void GetSystemPrivilegeList() override;
     void GetObjectPrivilegeList() override;
     void PrivilegeListsNeedUpdate() override;
+    bool isLoading() const override { return m_systemLoads.isRunning() || m_objectLoads.isRunning(); }
     QStringList GetAddChangeSQLArray(const QString &grantee) const override;
     QString GetAddChangeSQL(const QString &grantee) const override;
     void setObjectValue(PrivilegeTableModel *table, const QVariant &value, const QString &column,
@@ -71,10 +74,19 @@ private:
     void SetupSystemPrivilegeList();
     void drawSystemPrivilegeTableView();
     void makeNameLists();
-    // The connection's message in a sheet, as plain text; true when there was one.
-    // The connection's error after a load, shown; the page's table, when the user may not read the
-    // dictionary views, gives way to one line saying so instead of an alert.
-    bool showLastError(QTableView *page);
+    // The server's message of a load, shown; the page's table, when the user may not read the
+    // dictionary views, gives way to one line saying so instead of an alert. True when there was one.
+    bool showLoadError(QTableView *page, const QString &message);
+    // The statements' rows read in order as a job of the series, the first refusal ending the read,
+    // the page's table off meanwhile; then gets them on the main thread while the editor lives and the
+    // read is the series' newest.
+    struct Read
+    {
+        QList<QList<QVariantMap>> rows; // one list per statement that ran
+        QString error;
+    };
+    void read(TaskGeneration &series, QTableView *page, const QStringList &statements,
+              std::function<void(const Read &)> then);
     QString granteeName() const;
     std::shared_ptr<TAdmServer> grantServer() const;
     std::shared_ptr<TAdmObjectSpace> schemaObject(const QString &name);
@@ -94,5 +106,8 @@ private:
     bool m_gotSystemPrivilegeList = false;
     bool m_gotObjectPrivilegeList = false;
     bool m_systemListSetUp = false;
+    // A page's read on its way, asked once.
+    TaskGeneration m_systemLoads, m_objectLoads;
+    bool m_systemLoading = false, m_objectLoading = false;
     QMap<QString, std::shared_ptr<TAdmObjectSpace>> m_databaseDict;
 };

@@ -74,7 +74,8 @@ bool PrivilegeManager::PrepareShow(const std::shared_ptr<TAdmServer> &chosen)
     own->setName(chosen->name());
     CopyConnectionConfig(connection, source);
     connection->setIsConnecting(true);
-    if (chosen->ShouldAskPasswordBeforeConnect()) {
+    // An open connection's session holds the password it was given: the copied address carries it.
+    if (!chosen->Active() && chosen->ShouldAskPasswordBeforeConnect()) {
         const std::optional<QString> password = InputPasswordBox(
             Localized(QStringLiteral("enterpassword")).replace(QStringLiteral("%@"), chosen->name()),
             QStringLiteral("%1 :").arg(Localized(QStringLiteral("password"))));

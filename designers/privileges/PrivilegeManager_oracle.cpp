@@ -1,4 +1,5 @@
 #include "designers/privileges/PrivilegeManager_oracle.h"
+#include "access/ConnectionWorker.h"
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
@@ -240,92 +241,150 @@ QString PrivilegeManager_oracle::selectedTableName() const
 }
 
 void PrivilegeManager_oracle::loadRows(
-    const QString &sql, bool system, PrivilegeRecordDictionary &list,
-    const std::function<PrivilegeRecordDictionary *(const QVariantMap &)> &recordsOfRow)
+    TaskGeneration &series, const QString &sql, bool system, PrivilegeRecordDictionary &list,
+    std::function<PrivilegeRecordDictionary *(const QVariantMap &)> recordsOfRow, std::function<void()> then)
 {
-    list.entries.clear();
-    SQLConnectionBase *connection = m_server->sqlConnection().get();
-    std::unique_ptr<SQLResult> result = connection->queryString(sql);
-    if (!result || !connection->getLastErrorMessage().isEmpty())
-        return;
-    for (QVariant batch = result->fetchRowsAsDictionaries(kRowBatch); batch.isValid();
-         batch = result->fetchRowsAsDictionaries(kRowBatch)) {
-        for (const QVariant &item : batch.toList()) {
-            const QVariantMap row = item.toMap();
-            const int type =
-                GetTypeFromString(row.value(QStringLiteral("PRIVILEGE")), kServerTypeOracle, system);
-            if (type == 0)
-                continue;
-            const QString grantee = row.value(QStringLiteral("GRANTEE")).toString();
-            const QString grantor = row.value(QStringLiteral("GRANTOR")).toString();
-            PrivilegeRecordDictionary *records = recordsOfRow(row);
-            const QString key = system ? grantee : QStringLiteral("%1@%2").arg(grantee, grantor);
-            PrivilegeRecord record = PrivilegeRecordAt(records, key);
-            if (!record) {
-                record = std::make_shared<TAdmObjectPrivDef>();
-                record->setGrantee(IsExistingUser(grantee));
-                // The name as reported stays with the record: a grantee the user list lacks is
-                // still named by its statements.
-                record->setGranteeName(grantee);
-                if (!system)
-                    record->setGrantor(grantor);
-                records->entries.insert(key, record);
+    // None when the read failed: the list stays empty.
+    using Rows = std::optional<QList<QVariantMap>>;
+    RunOnConnection<Rows>(
+        m_server->sqlConnection(), this, series,
+        [connection = m_server->sqlConnection().get(), sql](const TaskTicket &) -> Rows {
+            std::unique_ptr<SQLResult> result = connection->queryString(sql);
+            if (!result || !connection->getLastErrorMessage().isEmpty())
+                return std::nullopt;
+            QList<QVariantMap> rows;
+            for (QVariant batch = result->fetchRowsAsDictionaries(kRowBatch); batch.isValid();
+                 batch = result->fetchRowsAsDictionaries(kRowBatch)) {
+                for (const QVariant &item : batch.toList())
+                    rows << item.toMap();
             }
-            const QString option =
-                row.value(system ? QStringLiteral("ADMIN_OPTION") : QStringLiteral("GRANTABLE")).toString();
-            record->privDict().insert(type, option == QLatin1String("YES") ? PrivilegeStateGrantOption
-                                                                           : PrivilegeStateGranted);
-        }
-    }
-    result->fetchIsOver();
+            result->fetchIsOver();
+            return rows;
+        },
+        [this, system, &list, recordsOfRow = std::move(recordsOfRow),
+         then = std::move(then)](const Rows &rows) {
+            list.entries.clear();
+            for (const QVariantMap &row : rows.value_or(QList<QVariantMap>())) {
+                const int type =
+                    GetTypeFromString(row.value(QStringLiteral("PRIVILEGE")), kServerTypeOracle, system);
+                if (type == 0)
+                    continue;
+                const QString grantee = row.value(QStringLiteral("GRANTEE")).toString();
+                const QString grantor = row.value(QStringLiteral("GRANTOR")).toString();
+                PrivilegeRecordDictionary *records = recordsOfRow(row);
+                const QString key = system ? grantee : QStringLiteral("%1@%2").arg(grantee, grantor);
+                PrivilegeRecord record = PrivilegeRecordAt(records, key);
+                if (!record) {
+                    record = std::make_shared<TAdmObjectPrivDef>();
+                    record->setGrantee(IsExistingUser(grantee));
+                    // The name as reported stays with the record: a grantee the user list lacks is
+                    // still named by its statements.
+                    record->setGranteeName(grantee);
+                    if (!system)
+                        record->setGrantor(grantor);
+                    records->entries.insert(key, record);
+                }
+                const QString option =
+                    row.value(system ? QStringLiteral("ADMIN_OPTION") : QStringLiteral("GRANTABLE"))
+                        .toString();
+                record->privDict().insert(type, option == QLatin1String("YES") ? PrivilegeStateGrantOption
+                                                                               : PrivilegeStateGranted);
+            }
+            then();
+            rebuildPrivilegeKeys();
+            // The icons follow what the server now holds.
+            privObjectOutlineView()->viewport()->update();
+        });
+    jobStarted(series);
+}
+
+void PrivilegeManager_oracle::jobStarted(TaskGeneration &series)
+{
+    // No edit of the grid while a list is read: the answer replaces the edited copy.
+    const auto reading = [this] {
+        return m_systemLoads.isRunning() || m_directoryLoads.isRunning() || m_objectLoads.isRunning() ||
+               m_columnLoads.isRunning();
+    };
+    privTableView()->setEnabled(!reading());
+    emit isProcessingChanged();
+    series.whenIdle([this, reading] {
+        privTableView()->setEnabled(!reading());
+        emit isProcessingChanged();
+    });
+}
+
+bool PrivilegeManager_oracle::isProcessing() const
+{
+    return m_systemLoads.isRunning() || m_directoryLoads.isRunning() || m_objectLoads.isRunning() ||
+           m_columnLoads.isRunning() || m_saves.isRunning();
+}
+
+bool PrivilegeManager_oracle::tabShouldClose(KRVTabViewItem *item)
+{
+    // A save on its way ends first, then the close is asked again.
+    if (!MayCloseNow(m_saves, [this] { performCloseTab(); }))
+        return false;
+    return PrivilegeManager::tabShouldClose(item);
 }
 
 void PrivilegeManager_oracle::GetServerPrivileges()
 {
-    loadRows(QString::fromLatin1(dba() ? kSystemDba : kSystemUser), true, m_originalSystem,
-             [this](const QVariantMap &) { return &m_originalSystem; });
-    m_modifiedSystem = copyMutableCopy(m_originalSystem);
+    loadRows(
+        m_systemLoads, QString::fromLatin1(dba() ? kSystemDba : kSystemUser), true, m_originalSystem,
+        [this](const QVariantMap &) { return &m_originalSystem; },
+        [this] { m_modifiedSystem = copyMutableCopy(m_originalSystem); });
 }
 
 void PrivilegeManager_oracle::GetDirectoryPrivileges()
 {
     loadRows(
-        QString::fromLatin1(kDirectories).arg(dba() ? "DBA_TAB_PRIVS" : "ALL_TAB_PRIVS"), false,
-        m_originalDirectory, [this](const QVariantMap &row) {
+        m_directoryLoads, QString::fromLatin1(kDirectories).arg(dba() ? "DBA_TAB_PRIVS" : "ALL_TAB_PRIVS"),
+        false, m_originalDirectory,
+        [this](const QVariantMap &row) {
             return nestedAt(m_originalDirectory, row.value(QStringLiteral("TABLE_NAME")).toString()).get();
-        });
-    m_modifiedDirectory = copyMutableCopy(m_originalDirectory);
+        },
+        [this] { m_modifiedDirectory = copyMutableCopy(m_originalDirectory); });
 }
 
 void PrivilegeManager_oracle::GetObjectPrivileges()
 {
-    m_originalObject.entries.clear();
     const QString schema = GetSelectedSchemaName();
-    if (!schema.isEmpty()) {
-        m_currentSchema = schema;
-        const QString sql = QString::fromLatin1(dba() ? kObjectsDba : kObjectsUser)
-                                .arg(FormatValue(schema, m_server->sqlConnection().get()));
-        loadRows(sql, false, m_originalObject, [this](const QVariantMap &row) {
-            return nestedAt(m_originalObject, row.value(QStringLiteral("TABLE_NAME")).toString()).get();
-        });
+    if (schema.isEmpty()) {
+        m_objectLoads.dropAll();
+        m_originalObject.entries.clear();
+        m_modifiedObject = copyMutableCopy(m_originalObject);
+        return;
     }
-    m_modifiedObject = copyMutableCopy(m_originalObject);
+    m_currentSchema = schema;
+    const QString sql = QString::fromLatin1(dba() ? kObjectsDba : kObjectsUser)
+                            .arg(FormatValue(schema, m_server->sqlConnection().get()));
+    loadRows(
+        m_objectLoads, sql, false, m_originalObject,
+        [this](const QVariantMap &row) {
+            return nestedAt(m_originalObject, row.value(QStringLiteral("TABLE_NAME")).toString()).get();
+        },
+        [this] { m_modifiedObject = copyMutableCopy(m_originalObject); });
 }
 
 void PrivilegeManager_oracle::GetColumnPrivileges()
 {
-    m_originalColumn.entries.clear();
     const QString schema = GetSelectedSchemaName();
-    if (!schema.isEmpty()) {
-        m_currentSchema = schema;
-        const QString sql = QString::fromLatin1(dba() ? kColumnsDba : kColumnsUser)
-                                .arg(FormatValue(schema, m_server->sqlConnection().get()));
-        loadRows(sql, false, m_originalColumn, [this](const QVariantMap &row) {
+    if (schema.isEmpty()) {
+        m_columnLoads.dropAll();
+        m_originalColumn.entries.clear();
+        m_modifiedColumn = copyMutableCopy(m_originalColumn);
+        return;
+    }
+    m_currentSchema = schema;
+    const QString sql = QString::fromLatin1(dba() ? kColumnsDba : kColumnsUser)
+                            .arg(FormatValue(schema, m_server->sqlConnection().get()));
+    loadRows(
+        m_columnLoads, sql, false, m_originalColumn,
+        [this](const QVariantMap &row) {
             auto table = nestedAt(m_originalColumn, row.value(QStringLiteral("TABLE_NAME")).toString());
             return nestedAt(*table, row.value(QStringLiteral("COLUMN_NAME")).toString()).get();
-        });
-    }
-    m_modifiedColumn = copyMutableCopy(m_originalColumn);
+        },
+        [this] { m_modifiedColumn = copyMutableCopy(m_originalColumn); });
 }
 
 void PrivilegeManager_oracle::GetAllPrivileges()
@@ -515,17 +574,25 @@ bool PrivilegeManager_oracle::savePrivilegeSQL(const QStringList &statements)
 {
     if (statements.isEmpty())
         return false;
-    SQLConnectionBase *connection = m_server->sqlConnection().get();
-    QString log;
-    bool failed = false;
-    for (const QString &statement : statements) {
-        connection->queryString(statement);
-        const QString error = connection->getLastErrorMessage();
-        failed = failed || !error.isEmpty();
-        log = AppendPrivilegeStatementLog(log, statement, error);
-    }
-    if (failed)
-        showErrorWindow(log);
+    // The log of every statement, none when all ran.
+    RunOnConnection<QString>(
+        m_server->sqlConnection(), this, m_saves,
+        [connection = m_server->sqlConnection().get(), statements](const TaskTicket &) {
+            QString log;
+            bool failed = false;
+            for (const QString &statement : statements) {
+                connection->queryString(statement);
+                const QString error = connection->getLastErrorMessage();
+                failed = failed || !error.isEmpty();
+                log = AppendPrivilegeStatementLog(log, statement, error);
+            }
+            return failed ? log : QString();
+        },
+        [this](const QString &log) {
+            if (!log.isEmpty())
+                showErrorWindow(log);
+        });
+    jobStarted(m_saves);
     return true;
 }
 

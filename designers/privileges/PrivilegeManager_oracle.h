@@ -5,9 +5,12 @@
 // ALL_ and USER_ views otherwise) into pairs of lists as loaded and as edited, and the GRANT and
 // REVOKE statements of the selected object's edits, run one by one with a log of the failures.
 //
-// Object and column privileges load per schema, when an object of another schema is selected.
+// Object and column privileges load per schema, when an object of another schema is selected. The
+// reads and the save run as jobs on the worker of the window's own connection, in the order asked (a
+// refresh after a save reads what the save left); each list's newer read drops the older answer.
 
 #include "designers/privileges/PrivilegeManager.h"
+#include "platform/Task.h"
 
 class PrivilegeManager_oracle : public PrivilegeManager
 {
@@ -27,9 +30,12 @@ public:
 
     // The statements of the selected object's edits (what Save runs).
     QStringList statementsForSelection();
-    // Runs the statements in order, whatever failed before; the log of all of them is shown when one
-    // failed. False only for no statements.
+    // Runs the statements in order as a job, whatever failed before; the log of all of them is shown
+    // when one failed. False only for no statements.
     bool savePrivilegeSQL(const QStringList &statements);
+    // A read or a save is on its way.
+    bool isProcessing() const override;
+    bool tabShouldClose(KRVTabViewItem *item) override;
 
 protected:
     void ExtraAwakeFromNib() override;
@@ -53,9 +59,12 @@ private:
     void GetDirectoryPrivileges();
     void GetObjectPrivileges();
     void GetColumnPrivileges();
-    // Runs a loader's query: each row's privilege (a known name only) goes into the record of its key.
-    void loadRows(const QString &sql, bool system, PrivilegeRecordDictionary &list,
-                  const std::function<PrivilegeRecordDictionary *(const QVariantMap &)> &recordsOfRow);
+    // Runs a loader's query as a job of the series: each row's privilege (a known name only) goes into
+    // the record of its key, then the edited copy is made (then) and the grid shows the lists.
+    void loadRows(TaskGeneration &series, const QString &sql, bool system, PrivilegeRecordDictionary &list,
+                  std::function<PrivilegeRecordDictionary *(const QVariantMap &)> recordsOfRow,
+                  std::function<void()> then);
+    void jobStarted(TaskGeneration &series);
     std::shared_ptr<TAdmNamedObject> IsExistingUser(const QString &name) const;
     bool dba() const;
     QString selectedObjectName() const;
@@ -66,6 +75,7 @@ private:
     PrivilegeRecordDictionary m_originalObject, m_modifiedObject;
     PrivilegeRecordDictionary m_originalColumn, m_modifiedColumn;
     QString m_currentSchema = QStringLiteral("");
+    TaskGeneration m_systemLoads, m_directoryLoads, m_objectLoads, m_columnLoads, m_saves;
 };
 
 // Installs the opener of the main window's Set Privileges and Tools items.

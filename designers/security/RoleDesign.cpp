@@ -250,13 +250,13 @@ bool RoleDesign_oracle::refuseEmptyPassword(const TAdmRole_oracle *loaded)
     return true;
 }
 
-bool RoleDesign_oracle::saveChange()
+void RoleDesign_oracle::saveChange(std::function<void(bool)> saved)
 {
     const QString name = m_txtRolename->text();
-    const auto done = [this](bool answer) {
+    const auto done = [this, saved](bool answer) {
         refreshTitleWithDocumentEdited(isModified());
         sqlPreview()->setType(0);
-        return answer;
+        saved(answer);
     };
     if (!isModified() && !m_modifiedRole->name().isEmpty()) {
         setModifiedFlag(false);
@@ -277,13 +277,15 @@ bool RoleDesign_oracle::saveChange()
         m_modifiedRole->setPassword(kLoadedPasswordMarker);
         return true;
     };
-    const SecuritySaveOutcome outcome =
-        runSecuritySave(statements, name, QStringLiteral("RefreshServerRole:"), findAndBind);
-    if (outcome.result == SecuritySaveResult::FirstFailed)
-        return done(false);
-    if (outcome.result == SecuritySaveResult::Saved)
-        m_modifiedRole = std::dynamic_pointer_cast<TAdmRole_oracle>(m_originalRole->copyGroup());
-    rebindPrivilegeEditor(m_modifiedRole);
-    setModifiedFlag(outcome.result != SecuritySaveResult::Saved);
-    return done(true);
+    runSecuritySave(statements, name, QStringLiteral("RefreshServerRole:"), findAndBind,
+                    [this, done](const SecuritySaveOutcome &outcome) {
+                        if (outcome.result == SecuritySaveResult::FirstFailed)
+                            return done(false);
+                        if (outcome.result == SecuritySaveResult::Saved)
+                            m_modifiedRole =
+                                std::dynamic_pointer_cast<TAdmRole_oracle>(m_originalRole->copyGroup());
+                        rebindPrivilegeEditor(m_modifiedRole);
+                        setModifiedFlag(outcome.result != SecuritySaveResult::Saved);
+                        done(true);
+                    });
 }

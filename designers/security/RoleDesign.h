@@ -49,7 +49,7 @@ class RoleDesign_oracle : public RoleDesign
 public:
     explicit RoleDesign_oracle(QObject *parent = nullptr) : RoleDesign(parent) {}
 
-    bool saveChange() override;
+    void saveChange(std::function<void(bool)> saved) override;
     void refreshRoleView();
     void ChangeAuthentication();
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;

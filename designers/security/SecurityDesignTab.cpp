@@ -86,8 +86,12 @@ bool SecurityDesignTab::CheckPassword()
 
 void SecurityDesignTab::Save()
 {
-    if (CheckPassword() && saveChange())
-        refreshDesignerView();
+    if (!CheckPassword())
+        return;
+    saveChange([this](bool saved) {
+        if (saved)
+            refreshDesignerView();
+    });
 }
 
 void SecurityDesignTab::markModified()
@@ -100,6 +104,8 @@ void SecurityDesignTab::embedPrivilegeEditor(const std::shared_ptr<TAdmNamedObje
 {
     m_privilegeDesign = PrivilegeDesign::GetInstanceByContext();
     m_privilegeDesign->setDelegate(this);
+    connect(m_privilegeDesign.get(), &PrivilegeDesign::loadingChanged, this,
+            &SecurityDesignTab::isProcessingChanged);
     m_privilegeDesign->setSQLConnection(sqlConnection());
     m_privilegeDesign->setUserObject(workingCopy);
     if (!m_duplicateUserObjectName.isEmpty()) {
@@ -138,39 +144,42 @@ void SecurityDesignTab::tabViewDidSelectTabViewItem(KRVTabView *tabView, int ind
         m_privilegeDesign->GetObjectPrivilegeList();
 }
 
+bool SecurityDesignTab::isProcessing() const
+{
+    return ObjectDesignerTab::isProcessing() || (m_privilegeDesign && m_privilegeDesign->isLoading());
+}
+
 void SecurityDesignTab::tabWillClose()
 {
     ObjectDesignerTab::tabWillClose();
     m_privilegeDesign.reset();
 }
 
-SecuritySaveOutcome
-SecurityDesignTab::runSecuritySave(const QStringList &modelStatements, const QString &savedName,
-                                   const QString &refreshAction,
-                                   const std::function<bool(const QString &)> &findAndBind)
+void SecurityDesignTab::runSecuritySave(const QStringList &modelStatements, const QString &savedName,
+                                        const QString &refreshAction,
+                                        std::function<bool(const QString &)> findAndBind,
+                                        std::function<void(const SecuritySaveOutcome &)> then)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    const std::shared_ptr<TAdmServer> server = correspondingServer();
-    SecuritySaveSteps steps;
-    steps.run = [connection](const QString &statement) {
-        connection->queryString(statement);
-        return connection->getLastErrorMessage();
-    };
-    steps.reload = [server, refreshAction] {
-        // The main window refreshes the connection it shows; the designer's own server is read
-        // again in any case, so that a save on another connection finds what it made.
-        MainWindowServices *main = MainWindowServices::shared();
-        if (main && main->GetSelectedServer() == server)
-            main->RefreshKind(refreshAction);
-        server->GetRoles(false);
-    };
-    steps.findAndBind = findAndBind;
     const QStringList editorStatements =
         m_privilegeDesign ? m_privilegeDesign->GetAddChangeSQLArray(savedName) : QStringList();
-    const SecuritySaveOutcome outcome = RunSecuritySave(modelStatements, editorStatements, savedName, steps);
-    if (!outcome.run.succeeded())
-        showSaveError(outcome.run.message);
-    return outcome;
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    runStatements(modelStatements + editorStatements,
+                  [modelCount = modelStatements.size(), savedName, refreshAction, server,
+                   findAndBind = std::move(findAndBind),
+                   then = std::move(then)](const StatementRunOutcome &run) {
+                      SecuritySaveSteps steps;
+                      steps.reload = [server, refreshAction] {
+                          // The main window refreshes the connection it shows; the designer's own server
+                          // is read again in any case, so that a save on another connection finds what
+                          // it made.
+                          MainWindowServices *main = MainWindowServices::shared();
+                          if (main && main->GetSelectedServer() == server)
+                              main->RefreshKind(refreshAction);
+                          server->GetRoles(false);
+                      };
+                      steps.findAndBind = findAndBind;
+                      then(FinishSecuritySave(run, modelCount, savedName, steps));
+                  });
 }
 
 QStringList SecurityDesignTab::previewStatements(const QStringList &modelStatements,

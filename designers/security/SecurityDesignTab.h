@@ -41,13 +41,16 @@ public:
     // The password check, then the save; a save that ran fills the controls again.
     void Save() override;
     void SaveAs() override {}
-    virtual bool saveChange() = 0;
+    // saved gets NO when nothing was stored (refused before or by the server's first statement).
+    virtual void saveChange(std::function<void(bool)> saved) = 0;
 
     QString tabTitle() const override;
     std::shared_ptr<TAdmObjectSpace> holder() const override { return nullptr; }
     bool heldByServer() const override { return true; }
     void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
     void tabWillClose() override;
+    // A save, or a read of the privilege pages, is on its way.
+    bool isProcessing() const override;
 
     QLineEdit *txtPassword() const { return m_txtPassword; }
     QLineEdit *txtConfirmPassword() const { return m_txtConfirmPassword; }
@@ -63,13 +66,13 @@ protected:
     void embedPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy);
     // After a save: the editor edits the new working copy and loads the shown page again.
     void rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy);
-    // Runs the model's and then the editor's statements on the connection; a refusal shows the
-    // server's message in the error sheet. Then the server's roles, users and grants are read
-    // again (the main window's list by refreshAction when it shows this connection) and the saved
-    // name is looked up.
-    SecuritySaveOutcome runSecuritySave(const QStringList &modelStatements, const QString &savedName,
-                                        const QString &refreshAction,
-                                        const std::function<bool(const QString &)> &findAndBind);
+    // Runs the model's and then the editor's statements as a job on the connection's worker; a
+    // refusal shows the server's message in the error sheet. Then the server's roles, users and grants
+    // are read again (the main window's list by refreshAction when it shows this connection), the saved
+    // name is looked up, and then gets the outcome, on the main thread.
+    void runSecuritySave(const QStringList &modelStatements, const QString &savedName,
+                         const QString &refreshAction, std::function<bool(const QString &)> findAndBind,
+                         std::function<void(const SecuritySaveOutcome &)> then);
     // The "error" sheet with the localized text of the key.
     void showErrorSheet(const char *objectName, const QString &informativeKey);
     // The model's and the editor's statements for the preview, without the password.

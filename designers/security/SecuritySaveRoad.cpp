@@ -3,9 +3,16 @@
 SecuritySaveOutcome RunSecuritySave(const QStringList &modelStatements, const QStringList &editorStatements,
                                     const QString &savedName, const SecuritySaveSteps &steps)
 {
+    return FinishSecuritySave(RunStatementsInOrder(modelStatements + editorStatements, steps.run),
+                              modelStatements.size(), savedName, steps);
+}
+
+SecuritySaveOutcome FinishSecuritySave(const StatementRunOutcome &run, qsizetype modelCount,
+                                       const QString &savedName, const SecuritySaveSteps &steps)
+{
     SecuritySaveOutcome outcome;
-    outcome.run = RunStatementsInOrder(modelStatements + editorStatements, steps.run);
-    if (!outcome.run.succeeded() && outcome.run.failedAt == 0 && !modelStatements.isEmpty()) {
+    outcome.run = run;
+    if (!outcome.run.succeeded() && outcome.run.failedAt == 0 && modelCount > 0) {
         outcome.result = SecuritySaveResult::FirstFailed;
         return outcome;
     }

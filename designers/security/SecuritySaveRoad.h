@@ -29,3 +29,7 @@ struct SecuritySaveOutcome
 
 SecuritySaveOutcome RunSecuritySave(const QStringList &modelStatements, const QStringList &editorStatements,
                                     const QString &savedName, const SecuritySaveSteps &steps);
+// The steps after the statements ran elsewhere (on the connection's worker), the first modelCount of
+// them the model's: the reload and the lookup, on the main thread; steps.run is not used.
+SecuritySaveOutcome FinishSecuritySave(const StatementRunOutcome &run, qsizetype modelCount,
+                                       const QString &savedName, const SecuritySaveSteps &steps);

@@ -335,14 +335,14 @@ std::optional<QStringList> UserDesign_oracle::SQLsForSaveInSQLPreview(SQLPreview
     return previewStatements(m_modifiedUser->GetAddChangeSQL(loaded, name), name);
 }
 
-bool UserDesign_oracle::saveChange()
+void UserDesign_oracle::saveChange(std::function<void(bool)> saved)
 {
     endQuotaEditing();
     const QString name = m_txtUsername->text();
     if (!isModified() && !m_modifiedUser->name().isEmpty()) {
         setModifiedFlag(false);
         sqlPreview()->setType(0);
-        return true;
+        return saved(true);
     }
     const TAdmUser *loaded = m_modifiedUser->name().isEmpty() ? nullptr : m_originalUser.get();
     const QStringList statements = m_modifiedUser->GetAddChangeSQL(loaded, name);
@@ -356,17 +356,19 @@ bool UserDesign_oracle::saveChange()
         m_modifiedUser->setPassword(kLoadedPasswordMarker);
         return true;
     };
-    const SecuritySaveOutcome outcome =
-        runSecuritySave(statements, name, QStringLiteral("RefreshServerUser:"), findAndBind);
-    if (outcome.result == SecuritySaveResult::FirstFailed) {
-        sqlPreview()->setType(0);
-        return false;
-    }
-    m_originalUser->GetQuotaTablespaces();
-    if (outcome.result == SecuritySaveResult::Saved)
-        m_modifiedUser = std::dynamic_pointer_cast<TAdmUser_oracle>(m_originalUser->copyUser());
-    rebindPrivilegeEditor(m_modifiedUser);
-    setModifiedFlag(outcome.result != SecuritySaveResult::Saved);
-    sqlPreview()->setType(0);
-    return true;
+    runSecuritySave(statements, name, QStringLiteral("RefreshServerUser:"), findAndBind,
+                    [this, saved = std::move(saved)](const SecuritySaveOutcome &outcome) {
+                        if (outcome.result == SecuritySaveResult::FirstFailed) {
+                            sqlPreview()->setType(0);
+                            return saved(false);
+                        }
+                        m_originalUser->GetQuotaTablespaces();
+                        if (outcome.result == SecuritySaveResult::Saved)
+                            m_modifiedUser =
+                                std::dynamic_pointer_cast<TAdmUser_oracle>(m_originalUser->copyUser());
+                        rebindPrivilegeEditor(m_modifiedUser);
+                        setModifiedFlag(outcome.result != SecuritySaveResult::Saved);
+                        sqlPreview()->setType(0);
+                        saved(true);
+                    });
 }

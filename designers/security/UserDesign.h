@@ -49,7 +49,7 @@ class UserDesign_oracle : public UserDesign
 public:
     explicit UserDesign_oracle(QObject *parent = nullptr) : UserDesign(parent) {}
 
-    bool saveChange() override;
+    void saveChange(std::function<void(bool)> saved) override;
     void refreshUserView();
     // Shows, hides and moves the General page's controls for the pop-up's item.
     void ChangeAuthentication();

@@ -329,7 +329,8 @@ void OracleSourceDesign::saveChange(const QString &invalidText, std::function<vo
                 showErrorTableView();
                 after(true);
             });
-        });
+        },
+        statementAfterSave());
 }
 
 QString OracleSourceDesign::invalidDefinitionText() const

@@ -119,6 +119,8 @@ protected:
     virtual QString savedNameOfText() const = 0;
     virtual QString refreshAction() const = 0;
     virtual bool bindToStoredUnit(const QString &name) = 0;
+    // A statement the save runs once the unit was stored, its refusal shown without undoing the save.
+    virtual QString statementAfterSave() const { return QStringLiteral(""); }
     // The kind of the stored unit, for the error query.
     virtual QString storedUnitKind() const { return m_sourceDesignType; }
     // The refusal of a text that is not the kind's CREATE statement.

@@ -556,28 +556,23 @@ void TriggerDesign::setupEventTableView(int mask)
 
 void TriggerDesign::RefreshAvailableNestedTableColumn(const QString &view)
 {
-    const QSignalBlocker blocker(m_nestedColumn);
-    m_nestedColumn->clear();
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    if (connection) {
-        const QString query =
-            QStringLiteral(
-                "SELECT COLUMN_NAME \t\tFROM ALL_TAB_COLUMNS ATC, \t\tALL_COLL_TYPES ACT\t\t\tWHERE "
-                "ATC.OWNER = %1\t\tAND ATC.TABLE_NAME = %2\t\t\tAND ACT.COLL_TYPE = 'TABLE'\t\t\tAND "
-                "ATC.DATA_TYPE_OWNER = ACT.OWNER\t\t\tAND ATC.DATA_TYPE = ACT.TYPE_NAME\t\t\tORDER BY "
-                "COLUMN_NAME")
-                .arg(FormatValue(m_owner->currentText(), connection.get()),
-                     FormatValue(view, connection.get()));
-        std::unique_ptr<SQLResult> result = connection->queryString(query);
-        // A failed load leaves the list empty.
-        if (result && connection->getLastErrorMessage().isEmpty())
-            for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-                m_nestedColumn->addItem(row.toList().value(0).toString());
-        if (result)
-            result->fetchIsOver();
+    {
+        const QSignalBlocker blocker(m_nestedColumn);
+        m_nestedColumn->clear();
+        m_nestedColumn->setEditText(QString());
     }
-    m_nestedColumn->setEditText(QString());
     m_form.nestedTableColumn.clear();
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    if (!connection)
+        return;
+    const QString query =
+        QStringLiteral("SELECT COLUMN_NAME \t\tFROM ALL_TAB_COLUMNS ATC, \t\tALL_COLL_TYPES ACT\t\t\tWHERE "
+                       "ATC.OWNER = %1\t\tAND ATC.TABLE_NAME = %2\t\t\tAND ACT.COLL_TYPE = 'TABLE'\t\t\tAND "
+                       "ATC.DATA_TYPE_OWNER = ACT.OWNER\t\t\tAND ATC.DATA_TYPE = ACT.TYPE_NAME\t\t\tORDER BY "
+                       "COLUMN_NAME")
+            .arg(FormatValue(m_owner->currentText(), connection.get()), FormatValue(view, connection.get()));
+    // A failed load leaves the list empty; the text typed or loaded meanwhile stays.
+    fillListBox(m_nestedColumn, m_nestedColumns, query, &m_filling);
 }
 
 void TriggerDesign::optionAll(bool all)
@@ -772,11 +767,7 @@ bool TriggerDesign::bindToStoredUnit(const QString &name)
     if (!schema)
         return false;
     if (!m_disableAfterSave.isEmpty()) {
-        // Its failure is shown; the trigger was stored all the same.
-        const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-        connection->queryString(m_disableAfterSave);
-        if (!connection->getLastErrorMessage().isEmpty())
-            showSaveError(connection->getLastErrorMessage());
+        // The save's job ran it after the trigger was stored: the list read before holds it enabled.
         m_disableAfterSave.clear();
         schema->GetTriggers(false);
     }

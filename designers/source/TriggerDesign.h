@@ -87,6 +87,7 @@ protected:
     QString savedNameOfText() const override { return m_triggerName; }
     QString refreshAction() const override { return QStringLiteral("RefreshTrigger:"); }
     bool bindToStoredUnit(const QString &name) override;
+    QString statementAfterSave() const override { return m_disableAfterSave; }
     QString storedUnitKind() const override { return QStringLiteral("TRIGGER"); }
     QString invalidDefinitionText() const override { return QStringLiteral(""); }
 
@@ -125,6 +126,7 @@ private:
     QStringList m_schemaNames;
     QString m_triggerName = QStringLiteral("");
     QString m_disableAfterSave;
+    TaskGeneration m_nestedColumns;
     bool m_saveAs = false;
     bool m_filling = false;
     QPointer<QWidget> m_triggerPage, m_advancedPage;

@@ -1,7 +1,9 @@
 #include "designers/table/FieldProperty.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "app/TextFunctions.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/table/FieldPropertyRules.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmObjectSpace.h"
@@ -261,43 +263,67 @@ void FieldProperty::UpdateFieldDef()
     fDefStatusSyncWithGUI = true;
 }
 
-bool FieldProperty::SaveFieldDef()
+void FieldProperty::SaveFieldDef(std::function<void(bool saved)> then)
 {
     if (!m_fielddef || !m_originalFielddef || m_fielddef->getChangeStatus() == ChangeStatusUnchanged)
-        return true;
+        return then(true);
     const FieldPropertyScript script =
         FieldPropertyStatements(*m_originalFielddef, *m_fielddef, schema, table, mySQLConnection);
-    const QStringList statements = script.statements();
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        mySQLConnection->_clearErrorBuffer();
-        mySQLConnection->queryString(statements[i]);
-        const QString error = mySQLConnection->getLastErrorMessage();
-        if (error.isEmpty())
-            continue;
-        // A rename that went through is not run again when the user applies once more.
-        if (i >= script.renames.size() && !script.renames.isEmpty()) {
-            m_originalFielddef->setName(m_fielddef->name());
-            m_originalFielddef->setOriginalKey(m_fielddef->name());
-            m_fielddef->setOriginalKey(m_fielddef->name());
-        }
-        auto alert = KRVScrollableAlert::alertWithMessageText(Localized(QStringLiteral("error")),
-                                                              Localized(QStringLiteral("ok")), QString(),
-                                                              QString(), error, this);
-        alert->setObjectName(QStringLiteral("fieldPropertyError"));
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert.release()->open();
-        return false;
-    }
-    m_fielddef->setChangeStatus(ChangeStatusUnchanged);
-    return true;
+    const qsizetype renames = script.renames.size();
+    showApplying(true);
+    RunOnConnection<StatementRunOutcome>(
+        mySQLConnection, this, m_applies,
+        [connection = mySQLConnection.get(), statements = script.statements()](const TaskTicket &) {
+            return RunStatementsInOrder(statements, [connection](const QString &statement) {
+                connection->_clearErrorBuffer();
+                connection->queryString(statement);
+                return connection->getLastErrorMessage();
+            });
+        },
+        [this, renames, then = std::move(then)](const StatementRunOutcome &run) {
+            showApplying(false);
+            if (run.succeeded()) {
+                m_fielddef->setChangeStatus(ChangeStatusUnchanged);
+                return then(true);
+            }
+            // A rename that went through is not run again when the user applies once more.
+            if (run.failedAt >= renames && renames > 0) {
+                m_originalFielddef->setName(m_fielddef->name());
+                m_originalFielddef->setOriginalKey(m_fielddef->name());
+                m_fielddef->setOriginalKey(m_fielddef->name());
+            }
+            auto alert = KRVScrollableAlert::alertWithMessageText(Localized(QStringLiteral("error")),
+                                                                  Localized(QStringLiteral("ok")), QString(),
+                                                                  QString(), run.message, this);
+            alert->setObjectName(QStringLiteral("fieldPropertyError"));
+            alert->setWindowModality(Qt::WindowModal);
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert.release()->open();
+            then(false);
+        });
+}
+
+void FieldProperty::showApplying(bool applying)
+{
+    btnApply->setEnabled(!applying);
+    btnCancel->setEnabled(!applying);
+}
+
+void FieldProperty::reject()
+{
+    if (!isApplying())
+        QDialog::reject();
 }
 
 void FieldProperty::ApplyButton()
 {
+    if (isApplying())
+        return;
     UpdateFieldDef();
-    if (SaveFieldDef())
-        done(1);
+    SaveFieldDef([this](bool saved) {
+        if (saved)
+            done(1);
+    });
 }
 
 void FieldProperty::CancelButton()

@@ -8,7 +8,10 @@
 // 1 (applied) or 0 (cancelled). Whether and from where the application offers it is left open. The
 // opener owns the window.
 
+#include "platform/Task.h"
+
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -32,7 +35,10 @@ public:
     void ReflectFieldDef();
     void RefreshControlsForFieldType();
     void UpdateFieldDef();
-    bool SaveFieldDef();
+    // Runs the column's statements as a job on the connection's worker, the window's buttons off
+    // meanwhile; then gets NO after a refusal, which is shown over the window.
+    void SaveFieldDef(std::function<void(bool saved)> then);
+    bool isApplying() const { return m_applies.isRunning(); }
 
     void ApplyButton();
     void CancelButton();
@@ -60,10 +66,15 @@ public:
             *grpComment = nullptr;
     QPushButton *btnApply = nullptr, *btnCancel = nullptr;
 
+    // Not while the statements run: an apply is never cut in half.
+    void reject() override;
+
 private:
     int selectedCategory() const;
+    void showApplying(bool applying);
 
     std::shared_ptr<TAdmFieldDef> m_originalFielddef;
     std::shared_ptr<TAdmFieldDef> m_fielddef;
     bool fDefStatusSyncWithGUI = false;
+    TaskGeneration m_applies;
 };

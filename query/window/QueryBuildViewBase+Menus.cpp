@@ -625,6 +625,14 @@ QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString 
 
 bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
 {
+    return closeOrAskToSaveThen([save](const std::function<void()> &ended) {
+        save();
+        ended();
+    });
+}
+
+bool QueryBuildViewBase::closeOrAskToSaveThen(const std::function<void(std::function<void()> ended)> &save)
+{
     auto *alert = NewSheet(QMessageBox::Warning, Localized("warning"), Localized("warning"),
                            Localized("wanttosave"), QMessageBox::NoButton, view()->window());
     alert->setObjectName("closeAlert");
@@ -636,18 +644,24 @@ bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
     connect(alert, &QMessageBox::finished, this, [this, alert, saveButton, cancel, save](int) {
         QAbstractButton *pressed = alert->clickedButton();
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
+        const auto closeUnlessEdited = [this, tabs] {
+            // A save that did not happen (cancelled, refused, failed) keeps the tab open.
+            if (isSqlEdited()) {
+                tabs->cancelClosingPendingTabs();
+                return;
+            }
+            performCloseTab();
+            // Once the closed tab has left its schema's windows, or the resumed close meets it again.
+            QTimer::singleShot(0, tabs, [tabs] { tabs->continueClosingPendingTabs(); });
+        };
         if (pressed == saveButton)
-            save();
-        else if (pressed && pressed != cancel)
-            setSqlEdited(false);
-        // A save that did not happen (cancelled, refused, failed) keeps the tab open.
-        if (!pressed || pressed == cancel || isSqlEdited()) {
+            return save(closeUnlessEdited);
+        if (!pressed || pressed == cancel) {
             tabs->cancelClosingPendingTabs();
             return;
         }
-        performCloseTab();
-        // Once the closed tab has left its schema's windows, or the resumed close meets it again.
-        QTimer::singleShot(0, tabs, [tabs] { tabs->continueClosingPendingTabs(); });
+        setSqlEdited(false);
+        closeUnlessEdited();
     });
     alert->open();
     return false;

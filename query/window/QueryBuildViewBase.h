@@ -299,6 +299,11 @@ protected:
     // selection and 2002 the statements from the caret; another tag does nothing.
     void runTaggedChoice(int tag);
     bool closeOrAskToSave(const std::function<void()> &save);
+    // The same for a save that ends later: it calls ended once done, and the tab closes then unless
+    // it is still edited.
+    bool closeOrAskToSaveThen(const std::function<void(std::function<void()> ended)> &save);
+    // The run connection's worker, which runs a window's statements in order after its runs.
+    SerialWorker &runWorker() { return *m_runWorker; }
     QWidget *loadView() override;
     void viewDidLoad() override;
     std::shared_ptr<TAdmObjectSpace> holder() const { return _holder; }

@@ -217,76 +217,110 @@ std::optional<QString> ViewDesignBase::askValidSaveName()
     }
 }
 
-bool ViewDesignBase::saveAsNew(bool saveAs)
+bool ViewDesignBase::saveAsNew(bool saveAs, std::function<void(bool saved)> then)
 {
+    const auto answer = [then](bool saved) {
+        if (then)
+            then(saved);
+        return saved;
+    };
     const std::shared_ptr<TAdmViewBase> dirty = _dirtyViewEntity;
-    if (!dirty)
-        return false;
+    if (!dirty || isSaving())
+        return answer(false);
     QString newName;
     if (saveAs || dirty->name().isEmpty()) {
         const std::optional<QString> name = askValidSaveName();
         if (!name)
-            return false;
+            return answer(false);
         newName = *name;
     }
     applyChangesToViewEntity();
     const QStringList statements = statementsForSave(newName);
     _sqlForSaveStmtCount = statements.size();
-    if (!statements.isEmpty()) {
-        if (!runSaveStatements(statements))
-            return false;
-        if (!newName.isEmpty())
-            dirty->setName(newName);
-        const std::shared_ptr<TAdmSchema> schema = dirty->holder();
-        NotificationCenter::defaultCenter().postNotification(
-            refreshNotificationName(), QVariant::fromValue(static_cast<QObject *>(this)),
-            {{QStringLiteral("schema"),
-              QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
-        if (schema)
-            if (std::shared_ptr<TAdmViewBase> listed = reloadListedView(*schema, dirty->name())) {
-                listed->loadInfo();
-                setSavedViewEntity(listed);
-            }
-        renewDirtyViewEntity();
-        _previewView->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave |
-                                            KRVSQLPreviewView::kChoiceSaveAs);
-        reloadFromViewEntity();
-        emit tabTitleChanged();
+    if (statements.isEmpty()) {
+        setSqlEdited(false);
+        return answer(true);
     }
-    setSqlEdited(false);
+    runSaveStatements(statements, [this, newName, answer](bool saved) {
+        if (saved)
+            finishSave(newName);
+        answer(saved);
+    });
     return true;
 }
 
-qsizetype ViewDesignBase::runStatementsOneByOne(const QStringList &statements, QString *message)
+void ViewDesignBase::finishSave(const QString &newName)
 {
-    SQLConnection *connection = sqlConnection();
-    if (!connection->isConnected())
-        connection->connect();
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        connection->queryString(statements[i]);
-        *message = connection->getLastErrorMessage();
-        if (!message->isEmpty())
-            return i;
-    }
-    return -1;
+    const std::shared_ptr<TAdmViewBase> dirty = _dirtyViewEntity;
+    if (!newName.isEmpty())
+        dirty->setName(newName);
+    const std::shared_ptr<TAdmSchema> schema = dirty->holder();
+    NotificationCenter::defaultCenter().postNotification(
+        refreshNotificationName(), QVariant::fromValue(static_cast<QObject *>(this)),
+        {{QStringLiteral("schema"), QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
+    if (schema)
+        if (std::shared_ptr<TAdmViewBase> listed = reloadListedView(*schema, dirty->name())) {
+            listed->loadInfo();
+            setSavedViewEntity(listed);
+        }
+    renewDirtyViewEntity();
+    _previewView->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave | KRVSQLPreviewView::kChoiceSaveAs);
+    reloadFromViewEntity();
+    emit tabTitleChanged();
+    setSqlEdited(false);
 }
 
-bool ViewDesignBase::runSaveStatements(const QStringList &statements)
+void ViewDesignBase::runStatementsOneByOne(
+    const QStringList &statements, std::function<void(qsizetype refused, const QString &message)> then)
 {
-    QString message;
-    if (runStatementsOneByOne(statements, &message) < 0)
-        return true;
-    showScrollableSheet("saveErrorAlert", Localized("error"), message);
-    return false;
+    struct Ran
+    {
+        qsizetype refused = -1;
+        QString message;
+    };
+    // After the window's runs, on its own connection.
+    RunTask<Ran>(
+        runWorker(), this, m_saves,
+        [connection = sqlConnection(), statements](const TaskTicket &) {
+            Ran ran;
+            if (!connection->isConnected())
+                connection->connect();
+            for (qsizetype i = 0; i < statements.size(); ++i) {
+                connection->queryString(statements[i]);
+                ran.message = connection->getLastErrorMessage();
+                if (!ran.message.isEmpty()) {
+                    ran.refused = i;
+                    break;
+                }
+            }
+            return ran;
+        },
+        [then = std::move(then)](const Ran &ran) { then(ran.refused, ran.message); });
+    emit isProcessingChanged();
+    m_saves.whenIdle([this] { emit isProcessingChanged(); });
+}
+
+void ViewDesignBase::runSaveStatements(const QStringList &statements, std::function<void(bool saved)> then)
+{
+    runStatementsOneByOne(statements,
+                          [this, then = std::move(then)](qsizetype refused, const QString &message) {
+                              if (refused >= 0)
+                                  showScrollableSheet("saveErrorAlert", Localized("error"), message);
+                              then(refused < 0);
+                          });
 }
 
 bool ViewDesignBase::tabShouldClose(KRVTabViewItem *item)
 {
+    // A save on its way ends first, then the close is asked again.
+    if (!MayCloseNow(m_saves, [this] { performCloseTab(); }))
+        return false;
     if (!QueryBuildViewBase::tabShouldClose(item))
         return false;
     const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
     if (isSqlEdited() && (askNew || !entityName().isEmpty()))
-        return closeOrAskToSave([this] { saveAsNew(false); });
+        return closeOrAskToSaveThen(
+            [this](const std::function<void()> &ended) { saveAsNew(false, [ended](bool) { ended(); }); });
     setSqlEdited(false);
     return true;
 }

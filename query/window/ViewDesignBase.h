@@ -50,9 +50,14 @@ public:
     int queryResultViewType() const override { return 4; }
 
     // Save (NO) and Save As (YES): a name is asked for where one is needed, the statements run one at
-    // a time and the first refusal stops them with the edits kept; after a save the kind's list reloads
-    // and the designer binds to the view found there. Nothing to run only clears the edited mark.
-    bool saveAsNew(bool saveAs);
+    // a time as a job on the designer's connection and the first refusal stops them with the edits
+    // kept; after a save the kind's list reloads and the designer binds to the view found there.
+    // Nothing to run only clears the edited mark. then gets whether it saved; NO at once when no save
+    // started (nothing to save, the name box cancelled).
+    bool saveAsNew(bool saveAs, std::function<void(bool saved)> then = nullptr);
+    // A save is on its way.
+    bool isSaving() const { return m_saves.isRunning(); }
+    bool isProcessing() const override { return QueryBuildViewBase::isProcessing() || isSaving(); }
     int64_t sqlForSaveStatementCount() const { return _sqlForSaveStmtCount; }
 
     // What a subclass provides.
@@ -93,22 +98,26 @@ protected:
     std::optional<QString> askValidSaveName();
     // The statements of a save: created under newName, or (empty name) changed against the saved view.
     virtual QStringList statementsForSave(const QString &newName) = 0;
-    // Runs them and shows the first refusal; NO when one was refused.
-    virtual bool runSaveStatements(const QStringList &statements);
-    // Runs them one at a time on the designer's connection: the index of the first refused one (its
-    // message in *message), or -1.
-    qsizetype runStatementsOneByOne(const QStringList &statements, QString *message);
+    // Runs them and shows the first refusal; then gets NO when one was refused.
+    virtual void runSaveStatements(const QStringList &statements, std::function<void(bool saved)> then);
+    // Runs them one at a time as a job on the designer's connection; then gets the index of the first
+    // refused one with its message, or -1.
+    void runStatementsOneByOne(const QStringList &statements,
+                               std::function<void(qsizetype refused, const QString &message)> then);
     // After a save: the notification the main window reloads its list on, and the view as listed again.
     virtual QString refreshNotificationName() const = 0;
     virtual std::shared_ptr<TAdmViewBase> reloadListedView(TAdmSchema &schema, const QString &name) = 0;
     void setSqlForSaveStatementCount(int64_t count) { _sqlForSaveStmtCount = count; }
 
 private:
+    // The steps after the statements ran: the name, the lists and the view as the server holds it.
+    void finishSave(const QString &newName);
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void didRunQuery(const QVariantMap &info);
 
     int64_t _sqlForSaveStmtCount = 0;
+    TaskGeneration m_saves;
     std::shared_ptr<TAdmViewBase> _savedViewEntity;
     std::shared_ptr<TAdmViewBase> _dirtyViewEntity;
     KRVSQLPreviewView *_previewView = nullptr;

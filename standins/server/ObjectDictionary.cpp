@@ -862,12 +862,17 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
     const auto insertColumns = [&](const std::string &owner, const std::string &table,
                                    const std::vector<TableColumn> &columns) {
         const auto found = comments.find({owner, table});
+        // A column of a type the schema declared names the type's owner.
+        std::set<std::string> declaredTypes;
+        for (const TypeSummary &type : schemaTypes(owner))
+            declaredTypes.insert(type.name);
         int columnId = 0;
         for (const TableColumn &c : columns) {
             DictionaryRow column = {{"OWNER", owner},
                                     {"TABLE_NAME", table},
                                     {"COLUMN_NAME", c.name},
                                     {"DATA_TYPE", c.type},
+                                    {"DATA_TYPE_OWNER", declaredTypes.count(c.type) ? owner : std::string()},
                                     {"DATA_LENGTH", c.length},
                                     {"DATA_PRECISION", c.precision},
                                     {"DATA_SCALE", c.scale},

@@ -43,16 +43,8 @@ ALLOWED = {
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
-    ("statement", "designers/objects/JavaUpload.cpp"): "the Java upload, called by the Java designer's save",
-    ("statement", "designers/objects/JavaDesign.cpp"): "the Java designer's loads and save, not yet moved",
-    ("statement", "designers/objects/IndexDesign+Refresh.cpp"): "the index designer's loads, not yet moved",
-    ("statement", "designers/source/TriggerDesign.cpp"): "the trigger's table picker and disable after save",
-    ("statement", "designers/privileges/PrivilegeDesign_oracle.cpp"): "the privilege designer, not yet moved",
-    ("statement", "designers/privileges/PrivilegeManager_oracle.cpp"): "the privilege manager, not yet moved",
-    ("statement", "designers/table/FieldProperty.cpp"): "the field property window's own Apply",
+    ("statement", "designers/objects/JavaUpload.cpp"): "runs inside the Java designer's save job",
     ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
-    ("statement", "designers/security/SecurityDesignTab.cpp"): "the user and role designers (edited beside this)",
-    ("statement", "query/window/ViewDesignBase.cpp"): "the view designer's save, not yet moved",
     ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
     # Waits for the GUI thread from a thread.
     ("wait", "grid/SQLExecuter+Loading.cpp"): "the page loader hands each page over and waits",

@@ -134,7 +134,16 @@ TEST_F(DesignerStatements, CollectionTypesAreListedWithTheirElements)
         {"another schema's type", &hr, "CREATE OR REPLACE TYPE \"SCOTT\".\"X\" AS TABLE OF NUMBER", 1031},
         {"the varray again, now of dates", &hr, "CREATE OR REPLACE TYPE HR.V AS VARRAY(3) OF DATE", 0},
         {"dropped", &hr, "DROP TYPE NC", 0},
+        {"a table with a column of one", &hr, "CREATE TABLE BOOK (ID NUMBER, TAGS N)", 0},
+        {"a view over it", &hr, "CREATE VIEW BOOK_V AS SELECT ID, TAGS FROM BOOK", 0},
     });
+    // A column of a declared type names the type's owner; a built-in type names none.
+    EXPECT_EQ(
+        hr.column("SELECT TABLE_NAME || '.' || COLUMN_NAME || ':' || DATA_TYPE || ':' || "
+                  "NVL(DATA_TYPE_OWNER, '-') FROM ALL_TAB_COLUMNS WHERE OWNER = 'HR' AND TABLE_NAME LIKE "
+                  "'BOOK%' ORDER BY TABLE_NAME, COLUMN_ID"),
+        (std::vector<std::string>{"BOOK.ID:NUMBER:-", "BOOK.TAGS:N:HR", "BOOK_V.ID:NUMBER:-",
+                                  "BOOK_V.TAGS:N:HR"}));
     EXPECT_EQ(
         hr.column(
             "SELECT TYPE_NAME || ':' || COLL_TYPE || ':' || NVL(TO_CHAR(UPPER_BOUND), '-') || ':' || "

@@ -27,3 +27,12 @@ inline bool WaitForDesignerJobs(qint64 milliseconds = 60000)
     EXPECT_TRUE(ended) << "the designers' jobs to end";
     return ended;
 }
+
+// Yes once nothing is left on the connection's worker: every late answer was handed over or dropped.
+inline bool WorkerIdle(SQLConnectionBase &connection)
+{
+    SerialWorker &worker = WorkerOfConnection(connection);
+    const bool idle = RunEventsUntil([&] { return worker.pending() == 0; }, 60000);
+    QCoreApplication::processEvents();
+    return idle;
+}

@@ -84,6 +84,7 @@ protected:
     {
         listKind(55);
         EXPECT_TRUE(main->PerformNamedAction("NewIndex:", nullptr));
+        WaitForDesignerJobs(); // the lists the form offers
         const QList<IndexDesign *> tabs = openTabs<IndexDesign>();
         return tabs.isEmpty() ? nullptr : tabs.last();
     }
@@ -92,6 +93,7 @@ protected:
         listKind(55);
         selectListed(name);
         main->PerformNamedAction("DesignIndex:", nullptr);
+        WaitForDesignerJobs(); // the index as the server holds it, and the lists
         for (IndexDesign *designer : openTabs<IndexDesign>())
             if (designer->originalIndex() && designer->originalIndex()->name() == name)
                 return designer;
@@ -131,12 +133,14 @@ protected:
     {
         designer->comboTableName()->setCurrentText(table);
         emit designer->comboTableName()->lineEdit()->editingFinished();
+        WaitForDesignerJobs(); // the table's columns
     }
     // Edits a key grid cell through the grid's cell, as its editor hands the value over.
     static void editCell(IndexGridModel *model, int row, const QString &identifier, const QVariant &value)
     {
         ASSERT_GE(model->columnOf(identifier), 0) << identifier.toStdString();
         model->setData(model->index(row, model->columnOf(identifier)), value, Qt::EditRole);
+        WaitForDesignerJobs(); // the lists of the row's next cell
     }
     static QString cell(IndexGridModel *model, int row, const QString &identifier)
     {
@@ -148,6 +152,7 @@ protected:
         ASSERT_GE(at, 0) << title.toStdString();
         popup->setCurrentIndex(at);
         emit popup->activated(at);
+        WaitForDesignerJobs();
     }
     KRVScrollableAlert *saveError() const
     {
@@ -187,7 +192,9 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     IndexGridModel *grid = designer->keyGridModel();
     EXPECT_EQ(grid->columnOf("Order"), 2);
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     ASSERT_EQ(grid->rowCount(), 2);
     editCell(grid, 0, "Column", "JOB");
     editCell(grid, 0, "Order", 2);
@@ -261,6 +268,7 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     // Another key column: the index is dropped and created again, and the tab stays bound.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     editCell(grid, 2, "Column", "SAL");
     EXPECT_EQ(previewText(designer).count("DROP INDEX DEMO.EMP_JOB"), 1)
         << previewText(designer).toStdString();
@@ -316,6 +324,7 @@ TEST_F(IndexDesignerOnDemo, ACreateThatFailsAfterTheDropKeepsTheFormAndTheNextSa
     EXPECT_EQ(cell(grid, 0, "Column"), "ENAME");
     // A column the table does not have: the server refuses the CREATE after the DROP ran.
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     editCell(grid, 1, "Column", "NOSUCH");
     designer->saveBtn()->click();
     WaitForDesignerJobs();
@@ -428,6 +437,7 @@ TEST_F(IndexDesignerOnDemo, TheKeyGridReordersByDraggingAndTheBitmapJoinGridsOff
     IndexGridModel *grid = designer->keyGridModel();
     for (const char *column : {"EMPNO", "ENAME", "JOB"}) {
         designer->addButton()->click();
+        WaitForDesignerJobs(); // the new row's tables
         editCell(grid, grid->rowCount() - 1, "Column", column);
     }
     const auto drag = [grid](int row) { return grid->mimeData({grid->index(row, 1)}); };
@@ -462,12 +472,14 @@ TEST_F(IndexDesignerOnDemo, TheKeyGridReordersByDraggingAndTheBitmapJoinGridsOff
     EXPECT_EQ(grid->columnOf("Column"), -1);
     EXPECT_GE(designer->innerTabView()->indexOf(designer->tabViewItemBitmapJoin()), 0);
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     editCell(grid, 0, "JoinSchema", "DEMO");
     editCell(grid, 0, "JoinTable", "DEPT");
     EXPECT_TRUE(designer->gridCellItems("JoinColumn", 0).contains("DNAME"));
     editCell(grid, 0, "JoinColumn", "DNAME");
     designer->innerTabView()->setCurrentWidget(designer->tabViewItemBitmapJoin());
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     IndexGridModel *conditions = designer->conditionGridModel();
     ASSERT_EQ(conditions->rowCount(), 1);
     EXPECT_TRUE(designer->gridCellItems("JoinLeftTable", 0).contains("EMP"));
@@ -520,7 +532,14 @@ TEST_F(IndexDesignerOnDemo, AnIndexOfATypeTheDesignerCannotShowOpensNoTab)
     ModalAlertAnswer alerts;
     selectListed(iot);
     main->PerformNamedAction("DesignIndex:", nullptr);
-    QCoreApplication::processEvents();
+    // The index is read on the connection's worker; its type is known when the read came back.
+    EXPECT_TRUE(RunEventsUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !alerts.texts.isEmpty() && openTabs<IndexDesign>().isEmpty();
+        },
+        60000))
+        << "the tab to close after its alert";
     EXPECT_EQ(alerts.texts, QStringList{"The type of the index (IOT - TOP) is not supported!"});
     EXPECT_TRUE(openTabs<IndexDesign>().isEmpty());
     EXPECT_EQ(sheets("windowNotAvailable"), 0);
@@ -635,6 +654,7 @@ TEST_F(IndexDesignerOnRelease9, ABitmapJoinIndexIsSavedAndReloadedWithItsColumns
     designer->btnBitmapJoin()->click();
     IndexGridModel *grid = designer->keyGridModel();
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     // A join column row offers the schema's tables.
     EXPECT_TRUE(designer->gridCellItems("JoinTable", 0).contains("DEPT"));
     editCell(grid, 0, "JoinSchema", "DEMO");
@@ -642,6 +662,7 @@ TEST_F(IndexDesignerOnRelease9, ABitmapJoinIndexIsSavedAndReloadedWithItsColumns
     editCell(grid, 0, "JoinColumn", "LOC");
     designer->innerTabView()->setCurrentWidget(designer->tabViewItemBitmapJoin());
     designer->addButton()->click();
+    WaitForDesignerJobs(); // the new row's tables
     IndexGridModel *conditions = designer->conditionGridModel();
     for (const char *side : {"JoinLeftTable", "JoinRightTable"})
         EXPECT_TRUE(designer->gridCellItems(side, 0).contains("EMP")) << side;

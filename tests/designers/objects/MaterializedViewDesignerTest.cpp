@@ -123,6 +123,7 @@ TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommente
     int refused = 0;
     answerNameRefusal(&refused);
     designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
     EXPECT_EQ(refused, 1);
     EXPECT_TRUE(answers.isEmpty());
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -141,6 +142,7 @@ TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommente
     startLogging();
     designer->setSqlEdited(true);
     designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
     EXPECT_TRUE(sentChanges().isEmpty()) << sentChanges().join('|').toStdString();
     EXPECT_FALSE(designer->isSqlEdited());
     stopLogging();
@@ -226,6 +228,7 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
     designer->editor()->setString("SELECT EMPNO, NOPE FROM EMP");
     startLogging();
     designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
     ASSERT_TRUE(saveError());
     EXPECT_TRUE(saveErrorText().contains("ORA-00904")) << saveErrorText().toStdString();
     EXPECT_TRUE(saveErrorText().contains(Localized("mviewdroppedbeforeerror")));
@@ -236,6 +239,7 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
     designer->editor()->setString("SELECT EMPNO, ENAME, JOB FROM EMP");
     startLogging();
     designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     const QStringList sent = sentChanges();
     ASSERT_EQ(sent.size(), 1) << sent.join('|').toStdString();
@@ -369,6 +373,7 @@ TEST_F(MaterializedViewDesignerOn806, TheRefreshListHoldsOnlyAutomaticAndTheBuil
     // Saved as the release takes it: no query rewrite clause before 8.1.5.
     designer->saveNameAnswer = [] { return std::optional<QString>("MV_OLD"); };
     designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_FALSE(designer->isSqlEdited());
     listKind(56);

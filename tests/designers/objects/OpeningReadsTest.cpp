@@ -8,6 +8,8 @@
 
 #include "designers/objects/CollectionTypeDesign.h"
 #include "designers/objects/DirectoryDesign.h"
+#include "designers/objects/IndexDesign.h"
+#include "designers/objects/JavaDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SynonymDesign.h"
 #include "designers/objects/TablespaceDesign.h"
@@ -32,7 +34,8 @@ protected:
     QStringList beforeStart() const override
     {
         return {"CREATE SYNONYM SYN_EMP FOR DEMO.EMP", "CREATE OR REPLACE DIRECTORY E AS '/e'",
-                "CREATE TYPE NCT AS TABLE OF NCHAR (3)"};
+                "CREATE TYPE NCT AS TABLE OF NCHAR (3)", "CREATE INDEX EMP_ENAME ON EMP (ENAME)",
+                "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Greeter\" AS public class Greeter { }"};
     }
 
 public:
@@ -41,13 +44,7 @@ public:
         return SlowStatements(*server, text, milliseconds);
     }
     // Nothing left on the shared connection's worker: every late answer was handed over or dropped.
-    bool workerIdle()
-    {
-        SerialWorker &worker = WorkerOfConnection(*main->GetSelectedServer()->sqlConnection());
-        const bool idle = RunEventsUntil([&] { return worker.pending() == 0; }, 60000);
-        QCoreApplication::processEvents();
-        return idle;
-    }
+    bool workerIdle() { return WorkerIdle(*main->GetSelectedServer()->sqlConnection()); }
     // Opens the demo connection again from the tree, as the user does.
     void reopen()
     {
@@ -91,6 +88,10 @@ public:
         return openBy<CollectionTypeDesign>("TypeProperties", 23, "NCT");
     }
     ObjectDesignerTab *newTablespace() { return openBy<TablespaceDesign_oracle>("NewTablespace:", 19); }
+    ObjectDesignerTab *designIndex() { return openBy<IndexDesign>("DesignIndex:", 55, "EMP_ENAME"); }
+    ObjectDesignerTab *newIndex() { return openBy<IndexDesign>("NewIndex:", 55); }
+    ObjectDesignerTab *designJava() { return openBy<JavaDesign>("DesignJava:", 70, "Greeter"); }
+    ObjectDesignerTab *newJava() { return openBy<JavaDesign>("NewJava:", 70); }
 };
 
 bool synonymSchemasListed(ObjectDesignerTab *designer)
@@ -117,6 +118,32 @@ bool collectionElementShown(ObjectDesignerTab *designer)
 bool collectionTypesListed(ObjectDesignerTab *designer)
 {
     return static_cast<CollectionTypeDesign *>(designer)->comboUDTName()->findText("NCT") >= 0;
+}
+
+bool indexDefinitionShown(ObjectDesignerTab *designer)
+{
+    auto *index = static_cast<IndexDesign *>(designer);
+    return index->comboTableName()->currentText() == "EMP" && index->keyGridModel()->rowCount() == 1;
+}
+
+bool indexTablespacesListed(ObjectDesignerTab *designer)
+{
+    return static_cast<IndexDesign *>(designer)->popTablespace()->findText("USERS") >= 0;
+}
+
+bool indexTablesListed(ObjectDesignerTab *designer)
+{
+    return static_cast<IndexDesign *>(designer)->comboTableName()->findText("DEPT") >= 0;
+}
+
+bool javaSourceShown(ObjectDesignerTab *designer)
+{
+    return static_cast<JavaDesign *>(designer)->editor()->string().contains("class Greeter");
+}
+
+bool javaDirectoriesListed(ObjectDesignerTab *designer)
+{
+    return static_cast<JavaDesign *>(designer)->comboDirectory()->findText("E") >= 0;
 }
 
 bool tablespaceFolderRead(ObjectDesignerTab *designer)
@@ -148,6 +175,13 @@ const SlowRead kSlowReads[] = {
      &collectionTypesListed},
     {"the tablespace's default folder", &OpeningReads::newTablespace, "DBA_DATA_FILES", false,
      &tablespaceFolderRead},
+    {"the index's definition", &OpeningReads::designIndex, "INDEX_NAME = 'EMP_ENAME'", false,
+     &indexDefinitionShown},
+    {"the index's tablespaces", &OpeningReads::newIndex, "USER_TABLESPACES", true, &indexTablespacesListed},
+    {"the index's tables", &OpeningReads::newIndex, "ALL_TABLES WHERE OWNER", true, &indexTablesListed},
+    {"the Java source's text", &OpeningReads::designJava, "DBMS_JAVA.RESOLVER", false, &javaSourceShown},
+    {"the Java designer's directories", &OpeningReads::newJava, "ALL_DIRECTORIES ORDER BY", true,
+     &javaDirectoriesListed},
 };
 
 TEST_F(OpeningReads, TheWindowKeepsAnsweringWhileADesignerReads)
@@ -247,6 +281,33 @@ TEST_F(OpeningReads, ANewerLoadOfAListDropsTheOlderOnesLateAnswer)
     EXPECT_GE(slow("", 0), 1) << "the local load was the slow one";
     EXPECT_EQ(shown, 0) << "the local schemas came back late and were shown";
     EXPECT_EQ(designer->comboObjSchema()->count(), 0);
+}
+
+// The tables of DEMO are asked, then at once those of a schema without tables: DEMO's answer comes back
+// after the second load began and is dropped.
+TEST_F(OpeningReads, ANewerLoadOfTheIndexsTablesDropsTheOlderOnesLateAnswer)
+{
+    auto *designer = static_cast<IndexDesign *>(newIndex());
+    ASSERT_TRUE(designer);
+    WaitForDesignerJobs();
+    QComboBox *schemas = designer->comboTableSchema();
+    const auto chooseSchema = [&](const QString &schema) {
+        schemas->setCurrentText(schema);
+        emit schemas->lineEdit()->editingFinished();
+    };
+    chooseSchema("NOBODY");
+    WaitForDesignerJobs();
+    ASSERT_EQ(designer->comboTableName()->count(), 0);
+    slow("ALL_TABLES WHERE OWNER");
+    int shown = 0;
+    QObject::connect(designer->comboTableName()->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int first, int last) { shown += last - first + 1; });
+    chooseSchema("DEMO");
+    chooseSchema("NOBODY");
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_EQ(slow("", 0), 2) << "both loads reached the server";
+    EXPECT_EQ(shown, 0) << "DEMO's tables came back late and were shown";
+    EXPECT_EQ(designer->comboTableName()->count(), 0);
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 // dictionary rights sees the server's message and an empty page.
 
 #include "OracleStandinFixture.h"
+#include "access/ConnectionWorker.h"
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QApplication>
@@ -35,9 +38,10 @@ class OraclePrivilegeEditor : public OracleServerOnStandin
 {
 protected:
     // scott (a DBA) owns the objects; hr holds the privileges.
-    void openServer()
+    void openServer(const std::vector<std::string> &options = {})
     {
-        server = open("Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production", "dba");
+        server = open("Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production", "dba",
+                      options);
         ASSERT_TRUE(server && server->Activate());
         for (const char *sql :
              {"CREATE TABLE ORDERS (ID NUMBER, AMOUNT NUMBER, NOTE VARCHAR2(20))",
@@ -62,7 +66,20 @@ protected:
         editor->setDuplicateUserObjectName(duplicate);
         editor->PrepareShow();
         editor->refresh();
+        EXPECT_TRUE(loaded(*editor));
         return editor;
+    }
+    // The pages' reads run on the connection's worker: yes once none is on its way.
+    static bool loaded(const PrivilegeDesign_oracle &editor)
+    {
+        return RunEventsUntil([&] { return !editor.isLoading(); }, 60000);
+    }
+    // Shows both pages, as the user does, and waits for their reads.
+    static void load(PrivilegeDesign_oracle &editor)
+    {
+        editor.GetSystemPrivilegeList();
+        editor.GetObjectPrivilegeList();
+        EXPECT_TRUE(loaded(editor)) << "the pages to load";
     }
     QStringList rows(const QString &sql)
     {
@@ -119,8 +136,7 @@ TEST_F(OraclePrivilegeEditor, PagesShowWhatTheGranteeHolds)
     ASSERT_NO_FATAL_FAILURE(openServer());
     auto editor = editorFor(hr);
     EXPECT_FALSE(editor->gotSystemPrivilegeList()) << "a page loads when it is shown";
-    editor->GetSystemPrivilegeList();
-    editor->GetObjectPrivilegeList();
+    load(*editor);
     EXPECT_EQ(systemRows(*editor), (QStringList{"Create Session admin", "Create Table"}));
     EXPECT_EQ(pageRows(*editor),
               (QStringList{"d D", "T ORDERS", "C ORDERS (AMOUNT)", "C ORDERS (NOTE)", "P P", "M MV"}))
@@ -135,8 +151,7 @@ TEST_F(OraclePrivilegeEditor, TheWorkedExampleAndDroppedOptionsRunOnTheServer)
 {
     ASSERT_NO_FATAL_FAILURE(openServer());
     auto editor = editorFor(hr);
-    editor->GetSystemPrivilegeList();
-    editor->GetObjectPrivilegeList();
+    load(*editor);
     PrivilegeTableModel *page = editor->objectPrivilegeTableModel();
     const int update = column(*editor, "Update");
     // NOTE's UPDATE: granted -> with option -> not held.
@@ -171,8 +186,7 @@ TEST_F(OraclePrivilegeEditor, TheWorkedExampleAndDroppedOptionsRunOnTheServer)
             "SELECT ADMIN_OPTION FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE = 'HR' AND PRIVILEGE = 'CREATE SESSION'"),
         QStringList{"NO"});
     editor->PrivilegeListsNeedUpdate();
-    editor->GetSystemPrivilegeList();
-    editor->GetObjectPrivilegeList();
+    load(*editor);
     EXPECT_TRUE(editor->GetAddChangeSQLArray(QString()).isEmpty()) << "the pages match the server again";
 }
 
@@ -181,6 +195,7 @@ TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
     ASSERT_NO_FATAL_FAILURE(openServer());
     auto editor = editorFor(hr);
     editor->GetObjectPrivilegeList();
+    ASSERT_TRUE(loaded(*editor));
     const auto run = [&](const std::function<void(PrivilegeObjectTreeModel *)> &inside) {
         QObject::connect(
             editor.get(), &PrivilegeDesign::addObjectPrivilegeWindowShown, editor.get(),
@@ -275,8 +290,7 @@ TEST_F(OraclePrivilegeEditor, AUserWithoutTheDictionaryRightsSeesTheMessage)
     editor->setUserObject(hr);
     editor->PrepareShow();
     // Each page says in one line why it is empty; no alert box.
-    editor->GetSystemPrivilegeList();
-    editor->GetObjectPrivilegeList();
+    load(*editor);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_NE(w->objectName(), "privilegeLoadAlert");
     for (QWidget *page : {editor->systemPrivilegeTabViewItem(), editor->objectPrivilegeTabViewItem()}) {
@@ -293,6 +307,37 @@ TEST_F(OraclePrivilegeEditor, AUserWithoutTheDictionaryRightsSeesTheMessage)
     EXPECT_FALSE(editor->gotObjectPrivilegeList());
     EXPECT_EQ(editor->objectPrivilegeTableModel()->rowCount(), 0);
     EXPECT_TRUE(editor->GetAddChangeSQLArray(QString()).isEmpty());
+}
+
+// A page's read on its way when the lists must be read again (a save went through) shows what the
+// server held before: its answer is dropped and the newer read's shown; an editor that goes meanwhile
+// meets no answer.
+TEST_F(OraclePrivilegeEditor, AReadOnItsWayIsDroppedWhenTheListsNeedUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(openServer({"--fault-control"}));
+    auto editor = editorFor(hr);
+    int shown = 0;
+    QObject::connect(editor->systemPrivilegeTableModel(), &QAbstractItemModel::modelReset, [&] { ++shown; });
+    SlowStatements(*process(), "DBA_SYS_PRIVS", 1500);
+    editor->GetSystemPrivilegeList();
+    EXPECT_TRUE(editor->isLoading()) << "the read ran on the calling thread";
+    editor->GetSystemPrivilegeList();
+    editor->PrivilegeListsNeedUpdate();
+    editor->GetSystemPrivilegeList();
+    EXPECT_TRUE(loaded(*editor));
+    EXPECT_EQ(SlowStatements(*process(), "", 0), 2) << "one read asked twice, then the newer one";
+    EXPECT_EQ(shown, 1) << "the older answer was shown too";
+    EXPECT_TRUE(editor->gotSystemPrivilegeList());
+    EXPECT_EQ(systemRows(*editor), (QStringList{"Create Session admin", "Create Table"}));
+
+    SlowStatements(*process(), "DBA_TAB_PRIVS", 1500);
+    editor->GetObjectPrivilegeList();
+    ASSERT_TRUE(editor->isLoading());
+    editor.reset();
+    SerialWorker &worker = WorkerOfConnection(*server->sqlConnection());
+    EXPECT_TRUE(RunEventsUntil([&] { return worker.pending() == 0; }, 60000)) << "the read to end";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SlowStatements(*process(), "", 0), 1);
 }
 
 } // namespace

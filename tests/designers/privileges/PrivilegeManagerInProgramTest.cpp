@@ -13,6 +13,7 @@
 #include "program/InstallHooks.h"
 #include "standins/server/Faults.h"
 #include "support/InstallHooksOnce.h"
+#include "support/SlowServer.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 #include <functional>
@@ -154,8 +156,11 @@ protected:
         const qsizetype before = managers().size();
         item->trigger();
         QCoreApplication::processEvents();
-        passwordTitle = answer.title;
-        return managers().size() > before ? managers().last() : nullptr;
+        passwordAsked = answer.asked;
+        if (managers().size() == before)
+            return nullptr;
+        settle(managers().last());
+        return managers().last();
     }
     PrivilegeManager_oracle *openFromTools(const QString &connection = "KORVANE_DEMO",
                                            const QString &password = "demo")
@@ -210,13 +215,21 @@ protected:
         }
         return at;
     }
-    // Clicks the tree row as the user does.
-    static void clickRow(PrivilegeManager *m, const QModelIndex &index)
+    // The window's reads and save run on its connection's worker: back once none is on its way.
+    static void settle(PrivilegeManager *m)
+    {
+        EXPECT_TRUE(WaitUntil([m] { return !m->isProcessing(); }, 60000)) << "the window's jobs to end";
+    }
+    // Clicks the tree row as the user does; back once what it reads is shown, unless told not to wait.
+    static void clickRow(PrivilegeManager *m, const QModelIndex &index, bool settled = true)
     {
         QTreeView *tree = m->privObjectOutlineView();
         tree->scrollTo(index);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
-        QCoreApplication::processEvents();
+        if (settled)
+            settle(m);
+        else
+            QCoreApplication::processEvents();
     }
     // Opens the demo schema and selects the object of the group.
     static void selectObject(PrivilegeManager *m, const QString &group, const QString &object)
@@ -330,12 +343,12 @@ protected:
             static_cast<QDialog *>(window)->done(0);
         });
         m->saveButton()->click();
-        QCoreApplication::processEvents();
+        settle(m);
         return errors;
     }
 
     std::unique_ptr<KorvaneMain> main;
-    QString passwordTitle;
+    int passwordAsked = 0;
 };
 
 } // namespace
@@ -344,7 +357,7 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
 {
     PrivilegeManager_oracle *m = openFromTools();
     ASSERT_TRUE(m);
-    EXPECT_EQ(passwordTitle, Localized("enterpassword").replace("%@", "KORVANE_DEMO"));
+    EXPECT_EQ(passwordAsked, 0) << "the session open in the main window holds the password";
     EXPECT_EQ(m->tabTitle(), "Privilege Manager @ KORVANE_DEMO");
     QString help;
     EXPECT_TRUE(
@@ -393,10 +406,13 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     EXPECT_EQ(cellState(m, "DEMO", "Create Session"), 1);
 }
 
+// A closed connection holds no password: the window asks for it.
 TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
 {
     main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
     main->didSelectConnectionTree();
+    main->CloseConnection(nullptr);
+    ASSERT_FALSE(main->GetSelectedServer()->Active());
     QAction *item = itemTitled(toolsMenu(), "privilegemanager");
     ASSERT_TRUE(item);
     {
@@ -405,6 +421,7 @@ TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
         item->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(cancel.asked, 1);
+        EXPECT_EQ(cancel.title, Localized("enterpassword").replace("%@", "KORVANE_DEMO"));
         EXPECT_TRUE(boxes.alerts.isEmpty()) << "a cancelled prompt shows nothing";
     }
     EXPECT_TRUE(managers().isEmpty());
@@ -421,7 +438,15 @@ TEST_F(PrivilegeManagerInProgram, ACancelledOrRefusedPasswordOpensNoWindow)
         EXPECT_TRUE(message.contains("ORA-01017")) << message.toStdString();
     }
     EXPECT_TRUE(managers().isEmpty());
-    EXPECT_TRUE(main->GetSelectedServer()->Active()) << "the main window's connection is untouched";
+    EXPECT_FALSE(main->GetSelectedServer()->Active()) << "the main window's connection is untouched";
+    {
+        PasswordPromptAnswer right(QString("demo"));
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(right.asked, 1);
+    }
+    EXPECT_EQ(managers().size(), 1) << "the right password opens the window";
+    EXPECT_FALSE(main->GetSelectedServer()->Active());
 }
 
 TEST_F(PrivilegeManagerInProgram, SetPrivilegesSelectsTheObjectInTheTree)
@@ -450,6 +475,134 @@ TEST_F(PrivilegeManagerInProgram, SetPrivilegesSelectsTheObjectInTheTree)
         EXPECT_TRUE(headers(m).contains(Localized("grantor")));
     }
     EXPECT_EQ(managers().size(), 3) << "a new window each time";
+}
+
+// The window on a slow server, with a table of another schema that DEMO may read.
+class PrivilegeManagerOnSlowServer : public PrivilegeManagerInProgram
+{
+protected:
+    void beforeStart() override
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("sales", "sales"));
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement : {"CREATE TABLE LEADS (ID NUMBER)", "GRANT SELECT ON LEADS TO DEMO"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+    }
+    int slow(const char *text, uint32_t milliseconds = 1500)
+    {
+        return SlowStatements(*server, text, milliseconds);
+    }
+    static KRVTabViewItem *tabOf(PrivilegeManager *m)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == m)
+                return item;
+        return nullptr;
+    }
+
+public:
+    // What the cases' commands reach.
+    using PrivilegeManagerInProgram::clickCell;
+    using PrivilegeManagerInProgram::clickRow;
+    // The table's row, its schema opened as a click does.
+    QModelIndex tableRow(PrivilegeManager *m, const QString &schema, const QString &table)
+    {
+        const QModelIndex row = pathTo(m, {Localized("system"), Localized("schemas"), schema});
+        if (row.isValid())
+            clickRow(m, row);
+        return pathTo(m, {Localized("system"), Localized("schemas"), schema, Localized("tables"), table});
+    }
+};
+
+// A command of the window, the text of its slow statement, and the command as the user starts it on
+// the window showing DEMO.EMP (it does not wait for the window's jobs).
+struct SlowManagerJob
+{
+    const char *kind;
+    const char *slowText;
+    void (*start)(PrivilegeManagerOnSlowServer &, PrivilegeManager_oracle *);
+};
+
+TEST_F(PrivilegeManagerOnSlowServer, TheWindowAnswersWhileItReadsAndSaves)
+{
+    const SlowManagerJob jobs[] = {
+        {"another schema's object privileges", "ALL_TAB_PRIVS WHERE TABLE_SCHEMA",
+         [](PrivilegeManagerOnSlowServer &t, PrivilegeManager_oracle *m) {
+             t.clickRow(m, t.tableRow(m, "SALES", "LEADS"), false);
+         }},
+        {"a save", "REVOKE Update",
+         [](PrivilegeManagerOnSlowServer &t, PrivilegeManager_oracle *m) {
+             t.clickCell(m, "CLERK@DEMO", "Update");
+             m->saveButton()->click();
+         }},
+    };
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    for (const SlowManagerJob &job : jobs) {
+        SCOPED_TRACE(job.kind);
+        const QModelIndex emp = tableRow(m, "DEMO", "EMP");
+        ASSERT_TRUE(emp.isValid());
+        clickRow(m, emp);
+        slow(job.slowText);
+        LoopTurnsWhile waiting([m] { return m->isProcessing(); });
+        job.start(*this, m);
+        EXPECT_TRUE(m->isProcessing()) << "the command came back before the server answered";
+        // A save reads the lists again after it.
+        EXPECT_FALSE(m->privTableView()->isEnabled()) << "the grid takes no edit a read would lose";
+        settle(m);
+        EXPECT_TRUE(m->privTableView()->isEnabled());
+        EXPECT_GE(waiting.turns(), 3) << "the loop turned while the server was slow";
+        EXPECT_EQ(slow("", 0), 1) << "the job's statement was the slow one";
+    }
+    EXPECT_EQ(m->privilegeKeys(), QStringList()) << "the grid shows what the save left";
+    EXPECT_FALSE(grants("EMP").contains("CLERK UPDATE YES")) << "the save reached the server";
+}
+
+// The user clicks a table of DEMO, then at once one of SALES: the DEMO list comes back after the
+// SALES read began and is dropped, so the window never shows it.
+TEST_F(PrivilegeManagerOnSlowServer, ANewerReadOfAListDropsTheOlderOnesAnswer)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    const QModelIndex emp = tableRow(m, "DEMO", "EMP");
+    const QModelIndex leads = tableRow(m, "SALES", "LEADS");
+    ASSERT_TRUE(emp.isValid() && leads.isValid());
+    int demoShown = 0;
+    QObject::connect(m->gridModel(), &QAbstractItemModel::modelReset,
+                     [&] { demoShown += m->originalObjectPrivilegeList().entries.contains("EMP") ? 1 : 0; });
+    slow("ALL_TAB_PRIVS WHERE TABLE_SCHEMA");
+    clickRow(m, emp, false);
+    clickRow(m, leads, false);
+    settle(m);
+    EXPECT_EQ(slow("", 0), 2) << "both reads reached the server";
+    EXPECT_EQ(demoShown, 0) << "the DEMO privileges came back late and were shown";
+    EXPECT_EQ(m->currentSchema(), "SALES");
+    EXPECT_EQ(m->privilegeKeys(), QStringList({"DEMO@SALES"}));
+}
+
+// Closed during a save: the window stays until the save ended, then goes; the server holds the save.
+TEST_F(PrivilegeManagerOnSlowServer, AWindowClosedDuringASaveWaitsForIt)
+{
+    QPointer<PrivilegeManager_oracle> m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    clickCell(m, "CLERK@DEMO", "Update");
+    slow("REVOKE Update");
+    m->saveButton()->click();
+    ASSERT_TRUE(m->isProcessing());
+    KRVTabViewItem *item = tabOf(m);
+    ASSERT_TRUE(item);
+    item->tabView()->tabControl()->closeTab(item);
+    EXPECT_TRUE(tabOf(m)) << "the window stays until its save ended";
+    EXPECT_TRUE(WaitUntil([&] { return !m || !tabOf(m); }, 60000)) << "the window to close";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(managers().isEmpty());
+    EXPECT_EQ(slow("", 0), 1) << "the save reached the server";
+    EXPECT_FALSE(grants("EMP").contains("CLERK UPDATE YES"));
 }
 
 // Edits through the grid and the add panel, saved and read back from the server's views.

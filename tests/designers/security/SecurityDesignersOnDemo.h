@@ -13,6 +13,7 @@
 #include "designers/security/UserDesign.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "program/InstallHooks.h"
+#include "support/DesignerJobs.h"
 #include "support/InstallHooksOnce.h"
 #include "ui/dialogs/OnlineDocument.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -121,7 +122,7 @@ protected:
     {
         PrivilegeDesign *editor = designer->privilegeDesign();
         designer->tabViewSegmentedControl()->setCurrentIndex(4);
-        QCoreApplication::processEvents();
+        WaitForDesignerJobs(); // the page's read
         QObject::connect(
             editor, &PrivilegeDesign::addObjectPrivilegeWindowShown, editor,
             [&] {
@@ -146,7 +147,7 @@ protected:
         if (KRVTabViewItem *tab = tabOf(designer))
             tab->tabView()->selectTabViewItem(tab);
         designer->tabViewSegmentedControl()->setCurrentIndex(index);
-        QCoreApplication::processEvents();
+        WaitForDesignerJobs(); // a privilege page's read
         saveScreenshot(main->window(), picture);
     }
     // The help page of each page, as the main window's online documentation command asks for it.
@@ -166,10 +167,11 @@ protected:
         EXPECT_NE(OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, "GRANT"),
                   OnlineDocument::urlOfDocument(designer->sqlConnection().get(), form, "GENERAL"));
     }
+    // Save as the user clicks it; back once its statements ran on the connection's worker.
     static void save(ObjectDesignerTab *designer)
     {
         designer->saveBtn()->click();
-        QCoreApplication::processEvents();
+        WaitForDesignerJobs();
     }
     QMessageBox *sheet(const char *name) const
     {

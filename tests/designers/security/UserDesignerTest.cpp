@@ -385,7 +385,7 @@ TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
                 break;
             }
         }
-        QCoreApplication::processEvents();
+        WaitForDesignerJobs();
         if (row.failSave) {
             EXPECT_EQ(server->setFaults({}), 1);
             dismissSaveError();

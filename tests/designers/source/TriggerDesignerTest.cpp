@@ -5,6 +5,7 @@
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
 #include "support/DesignerJobs.h"
+#include "support/SlowServer.h"
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLResult.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -363,6 +365,135 @@ TEST_F(TriggerDesignerOnOldServer, ADisabledNewTriggerIsCreatedThenDisabledAndEr
     EXPECT_EQ(designer->editorView()->string(), "BEGIN\n  NULL;\n  NOPE;\nEND;");
     EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'QUIET_T'"), "DISABLED")
         << "made again, still disabled";
+}
+
+// On a slow server the trigger designer's statements run on the connection's worker: the nested
+// table's column list of a view trigger, and the ALTER that disables a trigger made again on a server
+// before 11.
+class TriggerJobsOnSlowServer : public OnSlowServer<TriggerDesignerOnOldServer>
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return TriggerDesignerOnOldServer::beforeStart()
+               << "CREATE TYPE PHONES_T AS TABLE OF VARCHAR2 (20)"
+               << "CREATE TABLE CONTACTS (ID NUMBER, PHONES PHONES_T)"
+               << "CREATE VIEW CONTACTS_V AS SELECT ID, PHONES FROM CONTACTS";
+    }
+    int slow(const char *text, uint32_t milliseconds = 1500)
+    {
+        return SlowStatements(*server, text, milliseconds);
+    }
+    // A new trigger on the view with its nested table box ticked; the column list is on its way.
+    TriggerDesign *onNestedTableOf(const QString &view)
+    {
+        TriggerDesign *designer = newTrigger();
+        if (!designer)
+            return nullptr;
+        designer->triggerTypePopupButton()->setCurrentIndex(kTriggerOnView);
+        designer->tableOwnerComboBox()->setEditText("DEMO");
+        designer->tableNameComboBox()->setEditText(view);
+        designer->nestedTableButton()->setChecked(true);
+        return designer;
+    }
+    // Closed as the user closes it, the close question answered "do not save".
+    void closeUnsaved(TriggerDesign *designer)
+    {
+        KRVTabViewItem *item = tabOf(designer);
+        ASSERT_TRUE(item);
+        item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::processEvents();
+        for (QMessageBox *alert : main->window()->findChildren<QMessageBox *>("closeAlert"))
+            for (QAbstractButton *button : alert->buttons())
+                if (alert->isVisible() && button->text() == Localized("donotsave"))
+                    button->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    bool workerIdle() { return WorkerIdle(*main->GetSelectedServer()->sqlConnection()); }
+};
+
+TEST_F(TriggerJobsOnSlowServer, TheNestedTableColumnsLoadWhileTheWindowAnswers)
+{
+    slow("ALL_COLL_TYPES");
+    QPointer<TriggerDesign> designer = onNestedTableOf("CONTACTS_V");
+    ASSERT_TRUE(designer);
+    EXPECT_TRUE(designer->isProcessing()) << "the columns came before the server answered";
+    LoopTurnsWhile loading([&] { return designer && designer->isProcessing(); });
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_GE(loading.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(slow("", 0), 1) << "the column list was the slow statement";
+    QComboBox *columns = designer->nestedTableComboBox();
+    ASSERT_EQ(columns->count(), 1);
+    EXPECT_EQ(columns->itemText(0), "PHONES");
+    EXPECT_EQ(columns->currentText(), "") << "a new view's column is chosen anew";
+
+    // The columns of one view are asked, then of a view without a nested table: the first answer
+    // comes after the second load began and is dropped.
+    designer->tableNameComboBox()->setEditText("EMP_DETAILS");
+    EXPECT_TRUE(WaitForDesignerJobs());
+    ASSERT_EQ(columns->count(), 0);
+    int shown = 0;
+    QObject::connect(columns->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int first, int last) { shown += last - first + 1; });
+    slow("ALL_COLL_TYPES");
+    designer->tableNameComboBox()->setEditText("CONTACTS_V");
+    designer->tableNameComboBox()->setEditText("EMP_DETAILS");
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_EQ(slow("", 0), 2) << "both loads reached the server";
+    EXPECT_EQ(shown, 0) << "the older view's columns came back late and were shown";
+    EXPECT_EQ(columns->count(), 0);
+
+    // Closed during a load: the tab goes at once, the late list meets no designer.
+    slow("ALL_COLL_TYPES");
+    designer->tableNameComboBox()->setEditText("CONTACTS_V");
+    ASSERT_TRUE(designer->isProcessing());
+    closeUnsaved(designer);
+    EXPECT_TRUE(RunEventsUntil([&] { return !designer; }, 60000)) << "the tab to close";
+    EXPECT_TRUE(workerIdle()) << "the slow load to end";
+    EXPECT_EQ(slow("", 0), 1) << "the load reached the server";
+}
+
+TEST_F(TriggerJobsOnSlowServer, TheDisableAfterASaveRunsInTheSaveAndAClosedTabWaitsForIt)
+{
+    for (const char *name : {"SLOW_QUIET", "CLOSED_QUIET"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(newTrigger());
+        QPointer<TriggerDesign> designer = unsavedTab();
+        ASSERT_TRUE(designer);
+        designer->tableOwnerComboBox()->setEditText("DEMO");
+        designer->tableNameComboBox()->setEditText("EMP");
+        designer->insertButton()->setChecked(true);
+        designer->enabledButton()->setChecked(false);
+        slow(" DISABLE");
+        LoopTurnsWhile saving([&] { return designer && designer->isProcessing(); });
+        {
+            NameBoxAnswer answer{QString(name)};
+            designer->saveBtn()->click();
+            EXPECT_EQ(answer.asked, 1);
+        }
+        EXPECT_TRUE(designer->isProcessing()) << "Save came back before its statements ran";
+        const bool closing = QString(name).startsWith("CLOSED");
+        if (closing) {
+            KRVTabViewItem *item = tabOf(designer);
+            ASSERT_TRUE(item);
+            item->tabView()->tabControl()->closeTab(item);
+            EXPECT_TRUE(tabOf(designer)) << "the tab stays until its save ended";
+            EXPECT_TRUE(RunEventsUntil([&] { return !designer || !tabOf(designer); }, 60000))
+                << "the tab to close";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(designer);
+            EXPECT_EQ(sheets("closeAlert"), 0) << "the saved tab closes without asking";
+        } else {
+            EXPECT_TRUE(WaitForDesignerJobs());
+            EXPECT_FALSE(designer->isModified());
+            EXPECT_FALSE(designer->enabledButton()->isChecked()) << "read back disabled";
+        }
+        EXPECT_GE(saving.turns(), 3) << "the loop turned while the server was slow";
+        EXPECT_EQ(slow("", 0), 1) << "the disable was the slow statement";
+        EXPECT_EQ(saveErrorText(), "");
+        EXPECT_EQ(value(QString("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = '%1'").arg(name)),
+                  "DISABLED");
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/SlowServer.h"
 
 #include "access/SQLResult.h"
+#include "designers/objects/JavaDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "grid/TableView.h"
@@ -126,6 +127,18 @@ public:
         designer->editorView()->setString("CREATE OR REPLACE PROCEDURE JOB_PROC AS\nBEGIN\n  NULL;\nEND;");
         return designer;
     }
+    ObjectDesignerTab *newJavaSource()
+    {
+        listKind(70);
+        if (!main->PerformNamedAction("NewJava:", nullptr) || openTabs<JavaDesign>().isEmpty())
+            return nullptr;
+        JavaDesign *designer = openTabs<JavaDesign>().last();
+        const int plain = designer->popFrom()->findText(Localized("plainsource"));
+        designer->popFrom()->setCurrentIndex(plain);
+        emit designer->popFrom()->activated(plain);
+        designer->editor()->setString("public class JobJava { }");
+        return designer;
+    }
     ObjectDesignerTab *newTableWithAField()
     {
         TableDesign_oracle *designer = newTable();
@@ -153,6 +166,7 @@ const SlowSave kSlowSaves[] = {
     {"procedure (the source designers' compile)", &DesignerJobs::newProcedure, "JOB_PROC",
      "PROCEDURE JOB_PROC", false},
     {"table (the table designer's save)", &DesignerJobs::newTableWithAField, "JOB_T", "CREATE TABLE", true},
+    {"Java source (the Java designer's save)", &DesignerJobs::newJavaSource, "JOB_JAVA", "JAVA SOURCE", true},
 };
 
 void startSave(ObjectDesignerTab *designer, const SlowSave &save)

@@ -4,6 +4,8 @@
 
 #include "designers/table/FieldProperty.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +43,8 @@ protected:
         QTimer::singleShot(0, &window, [&window, user] {
             user(window);
             QTest::mouseClick(window.btnApply, Qt::LeftButton);
+            EXPECT_TRUE(RunEventsUntil([&window] { return !window.isApplying(); }, 60000))
+                << "the statements to run";
             // A refused statement leaves the window open over the server's message.
             if (auto *alert = window.findChild<QMessageBox *>("fieldPropertyError")) {
                 ADD_FAILURE() << alert->informativeText().toStdString();
@@ -88,6 +92,48 @@ TEST_F(FieldPropertyOnStandin, ALengthChangeAndARenameReadBack)
     EXPECT_EQ(renamed->getLength(), 40);
     EXPECT_EQ(runStatement(*server, "SELECT FULL_NAME FROM EMP WHERE ID = 1"), "")
         << "the row kept its value";
+}
+
+// On a slow server the window's statements run on the connection's worker: the window keeps
+// answering meanwhile, and a close asked during the apply (Escape, Cancel) waits for it, so the
+// table holds the whole change.
+TEST_F(FieldPropertyOnStandin, TheWindowAnswersWhileItAppliesAndACloseWaitsForIt)
+{
+    server = open(kBanner112, "", {"--fault-control"});
+    ASSERT_TRUE(server && server->Activate());
+    ASSERT_EQ(runStatement(*server, "CREATE TABLE EMP (ID NUMBER(8), NAME VARCHAR2(20))"), "");
+    TAdmFieldDefPtr name = readColumn("NAME");
+    ASSERT_TRUE(name);
+    SlowStatements(*process(), "MODIFY", 1500);
+    FieldProperty window;
+    window.setFieldDef(*name);
+    window.mySQLConnection = server->sqlConnection();
+    window.schema = "SCOTT";
+    window.table = "EMP";
+    window.setAllAvailableFieldTypes({"VARCHAR2", "varchar", "NUMBER", "DATE"});
+    window.PrepareShow();
+    int turns = 0;
+    bool stayed = false;
+    QTimer::singleShot(0, &window, [&] {
+        window.popType->setCurrentIndex(window.popType->findText("varchar"));
+        emit window.popType->activated(window.popType->currentIndex());
+        typeInto(window.txtLength, "40");
+        LoopTurnsWhile applying([&] { return window.isApplying(); });
+        QTest::mouseClick(window.btnApply, Qt::LeftButton);
+        EXPECT_TRUE(window.isApplying()) << "Apply came back before the server answered";
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::mouseClick(window.btnCancel, Qt::LeftButton);
+        stayed = window.isVisible();
+        EXPECT_TRUE(RunEventsUntil([&] { return !window.isApplying(); }, 60000)) << "the apply to end";
+        turns = applying.turns();
+    });
+    EXPECT_EQ(window.exec(), 1) << "the apply's end closed the window as applied";
+    EXPECT_TRUE(stayed) << "the window stayed while its statements ran";
+    EXPECT_GE(turns, 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(SlowStatements(*process(), "", 0), 1) << "the change was the slow statement";
+    name = readColumn("NAME");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->getLength(), 40);
 }
 
 } // namespace

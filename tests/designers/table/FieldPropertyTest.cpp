@@ -5,6 +5,7 @@
 #include "designers/table/FieldProperty.h"
 #include "designers/table/FieldPropertyRules.h"
 #include "model/TAdmFieldDef.h"
+#include "support/RunEventsUntil.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <QApplication>
@@ -238,6 +239,7 @@ TEST_F(FieldPropertyWindow, AFailedStatementKeepsTheWindowOpenWithTheServersMess
     const int code = run([&alertText](FieldProperty &w) {
         typeInto(w.txtLength, "5");
         QTest::mouseClick(w.btnApply, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return !w.isApplying(); }, 60000)) << "the statements to run";
         auto *alert = w.findChild<QMessageBox *>("fieldPropertyError");
         ASSERT_TRUE(alert);
         EXPECT_TRUE(w.isVisible());

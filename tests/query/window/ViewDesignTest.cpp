@@ -4,6 +4,7 @@
 // pane's choices.
 
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "access/SQLResult.h"
@@ -95,7 +96,7 @@ protected:
     void SetUp() override
     {
         QueryWindowOnStandin::SetUp();
-        server = open(kBanner112);
+        server = open(kBanner112, "", serverOptions());
         ASSERT_TRUE(server);
         ASSERT_TRUE(server->Activate());
         server->GetSchemas(true);
@@ -109,6 +110,7 @@ protected:
         host->show();
     }
 
+    virtual std::vector<std::string> serverOptions() const { return {}; }
     void TearDown() override
     {
         closeSheets();
@@ -119,6 +121,15 @@ protected:
         QueryWindowOnStandin::TearDown();
     }
 
+    // Save as the menu runs it, back once its statements ran on the designer's connection: whether
+    // it saved.
+    bool save(bool saveAs)
+    {
+        std::optional<bool> saved;
+        designer->saveAsNew(saveAs, [&saved](bool answer) { saved = answer; });
+        EXPECT_TRUE(RunEventsUntil([&] { return saved.has_value(); }, 60000)) << "the save to end";
+        return saved.value_or(false);
+    }
     void openDesigner(ViewDesign *made)
     {
         designer = made;
@@ -157,7 +168,7 @@ TEST_F(ViewDesigner, NewViewIsPreviewedSavedAndThenAltered)
     designer->setSqlEdited(true);
     EXPECT_TRUE(AutosaveController::defaultController()->isRegistered(designer))
         << "edited designers autosave";
-    ASSERT_TRUE(designer->saveAsNew(false));
+    ASSERT_TRUE(save(false));
     EXPECT_FALSE(designer->isSqlEdited());
     EXPECT_FALSE(AutosaveController::defaultController()->isRegistered(designer));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP_NAMES"), "1");
@@ -170,7 +181,7 @@ TEST_F(ViewDesigner, NewViewIsPreviewedSavedAndThenAltered)
 
     // An unchanged view saves without a statement.
     designer->setSqlEdited(true);
-    ASSERT_TRUE(designer->saveAsNew(false));
+    ASSERT_TRUE(save(false));
     EXPECT_EQ(designer->sqlForSaveStatementCount(), 0);
     EXPECT_FALSE(designer->isSqlEdited());
 
@@ -185,7 +196,7 @@ TEST_F(ViewDesigner, NewViewIsPreviewedSavedAndThenAltered)
               "OPTION CONSTRAINT \"EMP_CHK\"\n\nCOMMENT ON TABLE \"SCOTT\".\"EMP_NAMES\" IS 'Names of "
               "O''Brien''s staff'");
     EXPECT_EQ(designer->sqlForSaveStatementCount(), 2);
-    ASSERT_TRUE(designer->saveAsNew(false));
+    ASSERT_TRUE(save(false));
     EXPECT_FALSE(designer->isSqlEdited());
     const std::shared_ptr<TAdmView> saved = designer->savedViewEntity();
     EXPECT_EQ(saved->queryOption(), 2);
@@ -210,7 +221,7 @@ TEST_F(ViewDesigner, ServerRefusalsAreShownAndTheDesignerStaysEdited)
     designer->saveNameAnswer = [] { return std::optional<QString>("TAKEN"); };
     designer->setSQLEditorString("SELECT ENAME FROM EMP");
     designer->setSqlEdited(true);
-    EXPECT_FALSE(designer->saveAsNew(true));
+    EXPECT_FALSE(save(true));
     QApplication::processEvents();
     QMessageBox *refusal = sheet("saveErrorAlert");
     ASSERT_TRUE(refusal);
@@ -220,7 +231,7 @@ TEST_F(ViewDesigner, ServerRefusalsAreShownAndTheDesignerStaysEdited)
 
     // A missing table: the view stays as it was.
     designer->setSQLEditorString("SELECT X FROM NOWHERE");
-    EXPECT_FALSE(designer->saveAsNew(false));
+    EXPECT_FALSE(save(false));
     QApplication::processEvents();
     ASSERT_TRUE(sheet("saveErrorAlert"));
     EXPECT_TRUE(sheet("saveErrorAlert")->informativeText().contains("ORA-00942"));
@@ -261,7 +272,7 @@ TEST_F(ViewDesigner, EmptyNamesAreRefusedAndAskedAgain)
     });
     poll.start(10);
     designer->setSqlEdited(true);
-    ASSERT_TRUE(designer->saveAsNew(false));
+    ASSERT_TRUE(save(false));
     EXPECT_EQ(refusals, QStringList{Localized("viewnameinvalid")});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SALARIES"), "1");
 }
@@ -341,6 +352,44 @@ TEST_F(ViewDesigner, RecoveryReopensTheViewWithTheRestoredTextMarkedEdited)
                 item->tabView()->tabControl()->closeTab(item);
             }
     }
+}
+
+// The designer on a slow server: its save runs on the designer's connection off the GUI thread, the
+// window answering meanwhile; a second save asked meanwhile starts nothing, and a close waits for the
+// save's end, so the server holds the whole view with its comment.
+class ViewDesignerOnSlowServer : public ViewDesigner
+{
+protected:
+    std::vector<std::string> serverOptions() const override { return {"--fault-control"}; }
+    void TearDown() override
+    {
+        SlowStatements(*process(), "", 0);
+        ViewDesigner::TearDown();
+    }
+};
+
+TEST_F(ViewDesignerOnSlowServer, TheSaveRunsWhileTheWindowAnswersAndACloseWaitsForIt)
+{
+    openDesigner(ViewDesign::initWithSQLHolder("SELECT ENAME FROM EMP", schema));
+    designer->saveNameAnswer = [] { return std::optional<QString>("SLOW_NAMES"); };
+    designer->commentTextView()->setPlainText("Slow names");
+    designer->setSqlEdited(true);
+    SlowStatements(*process(), "CREATE VIEW", 1500);
+    LoopTurnsWhile saving([&] { return designer->isSaving(); });
+    std::optional<bool> saved;
+    ASSERT_TRUE(designer->saveAsNew(false, [&saved](bool answer) { saved = answer; }));
+    EXPECT_TRUE(designer->isProcessing()) << "Save came back before its statements ran";
+    EXPECT_FALSE(designer->saveAsNew(false)) << "a second save while the first runs";
+    EXPECT_FALSE(designer->tabShouldClose(nullptr)) << "the tab stays until its save ended";
+    EXPECT_TRUE(RunEventsUntil([&] { return saved.has_value(); }, 60000)) << "the save to end";
+    EXPECT_TRUE(saved.value_or(false));
+    EXPECT_GE(saving.turns(), 3) << "the loop turned while the server was slow";
+    EXPECT_EQ(SlowStatements(*process(), "", 0), 1) << "the CREATE was the slow statement";
+    EXPECT_FALSE(designer->isSqlEdited());
+    EXPECT_EQ(designer->entityName(), "SLOW_NAMES");
+    EXPECT_EQ(scalar("SELECT COMMENTS FROM SYS.ALL_TAB_COMMENTS WHERE TABLE_NAME = 'SLOW_NAMES'"),
+              "Slow names")
+        << "the comment after the view: the whole save ran";
 }
 
 } // namespace
