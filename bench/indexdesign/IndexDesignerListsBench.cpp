@@ -1,11 +1,13 @@
 // Opens the index designer's catalog lists as it does when it opens on a schema of 10,000 tables:
-// the schemas, the schema's tables and the 1,000 columns of one table, through the designer on the
-// stand-in server. Prints the time of each list and the peak memory the lists added.
+// the schemas, the schema's tables and the 1,000 columns of one table, read with the designer's own
+// statements and list reader on the stand-in server. Prints the time of each list and the peak memory the
+// lists added.
 
 #include "access/SQLConnection.h"
 #include "bench/support/BenchSize.h"
 #include "bench/support/SeededStandin.h"
-#include "designers/objects/IndexDesign.h"
+#include "designers/common/ObjectDesignerTab.h"
+#include "designers/objects/IndexDesignRules.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -64,16 +66,16 @@ int main(int argc, char **argv)
         fprintf(stderr, "cannot connect\n");
         return 1;
     }
-    std::unique_ptr<IndexDesign> designer(IndexDesign::GetInstanceByContext(connection));
-    designer->setSQLConnection(connection);
     const long before = peakKilobytes();
     QElapsedTimer clock;
     clock.start();
-    const QStringList schemas = designer->_getSchemaList();
+    const QStringList schemas = ReadDesignerList(*connection, IndexSchemaListStatement());
     const qint64 schemaMs = clock.restart();
-    const QStringList tables = designer->_getTableListForSchema("BENCH");
+    const QStringList tables =
+        ReadDesignerList(*connection, IndexTableListStatement("BENCH", connection.get()));
     const qint64 tableMs = clock.restart();
-    const QStringList columns = designer->_getColumnListForSchema("BENCH", "WIDE");
+    const QStringList columns =
+        ReadDesignerList(*connection, IndexColumnListStatement("BENCH", "WIDE", connection.get()));
     const qint64 columnMs = clock.elapsed();
     printf("schemas: %lld in %lld ms\n", static_cast<long long>(schemas.size()),
            static_cast<long long>(schemaMs));
