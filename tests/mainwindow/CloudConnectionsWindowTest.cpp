@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
@@ -241,6 +242,69 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
     EXPECT_FALSE(copy->Active());
     EXPECT_FALSE(copy->sqlConnection()->isConnected());
     EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
+}
+
+// Renamed in the tree as the user does it: the name goes to the service at once; an upload the
+// service fails keeps the old name in the tree, in the saved settings and there, and says so.
+TEST_F(CloudConnectionsWindow, ARenameInTheTreeIsUploadedAtOnceAndAFailedUploadKeepsTheOldName)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    const QString projectId = project->qcxProjectUUID();
+    const TAdmServerPtr copy = server("db", projectId);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(ThereIn(project).size(), 1u);
+    const std::string cloudId = ThereIn(project)[0]["conn_id"];
+    const auto renameInTree = [&](const QString &name) {
+        main->connectionTree()->expandAll();
+        main->selectServerWithName(copy->name(), projectId);
+        ASSERT_EQ(main->GetSelectedServer(), copy);
+        main->RenameConnection(nullptr);
+        QPointer<QLineEdit> editor = main->connectionTree()->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor) << "its name is being edited";
+        editor->setText(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The tree takes the text once the editor closes, which runs the upload.
+        ASSERT_TRUE(RunEventsUntil([&editor] { return editor.isNull(); }, 30000))
+            << "waited for the editor to close";
+    };
+    const auto saved = [&](const QString &name) {
+        PlistManager::defaultManager().loadPlistSetting(true); // what the file holds
+        return GetServerFromAllServers(name, true,
+                                       GetAllServersSettingsByServerTypeAndUUID(3, center->uuid()), projectId)
+            .isValid();
+    };
+
+    {
+        SCOPED_TRACE("the upload fails");
+        ASSERT_EQ(
+            service->post("/_test/fault", json{{"path", "/v1/connections/upload"}, {"status", 500}}.dump())
+                .first,
+            200);
+        ConfirmationAnswer answers("none");
+        renameInTree("db2");
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/connections/upload"}}.dump()).first, 200);
+        EXPECT_EQ(answers.alerts, QStringList{Localized("failedtosaveserver")});
+        EXPECT_EQ(copy->name(), "db");
+        EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), "db");
+        EXPECT_TRUE(saved("db"));
+        EXPECT_FALSE(saved("db2"));
+        EXPECT_EQ(ThereIn(project)[0]["conn_name"], "db");
+    }
+    {
+        SCOPED_TRACE("the upload goes");
+        ConfirmationAnswer answers("none");
+        renameInTree("db2");
+        EXPECT_EQ(copy->name(), "db2");
+        EXPECT_TRUE(answers.alerts.isEmpty()) << answers.alerts.join('|').toStdString();
+        EXPECT_TRUE(saved("db2"));
+        EXPECT_FALSE(saved("db"));
+        const json there = ThereIn(project);
+        ASSERT_EQ(there.size(), 1u);
+        EXPECT_EQ(there[0]["conn_name"], "db2");
+        EXPECT_EQ(there[0]["conn_id"], cloudId) << "the same connection changed, not a new one";
+        EXPECT_FALSE(copy->qcxDirtyFlag()) << "nothing left for the next sync";
+    }
 }
 
 TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)

@@ -18,6 +18,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -303,6 +304,47 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
     ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 60000)) << "the reload from the worker thread";
     worker.join();
     EXPECT_TRUE(reloadedBeforeReturn);
+}
+
+// A designer that saved a view says so: without a schema the selected schema's views are read again,
+// with one that schema's views, whatever the tree shows.
+TEST_F(Commands, TheViewsNoticeReadsTheViewsOfItsSchemaOrOfTheSelectedOne)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList scott{"KORVANE_DEMO", "SCOTT"};
+    selectInTree({scott + QStringList{Localized("views")}});
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+    ASSERT_TRUE(schema);
+    const auto holds = [&schema](const QString &name) {
+        for (const TAdmNamedObjectPtr &view : schema->views())
+            if (view->name() == name)
+                return true;
+        return false;
+    };
+    const auto listed = [this](const QString &name) {
+        const ObjectListModel *list = main->objectListModel();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                return true;
+        return false;
+    };
+    const QString notice = "KorvaneMainViewsNeedRefreshNotification";
+    ASSERT_EQ(errorOf("CREATE VIEW V2 AS SELECT * FROM DEPT"), "");
+    NotificationCenter::defaultCenter().postNotification(notice);
+    EXPECT_TRUE(RunEventsUntil([&] { return listed("V2"); }, 10000)) << "waited for V2 in the list";
+    EXPECT_TRUE(holds("V2"));
+
+    // The connection row selected: no schema of the selection, the notice's own is read.
+    selectInTree({QStringList{"KORVANE_DEMO"}});
+    ASSERT_EQ(errorOf("CREATE VIEW V3 AS SELECT * FROM DEPT"), "");
+    NotificationCenter::defaultCenter().postNotification(notice);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(holds("V3")) << "nothing selected to read";
+    NotificationCenter::defaultCenter().postNotification(
+        notice, {}, {{"schema", QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
+    EXPECT_TRUE(RunEventsUntil([&] { return holds("V3"); }, 10000)) << "waited for SCOTT's views";
 }
 
 TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
