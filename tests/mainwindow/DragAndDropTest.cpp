@@ -19,9 +19,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -202,6 +204,59 @@ TEST_F(DragAndDrop, ScriptsCopiedOntoTheQueriesRowStayWhereTheyWereAndBecomeQuer
     QFile kept(folderOfSchema + "/weekly.sql");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "SELECT 1 FROM DUAL;\n");
+}
+
+// A saved query dragged onto another schema and moved there: asked once, its file goes to that
+// schema's folder and leaves the lists with it; dropped onto the schema that holds it, nothing moves.
+TEST_F(DragAndDrop, AQueryMovedOntoAnotherSchemaTakesItsFileThereButNotOntoItsOwn)
+{
+    server->setSavepath(folder.filePath("saved"));
+    ASSERT_TRUE(dd->moveOrCopySQLFiles({script("weekly.sql")}, scott, false));
+    scott->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = scott->FindQuery("weekly");
+    ASSERT_TRUE(query);
+    const QString before = query->path();
+    auto hr = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("HR"));
+    ASSERT_TRUE(hr);
+    ConnectionTreeItem others;
+    others.kind = ConnectionTreeItem::OtherSchemas;
+    others.group = server->otherSchemasGroup();
+    tree()->expand(main->treeIndexOf(others));
+    main->connectionTreeModel()->rowCount(main->treeIndexOf(others));
+    ASSERT_TRUE(rowOf(hr).isValid());
+    // The model's own question before a move, answered "ok".
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->informativeText() != Localized("rusuremovequery"))
+            return;
+        ++asked;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == Localized("ok"))
+                button->click();
+    });
+    answer.start(10);
+
+    choice = 3; // "movehere"
+    auto data = dragged({query});
+    ASSERT_TRUE(data);
+    ASSERT_EQ(dd->validateDrop(tree(), data.get(), rowOf(hr), -1), Qt::CopyAction);
+    EXPECT_TRUE(dd->acceptDrop(tree(), data.get(), rowOf(hr), -1, {}));
+    EXPECT_EQ(asked, 1);
+    const QString moved = TAdmQuery::folderOfHolder(hr.get()) + "/weekly.sql";
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_FALSE(QFile::exists(before));
+    EXPECT_EQ(query->holder(), hr);
+    EXPECT_FALSE(scott->FindQuery("weekly"));
+    EXPECT_TRUE(hr->FindQuery("weekly"));
+    EXPECT_EQ(beeps, 0);
+
+    data = dragged({query});
+    dd->acceptDrop(tree(), data.get(), rowOf(hr), -1, {});
+    EXPECT_EQ(asked, 1) << "nothing to ask for its own schema";
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_EQ(query->holder(), hr);
 }
 
 TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
