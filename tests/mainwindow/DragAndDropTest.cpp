@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -204,6 +205,34 @@ TEST_F(DragAndDrop, ScriptsCopiedOntoTheQueriesRowStayWhereTheyWereAndBecomeQuer
     QFile kept(folderOfSchema + "/weekly.sql");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "SELECT 1 FROM DUAL;\n");
+}
+
+// "move" takes the dropped scripts out of their folder into the schema's queries, in order, and stops
+// at the first whose name the schema has already: that one and the ones after it stay where they were.
+TEST_F(DragAndDrop, ScriptsMovedOntoTheQueriesRowLeaveTheirFolderUpToANameTaken)
+{
+    tree()->expand(rowOf(scott));
+    const QModelIndex queries = groupRow(scott, "queries");
+    ASSERT_TRUE(queries.isValid());
+    server->setSavepath(folder.filePath("saved"));
+    const QString folderOfSchema = TAdmQuery::folderOfHolder(scott.get());
+    ASSERT_TRUE(QDir().mkpath(folderOfSchema));
+    QFile taken(folderOfSchema + "/monthly.sql");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("SELECT 2 FROM DUAL;\n");
+    taken.close();
+    const QStringList scripts{script("weekly.sql"), script("monthly.sql"), script("yearly.sql")};
+    const auto data = files(scripts);
+    choice = 0; // "move"
+    dd->acceptDrop(tree(), data.get(), queries, -1, {});
+    EXPECT_EQ(offered, (Entries{{"move", 0}, {"copy", 1}}));
+    EXPECT_FALSE(QFile::exists(scripts[0])) << "moved";
+    EXPECT_TRUE(QFile::exists(folderOfSchema + "/weekly.sql"));
+    for (const QString &path : scripts.mid(1))
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString() << " stays";
+    EXPECT_FALSE(QFile::exists(folderOfSchema + "/yearly.sql")) << "not handled after the refusal";
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "SELECT 2 FROM DUAL;\n") << "the schema's own query is never replaced";
 }
 
 // A saved query dragged onto another schema and moved there: asked once, its file goes to that
