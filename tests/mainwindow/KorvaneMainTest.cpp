@@ -19,6 +19,7 @@
 #include "model/ModelServices.h"
 #include "model/TAdmQuery.h"
 #include "platform/Localized.h"
+#include "support/ClosedPort.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/KRVViews.h"
@@ -281,6 +282,30 @@ TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAre
     }
     EXPECT_EQ(offers, 1);
     EXPECT_TRUE(openWhenOffered) << "offered before the connection opened";
+}
+
+// The automatic connections open one after the other: one whose server does not answer leaves the
+// next to open.
+TEST_F(MainWindow, AnAutomaticConnectionThatCannotConnectLetsTheNextOneOpen)
+{
+    korvane::test::ClosedPort closed;
+    ASSERT_GT(closed.port(), 0);
+    saveConnection("down", "scott",
+                   {{"autoconnect", 1}, {"port", QString::number(closed.port())}, {"order", 1}});
+    saveConnection("KORVANE_DEMO", "scott", {{"autoconnect", 1}, {"order", 2}});
+    saveConnection("by hand", "scott", {{"order", 3}});
+    auto main = started();
+    ASSERT_EQ(TAdmServer::servers().size(), 3);
+    ASSERT_EQ(TAdmServer::servers().first()->name(), "down");
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        ConfirmationAnswer failures("none");
+        main->AutoConnect();
+        EXPECT_EQ(answer.asked, 2) << "each automatic connection asks its password";
+    }
+    EXPECT_FALSE(main->FindServer("down")->Active());
+    EXPECT_TRUE(main->FindServer("KORVANE_DEMO")->Active());
+    EXPECT_FALSE(main->FindServer("by hand")->Active());
 }
 
 // A push saying a schema's query files changed re-reads them and asks the cloud information of each.
