@@ -473,20 +473,22 @@ TEST_F(DragAndDrop, AShortcutOpensOnlyWhatItsValuesSelect)
     {
         const char *name;
         QVariant content;
-        bool opens;
+        TAdmObjectPtr opened;
     } cases[] = {
-        {"the table", good, true},
-        {"an unknown connection", with("ConnectionName", "nowhere"), false},
-        {"a connection of a project", with("ProjectUUID", "p1"), false},
-        {"an unknown schema", with("DatabaseName", "NOBODY"), false},
-        {"an unknown table", with("ObjectName", "NOPE"), false},
-        {"a kind shortcuts do not name", with("Type", "Procedure"), false},
-        {"a missing key", with("Type", QVariant()), false},
-        {"not a dictionary", QVariantList{good}, false},
+        {"the table", good, emp},
+        {"the view", ShortcutContentForEntity(emps.get()), emps},
+        {"a table's name as a view", with("Type", "View"), nullptr},
+        {"an unknown connection", with("ConnectionName", "nowhere"), nullptr},
+        {"a connection of a project", with("ProjectUUID", "p1"), nullptr},
+        {"an unknown schema", with("DatabaseName", "NOBODY"), nullptr},
+        {"an unknown table", with("ObjectName", "NOPE"), nullptr},
+        {"a kind shortcuts do not name", with("Type", "Procedure"), nullptr},
+        {"a missing key", with("Type", QVariant()), nullptr},
+        {"not a dictionary", QVariantList{good}, nullptr},
     };
     for (const auto &c : cases) {
         const QString path = folder.filePath("case.kosc");
         ASSERT_TRUE(WritePlistFile(path, c.content)) << c.name;
-        EXPECT_EQ(main->openShortcutFile(path, 3), c.opens ? emp : nullptr) << c.name;
+        EXPECT_EQ(main->openShortcutFile(path, 3), c.opened) << c.name;
     }
 }
