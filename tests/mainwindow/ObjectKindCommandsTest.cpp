@@ -758,6 +758,32 @@ TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
     EXPECT_EQ(asked, QStringList{"P1"});
 }
 
+// Design on the routines list: each selected routine gets its designer, in the list's order; with
+// none selected Design makes a new one.
+TEST_F(KindCommands, DesignOpensADesignerForEachSelectedRoutineAndANewOneWithoutSelection)
+{
+    runAsScott({"CREATE PROCEDURE P2 AS BEGIN NULL; END;",
+                "CREATE FUNCTION F1 RETURN NUMBER AS BEGIN RETURN 1; END;"});
+    QStringList asked;
+    QObject window;
+    TAdmStoredProc::setDesignerOpener(
+        [&](const std::shared_ptr<TAdmStoredProc> &routine, TAdmStoredProc::DesignerRun) {
+            asked << (routine->name().isEmpty() ? QString("(new)") : routine->name());
+            return &window;
+        });
+    const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
+    listKind("SCOTT", 5);
+    main->RefreshByEntityId(5);
+    selectListed({"P1", "P2", "F1"});
+    ASSERT_TRUE(main->PerformNamedAction("DesignStoredProc:", nullptr));
+    EXPECT_EQ(asked, QStringList({"F1", "P1", "P2"}));
+
+    asked.clear();
+    main->majoroutlineview()->clearSelection();
+    ASSERT_TRUE(main->PerformNamedAction("DesignStoredProc:", nullptr));
+    EXPECT_EQ(asked, QStringList{"(new)"});
+}
+
 namespace {
 
 // Answers the modal box of that name with the button of that text, as often as it comes up.
