@@ -3,6 +3,7 @@
 // bottom bar's enabled buttons and the search options.
 
 #include "MainWindowFixture.h"
+#include "TabFixtures.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -10,6 +11,9 @@
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -110,6 +114,30 @@ TEST_F(KindSwitching, EachKindChecksItsViewMenuItemAndListsItsObjects)
     }
     EXPECT_EQ(main->selectedType(), 1);
     EXPECT_EQ(listed(), QStringList({"DEPT", "EMP", "EMP_HISTORY"}));
+}
+
+// Public synonyms switch the list behind another tab and leave that tab in front; synonyms, like the
+// other kinds, bring the list forward.
+TEST_F(KindSwitching, PublicSynonymsSwitchTheListBehindAnotherTabSynonymsBringItForward)
+{
+    auto *document = new tabtest::FakeDocument("report");
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    TabControlView *tabs = main->mainTabControlView();
+    const struct
+    {
+        const char *action;
+        int listed;
+        bool listInFront;
+    } cases[] = {{"PublicSynonymButton:", 49, false}, {"SynonymButton:", 41, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        tabs->tabView()->selectTabViewItemAtIndex(1);
+        ASSERT_FALSE(tabs->isKorvaneMainObjectListTab()) << "the report is in front";
+        ASSERT_TRUE(main->PerformNamedAction(c.action, nullptr));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->selectedType(), c.listed);
+        EXPECT_EQ(tabs->isKorvaneMainObjectListTab(), c.listInFront);
+    }
 }
 
 TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
