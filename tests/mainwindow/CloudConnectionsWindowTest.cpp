@@ -244,8 +244,8 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
     EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
 }
 
-// Renamed in the tree as the user does it: the name goes to the service at once; an upload the
-// service fails keeps the old name in the tree, in the saved settings and there, and says so.
+// Renamed in the tree as the user does it: the name goes to the service at once; an upload that does
+// not go through keeps the old name in the tree, in the saved settings and there, and says so.
 TEST_F(CloudConnectionsWindow, ARenameInTheTreeIsUploadedAtOnceAndAFailedUploadKeepsTheOldName)
 {
     ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
@@ -275,16 +275,17 @@ TEST_F(CloudConnectionsWindow, ARenameInTheTreeIsUploadedAtOnceAndAFailedUploadK
             .isValid();
     };
 
-    {
-        SCOPED_TRACE("the upload fails");
-        ASSERT_EQ(
-            service->post("/_test/fault", json{{"path", "/v1/connections/upload"}, {"status", 500}}.dump())
-                .first,
-            200);
+    // The service fails the upload, drops the line mid-way, or is under maintenance.
+    for (const json &fault : {json{{"status", 500}}, json{{"drop", true}}, json{{"maintenance", true}}}) {
+        SCOPED_TRACE(fault.dump());
+        json set = fault;
+        set["path"] = "/v1/connections/upload";
+        ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
         ConfirmationAnswer answers("none");
         renameInTree("db2");
         ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/connections/upload"}}.dump()).first, 200);
-        EXPECT_EQ(answers.alerts, QStringList{Localized("failedtosaveserver")});
+        EXPECT_TRUE(answers.alerts.contains(Localized("failedtosaveserver")))
+            << answers.alerts.join('|').toStdString();
         EXPECT_EQ(copy->name(), "db");
         EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), "db");
         EXPECT_TRUE(saved("db"));
