@@ -11,6 +11,7 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -930,6 +932,47 @@ QStringList Record(const QTemporaryDir &dir)
     file.close();
     file.remove();
     return lines;
+}
+
+// Go to Settings Folder shows the selected connection's folder; one not made yet is said to be missing,
+// with its path to copy, instead of nothing happening.
+TEST_F(Chrome, TheSettingsFolderOpensOrIsSaidToBeMissing)
+{
+    saveConnection("db", "scott");
+    main = started();
+    QStringList opened;
+    const auto saved = AddressOpener();
+    AddressOpener() = [&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    };
+    const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db settings");
+    const TAdmServerPtr server = main->FindServer("db");
+    ASSERT_TRUE(server);
+    main->selectServerWithName("db", QString());
+    ASSERT_EQ(main->GetSelectedServer(), server);
+    server->setSavepath(folder);
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made" : "not made yet");
+        if (made) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        opened.clear();
+        QString told, path;
+        WhenModal("addressNotOpened", [&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            told = box->text();
+            path = box->informativeText();
+            box->done(0);
+        });
+        // As the connection menu sends it.
+        main->resources()->performAction("GoToSettingsSavePath:", nullptr);
+        EXPECT_EQ(opened, made ? QStringList{folder} : QStringList());
+        EXPECT_EQ(told, made ? QString() : Localized("addressfilemissinginfo"));
+        EXPECT_EQ(path, made ? QString() : folder);
+    }
 }
 
 TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)
