@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
+#include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -137,6 +138,33 @@ TEST_F(KindSwitching, PublicSynonymsSwitchTheListBehindAnotherTabSynonymsBringIt
         QCoreApplication::processEvents();
         EXPECT_EQ(main->selectedType(), c.listed);
         EXPECT_EQ(tabs->isKorvaneMainObjectListTab(), c.listInFront);
+    }
+}
+
+// With "refresh the list on each switch" on, pressing the kind again reads it from the server, and a
+// table made elsewhere shows; off, the loaded list is kept.
+TEST_F(KindSwitching, TheRefreshOnSwitchPreferenceReadsTheKindAgainOnEachPress)
+{
+    for (const bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "on" : "off");
+        main.reset();
+        TAdmServer::servers().clear();
+        QVariantMap preferences = GetPreferencesDictionary();
+        preferences.insert("fRefreshObjectList", refresh);
+        StorePreferencesDictionary(preferences);
+        main = started();
+        tree = main->connectionTreeModel();
+        server = openFirstConnection(*main);
+        ASSERT_TRUE(server && server->Active());
+        main->connectionTree()->setCurrentIndex(child(tree->index(0, 0), "SCOTT"));
+        QTest::qWait(10);
+        ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+        const QString made = refresh ? "MADE_WITH_REFRESH" : "MADE_WITHOUT";
+        ASSERT_FALSE(listed().contains(made));
+        runAsScott({"CREATE TABLE " + made + " (ID NUMBER)"});
+        ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listed().contains(made), refresh) << listed().join(',').toStdString();
     }
 }
 
