@@ -15,6 +15,7 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "model/TAdmQuery.h"
@@ -65,6 +66,35 @@ TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButto
     EXPECT_EQ(link->tunnelServerName(), "KORVANE_DEMO");
     EXPECT_EQ(tunnelServices().savedSSHPassword("KORVANE_DEMO"), std::nullopt)
         << "no saved-password store: asked";
+}
+
+// Sort by Name puts the connections in name order, numbers by their value, and numbers them 1 to n;
+// the next start shows the same order.
+TEST_F(MainWindow, SortByNameOrdersTheConnectionsAndTheNextStartKeepsIt)
+{
+    saveConnection("db10", "scott", {{"order", 7}});
+    saveConnection("Alpha", "scott", {{"order", 9}});
+    saveConnection("db2", "scott", {{"order", 8}});
+    auto main = started();
+    const auto rows = [&main] {
+        QStringList names;
+        for (int r = 0; r < main->connectionTreeModel()->rowCount(); ++r)
+            names << main->connectionTreeModel()->index(r, 0).data().toString();
+        return names;
+    };
+    ASSERT_EQ(rows(), QStringList({"db10", "db2", "Alpha"})) << "the saved order";
+    main->resources()->performAction("UseDefaultSorting:", nullptr);
+    EXPECT_EQ(rows(), QStringList({"Alpha", "db2", "db10"}));
+    QList<qint64> orders;
+    for (const TAdmServerPtr &server : TAdmServer::servers())
+        orders << server->order;
+    EXPECT_EQ(orders, QList<qint64>({1, 2, 3}));
+    EXPECT_EQ(main->largestServerOrder(), 3);
+
+    main.reset();
+    TAdmServer::servers().clear();
+    main = started();
+    EXPECT_EQ(rows(), QStringList({"Alpha", "db2", "db10"})) << "after a restart";
 }
 
 TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
