@@ -386,6 +386,38 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
     EXPECT_TRUE(errorOf("SELECT * FROM EMPS").contains("ORA-00942"));
 }
 
+// Duplicating tables whose copies the server refuses (their names were taken behind the window's back)
+// shows each refusal and reads nothing again; once one copy is made the list is read again.
+TEST_F(Commands, DuplicatesThatAllFailReadNothingAgainAndOneMadeRefreshesTheList)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
+    const auto attempt = [&] {
+        selectInTree({tables + QStringList{"DEPT"}, tables + QStringList{"BONUS"}});
+        ConfirmationAnswer refusals("none");
+        main->DuplicateEntitiesForTag(3002);
+        return refusals.alerts;
+    };
+    // The window's list is read first; the names are taken after it.
+    selectInTree({tables + QStringList{"DEPT"}});
+    for (const char *statement : {"CREATE TABLE \"DEPT_copy\" (ID NUMBER)",
+                                  "CREATE TABLE \"BONUS_copy\" (ID NUMBER)", "CREATE TABLE LATE (ID NUMBER)"})
+        ASSERT_EQ(errorOf(statement), "") << statement;
+    QStringList refused = attempt();
+    ASSERT_EQ(refused.size(), 2) << refused.join('|').toStdString();
+    for (const QString &message : refused)
+        EXPECT_TRUE(message.contains("ORA-00955")) << message.toStdString();
+    EXPECT_FALSE(rowOf(tables + QStringList{"LATE"}).isValid()) << "the list was not read again";
+
+    ASSERT_EQ(errorOf("DROP TABLE \"BONUS_copy\""), "");
+    refused = attempt();
+    EXPECT_EQ(refused.size(), 1) << "the copy of DEPT is still refused";
+    EXPECT_TRUE(rowOf(tables + QStringList{"BONUS_copy"}).isValid()) << "the list was read again";
+    EXPECT_TRUE(rowOf(tables + QStringList{"LATE"}).isValid());
+}
+
 TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
 {
     for (const char *statement :
