@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
@@ -138,6 +139,43 @@ TEST_F(KindSwitching, PublicSynonymsSwitchTheListBehindAnotherTabSynonymsBringIt
         QCoreApplication::processEvents();
         EXPECT_EQ(main->selectedType(), c.listed);
         EXPECT_EQ(tabs->isKorvaneMainObjectListTab(), c.listInFront);
+    }
+}
+
+// Users and roles relabel the toolbar's user item after the listed kind; with that item taken off the
+// toolbar they switch the list all the same and relabel nothing.
+TEST_F(KindSwitching, UsersAndRolesRelabelTheToolbarsUserItemWhenItIsThere)
+{
+    const auto labels = [this] {
+        QStringList texts;
+        for (QAction *item : main->toolBarItemList())
+            if (auto *button = qobject_cast<QToolButton *>(
+                    main->window()->findChild<QToolBar *>()->widgetForAction(item)))
+                texts << button->text();
+        return texts;
+    };
+    for (const bool itemThere : {true, false}) {
+        SCOPED_TRACE(itemThere ? "with the user item" : "without it");
+        if (!itemThere) {
+            main.reset();
+            TAdmServer::servers().clear();
+            SetUserDefaultValue(
+                "NSToolbar Configuration mainsheettoolbar_oracle",
+                QVariantMap{{"TB Item Identifiers", QStringList{"Connection", "Table", "View", "Query"}}});
+            main = started();
+            tree = main->connectionTreeModel();
+            server = openFirstConnection(*main);
+            ASSERT_TRUE(server && server->Active());
+            main->connectionTree()->setCurrentIndex(child(tree->index(0, 0), "SCOTT"));
+            QTest::qWait(10);
+        }
+        for (const auto &[action, typeId, key] :
+             {std::tuple{"ServerRoleButton:", 114, "role"}, std::tuple{"ServerUserButton:", 113, "user"}}) {
+            ASSERT_TRUE(main->PerformNamedAction(action, nullptr));
+            EXPECT_EQ(main->selectedType(), typeId) << action;
+            EXPECT_EQ(labels().contains(Localized(key)), itemThere)
+                << action << ": " << labels().join(',').toStdString();
+        }
     }
 }
 
