@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -704,6 +705,59 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
     korvane::test::ClearSignIn(record);
     PlistManager::defaultManager().cleanLoginData();
     PlistManager::defaultManager().savePlistSetting();
+}
+
+// Help > Online Documentation opens the page of the tab in front of a tab window when it offers a web
+// address; otherwise the main window's page, which needs a selected connection.
+TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConnection)
+{
+    saveConnection("db", "scott");
+    main = started();
+    QStringList opened;
+    const auto saved = AddressOpener();
+    AddressOpener() = [&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    };
+    const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
+    TabControlView *strip = TabControlViewManager::sharedInstance()->createTabControlWindow();
+    QPointer<TabControlEnclosingWindow> window = qobject_cast<TabControlEnclosingWindow *>(strip->window());
+    ASSERT_TRUE(window);
+    auto *document = new tabtest::FakeDocument("report");
+    TabControlViewManager::sharedInstance()->setCurrentTabControlView(strip);
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    ASSERT_EQ(strip->tabView()->selectedTabViewItem()->identifier(), document);
+    const QString oracle = Localized("DEFAULT_ORA");
+    const struct
+    {
+        const char *what;
+        bool tabWindowInFront;
+        QString offered;
+        bool connectionSelected;
+        QStringList opens;
+    } cases[] = {
+        {"the tab's page", true, "https://help.example/report", false, {"https://help.example/report"}},
+        {"a tab without a web page, no connection", true, "ftp://help.example/report", false, {}},
+        {"a tab without a web page, a connection", true, "", true, {oracle}},
+        {"the main window, a connection", false, "https://help.example/report", true, {oracle}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        document->documentURL = c.offered;
+        if (c.connectionSelected)
+            main->selectServerWithName("db", QString());
+        else
+            main->connectionTree()->setCurrentIndex({});
+        ASSERT_EQ(bool(main->GetSelectedServer()), c.connectionSelected);
+        QWidget *front = c.tabWindowInFront ? static_cast<QWidget *>(window) : main->window();
+        front->show();
+        front->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(front)) << "waited for the window to come to the front";
+        opened.clear();
+        ASSERT_TRUE(main->PerformNamedAction("OpenOnlineDocument:", nullptr));
+        EXPECT_EQ(opened, c.opens);
+    }
+    window->close();
 }
 
 // View > Show Status Bar in the main window shows or hides the bar of every secondary tab window too.
