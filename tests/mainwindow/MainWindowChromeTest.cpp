@@ -778,6 +778,63 @@ TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
     window->close();
 }
 
+// Signing in on the account window with an address not verified yet asks there whether to send the
+// mail again; "send again" has the service send it and says so.
+TEST_F(Chrome, AnUnverifiedAddressAsksOnTheAccountWindowAndSendsItsMailAgain)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(sync.post("/_test/account", R"({"name": "kid-6", "password": "secret 6"})").first, 200);
+    ASSERT_EQ(sync.post("/_test/fields", R"({"name": "kid-6", "verified": false})").first, 200);
+    SetUserDefaultValue("didCloudWelcomePageShow", true);
+    main = started();
+    bool filled = false;
+    QString asked, told;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        auto *login = qobject_cast<QCXLogin *>(OpenWindowNamed("QCXLogin"));
+        if (!login)
+            return;
+        if (!filled) {
+            filled = true;
+            login->findChild<QLineEdit *>("m_signInEmailTextField")->setText("kid-6");
+            login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret 6");
+            login->findChild<QPushButton *>("m_signInButton")->click();
+            return;
+        }
+        for (QMessageBox *box : login->findChildren<QMessageBox *>()) {
+            if (!box->isVisible())
+                continue;
+            if (box->objectName() == "resendDone") {
+                told = box->text();
+                box->accept();
+                QTimer::singleShot(0, login, &QDialog::reject);
+                return;
+            }
+            if (asked.isEmpty() && box->text() == Localized("qcxMsgAccountEmailNotVerifiedErr")) {
+                asked = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("sendagain"))
+                        button->click();
+            }
+        }
+    });
+    answers.start(10);
+    // However it goes, the window closes within the minute.
+    QTimer::singleShot(60000, &answers, [] {
+        if (auto *login = qobject_cast<QDialog *>(OpenWindowNamed("QCXLogin")))
+            login->reject();
+    });
+    main->ShowQCXWindow(nullptr);
+    answers.stop();
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(asked, Localized("qcxMsgAccountEmailNotVerifiedErr")) << "asked on the account window";
+    EXPECT_EQ(told, Localized("resendemailsuccessfully"));
+    const nlohmann::json mail = nlohmann::json::parse(sync.post("/_test/mail", "{}").second)["mail"];
+    EXPECT_EQ(mail, nlohmann::json::parse(R"([{"kind": "verify", "name": "kid-6"}])")) << mail.dump();
+    EXPECT_FALSE(QCXCenter::defaultCenter()->isLogin()) << "not signed in with the address unverified";
+}
+
 // A sign-in through the account window's form opens the activity panel; signing in again on the
 // form of an expired sign-in (reached through the expired-login message) leaves the panel hidden.
 TEST_F(Chrome, ASignInOnTheFormShowsTheActivityPanelARenewedOneLeavesItHidden)
