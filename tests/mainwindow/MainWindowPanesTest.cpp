@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -90,6 +91,8 @@ TEST_F(Panes, TheObjectPaneFollowsItsToggleTheSelectionAndTheNextStart)
 TEST_F(Panes, AStartTakesTheSavedPreferencesAndDefaultsTheToggleKeysLeftOut)
 {
     const MySQLPreferences initial;
+    const QVariant before = UserDefaults::standard().value("preferences");
+    const auto restore = qScopeGuard([before] { UserDefaults::standard().setValue("preferences", before); });
     const struct
     {
         const char *what;
@@ -210,6 +213,13 @@ TEST_F(Panes, TheListFontsFollowThePreferences)
     NotificationCenter::defaultCenter().postNotification("PreferencesObjectListFontDidChangeNotification");
     EXPECT_EQ(main->majoroutlineview()->font(), chosen);
     EXPECT_EQ(main->connectionTree()->font(), chosen);
+    // The information pane's lists take it too, all but the two member lists.
+    for (const InformationPage page :
+         {InformationPage::Information, InformationPage::Columns, InformationPage::Using,
+          InformationPage::UsedBy, InformationPage::Objects})
+        EXPECT_EQ(pane()->pageView(page)->font(), chosen) << pane()->pageLabel(page).toStdString();
+    for (const InformationPage page : {InformationPage::Members, InformationPage::MemberOf})
+        EXPECT_NE(pane()->pageView(page)->font(), chosen) << pane()->pageLabel(page).toStdString();
 }
 
 TEST_F(Panes, TheAboutPanelIsSharedAndKnowsWhenItIsShown)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <tuple>
@@ -154,6 +155,9 @@ TEST_F(KindSwitching, UsersAndRolesRelabelTheToolbarsUserItemWhenItIsThere)
                 texts << button->text();
         return texts;
     };
+    // The toolbar as saved is not left to the tests that follow.
+    const auto restore = qScopeGuard(
+        [] { SetUserDefaultValue("NSToolbar Configuration mainsheettoolbar_oracle", QVariant()); });
     for (const bool itemThere : {true, false}) {
         SCOPED_TRACE(itemThere ? "with the user item" : "without it");
         if (!itemThere) {
@@ -183,6 +187,8 @@ TEST_F(KindSwitching, UsersAndRolesRelabelTheToolbarsUserItemWhenItIsThere)
 // table made elsewhere shows; off, the loaded list is kept.
 TEST_F(KindSwitching, TheRefreshOnSwitchPreferenceReadsTheKindAgainOnEachPress)
 {
+    const QVariantMap before = GetPreferencesDictionary();
+    const auto restore = qScopeGuard([before] { StorePreferencesDictionary(before); });
     for (const bool refresh : {false, true}) {
         SCOPED_TRACE(refresh ? "on" : "off");
         main.reset();
