@@ -9,6 +9,7 @@
 #include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
@@ -16,6 +17,7 @@
 #include "support/CenterSignIn.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/ThinSplitView.h"
 
@@ -305,6 +307,43 @@ TEST_F(CloudConnectionsWindow, ARenameInTheTreeIsUploadedAtOnceAndAFailedUploadK
         EXPECT_EQ(there[0]["conn_name"], "db2");
         EXPECT_EQ(there[0]["conn_id"], cloudId) << "the same connection changed, not a new one";
         EXPECT_FALSE(copy->qcxDirtyFlag()) << "nothing left for the next sync";
+    }
+}
+
+// A search of the tree ended, a project comes back as it was before, expanded or collapsed, and opens
+// around its connection when that was chosen during the search.
+TEST_F(CloudConnectionsWindow, AProjectComesBackFromASearchAsItWasBefore)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    const TAdmServerPtr copy = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    ColorOutlineView *tree = main->connectionTree();
+    const auto rowOf = [this](const TAdmObjectPtr &object) {
+        return main->treeIndexOf(ConnectionTreeItem::forObject(object));
+    };
+    const struct
+    {
+        const char *what;
+        bool expanded, selected;
+    } cases[] = {{"expanded", true, false},
+                 {"collapsed", false, false},
+                 {"its connection chosen meanwhile", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tree->expand(rowOf(project).parent());
+        tree->setExpanded(rowOf(project), c.expanded);
+        ASSERT_EQ(project->expandedInConnectionTree, c.expanded);
+        tree->selectionModel()->clearSelection();
+        main->treeSearch()->searchConnectionTree("d");
+        if (c.selected) {
+            ASSERT_TRUE(tree->isExpanded(rowOf(project))) << "the search shows every project's connections";
+            tree->setCurrentIndex(rowOf(copy));
+            QCoreApplication::processEvents();
+        }
+        main->treeSearch()->searchConnectionTree("");
+        EXPECT_EQ(tree->isExpanded(rowOf(project)), c.expanded || c.selected);
+        EXPECT_EQ(tree->selectionModel()->isSelected(rowOf(copy)), c.selected);
     }
 }
 
