@@ -7,6 +7,7 @@
 
 class TAdmObject;
 class TAdmQuery;
+class TAdmServer;
 
 // What the layers below the cloud sync client ask of its centre. The client's centre installs itself
 // through SetCloudCenter at start; before that (and in runs without it) SharedCloudCenter() is null,
@@ -45,6 +46,14 @@ public:
     {
         if (done)
             done(false);
+    }
+    // A cloud connection uploaded as changed, its cloud entry found by the old name (a rename); done
+    // gets the sync result (0: taken) on the calling (main) thread before this returns.
+    using ConnectionDone = std::function<void(int result)>;
+    virtual void updateCloudConnection(TAdmServer &, const QString &, const ConnectionDone &done)
+    {
+        if (done)
+            done(-1);
     }
     // Several queries to the cloud, or out of it with their local files, as one batch behind one
     // progress window; done gets whether all went and the queries that did not, on the calling (main)

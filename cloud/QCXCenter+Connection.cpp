@@ -175,6 +175,11 @@ void QCXCenter::updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString
         completion);
 }
 
+void QCXCenter::updateCloudConnection(TAdmServer &server, const QString &oldName, const ConnectionDone &done)
+{
+    updateToSyncAsyncWithAdmServer(server, oldName, done);
+}
+
 void QCXCenter::copyToSyncAsyncFromAdmServer(TAdmServer &source, TAdmServer &target,
                                              const CodeCompletion &completion)
 {

@@ -181,6 +181,8 @@ public:
     void addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion);
     void updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
                                         const CodeCompletion &completion);
+    void updateCloudConnection(TAdmServer &server, const QString &oldName,
+                               const ConnectionDone &done) override;
     // ---- Connections in the cloud (QCXCenter+Connection.cpp), each behind the progress window, the
     // completion run on the main thread before they return. A copy into a project uploads target (a fresh
     // duplicate whose pending project is the target one), a move the source itself; "new project" sends

@@ -15,6 +15,7 @@
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
@@ -418,8 +419,9 @@ void KorvaneMainCloud::removeKorvaneMainSyncObjects()
 
 void KorvaneMainCloud::GoToSettingsSavePath(QObject *)
 {
+    // A folder not made yet is said to be missing rather than nothing happening.
     if (const TAdmServerPtr server = m_main.GetSelectedServer())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(server->savepath()));
+        OpenAddressOrSay(QUrl::fromLocalFile(server->savepath()), m_main.mainWindow());
 }
 
 bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)

@@ -4,6 +4,7 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/BottomBarEnabling.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
@@ -40,7 +41,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -395,7 +395,7 @@ void KorvaneMainKindButtons::OpenOnlineDocument(QObject *)
         address = getDocumentURL();
     }
     if (IsWebAddress(address))
-        QDesktopServices::openUrl(QUrl(address));
+        AddressOpener()(QUrl(address));
 }
 
 void KorvaneMainKindButtons::PrivilegeManagerButton(QObject *)

@@ -1,6 +1,7 @@
 // All saved connections in the settings store ("servers" locally, "cloudprojectservers" per cloud
 // project of the signed-in account).
 #include "Common/ServerType.h"
+#include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "model/ModelServices.h"
 #include "model/SafePath.h"
@@ -255,9 +256,25 @@ void moveViewSettings(const TAdmServer &server, const QString &newName)
                                                             currentAccountCloudId(account));
 }
 
+// A signed-in cloud connection takes its new name at the service first: the upload carries the new
+// name and finds the cloud entry by the old one. The object answers to its old name again either way,
+// so that its saved entries are found under it; a failed upload leaves them all as they were.
+bool renamedInCloud(TAdmServer &server, const QString &newName)
+{
+    CloudCenter *center = SharedCloudCenter();
+    const QString oldName = server.name();
+    int result = -1;
+    server.setName(newName);
+    center->updateCloudConnection(server, oldName, [&result](int code) { result = code; });
+    server.setName(oldName);
+    if (result != 0)
+        ModelAlertWarning(Localized(QStringLiteral("failedtosaveserver")));
+    return result == 0;
+}
+
 } // namespace
 
-bool TAdmServer::renameStoredServer(const QString &newName)
+bool TAdmServer::renameStoredServer(const QString &newName, bool sendToCloud)
 {
     if (newName.isEmpty())
         return false;
@@ -274,6 +291,10 @@ bool TAdmServer::renameStoredServer(const QString &newName)
         ModelAlertWarning(LocalizedFormat(QStringLiteral("connectionnameexist"), newName));
         return false;
     }
+    const CloudCenter *center = SharedCloudCenter();
+    const bool uploaded = sendToCloud && isCloud(*this) && center && center->isLogin();
+    if (uploaded && !renamedInCloud(*this, newName))
+        return false;
     const QString account = currentAccountId();
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
     QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
@@ -290,7 +311,8 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     SetServerToAllServers(newName, isCloud(*this), dictionary, all, qcxProjectUUID());
     SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account, currentAccountCloudId(account));
     moveViewSettings(*this, newName);
-    if (isCloud(*this))
+    // Not uploaded now, the rename waits for the next sync.
+    if (isCloud(*this) && !uploaded)
         setQcxDirtyFlag(true);
     SynchronizeSettings();
     return true;

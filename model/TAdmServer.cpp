@@ -217,9 +217,9 @@ bool TAdmServer::dropServers(const TAdmServerList &list)
     return all;
 }
 
-bool TAdmServer::rename(const QString &newName, bool, bool)
+bool TAdmServer::rename(const QString &newName, bool sendToCloud, bool)
 {
-    if (!renameStoredServer(newName))
+    if (!renameStoredServer(newName, sendToCloud))
         return false;
     TAdmNamedObject::rename(newName);
     setName(newName);

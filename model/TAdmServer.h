@@ -117,7 +117,7 @@ public:
     bool rename(const QString &newName) override { return rename(newName, true); }
     bool duplicate() override;
     // The stored-settings halves of renaming and duplicating a connection.
-    bool renameStoredServer(const QString &newName);
+    bool renameStoredServer(const QString &newName, bool sendToCloud);
     TAdmServerPtr duplicateStoredServer();
     // A copy with a free name ("<name>_copy", then "<name>_copy2", ...) in the same place, in no
     // list and not saved; null when it cannot be made.

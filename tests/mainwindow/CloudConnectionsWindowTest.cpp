@@ -9,6 +9,7 @@
 #include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
@@ -16,12 +17,14 @@
 #include "support/CenterSignIn.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/ThinSplitView.h"
 
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
@@ -241,6 +244,107 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
     EXPECT_FALSE(copy->Active());
     EXPECT_FALSE(copy->sqlConnection()->isConnected());
     EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
+}
+
+// Renamed in the tree as the user does it: the name goes to the service at once; an upload that does
+// not go through keeps the old name in the tree, in the saved settings and there, and says so.
+TEST_F(CloudConnectionsWindow, ARenameInTheTreeIsUploadedAtOnceAndAFailedUploadKeepsTheOldName)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    const QString projectId = project->qcxProjectUUID();
+    const TAdmServerPtr copy = server("db", projectId);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(ThereIn(project).size(), 1u);
+    const std::string cloudId = ThereIn(project)[0]["conn_id"];
+    const auto renameInTree = [&](const QString &name) {
+        main->connectionTree()->expandAll();
+        main->selectServerWithName(copy->name(), projectId);
+        ASSERT_EQ(main->GetSelectedServer(), copy);
+        main->RenameConnection(nullptr);
+        QPointer<QLineEdit> editor = main->connectionTree()->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor) << "its name is being edited";
+        editor->setText(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The tree takes the text once the editor closes, which runs the upload.
+        ASSERT_TRUE(RunEventsUntil([&editor] { return editor.isNull(); }, 30000))
+            << "waited for the editor to close";
+    };
+    const auto saved = [&](const QString &name) {
+        PlistManager::defaultManager().loadPlistSetting(true); // what the file holds
+        return GetServerFromAllServers(name, true,
+                                       GetAllServersSettingsByServerTypeAndUUID(3, center->uuid()), projectId)
+            .isValid();
+    };
+
+    // The service fails the upload, drops the line mid-way, or is under maintenance.
+    for (const json &fault : {json{{"status", 500}}, json{{"drop", true}}, json{{"maintenance", true}}}) {
+        SCOPED_TRACE(fault.dump());
+        json set = fault;
+        set["path"] = "/v1/connections/upload";
+        ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
+        ConfirmationAnswer answers("none");
+        renameInTree("db2");
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/connections/upload"}}.dump()).first, 200);
+        EXPECT_TRUE(answers.alerts.contains(Localized("failedtosaveserver")))
+            << answers.alerts.join('|').toStdString();
+        EXPECT_EQ(copy->name(), "db");
+        EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), "db");
+        EXPECT_TRUE(saved("db"));
+        EXPECT_FALSE(saved("db2"));
+        EXPECT_EQ(ThereIn(project)[0]["conn_name"], "db");
+    }
+    {
+        SCOPED_TRACE("the upload goes");
+        ConfirmationAnswer answers("none");
+        renameInTree("db2");
+        EXPECT_EQ(copy->name(), "db2");
+        EXPECT_TRUE(answers.alerts.isEmpty()) << answers.alerts.join('|').toStdString();
+        EXPECT_TRUE(saved("db2"));
+        EXPECT_FALSE(saved("db"));
+        const json there = ThereIn(project);
+        ASSERT_EQ(there.size(), 1u);
+        EXPECT_EQ(there[0]["conn_name"], "db2");
+        EXPECT_EQ(there[0]["conn_id"], cloudId) << "the same connection changed, not a new one";
+        EXPECT_FALSE(copy->qcxDirtyFlag()) << "nothing left for the next sync";
+    }
+}
+
+// A search of the tree ended, a project comes back as it was before, expanded or collapsed, and opens
+// around its connection when that was chosen during the search.
+TEST_F(CloudConnectionsWindow, AProjectComesBackFromASearchAsItWasBefore)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const TAdmProjectPtr project = TAdmProject::projects().last();
+    const TAdmServerPtr copy = server("db", project->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    ColorOutlineView *tree = main->connectionTree();
+    const auto rowOf = [this](const TAdmObjectPtr &object) {
+        return main->treeIndexOf(ConnectionTreeItem::forObject(object));
+    };
+    const struct
+    {
+        const char *what;
+        bool expanded, selected;
+    } cases[] = {{"expanded", true, false},
+                 {"collapsed", false, false},
+                 {"its connection chosen meanwhile", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tree->expand(rowOf(project).parent());
+        tree->setExpanded(rowOf(project), c.expanded);
+        ASSERT_EQ(project->expandedInConnectionTree, c.expanded);
+        tree->selectionModel()->clearSelection();
+        main->treeSearch()->searchConnectionTree("d");
+        if (c.selected) {
+            ASSERT_TRUE(tree->isExpanded(rowOf(project))) << "the search shows every project's connections";
+            tree->setCurrentIndex(rowOf(copy));
+            QCoreApplication::processEvents();
+        }
+        main->treeSearch()->searchConnectionTree("");
+        EXPECT_EQ(tree->isExpanded(rowOf(project)), c.expanded || c.selected);
+        EXPECT_EQ(tree->selectionModel()->isSelected(rowOf(copy)), c.selected);
+    }
 }
 
 TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)

@@ -4,6 +4,7 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "ConnectionTreeFixture.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmView.h"
 
 #include <QItemSelectionModel>
 
@@ -136,4 +137,34 @@ TEST_F(TreeSearch, ExpansionsDuringTheSearchChangeNothingThatIsRestored)
     EXPECT_TRUE(ds->trackConnectionTreeNodesExpandedState) << "recording is on again";
     view.expand(rowOf(scott));
     EXPECT_TRUE(scott->expandedInConnectionTree);
+}
+
+// The row of the other schemas comes back as it was before the search: expanded, collapsed, or
+// selected (its connection open around it).
+TEST_F(TreeSearch, TheOtherSchemasRowComesBackAsItWasBeforeTheSearch)
+{
+    ConnectionTreeItem others;
+    others.kind = ConnectionTreeItem::OtherSchemas;
+    others.group = demo->otherSchemasGroup();
+    view.expand(rowOf(demo));
+    ASSERT_TRUE(model->indexForItem(others).isValid()) << "the stand-in has schemas besides scott's";
+    const struct
+    {
+        const char *what;
+        bool expanded, selected;
+    } cases[] = {{"expanded", true, false}, {"collapsed", false, false}, {"selected", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setExpanded(model->indexForItem(others), c.expanded);
+        ASSERT_EQ(others.group->expandedInConnectionTree, c.expanded);
+        if (c.selected)
+            select(model->indexForItem(others));
+        else
+            view.selectionModel()->clearSelection();
+        search->searchConnectionTree("o");
+        search->searchConnectionTree("");
+        EXPECT_TRUE(view.isExpanded(rowOf(demo)));
+        EXPECT_EQ(view.isExpanded(model->indexForItem(others)), c.expanded);
+        EXPECT_EQ(view.selectionModel()->isSelected(model->indexForItem(others)), c.selected);
+    }
 }

@@ -17,11 +17,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -202,6 +205,87 @@ TEST_F(DragAndDrop, ScriptsCopiedOntoTheQueriesRowStayWhereTheyWereAndBecomeQuer
     QFile kept(folderOfSchema + "/weekly.sql");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "SELECT 1 FROM DUAL;\n");
+}
+
+// "move" takes the dropped scripts out of their folder into the schema's queries, in order, and stops
+// at the first whose name the schema has already: that one and the ones after it stay where they were.
+TEST_F(DragAndDrop, ScriptsMovedOntoTheQueriesRowLeaveTheirFolderUpToANameTaken)
+{
+    tree()->expand(rowOf(scott));
+    const QModelIndex queries = groupRow(scott, "queries");
+    ASSERT_TRUE(queries.isValid());
+    server->setSavepath(folder.filePath("saved"));
+    const QString folderOfSchema = TAdmQuery::folderOfHolder(scott.get());
+    ASSERT_TRUE(QDir().mkpath(folderOfSchema));
+    QFile taken(folderOfSchema + "/monthly.sql");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("SELECT 2 FROM DUAL;\n");
+    taken.close();
+    const QStringList scripts{script("weekly.sql"), script("monthly.sql"), script("yearly.sql")};
+    const auto data = files(scripts);
+    choice = 0; // "move"
+    dd->acceptDrop(tree(), data.get(), queries, -1, {});
+    EXPECT_EQ(offered, (Entries{{"move", 0}, {"copy", 1}}));
+    EXPECT_FALSE(QFile::exists(scripts[0])) << "moved";
+    EXPECT_TRUE(QFile::exists(folderOfSchema + "/weekly.sql"));
+    for (const QString &path : scripts.mid(1))
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString() << " stays";
+    EXPECT_FALSE(QFile::exists(folderOfSchema + "/yearly.sql")) << "not handled after the refusal";
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "SELECT 2 FROM DUAL;\n") << "the schema's own query is never replaced";
+}
+
+// A saved query dragged onto another schema and moved there: asked once, its file goes to that
+// schema's folder and leaves the lists with it; dropped onto the schema that holds it, nothing moves.
+TEST_F(DragAndDrop, AQueryMovedOntoAnotherSchemaTakesItsFileThereButNotOntoItsOwn)
+{
+    server->setSavepath(folder.filePath("saved"));
+    ASSERT_TRUE(dd->moveOrCopySQLFiles({script("weekly.sql")}, scott, false));
+    scott->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = scott->FindQuery("weekly");
+    ASSERT_TRUE(query);
+    const QString before = query->path();
+    auto hr = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("HR"));
+    ASSERT_TRUE(hr);
+    ConnectionTreeItem others;
+    others.kind = ConnectionTreeItem::OtherSchemas;
+    others.group = server->otherSchemasGroup();
+    tree()->expand(main->treeIndexOf(others));
+    main->connectionTreeModel()->rowCount(main->treeIndexOf(others));
+    ASSERT_TRUE(rowOf(hr).isValid());
+    // The model's own question before a move, answered "ok".
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->informativeText() != Localized("rusuremovequery"))
+            return;
+        ++asked;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == Localized("ok"))
+                button->click();
+    });
+    answer.start(10);
+
+    choice = 3; // "movehere"
+    auto data = dragged({query});
+    ASSERT_TRUE(data);
+    ASSERT_EQ(dd->validateDrop(tree(), data.get(), rowOf(hr), -1), Qt::CopyAction);
+    EXPECT_TRUE(dd->acceptDrop(tree(), data.get(), rowOf(hr), -1, {}));
+    EXPECT_EQ(asked, 1);
+    const QString moved = TAdmQuery::folderOfHolder(hr.get()) + "/weekly.sql";
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_FALSE(QFile::exists(before));
+    EXPECT_EQ(query->holder(), hr);
+    EXPECT_FALSE(scott->FindQuery("weekly"));
+    EXPECT_TRUE(hr->FindQuery("weekly"));
+    EXPECT_EQ(beeps, 0);
+
+    data = dragged({query});
+    dd->acceptDrop(tree(), data.get(), rowOf(hr), -1, {});
+    EXPECT_EQ(asked, 1) << "nothing to ask for its own schema";
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_EQ(query->holder(), hr);
 }
 
 TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
@@ -389,20 +473,22 @@ TEST_F(DragAndDrop, AShortcutOpensOnlyWhatItsValuesSelect)
     {
         const char *name;
         QVariant content;
-        bool opens;
+        TAdmObjectPtr opened;
     } cases[] = {
-        {"the table", good, true},
-        {"an unknown connection", with("ConnectionName", "nowhere"), false},
-        {"a connection of a project", with("ProjectUUID", "p1"), false},
-        {"an unknown schema", with("DatabaseName", "NOBODY"), false},
-        {"an unknown table", with("ObjectName", "NOPE"), false},
-        {"a kind shortcuts do not name", with("Type", "Procedure"), false},
-        {"a missing key", with("Type", QVariant()), false},
-        {"not a dictionary", QVariantList{good}, false},
+        {"the table", good, emp},
+        {"the view", ShortcutContentForEntity(emps.get()), emps},
+        {"a table's name as a view", with("Type", "View"), nullptr},
+        {"an unknown connection", with("ConnectionName", "nowhere"), nullptr},
+        {"a connection of a project", with("ProjectUUID", "p1"), nullptr},
+        {"an unknown schema", with("DatabaseName", "NOBODY"), nullptr},
+        {"an unknown table", with("ObjectName", "NOPE"), nullptr},
+        {"a kind shortcuts do not name", with("Type", "Procedure"), nullptr},
+        {"a missing key", with("Type", QVariant()), nullptr},
+        {"not a dictionary", QVariantList{good}, nullptr},
     };
     for (const auto &c : cases) {
         const QString path = folder.filePath("case.kosc");
         ASSERT_TRUE(WritePlistFile(path, c.content)) << c.name;
-        EXPECT_EQ(main->openShortcutFile(path, 3), c.opens ? emp : nullptr) << c.name;
+        EXPECT_EQ(main->openShortcutFile(path, 3), c.opened) << c.name;
     }
 }

@@ -471,6 +471,44 @@ TEST_F(InformationPaneOnStandin, AnXmlSchemasListsAskByItsInternalName)
     EXPECT_TRUE(sent[0].contains("REFERENCED_TYPE = 'XML SCHEMA'")) << sent[0].toStdString();
 }
 
+// A public synonym's lists are asked as PUBLIC's, from the dictionary view the login may read.
+TEST_F(InformationPaneOnStandin, APublicSynonymsListsAskAsPublicFromTheViewTheLoginReads)
+{
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("system", "manager"));
+        ASSERT_TRUE(s->Activate());
+        s->sqlConnection()->queryString("CREATE PUBLIC SYNONYM PS1 FOR SCOTT.EMP");
+        ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "");
+        s->Close();
+    }
+    const struct
+    {
+        const char *login, *password, *view;
+    } cases[] = {{"scott", "tiger", "SYS.ALL_DEPENDENCIES"}, {"system", "manager", "SYS.DBA_DEPENDENCIES"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.login);
+        main.reset();
+        TAdmServer::servers().clear();
+        start(c.login);
+        ASSERT_TRUE(open(c.password));
+        selectSchema("SCOTT");
+        showPane();
+        ASSERT_TRUE(main->PerformNamedAction("PublicSynonymButton:", nullptr));
+        QCoreApplication::processEvents();
+        selectListed("PS1");
+        startLogging();
+        selectPage(InformationPage::UsedBy);
+        const QStringList sent = dependencyStatements();
+        stopLogging();
+        ASSERT_EQ(sent.size(), 1) << "no used-by list was asked for";
+        for (const QString &part :
+             {QString("FROM %1 ").arg(c.view), QString("REFERENCED_OWNER = 'PUBLIC'"),
+              QString("REFERENCED_NAME = 'PS1'"), QString("REFERENCED_TYPE = 'SYNONYM'")})
+            EXPECT_TRUE(sent[0].contains(part)) << sent[0].toStdString();
+    }
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
     ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));

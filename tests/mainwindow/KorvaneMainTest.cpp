@@ -15,10 +15,12 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "model/TAdmQuery.h"
 #include "platform/Localized.h"
+#include "support/ClosedPort.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/KRVViews.h"
@@ -64,6 +66,35 @@ TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButto
     EXPECT_EQ(link->tunnelServerName(), "KORVANE_DEMO");
     EXPECT_EQ(tunnelServices().savedSSHPassword("KORVANE_DEMO"), std::nullopt)
         << "no saved-password store: asked";
+}
+
+// Sort by Name puts the connections in name order, numbers by their value, and numbers them 1 to n;
+// the next start shows the same order.
+TEST_F(MainWindow, SortByNameOrdersTheConnectionsAndTheNextStartKeepsIt)
+{
+    saveConnection("db10", "scott", {{"order", 7}});
+    saveConnection("Alpha", "scott", {{"order", 9}});
+    saveConnection("db2", "scott", {{"order", 8}});
+    auto main = started();
+    const auto rows = [&main] {
+        QStringList names;
+        for (int r = 0; r < main->connectionTreeModel()->rowCount(); ++r)
+            names << main->connectionTreeModel()->index(r, 0).data().toString();
+        return names;
+    };
+    ASSERT_EQ(rows(), QStringList({"db10", "db2", "Alpha"})) << "the saved order";
+    main->resources()->performAction("UseDefaultSorting:", nullptr);
+    EXPECT_EQ(rows(), QStringList({"Alpha", "db2", "db10"}));
+    QList<qint64> orders;
+    for (const TAdmServerPtr &server : TAdmServer::servers())
+        orders << server->order;
+    EXPECT_EQ(orders, QList<qint64>({1, 2, 3}));
+    EXPECT_EQ(main->largestServerOrder(), 3);
+
+    main.reset();
+    TAdmServer::servers().clear();
+    main = started();
+    EXPECT_EQ(rows(), QStringList({"Alpha", "db2", "db10"})) << "after a restart";
 }
 
 TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
@@ -281,6 +312,30 @@ TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAre
     }
     EXPECT_EQ(offers, 1);
     EXPECT_TRUE(openWhenOffered) << "offered before the connection opened";
+}
+
+// The automatic connections open one after the other: one whose server does not answer leaves the
+// next to open.
+TEST_F(MainWindow, AnAutomaticConnectionThatCannotConnectLetsTheNextOneOpen)
+{
+    korvane::test::ClosedPort closed;
+    ASSERT_GT(closed.port(), 0);
+    saveConnection("down", "scott",
+                   {{"autoconnect", 1}, {"port", QString::number(closed.port())}, {"order", 1}});
+    saveConnection("KORVANE_DEMO", "scott", {{"autoconnect", 1}, {"order", 2}});
+    saveConnection("by hand", "scott", {{"order", 3}});
+    auto main = started();
+    ASSERT_EQ(TAdmServer::servers().size(), 3);
+    ASSERT_EQ(TAdmServer::servers().first()->name(), "down");
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        ConfirmationAnswer failures("none");
+        main->AutoConnect();
+        EXPECT_EQ(answer.asked, 2) << "each automatic connection asks its password";
+    }
+    EXPECT_FALSE(main->FindServer("down")->Active());
+    EXPECT_TRUE(main->FindServer("KORVANE_DEMO")->Active());
+    EXPECT_FALSE(main->FindServer("by hand")->Active());
 }
 
 // A push saying a schema's query files changed re-reads them and asks the cloud information of each.

@@ -11,6 +11,7 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -38,8 +39,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -704,6 +707,59 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
     PlistManager::defaultManager().savePlistSetting();
 }
 
+// Help > Online Documentation opens the page of the tab in front of a tab window when it offers a web
+// address; otherwise the main window's page, which needs a selected connection.
+TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConnection)
+{
+    saveConnection("db", "scott");
+    main = started();
+    QStringList opened;
+    const auto saved = AddressOpener();
+    AddressOpener() = [&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    };
+    const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
+    TabControlView *strip = TabControlViewManager::sharedInstance()->createTabControlWindow();
+    QPointer<TabControlEnclosingWindow> window = qobject_cast<TabControlEnclosingWindow *>(strip->window());
+    ASSERT_TRUE(window);
+    auto *document = new tabtest::FakeDocument("report");
+    TabControlViewManager::sharedInstance()->setCurrentTabControlView(strip);
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    ASSERT_EQ(strip->tabView()->selectedTabViewItem()->identifier(), document);
+    const QString oracle = Localized("DEFAULT_ORA");
+    const struct
+    {
+        const char *what;
+        bool tabWindowInFront;
+        QString offered;
+        bool connectionSelected;
+        QStringList opens;
+    } cases[] = {
+        {"the tab's page", true, "https://help.example/report", false, {"https://help.example/report"}},
+        {"a tab without a web page, no connection", true, "ftp://help.example/report", false, {}},
+        {"a tab without a web page, a connection", true, "", true, {oracle}},
+        {"the main window, a connection", false, "https://help.example/report", true, {oracle}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        document->documentURL = c.offered;
+        if (c.connectionSelected)
+            main->selectServerWithName("db", QString());
+        else
+            main->connectionTree()->setCurrentIndex({});
+        ASSERT_EQ(bool(main->GetSelectedServer()), c.connectionSelected);
+        QWidget *front = c.tabWindowInFront ? static_cast<QWidget *>(window) : main->window();
+        front->show();
+        front->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(front)) << "waited for the window to come to the front";
+        opened.clear();
+        ASSERT_TRUE(main->PerformNamedAction("OpenOnlineDocument:", nullptr));
+        EXPECT_EQ(opened, c.opens);
+    }
+    window->close();
+}
+
 // View > Show Status Bar in the main window shows or hides the bar of every secondary tab window too.
 TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
 {
@@ -720,6 +776,63 @@ TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
         EXPECT_EQ(window->isStatusBarShown(), item->isChecked());
     }
     window->close();
+}
+
+// Signing in on the account window with an address not verified yet asks there whether to send the
+// mail again; "send again" has the service send it and says so.
+TEST_F(Chrome, AnUnverifiedAddressAsksOnTheAccountWindowAndSendsItsMailAgain)
+{
+    korvane::test::SyncServiceProcess &sync = SyncService();
+    ASSERT_EQ(sync.post("/_test/reset", "{}").first, 200);
+    ASSERT_EQ(sync.post("/_test/account", R"({"name": "kid-6", "password": "secret 6"})").first, 200);
+    ASSERT_EQ(sync.post("/_test/fields", R"({"name": "kid-6", "verified": false})").first, 200);
+    SetUserDefaultValue("didCloudWelcomePageShow", true);
+    main = started();
+    bool filled = false;
+    QString asked, told;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        auto *login = qobject_cast<QCXLogin *>(OpenWindowNamed("QCXLogin"));
+        if (!login)
+            return;
+        if (!filled) {
+            filled = true;
+            login->findChild<QLineEdit *>("m_signInEmailTextField")->setText("kid-6");
+            login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret 6");
+            login->findChild<QPushButton *>("m_signInButton")->click();
+            return;
+        }
+        for (QMessageBox *box : login->findChildren<QMessageBox *>()) {
+            if (!box->isVisible())
+                continue;
+            if (box->objectName() == "resendDone") {
+                told = box->text();
+                box->accept();
+                QTimer::singleShot(0, login, &QDialog::reject);
+                return;
+            }
+            if (asked.isEmpty() && box->text() == Localized("qcxMsgAccountEmailNotVerifiedErr")) {
+                asked = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("sendagain"))
+                        button->click();
+            }
+        }
+    });
+    answers.start(10);
+    // However it goes, the window closes within the minute.
+    QTimer::singleShot(60000, &answers, [] {
+        if (auto *login = qobject_cast<QDialog *>(OpenWindowNamed("QCXLogin")))
+            login->reject();
+    });
+    main->ShowQCXWindow(nullptr);
+    answers.stop();
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(asked, Localized("qcxMsgAccountEmailNotVerifiedErr")) << "asked on the account window";
+    EXPECT_EQ(told, Localized("resendemailsuccessfully"));
+    const nlohmann::json mail = nlohmann::json::parse(sync.post("/_test/mail", "{}").second)["mail"];
+    EXPECT_EQ(mail, nlohmann::json::parse(R"([{"kind": "verify", "name": "kid-6"}])")) << mail.dump();
+    EXPECT_FALSE(QCXCenter::defaultCenter()->isLogin()) << "not signed in with the address unverified";
 }
 
 // A sign-in through the account window's form opens the activity panel; signing in again on the
@@ -930,6 +1043,47 @@ QStringList Record(const QTemporaryDir &dir)
     file.close();
     file.remove();
     return lines;
+}
+
+// Go to Settings Folder shows the selected connection's folder; one not made yet is said to be missing,
+// with its path to copy, instead of nothing happening.
+TEST_F(Chrome, TheSettingsFolderOpensOrIsSaidToBeMissing)
+{
+    saveConnection("db", "scott");
+    main = started();
+    QStringList opened;
+    const auto saved = AddressOpener();
+    AddressOpener() = [&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    };
+    const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db settings");
+    const TAdmServerPtr server = main->FindServer("db");
+    ASSERT_TRUE(server);
+    main->selectServerWithName("db", QString());
+    ASSERT_EQ(main->GetSelectedServer(), server);
+    server->setSavepath(folder);
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made" : "not made yet");
+        if (made) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        opened.clear();
+        QString told, path;
+        WhenModal("addressNotOpened", [&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            told = box->text();
+            path = box->informativeText();
+            box->done(0);
+        });
+        // As the connection menu sends it.
+        main->resources()->performAction("GoToSettingsSavePath:", nullptr);
+        EXPECT_EQ(opened, made ? QStringList{folder} : QStringList());
+        EXPECT_EQ(told, made ? QString() : Localized("addressfilemissinginfo"));
+        EXPECT_EQ(path, made ? QString() : folder);
+    }
 }
 
 TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)

@@ -18,6 +18,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "platform/StandardPaths.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
@@ -307,6 +308,47 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
     EXPECT_TRUE(reloadedBeforeReturn);
 }
 
+// A designer that saved a view says so: without a schema the selected schema's views are read again,
+// with one that schema's views, whatever the tree shows.
+TEST_F(Commands, TheViewsNoticeReadsTheViewsOfItsSchemaOrOfTheSelectedOne)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList scott{"KORVANE_DEMO", "SCOTT"};
+    selectInTree({scott + QStringList{Localized("views")}});
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+    ASSERT_TRUE(schema);
+    const auto holds = [&schema](const QString &name) {
+        for (const TAdmNamedObjectPtr &view : schema->views())
+            if (view->name() == name)
+                return true;
+        return false;
+    };
+    const auto listed = [this](const QString &name) {
+        const ObjectListModel *list = main->objectListModel();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                return true;
+        return false;
+    };
+    const QString notice = "KorvaneMainViewsNeedRefreshNotification";
+    ASSERT_EQ(errorOf("CREATE VIEW V2 AS SELECT * FROM DEPT"), "");
+    NotificationCenter::defaultCenter().postNotification(notice);
+    EXPECT_TRUE(RunEventsUntil([&] { return listed("V2"); }, 10000)) << "waited for V2 in the list";
+    EXPECT_TRUE(holds("V2"));
+
+    // The connection row selected: no schema of the selection, the notice's own is read.
+    selectInTree({QStringList{"KORVANE_DEMO"}});
+    ASSERT_EQ(errorOf("CREATE VIEW V3 AS SELECT * FROM DEPT"), "");
+    NotificationCenter::defaultCenter().postNotification(notice);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(holds("V3")) << "nothing selected to read";
+    NotificationCenter::defaultCenter().postNotification(
+        notice, {}, {{"schema", QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
+    EXPECT_TRUE(RunEventsUntil([&] { return holds("V3"); }, 10000)) << "waited for SCOTT's views";
+}
+
 TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
 {
     saveConnection("KORVANE_DEMO", "scott");
@@ -344,6 +386,38 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
     EXPECT_EQ(confirmDeleteWith("ok", [&] { main->DeleteEntitiesForTag(3003); }),
               Localized("rusuretodeleteitem").replace("%@", "EMPS"));
     EXPECT_TRUE(errorOf("SELECT * FROM EMPS").contains("ORA-00942"));
+}
+
+// Duplicating tables whose copies the server refuses (their names were taken behind the window's back)
+// shows each refusal and reads nothing again; once one copy is made the list is read again.
+TEST_F(Commands, DuplicatesThatAllFailReadNothingAgainAndOneMadeRefreshesTheList)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
+    const auto attempt = [&] {
+        selectInTree({tables + QStringList{"DEPT"}, tables + QStringList{"BONUS"}});
+        ConfirmationAnswer refusals("none");
+        main->DuplicateEntitiesForTag(3002);
+        return refusals.alerts;
+    };
+    // The window's list is read first; the names are taken after it.
+    selectInTree({tables + QStringList{"DEPT"}});
+    for (const char *statement : {"CREATE TABLE \"DEPT_copy\" (ID NUMBER)",
+                                  "CREATE TABLE \"BONUS_copy\" (ID NUMBER)", "CREATE TABLE LATE (ID NUMBER)"})
+        ASSERT_EQ(errorOf(statement), "") << statement;
+    QStringList refused = attempt();
+    ASSERT_EQ(refused.size(), 2) << refused.join('|').toStdString();
+    for (const QString &message : refused)
+        EXPECT_TRUE(message.contains("ORA-00955")) << message.toStdString();
+    EXPECT_FALSE(rowOf(tables + QStringList{"LATE"}).isValid()) << "the list was not read again";
+
+    ASSERT_EQ(errorOf("DROP TABLE \"BONUS_copy\""), "");
+    refused = attempt();
+    EXPECT_EQ(refused.size(), 1) << "the copy of DEPT is still refused";
+    EXPECT_TRUE(rowOf(tables + QStringList{"BONUS_copy"}).isValid()) << "the list was read again";
+    EXPECT_TRUE(rowOf(tables + QStringList{"LATE"}).isValid());
 }
 
 TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)

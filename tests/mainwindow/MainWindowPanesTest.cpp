@@ -5,11 +5,13 @@
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
 #include "app/ApplicationFolders.h"
+#include "app/MySQLPreferences.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -80,6 +83,48 @@ TEST_F(Panes, TheObjectPaneFollowsItsToggleTheSelectionAndTheNextStart)
     main = started();
     EXPECT_TRUE(pane()->isShown());
     EXPECT_TRUE(main->resources()->mainViewObjectInformationItem->isChecked());
+}
+
+// What a start takes from the saved preferences: rows per page only above 0, and the pane toggles,
+// those not saved at their defaults (tree and status bar on, the activity log as the sign-in says;
+// signed out its pane stays folded, and its flags follow the pane).
+TEST_F(Panes, AStartTakesTheSavedPreferencesAndDefaultsTheToggleKeysLeftOut)
+{
+    const MySQLPreferences initial;
+    const QVariant before = UserDefaults::standard().value("preferences");
+    const auto restore = qScopeGuard([before] { UserDefaults::standard().setValue("preferences", before); });
+    const struct
+    {
+        const char *what;
+        QVariantMap preferences;
+        qint64 rpp;
+        QString encoding;
+        bool tree, status, activity;
+    } cases[] = {
+        {"no toggle keys, rows per page 0", QVariantMap{{"rpp", 0}, {"encoding", "4"}}, initial.rpp, "4",
+         true, true, false},
+        {"rows per page below 0", QVariantMap{{"rpp", -5}}, initial.rpp, initial.encoding, true, true, false},
+        {"every key saved",
+         QVariantMap{{"rpp", 250},
+                     {"showConnectionTree", false},
+                     {"showStatusBar", false},
+                     {"showActivityLog", true}},
+         250, initial.encoding, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        main.reset();
+        TAdmServer::servers().clear();
+        UserDefaults::standard().setValue("preferences", c.preferences);
+        main = started();
+        EXPECT_EQ(main->preferences()->rpp, c.rpp);
+        EXPECT_EQ(main->preferences()->encoding, c.encoding);
+        EXPECT_EQ(main->connectionTreeIsShown(), c.tree);
+        EXPECT_EQ(main->resources()->mainShowConnectionTree->isChecked(), c.tree);
+        EXPECT_EQ(main->resources()->mainShowStatusItem->isChecked(), c.status);
+        EXPECT_EQ(main->activityLogViewIsShown(), c.activity);
+        EXPECT_EQ(main->resources()->mainShowProjectActivityLog->isChecked(), c.activity);
+    }
 }
 
 TEST_F(Panes, TheOutlineTreeItemFlipsAndLeavesTheTreeAsTheConnectionTreeItemSays)
@@ -168,6 +213,13 @@ TEST_F(Panes, TheListFontsFollowThePreferences)
     NotificationCenter::defaultCenter().postNotification("PreferencesObjectListFontDidChangeNotification");
     EXPECT_EQ(main->majoroutlineview()->font(), chosen);
     EXPECT_EQ(main->connectionTree()->font(), chosen);
+    // The information pane's lists take it too, all but the two member lists.
+    for (const InformationPage page :
+         {InformationPage::Information, InformationPage::Columns, InformationPage::Using,
+          InformationPage::UsedBy, InformationPage::Objects})
+        EXPECT_EQ(pane()->pageView(page)->font(), chosen) << pane()->pageLabel(page).toStdString();
+    for (const InformationPage page : {InformationPage::Members, InformationPage::MemberOf})
+        EXPECT_NE(pane()->pageView(page)->font(), chosen) << pane()->pageLabel(page).toStdString();
 }
 
 TEST_F(Panes, TheAboutPanelIsSharedAndKnowsWhenItIsShown)

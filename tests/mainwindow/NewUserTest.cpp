@@ -357,6 +357,7 @@ TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
     const std::vector<std::pair<const char *, bool>> rows = {
         {"DesignServerUser:", true},
         {"NewServerUser:", false},
+        {"DesignServerUser:", false}, // nothing selected: a new user
     };
     for (const auto &[action, selectsUser] : rows) {
         listServerKind(kTypeIdServerUser);

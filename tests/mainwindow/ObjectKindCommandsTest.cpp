@@ -758,6 +758,32 @@ TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
     EXPECT_EQ(asked, QStringList{"P1"});
 }
 
+// Design on the routines list: each selected routine gets its designer, in the list's order; with
+// none selected Design makes a new one.
+TEST_F(KindCommands, DesignOpensADesignerForEachSelectedRoutineAndANewOneWithoutSelection)
+{
+    runAsScott({"CREATE PROCEDURE P2 AS BEGIN NULL; END;",
+                "CREATE FUNCTION F1 RETURN NUMBER AS BEGIN RETURN 1; END;"});
+    QStringList asked;
+    QObject window;
+    TAdmStoredProc::setDesignerOpener(
+        [&](const std::shared_ptr<TAdmStoredProc> &routine, TAdmStoredProc::DesignerRun) {
+            asked << (routine->name().isEmpty() ? QString("(new)") : routine->name());
+            return &window;
+        });
+    const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
+    listKind("SCOTT", 5);
+    main->RefreshByEntityId(5);
+    selectListed({"P1", "P2", "F1"});
+    ASSERT_TRUE(main->PerformNamedAction("DesignStoredProc:", nullptr));
+    EXPECT_EQ(asked, QStringList({"F1", "P1", "P2"}));
+
+    asked.clear();
+    main->majoroutlineview()->clearSelection();
+    ASSERT_TRUE(main->PerformNamedAction("DesignStoredProc:", nullptr));
+    EXPECT_EQ(asked, QStringList{"(new)"});
+}
+
 namespace {
 
 // Answers the modal box of that name with the button of that text, as often as it comes up.
@@ -890,6 +916,50 @@ TEST_F(KindCommands, PurgingTheRecycleBinAsksFirstAndACancelRunsNothing)
 
 // The user's own bin is the login user's: listed from another schema, its purge is refused before
 // anything is asked or run.
+// The schema of the tree's selection, asked for with the prompt: a connection row says no schema is
+// selected, a closed schema that it is to be opened first; an open one (or any, open or not, when
+// closed ones do) is answered without a word.
+TEST_F(KindCommands, TheSelectedSchemaIsAnsweredOrTheSheetSaysWhatIsMissing)
+{
+    const QModelIndex connection = child({}, "KORVANE_DEMO");
+    const QModelIndex others = child(connection, "Other Schemas");
+    ASSERT_TRUE(others.isValid());
+    main->connectionTree()->expand(others);
+    QCoreApplication::processEvents();
+    const TAdmObjectSpacePtr hr = main->GetSelectedServer()->FindDatabase("HR");
+    const TAdmObjectSpacePtr scott = main->GetSelectedServer()->FindDatabase("SCOTT");
+    ASSERT_TRUE(hr && scott);
+    ASSERT_FALSE(hr->Active());
+    const struct
+    {
+        const char *what;
+        QModelIndex row;
+        bool openOnly;
+        TAdmObjectSpacePtr answer;
+        QString sheet;
+    } cases[] = {
+        {"the connection row", connection, true, nullptr, Localized("noseldatabase")},
+        {"a closed schema", child(others, "HR"), true, nullptr, Localized("msgOpenDatabaseFirst")},
+        {"a closed schema, closed ones do", child(others, "HR"), false, hr, QString()},
+        {"the open schema", child(connection, "SCOTT"), true, scott, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.row.isValid());
+        main->connectionTree()->setFocus();
+        main->connectionTree()->setCurrentIndex(c.row);
+        QCoreApplication::processEvents();
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>("selectionPrompt"))
+            delete box;
+        EXPECT_EQ(main->GetSelectedDatabase(c.openOnly, true), c.answer);
+        const QList<QMessageBox *> sheets = main->window()->findChildren<QMessageBox *>("selectionPrompt");
+        EXPECT_EQ(sheets.size(), c.sheet.isEmpty() ? 0 : 1);
+        if (!sheets.isEmpty()) {
+            EXPECT_EQ(sheets.first()->informativeText(), c.sheet);
+        }
+    }
+}
+
 TEST_F(KindCommands, PurgingTheOwnBinFromAnotherSchemaIsRefusedAndRunsNothing)
 {
     runAsScott({"CREATE TABLE OLD_ORDERS (ID NUMBER)", "DROP TABLE OLD_ORDERS"});

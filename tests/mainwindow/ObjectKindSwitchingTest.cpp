@@ -3,6 +3,8 @@
 // bottom bar's enabled buttons and the search options.
 
 #include "MainWindowFixture.h"
+#include "TabFixtures.h"
+#include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -11,13 +13,18 @@
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
@@ -112,6 +119,99 @@ TEST_F(KindSwitching, EachKindChecksItsViewMenuItemAndListsItsObjects)
     }
     EXPECT_EQ(main->selectedType(), 1);
     EXPECT_EQ(listed(), QStringList({"DEPT", "EMP", "EMP_HISTORY"}));
+}
+
+// Public synonyms switch the list behind another tab and leave that tab in front; synonyms, like the
+// other kinds, bring the list forward.
+TEST_F(KindSwitching, PublicSynonymsSwitchTheListBehindAnotherTabSynonymsBringItForward)
+{
+    auto *document = new tabtest::FakeDocument("report");
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    TabControlView *tabs = main->mainTabControlView();
+    const struct
+    {
+        const char *action;
+        int listed;
+        bool listInFront;
+    } cases[] = {{"PublicSynonymButton:", 49, false}, {"SynonymButton:", 41, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        tabs->tabView()->selectTabViewItemAtIndex(1);
+        ASSERT_FALSE(tabs->isKorvaneMainObjectListTab()) << "the report is in front";
+        ASSERT_TRUE(main->PerformNamedAction(c.action, nullptr));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->selectedType(), c.listed);
+        EXPECT_EQ(tabs->isKorvaneMainObjectListTab(), c.listInFront);
+    }
+}
+
+// Users and roles relabel the toolbar's user item after the listed kind; with that item taken off the
+// toolbar they switch the list all the same and relabel nothing.
+TEST_F(KindSwitching, UsersAndRolesRelabelTheToolbarsUserItemWhenItIsThere)
+{
+    const auto labels = [this] {
+        QStringList texts;
+        for (QAction *item : main->toolBarItemList())
+            if (auto *button = qobject_cast<QToolButton *>(
+                    main->window()->findChild<QToolBar *>()->widgetForAction(item)))
+                texts << button->text();
+        return texts;
+    };
+    // The toolbar as saved is not left to the tests that follow.
+    const auto restore = qScopeGuard(
+        [] { SetUserDefaultValue("NSToolbar Configuration mainsheettoolbar_oracle", QVariant()); });
+    for (const bool itemThere : {true, false}) {
+        SCOPED_TRACE(itemThere ? "with the user item" : "without it");
+        if (!itemThere) {
+            main.reset();
+            TAdmServer::servers().clear();
+            SetUserDefaultValue(
+                "NSToolbar Configuration mainsheettoolbar_oracle",
+                QVariantMap{{"TB Item Identifiers", QStringList{"Connection", "Table", "View", "Query"}}});
+            main = started();
+            tree = main->connectionTreeModel();
+            server = openFirstConnection(*main);
+            ASSERT_TRUE(server && server->Active());
+            main->connectionTree()->setCurrentIndex(child(tree->index(0, 0), "SCOTT"));
+            QTest::qWait(10);
+        }
+        for (const auto &[action, typeId, key] :
+             {std::tuple{"ServerRoleButton:", 114, "role"}, std::tuple{"ServerUserButton:", 113, "user"}}) {
+            ASSERT_TRUE(main->PerformNamedAction(action, nullptr));
+            EXPECT_EQ(main->selectedType(), typeId) << action;
+            EXPECT_EQ(labels().contains(Localized(key)), itemThere)
+                << action << ": " << labels().join(',').toStdString();
+        }
+    }
+}
+
+// With "refresh the list on each switch" on, pressing the kind again reads it from the server, and a
+// table made elsewhere shows; off, the loaded list is kept.
+TEST_F(KindSwitching, TheRefreshOnSwitchPreferenceReadsTheKindAgainOnEachPress)
+{
+    const QVariantMap before = GetPreferencesDictionary();
+    const auto restore = qScopeGuard([before] { StorePreferencesDictionary(before); });
+    for (const bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "on" : "off");
+        main.reset();
+        TAdmServer::servers().clear();
+        QVariantMap preferences = GetPreferencesDictionary();
+        preferences.insert("fRefreshObjectList", refresh);
+        StorePreferencesDictionary(preferences);
+        main = started();
+        tree = main->connectionTreeModel();
+        server = openFirstConnection(*main);
+        ASSERT_TRUE(server && server->Active());
+        main->connectionTree()->setCurrentIndex(child(tree->index(0, 0), "SCOTT"));
+        QTest::qWait(10);
+        ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+        const QString made = refresh ? "MADE_WITH_REFRESH" : "MADE_WITHOUT";
+        ASSERT_FALSE(listed().contains(made));
+        runAsScott({"CREATE TABLE " + made + " (ID NUMBER)"});
+        ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listed().contains(made), refresh) << listed().join(',').toStdString();
+    }
 }
 
 TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)

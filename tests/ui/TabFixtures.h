@@ -42,6 +42,8 @@ public:
     bool tabShouldContinueBatchClosingWithClosingAlertReturnCode(int returnCode) override;
     void tabWillClose() override;
     void tabDidSelect() override { ++selectCount; }
+    // The help page the document offers, as the program's documents answer it.
+    Q_INVOKABLE QString getDocumentURL() const { return documentURL; }
 
     // The user's answer in the document's own sheet.
     void discardAndClose();
@@ -51,6 +53,7 @@ public:
     QColor colour;
     bool busy = false;
     QString status;
+    QString documentURL;
     Refusal refusal = Refusal::None;
     // A closing document leaves the connection it registered with.
     TAdmServer *server = nullptr;
