@@ -6,8 +6,8 @@
 #include "access/SQLConnection.h"
 #include "bench/support/BenchSize.h"
 #include "bench/support/SeededStandin.h"
-#include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/IndexDesignRules.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -69,13 +69,13 @@ int main(int argc, char **argv)
     const long before = peakKilobytes();
     QElapsedTimer clock;
     clock.start();
-    const QStringList schemas = ReadDesignerList(*connection, IndexSchemaListStatement());
+    const QStringList schemas = OracleDictionary::firstColumnTexts(*connection, IndexSchemaListStatement());
     const qint64 schemaMs = clock.restart();
     const QStringList tables =
-        ReadDesignerList(*connection, IndexTableListStatement("BENCH", connection.get()));
+        OracleDictionary::firstColumnTexts(*connection, IndexTableListStatement("BENCH", connection.get()));
     const qint64 tableMs = clock.restart();
-    const QStringList columns =
-        ReadDesignerList(*connection, IndexColumnListStatement("BENCH", "WIDE", connection.get()));
+    const QStringList columns = OracleDictionary::firstColumnTexts(
+        *connection, IndexColumnListStatement("BENCH", "WIDE", connection.get()));
     const qint64 columnMs = clock.elapsed();
     printf("schemas: %lld in %lld ms\n", static_cast<long long>(schemas.size()),
            static_cast<long long>(schemaMs));

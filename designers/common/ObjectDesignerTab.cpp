@@ -275,29 +275,14 @@ void ObjectDesignerTab::jobStarted(TaskGeneration &series)
     series.whenIdle([this] { emit isProcessingChanged(); });
 }
 
-QStringList ReadDesignerList(SQLConnectionBase &connection, const QString &statement)
-{
-    QStringList items;
-    QVariantList rows;
-    if (statement.isEmpty() || !connection.connect() ||
-        !OracleDictionary::fetchRows(&connection, statement, false, &rows,
-                                     OracleDictionary::kLargeListBatchRows))
-        return items;
-    items.reserve(rows.size());
-    for (const QVariant &row : rows) {
-        const QVariantMap values = row.toMap();
-        const QVariant value = values.isEmpty() ? QVariant() : values.first();
-        items << (OracleDictionary::isSqlNull(value) ? QStringLiteral("") : value.toString());
-    }
-    return items;
-}
-
 void ObjectDesignerTab::runListJob(TaskGeneration &series, const QString &statement,
                                    std::function<void(QStringList)> then)
 {
     runJobOf<QStringList>(
         series,
-        [statement](SQLConnectionBase &connection) { return ReadDesignerList(connection, statement); },
+        [statement](SQLConnectionBase &connection) {
+            return OracleDictionary::firstColumnTexts(connection, statement);
+        },
         std::move(then));
 }
 

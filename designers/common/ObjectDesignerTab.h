@@ -35,10 +35,6 @@ class TAdmNamedObject;
 class TAdmObjectSpace;
 class TAdmServer;
 
-// A picker's list: the first column of the statement's rows (NULL as the empty text), none when the
-// statement fails or is empty. On the connection's thread.
-QStringList ReadDesignerList(SQLConnectionBase &connection, const QString &statement);
-
 class ObjectDesignerTab : public KRVViewController,
                           public EntityChecking,
                           public KorvaneMainMenuSource,
@@ -164,7 +160,7 @@ protected:
             std::move(then));
         jobStarted(series);
     }
-    // A picker's list (ReadDesignerList) read in its series.
+    // A picker's list (OracleDictionary::firstColumnTexts) read in its series.
     void runListJob(TaskGeneration &series, const QString &statement, std::function<void(QStringList)> then);
     // The same list put in the combo box, keeping its text; *filling holds meanwhile, so the designer's
     // edit signals know the change is not the user's.

@@ -55,6 +55,22 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     return false;
 }
 
+QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement)
+{
+    QStringList items;
+    QVariantList rows;
+    if (statement.isEmpty() || !connection.connect() ||
+        !fetchRows(&connection, statement, false, &rows, kLargeListBatchRows))
+        return items;
+    items.reserve(rows.size());
+    for (const QVariant &row : rows) {
+        const QVariantMap values = row.toMap();
+        const QVariant value = values.isEmpty() ? QVariant() : values.first();
+        items << (isSqlNull(value) ? QStringLiteral("") : value.toString());
+    }
+    return items;
+}
+
 void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix,
                             bool withPctUsed)
 {

@@ -4,6 +4,7 @@
 // readers: SQL NULL, column values as text, and a statement's rows as dictionaries.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,6 +25,9 @@ constexpr int kLargeListBatchRows = 10000;
 // error came part-way through the fetch); with showError the message is shown first (on the main thread).
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows = 100);
+// A picker's list: the first column of the statement's rows (NULL as the empty text), fetched in large
+// batches; none when the statement fails or is empty.
+QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement);
 
 // The segment attributes of a row's PCT_FREE ... FREELIST_GROUPS columns, each name behind the prefix
 // ("TABLE_", "INDEX_", "OVERFLOW_" or none); PCT_USED only where the segment has one.

@@ -110,6 +110,8 @@ TEST_F(SQLConnectionOracle, DefaultSchemaAfterEveryReconnect)
     ASSERT_FALSE(hr->queryStringGrabsResult("CREATE TABLE JOBS (ID NUMBER)", nullptr));
     ASSERT_FALSE(hr->queryStringGrabsResult("INSERT INTO JOBS VALUES (7)", nullptr));
     ASSERT_FALSE(hr->queryStringGrabsResult("COMMIT", nullptr));
+    // Another schema's table is read with its owner's grant, as on the server.
+    ASSERT_FALSE(hr->queryStringGrabsResult("GRANT SELECT ON JOBS TO SCOTT", nullptr));
 
     std::string logPath = server->dataDir() + "/query.log";
     g_hQueryLogFile = fopen(logPath.c_str(), "w");
