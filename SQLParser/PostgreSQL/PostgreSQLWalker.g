@@ -111,7 +111,10 @@ create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *stm
         }
         stored_prog_param[$stmt]?
         ( RETURN_TYPE ( r=SCOPE { returnSpan = $r; } )? )?
-        { $stmt->setReturnType(pgw::spanText(WALK, returnSpan)); }
+        {
+            $stmt->setReturnType(pgw::spanText(WALK, returnSpan));
+            pgw::takeTriggerTables(KPARSER, $stmt);
+        }
         ( ( b=STRING | b=ESCAPE_STRING | b=STRING_DOLLAR ) { pgw::parseBody(WALK, KPARSER, $stmt, $b); } )?
       )
     ;

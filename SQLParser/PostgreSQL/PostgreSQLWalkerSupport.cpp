@@ -1,6 +1,7 @@
 #include "SQLParser/PostgreSQL/PostgreSQLWalkerSupport.h"
 
 #include "Common/PossibleIdent.h"
+#include "SQLParser/PostgreSQL/PostgreSQLTriggerTables.h"
 
 #include <algorithm>
 #include <memory>
@@ -122,6 +123,18 @@ void parseBody(WalkState *ws, KParser *engine, ParameterCreateStmt *definition, 
         stmt->CodeUnit::setHolder(definition);
         definition->addScope(stmt);
     }
+}
+
+void takeTriggerTables(KParser *engine, ParameterCreateStmt *definition)
+{
+    if (!engine || !definition || engine->getScript().empty() ||
+        !mystr_equal(definition->getReturnType(), "trigger"))
+        return;
+    const std::unique_ptr<char[]> name(dequote(definition->getNameText(), ConnTypePostgreSQL, false));
+    const std::unique_ptr<char[]> schema(dequote(definition->getLastParentText(), ConnTypePostgreSQL, false));
+    for (const pgtrigger::TableName &table :
+         pgtrigger::TablesOfTriggersExecuting(engine->getScript(), schema.get(), name.get()))
+        definition->addRowsTableName(table.qualifier.c_str(), table.name.c_str());
 }
 
 void giveWindowObjects(WalkState *ws, SelectStmt *stmt, WalkUnitList *objects)

@@ -47,6 +47,9 @@ SelectStmt *newStatementScope(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *h
 // text, and makes the body's statements the definition's child scopes, held by it (the nested engine
 // keeps owning them).
 void parseBody(WalkState *ws, KParser *engine, ParameterCreateStmt *definition, pANTLR3_BASE_TREE body);
+// A function returning trigger takes, as the tables NEW and OLD are rows of, those of the triggers of
+// the engine's script that execute it.
+void takeTriggerTables(KParser *engine, ParameterCreateStmt *definition);
 // A window definition's objects to the block's window objects, or to a call's argument list; the list
 // goes either way, and objects without a receiver stay the walk's.
 void giveWindowObjects(WalkState *ws, SelectStmt *stmt, WalkUnitList *objects);
