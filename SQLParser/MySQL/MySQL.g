@@ -23,6 +23,8 @@ options {
 @parser::includes {
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
 #define MY_IN(tokenClass, type) myIs(MY_##tokenClass, (type))
+// An operator, or the := that assigns a user variable inside an expression.
+#define MY_OPER_AHEAD() (MY_IN(OPERATOR, LA(1)) || (LA(1) == COLON && LA(2) == EQUAL))
 #define MY_LIVE (BACKTRACKING == 0)
 }
 
@@ -56,7 +58,7 @@ options {
 static void attemptOperStep(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
-    if (MY_IN(OPERATOR, LA(1)))
+    if (MY_OPER_AHEAD())
         MY_STEP(ctx->expr_oper(ctx));
     MY_STEP(ctx->expr_elem(ctx));
 }
@@ -827,11 +829,13 @@ index_hint
     }
 
 index_hint_for
-    : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN ( {LA(1) == IDENT}?=> index_list )? RPAREN
+    : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN
+      ( {LA(1) == IDENT || LA(1) == RESERVED}?=> index_list )? RPAREN
     ;
 
+// PRIMARY is a reserved word.
 index_list
-    : IDENT ( COMMA IDENT )*
+    : ( IDENT | RESERVED ) ( COMMA ( IDENT | RESERVED ) )*
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -1056,8 +1060,8 @@ expr_oper_list returns [int juxtaposed]
 options { memoize = true; }
 @init { int hadOper = 0; $juxtaposed = 0; }
     : expr_elem
-      ( {(MY_IN(OPERATOR, LA(1)) || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && MY_TRY_(OperStep)}?=>
-        ( {MY_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+      ( {(MY_OPER_AHEAD() || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && MY_TRY_(OperStep)}?=>
+        ( {MY_OPER_AHEAD()}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
             if (MY_LIVE) {
@@ -1079,9 +1083,11 @@ options { memoize = true; }
       { if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
+// := leaves its EQUAL only.
 expr_oper
     : EQUAL | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
+    | COLON! EQUAL
     ;
 
 expr_elem
@@ -1109,6 +1115,7 @@ options { memoize = true; }
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_INTEGER}?=> INTEGER
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_FLOAT}?=> FLOAT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_BITS}?=> ( HEX_STRING | BINARY_STRING )
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_NOT}?=> KEY_NOT
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_OR}?=> KEY_OR
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_DEFAULT}?=> KEY_DEFAULT
@@ -1158,6 +1165,9 @@ options { memoize = true; }
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
     | {LA(1) == RESERVED}?=> RESERVED func_param ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
       -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    // LEFT and RIGHT are join words and string functions.
+    | {LA(1) == KEY_LEFT || LA(1) == KEY_RIGHT}?=> ( w=KEY_LEFT | w=KEY_RIGHT ) func_param
+      -> ^(FUNCTION ^(NAME $w) PARENT) func_param
     ;
 
 // A window function's OVER (...) or OVER name is read and left out of the tree.
@@ -1179,7 +1189,11 @@ balanced_parens
 func_param
     : LPAREN
       ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && LA(2) != LPAREN)}?=> ( KEY_DISTINCT | KEY_ALL ) )?
+      // TRIM's BOTH, LEADING or TRAILING.
+      ( {myTrimSpecAhead(PARSER)}?=> RESERVED! )?
       ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )?
+      // The FROM and FOR parts of TRIM, SUBSTRING and EXTRACT are read and leave no node.
+      ( {(LA(1) == KEY_FROM || LA(1) == KEY_FOR) && MY_IN(EXPR_START, LA(2))}?=> ( KEY_FROM! | KEY_FOR! ) expr_list! )*
       ( {LA(1) == KEY_ORDER && LA(2) == KEY_BY}?=> func_order )?
       ( {mySeparatorAhead(PARSER)}?=> RESERVED! STRING! )?
       ( {LA(1) == KEY_AS || LA(1) == KEY_USING}?=> cast_target )?

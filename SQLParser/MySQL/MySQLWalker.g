@@ -761,7 +761,7 @@ options { memoize = true; }
     | p=parent { walkers::releaseList(WALK, $p.units); }
     | VARIABLE
     | ( (STRING)=> t=STRING { lastString = $t; } )+ { $nameUnit = walkers::unitFor(WALK, lastString); }
-    | INTEGER | FLOAT | KEY_NOT | KEY_OR | KEY_DEFAULT
+    | INTEGER | FLOAT | HEX_STRING | BINARY_STRING | KEY_NOT | KEY_OR | KEY_DEFAULT
     | ( (RESERVED)=> RESERVED )+
     | ASTERISK
     ;
@@ -796,7 +796,7 @@ func_ref[CodeUnit *holder] returns [ExprInfo *info]
 @init { $info = NULL; }
     : ^(FUNCTION ^(NAME name) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?))
       f=func_param[holder] { $info = $f.info; }
-    | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $info = $f.info; }
+    | ^(FUNCTION ^(NAME ( RESERVED | KEY_LEFT | KEY_RIGHT )) PARENT) f=func_param[holder] { $info = $f.info; }
     ;
 
 // The ORDER BY expressions of GROUP_CONCAT join the arguments' scope.
