@@ -303,6 +303,7 @@ delete_definition
         {myDeleteForm(PARSER) == MY_DELETE_FROM_USING}?=>
         KEY_FROM! delete_target! ( {LA(1) == COMMA}?=> COMMA! delete_target! )* KEY_USING! from_comma
       | {myDeleteForm(PARSER) == MY_DELETE_SINGLE}?=> KEY_FROM! ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent! )? name!
+        ( {LA(1) == KEY_AS || LA(1) == IDENT}?=> KEY_AS!? IDENT! )?
       | {myDeleteForm(PARSER) == MY_DELETE_TARGETS_FROM}?=>
         delete_target! ( {LA(1) == COMMA}?=> COMMA! delete_target! )* KEY_FROM! from_comma
       )
@@ -1165,8 +1166,8 @@ options { memoize = true; }
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
     | {LA(1) == RESERVED}?=> RESERVED func_param ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
       -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
-    // LEFT and RIGHT are join words and string functions.
-    | {LA(1) == KEY_LEFT || LA(1) == KEY_RIGHT}?=> ( w=KEY_LEFT | w=KEY_RIGHT ) func_param
+    // LEFT and RIGHT are join words, REPLACE a statement's, and each a string function too.
+    | {LA(1) == KEY_LEFT || LA(1) == KEY_RIGHT || LA(1) == KEY_REPLACE}?=> ( w=KEY_LEFT | w=KEY_RIGHT | w=KEY_REPLACE ) func_param
       -> ^(FUNCTION ^(NAME $w) PARENT) func_param
     ;
 

@@ -25,7 +25,7 @@ constexpr int kExprStarts[] = {
     KEY_ALL, KEY_IN, KEY_EXISTS, KEY_IF, KEY_CASE, KEY_OR, KEY_NOT, KEY_DEFAULT, KEY_FUNCTION, LPAREN,
     RESERVED, IDENT, KEY_BEGIN, KEY_END, KEY_ELSEIF, KEY_REPEAT, KEY_UNTIL, KEY_WHILE, KEY_DO, INTEGER,
     STRING, VARIABLE, ASTERISK, PLUS, MINUS, EXCLAMATION, BIT_NOT, FLOAT, HEX_STRING, BINARY_STRING,
-    KEY_LEFT, KEY_RIGHT};
+    KEY_LEFT, KEY_RIGHT, KEY_REPLACE};
 constexpr int kSelectOptions[] = {
     KEY_STRAIGHT_JOIN, KEY_ALL, KEY_DISTINCT, KEY_DISTINCTROW, KEY_HIGH_PRIORITY, KEY_SQL_SMALL_RESULT,
     KEY_SQL_BIG_RESULT, KEY_SQL_BUFFER_RESULT, KEY_SQL_CACHE, KEY_SQL_NO_CACHE, KEY_SQL_CALC_FOUND_ROWS};
@@ -476,6 +476,7 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
         return MY_ELEM_BITS;
     case KEY_LEFT:
     case KEY_RIGHT:
+    case KEY_REPLACE:
         return la(parser, 2) == LPAREN ? MY_ELEM_CALL : MY_ELEM_NONE;
     case INTEGER:
         return MY_ELEM_INTEGER;
@@ -602,7 +603,8 @@ enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)
         return MY_COLUMN_STAR;
     if (last == IDENT)
         return kgsMember(kColumnFollow, la(parser, k + 1)) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
-    return kgsMember(kIdentifiers, last) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
+    // A keyword that names a function before its parenthesis (REPEAT) is a call.
+    return kgsMember(kIdentifiers, last) && la(parser, k + 1) != LPAREN ? MY_COLUMN_NAME : MY_COLUMN_NONE;
 }
 
 int myQueryOrSelectAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run)
@@ -625,6 +627,11 @@ enum MyDeleteForm myDeleteForm(pANTLR3_PARSER parser)
     const ANTLR3_UINT32 after = la(parser, k + 1);
     if (after == COMMA || after == KEY_USING)
         return MY_DELETE_FROM_USING;
+    // The one table may have an alias, with or without AS.
+    const ANTLR3_INT32 alias = after == KEY_AS ? k + 2 : k + 1;
+    if ((after == KEY_AS || after == IDENT) && la(parser, alias) == IDENT &&
+        kgsMember(kDeleteSingleFollow, la(parser, alias + 1)))
+        return MY_DELETE_SINGLE;
     return kgsMember(kDeleteSingleFollow, after) ? MY_DELETE_SINGLE : MY_DELETE_NONE;
 }
 

@@ -796,7 +796,7 @@ func_ref[CodeUnit *holder] returns [ExprInfo *info]
 @init { $info = NULL; }
     : ^(FUNCTION ^(NAME name) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?))
       f=func_param[holder] { $info = $f.info; }
-    | ^(FUNCTION ^(NAME ( RESERVED | KEY_LEFT | KEY_RIGHT )) PARENT) f=func_param[holder] { $info = $f.info; }
+    | ^(FUNCTION ^(NAME ( RESERVED | KEY_LEFT | KEY_RIGHT | KEY_REPLACE )) PARENT) f=func_param[holder] { $info = $f.info; }
     ;
 
 // The ORDER BY expressions of GROUP_CONCAT join the arguments' scope.

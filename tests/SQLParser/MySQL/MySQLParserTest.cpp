@@ -288,10 +288,11 @@ TEST(MySQLExpressions, NameOperatorAndExpressionStartSetsHoldExactlyTheirTokens)
         EQUAL, ASTERISK, PLUS,    MINUS,      SOLIDUS,       PERCENT,   BIT_AND,    BIT_OR, BIT_XOR, AND,
         OR,    LESS,     GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT};
     const std::vector<ANTLR3_UINT32> exprStarts = {
-        KEY_ALL,      KEY_IN,      KEY_EXISTS, KEY_IF,  KEY_CASE,   KEY_OR,        KEY_NOT,    KEY_DEFAULT,
-        KEY_FUNCTION, LPAREN,      RESERVED,   IDENT,   KEY_BEGIN,  KEY_END,       KEY_ELSEIF, KEY_REPEAT,
-        KEY_UNTIL,    KEY_WHILE,   KEY_DO,     INTEGER, STRING,     VARIABLE,      ASTERISK,   PLUS,
-        MINUS,        EXCLAMATION, BIT_NOT,    FLOAT,   HEX_STRING, BINARY_STRING, KEY_LEFT,   KEY_RIGHT};
+        KEY_ALL,     KEY_IN,        KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT,
+        KEY_DEFAULT, KEY_FUNCTION,  LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END,
+        KEY_ELSEIF,  KEY_REPEAT,    KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,
+        VARIABLE,    ASTERISK,      PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT,
+        HEX_STRING,  BINARY_STRING, KEY_LEFT,   KEY_RIGHT, KEY_REPLACE};
     struct Row
     {
         MyTokenClass set;
@@ -301,7 +302,7 @@ TEST(MySQLExpressions, NameOperatorAndExpressionStartSetsHoldExactlyTheirTokens)
     } rows[] = {
         {MY_IDENTIFIER, "names", identifiers, 9},
         {MY_OPERATOR, "operators", operators, 19},
-        {MY_EXPR_START, "expression starts", exprStarts, 32},
+        {MY_EXPR_START, "expression starts", exprStarts, 33},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(row.members.size(), row.count) << row.name;
@@ -325,7 +326,7 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
                         KEY_FUNCTION,  LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END, KEY_ELSEIF,
                         KEY_REPEAT,    KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,  VARIABLE,
                         ASTERISK,      PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT,   HEX_STRING,
-                        BINARY_STRING, KEY_LEFT,   KEY_RIGHT});
+                        BINARY_STRING, KEY_LEFT,   KEY_RIGHT, KEY_REPLACE});
     const std::vector<ANTLR3_UINT32> itemFollow = {COMMA,     KEY_FROM,      KEY_ORDER, KEY_LIMIT,
                                                    KEY_UNION, KEY_PROCEDURE, KEY_INTO,  KEY_FOR,
                                                    KEY_LOCK,  KEY_WITH,      RPAREN,    SEMICOLON};
@@ -354,7 +355,7 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
         bool endOfInput;
     } rows[] = {
         {MY_SELECT_OPTION, "select options", options, 11, false},
-        {MY_SELECT_GROUP_START, "what begins the list after SELECT", groupStarts, 42, false},
+        {MY_SELECT_GROUP_START, "what begins the list after SELECT", groupStarts, 43, false},
         {MY_SELECT_EXPR_FOLLOW, "what may follow a select item", itemFollow, 12, true},
         {MY_JOIN_WORD, "join keywords", joinWords, 7, false},
         {MY_JOIN_FOLLOW, "what may follow a join", joinFollow, 21, true},
