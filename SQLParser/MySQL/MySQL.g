@@ -637,9 +637,23 @@ options { memoize = true; }
     MY_DEPTH_GUARD();
     ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
 }
-    : select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
+    : ( {LA(1) == KEY_WITH && LA(2) == IDENT}?=> with_clause )?
+      select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
-      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one+)
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one+)
+    ;
+
+// WITH [RECURSIVE] and its common table expressions: each a SUBQUERY node with the query under NAME and
+// the name under ALIAS; RECURSIVE and the column names leave no node.
+with_clause
+    : KEY_WITH^ ( {myWordAt(PARSER, 1, "RECURSIVE") && LA(2) == IDENT}?=> IDENT! )?
+      with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
+    ;
+
+with_query
+    : n=name ( {LA(1) == LPAREN}?=> LPAREN name ( {LA(1) == COMMA}?=> COMMA name )* RPAREN )?
+      KEY_AS l=LPAREN select_statement r=RPAREN
+      -> ^(SUBQUERY $l ^(NAME select_statement) $r ^(ALIAS $n))
     ;
 
 select_statement_one

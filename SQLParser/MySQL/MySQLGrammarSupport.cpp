@@ -412,6 +412,8 @@ enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *
         return MY_STMT_DO;
     case KEY_SELECT:
         return MY_STMT_SELECT;
+    case KEY_WITH:
+        return la(parser, 2) == IDENT ? MY_STMT_SELECT : MY_STMT_OTHER;
     case LPAREN:
         return myQueryAhead(parser, run, 1) ? MY_STMT_SELECT : MY_STMT_OTHER;
     default:
@@ -592,7 +594,7 @@ int myLockShareAhead(pANTLR3_PARSER parser)
 
 int myQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
-    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, 0);
+    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
 }
 
 enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)

@@ -625,7 +625,7 @@ table_ref[CodeUnit *holder] returns [CodeUnit *unit]
         ^(ALIAS ( a=alias { tableAlias = $a.unit; } )?)
       )
       {
-          if (LIVE && !parents && !tableAlias && pgw::namesWithQuery(holder, tableName)) {
+          if (LIVE && !parents && !tableAlias && walkers::namesWithQuery(holder, tableName, ConnTypePostgreSQL)) {
               walkers::release(WALK, tableName);
           } else if (LIVE) {
               $unit = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),

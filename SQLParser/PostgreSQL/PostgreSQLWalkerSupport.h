@@ -32,9 +32,6 @@ bool anyUnit(const WalkUnitList &units);
 // tree keeps no parentheses): the opening parenthesis's start and the matching closing one's stop;
 // begin and end stay as they are when no list follows.
 void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, uint64_t &end);
-// Whether the name is the name of a WITH query of a query that holds the holder (a FROM object of a
-// whole query's scope, compared as the dialect compares names).
-bool namesWithQuery(CodeUnit *holder, const CodeUnit *name);
 
 // The text a SCOPE node's range covers (walkers::typedSpanText).
 const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode);
