@@ -673,7 +673,7 @@ options { memoize = true; }
         { if (MY_LIVE) hasFrom = 1; }
       )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
-      ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && MY_TRY_(LimitClause)}?=> limit_clause )?
+      ( {LA(1) == KEY_LIMIT && (LA(2) == INTEGER || LA(2) == IDENT) && MY_TRY_(LimitClause)}?=> limit_clause )?
       // Without FROM the error stays pending: the PROCEDURE clause matches its keyword, then reports it.
       // A trial sets no hasFrom, so there any PROCEDURE fails the trial at once.
       ( {LA(1) == KEY_PROCEDURE}?=> { if (!hasFrom) MY_PENDING_PREDICATE("hasFrom"); } {MY_LIVE || hasFrom}?
@@ -930,15 +930,20 @@ options { memoize = true; }
 // ---------------------------------------------------------------------------------------------------
 // LIMIT, PROCEDURE, INTO and the locking clauses.
 
+// A count: an integer, or in a stored program a parameter or local variable.
+limit_count
+    : INTEGER | IDENT
+    ;
+
 // The row count comes first whichever form was written; an error before the end leaves no tree.
 limit_clause
 options { memoize = true; }
 @init { int complete = 0; }
     : ( options {k = 1;} :
-        {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=INTEGER! COMMA! INTEGER
-        { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, ADAPTOR->create(ADAPTOR, $o)); }
-      | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ INTEGER KEY_OFFSET! INTEGER { complete = 1; }
-      | {myLimitForm(PARSER) == 3}?=> KEY_LIMIT^ INTEGER { complete = 1; }
+        {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=limit_count! COMMA! limit_count
+        { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, $o.tree); }
+      | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ limit_count KEY_OFFSET! limit_count { complete = 1; }
+      | {myLimitForm(PARSER) == 3}?=> KEY_LIMIT^ limit_count { complete = 1; }
       )
       {MY_IN(LIMIT_FOLLOW, LA(1))}?
     ;

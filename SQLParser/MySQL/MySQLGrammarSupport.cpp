@@ -512,7 +512,7 @@ int myGroupSuffixAhead(pANTLR3_PARSER parser)
 
 int myLimitForm(pANTLR3_PARSER parser)
 {
-    if (la(parser, 1) != KEY_LIMIT || la(parser, 2) != INTEGER)
+    if (la(parser, 1) != KEY_LIMIT || (la(parser, 2) != INTEGER && la(parser, 2) != IDENT))
         return 0;
     if (la(parser, 3) == COMMA)
         return 1;

@@ -656,9 +656,13 @@ order_by_clause[SelectStmt *stmt]
 // LIMIT, PROCEDURE, INTO and locking: only the PROCEDURE call reaches the model.
 
 limit_clause
-    : ^(KEY_LIMIT INTEGER INTEGER)
-    | ^(KEY_LIMIT INTEGER)
+    : ^(KEY_LIMIT limit_count limit_count)
+    | ^(KEY_LIMIT limit_count)
     | KEY_LIMIT
+    ;
+
+limit_count
+    : INTEGER | IDENT
     ;
 
 proc_clause[SelectStmt *stmt]
