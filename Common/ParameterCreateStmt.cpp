@@ -52,16 +52,36 @@ void ParameterCreateStmt::setRowsTable(TableInfo *table)
     rowsTable = table;
 }
 
+void ParameterCreateStmt::addRowsTableName(const char *qualifier, const char *name)
+{
+    if (!name || !name[0])
+        return;
+    const std::string q = qualifier ? qualifier : "";
+    for (const RowsTableName &known : rowsTableNames)
+        if (mystr_equal(known.qualifier.c_str(), q.c_str()) && mystr_equal(known.name.c_str(), name))
+            return;
+    rowsTableNames.push_back({q, name});
+}
+
 bool ParameterCreateStmt::getRowsCandidate(ConnType type, const char *word,
                                            std::vector<PossibleIdent *> &result) const
 {
-    if (!rowsTable || !word || !(mystr_equal(word, "NEW") || mystr_equal(word, "OLD")))
+    if ((!rowsTable && rowsTableNames.empty()) || !word ||
+        !(mystr_equal(word, "NEW") || mystr_equal(word, "OLD")))
         return false;
-    PossibleIdent *rows = newPossibleIdent();
-    rows->name1 = newIdentFromIdent(dequoted(rowsTable->getLastParentText(), type, false).get());
-    rows->name2 = newIdentFromIdent(dequoted(rowsTable->getNameText(), type, false).get());
-    rows->mask = static_cast<int32_t>(rowsTable->getIdentMask(PossibleIdentTable));
-    result.push_back(rows);
+    const auto add = [&](const char *qualifier, const char *name, int32_t mask) {
+        PossibleIdent *rows = newPossibleIdent();
+        rows->name1 = newIdentFromIdent(qualifier);
+        rows->name2 = newIdentFromIdent(name);
+        rows->mask = mask;
+        result.push_back(rows);
+    };
+    if (rowsTable)
+        add(dequoted(rowsTable->getLastParentText(), type, false).get(),
+            dequoted(rowsTable->getNameText(), type, false).get(),
+            static_cast<int32_t>(rowsTable->getIdentMask(PossibleIdentTable)));
+    for (const RowsTableName &table : rowsTableNames)
+        add(table.qualifier.c_str(), table.name.c_str(), PossibleIdentTable);
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "Common/CompoundStmt.h"
 
+#include <string>
+#include <vector>
+
 class TableInfo;
 
 // The kind of a stored-program CREATE.
@@ -36,7 +39,10 @@ public:
     // A trigger's table (owned), whose rows NEW and OLD name in its body.
     void setRowsTable(TableInfo *table);
     const TableInfo *getRowsTable() const { return rowsTable; }
-    // The rows table's candidate when word is NEW or OLD; false, adding nothing, otherwise.
+    // A table by its dequoted names (qualifier may be null) whose rows NEW and OLD also name: a trigger
+    // function's, from the triggers of the script that execute it. Kept once per table.
+    void addRowsTableName(const char *qualifier, const char *name);
+    // The rows tables' candidates when word is NEW or OLD; false, adding nothing, otherwise.
     bool getRowsCandidate(ConnType type, const char *word, std::vector<PossibleIdent *> &result) const;
     void setReturnType(const char *type) { returnType = type; }
     const char *getReturnType() const { return returnType; }
@@ -48,4 +54,10 @@ private:
     std::vector<VariableInfo *> *parameters = nullptr;
     const char *returnType = nullptr;
     TableInfo *rowsTable = nullptr;
+    struct RowsTableName
+    {
+        std::string qualifier;
+        std::string name;
+    };
+    std::vector<RowsTableName> rowsTableNames;
 };

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CodeScope;
@@ -91,6 +92,10 @@ public:
     uint64_t getStreamStartingPos() const { return streamStartingPos; }
     void setDelimiter(const char *text);
     const char *getDelimiter() const { return delimiter; }
+    // The whole text around the statement being parsed, where one statement names what another declares
+    // (a PostgreSQL trigger function's table); empty when the caller gave none. Not owned.
+    void setScript(std::string_view text) { script = text; }
+    std::string_view getScript() const { return script; }
 
     // Delete every candidate handed out, or the one given (when it is the engine's).
     void clearPossibleIdentsData();
@@ -108,6 +113,7 @@ protected:
     int version = 0;
     std::vector<const char *> reservedWords;
     char *sqlMemory = nullptr;
+    std::string_view script;
     std::vector<PossibleIdent *> possibleIdents; // the last query's answer, entries of ownedIdents
     std::vector<PossibleIdent *> ownedIdents;
     CompoundStmtIdent *outlineRoot = nullptr;

@@ -1,9 +1,12 @@
 #include "SQLParser/WalkerSupport.h"
 
 #include "Common/AntlrTextRange.h"
+#include "Common/PossibleIdent.h"
+#include "Common/SelectStmt.h"
 #include "SQLParser/KParser.h"
 
 #include <cassert>
+#include <memory>
 
 WalkState::~WalkState()
 {
@@ -204,6 +207,28 @@ const char *typedSpanText(WalkState *ws, pANTLR3_BASE_TREE node, ANTLR3_UINT32 r
     pANTLR3_STRING text =
         input->substr(input, static_cast<ANTLR3_MARKER>(begin), static_cast<ANTLR3_MARKER>(end));
     return text ? reinterpret_cast<const char *>(text->chars) : "";
+}
+
+bool namesWithQuery(CodeUnit *holder, const CodeUnit *name, ConnType type)
+{
+    const std::unique_ptr<char[]> wanted = dequoted(textOf(name), type, false);
+    if (!wanted)
+        return false;
+    for (CodeUnit *unit = holder; unit; unit = unit->getHolder()) {
+        if (!unit->isClassType(ClassTypeSelectStmt) || !static_cast<SelectStmt *>(unit)->isWholeQuery)
+            continue;
+        const std::vector<CodeUnit *> *objects = static_cast<SelectStmt *>(unit)->getFromObjects();
+        if (!objects)
+            continue;
+        for (CodeUnit *object : *objects) {
+            if (!object || !object->isClassType(ClassTypeSelectStmt))
+                continue;
+            const auto *query = static_cast<SelectStmt *>(object);
+            if (mystr_equal_cs(dequoted(query->getAliasText(), type, true).get(), wanted.get(), type))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace walkers

@@ -78,6 +78,9 @@ void releaseList(WalkState *ws, WalkUnitList *list);
 CodeUnit *unitFor(WalkState *ws, pANTLR3_BASE_TREE node);
 // Sets an object's alias; an alias it had before stays the walk's.
 void giveAlias(WalkState *ws, CodeObj *object, CodeUnit *alias);
+// Whether the name is the name of a WITH query of a query that holds the holder (a FROM object of a
+// whole query's scope, compared as the dialect compares names).
+bool namesWithQuery(CodeUnit *holder, const CodeUnit *name, ConnType type);
 
 // The marker of an offset the parser stored; its open end becomes all ones.
 uint64_t markerOf(WalkState *ws, uint64_t offset);

@@ -23,6 +23,8 @@ options {
 @parser::includes {
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
 #define MY_IN(tokenClass, type) myIs(MY_##tokenClass, (type))
+// An operator, or the := that assigns a user variable inside an expression.
+#define MY_OPER_AHEAD() (MY_IN(OPERATOR, LA(1)) || (LA(1) == COLON && LA(2) == EQUAL))
 #define MY_LIVE (BACKTRACKING == 0)
 }
 
@@ -56,7 +58,7 @@ options {
 static void attemptOperStep(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
-    if (MY_IN(OPERATOR, LA(1)))
+    if (MY_OPER_AHEAD())
         MY_STEP(ctx->expr_oper(ctx));
     MY_STEP(ctx->expr_elem(ctx));
 }
@@ -301,6 +303,7 @@ delete_definition
         {myDeleteForm(PARSER) == MY_DELETE_FROM_USING}?=>
         KEY_FROM! delete_target! ( {LA(1) == COMMA}?=> COMMA! delete_target! )* KEY_USING! from_comma
       | {myDeleteForm(PARSER) == MY_DELETE_SINGLE}?=> KEY_FROM! ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent! )? name!
+        ( {LA(1) == KEY_AS || LA(1) == IDENT}?=> KEY_AS!? IDENT! )?
       | {myDeleteForm(PARSER) == MY_DELETE_TARGETS_FROM}?=>
         delete_target! ( {LA(1) == COMMA}?=> COMMA! delete_target! )* KEY_FROM! from_comma
       )
@@ -634,9 +637,23 @@ options { memoize = true; }
     MY_DEPTH_GUARD();
     ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
 }
-    : select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
+    : ( {LA(1) == KEY_WITH && LA(2) == IDENT}?=> with_clause )?
+      select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
-      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one+)
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? select_statement_one+)
+    ;
+
+// WITH [RECURSIVE] and its common table expressions: each a SUBQUERY node with the query under NAME and
+// the name under ALIAS; RECURSIVE and the column names leave no node.
+with_clause
+    : KEY_WITH^ ( {myWordAt(PARSER, 1, "RECURSIVE") && LA(2) == IDENT}?=> IDENT! )?
+      with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
+    ;
+
+with_query
+    : n=name ( {LA(1) == LPAREN}?=> LPAREN name ( {LA(1) == COMMA}?=> COMMA name )* RPAREN )?
+      KEY_AS l=LPAREN select_statement r=RPAREN
+      -> ^(SUBQUERY $l ^(NAME select_statement) $r ^(ALIAS $n))
     ;
 
 select_statement_one
@@ -656,7 +673,7 @@ options { memoize = true; }
         { if (MY_LIVE) hasFrom = 1; }
       )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
-      ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && MY_TRY_(LimitClause)}?=> limit_clause )?
+      ( {LA(1) == KEY_LIMIT && (LA(2) == INTEGER || LA(2) == IDENT) && MY_TRY_(LimitClause)}?=> limit_clause )?
       // Without FROM the error stays pending: the PROCEDURE clause matches its keyword, then reports it.
       // A trial sets no hasFrom, so there any PROCEDURE fails the trial at once.
       ( {LA(1) == KEY_PROCEDURE}?=> { if (!hasFrom) MY_PENDING_PREDICATE("hasFrom"); } {MY_LIVE || hasFrom}?
@@ -827,11 +844,13 @@ index_hint
     }
 
 index_hint_for
-    : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN ( {LA(1) == IDENT}?=> index_list )? RPAREN
+    : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN
+      ( {LA(1) == IDENT || LA(1) == RESERVED}?=> index_list )? RPAREN
     ;
 
+// PRIMARY is a reserved word.
 index_list
-    : IDENT ( COMMA IDENT )*
+    : ( IDENT | RESERVED ) ( COMMA ( IDENT | RESERVED ) )*
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -911,15 +930,20 @@ options { memoize = true; }
 // ---------------------------------------------------------------------------------------------------
 // LIMIT, PROCEDURE, INTO and the locking clauses.
 
+// A count: an integer, or in a stored program a parameter or local variable.
+limit_count
+    : INTEGER | IDENT
+    ;
+
 // The row count comes first whichever form was written; an error before the end leaves no tree.
 limit_clause
 options { memoize = true; }
 @init { int complete = 0; }
     : ( options {k = 1;} :
-        {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=INTEGER! COMMA! INTEGER
-        { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, ADAPTOR->create(ADAPTOR, $o)); }
-      | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ INTEGER KEY_OFFSET! INTEGER { complete = 1; }
-      | {myLimitForm(PARSER) == 3}?=> KEY_LIMIT^ INTEGER { complete = 1; }
+        {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=limit_count! COMMA! limit_count
+        { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, $o.tree); }
+      | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ limit_count KEY_OFFSET! limit_count { complete = 1; }
+      | {myLimitForm(PARSER) == 3}?=> KEY_LIMIT^ limit_count { complete = 1; }
       )
       {MY_IN(LIMIT_FOLLOW, LA(1))}?
     ;
@@ -1056,8 +1080,8 @@ expr_oper_list returns [int juxtaposed]
 options { memoize = true; }
 @init { int hadOper = 0; $juxtaposed = 0; }
     : expr_elem
-      ( {(MY_IN(OPERATOR, LA(1)) || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && MY_TRY_(OperStep)}?=>
-        ( {MY_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+      ( {(MY_OPER_AHEAD() || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && MY_TRY_(OperStep)}?=>
+        ( {MY_OPER_AHEAD()}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
             if (MY_LIVE) {
@@ -1079,9 +1103,11 @@ options { memoize = true; }
       { if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
     ;
 
+// := leaves its EQUAL only.
 expr_oper
     : EQUAL | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR
     | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
+    | COLON! EQUAL
     ;
 
 expr_elem
@@ -1109,6 +1135,7 @@ options { memoize = true; }
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_INTEGER}?=> INTEGER
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_FLOAT}?=> FLOAT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_BITS}?=> ( HEX_STRING | BINARY_STRING )
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_NOT}?=> KEY_NOT
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_OR}?=> KEY_OR
     | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_DEFAULT}?=> KEY_DEFAULT
@@ -1158,6 +1185,9 @@ options { memoize = true; }
       -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
     | {LA(1) == RESERVED}?=> RESERVED func_param ( {myWordAt(PARSER, 1, "OVER") && (LA(2) == LPAREN || LA(2) == IDENT)}?=> window_over )?
       -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    // LEFT and RIGHT are join words, REPLACE a statement's, and each a string function too.
+    | {LA(1) == KEY_LEFT || LA(1) == KEY_RIGHT || LA(1) == KEY_REPLACE}?=> ( w=KEY_LEFT | w=KEY_RIGHT | w=KEY_REPLACE ) func_param
+      -> ^(FUNCTION ^(NAME $w) PARENT) func_param
     ;
 
 // A window function's OVER (...) or OVER name is read and left out of the tree.
@@ -1179,7 +1209,11 @@ balanced_parens
 func_param
     : LPAREN
       ( {LA(1) == KEY_DISTINCT || (LA(1) == KEY_ALL && LA(2) != LPAREN)}?=> ( KEY_DISTINCT | KEY_ALL ) )?
+      // TRIM's BOTH, LEADING or TRAILING.
+      ( {myTrimSpecAhead(PARSER)}?=> RESERVED! )?
       ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )?
+      // The FROM and FOR parts of TRIM, SUBSTRING and EXTRACT are read and leave no node.
+      ( {(LA(1) == KEY_FROM || LA(1) == KEY_FOR) && MY_IN(EXPR_START, LA(2))}?=> ( KEY_FROM! | KEY_FOR! ) expr_list! )*
       ( {LA(1) == KEY_ORDER && LA(2) == KEY_BY}?=> func_order )?
       ( {mySeparatorAhead(PARSER)}?=> RESERVED! STRING! )?
       ( {LA(1) == KEY_AS || LA(1) == KEY_USING}?=> cast_target )?

@@ -24,7 +24,8 @@ constexpr int kIdentifiers[] = {
 constexpr int kExprStarts[] = {
     KEY_ALL, KEY_IN, KEY_EXISTS, KEY_IF, KEY_CASE, KEY_OR, KEY_NOT, KEY_DEFAULT, KEY_FUNCTION, LPAREN,
     RESERVED, IDENT, KEY_BEGIN, KEY_END, KEY_ELSEIF, KEY_REPEAT, KEY_UNTIL, KEY_WHILE, KEY_DO, INTEGER,
-    STRING, VARIABLE, ASTERISK, PLUS, MINUS, EXCLAMATION, BIT_NOT, FLOAT};
+    STRING, VARIABLE, ASTERISK, PLUS, MINUS, EXCLAMATION, BIT_NOT, FLOAT, HEX_STRING, BINARY_STRING,
+    KEY_LEFT, KEY_RIGHT, KEY_REPLACE};
 constexpr int kSelectOptions[] = {
     KEY_STRAIGHT_JOIN, KEY_ALL, KEY_DISTINCT, KEY_DISTINCTROW, KEY_HIGH_PRIORITY, KEY_SQL_SMALL_RESULT,
     KEY_SQL_BIG_RESULT, KEY_SQL_BUFFER_RESULT, KEY_SQL_CACHE, KEY_SQL_NO_CACHE, KEY_SQL_CALC_FOUND_ROWS};
@@ -43,8 +44,8 @@ constexpr int kJoinFollow[] = {
 constexpr int kTableElemFollow[] = {
     KEY_UNION, KEY_ON, KEY_USING, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
     KEY_INTO, KEY_FOR, KEY_LOCK, KEY_WITH, KEY_SET, COMMA, RPAREN, SEMICOLON, kEndOfInput};
-constexpr int kHintFollow[] = {
-    KEY_USE, KEY_IGNORE, KEY_FORCE, KEY_UNION, KEY_WHERE, COMMA, RPAREN, SEMICOLON, kEndOfInput};
+// Another hint, or what may follow the table element the hints belong to.
+constexpr int kHintFollow[] = {KEY_USE, KEY_IGNORE, KEY_FORCE};
 // The clauses that may follow one another in a query block, in their order, and what may end a block.
 constexpr int kClauseTail[] = {
     KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION,
@@ -351,7 +352,8 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
     case MY_TABLE_ELEM_FOLLOW:
         return kgsMember(kJoinWords, type) || kgsMember(kTableElemFollow, type);
     case MY_HINT_FOLLOW:
-        return kgsMember(kJoinWords, type) || kgsMember(kHintFollow, type);
+        return kgsMember(kJoinWords, type) || kgsMember(kHintFollow, type) ||
+               kgsMember(kTableElemFollow, type);
     case MY_WHERE_FOLLOW:
         return followsClause(KEY_WHERE, type);
     case MY_GROUP_FOLLOW:
@@ -410,6 +412,8 @@ enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *
         return MY_STMT_DO;
     case KEY_SELECT:
         return MY_STMT_SELECT;
+    case KEY_WITH:
+        return la(parser, 2) == IDENT ? MY_STMT_SELECT : MY_STMT_OTHER;
     case LPAREN:
         return myQueryAhead(parser, run, 1) ? MY_STMT_SELECT : MY_STMT_OTHER;
     default:
@@ -469,6 +473,13 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
         return MY_ELEM_VARIABLE;
     case STRING:
         return MY_ELEM_STRINGS;
+    case HEX_STRING:
+    case BINARY_STRING:
+        return MY_ELEM_BITS;
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_REPLACE:
+        return la(parser, 2) == LPAREN ? MY_ELEM_CALL : MY_ELEM_NONE;
     case INTEGER:
         return MY_ELEM_INTEGER;
     case FLOAT:
@@ -501,7 +512,7 @@ int myGroupSuffixAhead(pANTLR3_PARSER parser)
 
 int myLimitForm(pANTLR3_PARSER parser)
 {
-    if (la(parser, 1) != KEY_LIMIT || la(parser, 2) != INTEGER)
+    if (la(parser, 1) != KEY_LIMIT || (la(parser, 2) != INTEGER && la(parser, 2) != IDENT))
         return 0;
     if (la(parser, 3) == COMMA)
         return 1;
@@ -555,6 +566,14 @@ int mySeparatorAhead(pANTLR3_PARSER parser)
     return la(parser, 1) == RESERVED && la(parser, 2) == STRING && myWordAt(parser, 1, "SEPARATOR");
 }
 
+int myTrimSpecAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == RESERVED &&
+           (myWordAt(parser, 1, "BOTH") || myWordAt(parser, 1, "LEADING") ||
+            myWordAt(parser, 1, "TRAILING")) &&
+           (la(parser, 2) == KEY_FROM || myIs(MY_EXPR_START, la(parser, 2)));
+}
+
 int myIntoTargetAhead(pANTLR3_PARSER parser)
 {
     // A local variable is a name that a comma, FROM or the statement's end follows.
@@ -575,7 +594,7 @@ int myLockShareAhead(pANTLR3_PARSER parser)
 
 int myQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
-    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, 0);
+    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
 }
 
 enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)
@@ -586,7 +605,8 @@ enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)
         return MY_COLUMN_STAR;
     if (last == IDENT)
         return kgsMember(kColumnFollow, la(parser, k + 1)) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
-    return kgsMember(kIdentifiers, last) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
+    // A keyword that names a function before its parenthesis (REPEAT) is a call.
+    return kgsMember(kIdentifiers, last) && la(parser, k + 1) != LPAREN ? MY_COLUMN_NAME : MY_COLUMN_NONE;
 }
 
 int myQueryOrSelectAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run)
@@ -609,6 +629,11 @@ enum MyDeleteForm myDeleteForm(pANTLR3_PARSER parser)
     const ANTLR3_UINT32 after = la(parser, k + 1);
     if (after == COMMA || after == KEY_USING)
         return MY_DELETE_FROM_USING;
+    // The one table may have an alias, with or without AS.
+    const ANTLR3_INT32 alias = after == KEY_AS ? k + 2 : k + 1;
+    if ((after == KEY_AS || after == IDENT) && la(parser, alias) == IDENT &&
+        kgsMember(kDeleteSingleFollow, la(parser, alias + 1)))
+        return MY_DELETE_SINGLE;
     return kgsMember(kDeleteSingleFollow, after) ? MY_DELETE_SINGLE : MY_DELETE_NONE;
 }
 

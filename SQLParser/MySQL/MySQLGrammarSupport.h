@@ -77,6 +77,8 @@ int myWordAt(pANTLR3_PARSER parser, int k, const char *word);
 
 // Whether GROUP_CONCAT's SEPARATOR and its string follow: they end the argument before them.
 int mySeparatorAhead(pANTLR3_PARSER parser);
+// Whether TRIM's BOTH, LEADING or TRAILING stands first in an argument list.
+int myTrimSpecAhead(pANTLR3_PARSER parser);
 
 // Whether the token matched last is one of the words ("A|B"), in any letter case.
 int myLastWordIn(pANTLR3_PARSER parser, const char *words);
@@ -123,6 +125,7 @@ enum MyElemForm {
     MY_ELEM_STRINGS,
     MY_ELEM_INTEGER,
     MY_ELEM_FLOAT,
+    MY_ELEM_BITS, // x'..' and b'..' literals
     MY_ELEM_NOT,
     MY_ELEM_OR,
     MY_ELEM_DEFAULT,

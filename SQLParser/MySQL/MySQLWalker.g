@@ -355,10 +355,40 @@ select_statement[CodeUnit *holder] returns [SelectStmt *stmt]
             $stmt = walkers::made(WALK, new SelectStmt($c, holder, true));
             myw::setScopeRange(WALK, $stmt, $s);
         }
+        with_clause[$stmt]?
         ( (COLLECTED_SELECT_STATEMENT)=> n=select_statement[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $n.stmt)); }
         | (SELECT_STATEMENT)=> b=select_statement_one[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $b.stmt)); }
         )*
       )
+    ;
+
+// Each WITH query is a FROM object of the whole query under its name.
+with_clause[SelectStmt *stmt]
+    : ^(KEY_WITH ( w=with_query[stmt] { if ($w.query) stmt->addFromObject(walkers::claim(WALK, $w.query)); } )+)
+    ;
+
+// The scope covers the query's parentheses and carries its name.
+with_query[SelectStmt *stmt] returns [SelectStmt *query]
+@init {
+    $query = NULL;
+    SelectStmt *sub = NULL;
+    CodeUnit *queryName = NULL;
+    uint64_t begin = 0;
+    uint64_t end = ~uint64_t{0};
+}
+    : ^(SUBQUERY l=LPAREN { begin = walkers::startOf($l); }
+        ^(NAME s=select_statement[stmt] { sub = $s.stmt; })
+        r=RPAREN { end = walkers::stopOf($r); }
+        ^(ALIAS n=name { queryName = $n.unit; })
+      )
+      {
+          if (sub) {
+              walkers::giveAlias(WALK, sub, queryName);
+              sub->beginPos = begin;
+              sub->endPos = end;
+              $query = sub;
+          }
+      }
     ;
 
 // WHERE, GROUP BY and HAVING come only after a FROM clause; an INTO right after the select list is
@@ -518,10 +548,15 @@ table_ref[CodeUnit *holder] returns [CodeUnit *unit]
         ^(INDEX_HINT index_hint*)
       )
       {
-          $unit = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),
-                                                    walkers::claimList(WALK, parents),
-                                                    walkers::claim(WALK, tableAlias)));
-          parents = NULL;
+          // A bare name of an enclosing WITH query is that query, already a FROM object: no table.
+          if (!parents && !tableAlias && walkers::namesWithQuery(holder, tableName, ConnTypeMySQL)) {
+              walkers::release(WALK, tableName);
+          } else {
+              $unit = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),
+                                                        walkers::claimList(WALK, parents),
+                                                        walkers::claim(WALK, tableAlias)));
+              parents = NULL;
+          }
       }
     | ^(t=TABLE ^(NAME d=KEY_DUAL) PARENT ALIAS)
       { $unit = walkers::made(WALK, new TableInfo($t, holder, new CodeUnit($d), NULL, NULL)); }
@@ -621,9 +656,13 @@ order_by_clause[SelectStmt *stmt]
 // LIMIT, PROCEDURE, INTO and locking: only the PROCEDURE call reaches the model.
 
 limit_clause
-    : ^(KEY_LIMIT INTEGER INTEGER)
-    | ^(KEY_LIMIT INTEGER)
+    : ^(KEY_LIMIT limit_count limit_count)
+    | ^(KEY_LIMIT limit_count)
     | KEY_LIMIT
+    ;
+
+limit_count
+    : INTEGER | IDENT
     ;
 
 proc_clause[SelectStmt *stmt]
@@ -761,7 +800,7 @@ options { memoize = true; }
     | p=parent { walkers::releaseList(WALK, $p.units); }
     | VARIABLE
     | ( (STRING)=> t=STRING { lastString = $t; } )+ { $nameUnit = walkers::unitFor(WALK, lastString); }
-    | INTEGER | FLOAT | KEY_NOT | KEY_OR | KEY_DEFAULT
+    | INTEGER | FLOAT | HEX_STRING | BINARY_STRING | KEY_NOT | KEY_OR | KEY_DEFAULT
     | ( (RESERVED)=> RESERVED )+
     | ASTERISK
     ;
@@ -796,7 +835,7 @@ func_ref[CodeUnit *holder] returns [ExprInfo *info]
 @init { $info = NULL; }
     : ^(FUNCTION ^(NAME name) ^(PARENT ( p=parent { walkers::releaseList(WALK, $p.units); } )?))
       f=func_param[holder] { $info = $f.info; }
-    | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $info = $f.info; }
+    | ^(FUNCTION ^(NAME ( RESERVED | KEY_LEFT | KEY_RIGHT | KEY_REPLACE )) PARENT) f=func_param[holder] { $info = $f.info; }
     ;
 
 // The ORDER BY expressions of GROUP_CONCAT join the arguments' scope.

@@ -25,6 +25,9 @@ options {
 #define PG_LIVE (BACKTRACKING == 0)
 // No failed predicate is pending: the statement heads build their root only then.
 #define PG_OK (!HASEXCEPTION())
+// What may follow a clause: its follow set, or the ON CONFLICT that ends an INSERT's query.
+#define PG_FOLLOWS(tokenClass)                                                                             \
+    (PG_IN(tokenClass, LA(1)) || (LA(1) == KEY_ON && pgWordAt(PARSER, 2, "CONFLICT")))
 }
 
 @parser::context {
@@ -106,13 +109,13 @@ static void attemptBlock(void *c)
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     PG_STEP(ctx->compound_statement(ctx));
 }
-// Any number of opening parentheses, then SELECT or WITH.
+// Any number of opening parentheses, then SELECT, WITH or VALUES rows.
 static void attemptQueryStart(void *c)
 {
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     while (LA(1) == LPAREN)
         CONSUME();
-    if (LA(1) != KEY_SELECT && LA(1) != KEY_WITH) {
+    if (LA(1) != KEY_SELECT && LA(1) != KEY_WITH && !pgValuesAt(PARSER, 1)) {
         FAILEDFLAG = ANTLR3_TRUE;
         return;
     }
@@ -504,7 +507,7 @@ options { memoize = true; }
       // A cursor declared by the SQL command ends its statement; in a block, BEGIN follows the section.
       | {LA(1) == KEY_DECLARE && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=> declare_cursor_statement
       | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
-      | {PG_IN(QUERY_START, LA(1)) && PG_TRY_(QueryStart)}?=> select_statement
+      | {(PG_IN(QUERY_START, LA(1)) || pgValuesAt(PARSER, 1)) && PG_TRY_(QueryStart)}?=> select_statement
       | {LA(1) == KEY_CREATE && PG_TRY_(CreateTable)}?=> create_table_statement
       | {LA(1) == KEY_CREATE && PG_TRY_(Create)}?=>
         ( options {k = 1;} :
@@ -1083,6 +1086,13 @@ options { memoize = true; }
       ( {LA(1) == KEY_FOR && LA(2) == IDENT}?=> for_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
            group_by_clause? having_clause? window_clause? order_by_clause? limit_clause? for_clause?)
+    // VALUES rows: a query whose VALUES is its bare select list (retyped once read); the rows leave no node.
+    | {pgValuesAt(PARSER, 1)}?=> { if (PG_LIVE) begin = kgsNextStart(PARSER); }
+      v=IDENT { if (PG_LIVE) $v->setType($v, KEY_SELECT); }
+      LPAREN expr_list RPAREN ( {LA(1) == COMMA}?=> COMMA LPAREN expr_list RPAREN )*
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {pgLimitAhead(PARSER) && PG_TRY_(LimitClause)}?=> limit_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} $v order_by_clause? limit_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_BLOCK);
@@ -1107,7 +1117,7 @@ union_opt
 options { memoize = true; }
     : ( KEY_UNION | KEY_INTERSECT | KEY_EXCEPT )
       ( {LA(1) == KEY_ALL}?=> KEY_ALL
-      | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> { }
+      | {LA(1) == KEY_SELECT || LA(1) == LPAREN || pgValuesAt(PARSER, 1)}?=> { }
       )
     ;
 
@@ -1147,7 +1157,7 @@ window_clause
 options { memoize = true; }
     : {pgVersionAtLeast(PARSER, 80400)}? KEY_WINDOW^ identifier KEY_AS! window_def
       ( {LA(1) == COMMA}?=> COMMA! identifier KEY_AS! window_def )*
-      {PG_IN(WINDOW_FOLLOW, LA(1))}?
+      {PG_FOLLOWS(WINDOW_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_WINDOW);
@@ -1161,7 +1171,7 @@ options { memoize = true; }
         {LA(1) == KEY_LIMIT}?=> KEY_LIMIT^ limit_count ( {LA(1) == KEY_OFFSET}?=> KEY_OFFSET limit_count )?
       | {LA(1) == KEY_OFFSET}?=> KEY_OFFSET^ limit_count ( {LA(1) == KEY_LIMIT}?=> KEY_LIMIT limit_count )?
       )
-      {PG_IN(LIMIT_FOLLOW, LA(1))}?
+      {PG_FOLLOWS(LIMIT_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_LIMIT);
@@ -1211,7 +1221,7 @@ options { memoize = true; }
     : from_elem
       ( {pgJoinAhead(PARSER)}?=> from_join_type^ from_elem
         ( {LA(1) == KEY_ON || LA(1) == KEY_USING}?=> join_condition )?
-        {pgJoinAhead(PARSER) || PG_IN(JOIN_FOLLOW, LA(1))}?
+        {pgJoinAhead(PARSER) || PG_FOLLOWS(JOIN_FOLLOW)}?
       )*
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -1248,14 +1258,16 @@ from_elem
 options { memoize = true; }
 @init { PG_DEPTH_GUARD(); }
     : ( options {k = 1;} :
-        {LA(1) == RESERVED || pgCallAhead(PARSER)}?=> func_ref! ( {LA(1) == KEY_AS}?=> KEY_AS! )?
+        {LA(1) == RESERVED || pgCallAhead(PARSER)}?=> func_ref!
+        ( {LA(1) == KEY_WITH && pgWordAt(PARSER, 2, "ORDINALITY")}?=> KEY_WITH! IDENT! )?
+        ( {LA(1) == KEY_AS}?=> KEY_AS! )?
         ( options {k = 1;} :
           {(PG_IN(IDENTIFIER, LA(1)) && LA(1) != KEY_WITH) || (LA(1) == KEY_WITH && PG_TRY_(Identifier))}?=>
           identifier!
         )?
         { pgSkipAliasList(PARSER); }
       | {(PG_IN(IDENTIFIER, LA(1)) || LA(1) == KEY_ONLY) && PG_TRY_(TableRef)}?=> table_ref
-      | {LA(1) == LPAREN && PG_TRY_(ParenFromList)}?=> LPAREN from_comma RPAREN
+      | {LA(1) == LPAREN && !pgValuesAt(PARSER, 2) && PG_TRY_(ParenFromList)}?=> LPAREN from_comma RPAREN
         ( options {k = 1;} : {PG_ALIAS_AHEAD()}?=> alias )?
       | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
       | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
@@ -1273,7 +1285,7 @@ join_condition
       | {LA(1) == KEY_USING && PG_TRY_(UsingColumn)}?=>
         KEY_USING^ LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
       )
-      {pgJoinAhead(PARSER) || PG_IN(JOIN_FOLLOW, LA(1))}?
+      {pgJoinAhead(PARSER) || PG_FOLLOWS(JOIN_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_FROM);
@@ -1287,7 +1299,13 @@ options { memoize = true; }
       | {PG_IN(IDENTIFIER, LA(1))}?=> ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
         ( {LA(1) == ASTERISK}?=> ASTERISK )?
       )
-      ( options {k = 1;} : {PG_ALIAS_AHEAD() && !pgFullJoinAhead(PARSER)}?=> alias )?
+      ( options {k = 1;} :
+        {!pgWordAt(PARSER, 1, "TABLESAMPLE") && PG_ALIAS_AHEAD() && !pgFullJoinAhead(PARSER)}?=> alias
+      )?
+      // TABLESAMPLE method (arguments) [REPEATABLE (seed)] leaves no node.
+      ( {pgWordAt(PARSER, 1, "TABLESAMPLE") && PG_IN(IDENTIFIER, LA(2))}?=> IDENT identifier LPAREN expr_list RPAREN
+        ( {pgWordAt(PARSER, 1, "REPEATABLE") && LA(2) == LPAREN}?=> IDENT LPAREN expr RPAREN )?
+      )?
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     ;
 
@@ -1296,7 +1314,7 @@ options { memoize = true; }
 
 where_clause
 options { memoize = true; }
-    : KEY_WHERE^ expr {PG_IN(WHERE_FOLLOW, LA(1))}?
+    : KEY_WHERE^ expr {PG_FOLLOWS(WHERE_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_WHERE);
@@ -1304,7 +1322,7 @@ options { memoize = true; }
 
 group_by_clause
 options { memoize = true; }
-    : KEY_GROUP^ KEY_BY! expr_list {PG_IN(GROUP_FOLLOW, LA(1))}?
+    : KEY_GROUP^ KEY_BY! expr_list {PG_FOLLOWS(GROUP_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_GROUP);
@@ -1314,7 +1332,7 @@ options { memoize = true; }
 
 having_clause
 options { memoize = true; }
-    : KEY_HAVING^ expr {PG_IN(HAVING_FOLLOW, LA(1))}?
+    : KEY_HAVING^ expr {PG_FOLLOWS(HAVING_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_HAVING);
@@ -1326,7 +1344,7 @@ options { memoize = true; }
 
 order_by_clause
 options { memoize = true; }
-    : KEY_ORDER^ KEY_BY! expr_order_list {PG_IN(ORDER_FOLLOW, LA(1))}?
+    : KEY_ORDER^ KEY_BY! expr_order_list {PG_FOLLOWS(ORDER_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_ORDER);
@@ -1382,7 +1400,7 @@ options { memoize = true; }
       | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
       | {PG_IN(EXPR_REF_START, LA(1))}?=> expr_ref
       )
-      {PG_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+      {PG_FOLLOWS(SELECT_EXPR_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         pgRecoverPass(PARSER, PG_STOP_ITEM);
@@ -1400,7 +1418,7 @@ options { memoize = true; }
 
 subquery_ref
 options { memoize = true; }
-    : LPAREN select_statement RPAREN ( {PG_ALIAS_AHEAD()}?=> alias )?
+    : LPAREN select_statement RPAREN ( options {k = 1;} : {PG_ALIAS_AHEAD()}?=> alias )?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
     ;
 
@@ -1494,6 +1512,8 @@ options { memoize = true; }
       | {LA(1) == IDENT}?=> IDENT
       )
       LPAREN select_statement RPAREN -> select_statement
+    // ALL (array): the parenthesised expression as any other, ALL leaves no node.
+    | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_QUANTIFIED_ARRAY}?=> KEY_ALL! LPAREN expr_list RPAREN
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_IN_QUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN
       -> select_statement
     | {pgElemForm(PARSER, &ctx->queryRun, ctx->caseEnds) == PG_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN

@@ -727,9 +727,56 @@ int pgCallAhead(pANTLR3_PARSER parser)
     return callHeadAhead(parser);
 }
 
+int pgValuesAt(pANTLR3_PARSER parser, int k)
+{
+    return la(parser, k + 1) == LPAREN && pgWordAt(parser, k, "VALUES");
+}
+
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
-    return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
+    if (kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH))
+        return 1;
+    if (la(parser, k) != LPAREN)
+        return 0;
+    // VALUES is a word: the run of parentheses is read again for it, and remembered when it opens one.
+    TokensAhead ahead(parser, k);
+    int at = k;
+    while (ahead.type() == LPAREN) {
+        ahead.next();
+        ++at;
+    }
+    if (ahead.type() != IDENT || !pgValuesAt(parser, at))
+        return 0;
+    run->query = 1;
+    return 1;
+}
+
+// Whether the parenthesis at k holds one expression: no comma outside inner parentheses, not empty.
+static bool oneParenthesisedExpression(pANTLR3_PARSER parser, int k)
+{
+    TokensAhead ahead(parser, k + 1);
+    if (ahead.type() == RPAREN)
+        return false;
+    for (int depth = 0;; ahead.next()) {
+        switch (ahead.type()) {
+        case LPAREN:
+            ++depth;
+            break;
+        case RPAREN:
+            if (depth-- == 0)
+                return true;
+            break;
+        case COMMA:
+            if (depth == 0)
+                return false;
+            break;
+        case SEMICOLON:
+        case kEof:
+            return false;
+        default:
+            break;
+        }
+    }
 }
 
 void pgPerformAsSelect(pANTLR3_PARSER parser)
@@ -776,7 +823,10 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
             return PG_ELEM_NONE;
         return pgQueryAhead(parser, run, 2) ? PG_ELEM_IN_QUERY : PG_ELEM_IN_LIST;
     case KEY_ALL:
-        return pgQueryAhead(parser, run, 2) ? PG_ELEM_QUANTIFIED_QUERY : PG_ELEM_NONE;
+        if (pgQueryAhead(parser, run, 2))
+            return PG_ELEM_QUANTIFIED_QUERY;
+        return la(parser, 2) == LPAREN && oneParenthesisedExpression(parser, 2) ? PG_ELEM_QUANTIFIED_ARRAY
+                                                                                : PG_ELEM_NONE;
     case RESERVED:
         return callHeadAhead(parser) ? PG_ELEM_CALL : PG_ELEM_RESERVED;
     case KEY_CASE:

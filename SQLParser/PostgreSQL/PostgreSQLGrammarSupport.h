@@ -119,6 +119,8 @@ enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser);
 
 // Whether the next tokens open a query: one or more LPAREN from LA(k), then SELECT or WITH.
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
+// Whether VALUES and its first row's parenthesis stand at k: rows of values, a query.
+int pgValuesAt(pANTLR3_PARSER parser, int k);
 // PL/pgSQL's PERFORM query: its word becomes the SELECT the query leaves out, so that the statement reads
 // as a plain query.
 void pgPerformAsSelect(pANTLR3_PARSER parser);
@@ -135,6 +137,7 @@ enum PgElemForm {
     PG_ELEM_QUERY,
     PG_ELEM_PAREN,
     PG_ELEM_QUANTIFIED_QUERY, // [NOT] EXISTS, ALL, ANY or SOME before a parenthesised query
+    PG_ELEM_QUANTIFIED_ARRAY, // ALL before one parenthesised expression (an array)
     PG_ELEM_IN_QUERY,
     PG_ELEM_IN_LIST,
     PG_ELEM_CALL,

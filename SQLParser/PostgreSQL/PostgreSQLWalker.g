@@ -111,7 +111,10 @@ create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *stm
         }
         stored_prog_param[$stmt]?
         ( RETURN_TYPE ( r=SCOPE { returnSpan = $r; } )? )?
-        { $stmt->setReturnType(pgw::spanText(WALK, returnSpan)); }
+        {
+            $stmt->setReturnType(pgw::spanText(WALK, returnSpan));
+            pgw::takeTriggerTables(KPARSER, $stmt);
+        }
         ( ( b=STRING | b=ESCAPE_STRING | b=STRING_DOLLAR ) { pgw::parseBody(WALK, KPARSER, $stmt, $b); } )?
       )
     ;
@@ -622,7 +625,7 @@ table_ref[CodeUnit *holder] returns [CodeUnit *unit]
         ^(ALIAS ( a=alias { tableAlias = $a.unit; } )?)
       )
       {
-          if (LIVE && !parents && !tableAlias && pgw::namesWithQuery(holder, tableName)) {
+          if (LIVE && !parents && !tableAlias && walkers::namesWithQuery(holder, tableName, ConnTypePostgreSQL)) {
               walkers::release(WALK, tableName);
           } else if (LIVE) {
               $unit = walkers::made(WALK, new TableInfo($t, holder, walkers::claim(WALK, tableName),

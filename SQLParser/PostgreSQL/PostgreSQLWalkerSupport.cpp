@@ -1,6 +1,7 @@
 #include "SQLParser/PostgreSQL/PostgreSQLWalkerSupport.h"
 
 #include "Common/PossibleIdent.h"
+#include "SQLParser/PostgreSQL/PostgreSQLTriggerTables.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,29 +61,6 @@ void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, u
     }
 }
 
-bool namesWithQuery(CodeUnit *holder, const CodeUnit *name)
-{
-    const std::unique_ptr<char[]> wanted = dequoted(textOf(name), ConnTypePostgreSQL, false);
-    if (!wanted)
-        return false;
-    for (CodeUnit *unit = holder; unit; unit = unit->getHolder()) {
-        if (!unit->isClassType(ClassTypeSelectStmt) || !static_cast<SelectStmt *>(unit)->isWholeQuery)
-            continue;
-        const std::vector<CodeUnit *> *objects = static_cast<SelectStmt *>(unit)->getFromObjects();
-        if (!objects)
-            continue;
-        for (CodeUnit *object : *objects) {
-            if (!object || !object->isClassType(ClassTypeSelectStmt))
-                continue;
-            const auto *query = static_cast<SelectStmt *>(object);
-            if (mystr_equal_cs(dequoted(query->getAliasText(), ConnTypePostgreSQL, true).get(), wanted.get(),
-                               ConnTypePostgreSQL))
-                return true;
-        }
-    }
-    return false;
-}
-
 const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode)
 {
     return walkers::typedSpanText(ws, scopeNode, SCOPE);
@@ -122,6 +100,18 @@ void parseBody(WalkState *ws, KParser *engine, ParameterCreateStmt *definition, 
         stmt->CodeUnit::setHolder(definition);
         definition->addScope(stmt);
     }
+}
+
+void takeTriggerTables(KParser *engine, ParameterCreateStmt *definition)
+{
+    if (!engine || !definition || engine->getScript().empty() ||
+        !mystr_equal(definition->getReturnType(), "trigger"))
+        return;
+    const std::unique_ptr<char[]> name(dequote(definition->getNameText(), ConnTypePostgreSQL, false));
+    const std::unique_ptr<char[]> schema(dequote(definition->getLastParentText(), ConnTypePostgreSQL, false));
+    for (const pgtrigger::TableName &table :
+         pgtrigger::TablesOfTriggersExecuting(engine->getScript(), schema.get(), name.get()))
+        definition->addRowsTableName(table.qualifier.c_str(), table.name.c_str());
 }
 
 void giveWindowObjects(WalkState *ws, SelectStmt *stmt, WalkUnitList *objects)

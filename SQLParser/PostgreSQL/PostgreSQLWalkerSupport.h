@@ -32,9 +32,6 @@ bool anyUnit(const WalkUnitList &units);
 // tree keeps no parentheses): the opening parenthesis's start and the matching closing one's stop;
 // begin and end stay as they are when no list follows.
 void usingRange(KParser *engine, pANTLR3_BASE_TREE usingNode, uint64_t &begin, uint64_t &end);
-// Whether the name is the name of a WITH query of a query that holds the holder (a FROM object of a
-// whole query's scope, compared as the dialect compares names).
-bool namesWithQuery(CodeUnit *holder, const CodeUnit *name);
 
 // The text a SCOPE node's range covers (walkers::typedSpanText).
 const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode);
@@ -47,6 +44,9 @@ SelectStmt *newStatementScope(WalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *h
 // text, and makes the body's statements the definition's child scopes, held by it (the nested engine
 // keeps owning them).
 void parseBody(WalkState *ws, KParser *engine, ParameterCreateStmt *definition, pANTLR3_BASE_TREE body);
+// A function returning trigger takes, as the tables NEW and OLD are rows of, those of the triggers of
+// the engine's script that execute it.
+void takeTriggerTables(KParser *engine, ParameterCreateStmt *definition);
 // A window definition's objects to the block's window objects, or to a call's argument list; the list
 // goes either way, and objects without a receiver stay the walk's.
 void giveWindowObjects(WalkState *ws, SelectStmt *stmt, WalkUnitList *objects);

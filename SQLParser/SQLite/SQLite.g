@@ -423,6 +423,11 @@ options { memoize = true; }
       ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && SQL_TRY_(LimitClause)}?=> limit_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
            group_by_clause? having_clause? order_by_clause? limit_clause?)
+    // VALUES rows: a query whose VALUES is its bare select list (retyped once read); the rows leave no node.
+    | {LA(1) == KEY_VALUES && LA(2) == LPAREN}?=> { if (SQL_LIVE) begin = kgsNextStart(PARSER); }
+      v=KEY_VALUES { if (SQL_LIVE) $v->setType($v, KEY_SELECT); }
+      LPAREN expr_list RPAREN ( {LA(1) == COMMA}?=> COMMA LPAREN expr_list RPAREN )*
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} $v)
     ;
     catch [pANTLR3_EXCEPTION e] {
         sqlRecoverPass(PARSER, SQL_STOP_MEMBER);
@@ -430,7 +435,7 @@ options { memoize = true; }
     }
 
 union_opt
-    : KEY_UNION ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> )
+    : KEY_UNION ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == KEY_SELECT || LA(1) == LPAREN || LA(1) == KEY_VALUES}?=> )
     | KEY_INTERSECT
     | KEY_EXCEPT
     ;
@@ -751,6 +756,9 @@ options { memoize = true; }
       -> ^(NAME name) ^(PARENT parent?)
     | {sqlElemFormOf(ctx) == SQL_ELEM_QUALIFIERS}?=> parent
     | {sqlElemFormOf(ctx) == SQL_ELEM_VARIABLE}?=> VARIABLE
+    // A parameter is a variable of the tree: its first token retyped once read, its name or number left out.
+    | {sqlElemFormOf(ctx) == SQL_ELEM_PARAMETER}?=> ( p=QUESTION | p=COLON ) { if (SQL_LIVE) $p->setType($p, VARIABLE); }
+      ( {(LA(1) == IDENT || LA(1) == INTEGER) && sqlTouchesPrevious(PARSER)}?=> ( IDENT! | INTEGER! ) )?
     | {sqlElemFormOf(ctx) == SQL_ELEM_STRINGS}?=> STRING
       ( {LA(1) == STRING}?=> STRING { if (SQL_LIVE) $alias_candidate = 1; } )*
     | {sqlElemFormOf(ctx) == SQL_ELEM_INTEGER}?=> INTEGER
@@ -834,9 +842,12 @@ parent
     ;
 
 // Chosen on the first two tokens: AS before anything but a name or a string is an error here.
+// After AS a join keyword is a name too (retyped once read).
 alias
     : KEY_AS!? IDENT
     | KEY_AS!? STRING
+    | KEY_AS! w=( KEY_NATURAL | KEY_LEFT | KEY_RIGHT | KEY_CROSS | KEY_INNER | KEY_OUTER )
+      { if (SQL_LIVE) $w->setType($w, IDENT); }
     ;
 
 identifier

@@ -19,9 +19,9 @@ constexpr int kIdentifiers[] = {
 // Besides the names.
 constexpr int kOtherExprStarts[] = {
     PLUS, MINUS, EXCLAMATION, BIT_NOT, LPAREN, KEY_NOT, KEY_EXISTS, KEY_ALL, KEY_IN, RESERVED, KEY_CASE,
-    VARIABLE, STRING, INTEGER, FLOAT, KEY_OR, ASTERISK};
+    VARIABLE, STRING, INTEGER, FLOAT, KEY_OR, ASTERISK, COLON, QUESTION};
 // What may follow a compound operator that begins the next member of a compound SELECT.
-constexpr int kCompoundMemberStarts[] = {KEY_SELECT, KEY_ALL, LPAREN};
+constexpr int kCompoundMemberStarts[] = {KEY_SELECT, KEY_ALL, LPAREN, KEY_VALUES};
 constexpr int kCompounds[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
 constexpr int kJoinWords[] = {KEY_JOIN, KEY_LEFT, KEY_RIGHT, KEY_INNER, KEY_CROSS, KEY_NATURAL};
 constexpr int kJoinKinds[] = {KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_OUTER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
@@ -87,12 +87,12 @@ bool distinctFromAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
            strcasecmpLT(lt(parser, -1), "IS");
 }
 
-// One or more LPAREN and then KEY_SELECT from LA(k) on. Each level of a nested run asks again: the
-// parser keeps the last run's answer, so a deep run is scanned once.
+// One or more LPAREN and then KEY_SELECT or VALUES rows from LA(k) on. Each level of a nested run asks again:
+// the parser keeps the last run's answer, so a deep run is scanned once.
 bool parenthesisedSelectAhead(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
     auto *ctx = static_cast<pSQLiteParser>(parser->super);
-    return kgsQueryAhead(parser, &ctx->queryRun, k, LPAREN, KEY_SELECT, 0) != 0;
+    return kgsQueryAhead(parser, &ctx->queryRun, k, LPAREN, KEY_SELECT, KEY_VALUES) != 0;
 }
 
 // After IN (at LA(k) on): a sub-query, a list, or otherwise the fallback.
@@ -308,6 +308,13 @@ int sqlIs(enum SqlTokenClass tokenClass, ANTLR3_UINT32 type)
     return 0;
 }
 
+int sqlTouchesPrevious(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN previous = lt(parser, -1);
+    pANTLR3_COMMON_TOKEN next = lt(parser, 1);
+    return previous && next && next->getStartIndex(next) == previous->getStopIndex(previous) + 1;
+}
+
 int sqlChainStops(pANTLR3_PARSER parser, int stops)
 {
     switch (la(parser, 1)) {
@@ -339,6 +346,8 @@ enum SqlStatementKind sqlStatementKind(pANTLR3_PARSER parser)
         return endsStatement(second) ? SQL_STMT_OTHER : SQL_STMT_NONE;
     case KEY_SELECT:
         return SQL_STMT_SELECT;
+    case KEY_VALUES:
+        return second == LPAREN ? SQL_STMT_SELECT : SQL_STMT_NONE;
     case KEY_CREATE:
         return createKind(parser);
     case KEY_INSERT:
@@ -534,6 +543,16 @@ enum SqlElemForm sqlElemForm(pANTLR3_PARSER parser)
         return SQL_ELEM_CASE;
     case VARIABLE:
         return SQL_ELEM_VARIABLE;
+    // Parameters: ?, ?NNN and :name.
+    case QUESTION:
+        return SQL_ELEM_PARAMETER;
+    case COLON: {
+        pANTLR3_COMMON_TOKEN colon = lt(parser, 1);
+        pANTLR3_COMMON_TOKEN name = lt(parser, 2);
+        const bool touching = name && name->getStartIndex(name) == colon->getStopIndex(colon) + 1;
+        return touching && (la(parser, 2) == IDENT || la(parser, 2) == INTEGER) ? SQL_ELEM_PARAMETER
+                                                                                : SQL_ELEM_NONE;
+    }
     case STRING:
         return SQL_ELEM_STRINGS;
     case INTEGER:

@@ -48,6 +48,8 @@ enum SqlChainStop {
     SQL_STOP_BEGIN = 4      // BEGIN after a trigger's WHEN condition
 };
 int sqlChainStops(pANTLR3_PARSER parser, int stops);
+// Whether the next token begins right where the last one taken ends.
+int sqlTouchesPrevious(pANTLR3_PARSER parser);
 
 // The statement kind the first tokens choose; NONE where no alternative is viable (the end of the
 // input, CREATE before a word that begins no table, view or trigger, and the like).
@@ -127,6 +129,7 @@ enum SqlElemForm {
     SQL_ELEM_NAME,
     SQL_ELEM_QUALIFIERS,
     SQL_ELEM_VARIABLE,
+    SQL_ELEM_PARAMETER,
     SQL_ELEM_STRINGS,
     SQL_ELEM_INTEGER,
     SQL_ELEM_FLOAT,

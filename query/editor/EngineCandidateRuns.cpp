@@ -71,6 +71,8 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int
     if (!memory)
         return std::nullopt;
     const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
+    // Other statements of the text may say what this one's names stand for (a trigger function's table).
+    kparser_set_script(parser, text.constData(), static_cast<unsigned long>(text.size()));
     try {
         kparser_parse_for_offset(parser, memory, offset);
     } catch (const std::exception &) {

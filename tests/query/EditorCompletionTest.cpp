@@ -306,6 +306,10 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
          "CREATE FUNCTION f() AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g() AS $$ SELECT | FROM u $$ "
          "LANGUAGE sql",
          {".u"}},
+        {"NEW in a trigger function, the trigger further down the editor's text",
+         "CREATE FUNCTION f() RETURNS trigger AS $$ BEGIN NEW.| := 1; RETURN NEW; END $$ LANGUAGE plpgsql;\n"
+         "CREATE TRIGGER g BEFORE INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION f();",
+         {"s.t"}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(candidatesAt(kServerTypePostgreSQL, 90600, row.text, qualifiedNameOf), row.names)

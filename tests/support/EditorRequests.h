@@ -2,8 +2,9 @@
 
 // What the SQL editor asks the analysis engine, through the flat kparser_ and ksplitter_ functions only
 // and in the editor's order: split the whole text, take the statement that holds the character before
-// the caret, copy it into the engine's buffer with a NUL after it, parse it and ask at the offset of
-// that character in the statement. Candidates and outlines are read back field by field.
+// the caret, copy it into the engine's buffer with a NUL after it, parse it (the whole text given as its
+// script) and ask at the offset of that character in the statement. Candidates and outlines are read back
+// field by field.
 
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
@@ -82,6 +83,7 @@ inline EditorStatement parseAtCaret(KParser *engine, KSplitter *splitter, std::s
     const SplitStatementRange *range = ksplitter_statement_at_position(splitter, caret - 1);
     if (!range || range->start == range->end)
         return at;
+    kparser_set_script(engine, text.c_str(), text.size());
     return parseRange(engine, text, range->start, range->end, caret);
 }
 

@@ -134,6 +134,30 @@ TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
                       });
 }
 
+// A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
+// alias, and the FROM name that matches it is that query, not a table as well.
+TEST(MySQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
+{
+    const struct
+    {
+        const char *with;
+        const char *derived;
+    } pairs[] = {
+        {"WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", "SELECT w.x| FROM (SELECT x FROM t) w"},
+        {"WITH a AS (SELECT x FROM t), b AS (SELECT y FROM u) SELECT b.| FROM b",
+         "SELECT b.| FROM (SELECT y FROM u) b"},
+        {"CREATE VIEW v AS WITH RECURSIVE w (n) AS (SELECT 1) SELECT | FROM w",
+         "CREATE VIEW v AS SELECT | FROM (SELECT 1) w"},
+    };
+    for (const auto &pair : pairs) {
+        EditorSession with(ConnTypeMySQL, 80000);
+        EditorSession derived(ConnTypeMySQL, 80000);
+        const std::vector<Candidate> expected = derived.complete(pair.derived);
+        EXPECT_FALSE(expected.empty()) << pair.derived;
+        EXPECT_EQ(with.complete(pair.with), expected) << pair.with;
+    }
+}
+
 // In a trigger's body NEW and OLD are rows of the trigger's table, in any letter case and inside the
 // body's own queries; another qualifier is not.
 TEST(MySQLEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)

@@ -288,10 +288,11 @@ TEST(MySQLExpressions, NameOperatorAndExpressionStartSetsHoldExactlyTheirTokens)
         EQUAL, ASTERISK, PLUS,    MINUS,      SOLIDUS,       PERCENT,   BIT_AND,    BIT_OR, BIT_XOR, AND,
         OR,    LESS,     GREATER, LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT};
     const std::vector<ANTLR3_UINT32> exprStarts = {
-        KEY_ALL,     KEY_IN,       KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT,
-        KEY_DEFAULT, KEY_FUNCTION, LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END,
-        KEY_ELSEIF,  KEY_REPEAT,   KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,
-        VARIABLE,    ASTERISK,     PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT};
+        KEY_ALL,     KEY_IN,        KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT,
+        KEY_DEFAULT, KEY_FUNCTION,  LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END,
+        KEY_ELSEIF,  KEY_REPEAT,    KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,
+        VARIABLE,    ASTERISK,      PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT,
+        HEX_STRING,  BINARY_STRING, KEY_LEFT,   KEY_RIGHT, KEY_REPLACE};
     struct Row
     {
         MyTokenClass set;
@@ -301,7 +302,7 @@ TEST(MySQLExpressions, NameOperatorAndExpressionStartSetsHoldExactlyTheirTokens)
     } rows[] = {
         {MY_IDENTIFIER, "names", identifiers, 9},
         {MY_OPERATOR, "operators", operators, 19},
-        {MY_EXPR_START, "expression starts", exprStarts, 28},
+        {MY_EXPR_START, "expression starts", exprStarts, 33},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(row.members.size(), row.count) << row.name;
@@ -321,10 +322,11 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
                                                 KEY_SQL_CALC_FOUND_ROWS};
     std::vector<ANTLR3_UINT32> groupStarts = options;
     groupStarts.insert(groupStarts.end(),
-                       {KEY_IN,       KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT, KEY_DEFAULT,
-                        KEY_FUNCTION, LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END, KEY_ELSEIF,
-                        KEY_REPEAT,   KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,  VARIABLE,
-                        ASTERISK,     PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT});
+                       {KEY_IN,        KEY_EXISTS, KEY_IF,    KEY_CASE,    KEY_OR,    KEY_NOT, KEY_DEFAULT,
+                        KEY_FUNCTION,  LPAREN,     RESERVED,  IDENT,       KEY_BEGIN, KEY_END, KEY_ELSEIF,
+                        KEY_REPEAT,    KEY_UNTIL,  KEY_WHILE, KEY_DO,      INTEGER,   STRING,  VARIABLE,
+                        ASTERISK,      PLUS,       MINUS,     EXCLAMATION, BIT_NOT,   FLOAT,   HEX_STRING,
+                        BINARY_STRING, KEY_LEFT,   KEY_RIGHT, KEY_REPLACE});
     const std::vector<ANTLR3_UINT32> itemFollow = {COMMA,     KEY_FROM,      KEY_ORDER, KEY_LIMIT,
                                                    KEY_UNION, KEY_PROCEDURE, KEY_INTO,  KEY_FOR,
                                                    KEY_LOCK,  KEY_WITH,      RPAREN,    SEMICOLON};
@@ -340,8 +342,8 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
     const std::vector<ANTLR3_UINT32> elemFollow = withJoinWords(
         {KEY_UNION, KEY_ON, KEY_USING, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
          KEY_INTO, KEY_FOR, KEY_LOCK, KEY_WITH, KEY_SET, COMMA, RPAREN, SEMICOLON});
-    const std::vector<ANTLR3_UINT32> hintFollow =
-        withJoinWords({KEY_USE, KEY_IGNORE, KEY_FORCE, KEY_UNION, KEY_WHERE, COMMA, RPAREN, SEMICOLON});
+    std::vector<ANTLR3_UINT32> hintFollow = elemFollow;
+    hintFollow.insert(hintFollow.end(), {KEY_USE, KEY_IGNORE, KEY_FORCE});
     const std::vector<ANTLR3_UINT32> tableStarts = {IDENT,      KEY_FUNCTION, KEY_BEGIN, KEY_END, KEY_ELSEIF,
                                                     KEY_REPEAT, KEY_UNTIL,    KEY_WHILE, KEY_DO,  KEY_DUAL};
     struct Row
@@ -353,12 +355,12 @@ TEST(MySQLQueries, SelectListStartsAndFromClosingChecksHoldExactlyTheirTokens)
         bool endOfInput;
     } rows[] = {
         {MY_SELECT_OPTION, "select options", options, 11, false},
-        {MY_SELECT_GROUP_START, "what begins the list after SELECT", groupStarts, 38, false},
+        {MY_SELECT_GROUP_START, "what begins the list after SELECT", groupStarts, 43, false},
         {MY_SELECT_EXPR_FOLLOW, "what may follow a select item", itemFollow, 12, true},
         {MY_JOIN_WORD, "join keywords", joinWords, 7, false},
         {MY_JOIN_FOLLOW, "what may follow a join", joinFollow, 21, true},
         {MY_TABLE_ELEM_FOLLOW, "what may follow a table element", elemFollow, 24, true},
-        {MY_HINT_FOLLOW, "what may follow an index hint", hintFollow, 15, true},
+        {MY_HINT_FOLLOW, "what may follow an index hint", hintFollow, 27, true},
         {MY_TABLE_START, "what begins a table reference", tableStarts, 10, false},
     };
     for (const Row &row : rows) {

@@ -175,6 +175,49 @@ TEST(PostgreSQLEditorCompletion, QueriesOfPlpgsqlStatements)
     });
 }
 
+// A trigger function's NEW and OLD are rows of the tables of the script's triggers that execute it,
+// wherever those stand in the script; without such a trigger they name nothing.
+TEST(PostgreSQLEditorCompletion, NewAndOldInATriggerFunctionAreRowsOfItsTriggersTables)
+{
+    const std::string f = "CREATE FUNCTION f() RETURNS trigger AS $$ BEGIN ";
+    const std::string end = " END $$ LANGUAGE plpgsql;";
+    const std::string onT = "\nCREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW EXECUTE FUNCTION f();";
+    const std::vector<Candidate> t = {{"", "t", 4, 2}};
+    expectCompletions({
+        {"the trigger after the function, its table qualified",
+         f + "NEW.| := now(); RETURN NEW;" + end +
+             "\nCREATE OR REPLACE TRIGGER g BEFORE UPDATE OF a, b ON s.t FOR EACH ROW EXECUTE FUNCTION f();",
+         {{"s", "t", 4, 2}}},
+        {"the trigger before the function, EXECUTE PROCEDURE, old in an IF",
+         "CREATE CONSTRAINT TRIGGER g AFTER DELETE ON t EXECUTE PROCEDURE public.f();\n"
+         "CREATE OR REPLACE FUNCTION public.f() RETURNS TRIGGER AS $$ BEGIN IF old.| THEN RETURN NULL; END IF;" +
+             end,
+         t},
+        {"NEW in a query of the body, a word typed",
+         f + "SELECT x.a INTO v FROM u x WHERE x.k = NEW.k|; RETURN NEW;" + end + onT, t},
+        {"several triggers on several tables, one table twice, another function's trigger left out",
+         onT + "\nCREATE TRIGGER h AFTER UPDATE ON \"Log Rows\" FOR EACH ROW EXECUTE FUNCTION f();\n" +
+             "CREATE TRIGGER k AFTER DELETE ON t FOR EACH ROW EXECUTE FUNCTION f();\n" +
+             "CREATE TRIGGER m AFTER DELETE ON other FOR EACH ROW EXECUTE FUNCTION other_f();\n" + f +
+             "NEW.|" + end,
+         {{"", "t", 4, 2}, {"", "Log Rows", 4, 2}}},
+        {"a trigger of a function of the same name in another schema is not this one's",
+         "CREATE TRIGGER g BEFORE INSERT ON u FOR EACH ROW EXECUTE FUNCTION s2.f();\n"
+         "CREATE TRIGGER h BEFORE INSERT ON t FOR EACH ROW EXECUTE FUNCTION s1.f();\n"
+         "CREATE FUNCTION s1.f() RETURNS trigger AS $$ BEGIN NEW.| END $$ LANGUAGE plpgsql;",
+         t},
+        {"triggers in a comment, a string and another function's body name no table",
+         "-- CREATE TRIGGER g BEFORE INSERT ON c1 FOR EACH ROW EXECUTE FUNCTION f();\n"
+         "/* CREATE TRIGGER g BEFORE INSERT ON c2 /* nested */ EXECUTE FUNCTION f(); */\n"
+         "SELECT 'CREATE TRIGGER g BEFORE INSERT ON c3 EXECUTE FUNCTION f()';\n"
+         "DO $x$ BEGIN EXECUTE 'x'; END $x$; CREATE FUNCTION e() RETURNS int AS $$ SELECT 1; "
+         "CREATE TRIGGER g BEFORE INSERT ON c4 EXECUTE FUNCTION f(); $$ LANGUAGE sql;\n" +
+             f + "NEW.|" + end + onT,
+         t},
+        {"no trigger executes the function", f + "NEW.|" + end, {{"", "", 0, 2}}},
+    });
+}
+
 // A letter typed in a function body begins a name in scope: the body's variables and the function's
 // parameters come with the query's tables, whether the editor passes the word or not.
 TEST(PostgreSQLEditorCompletion, AWordTypedInABodyOffersItsVariables)

@@ -40,6 +40,12 @@ bool isStoredProgram(int32_t mask)
     }
 }
 
+struct ForgetScript
+{
+    KParser *engine;
+    ~ForgetScript() { engine->setScript({}); }
+};
+
 } // namespace
 
 KParser *kparser_create(int dialect)
@@ -63,14 +69,27 @@ char *kparser_alloc_sql_memory(KParser *engine, unsigned long size)
     return engine ? engine->allocSQLMemory(size) : nullptr;
 }
 
+void kparser_set_script(KParser *engine, const char *text, unsigned long length)
+{
+    if (engine)
+        engine->setScript(text ? std::string_view(text, length) : std::string_view());
+}
+
 bool kparser_parse(KParser *engine, const char *text)
 {
-    return engine && text && engine->parse(text);
+    if (!engine)
+        return false;
+    // The script is the next parse's only, however that parse ends.
+    const ForgetScript forget{engine};
+    return text && engine->parse(text);
 }
 
 bool kparser_parse_for_offset(KParser *engine, char *text, unsigned long offset)
 {
-    if (!engine || !text)
+    if (!engine)
+        return false;
+    const ForgetScript forget{engine};
+    if (!text)
         return false;
     if (engine->getConnType() == ConnTypeOracle)
         OracleBlankMembersAwayFrom(text, std::strlen(text), offset);

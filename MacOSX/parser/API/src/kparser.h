@@ -37,6 +37,10 @@ int kparser_get_version(KParser *engine);
 // Resizes the engine's statement buffer to exactly size bytes, keeping its content; null when memory
 // cannot be had (the engine then holds no buffer).
 char *kparser_alloc_sql_memory(KParser *engine, unsigned long size);
+// The whole text the statement of the next parse was taken from (the editor's text): a PostgreSQL
+// trigger function finds its table in the script's CREATE TRIGGER statements that execute it. Read by
+// the next parse only, which must find it alive and unchanged; null forgets it.
+void kparser_set_script(KParser *engine, const char *text, unsigned long length);
 // Parses a NUL-terminated text in place: it must stay alive and unchanged until the next parse or free.
 bool kparser_parse(KParser *engine, const char *text);
 // Parses, in place as kparser_parse does, what the candidates at an offset need: in an Oracle package
