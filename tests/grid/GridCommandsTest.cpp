@@ -764,11 +764,8 @@ TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
         grid()->Post();
         waitWhile([&] { return grid()->isThreadRunning(); });
     }
-    RecordingViewers recording;
-    Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorHex);
-    RecordingViewer *hex = recording.viewers[kEditorHex];
+    RecordedValuePane pane(grid(), kEditorHex);
+    RecordingViewer *hex = pane.viewer(kEditorHex);
     ASSERT_TRUE(hex);
     const struct
     {
@@ -876,11 +873,8 @@ TEST_F(GridCommands, RowsAreWrittenIntoStorageInTheirRawForm)
 TEST_F(GridCommands, RedrawAndReloadEndTheValuePanesEditing)
 {
     loadNames();
-    RecordingViewers recording;
-    Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
-    RecordingViewer *text = recording.viewers[kEditorText];
+    RecordedValuePane pane(grid(), kEditorText);
+    RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     const struct
     {
@@ -995,14 +989,11 @@ TEST_F(GridCommands, FormDateFieldOpensThePickerAndGrowsWithTheGridFont)
 TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
 {
     loadNames();
-    RecordingViewers recording;
-    Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
+    RecordedValuePane pane(grid(), kEditorText);
     grid()->SwitchToFormViewWithAnimation(true);
-    RecordingViewer *text = recording.viewers[kEditorText];
+    RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
-    ASSERT_EQ(editor.getCurrentEditor(), text);
+    ASSERT_EQ(pane.editor.getCurrentEditor(), text);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
 
@@ -1064,12 +1055,9 @@ TEST_F(GridCommands, ReloadInTheFormSelectsTheRowItShowsAndSavesWhatIsTyped)
 TEST_F(GridCommands, TabGoesRoundTheFormsFieldsAndTellsTheValuePane)
 {
     loadNames();
-    RecordingViewers recording;
-    Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
+    RecordedValuePane pane(grid(), kEditorText);
     grid()->SwitchToFormViewWithAnimation(true);
-    RecordingViewer *text = recording.viewers[kEditorText];
+    RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     const QList<QWidget *> controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
@@ -1097,14 +1085,11 @@ TEST_F(GridCommands, TabGoesRoundTheFormsFieldsAndTellsTheValuePane)
 TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)
 {
     loadNames();
-    RecordingViewers recording;
-    Editor editor(grid()->splitview(), grid());
-    grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
+    RecordedValuePane pane(grid(), kEditorText);
     grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 1), QItemSelectionModel::ClearAndSelect |
                                                                          QItemSelectionModel::Rows);
     grid()->SwitchToFormViewWithAnimation(true);
-    RecordingViewer *text = recording.viewers[kEditorText];
+    RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     auto name = [&] { return qobject_cast<QLineEdit *>(grid()->formControls().value(1)); };
     auto typeIntoName = [&] {

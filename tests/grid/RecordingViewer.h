@@ -49,3 +49,17 @@ struct RecordingViewers
     }
     RecordingViewer *viewers[3] = {};
 };
+
+// The value pane beside a grid with recording viewers, the one of a kind shown.
+struct RecordedValuePane
+{
+    template <class Grid> RecordedValuePane(Grid *grid, int kind) : editor(grid->splitview(), grid)
+    {
+        grid->setEditor(&editor);
+        grid->ToggleEditor(kind);
+    }
+    RecordingViewer *viewer(int kind) const { return recording.viewers[kind]; }
+
+    RecordingViewers recording; // before the editor: its viewers are made by the recording factories
+    Editor editor;
+};
