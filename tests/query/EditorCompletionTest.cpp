@@ -9,10 +9,10 @@
 #include "app/MySQLPreferences.h"
 #include "app/PreferencesForm.h"
 #include "model/format/Keywords.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/OwnIcons.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,12 +102,9 @@ TEST(EditorCompletion, TypedLettersListTheDialectsKeywordsInListOrder)
     editor.setSQLLanguage(kServerTypeOracle, 112040);
     editor.show();
     QTest::keyClicks(editor.scintillaView(), "SEL");
-    QElapsedTimer clock;
-    clock.start();
     KorvaneScintillaView *v = editor.scintillaView();
-    while (!v->getGeneralProperty(SB::SCI_AUTOCACTIVE) && clock.elapsed() < 5000)
-        QTest::qWait(20);
-    ASSERT_TRUE(v->getGeneralProperty(SB::SCI_AUTOCACTIVE)) << "the completion timer opened the list";
+    ASSERT_TRUE(RunEventsUntil([v] { return v->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0; }, 5000))
+        << "the completion timer opened the list";
     EXPECT_EQ(v->getGeneralProperty(SB::SCI_AUTOCPOSSTART), 3) << "the list opened at the caret";
 
     const QStringList expected = withPrefix(Keywords::majorKeywordList(3), "SEL") +
@@ -384,14 +381,14 @@ TEST(EditorCompletion, TheListShowsWholeRowsWithAndWithoutPictures)
     editor.setSelectedRange(KorvaneRange{14, 0});
     editor.showAutocompletion("");
     QListWidget *list = nullptr;
-    QElapsedTimer clock;
-    clock.start();
-    while (!list && clock.elapsed() < 5000) {
-        for (QListWidget *shown : editor.scintillaView()->findChildren<QListWidget *>())
-            if (shown->isVisible())
-                list = shown;
-        QTest::qWait(20);
-    }
+    RunEventsUntil(
+        [&] {
+            for (QListWidget *shown : editor.scintillaView()->findChildren<QListWidget *>())
+                if (shown->isVisible())
+                    list = shown;
+            return list != nullptr;
+        },
+        5000);
     ASSERT_TRUE(list) << "the list opened";
     ASSERT_GT(list->count(), 5);
     const int viewport = list->viewport()->height();
