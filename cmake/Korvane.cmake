@@ -359,6 +359,10 @@ function(korvane_add_test name)
         endif()
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # A tenth of the timeout before ctest would kill it, the program prints the running test and its
+    # threads' stacks (tests/support/HangReport.h).
+    math(EXPR deadline "${ARG_TIMEOUT} - ${ARG_TIMEOUT} / 10")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KORVANE_TEST_DEADLINE=${deadline}")
     # Checked after the run: no server a test started outlives it (tests/standins).
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_test_processes)
 endfunction()

@@ -11,7 +11,7 @@ nlohmann-json3-dev
 antlr3 libantlr3c-dev default-jre-headless lemon
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
-openssh-server openssh-client xvfb xauth xdotool
+openssh-server openssh-client xvfb xauth xdotool gdb
 python3 python3-sqlparse python3-sqlglot python3-pglast python3-pyftpdlib python3-dbfread python3-dbf
 libcurl4-openssl-dev openssl
 systemd

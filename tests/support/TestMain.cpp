@@ -1,3 +1,4 @@
+#include "support/HangReport.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -6,5 +7,6 @@ int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
     testing::InitGoogleTest(&argc, argv);
+    korvane::test::WatchForHangs();
     return RUN_ALL_TESTS();
 }

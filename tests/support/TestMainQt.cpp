@@ -1,3 +1,4 @@
+#include "support/HangReport.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    korvane::test::WatchForHangs();
     auto *modals = new UnansweredModals;
     testing::TestEventListeners &listeners = testing::UnitTest::GetInstance()->listeners();
     listeners.Append(modals);
