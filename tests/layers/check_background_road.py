@@ -38,7 +38,6 @@ JOB_START = re.compile(
 # (rule, file) -> why it stays. Rules: "thread", "statement", "wait".
 ALLOWED = {
     # Threads started by hand, each with its own stop flag and hand-back, not yet on the road.
-    ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
     ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
