@@ -639,7 +639,8 @@ TEST_P(GridSavingSlowly, AGridClosedDuringTheSaveBreaksItAndLeavesTheTableAsItWa
     EXPECT_EQ(stored("select count(*) from T"), "5");
 }
 
-INSTANTIATE_TEST_SUITE_P(RowAndBatch, GridSavingSlowly, ::testing::Values(SlowSave{"row", false, "1"}),
+INSTANTIATE_TEST_SUITE_P(RowAndBatch, GridSavingSlowly,
+                         ::testing::Values(SlowSave{"row", false, "1"}, SlowSave{"batch", true, "3"}),
                          [](const ::testing::TestParamInfo<SlowSave> &info) { return info.param.name; });
 
 // An entry with a bound statement runs that statement, whatever text its "sql" holds (the text is
