@@ -72,11 +72,6 @@ bool ShowsLoadInGrid(GridCallbackView::Kind kind)
 
 } // namespace
 
-bool SQLExecuter::isTableDataOwner() const
-{
-    return m_callbackView && m_callbackView->ownerKind() == GridCallbackView::Kind::TableData;
-}
-
 void SQLExecuter::beginLoad()
 {
     m_isGettingResult.store(true);

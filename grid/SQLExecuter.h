@@ -109,7 +109,6 @@ private:
     };
     // A block of rows read into the dataset: the first of a table's load, or one more.
     using BlockRead = std::function<void(const std::shared_ptr<SQLDataset> &, uint64_t total, bool first)>;
-    bool isTableDataOwner() const;
     void beginLoad();
     // The load itself, on the calling thread.
     Loaded load(GridCallbackView *owner, const BlockRead &blockRead, const std::function<bool()> &stopAsked);
