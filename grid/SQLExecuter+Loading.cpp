@@ -7,35 +7,81 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
+#include "platform/Task.h"
 
 #include <QElapsedTimer>
-#include <thread>
+#include <QObject>
+#include <chrono>
+#include <condition_variable>
 
 namespace {
 
 constexpr int32_t kOraRowidFromJoinView = 1445;
 
-} // namespace
+// Blocks a load may have handed over and the grid not yet taken: the loader waits beyond this, so a
+// busy window falls behind by a few blocks at most, never by the whole table.
+constexpr int kBlocksAhead = 4;
 
-bool SQLExecuter::isTableDataOwner() const
+// The blocks on their way to the grid. Each hand-over holds a pass; the pass goes when the grid took
+// the block or the hand-over was dropped, so a stale load never waits for a grid that will not come.
+class BlockGate : public std::enable_shared_from_this<BlockGate>
 {
-    return m_callbackView && m_callbackView->ownerKind() == GridCallbackView::Kind::TableData;
+public:
+    std::shared_ptr<void> pass()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            ++m_unseen;
+        }
+        return std::shared_ptr<void>(nullptr, [gate = shared_from_this()](void *) { gate->taken(); });
+    }
+    // Until at most `most` blocks are on their way, or the load is asked to stop.
+    void waitForRoom(int most, const std::function<bool()> &stopAsked)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        while (m_unseen > most && !stopAsked())
+            m_taken.wait_for(guard, std::chrono::milliseconds(20)); // a stop asked comes without a call
+    }
+
+private:
+    void taken()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            --m_unseen;
+        }
+        m_taken.notify_all();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_taken;
+    int m_unseen = 0;
+};
+
+bool TakesResultsOver(GridCallbackView::Kind kind)
+{
+    return kind == GridCallbackView::Kind::TableData || kind == GridCallbackView::Kind::Maintenance ||
+           kind == GridCallbackView::Kind::ForeignKeyPicker;
 }
 
-void SQLExecuter::onOwner(uint64_t generation, bool wait, const std::function<void(GridCallbackView *)> &call)
+// Owners whose grid goes busy for the load and back to browse after it.
+bool ShowsLoadInGrid(GridCallbackView::Kind kind)
 {
-    std::weak_ptr<SQLExecuter> self = weak_from_this();
-    auto run = [self, generation, call] {
-        std::shared_ptr<SQLExecuter> executer = self.lock();
-        if (!executer || executer->m_loadGeneration.load() != generation || !executer->m_callbackView)
-            return;
-        call(executer->m_callbackView);
-    };
-    if (wait)
-        RunOnMainThreadAndWait(run);
-    else
-        RunOnMainThread(run);
+    return kind == GridCallbackView::Kind::TableData || kind == GridCallbackView::Kind::ForeignKeyPicker;
+}
+
+} // namespace
+
+void SQLExecuter::beginLoad()
+{
+    m_isGettingResult.store(true);
+    m_terminate.store(false);
+    {
+        std::lock_guard<std::mutex> lock(m_textLock);
+        m_lastErrorMessage = QString("");
+        m_lastWarningMessage = QString("");
+    }
+    m_resultSets.clear();
 }
 
 void SQLExecuter::OpenQueryThread()
@@ -45,33 +91,93 @@ void SQLExecuter::OpenQueryThread()
         m_terminate.store(true);
         return;
     }
-    // The picker loads its listing on this thread too: its grid goes busy and empty as a table's does.
-    if ((isTableDataOwner() ||
-         (m_callbackView && m_callbackView->ownerKind() == GridCallbackView::Kind::ForeignKeyPicker)) &&
-        m_callbackView->gridView())
-        m_callbackView->gridView()->BeforeOpenQuery();
-    // Both before the thread starts: a second call then only terminates, and its request is not lost.
-    m_isGettingResult.store(true);
-    m_terminate.store(false);
-    std::shared_ptr<SQLExecuter> self = shared_from_this();
-    std::thread([self] { self->OpenQueryWithThread(true); }).detach();
-}
-
-bool SQLExecuter::OpenQueryWithThread(bool threaded)
-{
-    const uint64_t generation = ++m_loadGeneration;
-    m_isGettingResult.store(true);
-    if (!threaded)
-        m_terminate.store(false);
-    {
-        std::lock_guard<std::mutex> lock(m_textLock);
-        m_lastErrorMessage = QString("");
-        m_lastWarningMessage = QString("");
-    }
-    m_resultSets.clear();
-    const bool tableData = isTableDataOwner();
     const GridCallbackView::Kind kind =
         m_callbackView ? m_callbackView->ownerKind() : GridCallbackView::Kind::Other;
+    // The picker loads its listing this way too: its grid goes busy and empty as a table's does.
+    if (ShowsLoadInGrid(kind) && m_callbackView->gridView())
+        m_callbackView->gridView()->BeforeOpenQuery();
+    // Before the job starts: a second call then only terminates, and its request is not lost.
+    beginLoad();
+    if (!m_loadHome)
+        m_loadHome = std::make_unique<QObject>();
+    if (!m_loader)
+        m_loader = std::make_unique<RunningJob>(m_loadHome.get());
+    GridCallbackView *owner = m_callbackView;
+    const bool tableData = kind == GridCallbackView::Kind::TableData;
+    auto gate = std::make_shared<BlockGate>();
+    m_loader->start<Loaded>(
+        [this, owner, tableData, gate](const TaskTicket &ticket) {
+            const auto stopAsked = [&ticket] { return ticket.stopRequested(); };
+            const BlockRead blockRead = [this, &ticket, tableData, gate,
+                                         &stopAsked](const std::shared_ptr<SQLDataset> &dataset,
+                                                     uint64_t total, bool first) {
+                const QString status =
+                    LocalizedWithArguments(QStringLiteral("recordsfetched"), {QString::number(total)});
+                ticket.toOwner([this, pass = gate->pass(), dataset, status, setUp = first && tableData] {
+                    GridCallbackView *current = m_callbackView;
+                    if (!current)
+                        return;
+                    if (setUp) {
+                        // The owner shows the first rows while the rest arrive.
+                        m_resultSets = {dataset};
+                        current->setupSQLDatasetView();
+                        m_resultSets.clear();
+                    }
+                    current->setStatusString(status);
+                    if (SQLDatasetView *grid = current->gridView())
+                        grid->rowsDidArrive(dataset.get());
+                });
+                // The grid is set up from the first block before more rows come into its dataset.
+                gate->waitForRoom(first ? 0 : kBlocksAhead, stopAsked);
+            };
+            return load(owner, blockRead, stopAsked);
+        },
+        [this, kind](Loaded loaded) { endLoad(kind, std::move(loaded)); });
+}
+
+bool SQLExecuter::OpenQueryNoThread()
+{
+    beginLoad();
+    const GridCallbackView::Kind kind =
+        m_callbackView ? m_callbackView->ownerKind() : GridCallbackView::Kind::Other;
+    Loaded loaded = load(m_callbackView, nullptr, nullptr);
+    const bool done = loaded.outcome == Done;
+    endLoad(kind, std::move(loaded));
+    return done;
+}
+
+void SQLExecuter::endLoad(GridCallbackView::Kind kind, Loaded loaded)
+{
+    m_resultSets = std::move(loaded.resultSets);
+    if (TakesResultsOver(kind) && m_callbackView)
+        m_callbackView->setupSQLDatasetView();
+    m_isGettingResult.store(false);
+    // A stopped load also returns its grid to browse: a grid left busy could not be reloaded again.
+    if (ShowsLoadInGrid(kind) && m_callbackView)
+        if (SQLDatasetView *grid = m_callbackView->gridView())
+            grid->AfterOpenQuery();
+}
+
+void SQLExecuter::stopLoading()
+{
+    if (!m_loader)
+        return;
+    if (m_loader->isRunning()) {
+        m_terminate.store(true);
+        mySQLConnection->stopQuery();
+    }
+    // A job of its own for the next load: the dropped one counts as on its way until its last
+    // hand-over, still queued, was let go.
+    m_loader.reset();
+    m_isGettingResult.store(false);
+}
+
+SQLExecuter::Loaded SQLExecuter::load(GridCallbackView *owner, const BlockRead &blockRead,
+                                      const std::function<bool()> &stopAsked)
+{
+    const bool tableData = owner && owner->ownerKind() == GridCallbackView::Kind::TableData;
+    const auto terminated = [this, &stopAsked] { return m_terminate.load() || (stopAsked && stopAsked()); };
+    QList<std::shared_ptr<SQLDataset>> resultSets;
     SQLConnection *c = mySQLConnection.get();
     Outcome outcome = Done;
     auto setError = [this](const QString &text) {
@@ -82,7 +188,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
     if (m_stopQueryView.load()) {
         outcome = Stopped;
     } else {
-        if (!m_terminate.load() && !c->isConnected())
+        if (!terminated() && !c->isConnected())
             c->connect();
         if (!c->isConnected()) {
             const QString message = c->getLastErrorMessage();
@@ -92,7 +198,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
         }
     }
 
-    if (outcome == Done && !m_terminate.load()) {
+    if (outcome == Done && !terminated()) {
         const bool cursor = tableData && m_rpp >= 0 && m_page >= 2;
         c->setIsStreamResult(true);
         if (cursor)
@@ -115,7 +221,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
             m_lastErrorMessage = c->getLastErrorMessage();
             m_lastWarningMessage = c->getLastWarningMessage();
         }
-        if (m_terminate.load() || m_stopQueryView.load())
+        if (terminated() || m_stopQueryView.load())
             outcome = Stopped;
         else if (!lastErrorMessage().isEmpty())
             outcome = Failed;
@@ -135,8 +241,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
             result->setAbsentOfBinaryData(false);
             if (m_isDataSourceAView)
                 result->setEnablesSingleTableMode(true);
-            std::shared_ptr<SQLDataset> dataset =
-                SQLDataset::GetInstanceByContext(c, m_callbackView, queryString());
+            std::shared_ptr<SQLDataset> dataset = SQLDataset::GetInstanceByContext(c, owner, queryString());
             m_stopfetch.store(false);
             if (result->numOfFields() == 0) {
                 dataset->resetGridData(2);
@@ -165,28 +270,15 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
                 uint64_t total = got;
                 bool handedOver = false;
                 while (got > 0 && !error) {
-                    if (m_terminate.load()) {
+                    if (terminated()) {
                         outcome = Stopped;
                         break;
                     }
                     if (m_stopfetch.load())
                         break;
-                    if (threaded) {
-                        if (!handedOver && tableData) {
-                            handedOver = true;
-                            // The owner shows the first rows while the rest arrive.
-                            m_resultSets.append(dataset);
-                            onOwner(generation, true,
-                                    [](GridCallbackView *owner) { owner->setupSQLDatasetView(); });
-                            m_resultSets.removeAll(dataset);
-                        }
-                        const QString status = LocalizedWithArguments(QStringLiteral("recordsfetched"),
-                                                                      {QString::number(total)});
-                        onOwner(generation, false, [status, dataset](GridCallbackView *owner) {
-                            owner->setStatusString(status);
-                            if (SQLDatasetView *grid = owner->gridView())
-                                grid->rowsDidArrive(dataset.get());
-                        });
+                    if (blockRead) {
+                        blockRead(dataset, total, !handedOver);
+                        handedOver = true;
                     }
                     got = fetchBlock();
                     total += got;
@@ -203,7 +295,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
             result->fetchIsOver();
             dataset->setQueryTimeDiff(started.nsecsElapsed() / 1e9);
             if (outcome != Failed)
-                m_resultSets.append(dataset);
+                resultSets.append(dataset);
             result.reset();
             if (m_stopQueryView.load())
                 break;
@@ -212,17 +304,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
             m_stopfetch.store(true);
     }
 
-    for (const std::shared_ptr<SQLDataset> &d : m_resultSets)
+    for (const std::shared_ptr<SQLDataset> &d : resultSets)
         d->GetExtraInfoForDatasetFields();
-    if (kind == GridCallbackView::Kind::TableData || kind == GridCallbackView::Kind::Maintenance ||
-        kind == GridCallbackView::Kind::ForeignKeyPicker)
-        onOwner(generation, true, [](GridCallbackView *owner) { owner->setupSQLDatasetView(); });
-    m_isGettingResult.store(false);
-    // A stopped load also returns its grid to browse: a grid left busy could not be reloaded again.
-    if (kind == GridCallbackView::Kind::TableData || kind == GridCallbackView::Kind::ForeignKeyPicker)
-        onOwner(generation, false, [](GridCallbackView *owner) {
-            if (SQLDatasetView *grid = owner->gridView())
-                grid->AfterOpenQuery();
-        });
-    return outcome == Done;
+    return {resultSets, outcome};
 }

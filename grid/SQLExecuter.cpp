@@ -11,6 +11,8 @@
 #include "platform/SystemLog.h"
 #include "platform/Task.h"
 
+#include <QObject>
+
 std::shared_ptr<SQLExecuter> SQLExecuter::GetInstanceByContext(SQLConnection *connection,
                                                                const QString &defaultSchema,
                                                                GridCallbackView *owner)
@@ -33,6 +35,7 @@ SQLExecuter::SQLExecuter(SQLConnection *connection, const QString &defaultSchema
 
 SQLExecuter::~SQLExecuter()
 {
+    stopLoading();
     if (m_exportResult)
         m_exportResult->fetchIsOver();
     m_exportResult.reset();

@@ -1,21 +1,24 @@
 #pragma once
 
 // Runs SQL for a data grid over a connection of its own: builds a table grid's SELECT (filter, sort,
-// ROWID, ROWNUM paging), loads result sets into datasets in blocks of rows on a worker thread, and hands
-// the result to its owner on the main thread. The Oracle executor is the only concrete kind.
+// ROWID, ROWNUM paging), loads result sets into datasets in blocks of rows on a job of its own, and hands
+// each block and the result to its owner on the main thread. The Oracle executor is the only concrete kind.
 
+#include "grid/GridCallbackView.h"
 #include "grid/SQLDataset.h"
 #include "model/format/NonFlattenPath.h"
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class SQLConnection;
 class SQLResult;
-class GridCallbackView;
 class MySQLDatasetFilterManager;
+class QObject;
+class RunningJob;
 
 class SQLExecuter : public std::enable_shared_from_this<SQLExecuter>
 {
@@ -58,10 +61,11 @@ public:
     virtual QString GetSelectFormatWithoutBlobValue() const;
     virtual QString GenQueryLimitSql() const;
 
-    // Loading
+    // Loading. OpenQueryThread (main thread) loads on the executor's job: the owner sees the first block
+    // and every later one as it arrives, in order, then the result. OpenQueryNoThread loads on the
+    // calling thread; an executor whose owner takes results over is called so on the main thread only.
     void OpenQueryThread();
-    bool OpenQueryWithThread(bool threaded);
-    bool OpenQueryNoThread() { return OpenQueryWithThread(false); }
+    bool OpenQueryNoThread();
     const QList<std::shared_ptr<SQLDataset>> &resultSets() const { return m_resultSets; }
     QString lastErrorMessage() const;
     QString lastWarningMessage() const;
@@ -85,6 +89,10 @@ public:
     // Ends a cycle-wise read early and lets its rows go; the next OpenQuery starts afresh.
     void clearResultSets();
 
+    // Main thread: ends a running load (its statement broken) and waits for its job; nothing of it is
+    // handed over after, and the executor may load again at once.
+    void stopLoading();
+
 protected:
     SQLExecuter(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);
     // The ORA-01445 retry: the plain select of a view, with the filter and order kept.
@@ -94,9 +102,18 @@ protected:
 
 private:
     enum Outcome { Done = 0, Failed = 1, Stopped = 2, MorePending = 3 };
-    bool isTableDataOwner() const;
-    // Runs on the main thread with the executor's current owner, when it has one and the load is current.
-    void onOwner(uint64_t generation, bool wait, const std::function<void(GridCallbackView *)> &call);
+    struct Loaded
+    {
+        QList<std::shared_ptr<SQLDataset>> resultSets;
+        Outcome outcome = Done;
+    };
+    // A block of rows read into the dataset: the first of a table's load, or one more.
+    using BlockRead = std::function<void(const std::shared_ptr<SQLDataset> &, uint64_t total, bool first)>;
+    void beginLoad();
+    // The load itself, on the calling thread.
+    Loaded load(GridCallbackView *owner, const BlockRead &blockRead, const std::function<bool()> &stopAsked);
+    // Main thread: the result to the executor's current owner.
+    void endLoad(GridCallbackView::Kind kind, Loaded loaded);
 
     std::unique_ptr<SQLConnection> mySQLConnection;
     GridCallbackView *m_callbackView;
@@ -115,11 +132,14 @@ private:
     std::atomic<bool> m_terminate{false};
     std::atomic<bool> m_stopfetch{false};
     std::atomic<bool> m_stopQueryView{false};
-    std::atomic<uint64_t> m_loadGeneration{0};
     // The result held between the cycles of a cycle-wise read.
     std::unique_ptr<SQLResult> m_exportResult;
     bool m_fetchToEnd = true;
     int64_t m_fetchCycle = 0;
+    // The load's job and the object its hand-overs are addressed to, made on a threaded load; the job
+    // goes first.
+    std::unique_ptr<QObject> m_loadHome;
+    std::unique_ptr<RunningJob> m_loader;
 
     friend class SQLExecuter_oracle;
 };
@@ -131,6 +151,8 @@ public:
         : SQLExecuter(connection, defaultSchema, owner)
     {
     }
+    // The load may still call the overrides.
+    ~SQLExecuter_oracle() override { stopLoading(); }
     void GenQuerySql(bool rebuild) override;
     QString GetSelectStatement() override;
     QString GetSelectStatementWithoutBlobValue() override { return GetSelectStatement(); }

@@ -1,5 +1,5 @@
 // A batch of pending row changes (pasted rows, replaced values): one statement per row, kept up to
-// date while the user edits, run together on one detached thread, or all taken back.
+// date while the user edits, run together as the grid's job, or all taken back.
 
 #include "grid/GridCallbackView.h"
 #include "grid/view/GridSaver.h"
@@ -9,11 +9,9 @@
 
 #include "access/SQLConnection.h"
 #include "app/tools/RowToQueryWrapper.h"
-#include "platform/MainThread.h"
+#include "platform/Task.h"
 
-#include <QPointer>
 #include <algorithm>
-#include <thread>
 
 struct GridSaver::BatchResult
 {
@@ -64,7 +62,7 @@ void GridSaver::saveBatch()
     m_saving.threadIsRunning = true;
     m_saving.showErrorMsgForThread = true;
 
-    // The thread gets its own copy of the statements; the entries are marked done on the main thread.
+    // The job gets its own copy of the statements; the entries are marked done on the main thread.
     struct Step
     {
         QString sql;
@@ -85,61 +83,66 @@ void GridSaver::saveBatch()
     // On a connection that commits each statement, one save is still one transaction: all its rows
     // or none of them.
     const bool ownTransaction = connection->isAutoCommit() && !m_saving.transactionInAutoCommit;
-    QPointer<SQLDatasetView> self(&m_view);
-    std::thread([=] {
-        auto result = std::make_shared<BatchResult>();
-        if (!connection->isConnected())
-            connection->connect(); // a reconnect that failed before: try again
-        result->lossesBefore = connection->transactionLosses();
-        bool wrapped = false;
-        if (ownTransaction) {
-            connection->setAutoCommit(false);
-            wrapped = !connection->isAutoCommit(); // a link that cannot leave autocommit saves row by row
-        }
-        for (size_t i = 0; i < steps.size(); ++i) {
-            const Step &step = steps[i];
-            if (step.bound) {
-                BindSQL bind = step.bound->bindSQL();
-                connection->queryBindSQL(&bind);
-            } else if (step.sql.isEmpty()) {
-                result->ran = static_cast<int>(i) + 1;
-                continue;
-            } else {
-                connection->queryString(step.sql);
+    m_jobConnection = connection;
+    m_job->start<BatchResult>(
+        [connection, steps, ownTransaction](const TaskTicket &ticket) {
+            BatchResult result;
+            if (!connection->isConnected())
+                connection->connect(); // a reconnect that failed before: try again
+            result.lossesBefore = connection->transactionLosses();
+            bool wrapped = false;
+            if (ownTransaction) {
+                connection->setAutoCommit(false);
+                wrapped = !connection->isAutoCommit(); // a link that cannot leave autocommit saves row by row
             }
-            const QString error = connection->getLastErrorMessage();
-            if (!error.isEmpty()) {
-                result->lastErrorMessage = error;
-                result->lastErrorIndex = static_cast<int>(i);
-                break;
-            }
-            result->sql = step.bound ? step.bound->text : step.sql;
-            result->ran = static_cast<int>(i) + 1;
-        }
-        if (wrapped) {
-            if (result->lastErrorIndex < 0) {
-                connection->queryString(QStringLiteral("COMMIT"));
+            for (size_t i = 0; i < steps.size(); ++i) {
+                // The grid went: the rest is not sent, and the transaction below takes back what was.
+                if (ticket.stopRequested()) {
+                    result.lastErrorIndex = static_cast<int>(i);
+                    break;
+                }
+                const Step &step = steps[i];
+                if (step.bound) {
+                    BindSQL bind = step.bound->bindSQL();
+                    connection->queryBindSQL(&bind);
+                } else if (step.sql.isEmpty()) {
+                    result.ran = static_cast<int>(i) + 1;
+                    continue;
+                } else {
+                    connection->queryString(step.sql);
+                }
                 const QString error = connection->getLastErrorMessage();
                 if (!error.isEmpty()) {
-                    result->lastErrorMessage = error;
-                    result->lastErrorIndex = 0;
+                    result.lastErrorMessage = error;
+                    result.lastErrorIndex = static_cast<int>(i);
+                    break;
                 }
+                result.sql = step.bound ? step.bound->text : step.sql;
+                result.ran = static_cast<int>(i) + 1;
             }
-            if (result->lastErrorIndex >= 0) {
-                connection->queryString(QStringLiteral("ROLLBACK"));
-                result->ran = 0;
-                result->sql = QString();
+            if (wrapped) {
+                if (result.lastErrorIndex < 0) {
+                    connection->queryString(QStringLiteral("COMMIT"));
+                    const QString error = connection->getLastErrorMessage();
+                    if (!error.isEmpty()) {
+                        result.lastErrorMessage = error;
+                        result.lastErrorIndex = 0;
+                    }
+                }
+                if (result.lastErrorIndex >= 0) {
+                    connection->queryString(QStringLiteral("ROLLBACK"));
+                    result.ran = 0;
+                    result.sql = QString();
+                }
+                connection->setAutoCommit(true);
             }
-            connection->setAutoCommit(true);
-        }
-        result->lossesAfter = connection->transactionLosses();
-        RunOnMainThreadAndWait([self, result, executer, dataset] {
-            if (!self)
-                return;
-            self->saver().m_saving.threadIsRunning = false;
-            self->saver().AfterBatchQueryString(*result);
+            result.lossesAfter = connection->transactionLosses();
+            return result;
+        },
+        [this, executer, dataset](BatchResult result) {
+            m_saving.threadIsRunning = false;
+            AfterBatchQueryString(result);
         });
-    }).detach();
 }
 
 void GridSaver::AfterBatchQueryString(const BatchResult &result)

@@ -1,4 +1,4 @@
-// Saving a grid's edits: the UPDATE or INSERT of the edited or new row runs on a detached thread over
+// Saving a grid's edits: the UPDATE or INSERT of the edited or new row runs as the grid's job over
 // the dataset's connection, the saved row is read back, and COMMIT or ROLLBACK follow when the
 // connection does not commit by itself. Closing a grid with pending work asks first.
 
@@ -16,15 +16,14 @@
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
 #include "platform/NullValue.h"
+#include "platform/Task.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 struct GridSaver::SaveResult
 {
@@ -295,70 +294,80 @@ bool GridSaver::startSave(const GridStatement &statement, bool isUpdate, const Q
     return true;
 }
 
-// The save runs on a thread of its own; it holds the executor (and so the connection) and the dataset
-// until it has ended, and touches no widget and no row cache.
+GridSaver::GridSaver(SQLDatasetView &view) : m_view(view), m_job(std::make_unique<RunningJob>(&view)) {}
+
+GridSaver::~GridSaver()
+{
+    if (m_job->isRunning() && m_jobConnection)
+        m_jobConnection->stopQuery();
+    m_job->stopAndJoin();
+}
+
+// The save runs as the grid's job; its done step holds the executor (and so the connection) and the
+// dataset until it has ended, and the job touches no widget and no row cache.
 void GridSaver::queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
                                   const QString &countSql)
 {
-    auto result = std::make_shared<SaveResult>();
-    result->sql = statement->text;
-    result->currentRowDict = m_view.getCurrentRow();
+    SaveResult prepared;
+    prepared.sql = statement->text;
+    prepared.currentRowDict = m_view.getCurrentRow();
     std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
     std::shared_ptr<SQLDataset> dataset = m_view.dataset();
     SQLConnection *connection = dataset->connection();
-    QPointer<SQLDatasetView> self(&m_view);
-    std::thread([=] {
-        if (!connection->isConnected())
-            connection->connect(); // a reconnect that failed before: try again
-        result->lossesBefore = connection->transactionLosses();
-        bool refused = false;
-        if (!countSql.isEmpty()) {
-            std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
-            const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
-            const int64_t matches = first.isEmpty() ? -1 : first.first().toLongLong();
-            const QString error = connection->getLastErrorMessage();
-            if (!error.isEmpty()) {
-                result->failed = true;
-                result->lastErrorMessage = error;
-                refused = true;
-            } else if (matches > 1) {
-                result->failed = true;
-                result->lastErrorMessage = Localized(QStringLiteral("rowsmatchsaverefused")).arg(matches);
-                refused = true;
+    m_jobConnection = connection;
+    m_job->start<SaveResult>(
+        [connection, statement, countSql, isUpdate, prepared](const TaskTicket &) {
+            SaveResult result = prepared;
+            if (!connection->isConnected())
+                connection->connect(); // a reconnect that failed before: try again
+            result.lossesBefore = connection->transactionLosses();
+            bool refused = false;
+            if (!countSql.isEmpty()) {
+                std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
+                const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
+                const int64_t matches = first.isEmpty() ? -1 : first.first().toLongLong();
+                const QString error = connection->getLastErrorMessage();
+                if (!error.isEmpty()) {
+                    result.failed = true;
+                    result.lastErrorMessage = error;
+                    refused = true;
+                } else if (matches > 1) {
+                    result.failed = true;
+                    result.lastErrorMessage = Localized(QStringLiteral("rowsmatchsaverefused")).arg(matches);
+                    refused = true;
+                }
             }
-        }
-        if (!refused) {
-            if (statement->hasBinds()) {
-                BindSQL bind = statement->bindSQL();
-                connection->queryBindSQL(&bind);
-            } else {
-                connection->queryString(statement->text);
+            if (!refused) {
+                if (statement->hasBinds()) {
+                    BindSQL bind = statement->bindSQL();
+                    connection->queryBindSQL(&bind);
+                } else {
+                    connection->queryString(statement->text);
+                }
+                const QString error = connection->getLastErrorMessage();
+                if (!error.isEmpty()) {
+                    result.failed = true;
+                    result.lastErrorMessage = error;
+                } else if (isUpdate && connection->getLastAffectedRows() == 0) {
+                    // The row is gone or changed under the grid: nothing was saved.
+                    result.failed = true;
+                    result.lastErrorMessage = Localized(QStringLiteral("rownotfoundforsave"));
+                } else if (statement->output) {
+                    const char *bytes = statement->output->pointer();
+                    result.rowid =
+                        connection->stringWithCString(bytes, strnlen(bytes, statement->output->length()));
+                }
             }
-            const QString error = connection->getLastErrorMessage();
-            if (!error.isEmpty()) {
-                result->failed = true;
-                result->lastErrorMessage = error;
-            } else if (isUpdate && connection->getLastAffectedRows() == 0) {
-                // The row is gone or changed under the grid: nothing was saved.
-                result->failed = true;
-                result->lastErrorMessage = Localized(QStringLiteral("rownotfoundforsave"));
-            } else if (statement->output) {
-                const char *bytes = statement->output->pointer();
-                result->rowid =
-                    connection->stringWithCString(bytes, strnlen(bytes, statement->output->length()));
-            }
-        }
-        result->lossesAfter = connection->transactionLosses();
-        RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
-            if (!self)
-                return;
-            self->saver().m_saving.threadIsRunning = false;
+            result.lossesAfter = connection->transactionLosses();
+            return result;
+        },
+        [this, isUpdate, executer, dataset](SaveResult result) {
+            m_saving.threadIsRunning = false;
             if (isUpdate)
-                self->saver().AfterUpdateTable(*result);
+                AfterUpdateTable(result);
             else
-                self->saver().AfterInsertTable(*result);
+                AfterInsertTable(result);
         });
-    }).detach();
 }
 
 void GridSaver::AfterUpdateTable(const SaveResult &result)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The saving of one grid's edits: the UPDATE or INSERT of the edited or new row and the batch of
-// pending row changes, each run on a detached thread over the dataset's connection and answered
+// pending row changes, each run as the grid's job over the dataset's connection and answered
 // once on the GUI thread; COMMIT and ROLLBACK when the connection does not commit by itself; and
 // the questions before a grid with pending work closes. It reads and edits its grid's rows and
 // cells through the grid.
@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+class RunningJob;
+class SQLConnection;
 class SQLDatasetView;
 struct GridStatement;
 struct GridStatementColumn;
@@ -23,7 +25,11 @@ class SQLDatasetField;
 class GridSaver
 {
 public:
-    explicit GridSaver(SQLDatasetView &view) : m_view(view) {}
+    explicit GridSaver(SQLDatasetView &view);
+    // A save still running has its statement broken and is waited for; its answer is dropped.
+    ~GridSaver();
+    GridSaver(const GridSaver &) = delete;
+    GridSaver &operator=(const GridSaver &) = delete;
 
     GridSaveState &state() { return m_saving; }
     const GridSaveState &state() const { return m_saving; }
@@ -80,4 +86,7 @@ private:
 
     SQLDatasetView &m_view;
     GridSaveState m_saving;
+    // The running save's connection, for the break when the grid goes; the job keeps it alive.
+    SQLConnection *m_jobConnection = nullptr;
+    std::unique_ptr<RunningJob> m_job;
 };

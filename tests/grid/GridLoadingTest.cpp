@@ -23,6 +23,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "standins/StandinServerProcess.h"
+#include "support/SlowServer.h"
 #include "support/TestHome.h"
 
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -36,12 +37,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -55,12 +59,18 @@ public:
         TableGridHost::setupSQLDatasetView();
     }
     bool answersStatusString() const override { return true; }
-    void setStatusString(const QString &text) override { statuses << text; }
+    void setStatusString(const QString &text) override
+    {
+        statuses << text;
+        if (onStatus)
+            onStatus(text);
+    }
     void insertShowHideRowIDItem() override { rowIdItem = true; }
     void removeShowHideRowIDItem() override { rowIdItem = false; }
 
     int setups = 0;
     QStringList statuses;
+    std::function<void(const QString &)> onStatus;
     bool rowIdItem = false;
 };
 
@@ -221,6 +231,84 @@ TEST_F(GridLoading, StatusCountsRowsBetweenBlocks)
     EXPECT_TRUE(owner.statuses.contains("200 records fetched"));
     EXPECT_EQ(owner.statuses.last(), "250 records");
     EXPECT_EQ(owner.setups, 2); // once with the first block, once at the end
+}
+
+// The blocks of a long load reach the grid one by one, in order, none left out, while the loader
+// stays at most a few blocks ahead of a grid that is slow to take them.
+TEST_F(GridLoading, BlocksArriveInOrderAndTheLoaderWaitsForASlowGrid)
+{
+    for (int i = 0; i < 2; ++i)
+        run("INSERT INTO T SELECT * FROM T"); // 1000 rows: ten blocks
+    run("COMMIT");
+    openTable("T", 1, -1);
+    owner.grid->bindStatusBarProperty();
+    uint64_t loadedWhileStalled = 0;
+    owner.onStatus = [&](const QString &text) {
+        if (text != "200 records fetched")
+            return;
+        // The grid holds the second block without turning the loop: the loader may read on
+        // only as far as it may stay ahead. Bounded: it stops there, or runs past it.
+        const std::shared_ptr<SQLDataset> dataset = owner.grid->dataset();
+        ASSERT_TRUE(dataset);
+        for (int i = 0; i < 100 && dataset->rowCount() <= 600; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        loadedWhileStalled = dataset->rowCount();
+    };
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    EXPECT_EQ(owner.grid->numberOfRows(), 1000);
+    EXPECT_GE(loadedWhileStalled, 200u);
+    EXPECT_LE(loadedWhileStalled, 600u) << "four blocks ahead of the one the grid holds at most";
+    QStringList counts;
+    for (const QString &status : owner.statuses)
+        if (status.endsWith(" records fetched") && status != "0 records fetched")
+            counts << status;
+    QStringList expected;
+    for (int rows = 100; rows <= 1000; rows += 100)
+        expected << QString("%1 records fetched").arg(rows);
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(owner.statuses.last(), "1000 records");
+}
+
+// A load dropped midway (its blocks still queued for the grid) shows nothing of it once the next
+// load runs; the loop keeps turning while the next one waits for a slow server.
+TEST_F(GridLoading, ADroppedLoadsQueuedBlocksNeverReachTheNextLoad)
+{
+    for (int i = 0; i < 2; ++i)
+        run("INSERT INTO T SELECT * FROM T");
+    run("COMMIT");
+    openTable("T", 1, -1);
+    owner.grid->bindStatusBarProperty();
+    qsizetype stoppedAt = -1;
+    owner.onStatus = [&](const QString &text) {
+        if (text != "200 records fetched")
+            return;
+        // Dropped while the loader has handed the next blocks over (bounded: or once it stopped).
+        const std::shared_ptr<SQLDataset> dataset = owner.grid->dataset();
+        for (int i = 0; i < 100 && dataset->rowCount() < 400; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        owner.executer->stopLoading();
+        stoppedAt = owner.statuses.size();
+    };
+    owner.executer->OpenQueryThread();
+    ASSERT_TRUE(RunEventsUntil([&] { return stoppedAt >= 0; }, 20000)) << "the first load's second block";
+    owner.onStatus = nullptr;
+    EXPECT_FALSE(owner.executer->isGettingResult());
+
+    ASSERT_EQ(SlowStatements(*server, "\"S\".\"U\"", 600), 0);
+    openTable("U", 1, -1);
+    LoopTurnsWhile turns([&] { return owner.executer->isGettingResult(); });
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    EXPECT_GE(SlowStatements(*server, "", 0), 1) << "the second load's statement was slowed";
+    EXPECT_GT(turns.turns(), 0) << "the loop turned while the server held the statement";
+    EXPECT_EQ(owner.grid->numberOfRows(), 2);
+    EXPECT_EQ(cell(1, 0), "one");
+    const QStringList after = owner.statuses.mid(stoppedAt);
+    for (const QString &status : after)
+        EXPECT_FALSE(QRegularExpression("^[3-9]00 records|^1000 records").match(status).hasMatch())
+            << status.toStdString();
+    EXPECT_EQ(after.last(), "2 records");
 }
 
 // A load that fails never leaves a count standing that the grid does not hold: neither the last

@@ -16,6 +16,8 @@
 #include "app/tools/RowToQueryWrapper.h"
 #include "platform/Localized.h"
 #include "standins/StandinServerProcess.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -571,6 +573,75 @@ TEST_P(GridSavingBatch, StopsAtTheFailingEntryAndResumesThere)
 
 INSTANTIATE_TEST_SUITE_P(BothCommitModes, GridSavingBatch,
                          ::testing::Values(FailingBatch{true, 5, false}, FailingBatch{false, 3, true}));
+
+// A save on a slow server, of the edited row or of a pasted batch: the loop turns while it runs and
+// its answer comes once; a grid that goes meanwhile breaks it and nothing of it stays on the server.
+struct SlowSave
+{
+    const char *name;
+    bool batch;
+    const char *savedCount; // rows renamed once the save answered
+};
+
+class GridSavingSlowly : public GridSaving, public ::testing::WithParamInterface<SlowSave>
+{
+protected:
+    static constexpr const char *kUpdate = "update \"S\".\"T\"";
+    void TearDown() override
+    {
+        SlowStatements(*server, "", 0);
+        GridSaving::TearDown();
+    }
+    // The edit the case saves, started.
+    void startSave()
+    {
+        if (GetParam().batch) {
+            pasteNames(grid(), 3);
+        } else {
+            select(0);
+            type(0, 1, "p1");
+        }
+        grid()->Post();
+        ASSERT_TRUE(grid()->isThreadRunning());
+    }
+};
+
+TEST_P(GridSavingSlowly, TheLoopTurnsWhileTheSaveRunsAndItAnswersOnce)
+{
+    load();
+    ASSERT_EQ(SlowStatements(*server, kUpdate, 300), 0);
+    LoopTurnsWhile turns([&] { return grid()->isThreadRunning(); });
+    startSave();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_GE(SlowStatements(*server, "", 0), 1);
+    EXPECT_GT(turns.turns(), 0);
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(errorSheet(), nullptr);
+    EXPECT_TRUE(grid()->dataset()->getContentForBatchUpdate().isEmpty());
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), GetParam().savedCount);
+}
+
+TEST_P(GridSavingSlowly, AGridClosedDuringTheSaveBreaksItAndLeavesTheTableAsItWas)
+{
+    load();
+    ASSERT_EQ(SlowStatements(*server, kUpdate, 20000), 0);
+    startSave();
+    int held = 0; // the count restarts with each setting
+    ASSERT_TRUE(RunEventsUntil([&] { return (held += SlowStatements(*server, kUpdate, 20000)) > 0; }, 20000))
+        << "the server holding the save's statement";
+    std::weak_ptr<SQLExecuter> executer = owner.executer;
+    // As the table window goes: the grid first, then the window's hold on the executor.
+    owner.grid.reset();
+    owner.executer.reset();
+    ASSERT_TRUE(RunEventsUntil([&] { return executer.expired(); }, 20000)) << "the executor let go";
+    EXPECT_EQ(SlowStatements(*server, "", 0), 0) << "nothing more was sent";
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
+    EXPECT_EQ(stored("select count(*) from T"), "5");
+}
+
+INSTANTIATE_TEST_SUITE_P(RowAndBatch, GridSavingSlowly,
+                         ::testing::Values(SlowSave{"row", false, "1"}, SlowSave{"batch", true, "3"}),
+                         [](const ::testing::TestParamInfo<SlowSave> &info) { return info.param.name; });
 
 // An entry with a bound statement runs that statement, whatever text its "sql" holds (the text is
 // what the SQL field shows).

@@ -26,6 +26,7 @@
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -435,6 +436,36 @@ TEST_F(TableWindowFaults, ALoadErrorShowsTheServersTextAsPlainText)
                     shown = label;
     ASSERT_NE(shown, nullptr) << "the sheet holds the server's message";
     EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+}
+
+// The window answers while the server holds a table's rows; closing it then breaks the load and lets
+// its executor and connection go at once, and the table opens again as before.
+TEST_F(TableWindowFaults, ClosingDuringASlowLoadBreaksItAndTheTableOpensAgain)
+{
+    const char *pagedSelect = "KORVANE_TABLE";
+    ASSERT_EQ(SlowStatements(*server, pagedSelect, 20000), 0);
+    QPointer<TableView> window = openByDoubleClick("EMP", false);
+    ASSERT_TRUE(window);
+    std::weak_ptr<SQLExecuter> executer = window->sqlExecuter()->shared_from_this();
+    LoopTurnsWhile turns([&] {
+        const std::shared_ptr<SQLExecuter> running = executer.lock();
+        return running && running->isGettingResult();
+    });
+    int held = 0; // the count restarts with each setting
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return (held += SlowStatements(*server, pagedSelect, 20000)) > 0; }, 20000))
+        << "the server holding the page's statement";
+    ASSERT_TRUE(RunEventsUntil([&] { return turns.turns() >= 3; }, 20000)) << "the loop turning meanwhile";
+    EXPECT_EQ(window->datasetView()->state(), kGridBusy);
+    closeWindow(window);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(executer.expired()) << "the close ended the load and let its executor go";
+    EXPECT_EQ(SlowStatements(*server, "", 0), 0) << "no statement held since";
+
+    TableView *again = openByDoubleClick("EMP");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->sqlExecuter()->lastErrorMessage(), "");
+    EXPECT_EQ(again->datasetView()->numberOfRows(), 10);
 }
 
 TEST_F(TableWindow, AViewOpensThroughTheViewersHook)

@@ -37,18 +37,11 @@ JOB_START = re.compile(
 
 # (rule, file) -> why it stays. Rules: "thread", "statement", "wait".
 ALLOWED = {
-    # Threads started by hand, each with its own stop flag and hand-back, not yet on the road.
-    ("thread", "grid/SQLExecuter+Loading.cpp"): "the grid's page loader over its own connection copy",
-    ("thread", "grid/view/GridSaver.cpp"): "the grid's save thread over the dataset's connection",
-    ("thread", "grid/view/GridSaver+Batch.cpp"): "the grid's batch save thread",
     # Statements still sent from the GUI thread.
     ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
     ("statement", "designers/objects/JavaUpload.cpp"): "runs inside the Java designer's save job",
     ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
     ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
-    # Waits for the GUI thread from a thread.
-    ("wait", "grid/SQLExecuter+Loading.cpp"): "the page loader hands each page over and waits",
-    ("wait", "grid/view/GridSaver+Batch.cpp"): "the batch save hands its result over and waits",
 }
 
 
