@@ -49,3 +49,17 @@ uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, Q
         },
         [keep = connection, done = std::move(done)](Result result) { done(std::move(result)); });
 }
+
+// Like RunOnConnection, beside the owner's other runs (RunTaskBeside).
+template <class Result>
+uint64_t RunOnConnectionBeside(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
+                               TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
+                               std::function<void(Result)> done)
+{
+    return RunTaskBeside<Result>(
+        WorkerOfConnection(*connection), owner, generation,
+        [pause = PausePingWhileWorking(connection), job = std::move(job)](const TaskTicket &ticket) {
+            return job(ticket);
+        },
+        [keep = connection, done = std::move(done)](Result result) { done(std::move(result)); });
+}

@@ -122,6 +122,20 @@ uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generatio
     return ticket.number();
 }
 
+// Like RunTask, beside the owner's other runs: it makes none of them stale, for loads whose every
+// answer is wanted (the rows of a tree's nodes); the owner's dropAll or its end drop it.
+template <class Result>
+uint64_t RunTaskBeside(SerialWorker &worker, QObject *owner, TaskGeneration &generation,
+                       std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
+{
+    const TaskTicket ticket = TaskTicket::beside(owner, generation);
+    worker.post([ticket, job = std::move(job), done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(job(ticket));
+        ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
+    });
+    return ticket.number();
+}
+
 namespace task_detail {
 // Runs body on a detached thread of its own.
 void Detach(std::function<void()> body);

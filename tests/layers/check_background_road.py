@@ -32,7 +32,8 @@ STATEMENT_CALL = re.compile(r"(?:->|\.)queryString\(|\bfetchRows\(")
 THREAD_START = re.compile(r"\bstd::thread\(")
 MAIN_WAIT = re.compile(r"\bRunOnMainThreadAndWait\(")
 JOB_START = re.compile(
-    r"\b(?:runJob(?:Of)?|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
+    r"\b(?:runJob(?:Of)?|RunTask(?:Beside)?|RunDetached(?:Beside)?|RunOnConnection(?:Beside)?|WithConnectionOnWorker"
+    r"|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
     r"|(?:->|\.)(?:start|post)\s*(?:<[^;{}]*?>)?\s*\("
 )
 
