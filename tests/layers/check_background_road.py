@@ -60,18 +60,6 @@ def without_comments(text):
     return pattern.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
-def closing_brace(text, start):
-    depth = 0
-    for index in range(start, len(text)):
-        if text[index] == "{":
-            depth += 1
-        elif text[index] == "}":
-            depth -= 1
-            if depth == 0:
-                return index
-    return len(text)
-
-
 def ticket_function_bodies(text):
     # The body of every definition whose parameter list takes the job's ticket.
     for match in TICKET_PARAMETER.finditer(text):
@@ -87,7 +75,7 @@ def ticket_function_bodies(text):
             continue
         body = AFTER_PARAMETERS.match(text, index + 1)
         if body:
-            yield body.end() - 1, closing_brace(text, body.end() - 1)
+            yield body.end() - 1, closing(text, body.end() - 1, "{", "}")
 
 
 def job_ranges(text):
