@@ -505,6 +505,18 @@ protected:
                 return item;
         return nullptr;
     }
+    // Closed as the user closes it while a job is on its way: the window stays until the job ended,
+    // then goes.
+    void closeDuringJob(const QPointer<PrivilegeManager_oracle> &m)
+    {
+        KRVTabViewItem *item = tabOf(m);
+        ASSERT_TRUE(item);
+        item->tabView()->tabControl()->closeTab(item);
+        EXPECT_TRUE(tabOf(m)) << "the window stays until its job ended";
+        EXPECT_TRUE(WaitUntil([&] { return !m || !tabOf(m); }, 60000)) << "the window to close";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(managers().isEmpty());
+    }
 
 public:
     // What the cases' commands reach.
@@ -596,13 +608,7 @@ TEST_F(PrivilegeManagerOnSlowServer, AWindowClosedDuringASaveWaitsForIt)
     slow("REVOKE Update");
     m->saveButton()->click();
     ASSERT_TRUE(m->isProcessing());
-    KRVTabViewItem *item = tabOf(m);
-    ASSERT_TRUE(item);
-    item->tabView()->tabControl()->closeTab(item);
-    EXPECT_TRUE(tabOf(m)) << "the window stays until its save ended";
-    EXPECT_TRUE(WaitUntil([&] { return !m || !tabOf(m); }, 60000)) << "the window to close";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(managers().isEmpty());
+    closeDuringJob(m);
     EXPECT_EQ(slow("", 0), 1) << "the save reached the server";
     EXPECT_FALSE(grants("EMP").contains("CLERK UPDATE YES"));
 }
@@ -637,13 +643,7 @@ TEST_F(PrivilegeManagerOnSlowServer, TheTreeReadsItsRowsAsJobs)
     ASSERT_TRUE(views.isValid());
     m->treeModel()->fetchMore(views);
     ASSERT_TRUE(m->isLoadingTree());
-    KRVTabViewItem *item = tabOf(m);
-    ASSERT_TRUE(item);
-    item->tabView()->tabControl()->closeTab(item);
-    EXPECT_TRUE(tabOf(m)) << "the window stays until its read ended";
-    EXPECT_TRUE(WaitUntil([&] { return !m || !tabOf(m); }, 60000)) << "the window to close";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(managers().isEmpty());
+    closeDuringJob(m);
     EXPECT_EQ(slow("", 0), 1) << "the views' read reached the server";
 }
 
