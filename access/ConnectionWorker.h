@@ -35,17 +35,39 @@ uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, Q
 
 SerialWorker &WorkerOfConnection(SQLConnectionBase &connection);
 
-template <class Result>
-uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
-                         TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
-                         std::function<void(Result)> done)
+namespace connection_detail {
+// start (RunTask or RunTaskBeside) on the connection's worker, the ping paused meanwhile.
+template <class Result, class Start>
+uint64_t OnConnection(Start start, const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
+                      TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
+                      std::function<void(Result)> done)
 {
     // The done step keeps the connection: its last owner may let go on the main thread only, since
     // the connection's worker cannot end itself.
-    return RunTask<Result>(
+    return start(
         WorkerOfConnection(*connection), owner, generation,
         [pause = PausePingWhileWorking(connection), job = std::move(job)](const TaskTicket &ticket) {
             return job(ticket);
         },
         [keep = connection, done = std::move(done)](Result result) { done(std::move(result)); });
+}
+} // namespace connection_detail
+
+template <class Result>
+uint64_t RunOnConnection(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
+                         TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
+                         std::function<void(Result)> done)
+{
+    return connection_detail::OnConnection<Result>(&RunTask<Result>, connection, owner, generation,
+                                                   std::move(job), std::move(done));
+}
+
+// Like RunOnConnection, beside the owner's other runs (RunTaskBeside).
+template <class Result>
+uint64_t RunOnConnectionBeside(const std::shared_ptr<SQLConnectionBase> &connection, QObject *owner,
+                               TaskGeneration &generation, std::function<Result(const TaskTicket &)> job,
+                               std::function<void(Result)> done)
+{
+    return connection_detail::OnConnection<Result>(&RunTaskBeside<Result>, connection, owner, generation,
+                                                   std::move(job), std::move(done));
 }

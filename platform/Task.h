@@ -110,16 +110,34 @@ private:
 
 // Starts a run of the owner (called on the main thread): the job runs on the worker and its value is
 // handed to done on the main thread, unless the owner is gone or a newer run began by then.
+namespace task_detail {
 template <class Result>
-uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generation,
+uint64_t PostRun(SerialWorker &worker, const TaskTicket &ticket,
                  std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
 {
-    const TaskTicket ticket = TaskTicket::open(owner, generation);
     worker.post([ticket, job = std::move(job), done = std::move(done)]() mutable {
         auto result = std::make_shared<Result>(job(ticket));
         ticket.finish([result, done = std::move(done)] { done(std::move(*result)); });
     });
     return ticket.number();
+}
+} // namespace task_detail
+
+template <class Result>
+uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generation,
+                 std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
+{
+    return task_detail::PostRun(worker, TaskTicket::open(owner, generation), std::move(job), std::move(done));
+}
+
+// Like RunTask, beside the owner's other runs: it makes none of them stale, for loads whose every
+// answer is wanted (the rows of a tree's nodes); the owner's dropAll or its end drop it.
+template <class Result>
+uint64_t RunTaskBeside(SerialWorker &worker, QObject *owner, TaskGeneration &generation,
+                       std::function<Result(const TaskTicket &)> job, std::function<void(Result)> done)
+{
+    return task_detail::PostRun(worker, TaskTicket::beside(owner, generation), std::move(job),
+                                std::move(done));
 }
 
 namespace task_detail {

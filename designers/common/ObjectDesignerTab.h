@@ -149,13 +149,31 @@ protected:
     void runJobOf(TaskGeneration &series, std::function<Result(SQLConnectionBase &)> job,
                   std::function<void(Result)> then)
     {
+        runJobOf<Result>(
+            series,
+            [job = std::move(job)](SQLConnectionBase &connection, const TaskTicket &) {
+                return job(connection);
+            },
+            std::move(then));
+    }
+    // The same, handing the job its ticket too: job code of a helper outside the designer takes it.
+    template <class Result>
+    void runJob(std::function<Result(SQLConnectionBase &, const TaskTicket &)> job,
+                std::function<void(Result)> then)
+    {
+        runJobOf<Result>(m_jobs, std::move(job), std::move(then));
+    }
+    template <class Result>
+    void runJobOf(TaskGeneration &series, std::function<Result(SQLConnectionBase &, const TaskTicket &)> job,
+                  std::function<void(Result)> then)
+    {
         const std::shared_ptr<SQLConnectionBase> connection = m_connection;
         if (!connection)
             return then(Result{});
         RunOnConnection<Result>(
             connection, this, series,
-            [connection = connection.get(), job = std::move(job)](const TaskTicket &) {
-                return job(*connection);
+            [connection = connection.get(), job = std::move(job)](const TaskTicket &ticket) {
+                return job(*connection, ticket);
             },
             std::move(then));
         jobStarted(series);

@@ -42,7 +42,7 @@ OracleDebugSession::~OracleDebugSession()
         std::lock_guard<std::mutex> lock(m_lock);
         m_closing = true;
         m_terminateAsked = true;
-        postTerminate();
+        postTerminate(m_run);
     }
     m_worker.reset();
     // A target that still waits at a line runs on once its controller is gone.
@@ -64,6 +64,7 @@ bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPt
         m_currentStackDepth = -1;
         m_stack.clear();
         m_controllerEnded = m_endedOnTheServer = m_attached = false;
+        m_run.reset();
     }
     m_terminateAsked = false;
     m_debugging = true;
@@ -85,7 +86,7 @@ bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPt
         });
 }
 
-QString OracleDebugSession::statement(SQLConnection &connection, const QString &sql)
+QString OracleDebugSession::statement(const TaskTicket &, SQLConnection &connection, const QString &sql)
 {
     connection._clearErrorBuffer();
     std::unique_ptr<SQLResult> result = connection.queryString(sql);
@@ -118,17 +119,17 @@ bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     }
     if (!t.getLastErrorMessage().isEmpty())
         return fail(t.getLastErrorMessage());
-    statement(t, QString::fromLatin1(kDebugOn));
+    statement(ticket, t, QString::fromLatin1(kDebugOn));
 
     SQLConnection &c = *m_controller;
     if (!c.connect(true))
         return fail(c.getLastErrorMessage());
-    QString error = statement(c, QString::fromLatin1(kPlsqlDebug));
+    QString error = statement(ticket, c, QString::fromLatin1(kPlsqlDebug));
     if (error.isEmpty())
-        error = statement(c, AttachStatement(sessionId, &c));
+        error = statement(ticket, c, AttachStatement(sessionId, &c));
     if (error.isEmpty()) {
         c.enableDBMSOutput();
-        error = statement(c, QString::fromLatin1(kSetTimeout));
+        error = statement(ticket, c, QString::fromLatin1(kSetTimeout));
     }
     if (!error.isEmpty())
         return fail(error);
@@ -144,18 +145,19 @@ bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
         unrun = m_terminateAsked.load();
         if (!unrun) {
             m_attached = true;
-            m_worker->post([this, breakPoints] { synchronizeDebugSession(breakPoints); });
+            m_run = ticket;
+            m_worker->post([this, breakPoints, ticket] { synchronizeDebugSession(ticket, breakPoints); });
         }
     }
     if (unrun) {
-        statement(t, QString::fromLatin1(kDebugOff));
+        statement(ticket, t, QString::fromLatin1(kDebugOff));
         stopDebug();
         return true;
     }
-    error = statement(t, block);
+    error = statement(ticket, t, block);
     if (!error.isEmpty())
         m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
-    statement(t, QString::fromLatin1(kDebugOff));
+    statement(ticket, t, QString::fromLatin1(kDebugOff));
     m_listener->debugTargetFinished(t.getDBMSOutput());
     // The run ends when the controller is done too; its end is told after both.
     std::unique_lock<std::mutex> lock(m_lock);
@@ -164,47 +166,53 @@ bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     return true;
 }
 
-void OracleDebugSession::synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints)
+void OracleDebugSession::synchronizeDebugSession(const TaskTicket &run,
+                                                 const QList<KRVBreakPointPtr> &breakPoints)
 {
-    statement(*m_controller, QString::fromLatin1(kSynchronize));
+    statement(run, *m_controller, QString::fromLatin1(kSynchronize));
     for (const KRVBreakPointPtr &breakPoint : breakPoints)
         doSetBreakPoint(breakPoint);
     m_continuing = true;
-    doStep(kContinue);
+    doStep(run, kContinue);
 }
 
 bool OracleDebugSession::step(int command)
 {
     if (!m_debugging.load() || command < kContinue || command > kTerminate)
         return false;
+    std::optional<TaskTicket> run;
     {
         // Before the controller attached there is no step to send: a Terminate leaves the block unrun.
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_attached) {
+        if (!m_attached || !m_run) {
             if (command == kTerminate)
                 m_terminateAsked = true;
             return command == kTerminate;
         }
+        run = m_run;
     }
     bool idle = false;
     if (!m_continuing.compare_exchange_strong(idle, true)) {
         // A Terminate during a step is taken up when that step waits again, or right after it.
         if (command == kTerminate) {
             m_terminateAsked = true;
-            postTerminate();
+            postTerminate(run);
         }
         return false;
     }
-    m_worker->post([this, command] { doStep(command); });
+    m_worker->post([this, command, run = *run] { doStep(run, command); });
     return true;
 }
 
-void OracleDebugSession::postTerminate()
+void OracleDebugSession::postTerminate(const std::optional<TaskTicket> &run)
 {
-    m_worker->post([this] {
+    // Without an attached run there is nothing on the server to terminate.
+    if (!run)
+        return;
+    m_worker->post([this, run = *run] {
         if (m_debugging.load()) {
             m_continuing = true;
-            doStep(kTerminate);
+            doStep(run, kTerminate);
         }
     });
 }
@@ -232,7 +240,7 @@ QStringList OracleDebugSession::outputs(const QString &sql, const QList<int> &le
     return texts;
 }
 
-void OracleDebugSession::doStep(int command)
+void OracleDebugSession::doStep(const TaskTicket &run, int command)
 {
     QString error;
     Stop stop = ReadStop(outputs(ContinueStatement(command), ContinueBindLengths(), &error));
@@ -264,7 +272,7 @@ void OracleDebugSession::doStep(int command)
             m_endedOnTheServer = true;
         }
         if (command == kTerminate)
-            statement(*m_controller, QString::fromLatin1(kFinalRelease));
+            statement(run, *m_controller, QString::fromLatin1(kFinalRelease));
         m_continuing = false;
         stopDebug();
         return;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class SQLConnection;
 
@@ -90,10 +91,11 @@ private:
     // The target's part of a run; whether the run's end is to be told.
     bool runTarget(const QString &block, const QList<KRVBreakPointPtr> &breakPoints,
                    const TaskTicket &ticket);
-    void synchronizeDebugSession(const QList<KRVBreakPointPtr> &breakPoints);
-    void doStep(int command);
+    // The controller's jobs serve the attached run: they carry its ticket.
+    void synchronizeDebugSession(const TaskTicket &run, const QList<KRVBreakPointPtr> &breakPoints);
+    void doStep(const TaskTicket &run, int command);
     // Terminate behind the controller's queued work, while the run is still active then.
-    void postTerminate();
+    void postTerminate(const std::optional<TaskTicket> &run);
     void doSetBreakPoint(const KRVBreakPointPtr &breakPoint);
     void stopDebug();
     QList<OracleExecutionLineInfo> getCallStack();
@@ -101,7 +103,8 @@ private:
     QList<QPair<QString, QString>> readVariables(const QStringList &names);
     // Runs a controller statement with output binds of these lengths; their texts, or the error.
     QStringList outputs(const QString &sql, const QList<int> &lengths, QString *error);
-    QString statement(SQLConnection &connection, const QString &sql);
+    // Job code, on the target's job or the controller's worker.
+    QString statement(const TaskTicket &run, SQLConnection &connection, const QString &sql);
 
     OracleDebugSessionListener *m_listener;
     std::unique_ptr<SQLConnection> m_target, m_controller;
@@ -112,6 +115,7 @@ private:
     bool m_controllerEnded = false;  // the target's job waits for it before the run ends
     bool m_endedOnTheServer = false; // the run ended by the server's word, not an error
     bool m_attached = false;         // the controller attached and the block about to run
+    std::optional<TaskTicket> m_run; // the attached run's
     std::condition_variable m_controllerEnd;
     QHash<const KRVBreakPoint *, OracleBreakPointState> m_states;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};

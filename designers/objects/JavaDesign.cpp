@@ -455,12 +455,12 @@ bool JavaDesign::SaveJava(bool askForName, const QString &proposedName)
         QString shortName;
     };
     runJob<Saved>(
-        [save](SQLConnectionBase &connection) {
+        [save](SQLConnectionBase &connection, const TaskTicket &job) {
             Saved saved;
             if (save.upload) {
                 // On a private connection of its own, made from this one's settings.
                 const JavaUploadOutcome outcome =
-                    RunJavaUpload(dynamic_cast<SQLConnection *>(&connection), save.statements,
+                    RunJavaUpload(job, dynamic_cast<SQLConnection *>(&connection), save.statements,
                                   save.leftoverQuery, save.bytes);
                 saved.errors = outcome.errors;
                 saved.stored = outcome.javaCreated;

@@ -9,23 +9,9 @@ namespace {
 
 constexpr int kBlobBindType = 113;
 
-// The server's message of the statement, empty on success.
-QString runUploadStatement(SQLConnection *connection, const QString &statement)
-{
-    connection->queryString(statement);
-    return connection->getLastErrorMessage();
-}
-
-bool uploadTableLeft(SQLConnection *connection, const QString &query, QString *error)
-{
-    std::unique_ptr<SQLResult> result = connection->queryString(query);
-    *error = connection->getLastErrorMessage();
-    return error->isEmpty() && result && !result->fetchRowAsArray().toList().isEmpty();
-}
-
 } // namespace
 
-JavaUploadOutcome RunJavaUpload(SQLConnection *shared, const QStringList &statements,
+JavaUploadOutcome RunJavaUpload(const TaskTicket &, SQLConnection *shared, const QStringList &statements,
                                 const QString &leftoverQuery, const QByteArray &bytes)
 {
     JavaUploadOutcome outcome;
@@ -42,8 +28,18 @@ JavaUploadOutcome RunJavaUpload(SQLConnection *shared, const QStringList &statem
         failed(connection->getLastErrorMessage());
         return outcome;
     }
+    // The server's message of the statement, empty on success.
+    const auto runUploadStatement = [](SQLConnection *on, const QString &statement) {
+        on->queryString(statement);
+        return on->getLastErrorMessage();
+    };
     QString error;
-    const bool left = uploadTableLeft(connection.get(), leftoverQuery, &error);
+    bool left = false;
+    {
+        std::unique_ptr<SQLResult> result = connection->queryString(leftoverQuery);
+        error = connection->getLastErrorMessage();
+        left = error.isEmpty() && result && !result->fetchRowAsArray().toList().isEmpty();
+    }
     if (failed(error) || (left && failed(runUploadStatement(connection.get(), statements[3]))) ||
         failed(runUploadStatement(connection.get(), statements[0]))) {
         connection->disconnect();

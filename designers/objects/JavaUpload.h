@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class SQLConnection;
+class TaskTicket;
 
 struct JavaUploadOutcome
 {
@@ -20,6 +21,6 @@ struct JavaUploadOutcome
     QStringList errors; // the server's messages, in the order they came
 };
 
-// statements: the four of JavaCreateSQLs; leftoverQuery answers a row when the table is there.
-JavaUploadOutcome RunJavaUpload(SQLConnection *shared, const QStringList &statements,
+// Job code. statements: the four of JavaCreateSQLs; leftoverQuery answers a row when the table is there.
+JavaUploadOutcome RunJavaUpload(const TaskTicket &job, SQLConnection *shared, const QStringList &statements,
                                 const QString &leftoverQuery, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "designers/privileges/PrivilegeManager.h"
 
+#include "access/ConnectionWorker.h"
 #include "designers/privileges/PrivilegeManagerRules.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmFieldDef.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 template <class List> void sortNamed(List &list)
@@ -136,10 +138,19 @@ bool isTableOrView(const TAdmObject *object)
 }
 } // namespace
 
-PrivilegeTreeNodes PrivilegeManager::GetObjectTreeItems(const TAdmObjectPtr &holder)
+namespace {
+
+// What the tree's reads know of the window: they run on its connection's worker, not with it.
+struct TreeContext
+{
+    std::shared_ptr<TAdmServer> server;
+    int type = 0;
+    int version = 0;
+};
+
+PrivilegeTreeNodes objectTreeItems(const TAdmObjectPtr &holder, int type, int version)
 {
     PrivilegeTreeNodes items;
-    const int type = serverType();
     if (!holder) {
         auto root = groupNode(PrivilegeGroup::System, type, nullptr);
         root->active = true;
@@ -155,47 +166,59 @@ PrivilegeTreeNodes PrivilegeManager::GetObjectTreeItems(const TAdmObjectPtr &hol
     if (!space || !space->Active())
         return items;
     const bool schema = std::dynamic_pointer_cast<TAdmSchema>(holder) != nullptr;
-    const QList<int> ids =
-        schema ? PrivilegeSchemaGroups(type, serverVersion()) : PrivilegeCatalogGroups(type);
+    const QList<int> ids = schema ? PrivilegeSchemaGroups(type, version) : PrivilegeCatalogGroups(type);
     for (int id : ids)
         items.push_back(groupNode(id, type, schema ? space : nullptr));
     return items;
 }
 
-void PrivilegeManager::GetGroupItems(PrivilegeTreeNode &group)
+bool expandable(const PrivilegeTreeNode &node, int type, int version)
 {
-    QList<TAdmObjectPtr> members;
-    if (group.schema) {
-        members = schemaGroupMembers(*group.schema, group.groupId);
-    } else if (m_server && group.groupId == PrivilegeGroup::Schemas) {
-        m_server->GetDatabases(false);
-        for (const TAdmObjectSpacePtr &space : m_server->databases())
-            members << space;
-    } else if (m_server && group.groupId == PrivilegeGroup::Directories) {
-        m_server->GetDirectories(false);
-        for (const TAdmNamedObjectPtr &directory : m_server->directories())
-            members << directory;
-    } else {
-        return;
-    }
-    sortNamed(members);
-    for (const TAdmObjectPtr &member : members)
-        group.children.push_back(objectNode(member));
+    if (node.isGroup())
+        return true;
+    if (auto *space = dynamic_cast<const TAdmObjectSpace *>(node.object.get()))
+        return space->Active();
+    if (isTableOrView(node.object.get()))
+        return PrivilegeTableHasColumns(type, version);
+    if (dynamic_cast<const TAdmStoredProc *>(node.object.get()))
+        return PrivilegeRoutineHasColumns(type);
+    return false;
 }
 
-PrivilegeTreeNodes PrivilegeManager::childrenOf(PrivilegeTreeNode &node)
+PrivilegeTreeNodes groupItems(const PrivilegeTreeNode &group, const TreeContext &context)
 {
-    if (node.isGroup()) {
-        PrivilegeTreeNode holder;
-        holder.groupId = node.groupId;
-        holder.schema = node.schema;
-        GetGroupItems(holder);
-        return std::move(holder.children);
+    QList<TAdmObjectPtr> members;
+    const std::shared_ptr<TAdmServer> &server = context.server;
+    if (group.schema) {
+        members = schemaGroupMembers(*group.schema, group.groupId);
+    } else if (server && group.groupId == PrivilegeGroup::Schemas) {
+        server->GetDatabases(false);
+        for (const TAdmObjectSpacePtr &space : server->databases())
+            members << space;
+    } else if (server && group.groupId == PrivilegeGroup::Directories) {
+        server->GetDirectories(false);
+        for (const TAdmNamedObjectPtr &directory : server->directories())
+            members << directory;
     }
-    if (std::dynamic_pointer_cast<TAdmObjectSpace>(node.object))
-        return GetObjectTreeItems(node.object);
+    sortNamed(members);
+    PrivilegeTreeNodes children;
+    for (const TAdmObjectPtr &member : members)
+        children.push_back(objectNode(member));
+    return children;
+}
+
+// The node's children as the model reads them; a schema not yet active is activated first.
+PrivilegeTreeNodes readTreeChildren(const PrivilegeTreeNode &node, const TreeContext &context)
+{
+    if (node.isGroup())
+        return groupItems(node, context);
+    if (auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(node.object)) {
+        if (!space->Active())
+            space->Activate();
+        return objectTreeItems(node.object, context.type, context.version);
+    }
     PrivilegeTreeNodes columns;
-    if (!isItemExpandable(node))
+    if (!expandable(node, context.type, context.version))
         return columns;
     if (auto table = std::dynamic_pointer_cast<TAdmTable>(node.object)) {
         table->GetFieldsInfo();
@@ -209,17 +232,38 @@ PrivilegeTreeNodes PrivilegeManager::childrenOf(PrivilegeTreeNode &node)
     return columns;
 }
 
+} // namespace
+
+PrivilegeTreeNodes PrivilegeManager::GetObjectTreeItems(const TAdmObjectPtr &holder)
+{
+    return objectTreeItems(holder, serverType(), serverVersion());
+}
+
+void PrivilegeManager::readChildren(const PrivilegeTreeNode &node,
+                                    std::function<void(PrivilegeTreeNodes)> done)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = m_server ? m_server->sqlConnection() : nullptr;
+    if (!connection)
+        return done({});
+    // The job reads from a description of the node: the tree's rows stay on the main thread.
+    auto asked = std::make_shared<PrivilegeTreeNode>();
+    asked->groupId = node.groupId;
+    asked->object = node.object;
+    asked->schema = node.schema;
+    using Children = std::shared_ptr<PrivilegeTreeNodes>;
+    RunOnConnectionBeside<Children>(
+        connection, this, m_treeLoads,
+        [asked, context = TreeContext{m_server, serverType(), serverVersion()}](const TaskTicket &) {
+            return std::make_shared<PrivilegeTreeNodes>(readTreeChildren(*asked, context));
+        },
+        [done = std::move(done)](const Children &children) { done(std::move(*children)); });
+    emit isProcessingChanged();
+    m_treeLoads.whenIdle([this] { emit isProcessingChanged(); });
+}
+
 bool PrivilegeManager::isItemExpandable(const PrivilegeTreeNode &node) const
 {
-    if (node.isGroup())
-        return true;
-    if (auto *space = dynamic_cast<const TAdmObjectSpace *>(node.object.get()))
-        return space->Active();
-    if (isTableOrView(node.object.get()))
-        return PrivilegeTableHasColumns(serverType(), serverVersion());
-    if (dynamic_cast<const TAdmStoredProc *>(node.object.get()))
-        return PrivilegeRoutineHasColumns(serverType());
-    return false;
+    return expandable(node, serverType(), serverVersion());
 }
 
 QIcon PrivilegeManager::iconOf(const PrivilegeTreeNode &node) const
@@ -243,17 +287,20 @@ void PrivilegeManager::OnDoubleClickObjTree(const QModelIndex &index)
         m_privObjectOutlineView->expand(index);
 }
 
-void PrivilegeManager::OpenSchema(PrivilegeTreeNode *node)
+void PrivilegeManager::OpenSchema(PrivilegeTreeNode *node, std::function<void()> then)
 {
     auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(node->object);
     if (!space)
         return;
-    if (!space->Active() && space->Activate()) {
+    // An inactive schema shows no groups: its activation comes with them, in the load's job.
+    if (!space->Active())
         m_treeModel->unloadChildren(node);
-        m_treeModel->loadChildren(node);
+    m_treeModel->loadChildren(node, [this, node, then = std::move(then)] {
         m_treeModel->refreshRow(node);
-    }
-    m_privObjectOutlineView->expand(m_treeModel->indexOf(node));
+        m_privObjectOutlineView->expand(m_treeModel->indexOf(node));
+        if (then)
+            then();
+    });
 }
 
 PrivilegeTreeNode *PrivilegeManager::selectedNode() const
@@ -272,67 +319,91 @@ void PrivilegeManager::selectNode(const PrivilegeTreeNode *node)
     m_privObjectOutlineView->scrollTo(index);
 }
 
-void PrivilegeManager::expandAll(const QModelIndex &index)
+// The rows an expansion still waits for; the last one to come runs then.
+struct PrivilegeManager::Expansion
 {
-    PrivilegeTreeNode *node = m_treeModel->nodeOf(index);
-    if (!node || !isItemExpandable(*node))
-        return;
-    m_treeModel->loadChildren(node);
-    m_privObjectOutlineView->expand(index);
-    for (int row = 0; row < m_treeModel->rowCount(index); ++row)
-        expandAll(m_treeModel->index(row, 0, index));
+    int left = 0;
+    std::function<void()> then;
+};
+
+void PrivilegeManager::expandAll(PrivilegeTreeNode *node, std::function<void()> then)
+{
+    auto expansion = std::make_shared<Expansion>();
+    expansion->then = std::move(then);
+    if (node && isItemExpandable(*node))
+        expandUnder(node, expansion);
+    else if (expansion->then)
+        expansion->then();
+}
+
+void PrivilegeManager::expandUnder(PrivilegeTreeNode *row, const std::shared_ptr<Expansion> &expansion)
+{
+    ++expansion->left;
+    m_treeModel->loadChildren(row, [this, row, expansion] {
+        m_privObjectOutlineView->expand(m_treeModel->indexOf(row));
+        for (auto &child : row->children)
+            if (isItemExpandable(*child))
+                expandUnder(child.get(), expansion);
+        if (--expansion->left == 0 && expansion->then)
+            std::exchange(expansion->then, nullptr)();
+    });
 }
 
 void PrivilegeManager::SelectObjectInConnectionTree(const TAdmObjectPtr &object)
 {
     view();
     // Only what is expandable already opens: inactive schemas stay closed.
-    expandAll(m_treeModel->index(0, 0));
-    if (!object || ExtraSelectObjectInConnectionTree(object))
-        return;
-    auto findSchemaRow = [this](const QString &name) -> PrivilegeTreeNode * {
+    expandAll(m_treeModel->nodeOf(m_treeModel->index(0, 0)), [this, object] {
+        if (!object || ExtraSelectObjectInConnectionTree(object))
+            return;
+        auto schema = std::dynamic_pointer_cast<TAdmSchema>(object);
+        TAdmSchema *holder = schema ? schema.get() : getSchemaEntity(object.get());
         PrivilegeTreeNode *root = m_treeModel->nodeOf(m_treeModel->index(0, 0));
-        if (!root)
-            return nullptr;
-        for (auto &group : root->children)
-            if (group->groupId == PrivilegeGroup::Schemas) {
-                m_treeModel->loadChildren(group.get());
+        if (!holder || !root)
+            return;
+        for (auto &group : root->children) {
+            if (group->groupId != PrivilegeGroup::Schemas)
+                continue;
+            m_treeModel->loadChildren(
+                group.get(), [this, group = group.get(), name = holder->name(), object] {
+                    for (auto &child : group->children) {
+                        const auto *named = dynamic_cast<const TAdmNamedObject *>(child->object.get());
+                        if (named && named->name() == name) {
+                            selectInSchema(child.get(), object);
+                            return;
+                        }
+                    }
+                });
+        }
+    });
+}
+
+void PrivilegeManager::selectInSchema(PrivilegeTreeNode *schemaRow, const TAdmObjectPtr &object)
+{
+    OpenSchema(schemaRow, [this, schemaRow, object] {
+        if (std::dynamic_pointer_cast<TAdmSchema>(object)) {
+            selectNode(schemaRow);
+            return;
+        }
+        const int kind = groupOfObject(object.get());
+        for (auto &group : schemaRow->children) {
+            if (group->groupId != kind)
+                continue;
+            m_treeModel->loadChildren(group.get(), [this, group = group.get(), object] {
+                m_privObjectOutlineView->expand(m_treeModel->indexOf(group));
+                const auto *wanted = dynamic_cast<const TAdmNamedObject *>(object.get());
                 for (auto &child : group->children) {
-                    const auto *named = dynamic_cast<const TAdmNamedObject *>(child->object.get());
-                    if (named && named->name() == name)
-                        return child.get();
+                    const TAdmObject *candidate = child->object.get();
+                    const auto *named = dynamic_cast<const TAdmNamedObject *>(candidate);
+                    if (named && wanted && typeid(*candidate) == typeid(*object) &&
+                        named->name() == wanted->name()) {
+                        selectNode(child.get());
+                        return;
+                    }
                 }
-            }
-        return nullptr;
-    };
-    if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(object)) {
-        if (PrivilegeTreeNode *row = findSchemaRow(schema->name())) {
-            OpenSchema(row);
-            selectNode(row);
+            });
         }
-        return;
-    }
-    TAdmSchema *holder = getSchemaEntity(object.get());
-    PrivilegeTreeNode *row = holder ? findSchemaRow(holder->name()) : nullptr;
-    if (!row)
-        return;
-    OpenSchema(row);
-    const int kind = groupOfObject(object.get());
-    const auto *wanted = dynamic_cast<const TAdmNamedObject *>(object.get());
-    for (auto &group : row->children) {
-        if (group->groupId != kind)
-            continue;
-        m_treeModel->loadChildren(group.get());
-        m_privObjectOutlineView->expand(m_treeModel->indexOf(group.get()));
-        for (auto &child : group->children) {
-            const TAdmObject *candidate = child->object.get();
-            const auto *named = dynamic_cast<const TAdmNamedObject *>(candidate);
-            if (named && wanted && typeid(*candidate) == typeid(*object) && named->name() == wanted->name()) {
-                selectNode(child.get());
-                return;
-            }
-        }
-    }
+    });
 }
 
 QString PrivilegeManager::schemaNameOf(const PrivilegeTreeNode *node)

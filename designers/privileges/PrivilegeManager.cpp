@@ -310,5 +310,8 @@ void PrivilegeManager::buildPanels(QWidget *view)
 
 bool PrivilegeManager::tabShouldClose(KRVTabViewItem *)
 {
+    // A tree load reads on the window's connection, which the window closes as it goes.
+    if (!MayCloseNow(m_treeLoads, [this] { performCloseTab(); }))
+        return false;
     return mayLeaveSelection();
 }

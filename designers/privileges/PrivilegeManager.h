@@ -18,11 +18,13 @@
 #include "designers/privileges/SelectedPrivilege.h"
 #include "designers/privileges/SelectedUser.h"
 #include "model/PrivilegeTypes.h"
+#include "platform/Task.h"
 #include "ui/tabs/KRVViewController.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,8 +51,11 @@ struct PrivilegeTreeNode
     TAdmObjectPtr object;                    // null for a group
     std::shared_ptr<TAdmObjectSpace> schema; // the schema whose list fills a group
     bool active = false;                     // children loaded
+    bool loading = false;                    // children on their way from the window's job
+    std::vector<std::function<void()>> whenLoaded;
     PrivilegeTreeNode *parent = nullptr;
     std::vector<std::unique_ptr<PrivilegeTreeNode>> children;
+    std::shared_ptr<int> life = std::make_shared<int>(); // a late answer finds a removed node gone
     bool isGroup() const { return groupId != 0; }
 };
 using PrivilegeTreeNodes = std::vector<std::unique_ptr<PrivilegeTreeNode>>;
@@ -64,8 +69,9 @@ public:
     void setRoots(PrivilegeTreeNodes roots);
     PrivilegeTreeNode *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOf(const PrivilegeTreeNode *node) const;
-    // Loads the node's children now, when not loaded yet.
-    void loadChildren(PrivilegeTreeNode *node);
+    // Loads the node's children as a job of the window, when not loaded yet; then runs once they are
+    // in (at once when they are), while the node is still in the tree.
+    void loadChildren(PrivilegeTreeNode *node, std::function<void()> then = {});
     // Drops the node's children; they load again when asked for.
     void unloadChildren(PrivilegeTreeNode *node);
     // The node's row shows again (its icon may have changed).
@@ -157,9 +163,11 @@ public:
 
     // Tree behaviour (the outline's data source and delegate).
     PrivilegeTreeNodes GetObjectTreeItems(const TAdmObjectPtr &holder);
-    void GetGroupItems(PrivilegeTreeNode &group);
-    PrivilegeTreeNodes childrenOf(PrivilegeTreeNode &node);
+    // Reads the node's children on the window connection's worker; done gets them on the main thread.
+    void readChildren(const PrivilegeTreeNode &node, std::function<void(PrivilegeTreeNodes)> done);
     bool isItemExpandable(const PrivilegeTreeNode &node) const;
+    // A tree load on its way.
+    bool isLoadingTree() const { return m_treeLoads.isRunning(); }
     QIcon iconOf(const PrivilegeTreeNode &node) const;
     void OnClickObjTree(const QModelIndex &index);
     void OnDoubleClickObjTree(const QModelIndex &index);
@@ -273,8 +281,13 @@ protected:
 
 private:
     void selectNode(const PrivilegeTreeNode *node);
-    void expandAll(const QModelIndex &index);
-    void OpenSchema(PrivilegeTreeNode *node);
+    // Loads and opens every expandable row under the node; then runs once all came.
+    struct Expansion;
+    void expandAll(PrivilegeTreeNode *node, std::function<void()> then);
+    void expandUnder(PrivilegeTreeNode *row, const std::shared_ptr<Expansion> &expansion);
+    // Activates the schema and shows its groups; then runs once they are in.
+    void OpenSchema(PrivilegeTreeNode *node, std::function<void()> then = {});
+    void selectInSchema(PrivilegeTreeNode *schemaRow, const TAdmObjectPtr &object);
     // Asks whether to save the edits before the selection moves; false: stay.
     bool mayLeaveSelection();
     void buildPanels(QWidget *view);
@@ -300,6 +313,7 @@ private:
     QTableView *m_filterPrivTableView = nullptr;
     PrivilegeManagerTableModel *m_filterModel = nullptr;
     PrivilegeTreeNodes m_pendingRoots;
+    TaskGeneration m_treeLoads;
     // The row the selection stands on, kept so a refused change can go back to it.
     const PrivilegeTreeNode *m_selected = nullptr;
     bool m_restoringSelection = false;

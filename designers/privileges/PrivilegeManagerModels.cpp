@@ -35,20 +35,38 @@ QModelIndex PrivilegeTreeModel::indexOf(const PrivilegeTreeNode *node) const
     return {};
 }
 
-void PrivilegeTreeModel::loadChildren(PrivilegeTreeNode *node)
+void PrivilegeTreeModel::loadChildren(PrivilegeTreeNode *node, std::function<void()> then)
 {
-    if (!node || node->active)
+    if (!node)
         return;
-    PrivilegeTreeNodes children = m_owner->childrenOf(*node);
-    node->active = true;
-    if (children.empty())
+    if (node->active) {
+        if (then)
+            then();
         return;
-    beginInsertRows(indexOf(node), 0, int(children.size()) - 1);
-    for (auto &child : children) {
-        child->parent = node;
-        node->children.push_back(std::move(child));
     }
-    endInsertRows();
+    if (then)
+        node->whenLoaded.push_back(std::move(then));
+    if (node->loading)
+        return;
+    node->loading = true;
+    m_owner->readChildren(*node,
+                          [this, node, alive = std::weak_ptr<int>(node->life)](PrivilegeTreeNodes children) {
+                              // A node dropped meanwhile (its schema opened again) takes nothing.
+                              if (alive.expired())
+                                  return;
+                              node->loading = false;
+                              node->active = true;
+                              if (!children.empty()) {
+                                  beginInsertRows(indexOf(node), 0, int(children.size()) - 1);
+                                  for (auto &child : children) {
+                                      child->parent = node;
+                                      node->children.push_back(std::move(child));
+                                  }
+                                  endInsertRows();
+                              }
+                              for (const auto &waiting : std::exchange(node->whenLoaded, {}))
+                                  waiting();
+                          });
 }
 
 void PrivilegeTreeModel::unloadChildren(PrivilegeTreeNode *node)
@@ -61,6 +79,9 @@ void PrivilegeTreeModel::unloadChildren(PrivilegeTreeNode *node)
         endRemoveRows();
     }
     node->active = false;
+    // An answer on its way belongs to what was there before.
+    node->loading = false;
+    node->life = std::make_shared<int>();
 }
 
 void PrivilegeTreeModel::refreshRow(const PrivilegeTreeNode *node)
@@ -126,7 +147,7 @@ bool PrivilegeTreeModel::hasChildren(const QModelIndex &parent) const
 bool PrivilegeTreeModel::canFetchMore(const QModelIndex &parent) const
 {
     const PrivilegeTreeNode *node = nodeOf(parent);
-    return node && !node->active && m_owner->isItemExpandable(*node);
+    return node && !node->active && !node->loading && m_owner->isItemExpandable(*node);
 }
 
 void PrivilegeTreeModel::fetchMore(const QModelIndex &parent)

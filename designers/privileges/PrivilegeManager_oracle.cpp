@@ -184,14 +184,15 @@ bool PrivilegeManager_oracle::ExtraSelectObjectInConnectionTree(const TAdmObject
     for (auto &group : root->children) {
         if (group->groupId != PrivilegeGroup::Directories)
             continue;
-        treeModel()->loadChildren(group.get());
-        for (auto &child : group->children)
-            if (nameOf(child->object.get()) == nameOf(object.get())) {
-                const QModelIndex index = treeModel()->indexOf(child.get());
-                privObjectOutlineView()->selectionModel()->setCurrentIndex(
-                    index, QItemSelectionModel::ClearAndSelect);
-                privObjectOutlineView()->scrollTo(index);
-            }
+        treeModel()->loadChildren(group.get(), [this, group = group.get(), object] {
+            for (auto &child : group->children)
+                if (nameOf(child->object.get()) == nameOf(object.get())) {
+                    const QModelIndex index = treeModel()->indexOf(child.get());
+                    privObjectOutlineView()->selectionModel()->setCurrentIndex(
+                        index, QItemSelectionModel::ClearAndSelect);
+                    privObjectOutlineView()->scrollTo(index);
+                }
+        });
     }
     return true;
 }
@@ -316,7 +317,7 @@ void PrivilegeManager_oracle::jobStarted(TaskGeneration &series)
 bool PrivilegeManager_oracle::isProcessing() const
 {
     return m_systemLoads.isRunning() || m_directoryLoads.isRunning() || m_objectLoads.isRunning() ||
-           m_columnLoads.isRunning() || m_saves.isRunning();
+           m_columnLoads.isRunning() || m_saves.isRunning() || isLoadingTree();
 }
 
 bool PrivilegeManager_oracle::tabShouldClose(KRVTabViewItem *item)

@@ -191,8 +191,15 @@ QWidget *TableDesign::buildForeignKeysPage()
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
     const std::weak_ptr<TAdmServer> weakServer = server;
+    // The lookups run as the designer's jobs, each kind in a series of its own: a newer choice drops
+    // the older answer.
+    const auto lookUp = [this](TaskGeneration &series) {
+        return [this, &series](const QString &statement, ForeignKeyReferenceSource::Answer answer) {
+            runListJob(series, statement, std::move(answer));
+        };
+    };
     auto source = std::make_unique<DictionaryReferenceSource>(
-        sqlConnection(),
+        sqlConnection().get(), lookUp(m_referenceConstraintReads), lookUp(m_referenceColumnReads),
         [weakServer] {
             QStringList names;
             const std::shared_ptr<TAdmServer> s = weakServer.lock();
@@ -756,8 +763,8 @@ void TableDesign::addForeignKeyWithFieldName(const QString &fieldName, const QSt
         // The schema and the table go through the grid's edits, which reset what follows them; the
         // given columns are kept.
         ForeignKeyReferences &refs = m_foreignKeysPage->references();
-        refs.setReferDatabase(*key, m_modifiedTable->holderName());
-        refs.setReferTable(*key, targetTableName);
+        refs.setReferDatabase(key, m_modifiedTable->holderName());
+        refs.setReferTable(key, targetTableName);
         key->fieldNames = QStringList{fieldName};
         key->referenceFields = QStringList{targetFieldName};
         key->deleteTrigger = 1;

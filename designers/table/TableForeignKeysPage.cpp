@@ -1,10 +1,8 @@
 #include "designers/table/TableForeignKeysPage.h"
 
-#include "access/SQLConnectionBase.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TablePageControls.h"
-#include "model/oracle/OracleDictionaryRows.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableColumnsAutosave.h"
@@ -41,32 +39,26 @@ const KeyColumn kColumns[] = {
 
 // The dictionary
 
-QStringList DictionaryReferenceSource::firstValues(const QString &statement)
+void DictionaryReferenceSource::read(const ListRead &reader, const QString &statement, Answer answer)
 {
-    QStringList values;
-    if (!m_connection)
-        return values;
-    QVariantList rows;
-    // A failing lookup lists nothing and says nothing.
-    if (!OracleDictionary::fetchRows(m_connection.get(), statement, false, &rows))
-        return values;
-    for (const QVariant &row : rows) {
-        const QVariantMap map = row.toMap();
-        if (!map.isEmpty())
-            values << map.first().toString();
-    }
-    return values;
+    if (!reader)
+        return answer({});
+    const std::weak_ptr<int> alive = m_alive;
+    reader(statement, [alive, answer = std::move(answer)](QStringList values) {
+        if (!alive.expired())
+            answer(std::move(values));
+    });
 }
 
-QStringList DictionaryReferenceSource::constraints(const QString &schema, const QString &table)
+void DictionaryReferenceSource::constraints(const QString &schema, const QString &table, Answer answer)
 {
-    return firstValues(ReferenceConstraintsStatement(schema, table, m_connection.get()));
+    read(m_constraintsRead, ReferenceConstraintsStatement(schema, table, m_context), std::move(answer));
 }
 
-QStringList DictionaryReferenceSource::columns(const QString &schema, const QString &table,
-                                               const QString &constraint)
+void DictionaryReferenceSource::columns(const QString &schema, const QString &table,
+                                        const QString &constraint, Answer answer)
 {
-    return firstValues(ReferenceColumnsStatement(schema, table, constraint, m_connection.get()));
+    read(m_columnsRead, ReferenceColumnsStatement(schema, table, constraint, m_context), std::move(answer));
 }
 
 // The grid's model
@@ -92,6 +84,13 @@ void ForeignKeysGridModel::reload()
 {
     beginResetModel();
     endResetModel();
+}
+
+void ForeignKeysGridModel::keyChanged(const TAdmForeignKeyDef &key)
+{
+    for (int row = 0; row < m_rows->size(); ++row)
+        if (m_rows->at(row).get() == &key)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void ForeignKeysGridModel::markChanged(TAdmForeignKeyDef &key)
@@ -157,13 +156,13 @@ bool ForeignKeysGridModel::setData(const QModelIndex &index, const QVariant &val
         key->setName(text);
         break;
     case ReferDatabase:
-        changed = m_references->setReferDatabase(*key, text);
+        changed = m_references->setReferDatabase(key, text);
         break;
     case ReferTable:
-        changed = m_references->setReferTable(*key, text);
+        changed = m_references->setReferTable(key, text);
         break;
     case ReferenceConstraint:
-        changed = m_references->setReferenceConstraint(*key, text);
+        changed = m_references->setReferenceConstraint(key, text);
         break;
     case LocalFieldNames:
         // The sheet stores its choice right after this.
@@ -253,6 +252,7 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
                                                   },
                                                   this));
     layout->addWidget(foreignkeysgrid, 1);
+    m_references.setFieldsArrived([this](const TAdmForeignKeyDef &key) { model->keyChanged(key); });
     m_references.RefreshAvailableReferenceDatabase();
 
     auto *buttons = new QHBoxLayout;

@@ -17,17 +17,20 @@
 class FieldSelectorCell;
 class FieldsGrid;
 class QPushButton;
-class SQLConnectionBase;
 
-// The reference lists read on the designer's connection: the schemas the connection lists, a
-// schema's tables through its model, constraints and their columns from the dictionary.
+// The reference lists: the schemas the connection lists, a schema's tables through its model,
+// constraints and their columns from the dictionary by the designer's jobs (read runs a lookup's
+// statement and answers its first column's texts on the main thread). An answer that comes after the
+// source is gone is dropped.
 class DictionaryReferenceSource : public ForeignKeyReferenceSource
 {
 public:
-    DictionaryReferenceSource(std::shared_ptr<SQLConnectionBase> connection,
+    using ListRead = std::function<void(const QString &statement, Answer answer)>;
+    DictionaryReferenceSource(const FormatContext *context, ListRead constraintsRead, ListRead columnsRead,
                               std::function<QStringList()> schemaNames,
                               std::function<QStringList(const QString &)> tableNames)
-        : m_connection(std::move(connection)), m_schemaNames(std::move(schemaNames)),
+        : m_context(context), m_constraintsRead(std::move(constraintsRead)),
+          m_columnsRead(std::move(columnsRead)), m_schemaNames(std::move(schemaNames)),
           m_tableNames(std::move(tableNames))
     {
     }
@@ -36,14 +39,17 @@ public:
     {
         return m_tableNames ? m_tableNames(schema) : QStringList();
     }
-    QStringList constraints(const QString &schema, const QString &table) override;
-    QStringList columns(const QString &schema, const QString &table, const QString &constraint) override;
+    void constraints(const QString &schema, const QString &table, Answer answer) override;
+    void columns(const QString &schema, const QString &table, const QString &constraint,
+                 Answer answer) override;
 
 private:
-    QStringList firstValues(const QString &statement);
-    std::shared_ptr<SQLConnectionBase> m_connection;
+    void read(const ListRead &reader, const QString &statement, Answer answer);
+    const FormatContext *m_context;
+    ListRead m_constraintsRead, m_columnsRead;
     std::function<QStringList()> m_schemaNames;
     std::function<QStringList(const QString &)> m_tableNames;
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 };
 
 class ForeignKeysGridModel : public QAbstractTableModel
@@ -76,6 +82,8 @@ public:
     // Marks the key changed: -1 becomes 13 and the designer is edited; 12 edits the designer.
     void markChanged(TAdmForeignKeyDef &key);
     void reload();
+    // The key's row shows what it holds now.
+    void keyChanged(const TAdmForeignKeyDef &key);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

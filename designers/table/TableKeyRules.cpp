@@ -187,17 +187,33 @@ void ForeignKeyReferences::RefreshAvailableTableConstraints(const QString &schem
     if (schema == m_currentDatabase && table == m_currentTable)
         return;
     m_currentTable = table;
-    m_constraints = sorted(m_source->constraints(schema, table));
+    m_constraintsSchema = schema;
+    m_constraints.clear();
+    m_source->constraints(schema, table, [this, schema, table](const QStringList &names) {
+        if (schema == m_constraintsSchema && table == m_currentTable)
+            m_constraints = sorted(names);
+    });
 }
 
-void ForeignKeyReferences::RefreshReferenceFields(TAdmForeignKeyDef &key, const QString &schema,
+void ForeignKeyReferences::RefreshReferenceFields(const TAdmForeignKeyDefPtr &key, const QString &schema,
                                                   const QString &table, const QString &constraint)
 {
-    if (schema.isEmpty() || table.isEmpty() || constraint.isEmpty()) {
-        key.referenceFields.clear();
+    key->referenceFields.clear();
+    if (schema.isEmpty() || table.isEmpty() || constraint.isEmpty())
         return;
-    }
-    key.referenceFields = m_source->columns(schema, table, constraint);
+    const std::weak_ptr<TAdmForeignKeyDef> asking = key;
+    m_source->columns(schema, table, constraint,
+                      [this, asking, schema, table, constraint](QStringList columns) {
+                          // A key deleted, or moved on to another schema, table or constraint meanwhile,
+                          // keeps what it has.
+                          const TAdmForeignKeyDefPtr k = asking.lock();
+                          if (!k || k->referDatabase != schema || ReferencedTableName(*k) != table ||
+                              k->referenceConstraint != constraint)
+                              return;
+                          k->referenceFields = std::move(columns);
+                          if (m_fieldsArrived)
+                              m_fieldsArrived(*k);
+                      });
 }
 
 void ForeignKeyReferences::selectRow(const TAdmForeignKeyDef &key)
@@ -206,42 +222,42 @@ void ForeignKeyReferences::selectRow(const TAdmForeignKeyDef &key)
     RefreshAvailableTableConstraints(key.referDatabase, ReferencedTableName(key));
 }
 
-bool ForeignKeyReferences::setReferDatabase(TAdmForeignKeyDef &key, const QString &value)
+bool ForeignKeyReferences::setReferDatabase(const TAdmForeignKeyDefPtr &key, const QString &value)
 {
-    if (value == key.referDatabase)
+    if (value == key->referDatabase)
         return false;
-    key.referDatabase = value;
+    key->referDatabase = value;
     RefreshAvailableReferenceTable(value);
     // Whatever the table was, what follows it goes too.
     if (!setReferTable(key, QStringLiteral("")))
-        resetFromConstraint(key);
-    key.referTable = NonFlattenPath();
+        resetFromConstraint(*key);
+    key->referTable = NonFlattenPath();
     return true;
 }
 
-bool ForeignKeyReferences::setReferTable(TAdmForeignKeyDef &key, const QString &value)
+bool ForeignKeyReferences::setReferTable(const TAdmForeignKeyDefPtr &key, const QString &value)
 {
-    if (value == ReferencedTableName(key))
+    if (value == ReferencedTableName(*key))
         return false;
     NonFlattenPath path;
     // A name the quote syntax cannot split stays one component under its schema.
-    if (!NonFlattenPath::splitPath(key.referDatabase + QLatin1Char('.') + value, QStringLiteral("."),
+    if (!NonFlattenPath::splitPath(key->referDatabase + QLatin1Char('.') + value, QStringLiteral("."),
                                    GetQuoteSyntaxInConnection(m_context), &path))
-        path = NonFlattenPath(QStringList{key.referDatabase, value});
-    key.referTable = path;
-    RefreshAvailableTableConstraints(key.referDatabase, value);
+        path = NonFlattenPath(QStringList{key->referDatabase, value});
+    key->referTable = path;
+    RefreshAvailableTableConstraints(key->referDatabase, value);
     if (!setReferenceConstraint(key, QStringLiteral("")))
-        resetFromConstraint(key);
+        resetFromConstraint(*key);
     return true;
 }
 
-bool ForeignKeyReferences::setReferenceConstraint(TAdmForeignKeyDef &key, const QString &value)
+bool ForeignKeyReferences::setReferenceConstraint(const TAdmForeignKeyDefPtr &key, const QString &value)
 {
-    if (value == key.referenceConstraint)
+    if (value == key->referenceConstraint)
         return false;
-    key.referenceConstraint = value;
-    RefreshReferenceFields(key, key.referDatabase, ReferencedTableName(key), value);
-    clearLocalFieldNames(key);
+    key->referenceConstraint = value;
+    RefreshReferenceFields(key, key->referDatabase, ReferencedTableName(*key), value);
+    clearLocalFieldNames(*key);
     return true;
 }
 

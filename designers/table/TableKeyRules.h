@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class FormatContext;
 class TAdmForeignKeyDef;
+using TAdmForeignKeyDefPtr = std::shared_ptr<TAdmForeignKeyDef>;
 class TAdmIndex;
 using TAdmIndexPtr = std::shared_ptr<TAdmIndex>;
 
@@ -55,19 +57,23 @@ QString ReferenceColumnsStatement(const QString &schema, const QString &table, c
                                   const FormatContext *context);
 
 // Where the referenced schemas, tables, constraints and columns come from; a failed lookup
-// answers an empty list.
+// answers an empty list. Constraints and columns are read from the server: their answer comes on the
+// main thread, at once or later, and never when a newer ask of the same kind came first.
 class ForeignKeyReferenceSource
 {
 public:
+    using Answer = std::function<void(QStringList)>;
     virtual ~ForeignKeyReferenceSource() = default;
     virtual QStringList schemas() = 0;
     virtual QStringList tables(const QString &schema) = 0;
-    virtual QStringList constraints(const QString &schema, const QString &table) = 0;
-    virtual QStringList columns(const QString &schema, const QString &table, const QString &constraint) = 0;
+    virtual void constraints(const QString &schema, const QString &table, Answer answer) = 0;
+    virtual void columns(const QString &schema, const QString &table, const QString &constraint,
+                         Answer answer) = 0;
 };
 
 // The three reference lists the foreign keys grid's combo boxes share and the edits that refill
-// them. A schema and table equal to the ones listed read nothing again.
+// them. A schema and table equal to the ones listed read nothing again. A late answer is taken only
+// while it still fits: constraints of the table listed, columns of the key's constraint.
 class ForeignKeyReferences
 {
 public:
@@ -80,16 +86,22 @@ public:
     // A null schema forgets the schema listed.
     void RefreshAvailableReferenceTable(const std::optional<QString> &schema);
     void RefreshAvailableTableConstraints(const QString &schema, const QString &table);
-    // The key's referenced columns for the constraint, in key order; empty when any name is.
-    void RefreshReferenceFields(TAdmForeignKeyDef &key, const QString &schema, const QString &table,
+    // The key's referenced columns for the constraint, in key order; empty until they came and when
+    // any name is.
+    void RefreshReferenceFields(const TAdmForeignKeyDefPtr &key, const QString &schema, const QString &table,
                                 const QString &constraint);
     // The lists of a row the grid's selection moves to.
     void selectRow(const TAdmForeignKeyDef &key);
+    // Called when a key's referenced columns came.
+    void setFieldsArrived(std::function<void(const TAdmForeignKeyDef &)> arrived)
+    {
+        m_fieldsArrived = std::move(arrived);
+    }
 
     // The grid's edits; each answers whether the key changed (the caller marks it changed).
-    bool setReferDatabase(TAdmForeignKeyDef &key, const QString &value);
-    bool setReferTable(TAdmForeignKeyDef &key, const QString &value);
-    bool setReferenceConstraint(TAdmForeignKeyDef &key, const QString &value);
+    bool setReferDatabase(const TAdmForeignKeyDefPtr &key, const QString &value);
+    bool setReferTable(const TAdmForeignKeyDefPtr &key, const QString &value);
+    bool setReferenceConstraint(const TAdmForeignKeyDefPtr &key, const QString &value);
     void clearLocalFieldNames(TAdmForeignKeyDef &key);
 
     const QStringList &schemaList() const { return m_schemas; }
@@ -103,6 +115,8 @@ private:
     ForeignKeyReferenceSource *m_source;
     const FormatContext *m_context;
     QStringList m_schemas, m_tables, m_constraints;
+    QString m_constraintsSchema; // the schema of the table whose constraints are listed
+    std::function<void(const TAdmForeignKeyDef &)> m_fieldsArrived;
     QString m_currentDatabase = QStringLiteral("");
     QString m_currentTable = QStringLiteral("");
 };

@@ -31,10 +31,14 @@ const QString kShowPlanOff = QStringLiteral("SET SHOWPLAN_ALL OFF");
 
 } // namespace
 
-std::shared_ptr<SQLDataset> QueryBuildViewBase::runExplainWithSQL(const QString &statement, int queryType,
+std::shared_ptr<SQLDataset> QueryBuildViewBase::runExplainWithSQL(const TaskTicket &ticket,
+                                                                  const QString &statement, int queryType,
                                                                   QString &error)
 {
     (void)queryType;
+    // A run no longer wanted is never shown: its plan is not worth a round trip.
+    if (ticket.stopRequested())
+        return nullptr;
     SQLExecuter *executer = _sqlExplainExecuter.get();
     SQLConnection *c = executer->connection();
     const int type = c->serverType();
@@ -98,32 +102,13 @@ void QueryBuildViewBase::stopRunningSQL()
     if (text.isEmpty()) {
         _sqlRunning = false;
     } else if (_sqlRunning && run) {
-        const int type = run->serverType();
         const bool worker = m_runWorker->isBusy();
-        auto stopFetch = [this] {
-            for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
-                if (executer)
-                    executer->setStopFetch(true);
-        };
-        if (type == kServerTypeSQLite || type == kServerTypeSQLServer) {
-            run->stopQuery();
-            run->setConnected(false);
-            stopFetch();
-        } else if (type == kServerTypeOracle) {
-            // A break on the session ends the running call with ORA-01013; it needs no lock of the socket.
-            run->stopQuery();
-            stopFetch();
-        } else if (const QString pid = run->lookupBackendPid().toString(); pid != "0") {
-            stopFetch();
-            if (!_sqlConnection->isConnected())
-                _sqlConnection->connect();
-            if (type == kServerTypePostgreSQL)
-                _sqlConnection->queryString(
-                    QStringLiteral("select pg_cancel_backend(%1)").arg(pid.toLongLong()));
-            else
-                _sqlConnection->queryString(QStringLiteral("kill %1").arg(pid.toLongLong()));
-            run->setConnected(false);
-        }
+        // The run's executer exists for Oracle sessions only. A break on the session ends the running
+        // call with ORA-01013; it needs no lock of the socket.
+        run->stopQuery();
+        for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
+            if (executer)
+                executer->setStopFetch(true);
         // Wait for the worker to let go, but not without bound; without a worker there is nothing to
         // wait for. A worker that does not let go keeps its connection, marked lost for the next run.
         const bool timedOut = worker && !waitForWorker(stopWaitMilliseconds);

@@ -193,8 +193,8 @@ void QueryBuildViewBase::runSQL(const QString &text, const QVariantMap *variable
     // The job only runs statements; what it brings back is shown here, if this run is still the newest.
     RunTask<QueryRunResult>(
         *m_runWorker, this, m_runGeneration,
-        [this, mask, type, select](const TaskTicket &) {
-            return select ? runSelectQueryWithRunMask(mask, type) : runBatchWithRunMask(mask);
+        [this, mask, type, select](const TaskTicket &ticket) {
+            return select ? runSelectQueryWithRunMask(ticket, mask, type) : runBatchWithRunMask(ticket, mask);
         },
         [this, text, mask](const QueryRunResult &result) {
             result.batch ? showBatchRun(result) : showSelectRun(result, mask);
@@ -316,7 +316,8 @@ void QueryBuildViewBase::prepareSelectRun()
     m_batchResultSets.clear();
 }
 
-QueryRunResult QueryBuildViewBase::runSelectQueryWithRunMask(int64_t mask, int queryType)
+QueryRunResult QueryBuildViewBase::runSelectQueryWithRunMask(const TaskTicket &ticket, int64_t mask,
+                                                             int queryType)
 {
     QueryRunResult result;
     SQLExecuter *executer = _sqlRunExecuter.get();
@@ -347,7 +348,7 @@ QueryRunResult QueryBuildViewBase::runSelectQueryWithRunMask(int64_t mask, int q
         result.resultSets = executer->resultSets();
     }
     if ((mask & kRunMaskExplain) && !runFailed)
-        result.explainSet = runExplainWithSQL(text, queryType, result.error);
+        result.explainSet = runExplainWithSQL(ticket, text, queryType, result.error);
     if (oracle)
         result.dbmsOutput = readDBMSOutput(run);
     clearStopRequests();
@@ -408,7 +409,7 @@ void QueryBuildViewBase::prepareBatchRun(int64_t mask)
     removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewExplainTabViewIdentifier);
 }
 
-QueryRunResult QueryBuildViewBase::runBatchWithRunMask(int64_t mask)
+QueryRunResult QueryBuildViewBase::runBatchWithRunMask(const TaskTicket &ticket, int64_t mask)
 {
     QueryRunResult result;
     result.batch = true;
@@ -432,8 +433,9 @@ QueryRunResult QueryBuildViewBase::runBatchWithRunMask(int64_t mask)
         if (statements && !statements->isEmpty()) {
             result.explained = true;
             result.explainStatement = statements->last();
-            result.explainSet = runExplainWithSQL(
-                result.explainStatement, analyzeQueryType(result.explainStatement), result.explainError);
+            result.explainSet =
+                runExplainWithSQL(ticket, result.explainStatement, analyzeQueryType(result.explainStatement),
+                                  result.explainError);
             appendError(result.error, result.explainError);
         }
     }

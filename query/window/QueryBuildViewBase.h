@@ -317,9 +317,11 @@ private:
     void saveViewState();
     void queryEditorTextDidEdit();
     // Worker side: statements only, no widget.
-    QueryRunResult runSelectQueryWithRunMask(int64_t mask, int queryType);
-    QueryRunResult runBatchWithRunMask(int64_t mask);
-    std::shared_ptr<SQLDataset> runExplainWithSQL(const QString &statement, int queryType, QString &error);
+    // Job code, on the run's worker.
+    QueryRunResult runSelectQueryWithRunMask(const TaskTicket &ticket, int64_t mask, int queryType);
+    QueryRunResult runBatchWithRunMask(const TaskTicket &ticket, int64_t mask);
+    std::shared_ptr<SQLDataset> runExplainWithSQL(const TaskTicket &ticket, const QString &statement,
+                                                  int queryType, QString &error);
     QString readDBMSOutput(SQLConnection *run);
     void clearStopRequests();
     // Main thread: the pane before a run and the run's value after it.

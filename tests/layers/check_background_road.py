@@ -4,7 +4,8 @@
 - a thread started by hand (`std::thread(`): RunTask, RunDetached or RunningJob start them;
 - a connection's statement call in a window controller (designers, main window, query window) outside
   the job that runs it (the text given to runJob, RunTask, RunDetached, RunOnConnection, a RunningJob's
-  start or a worker's post): such a call runs on the GUI thread and freezes the window;
+  start or a worker's post, or the body of a function taking the job's ticket, `const TaskTicket &`,
+  which only a job is handed): such a call runs on the GUI thread and freezes the window;
 - a wait for the GUI thread (`RunOnMainThreadAndWait`) in job code (the text given to a job, or a file
   that starts a thread): a job hands its value back through its ticket.
 
@@ -31,17 +32,18 @@ STATEMENT_CALL = re.compile(r"(?:->|\.)queryString\(|\bfetchRows\(")
 THREAD_START = re.compile(r"\bstd::thread\(")
 MAIN_WAIT = re.compile(r"\bRunOnMainThreadAndWait\(")
 JOB_START = re.compile(
-    r"\b(?:runJob(?:Of)?|RunTask|RunDetached|RunOnConnection|WithConnectionOnWorker|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
+    r"\b(?:runJob(?:Of)?|RunTask(?:Beside)?|RunDetached(?:Beside)?|RunOnConnection(?:Beside)?|WithConnectionOnWorker"
+    r"|RunOnWorkerAndWait)\s*(?:<[^;{}]*?>)?\s*\("
     r"|(?:->|\.)(?:start|post)\s*(?:<[^;{}]*?>)?\s*\("
 )
 
+# A parameter only a job can pass on: the function it belongs to is job code.
+TICKET_PARAMETER = re.compile(r"\bconst\s+TaskTicket\s*&")
+# What may stand between a parameter list and the body of a function definition.
+AFTER_PARAMETERS = re.compile(r"\s*(?:(?:const|override|final|noexcept|mutable)\b\s*)*(?:->[^{;]*)?\{")
+
 # (rule, file) -> why it stays. Rules: "thread", "statement", "wait".
 ALLOWED = {
-    # Statements still sent from the GUI thread.
-    ("statement", "designers/debugger/OracleDebugSession.cpp"): "runs on the debugger's own threads",
-    ("statement", "designers/objects/JavaUpload.cpp"): "runs inside the Java designer's save job",
-    ("statement", "designers/table/TableForeignKeysPage.cpp"): "the foreign key page's column picker",
-    ("statement", "query/window/QueryBuildViewBase+Explain.cpp"): "runs inside the query window's job",
 }
 
 
@@ -51,9 +53,28 @@ def without_comments(text):
     return pattern.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
+def ticket_function_bodies(text):
+    # The body of every definition whose parameter list takes the job's ticket.
+    for match in TICKET_PARAMETER.finditer(text):
+        depth = 1
+        for index in range(match.end(), len(text)):
+            if text[index] == "(":
+                depth += 1
+            elif text[index] == ")":
+                depth -= 1
+                if depth == 0:
+                    break
+        else:
+            continue
+        body = AFTER_PARAMETERS.match(text, index + 1)
+        if body:
+            yield body.end() - 1, closing(text, body.end() - 1, "{", "}")
+
+
 def job_ranges(text):
     for match in JOB_START.finditer(text):
         yield match.end() - 1, closing(text, match.end() - 1)
+    yield from ticket_function_bodies(text)
 
 
 def findings(relative, text):

@@ -23,12 +23,12 @@ ASSERTION = re.compile(r"\b(?:EXPECT|ASSERT)_(?:LT|LE|GT|GE|TRUE|FALSE|EQ|NE|NEA
 MARK = "timeout's own bound:"
 
 
-def closing(text, start):
+def closing(text, start, opening="(", closer=")"):
     depth = 0
     for index in range(start, len(text)):
-        if text[index] == "(":
+        if text[index] == opening:
             depth += 1
-        elif text[index] == ")":
+        elif text[index] == closer:
             depth -= 1
             if depth == 0:
                 return index

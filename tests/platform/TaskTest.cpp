@@ -136,7 +136,7 @@ struct StaleCase
 
 // The roads that start a run and hand its value back the same way; a run beside the others makes
 // no earlier one stale.
-enum class Road { Worker, Detached, Beside };
+enum class Road { Worker, Detached, Beside, WorkerBeside };
 
 uint64_t startRun(Road road, SerialWorker &worker, QObject *owner, TaskGeneration &generation,
                   std::function<int(const TaskTicket &)> job, std::function<void(int)> done)
@@ -146,6 +146,8 @@ uint64_t startRun(Road road, SerialWorker &worker, QObject *owner, TaskGeneratio
         return RunTask<int>(worker, owner, generation, std::move(job), std::move(done));
     case Road::Detached:
         return RunDetached<int>(owner, generation, std::move(job), std::move(done));
+    case Road::WorkerBeside:
+        return RunTaskBeside<int>(worker, owner, generation, std::move(job), std::move(done));
     case Road::Beside:
         break;
     }
@@ -160,13 +162,15 @@ TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
         {"the owner dropped its runs", StaleCase::DropAll, false},
         {"the owner was destroyed", StaleCase::OwnerGone, false},
     };
-    for (const Road road : {Road::Worker, Road::Detached, Road::Beside})
+    for (const Road road : {Road::Worker, Road::Detached, Road::Beside, Road::WorkerBeside})
         for (const StaleCase &c : cases) {
             SCOPED_TRACE(c.name);
-            SCOPED_TRACE(road == Road::Worker     ? "on a serial worker"
-                         : road == Road::Detached ? "on a detached thread"
-                                                  : "on a detached thread beside the others");
-            const bool delivered = c.delivered || (road == Road::Beside && c.step == StaleCase::NewerRun);
+            SCOPED_TRACE(road == Road::Worker         ? "on a serial worker"
+                         : road == Road::Detached     ? "on a detached thread"
+                         : road == Road::WorkerBeside ? "on a serial worker beside the others"
+                                                      : "on a detached thread beside the others");
+            const bool beside = road == Road::Beside || road == Road::WorkerBeside;
+            const bool delivered = c.delivered || (beside && c.step == StaleCase::NewerRun);
             SerialWorker worker;
             auto owner = std::make_unique<QObject>();
             TaskGeneration generation;

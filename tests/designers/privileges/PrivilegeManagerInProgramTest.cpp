@@ -198,8 +198,10 @@ protected:
     static QModelIndex rowNamed(PrivilegeManager *m, const QModelIndex &parent, const QString &text)
     {
         PrivilegeTreeModel *tree = m->treeModel();
-        if (tree->canFetchMore(parent))
+        if (tree->canFetchMore(parent)) {
             tree->fetchMore(parent);
+            EXPECT_TRUE(WaitUntil([m] { return !m->isLoadingTree(); }, 60000)) << "the tree's rows to come";
+        }
         for (int r = 0; r < tree->rowCount(parent); ++r)
             if (tree->index(r, 0, parent).data().toString() == text)
                 return tree->index(r, 0, parent);
@@ -503,6 +505,18 @@ protected:
                 return item;
         return nullptr;
     }
+    // Closed as the user closes it while a job is on its way: the window stays until the job ended,
+    // then goes.
+    void closeDuringJob(const QPointer<PrivilegeManager_oracle> &m)
+    {
+        KRVTabViewItem *item = tabOf(m);
+        ASSERT_TRUE(item);
+        item->tabView()->tabControl()->closeTab(item);
+        EXPECT_TRUE(tabOf(m)) << "the window stays until its job ended";
+        EXPECT_TRUE(WaitUntil([&] { return !m || !tabOf(m); }, 60000)) << "the window to close";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(managers().isEmpty());
+    }
 
 public:
     // What the cases' commands reach.
@@ -594,15 +608,43 @@ TEST_F(PrivilegeManagerOnSlowServer, AWindowClosedDuringASaveWaitsForIt)
     slow("REVOKE Update");
     m->saveButton()->click();
     ASSERT_TRUE(m->isProcessing());
-    KRVTabViewItem *item = tabOf(m);
-    ASSERT_TRUE(item);
-    item->tabView()->tabControl()->closeTab(item);
-    EXPECT_TRUE(tabOf(m)) << "the window stays until its save ended";
-    EXPECT_TRUE(WaitUntil([&] { return !m || !tabOf(m); }, 60000)) << "the window to close";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(managers().isEmpty());
+    closeDuringJob(m);
     EXPECT_EQ(slow("", 0), 1) << "the save reached the server";
     EXPECT_FALSE(grants("EMP").contains("CLERK UPDATE YES"));
+}
+
+// The tree's rows are read as the window's jobs: the window answers while a group's list is slow and
+// shows the rows once they came; a window closed during a read stays until it ended, then goes.
+TEST_F(PrivilegeManagerOnSlowServer, TheTreeReadsItsRowsAsJobs)
+{
+    QPointer<PrivilegeManager_oracle> m = openFromTools();
+    ASSERT_TRUE(m);
+    const QStringList schema{Localized("system"), Localized("schemas"), "SALES"};
+    ASSERT_TRUE(pathTo(m, schema).isValid());
+    slow("T.TABLE_NAME, T.TABLESPACE_NAME");
+    {
+        LoopTurnsWhile turns([&] { return m && m->isLoadingTree(); });
+        // The schema opened as a click does: its groups, then the tables group as the view asks.
+        clickRow(m, pathTo(m, schema), false);
+        EXPECT_TRUE(WaitUntil([&] { return !m->isLoadingTree(); }, 60000)) << "the schema's groups";
+        const QModelIndex tables = pathTo(m, schema + QStringList{Localized("tables")});
+        ASSERT_TRUE(tables.isValid());
+        m->treeModel()->fetchMore(tables);
+        EXPECT_TRUE(m->isLoadingTree()) << "the tables were read before the view came back";
+        EXPECT_EQ(m->treeModel()->rowCount(tables), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !m->isLoadingTree(); }, 60000)) << "the tables to come";
+        EXPECT_GE(turns.turns(), 3) << "the loop turned while the server was slow";
+        EXPECT_TRUE(rowNamed(m, tables, "LEADS").isValid());
+    }
+    EXPECT_EQ(slow("", 0), 1) << "the tables' read was the slow statement";
+
+    slow("V.VIEW_NAME, V.TEXT_LENGTH");
+    const QModelIndex views = pathTo(m, schema + QStringList{Localized("views")});
+    ASSERT_TRUE(views.isValid());
+    m->treeModel()->fetchMore(views);
+    ASSERT_TRUE(m->isLoadingTree());
+    closeDuringJob(m);
+    EXPECT_EQ(slow("", 0), 1) << "the views' read reached the server";
 }
 
 // Edits through the grid and the add panel, saved and read back from the server's views.

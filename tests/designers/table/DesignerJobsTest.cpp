@@ -1,7 +1,8 @@
 // The designers' statements on a slow server: the save of a sequence, the compile of a procedure, the
 // save of a table and the run of a unit go as jobs on the connection's worker, so the window keeps
 // answering while the server takes its time; a second save or run drops the first one's late
-// answer; a tab closed during a save or a run waits for its end and leaves the object whole.
+// answer; a tab closed during a save or a run waits for its end and leaves the object whole. The
+// foreign keys page reads its lists the same way.
 #include "support/DesignerJobs.h"
 #include "SourceDesignerDriving.h"
 #include "TableDesignerOnDemo.h"
@@ -12,6 +13,7 @@
 #include "designers/objects/JavaDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "designers/table/TableForeignKeysPage.h"
 #include "grid/TableView.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "tools/ServerMonitor.h"
@@ -21,6 +23,7 @@
 #include <QStandardItemModel>
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,7 +41,12 @@ protected:
         args.push_back("--fault-control");
         return args;
     }
-    QStringList beforeStart() const override { return DemoUnitStatements() << "CREATE SEQUENCE TAKEN_SEQ"; }
+    QStringList beforeStart() const override
+    {
+        return DemoUnitStatements() << "CREATE SEQUENCE TAKEN_SEQ"
+                                    << "CREATE TABLE FK_P (ID NUMBER CONSTRAINT PK_FK_P PRIMARY KEY, "
+                                       "CODE VARCHAR2(4) CONSTRAINT UQ_FK_P UNIQUE)";
+    }
     void SetUp() override
     {
         TableDesignerOnDemo::SetUp();
@@ -316,6 +324,80 @@ TEST_F(DesignerJobs, ARunOfAUnitKeepsTheWindowAnsweringShowsOnlyTheNewestResultA
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(designer);
     EXPECT_EQ(slow("", 0), 1) << "the run reached the server";
+}
+
+// The foreign keys page's lookups of a referenced table's constraints and of a constraint's columns
+// go as the designer's jobs: the page answers meanwhile, a newer choice drops the older answer, and a
+// tab closed during a lookup goes at once, its late answer dropped.
+TEST_F(DesignerJobs, TheForeignKeyPageReadsConstraintsAndColumnsWhileItStaysUsable)
+{
+    QPointer<TableDesign_oracle> designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "P_ID");
+    designer->fieldsgrid()->endEditing();
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    ASSERT_TRUE(page);
+    designer->AddForeignKey();
+    page->foreignkeysgrid->endEditing();
+    ASSERT_EQ(designer->foreignkeydefs().size(), 1);
+    const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
+    ForeignKeysGridModel *model = page->model;
+    const auto choose = [model](int column, const char *value) {
+        EXPECT_TRUE(model->setData(model->index(0, column), QString(value), Qt::EditRole)) << value;
+    };
+    choose(ForeignKeysGridModel::ReferDatabase, "DEMO");
+    // The referenced columns as the grid shows them, each time its row changed.
+    QStringList shown;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&] {
+        const QString fields = model->index(0, ForeignKeysGridModel::ReferenceFieldNames).data().toString();
+        if (!fields.isEmpty())
+            shown << fields;
+    });
+
+    slow("CONSTRAINT_TYPE IN");
+    {
+        LoopTurnsWhile turns([&] { return designer->isProcessing(); });
+        choose(ForeignKeysGridModel::ReferTable, "FK_P");
+        EXPECT_TRUE(designer->isProcessing()) << "the constraints were read before the choice came back";
+        EXPECT_EQ(page->references().constraintList(), QStringList());
+        EXPECT_TRUE(WaitForDesignerJobs());
+        EXPECT_GE(turns.turns(), 3) << "the loop turned while the server was slow";
+    }
+    EXPECT_EQ(slow("", 0), 1) << "the constraints' lookup was the slow statement";
+    EXPECT_EQ(page->references().constraintList(), (QStringList{"PK_FK_P", "UQ_FK_P"}));
+
+    // Two constraints chosen while the server is slow: the first one's columns never show.
+    slow("ALL_CONS_COLUMNS");
+    choose(ForeignKeysGridModel::ReferenceConstraint, "PK_FK_P");
+    choose(ForeignKeysGridModel::ReferenceConstraint, "UQ_FK_P");
+    EXPECT_EQ(key->referenceFields, QStringList()) << "columns before the answer";
+    // The page takes edits meanwhile.
+    choose(ForeignKeysGridModel::Name, "FK_JOB");
+    EXPECT_TRUE(WaitForDesignerJobs());
+    EXPECT_EQ(slow("", 0), 2) << "both lookups reached the server";
+    EXPECT_EQ(key->name(), "FK_JOB");
+    EXPECT_EQ(key->referenceFields, QStringList{"CODE"});
+    EXPECT_EQ(shown, QStringList{"CODE"});
+
+    // Closed during a lookup, without saving: the tab goes at once and the answer finds nothing.
+    slow("ALL_CONS_COLUMNS");
+    choose(ForeignKeysGridModel::ReferenceConstraint, "PK_FK_P");
+    ASSERT_TRUE(designer->isProcessing());
+    const std::shared_ptr<SQLConnectionBase> connection = designer->sqlConnection();
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QCoreApplication::processEvents();
+    const QList<QMessageBox *> asks = main->window()->findChildren<QMessageBox *>("closeAlert");
+    ASSERT_EQ(asks.size(), 1);
+    for (QAbstractButton *button : asks.first()->buttons())
+        if (button->text() == Localized("donotsave"))
+            button->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(designer) << "the tab waited for its lookup";
+    EXPECT_TRUE(WorkerIdle(*connection));
+    EXPECT_EQ(slow("", 0), 1) << "the lookup reached the server";
+    EXPECT_EQ(key->referenceFields, QStringList()) << "a closed page's key took the late answer";
+    EXPECT_EQ(shown, QStringList{"CODE"});
 }
 
 // A command the user starts while the server takes 3 seconds for one statement (the one holding

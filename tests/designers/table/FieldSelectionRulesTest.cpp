@@ -316,16 +316,32 @@ public:
         ++tableReads;
         return schema == "DEMO" ? QStringList{"ORDERS", "CUSTOMERS"} : QStringList();
     }
-    QStringList constraints(const QString &, const QString &table) override
+    void constraints(const QString &, const QString &table, Answer answer) override
     {
         ++constraintReads;
-        return table == "CUSTOMERS" ? QStringList{"UQ_CODE", "PK_CUSTOMERS"} : QStringList();
+        reply(std::move(answer),
+              table == "CUSTOMERS" ? QStringList{"UQ_CODE", "PK_CUSTOMERS"} : QStringList());
     }
-    QStringList columns(const QString &, const QString &, const QString &constraint) override
+    void columns(const QString &, const QString &, const QString &constraint, Answer answer) override
     {
-        return constraint == "UQ_CODE" ? QStringList{"CODE", "REGION"} : QStringList{"ID"};
+        reply(std::move(answer), constraint == "UQ_CODE" ? QStringList{"CODE", "REGION"} : QStringList{"ID"});
+    }
+    // Held answers come when the test lets them, as a slow server's would.
+    void reply(Answer answer, const QStringList &values)
+    {
+        if (hold)
+            held.push_back([answer = std::move(answer), values] { answer(values); });
+        else
+            answer(values);
+    }
+    void answerHeld()
+    {
+        for (const auto &answer : std::exchange(held, {}))
+            answer();
     }
     int tableReads = 0, constraintReads = 0;
+    bool hold = false;
+    std::vector<std::function<void()>> held;
 };
 
 TEST(TableKeyRules, TheForeignKeyResetChainRunsFromSchemaToColumns)
@@ -335,46 +351,112 @@ TEST(TableKeyRules, TheForeignKeyResetChainRunsFromSchemaToColumns)
     refs.RefreshAvailableReferenceDatabase();
     EXPECT_EQ(refs.schemaList(), (QStringList{"DEMO", "HR"}));
 
-    TAdmForeignKeyDef key;
-    key.fieldNames = {"OLD"};
+    const auto key = std::make_shared<TAdmForeignKeyDef>();
+    key->fieldNames = {"OLD"};
     EXPECT_TRUE(refs.setReferDatabase(key, "DEMO"));
     EXPECT_EQ(refs.tableList(), (QStringList{"CUSTOMERS", "ORDERS"}));
     EXPECT_TRUE(refs.setReferTable(key, "CUSTOMERS"));
-    EXPECT_EQ(key.referTable.numComponents(), 2u);
+    EXPECT_EQ(key->referTable.numComponents(), 2u);
     EXPECT_EQ(refs.constraintList(), (QStringList{"PK_CUSTOMERS", "UQ_CODE"}));
-    key.fieldNames = {"MINE"};
+    key->fieldNames = {"MINE"};
     EXPECT_TRUE(refs.setReferenceConstraint(key, "UQ_CODE"));
-    EXPECT_EQ(key.referenceFields, (QStringList{"CODE", "REGION"}));
-    EXPECT_EQ(key.fieldNames, QStringList());
+    EXPECT_EQ(key->referenceFields, (QStringList{"CODE", "REGION"}));
+    EXPECT_EQ(key->fieldNames, QStringList());
     EXPECT_FALSE(refs.setReferenceConstraint(key, "UQ_CODE"));
     EXPECT_FALSE(refs.setReferTable(key, "CUSTOMERS"));
     EXPECT_FALSE(refs.setReferDatabase(key, "DEMO"));
 
     // A row of the same schema and table reads nothing again; another table reads its constraints.
     const int tables = source.tableReads, constraints = source.constraintReads;
-    refs.selectRow(key);
+    refs.selectRow(*key);
     EXPECT_EQ(source.tableReads, tables);
     EXPECT_EQ(source.constraintReads, constraints);
 
     // Another schema empties table, constraint, referenced and local columns.
-    key.fieldNames = {"MINE"};
+    key->fieldNames = {"MINE"};
     EXPECT_TRUE(refs.setReferDatabase(key, "HR"));
-    EXPECT_EQ(key.referTable.numComponents(), 0u);
-    EXPECT_EQ(ReferencedTableName(key), "");
-    EXPECT_EQ(key.referenceConstraint, "");
-    EXPECT_EQ(key.referenceFields, QStringList());
-    EXPECT_EQ(key.fieldNames, QStringList());
+    EXPECT_EQ(key->referTable.numComponents(), 0u);
+    EXPECT_EQ(ReferencedTableName(*key), "");
+    EXPECT_EQ(key->referenceConstraint, "");
+    EXPECT_EQ(key->referenceFields, QStringList());
+    EXPECT_EQ(key->fieldNames, QStringList());
     EXPECT_EQ(refs.tableList(), QStringList());
     EXPECT_EQ(refs.constraintList(), QStringList());
     // With the constraint already empty, a new table still empties the columns.
     EXPECT_TRUE(refs.setReferDatabase(key, "DEMO"));
-    key.referenceFields = {"X"};
-    key.fieldNames = {"MINE"};
+    key->referenceFields = {"X"};
+    key->fieldNames = {"MINE"};
     EXPECT_TRUE(refs.setReferTable(key, "ORDERS"));
-    EXPECT_EQ(key.referenceFields, QStringList());
-    EXPECT_EQ(key.fieldNames, QStringList());
+    EXPECT_EQ(key->referenceFields, QStringList());
+    EXPECT_EQ(key->fieldNames, QStringList());
     refs.RefreshAvailableReferenceTable(std::nullopt);
     EXPECT_EQ(refs.currentReferenceDatabase(), "");
+}
+
+// Answers that come late are taken only while they still fit the key and the table listed.
+TEST(TableKeyRules, ALateLookupAnswerIsTakenOnlyWhileItStillFits)
+{
+    CountingSource source;
+    ForeignKeyReferences refs(&source, nullptr);
+    int arrived = 0;
+    refs.setFieldsArrived([&arrived](const TAdmForeignKeyDef &) { ++arrived; });
+    const auto key = std::make_shared<TAdmForeignKeyDef>();
+    refs.setReferDatabase(key, "DEMO");
+    source.hold = true;
+    refs.setReferTable(key, "CUSTOMERS");
+    EXPECT_EQ(refs.constraintList(), QStringList()) << "nothing listed before the answer";
+    source.answerHeld();
+    EXPECT_EQ(refs.constraintList(), (QStringList{"PK_CUSTOMERS", "UQ_CODE"}));
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> meanwhile;
+        QStringList fields;
+        int arrivals;
+    } cases[] = {
+        {"the key still on its constraint", [] {}, {"CODE", "REGION"}, 1},
+        {"another constraint chosen", [&] { refs.setReferenceConstraint(key, "PK_CUSTOMERS"); }, {}, 0},
+        {"another table chosen", [&] { refs.setReferTable(key, "ORDERS"); }, {}, 0},
+        {"another schema chosen", [&] { refs.setReferDatabase(key, "HR"); }, {}, 0},
+    };
+    for (const auto &c : cases) {
+        refs.setReferDatabase(key, "DEMO");
+        refs.setReferTable(key, "CUSTOMERS");
+        refs.setReferenceConstraint(key, "");
+        source.answerHeld();
+        arrived = 0;
+        refs.setReferenceConstraint(key, "UQ_CODE");
+        EXPECT_EQ(key->referenceFields, QStringList()) << c.what << ": nothing before the answer";
+        c.meanwhile();
+        // Only the first held answer is the one under test; the rest answer what the case chose.
+        std::vector<std::function<void()>> held = std::exchange(source.held, {});
+        ASSERT_FALSE(held.empty()) << c.what;
+        held.front()();
+        EXPECT_EQ(key->referenceFields, c.fields) << c.what;
+        EXPECT_EQ(arrived, c.arrivals) << c.what;
+    }
+
+    // A table's constraints asked, then another table's: the first answer lists nothing.
+    refs.setReferDatabase(key, "DEMO");
+    refs.setReferTable(key, "CUSTOMERS");
+    refs.setReferTable(key, "ORDERS");
+    ASSERT_EQ(source.held.size(), 2u);
+    source.held.front()();
+    EXPECT_EQ(refs.constraintList(), QStringList()) << "CUSTOMERS' constraints shown for ORDERS";
+
+    // A deleted key takes nothing.
+    source.held.clear();
+    auto gone = std::make_shared<TAdmForeignKeyDef>();
+    refs.setReferDatabase(gone, "DEMO");
+    refs.setReferTable(gone, "CUSTOMERS");
+    source.answerHeld();
+    refs.setReferenceConstraint(gone, "UQ_CODE");
+    ASSERT_EQ(source.held.size(), 1u);
+    gone.reset();
+    arrived = 0;
+    source.answerHeld();
+    EXPECT_EQ(arrived, 0);
 }
 
 TEST(TableKeyRules, LookupsPassNamesAsLiterals)

@@ -461,10 +461,12 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
     QStringList offered;
     chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::ReferTable, "KP", &offered);
     EXPECT_TRUE(offered.contains("KP"));
+    WaitForDesignerJobs(); // KP's constraints
     EXPECT_EQ(page->references().constraintList(), (QStringList{"PK_KP", "UQ_KP"}));
     key->fieldNames = {"P_ID"};
     chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::ReferenceConstraint, "UQ_KP", &offered);
     EXPECT_EQ(offered, (QStringList{"PK_KP", "UQ_KP"}));
+    WaitForDesignerJobs(); // UQ_KP's columns
     EXPECT_EQ(key->referenceFields, (QStringList{"N", "CODE"}));
     EXPECT_EQ(key->fieldNames, QStringList());
 
@@ -528,8 +530,9 @@ TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
         page->foreignkeysgrid->endEditing();
         ForeignKeyReferences &refs = page->references();
         const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().last();
-        refs.setReferTable(*key, "KP");
-        refs.setReferenceConstraint(*key, "PK_KP");
+        refs.setReferTable(key, "KP");
+        refs.setReferenceConstraint(key, "PK_KP");
+        WaitForDesignerJobs(); // the constraint's columns
         key->fieldNames = {"P_ID"};
     }
     ASSERT_EQ(designer->foreignkeydefs().size(), 2);
@@ -551,6 +554,7 @@ TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
     const TAdmForeignKeyDefPtr first = designer->foreignkeydefs().first();
     const qint64 counted = executed();
     page->model->setData(page->model->index(0, ForeignKeysGridModel::ReferTable), "KT", Qt::EditRole);
+    WaitForDesignerJobs(); // KT's constraints
     EXPECT_EQ(executed(), counted + 2);
     EXPECT_EQ(first->referenceConstraint, "");
     // Another schema empties the row's table, constraint and columns.
@@ -567,10 +571,14 @@ TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
     refs.RefreshAvailableReferenceTable(QString("DE'MO"));
     EXPECT_EQ(refs.tableList(), QStringList());
     refs.RefreshAvailableTableConstraints("DEMO", "K'P");
+    WaitForDesignerJobs();
     EXPECT_EQ(refs.constraintList(), QStringList());
-    TAdmForeignKeyDef probe;
-    refs.RefreshReferenceFields(probe, "DEMO", "KP", "PK'KP");
-    EXPECT_EQ(probe.referenceFields, QStringList());
+    const auto probe = std::make_shared<TAdmForeignKeyDef>();
+    probe->referDatabase = "DEMO";
+    refs.setReferTable(probe, "KP");
+    refs.setReferenceConstraint(probe, "PK'KP");
+    WaitForDesignerJobs();
+    EXPECT_EQ(probe->referenceFields, QStringList());
     EXPECT_FALSE(saveError());
 }
 
@@ -587,8 +595,9 @@ TEST_F(TableDesignerKeys, TheForeignKeyCheckStopsAtTheRowBeingFilledIn)
         page->foreignkeysgrid->endEditing();
         ForeignKeyReferences &refs = page->references();
         const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().last();
-        refs.setReferTable(*key, "KP");
-        refs.setReferenceConstraint(*key, "PK_KP");
+        refs.setReferTable(key, "KP");
+        refs.setReferenceConstraint(key, "PK_KP");
+        WaitForDesignerJobs(); // the constraint's columns
         key->fieldNames = {"P_ID"};
     }
     // The last two lose their constraints; the last, just added, is the current row.
@@ -620,8 +629,9 @@ TEST_F(TableDesignerKeys, AKeyOverColumnsWithoutAKeyShowsTheServersErrorAndStays
     designer->AddForeignKey();
     page->foreignkeysgrid->endEditing();
     const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
-    page->references().setReferTable(*key, "KP");
-    page->references().setReferenceConstraint(*key, "PK_KP");
+    page->references().setReferTable(key, "KP");
+    page->references().setReferenceConstraint(key, "PK_KP");
+    WaitForDesignerJobs(); // the constraint's columns, before the test puts others in
     key->setName("FK_BAD");
     // Columns the key does not cover, as a caller outside the page could set them.
     key->fieldNames = {"P_N"};
