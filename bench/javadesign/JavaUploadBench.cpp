@@ -9,6 +9,7 @@
 #include "designers/objects/JavaDesignRules.h"
 #include "designers/objects/JavaUpload.h"
 #include "designers/objects/XMLSchemaDesignRules.h"
+#include "platform/Task.h"
 #include "support/TestHome.h"
 #include "tabledesign/BenchStandin.h"
 
@@ -56,8 +57,11 @@ int main(int argc, char **argv)
     const long before = PeakKilobytes();
     QElapsedTimer clock;
     clock.start();
+    // The upload is job code: the bench runs it as a job of its own would, with a ticket of its run.
+    TaskGeneration generation;
+    const TaskTicket job = TaskTicket::open(nullptr, generation);
     const JavaUploadOutcome upload =
-        RunJavaUpload(connection, JavaCreateSQLs(state, "BENCH", QString(), connection),
+        RunJavaUpload(job, connection, JavaCreateSQLs(state, "BENCH", QString(), connection),
                       JavaUploadTableExistsQuery("BENCH", connection), bytes);
     const double uploadSeconds = clock.elapsed() / 1000.0;
     const long afterUpload = PeakKilobytes();
