@@ -781,7 +781,8 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
                 rawRow = result->fetchRawRow();
             else
                 row = result->fetchRowAsArray();
-            if (!source.getLastErrorMessage().isEmpty())
+            // Looked at once a fetch, not once a row.
+            if (result->askedTheServer() && !source.getLastErrorMessage().isEmpty())
                 logError(source.getLastErrorMessage());
         } while (raw ? rawRow != nullptr : row.isValid());
         result->fetchIsOver();
