@@ -20,7 +20,8 @@ public:
     static constexpr uint64_t kFullBytes = uint64_t(64) << 10;
 
     // The text the next row's statement is appended to, behind the separator from the row before.
-    // A row with a message must begin a batch.
+    // A table's start message comes with its rows until one is written; a row with a message must
+    // begin a batch.
     QString &beginRow(const std::optional<QString> &message);
     // After the row's statement; a row that wrote nothing takes its separator back.
     void endRow(bool written);
