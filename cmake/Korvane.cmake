@@ -280,6 +280,11 @@ function(korvane_add_library name)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_LIBRARY_BATCH_SIZE})
     endif()
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
+    # A library's calls of its own functions bind inside it at link time: the loader then looks up
+    # no symbol for them (the vtables' entries above all) and reads less of every symbol table.
+    if(type STREQUAL "SHARED")
+        target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
     korvane_include_root(${name})
     if(ARG_QT)

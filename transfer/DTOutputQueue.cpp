@@ -112,6 +112,8 @@ bool DTOutputQueue::returnBudgetLocked(uint64_t size)
 
 void DTOutputQueue::waitForBudget(const std::function<bool()> &proceed)
 {
+    if (m_bufferRemain.load() >= 0)
+        return; // the common case: no lock a row
     std::unique_lock lock(m_dataLock);
     while (m_bufferRemain.load() < 0) {
         lock.unlock();

@@ -31,7 +31,8 @@ DTSQLDataResult::~DTSQLDataResult()
 const tabu_row *DTSQLDataResult::fetchRawRow()
 {
     // Rows are fetched a few at a time: a fetch of one row sets up every column's buffers anew.
-    if (m_next >= m_rows.row_count) {
+    m_askedTheServer = m_next >= m_rows.row_count;
+    if (m_askedTheServer) {
         const uint32_t columns = m_rows.column_count;
         tabu_table_free(m_rows);
         tabu_table_init_rows(&m_rows, columns);

@@ -38,6 +38,9 @@ public:
     virtual RawValueForm rawValueForm(uint32_t) { return RawValueForm::Other; }
     virtual QList<SQLDatasetField> fetchFields() = 0;
     virtual void fetchIsOver() = 0;
+    // NO when the last row asked for came from rows fetched before it: no server call was made, so
+    // the source's error is as it was. Results that cannot tell answer YES.
+    virtual bool askedTheServer() const { return true; }
 };
 
 // The rows of a server's result.
@@ -53,6 +56,7 @@ public:
     RawValueForm rawValueForm(uint32_t column) override;
     QList<SQLDatasetField> fetchFields() override;
     void fetchIsOver() override;
+    bool askedTheServer() const override { return m_askedTheServer; }
 
 private:
     // Few enough that rows of large objects held here stay small beside the output queue's budget;
@@ -65,6 +69,7 @@ private:
     uint64_t m_rowsPerFetch = 0; // decided at the first fetch
     tabu_table m_rows{};         // the last fetch; rows from m_next not yet handed out
     uint64_t m_next = 0;
+    bool m_askedTheServer = true;
 };
 
 // The rows go to another server type than they come from: the target's columns are then all

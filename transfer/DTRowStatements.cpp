@@ -10,6 +10,7 @@
 #include "transfer/DTProcesses.h"
 #include "transfer/DTTransfer.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <string_view>
@@ -227,8 +228,13 @@ DTRowStatements::DTRowStatements(const Options &options, const FormatContext *ta
 // The format texts of the date and time literals, written once per table instead of once per value.
 void DTRowStatements::formatLiteralsOfTarget()
 {
-    for (const int kind : {kDateFormat, kTimestampFormat, kTimestampTZFormat})
+    for (const int kind : {kDateFormat, kTimestampFormat, kTimestampTZFormat}) {
         m_formatLiterals[kind] = FormatLiteral(kind, m_target);
+        const QString &literal = m_formatLiterals[kind];
+        const bool ascii =
+            std::all_of(literal.cbegin(), literal.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        m_asciiFormatLiterals[kind] = ascii ? std::optional(literal.toLatin1().toStdString()) : std::nullopt;
+    }
 }
 
 void DTRowStatements::switchToTable(const QString &tableName, const QString &writtenInto)
@@ -464,11 +470,17 @@ std::optional<DTData> DTRowStatements::finishItem(QString &statement, Values &va
     item.setCloseDelimiter(delimiter);
     item.setLoad(1);
     item.setSize(statementBytes + values.size);
-    if (m_firstRecord)
-        item.setMessage(
-            QStringLiteral("Start transfer data for table: %1").arg(FormatIdent(m_tableName, m_target)));
+    if (std::optional<QString> message = startMessage())
+        item.setMessage(*message);
     m_firstRecord = false;
     return item;
+}
+
+std::optional<QString> DTRowStatements::startMessage() const
+{
+    if (!m_firstRecord)
+        return std::nullopt;
+    return QStringLiteral("Start transfer data for table: %1").arg(FormatIdent(m_tableName, m_target));
 }
 
 bool DTRowStatements::takeRawRowsOf(DTDataResult &result)
@@ -491,9 +503,9 @@ bool DTRowStatements::takeRawRowsOf(DTDataResult &result)
                  field.typeIsOracleYMInterval() || field.typeIsNTY())
             literal = RawLiteral::Converted;
         else if (form == RawValueForm::Text && field.typeIsOracleDate())
-            literal = RawLiteral::Date;
+            literal = m_asciiFormatLiterals[kDateFormat] ? RawLiteral::Date : RawLiteral::Converted;
         else if (form == RawValueForm::Text && field.typeIsOracleTimestamp())
-            literal = RawLiteral::Timestamp;
+            literal = m_asciiFormatLiterals[kTimestampFormat] ? RawLiteral::Timestamp : RawLiteral::Converted;
         else if (form == RawValueForm::Text && !field.typeIsOracleDate() && !field.typeIsOracleTimestamp())
             literal = field.typeIsNumeric() ? RawLiteral::Number : RawLiteral::Text;
         else if (form == RawValueForm::Data && oracle && !field.typeIsOracleDate() &&
@@ -505,48 +517,50 @@ bool DTRowStatements::takeRawRowsOf(DTDataResult &result)
 }
 
 // The literal of a plain raw value; false leaves out unchanged for the converted value's literal.
-bool DTRowStatements::appendRawLiteral(QString &out, qsizetype column, const char *bytes,
+bool DTRowStatements::appendRawLiteral(std::string &out, qsizetype column, const char *bytes,
                                        uint64_t length) const
 {
-    const QLatin1StringView text(bytes, qsizetype(length));
-    const auto quoted = [&](QLatin1StringView function, const QString *format) {
+    const std::string_view text(bytes, size_t(length));
+    const auto quoted = [&](std::string_view function, const std::optional<std::string> *format) {
         if (!m_plainTextIsLiteral || !IsPlainText(bytes, length))
             return false;
         out += function;
-        out += QLatin1Char('\'');
+        out += '\'';
         out += text;
-        out += QLatin1Char('\'');
+        out += '\'';
         if (format) {
-            out += QLatin1Char(',');
-            out += *format;
-            out += QLatin1Char(')');
+            out += ',';
+            out += **format;
+            out += ')';
         }
         return true;
     };
     switch (m_rawLiterals.at(column)) {
     case RawLiteral::Number:
-        if (IsNumberText(std::string_view(bytes, size_t(length)))) {
+        if (IsNumberText(text)) {
             out += text;
             return true;
         }
-        return quoted(QLatin1StringView(), nullptr);
+        return quoted({}, nullptr);
     case RawLiteral::Text:
-        return quoted(QLatin1StringView(), nullptr);
+        return quoted({}, nullptr);
     case RawLiteral::Date:
-        return quoted(QLatin1StringView("TO_DATE("), &m_formatLiterals[kDateFormat]);
+        return quoted("TO_DATE(", &m_asciiFormatLiterals[kDateFormat]);
     case RawLiteral::Timestamp:
-        return quoted(QLatin1StringView("TO_TIMESTAMP("), &m_formatLiterals[kTimestampFormat]);
+        return quoted("TO_TIMESTAMP(", &m_asciiFormatLiterals[kTimestampFormat]);
     case RawLiteral::Data: {
         if (length == 0)
             return false;
         static constexpr char kDigits[] = "0123456789abcdef";
-        out += QLatin1StringView("HEXTORAW('");
+        out += "HEXTORAW('";
+        const size_t at = out.size();
+        out.resize(at + 2 * size_t(length));
         for (uint64_t i = 0; i < length; ++i) {
             const auto byte = uint8_t(bytes[i]);
-            out += QLatin1Char(kDigits[byte >> 4]);
-            out += QLatin1Char(kDigits[byte & 15]);
+            out[at + 2 * i] = kDigits[byte >> 4];
+            out[at + 2 * i + 1] = kDigits[byte & 15];
         }
-        out += QLatin1StringView("')");
+        out += "')";
         return true;
     }
     default:
@@ -554,24 +568,32 @@ bool DTRowStatements::appendRawLiteral(QString &out, qsizetype column, const cha
     }
 }
 
-std::optional<DTData> DTRowStatements::itemForRawRow(const tabu_row &row, DTDataResult &result)
+bool DTRowStatements::appendRawRow(QString &out, const tabu_row &row, DTDataResult &result)
 {
-    Values values;
-    QString statement;
-    statement.reserve(m_lastStatementLength);
-    statement += m_insertFormat;
+    out += m_insertFormat;
+    // The plain literals gather as bytes and reach the text in one conversion, not a few per value.
+    std::string &ascii = m_asciiLiterals;
+    ascii.clear();
     bool anyLiteral = false;
     for (qsizetype i = 0; i < m_fields.size() && i < m_rawLiterals.size(); ++i) {
         if (m_rawLiterals.at(i) == RawLiteral::Left)
             continue;
         if (anyLiteral)
-            statement += QLatin1String(", ");
+            ascii += ", ";
         anyLiteral = true;
         const char *bytes = row.values[i];
-        if (!bytes)
-            statement += QLatin1StringView("null");
-        else if (!appendRawLiteral(statement, i, bytes, row.lengths[i]))
-            appendFileLiteral(statement, m_fields.at(i), result.valueOfRawRow(row, uint32_t(i)));
+        if (!bytes) {
+            ascii += "null";
+        } else if (!appendRawLiteral(ascii, i, bytes, row.lengths[i])) {
+            out += QLatin1StringView(ascii.data(), qsizetype(ascii.size()));
+            ascii.clear();
+            appendFileLiteral(out, m_fields.at(i), result.valueOfRawRow(row, uint32_t(i)));
+        }
     }
-    return finishItem(statement, values, anyLiteral);
+    if (!anyLiteral)
+        return false;
+    ascii += ')';
+    out += QLatin1StringView(ascii.data(), qsizetype(ascii.size()));
+    m_firstRecord = false;
+    return true;
 }

@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <memory>
 #include <optional>
+#include <string>
 
 class DTDataResult;
 class FormatContext;
@@ -53,7 +54,10 @@ public:
     // A file of the source's own server type takes the rows of the result from their fetched bytes
     // (after setDataFields): plain values are copied as they are, the others converted as above.
     bool takeRawRowsOf(DTDataResult &result);
-    std::optional<DTData> itemForRawRow(const tabu_row &row, DTDataResult &result);
+    // The row's statement appended to out; NO (out holding a part of it) when every column is left out.
+    bool appendRawRow(QString &out, const tabu_row &row, DTDataResult &result);
+    // The message of the table's first row while no row of it is written.
+    std::optional<QString> startMessage() const;
 
     bool ignoreField(const SQLDatasetField &field) const;
     bool ignoreTAdmField(const TAdmFieldDef &column) const;
@@ -69,7 +73,7 @@ private:
 
     struct Values;
     std::optional<DTData> finishItem(QString &statement, Values &values, bool anyLiteral);
-    bool appendRawLiteral(QString &out, qsizetype column, const char *bytes, uint64_t length) const;
+    bool appendRawLiteral(std::string &out, qsizetype column, const char *bytes, uint64_t length) const;
     void bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const;
     void bindColumn(Values &values, const TAdmFieldDef &column, const QVariant &value) const;
 
@@ -84,7 +88,9 @@ private:
     bool m_conversion = false;
     QString m_insertFormat;
     qsizetype m_lastStatementLength = 0;
-    QString m_formatLiterals[4]; // by OracleDateTimeFormat kind
+    QString m_formatLiterals[4];                         // by OracleDateTimeFormat kind
+    std::optional<std::string> m_asciiFormatLiterals[4]; // the same as bytes, when they are ASCII
+    std::string m_asciiLiterals;                         // a raw row's plain literals, reused
     enum class RawLiteral : uint8_t { Converted, Left, Number, Date, Timestamp, Text, Data };
     QList<RawLiteral> m_rawLiterals; // by field, for takeRawRowsOf's result
     bool m_plainTextIsLiteral = false;

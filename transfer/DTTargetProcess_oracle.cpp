@@ -513,10 +513,9 @@ bool DTTargetProcess_oracle::takesRawRowsOf(DTDataResult &result)
 
 void DTTargetProcess_oracle::processRawRow(const tabu_row &row, DTDataResult &result)
 {
-    if (std::optional<DTData> item = m_rows.itemForRawRow(row, result)) {
-        item->setRowsHeldIn(m_rowsHeldIn);
-        m_transfer.addData(std::move(*item));
-    }
+    // Raw rows go to a file (or nowhere), never onto a server: no table swap holds them.
+    QString &text = m_transfer.beginFileRow(m_rows.startMessage());
+    m_transfer.endFileRow(m_rows.appendRawRow(text, row, result));
 }
 
 bool DTTargetProcess_oracle::acceptsRowsOf(const TAdmTable &table) const

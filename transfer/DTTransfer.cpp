@@ -324,7 +324,30 @@ bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QStrin
 
 void DTTransfer::addData(DTData data)
 {
+    queueFileRows();
     m_data.add(std::move(data));
+}
+
+QString &DTTransfer::beginFileRow(const std::optional<QString> &message)
+{
+    if (message)
+        queueFileRows();
+    return m_fileRows.beginRow(message);
+}
+
+void DTTransfer::endFileRow(bool written)
+{
+    m_fileRows.endRow(written);
+    // A batch never holds more than the budget left: with none left each row is an item, as before.
+    const uint64_t bytes = m_fileRows.bytes();
+    if (bytes >= DTRowBatch::kFullBytes || int64_t(bytes) > m_data.remaining())
+        queueFileRows();
+}
+
+void DTTransfer::queueFileRows()
+{
+    if (!m_fileRows.isEmpty())
+        m_data.add(m_fileRows.take());
 }
 
 void DTTransfer::noteLeftOut(const QString &object, const QString &reason)
@@ -496,9 +519,14 @@ void DTTransfer::stepProgress(uint64_t load)
     m_processedItemCount += load;
     if (m_processedItemCount <= m_progressBarInterval || !m_progressIndicator)
         return;
-    changeBar([](QProgressBar &bar) { bar.setValue(std::min(bar.value() + 1, bar.maximum())); },
-              isOutputToServer() || m_isCallFromDump);
-    m_processedItemCount = 0;
+    // An item of many rows may pass several steps at once.
+    const uint64_t steps = m_processedItemCount / (m_progressBarInterval + 1);
+    m_processedItemCount %= m_progressBarInterval + 1;
+    changeBar(
+        [steps](QProgressBar &bar) {
+            bar.setValue(int(std::min<int64_t>(bar.value() + int64_t(steps), bar.maximum())));
+        },
+        isOutputToServer() || m_isCallFromDump);
 }
 
 void DTTransfer::execute(const DTData &item)
@@ -690,6 +718,7 @@ void DTTransfer::getData()
     if (shouldContinue())
         m_objectIndex = m_sourceProcess->numberOfObjects();
     m_targetProcess->processRemainData();
+    queueFileRows();
     m_isGettingData = false;
     m_data.wake();
 }
@@ -752,7 +781,8 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
                 rawRow = result->fetchRawRow();
             else
                 row = result->fetchRowAsArray();
-            if (!source.getLastErrorMessage().isEmpty())
+            // Looked at once a fetch, not once a row.
+            if (result->askedTheServer() && !source.getLastErrorMessage().isEmpty())
                 logError(source.getLastErrorMessage());
         } while (raw ? rawRow != nullptr : row.isValid());
         result->fetchIsOver();
@@ -774,6 +804,7 @@ void DTTransfer::transfer(Run &run)
     m_queryLimit = int64_t(preferences.value(QStringLiteral("queryLimit"), 0).toULongLong());
     m_data.reset(int64_t(
         preferences.value(QStringLiteral("bufferLimit"), quint64(kDefaultBufferLimit)).toULongLong()));
+    m_fileRows = DTRowBatch();
     m_numErrors = m_numProcessedRecords = 0;
     m_numTransferredRecords = m_processedItemCount = m_totalLoads = 0;
     {

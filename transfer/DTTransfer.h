@@ -10,6 +10,7 @@
 #include "model/TransferEngine.h"
 #include "transfer/DTData.h"
 #include "transfer/DTOutputQueue.h"
+#include "transfer/DTRowBatch.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -73,6 +74,10 @@ public:
     // YES when the connection has no error; else the server's error rules (the statement or step it ran).
     bool checkErrorForConnection(SQLConnection *connection, const QString &message);
     void addData(DTData data);
+    // A row's statement for a file, appended to the text beginFileRow gives: queued with the rows
+    // beside it as one item (DTRowBatch), always before the next item addData queues.
+    QString &beginFileRow(const std::optional<QString> &message);
+    void endFileRow(bool written);
     void addMessage(const QString &text);
     // An object of the source that the run does not write (a kind the transfer cannot write, or a
     // table whose structure cannot be): logged with the reason and kept for the end of the run.
@@ -100,6 +105,7 @@ private:
     struct Run;
     void transfer(Run &run);
     void getData();
+    void queueFileRows();
     void transferTable(const std::shared_ptr<TAdmTable> &table);
     bool openConnection(SQLConnection *connection);
     bool selectSchemaForConnection(SQLConnection *connection);
@@ -151,6 +157,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_pause{false};
     DTOutputQueue m_data;
+    DTRowBatch m_fileRows; // the producer's
     std::mutex m_messageLock;
     QStringList m_message;
     std::atomic<bool> m_isGettingData{false};

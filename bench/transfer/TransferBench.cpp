@@ -4,7 +4,9 @@
 // time and peak memory (getrusage) are its own. Beside them, in the same run, the sqlite3 shell's
 // .dump of the same rows to a file and that dump fed to a second sqlite3 shell writing a new database.
 // Prints rows per second, the ratio to the shell, the peak memory and the program's own CPU share.
-//   bench_transfer [--dump-only] [rows ...]   (--dump-only leaves the server copy out)
+//   bench_transfer [--dump-only] [--keep-dump PATH] [rows ...]
+//   (--dump-only leaves the server copy out; --keep-dump copies the last dump file to PATH, so that
+//   two builds' files can be compared)
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -153,9 +156,12 @@ int main(int argc, char **argv)
         return TransferChild(argc, argv);
     std::vector<long> counts;
     bool dumpOnly = false;
+    std::string keepDump;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--dump-only")
             dumpOnly = true;
+        else if (std::string(argv[i]) == "--keep-dump" && i + 1 < argc)
+            keepDump = argv[++i];
         else
             counts.push_back(std::atol(argv[i]));
     }
@@ -214,6 +220,8 @@ int main(int argc, char **argv)
             line("server copy", serverRun, &shellCopy);
         }
         std::fflush(stdout);
+        if (!keepDump.empty() && !QFile::copy(QString::fromStdString(file), QString::fromStdString(keepDump)))
+            std::fprintf(stderr, "cannot copy the dump file to %s\n", keepDump.c_str());
         failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok;
     }
     source->Close();

@@ -347,4 +347,67 @@ TEST_F(StandinDump, PagesOfAHundredRowsGiveTheFileOfOneQuery)
     EXPECT_EQ(files.at(1), files.at(0));
 }
 
+// Rows reach the file many to a write, within what the queue's budget leaves: whatever the budget
+// (none, a few rows' worth, the default), two tables of rows from one character to 4,000 give the
+// same file, every row once, in order, each table's rows under its own section and start message.
+TEST_F(StandinDump, RowsComeOutAlikeWhateverTheQueueBudget)
+{
+    const QStringList names = {"T_WIDE_A", "T_WIDE_B"};
+    for (const QString &name : names) {
+        run(QString("CREATE TABLE %1 (ID NUMBER, TXT VARCHAR2(4000))").arg(name));
+        for (int i = 0; i < 75; ++i)
+            run(QString("INSERT INTO %1 VALUES (%2, RPAD('''', MOD(%2 * 37, 4000) + 1, 'ab;'''))")
+                    .arg(name)
+                    .arg(i));
+        for (int doubling = 0; doubling < 3; ++doubling)
+            run(QString(
+                    "INSERT INTO %1 SELECT ID + %2, RPAD('x', MOD((ID + %2) * 37, 4000) + 1, 'ab;''') FROM %1")
+                    .arg(name)
+                    .arg(75 << doubling));
+    }
+    const auto noLimits = qScopeGuard([] { StorePreferencesDictionary({}); });
+    QStringList files;
+    for (const QVariant &budget : {QVariant(0), QVariant(3000), QVariant()}) {
+        SCOPED_TRACE("budget " + budget.toString().toStdString());
+        QVariantMap limits;
+        if (budget.isValid())
+            limits.insert("bufferLimit", budget);
+        StorePreferencesDictionary({{"DataTransferPreferences", limits}});
+        QVariantMap options;
+        TAdmDataTransferProfilePtr profile =
+            schema->ProfileForDumpToFileWithTables({table(names.at(0)), table(names.at(1))}, &options);
+        const QString path = folder + "/wide.sql";
+        profile->setToFile(true);
+        profile->setToFilePath(path);
+        profile->setCreateTable(true);
+        profile->setCreateRecord(true);
+        DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
+        ASSERT_TRUE(RunEngine(engine)) << engine.logLines().join("").toStdString();
+        EXPECT_EQ(engine.numberOfTransferredRecords(), 1200u);
+        const QString log = engine.logLines().join("");
+        const QString text = readFile(path).replace(QRegularExpression("\n Date: [^\n]*\n"), "\n");
+        for (const QString &name : names) {
+            EXPECT_EQ(log.count(QString("Start transfer data for table: \"%1\"\n").arg(name)), 1)
+                << log.toStdString();
+            // The table's section holds its own rows, by ID in order, each statement on a line of its own.
+            const qsizetype section = text.indexOf(QString("--  Records of %1\n").arg(name));
+            ASSERT_GE(section, 0);
+            const qsizetype end = text.indexOf("\n-- ------", text.indexOf("\n\n", section));
+            QStringList inserts;
+            for (const QString &line : text.mid(section, end - section).split('\n', Qt::SkipEmptyParts))
+                if (line.startsWith("INSERT "))
+                    inserts << line;
+            ASSERT_EQ(inserts.size(), 600);
+            for (int id = 0; id < 600; ++id) {
+                const QString head = QString("INSERT INTO \"SCOTT\".\"%1\" VALUES (%2, '").arg(name).arg(id);
+                ASSERT_TRUE(inserts.at(id).startsWith(head) && inserts.at(id).endsWith("');"))
+                    << inserts.at(id).left(120).toStdString();
+            }
+        }
+        files << text;
+    }
+    EXPECT_EQ(files.at(1), files.at(0));
+    EXPECT_EQ(files.at(2), files.at(0));
+}
+
 } // namespace

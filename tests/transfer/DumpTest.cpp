@@ -336,6 +336,13 @@ TEST_F(DemoDump, DumpFilesEqualTheirGoldenCopies)
         "TO_TIMESTAMP('1999-12-31 00:00:01.250000','YYYY-MM-DD HH24:MI:SS.FF'), HEXTORAW('00FF10'), "
         "'line one' || CHR(10) || 'line two')");
     run("INSERT INTO T_VALUES (ID) VALUES (2)");
+    // A long row between short ones: text at its column's full width and a large object of 20,000
+    // characters with quotes, semicolons and line breaks, grown 4,000 at a time; then a short row.
+    run("INSERT INTO T_VALUES (ID, N, TXT, DOC) VALUES (3, 0.001, RPAD('''', 40, 'a''b;'), "
+        "RPAD('it''s ', 4000, 'ab''c;' || CHR(10)))");
+    for (const char *fill : {"'\"q\" '", "''''", "'; /'", "'end'"})
+        run(QString("UPDATE T_VALUES SET DOC = DOC || RPAD('-', 4000, %1) WHERE ID = 3").arg(fill));
+    run("INSERT INTO T_VALUES (ID, N, TXT) VALUES (4, 7, '''')");
     struct Case
     {
         const char *file;

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -161,10 +162,14 @@ public:
         const uint64_t queued = m_transfer.queuedBytes();
         while (queued > worst && !m_calls.worstQueuedBeforeRow.compare_exchange_weak(worst, queued)) {
         }
+        // Rows may travel several to an item, as a file's rows do.
+        if (++m_rowsHeld < rowsPerItem)
+            return;
         DTData item(QString(int(kRowBytes / sizeof(QChar)) - 20, QChar('x')) + row.value(0).toString());
-        item.setLoad(1);
+        item.setLoad(uint64_t(m_rowsHeld));
         item.setSize(kRowBytes);
         m_transfer.addData(item);
+        m_rowsHeld = 0;
     }
     void processRemainData() override { ++m_calls.remain; }
     void runEndOptions() override
@@ -177,9 +182,11 @@ public:
 
     QStringList statements, lastStatements;
     std::function<void()> beforeStatements;
+    int rowsPerItem = 1;
 
 private:
     Calls &m_calls;
+    int m_rowsHeld = 0;
 };
 
 class EngineRun : public OracleStandinTest
@@ -224,6 +231,7 @@ protected:
             target->statements = statements;
             target->lastStatements = lastStatements;
             target->beforeStatements = beforeStatements;
+            target->rowsPerItem = rowsPerItem;
             return std::make_pair(std::unique_ptr<DTSourceProcess>(
                                       std::make_unique<TablesSource>(transfer, calls, tables, rows)),
                                   std::unique_ptr<DTTargetProcess>(std::move(target)));
@@ -257,6 +265,7 @@ protected:
     Calls calls;
     QStringList statements, lastStatements;
     std::function<void()> beforeStatements;
+    int rowsPerItem = 1;
 };
 
 // One routine as the source read it: its definition given.
@@ -372,14 +381,17 @@ TEST_F(EngineRun, TheBarMovesAtMostAHundredStepsAndEndsFull)
     {
         const char *name;
         int tables, rows;
-        int steps; // -1: at most 100
+        int steps;           // -1: at most 100
+        int rowsPerItem = 1; // more: steps may be passed at once
     } cases[] = {
         {"51 loads: every loaded item moves the bar", 1, 50, 51},
         {"99 loads", 3, 32, 99},
         {"10,010 loads", 10, 1000, -1},
+        {"10,010 loads, 50 rows an item: the bar keeps pace with the rows", 10, 1000, -1, 50},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        rowsPerItem = c.rowsPerItem;
         QProgressBar bar;
         QList<int> values;
         QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) { values << value; });
@@ -389,8 +401,15 @@ TEST_F(EngineRun, TheBarMovesAtMostAHundredStepsAndEndsFull)
         ASSERT_FALSE(values.isEmpty());
         EXPECT_EQ(values.last(), 100);
         EXPECT_EQ(bar.maximum(), 100);
-        // Before the end fills it the bar moved in steps of one.
         const QList<int> steps = values.mid(1, values.size() - 2);
+        if (c.rowsPerItem > 1) {
+            // An item passes each step its rows pass: the bar is near full before the end fills it.
+            ASSERT_FALSE(steps.isEmpty());
+            EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+            EXPECT_GE(steps.last(), 95);
+            continue;
+        }
+        // Before the end fills it the bar moved in steps of one.
         for (qsizetype i = 0; i < steps.size(); ++i)
             EXPECT_EQ(steps.at(i), i + 1);
         if (c.steps >= 0)

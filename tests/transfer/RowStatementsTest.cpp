@@ -7,6 +7,7 @@
 #include "model/oracle/TAdmFieldDef_oracle.h"
 #include "platform/NullValue.h"
 #include "platform/StringEncoding.h"
+#include "transfer/DTRowBatch.h"
 #include "transfer/DTRowStatements.h"
 
 #include <gtest/gtest.h>
@@ -313,3 +314,44 @@ TEST(RowStatements, ConversionModeOnlyWhenTheTypeChanges)
 }
 
 } // namespace
+
+// Rows joined into one item give the file the bytes of an item per row: the writer puts the item's
+// delimiter and a line break after it. A row that wrote nothing (or a part) leaves no trace, and the
+// item keeps the message of its first written row.
+TEST(RowBatch, JoinedRowsWriteTheBytesOfOneItemEach)
+{
+    const struct
+    {
+        const char *name;
+        QList<std::pair<QString, bool>> rows; // statement text, written
+    } cases[] = {
+        {"one row", {{"INSERT A", true}}},
+        {"three rows", {{"INSERT A", true}, {"INSERT 'b;'", true}, {"INSERT\nC", true}}},
+        {"a row between that wrote a part only",
+         {{"INSERT A", true}, {"INSERT (", false}, {"INSERT C", true}}},
+        {"the first row wrote nothing", {{"INS", false}, {"INSERT C", true}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DTRowBatch batch;
+        QString perRow;
+        uint64_t written = 0;
+        for (qsizetype i = 0; i < c.rows.size(); ++i) {
+            const auto &[text, wrote] = c.rows.at(i);
+            // The table's start message comes with its rows until one is written.
+            batch.beginRow(written == 0 ? std::optional<QString>("first") : std::nullopt) += text;
+            batch.endRow(wrote);
+            if (wrote) {
+                perRow += text + ";\n";
+                ++written;
+            }
+        }
+        ASSERT_FALSE(batch.isEmpty());
+        const DTData item = batch.take();
+        EXPECT_TRUE(batch.isEmpty());
+        EXPECT_EQ(item.sql() + item.closeDelimiter().value_or(QString()) + "\n", perRow);
+        EXPECT_EQ(item.load(), written);
+        EXPECT_EQ(item.size(), uint64_t(item.sql().size()) * sizeof(QChar));
+        EXPECT_EQ(item.message().value_or(QString()), "first");
+    }
+}
