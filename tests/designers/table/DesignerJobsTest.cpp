@@ -12,6 +12,7 @@
 #include "designers/objects/JavaDesign.h"
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "tools/ServerMonitor.h"
