@@ -2,8 +2,8 @@
 
 // The real main window controller as the tests above the main window drive it: built and owned here,
 // reached through the few operations those tests ask of it. Its header is read by one source only, so
-// a change to the controller does not rebuild every test that starts the window; the tests of the
-// controller itself take controller().
+// a change to the controller does not rebuild every test that starts the window. The tests of the
+// controller itself start a KorvaneMain instead (MainWindow::started<KorvaneMain>()).
 
 #include <QList>
 #include <QMetaObject>
@@ -48,7 +48,6 @@ public:
     static QString applicationName();
     // Builds the window as the program does.
     void awakeFromNib();
-    KorvaneMain &controller() const { return *m_main; }
     MainWindowServices &services() const;
     QObject *controllerObject() const;
 
