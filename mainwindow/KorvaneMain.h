@@ -22,8 +22,10 @@
 // buttons (the bottom bar), security actions, actions (connection dialog, Oracle kinds) and the
 // object list (its contents, columns and sorting).
 //
-// The categories reach the controller through its public accessors only; the folders above the
-// main window through MainWindowServices.h, which it implements.
+// The categories and the parts reach the controller through its public accessors only (none is a
+// friend): the object list's controller is handed its view state, and the window's assembly the
+// members it fills and the steps only it runs. The folders above the main window reach it through
+// MainWindowServices.h, which it implements.
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -103,7 +105,8 @@ class KorvaneMain : public QObject,
                     public KorvaneMainKindButtons,
                     public KorvaneMainSecurityActions,
                     public KorvaneMainActions,
-                    public KorvaneMainObjectList
+                    public KorvaneMainObjectList,
+                    private MainWindowConstructionSteps
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -152,6 +155,8 @@ public:
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
     bool tempDisableJumpingToMainTab() const { return m_state.m_tempDisableJumpingToMainTab; }
     bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
+    // Quit has closed the window: its close event then needs no question.
+    bool hasClosed() const { return m_state.m_closed; }
     void setActivityLogViewShown(bool shown) { m_state.m_activityLogViewIsShown = shown; }
     MySQLPreferences *preferences() const { return mypreferences.get(); }
     int connectionTreeWidth() const;
@@ -361,26 +366,20 @@ signals:
 
 private:
     ConnectionInformationFacts connectionInformationFacts() const;
-    // The first controller to build its window becomes the shared instance; a second one logs.
-    void becomeSharedInstance();
-    void installProgramServices(); // the hooks of the lower layers
-    void createInformationPanes();
-    void restoreFrame();
-    void applySavedSplitWidths();
+    // MainWindowConstructionSteps. The first controller to build its window becomes the shared
+    // instance; a second one logs.
+    void becomeSharedInstance() override;
+    void installProgramServices() override; // the hooks of the lower layers
+    void createInformationPanes() override;
+    void restoreFrame() override;
+    void applySavedSplitWidths() override;
     void removeProgramServices();
     void buildMainMenuBar();
-    void snapDivider(int position, int handle);
+    void snapDivider(int position, int handle) override;
     StatusBarFacts statusBarFacts() const;
-
-    friend class KorvaneMainWindow;
-    friend class MainToolbar;
-    friend class SelectionOpeners;
-    friend class ObjectListController;
-    friend class MainWindowAssembly;
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
-    MainWindowAssembly m_assembly{*this};
     MainWindowState m_state;
     MainMenuOutlets m_menus;
     MainToolbar m_toolbar{*this};
@@ -407,5 +406,12 @@ private:
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 
-    ObjectListController m_listController{*this};
+    ObjectListController m_listController{*this, m_objectList};
+
+    // Builds the window into the members above.
+    MainWindowAssembly m_assembly{*this, *this,
+                                  MainWindowBuiltParts{m_window, m_objectList, m_resources, m_windowTitle,
+                                                       mypreferences, m_mainTab, connSetting, m_dataSource,
+                                                       m_treeModel, m_treeSearch, m_dragDrop,
+                                                       m_cloud._actTableViewController}};
 };

@@ -74,7 +74,7 @@ void MainToolbar::SetupToolbar(bool rebuild, bool force)
         return;
     }
     delete m_toolbarItems.m_toolbar;
-    m_toolbarItems.m_toolbar = new QToolBar(kToolbarIdentifier, m_main.m_window.mainsheet);
+    m_toolbarItems.m_toolbar = new QToolBar(kToolbarIdentifier, m_main.mainWindow());
     m_toolbarItems.m_toolbar->setObjectName(kToolbarIdentifier);
     m_toolbarItems.m_toolbar->setMovable(false);
     m_toolbarItems.m_toolbar->setFloatable(false);
@@ -90,7 +90,7 @@ void MainToolbar::SetupToolbar(bool rebuild, bool force)
                          menu.addAction(customize);
                          menu.exec(m_toolbarItems.m_toolbar->mapToGlobal(at));
                      });
-    m_main.m_window.mainsheet->addToolBar(m_toolbarItems.m_toolbar);
+    m_main.mainWindow()->addToolBar(m_toolbarItems.m_toolbar);
     m_toolbarItems.m_toolbarSelection = new QActionGroup(m_toolbarItems.m_toolbar);
     m_toolbarItems.m_toolbarSelection->setExclusive(true);
 
@@ -138,7 +138,7 @@ QAction *MainToolbar::makeToolbarItem(const QString &identifier)
         return space;
     }
     if (identifier == "Connection") {
-        auto *item = new QAction(m_main.m_resources->imageNamed(QStringLiteral("TB_Connection")),
+        auto *item = new QAction(m_main.resources()->imageNamed(QStringLiteral("TB_Connection")),
                                  Localized(QStringLiteral("connection")), m_toolbarItems.m_toolbar);
         QObject::connect(item, &QAction::triggered, &m_main, [this] {
             if (InstalledConnectionDialog())
@@ -165,7 +165,7 @@ QAction *MainToolbar::makeToolbarItem(const QString &identifier)
     const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(identifier);
     if (!kind)
         return nullptr;
-    auto *item = new QAction(m_main.m_resources->toolbarIconForType(kind->typeId),
+    auto *item = new QAction(m_main.resources()->toolbarIconForType(kind->typeId),
                              Localized(ToolbarLabelKey(identifier)), m_toolbarItems.m_toolbar);
     if (kind->hasTag)
         SetMenuTag(item, kind->typeId);
@@ -193,7 +193,7 @@ QAction *MainToolbar::makePullDownItem(const QString &identifier, int type)
     // kinds follow, rebuilt as it opens so it follows the toolbar.
     const auto menuOfSelection = [this, type] {
         const TAdmServerPtr server = m_main.GetSelectedServer();
-        return m_main.m_resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr, type,
+        return m_main.resources()->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr, type,
                                                           nullptr);
     };
     QMenu *menu = menuOfSelection();
@@ -242,17 +242,16 @@ void LabelPullDown(QAction *item, const PullDownLabel &label, const QIcon &icon)
 
 void MainToolbar::setupToolbarOthersItem(QAction *item)
 {
-    const PullDownLabel label = OthersItemLabel(m_main.m_objectList.selectedType,
-                                                [this](int tag) { return containsToolbarItem(tag); });
-    LabelPullDown(item, label, m_main.m_resources->toolbarIconForType(label.iconType));
+    const PullDownLabel label =
+        OthersItemLabel(m_main.selectedType(), [this](int tag) { return containsToolbarItem(tag); });
+    LabelPullDown(item, label, m_main.resources()->toolbarIconForType(label.iconType));
 }
 
 void MainToolbar::setupToolbarSecurityItem(QAction *item)
 {
     const TAdmServerPtr server = m_main.GetSelectedServer();
-    const PullDownLabel label =
-        SecurityItemLabel(m_main.m_objectList.selectedType, server ? server->serverType() : -1);
-    LabelPullDown(item, label, m_main.m_resources->toolbarIconForType(label.iconType));
+    const PullDownLabel label = SecurityItemLabel(m_main.selectedType(), server ? server->serverType() : -1);
+    LabelPullDown(item, label, m_main.resources()->toolbarIconForType(label.iconType));
 }
 
 void MainToolbar::setUpToolbarLoginItem(QAction *item)
@@ -347,7 +346,7 @@ void MainToolbar::toolbarRemoveItemAt(int index)
 
 void MainToolbar::customizeToolbar()
 {
-    QDialog dialog(m_main.m_window.mainsheet);
+    QDialog dialog(m_main.mainWindow());
     dialog.setObjectName(QStringLiteral("customizeToolbarDialog"));
     dialog.setWindowTitle(Localized(QStringLiteral("customizetoolbar")));
     auto *layout = new QVBoxLayout(&dialog);
@@ -421,7 +420,7 @@ void MainToolbar::selectToolbarItemForListedKind()
     };
     // The listed kind's own item, else the pull-down it is chosen from; kinds of neither leave the
     // selection as it was.
-    const ListedKindMarks marks = ListedKindMarksOf(m_main.m_objectList.selectedType);
+    const ListedKindMarks marks = ListedKindMarksOf(m_main.selectedType());
     QAction *chosen = nullptr;
     switch (marks.kindClass) {
     case ListedKindMarks::Others:

@@ -152,27 +152,27 @@ ObjectListSource ObjectListController::objectListSource() const
     source.server = m_main.GetSelectedServer();
     source.cloudGroupSelected = m_main.isConnectionTreeSelectedCloudGroup();
     source.flattenObjectList =
-        m_main.m_resources && m_main.m_resources->mainViewFlattenObjectListItem->isChecked();
-    source.useNameFilter = m_main.m_objectList.useNameFilter;
-    source.filterText = m_main.m_window.searchField ? m_main.m_window.searchField->text() : QString();
-    source.searchOption = m_main.m_objectList.searchOption;
-    source.ignoreCase = m_main.m_objectList.ignoreCase;
+        m_main.resources() && m_main.resources()->mainViewFlattenObjectListItem->isChecked();
+    source.useNameFilter = m_list.useNameFilter;
+    source.filterText = m_main.searchField() ? m_main.searchField()->text() : QString();
+    source.searchOption = m_list.searchOption;
+    source.ignoreCase = m_list.ignoreCase;
     return source;
 }
 
 void ObjectListController::majoroutlineviewSelectionDidChange()
 {
     m_main.SetupFileMenu();
-    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
-    const int row = m_main.m_window.m_majoroutlineview->selectedRow();
-    const TAdmObjectPtr object = m_main.m_objectList.model->objectAt(row);
+    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = true;
+    const int row = m_main.majoroutlineview()->selectedRow();
+    const TAdmObjectPtr object = m_list.model->objectAt(row);
     const TAdmObjectSpacePtr database = m_main.GetSelectedDatabase();
-    if (object && database && m_main.m_treeModel->rowCount() > 0) {
+    if (object && database && m_main.connectionTreeModel()->rowCount() > 0) {
         const int group = GroupTypeOfObject(*object);
         bool looking = false;
-        for (int r = 0; r < m_main.m_window.connectiontree->numberOfRows(); ++r) {
+        for (int r = 0; r < m_main.connectionTree()->numberOfRows(); ++r) {
             const ConnectionTreeItem item =
-                m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->indexForRow(r));
+                m_main.connectionTreeModel()->itemForIndex(m_main.connectionTree()->indexForRow(r));
             if (item.object == database) {
                 looking = true;
                 continue;
@@ -182,201 +182,193 @@ void ObjectListController::majoroutlineviewSelectionDidChange()
             if (std::dynamic_pointer_cast<TAdmObjectSpace>(item.object))
                 break; // the next object space ends the schema's rows
             if (item.kind == ConnectionTreeItem::Node && item.node && item.node->type() == group) {
-                m_main.m_window.connectiontree->selectRowAlone(r);
-                m_main.m_window.connectiontree->scrollTo(m_main.m_window.connectiontree->indexForRow(r));
+                m_main.connectionTree()->selectRowAlone(r);
+                m_main.connectionTree()->scrollTo(m_main.connectionTree()->indexForRow(r));
                 break;
             }
         }
     }
-    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
-    if (m_main.m_mainTab)
-        m_main.m_mainTab->bottomBarButtonPrepare();
+    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = false;
+    if (m_main.mainTab())
+        m_main.mainTab()->bottomBarButtonPrepare();
     m_main.setEnableButtons();
-    m_main.redrawInformationPanes(m_main.m_window.m_majoroutlineview);
-    m_main.setupStatusBar(m_main.m_window.m_majoroutlineview);
+    m_main.redrawInformationPanes(m_main.majoroutlineview());
+    m_main.setupStatusBar(m_main.majoroutlineview());
 }
 
 void ObjectListController::connectObjectList()
 {
-    m_main.m_objectList.model = new ObjectListModel(&m_main);
-    m_main.m_objectList.model->setIconProvider([this](const TAdmObject &object) {
+    m_list.model = new ObjectListModel(&m_main);
+    m_list.model->setIconProvider([this](const TAdmObject &object) {
         const std::shared_ptr<SQLContext> context = GetContextForEntity(&object);
         const bool oracle = !context || context->serverType() == kServerTypeOracle;
         if (typeid(object) == typeid(TAdmQuery))
-            return m_main.m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
-        return m_main.m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
+            return m_main.resources()->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
+        return m_main.resources()->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
     // A rename in the list commits as the tree's does: the object renames itself on the server.
-    m_main.m_objectList.model->setRenamer([this](const TAdmObjectPtr &object, const QString &name) {
+    m_list.model->setRenamer([this](const TAdmObjectPtr &object, const QString &name) {
         return m_main.treeDataSource().setObjectValue(name, ConnectionTreeItem::forObject(object), false);
     });
-    m_main.m_window.m_majoroutlineview->setModel(m_main.m_objectList.model);
-    m_main.m_window.m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_main.m_window.m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_main.m_window.m_majoroutlineview->setUniformRowHeights(true);
-    m_main.m_window.m_majoroutlineview->setItemsExpandable(false);
-    QHeaderView *header = m_main.m_window.m_majoroutlineview->header();
+    m_main.majoroutlineview()->setModel(m_list.model);
+    m_main.majoroutlineview()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_main.majoroutlineview()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_main.majoroutlineview()->setUniformRowHeights(true);
+    m_main.majoroutlineview()->setItemsExpandable(false);
+    QHeaderView *header = m_main.majoroutlineview()->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(true);
 
-    ColorOutlineViewDelegate &delegate = m_main.m_window.m_majoroutlineview->colorDelegate();
+    ColorOutlineViewDelegate &delegate = m_main.majoroutlineview()->colorDelegate();
     delegate.menuForRow = [this](ColorOutlineView *, int row) -> QMenu * {
-        const TAdmObjectPtr object = m_main.m_objectList.model->objectAt(row);
+        const TAdmObjectPtr object = m_list.model->objectAt(row);
         const TAdmServerPtr server = m_main.GetSelectedServer();
-        return m_main.m_resources->GetEntityMenuByContext(
+        return m_main.resources()->GetEntityMenuByContext(
             server ? server->sqlConnection() : nullptr,
-            object ? GetTypeIdForEntity(object.get()) : m_main.m_objectList.selectedType, object.get());
+            object ? GetTypeIdForEntity(object.get()) : m_list.selectedType, object.get());
     };
     delegate.shouldSelectRow = [this](ColorOutlineView *, int row, bool extend) {
         return m_main.shouldSelectRow(row, extend);
     };
     delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) {
-        return m_main.m_objectList.selectedType != kTypeIdAll;
+        return m_list.selectedType != kTypeIdAll;
     };
     delegate.customSelectAll = [this](ColorOutlineView *) { m_main.customSelectAll(); };
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         m_main.renameMajorOutlineView();
     };
-    m_main.m_window.m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+    m_main.majoroutlineview()->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         m_main.DeleteOutlineView(view);
     };
-    m_main.m_window.m_majoroutlineview->setDoubleAction(
-        [this] { m_main.DoubleClickMajorView(m_main.m_window.m_majoroutlineview); });
+    m_main.majoroutlineview()->setDoubleAction(
+        [this] { m_main.DoubleClickMajorView(m_main.majoroutlineview()); });
 
-    QObject::connect(m_main.m_window.m_majoroutlineview->selectionModel(),
-                     &QItemSelectionModel::selectionChanged, &m_main,
-                     [this] { majoroutlineviewSelectionDidChange(); });
+    QObject::connect(m_main.majoroutlineview()->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     &m_main, [this] { majoroutlineviewSelectionDidChange(); });
     // The model is reset on every reload, which gives the view a new selection model signal source.
-    QObject::connect(m_main.m_objectList.model, &QAbstractItemModel::modelReset, &m_main, [this] {
+    QObject::connect(m_list.model, &QAbstractItemModel::modelReset, &m_main, [this] {
         // A reset drops the selection without a selection change: the panes follow it here.
-        m_main.redrawInformationPanes(m_main.m_window.m_majoroutlineview);
-        m_main.setupStatusBar(m_main.m_window.m_majoroutlineview);
-        QHeaderView *h = m_main.m_window.m_majoroutlineview->header();
+        m_main.redrawInformationPanes(m_main.majoroutlineview());
+        m_main.setupStatusBar(m_main.majoroutlineview());
+        QHeaderView *h = m_main.majoroutlineview()->header();
         applySortIndicator();
-        if (!m_main.m_resources->mainViewDetailItem->isChecked())
+        if (!m_main.resources()->mainViewDetailItem->isChecked())
             return;
-        const DetailColumnSet *set =
-            m_main.m_objectList.detailColumns.getSelectedDetailColumn(m_main.m_objectList.selectedType);
-        const bool outer = std::exchange(m_main.m_objectList.layingOutColumns, true);
-        for (int i = 0; set && i < m_main.m_objectList.model->columns().size(); ++i) {
-            const qsizetype at = ObjectListDetailColumns::indexOfColumn(
-                *set, m_main.m_objectList.model->columns().at(i).identifier);
+        const DetailColumnSet *set = m_list.detailColumns.getSelectedDetailColumn(m_list.selectedType);
+        const bool outer = std::exchange(m_list.layingOutColumns, true);
+        for (int i = 0; set && i < m_list.model->columns().size(); ++i) {
+            const qsizetype at =
+                ObjectListDetailColumns::indexOfColumn(*set, m_list.model->columns().at(i).identifier);
             // Never narrower than the header's own title.
             if (at < set->size())
                 h->resizeSection(i,
                                  qMax(set->at(at).value(preferredWidthKey).toInt(), h->sectionSizeHint(i)));
         }
-        m_main.m_objectList.layingOutColumns = outer;
+        m_list.layingOutColumns = outer;
     });
     QObject::connect(header, &QHeaderView::sectionClicked, &m_main, [this](int logical) {
-        if (logical >= 0 && logical < m_main.m_objectList.model->columns().size())
-            m_main.SortTables(m_main.m_objectList.model->columns().at(logical).identifier, nullptr);
+        if (logical >= 0 && logical < m_list.model->columns().size())
+            m_main.SortTables(m_list.model->columns().at(logical).identifier, nullptr);
     });
     QObject::connect(header, &QHeaderView::sectionMoved, &m_main, [this](int, int oldVisual, int newVisual) {
-        if (m_main.m_objectList.movingColumnBack || !m_main.m_resources->mainViewDetailItem->isChecked())
+        if (m_list.movingColumnBack || !m_main.resources()->mainViewDetailItem->isChecked())
             return;
-        QStringList *fields =
-            m_main.m_objectList.detailColumns.getSelectedFieldArray(m_main.m_objectList.selectedType);
+        QStringList *fields = m_list.detailColumns.getSelectedFieldArray(m_list.selectedType);
         // Columns stay in their logical order; the visible list decides the order instead.
-        m_main.m_objectList.movingColumnBack = true;
-        m_main.m_window.m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
-        m_main.m_objectList.movingColumnBack = false;
+        m_list.movingColumnBack = true;
+        m_main.majoroutlineview()->header()->moveSection(newVisual, oldVisual);
+        m_list.movingColumnBack = false;
         if (!fields || oldVisual >= fields->size() || oldVisual <= 0 || newVisual <= 0 ||
             newVisual >= fields->size())
             return; // the name column stays first
         fields->move(oldVisual, newVisual);
-        m_main.m_objectList.detailColumns.storeSelectedFields(m_main.m_objectList.selectedType);
+        m_list.detailColumns.storeSelectedFields(m_list.selectedType);
         m_main.UpdateTableColumn(true);
     });
     QObject::connect(header, &QHeaderView::sectionResized, &m_main, [this](int logical, int, int newSize) {
-        if (m_main.m_objectList.layingOutColumns || !m_main.m_resources->mainViewDetailItem->isChecked() ||
-            logical >= m_main.m_objectList.model->columns().size())
+        if (m_list.layingOutColumns || !m_main.resources()->mainViewDetailItem->isChecked() ||
+            logical >= m_list.model->columns().size())
             return;
-        DetailColumnSet *set =
-            m_main.m_objectList.detailColumns.getSelectedDetailColumn(m_main.m_objectList.selectedType);
+        DetailColumnSet *set = m_list.detailColumns.getSelectedDetailColumn(m_list.selectedType);
         if (!set)
             return;
-        const qsizetype at = ObjectListDetailColumns::indexOfColumn(
-            *set, m_main.m_objectList.model->columns().at(logical).identifier);
+        const qsizetype at =
+            ObjectListDetailColumns::indexOfColumn(*set, m_list.model->columns().at(logical).identifier);
         if (at < set->size())
             (*set)[at].insert(preferredWidthKey, newSize);
     });
 
     // The tree's selection switches the list.
-    QObject::connect(m_main.m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged,
+    QObject::connect(m_main.connectionTree()->selectionModel(), &QItemSelectionModel::selectionChanged,
                      &m_main, [this] {
-                         if (!m_main.m_treeSelection.selectionSwitchesList())
+                         if (!m_main.treeSelection().selectionSwitchesList())
                              return;
-                         const bool outer = m_main.m_treeSelection.m_inSelectionChange;
-                         m_main.m_treeSelection.m_inSelectionChange = true;
+                         const bool outer = m_main.treeSelection().m_inSelectionChange;
+                         m_main.treeSelection().m_inSelectionChange = true;
                          m_main.didSelectConnectionTree();
-                         m_main.m_treeSelection.m_inSelectionChange = outer;
+                         m_main.treeSelection().m_inSelectionChange = outer;
                      });
 
-    m_main.m_objectList.detailColumns.initialDetailColumns(
-        [this](int typeId) { return m_main.m_resources->GetDefaultDetailColumnForType(typeId); });
+    m_list.detailColumns.initialDetailColumns(
+        [this](int typeId) { return m_main.resources()->GetDefaultDetailColumnForType(typeId); });
     bool detail = false, diagram = false;
-    m_main.m_objectList.detailColumns.LoadTableDetailViewSettings(true, &detail, &diagram);
-    m_main.m_objectList.selectedDetailView = detail;
-    m_main.m_objectList.selectedDiagramView = diagram;
+    m_list.detailColumns.LoadTableDetailViewSettings(true, &detail, &diagram);
+    m_list.selectedDetailView = detail;
+    m_list.selectedDiagramView = diagram;
 
     // The View menu's presentation, Sort By and customise items reach the commands through the
     // resources' dispatch.
-    m_main.m_objectList.sortByMenu = m_main.m_resources->mainViewSortByItem->menu();
+    m_list.sortByMenu = m_main.resources()->mainViewSortByItem->menu();
 
     if (diagram || detail)
-        m_main.ToggleShowDetail(m_main.m_resources->mainViewDetailItem);
+        m_main.ToggleShowDetail(m_main.resources()->mainViewDetailItem);
     else {
-        m_main.m_resources->mainViewSortByItem->setEnabled(false);
-        m_main.m_resources->mainViewCustomizeColumnsItem->setEnabled(false);
+        m_main.resources()->mainViewSortByItem->setEnabled(false);
+        m_main.resources()->mainViewCustomizeColumnsItem->setEnabled(false);
         m_main.UpdateTableColumn(false);
     }
 }
 
 void ObjectListController::connectSearchField()
 {
-    m_main.m_window.searchField->installEventFilter(
-        new SearchFieldKeys(&m_main, m_main.m_window.searchField));
+    m_main.searchField()->installEventFilter(new SearchFieldKeys(&m_main, m_main.searchField()));
     setupSearchOptionsMenu();
 }
 
 void ObjectListController::applySortIndicator()
 {
-    QHeaderView *header = m_main.m_window.m_majoroutlineview->header();
-    const int column = m_main.m_objectList.model->columnOf(m_main.m_objectList.sorting.indicatorColumn);
-    const bool shown = !m_main.m_objectList.sorting.indicatorColumn.isEmpty() && column >= 0 &&
-                       m_main.m_resources->mainViewDetailItem->isChecked();
+    QHeaderView *header = m_main.majoroutlineview()->header();
+    const int column = m_list.model->columnOf(m_list.sorting.indicatorColumn);
+    const bool shown = !m_list.sorting.indicatorColumn.isEmpty() && column >= 0 &&
+                       m_main.resources()->mainViewDetailItem->isChecked();
     header->setSortIndicatorShown(shown);
-    header->setSortIndicator(shown ? column : -1, m_main.m_objectList.sorting.indicatorDescending
-                                                      ? Qt::DescendingOrder
-                                                      : Qt::AscendingOrder);
+    header->setSortIndicator(shown ? column : -1,
+                             m_list.sorting.indicatorDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void ObjectListController::reloadObjectList()
 {
-    if (!m_main.m_objectList.model)
+    if (!m_list.model)
         return;
     const ObjectListSource source = objectListSource();
-    m_main.m_objectList.listing.rebuild(m_main.m_objectList.selectedType, source);
-    const QList<TAdmObjectPtr> rows =
-        ObjectListingState::holderPasses(m_main.m_objectList.selectedType, source)
-            ? m_main.m_objectList.listing.listing(m_main.m_objectList.selectedType).entities
-            : QList<TAdmObjectPtr>();
+    m_list.listing.rebuild(m_list.selectedType, source);
+    const QList<TAdmObjectPtr> rows = ObjectListingState::holderPasses(m_list.selectedType, source)
+                                          ? m_list.listing.listing(m_list.selectedType).entities
+                                          : QList<TAdmObjectPtr>();
     const std::shared_ptr<SQLConnectionBase> connection =
         source.server ? source.server->sqlConnection() : nullptr;
-    m_main.m_objectList.model->setIconsInEveryColumn(m_main.m_resources->mainViewListItem->isChecked());
-    m_main.m_objectList.model->reload(rows, m_main.m_objectList.selectedType,
-                                      connection ? connection->version : 0);
+    m_list.model->setIconsInEveryColumn(m_main.resources()->mainViewListItem->isChecked());
+    m_list.model->reload(rows, m_list.selectedType, connection ? connection->version : 0);
 }
 
 void ObjectListController::ButtonPrepare(const ObjectKindButton &kind)
 {
-    if (m_main.m_mainTab)
-        m_main.m_mainTab->bottomBarButtonPrepare();
+    if (m_main.mainTab())
+        m_main.mainTab()->bottomBarButtonPrepare();
     if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
-        m_main.m_objectList.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
+        m_list.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
     m_main.setupObjectLeftSegmentedControl();
     // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
     m_main.setupObjectRightSegmentedControlWithInfoView();
@@ -391,19 +383,18 @@ void ObjectListController::prepareBottomBarForTreeType(int typeId)
 void ObjectListController::refilterObjectList()
 {
     // No diagram is drawn here: the name filter of the list is the one taken.
-    m_main.m_objectList.useNameFilter =
-        m_main.m_window.searchField && !m_main.m_window.searchField->text().isEmpty();
+    m_list.useNameFilter = m_main.searchField() && !m_main.searchField()->text().isEmpty();
     m_main.RefreshMajorOutlineView();
 }
 
 void ObjectListController::setupSearchOptionsMenu()
 {
     // The search field's menu: ignore case (100), then after the marker (101) the matching modes.
-    auto *menu = new QMenu(m_main.m_window.searchField);
+    auto *menu = new QMenu(m_main.searchField());
     QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
     ignore->setData(100);
     ignore->setCheckable(true);
-    ignore->setChecked(m_main.m_objectList.ignoreCase);
+    ignore->setChecked(m_list.ignoreCase);
     // The menu flips the check itself; the command flips it again from its state before the choice.
     QObject::connect(ignore, &QAction::triggered, &m_main, [this, ignore] {
         ignore->setChecked(!ignore->isChecked());
@@ -415,22 +406,21 @@ void ObjectListController::setupSearchOptionsMenu()
         QAction *item = menu->addAction(Localized(QString::fromLatin1(modes[mode])));
         item->setData(mode);
         item->setCheckable(true);
-        item->setChecked(m_main.m_objectList.searchOption == mode);
+        item->setChecked(m_list.searchOption == mode);
         QObject::connect(item, &QAction::triggered, &m_main, [this, item] { m_main.SetSearchOption(item); });
     }
-    QAction *opener = m_main.m_window.searchField->addAction(OwnIcon(QStringLiteral("BB_Search")),
-                                                             QLineEdit::LeadingPosition);
+    QAction *opener =
+        m_main.searchField()->addAction(OwnIcon(QStringLiteral("BB_Search")), QLineEdit::LeadingPosition);
     opener->setObjectName(QStringLiteral("searchOptions"));
     opener->setMenu(menu);
     QObject::connect(opener, &QAction::triggered, &m_main, [this, menu] {
-        menu->popup(
-            m_main.m_window.searchField->mapToGlobal(QPoint(0, m_main.m_window.searchField->height())));
+        menu->popup(m_main.searchField()->mapToGlobal(QPoint(0, m_main.searchField()->height())));
     });
 }
 TAdmObjectPtr ObjectListController::bottomBarSelectedObject() const
 {
     TAdmObjectPtr object;
-    switch (m_main.m_objectList.selectedType) {
+    switch (m_list.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         object = m_main.GetSelectedTable();
@@ -456,13 +446,12 @@ TAdmObjectPtr ObjectListController::bottomBarSelectedObject() const
         object = m_main.GetSelectedEvent();
         break;
     default:
-        object = m_main.GetSelectedAdmObjectOfType(m_main.m_objectList.selectedType);
+        object = m_main.GetSelectedAdmObjectOfType(m_list.selectedType);
         break;
     }
-    if (!object && m_main.m_window.m_majoroutlineview && m_main.m_objectList.model) {
-        const TAdmObjectPtr row =
-            m_main.m_objectList.model->objectAt(m_main.m_window.m_majoroutlineview->selectedRow());
-        if (row && rowFallbackFits(*row, m_main.m_objectList.selectedType))
+    if (!object && m_main.majoroutlineview() && m_list.model) {
+        const TAdmObjectPtr row = m_list.model->objectAt(m_main.majoroutlineview()->selectedRow());
+        if (row && rowFallbackFits(*row, m_list.selectedType))
             object = row;
     }
     return object;
@@ -471,10 +460,10 @@ TAdmObjectPtr ObjectListController::bottomBarSelectedObject() const
 void ObjectListController::markListedKind()
 {
     // Only the listed kind's View-menu item stays checked.
-    const ListedKindMarks marks = ListedKindMarksOf(m_main.m_objectList.selectedType);
-    if (QMenu *view = m_main.m_resources->viewMenu()) {
+    const ListedKindMarks marks = ListedKindMarksOf(m_list.selectedType);
+    if (QMenu *view = m_main.resources()->viewMenu()) {
         QAction *checked = nullptr;
-        for (QAction *item : m_main.m_resources->viewMenuKindItems()) {
+        for (QAction *item : m_main.resources()->viewMenuKindItems()) {
             item->setChecked(false);
             if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag && !checked)
                 checked = item;
@@ -487,20 +476,19 @@ void ObjectListController::markListedKind()
         if (checked)
             checked->setChecked(true);
     }
-    m_main.m_toolbar.selectToolbarItemForListedKind();
+    m_main.mainToolbar().selectToolbarItemForListedKind();
 
     // Tables get back the presentation chosen last; other kinds never stay in the diagram.
-    KorvaneMainResources &r = *m_main.m_resources;
-    if (m_main.m_objectList.selectedType != kTypeIdTable) {
+    KorvaneMainResources &r = *m_main.resources();
+    if (m_list.selectedType != kTypeIdTable) {
         if (r.mainViewDiagramItem->isChecked())
-            m_main.ToggleShowDetail(m_main.m_objectList.selectedDetailView ? r.mainViewDetailItem
-                                                                           : r.mainViewListItem);
+            m_main.ToggleShowDetail(m_list.selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
         else
             m_main.UpdateTableColumn(r.mainViewDetailItem->isChecked());
     } else {
-        QAction *chosen = m_main.m_objectList.selectedDiagramView  ? r.mainViewDiagramItem
-                          : m_main.m_objectList.selectedDetailView ? r.mainViewDetailItem
-                                                                   : r.mainViewListItem;
+        QAction *chosen = m_list.selectedDiagramView  ? r.mainViewDiagramItem
+                          : m_list.selectedDetailView ? r.mainViewDetailItem
+                                                      : r.mainViewListItem;
         if (!chosen->isChecked())
             m_main.ToggleShowDetail(chosen);
         m_main.UpdateTableColumn(r.mainViewDetailItem->isChecked());

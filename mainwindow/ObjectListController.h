@@ -4,18 +4,20 @@
 // joined to the view and the settings, the search field's keys and options menu, the reload for
 // the listed kind, the selection following into the tree, the listed kind marked in the menus and
 // the toolbar, and the bottom bar laid out for a kind. Its state is the window's object list view
-// state; main thread only.
+// state, handed to it by the controller; the rest it reaches through the controller's public
+// accessors. Main thread only.
 
 #include "mainwindow/objectlist/ObjectListingState.h"
 #include "model/TAdmObject.h"
 
 class KorvaneMain;
 struct ObjectKindButton;
+struct ObjectListViewState;
 
 class ObjectListController
 {
 public:
-    explicit ObjectListController(KorvaneMain &main) : m_main(main) {}
+    ObjectListController(KorvaneMain &main, ObjectListViewState &list) : m_main(main), m_list(list) {}
 
     // The list's model, its delegate and header, and the tree's selection switching the list.
     void connectObjectList();
@@ -39,4 +41,5 @@ private:
     void setupSearchOptionsMenu();
 
     KorvaneMain &m_main;
+    ObjectListViewState &m_list;
 };

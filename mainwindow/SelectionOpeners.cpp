@@ -24,7 +24,7 @@ void SelectionOpeners::showActionSheet(const QString &title, const QString &mess
                                        const QString &objectName)
 {
     auto *box = NewSheet(QMessageBox::Information, title, Localized(messageKey), QString(), QMessageBox::Ok,
-                         m_main.m_window.mainsheet);
+                         m_main.mainWindow());
     box->setObjectName(objectName);
     box->open();
 }
@@ -170,9 +170,8 @@ TAdmObjectPtr SelectionOpeners::objectToDesign(int typeId, const TAdmObjectPtr &
         if (passed && (GetTypeIdForEntity(passed.get()) == kTypeIdDatabaseLink ||
                        GetTypeIdForEntity(passed.get()) == kTypeIdPublicDatabaseLink))
             return passed;
-        if (m_main.m_objectList.selectedType != kTypeIdAll &&
-            m_main.m_objectList.selectedType != kTypeIdDatabaseLink &&
-            m_main.m_objectList.selectedType != kTypeIdPublicDatabaseLink)
+        if (m_main.selectedType() != kTypeIdAll && m_main.selectedType() != kTypeIdDatabaseLink &&
+            m_main.selectedType() != kTypeIdPublicDatabaseLink)
             return nullptr;
         const TAdmObjectPtr link = m_main.GetSelectedAdmObjectOfType(50);
         return link ? link : m_main.GetSelectedAdmObjectOfType(48);

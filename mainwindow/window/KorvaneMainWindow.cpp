@@ -9,7 +9,7 @@ KorvaneMainWindow::KorvaneMainWindow(KorvaneMain *controller) : m_controller(con
 void KorvaneMainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, so it asks as Quit does.
-    if (!m_controller || m_controller->m_state.m_closed) {
+    if (!m_controller || m_controller->hasClosed()) {
         event->accept();
         return;
     }

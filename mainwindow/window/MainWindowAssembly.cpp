@@ -86,109 +86,109 @@ void ShowPlainAlert(QWidget *parent, const QString &title, const QString &messag
 
 void MainWindowAssembly::buildNib()
 {
-    m_main.m_window.mainsheet = new KorvaneMainWindow(&m_main);
-    m_main.m_window.mainsheet->setObjectName(QStringLiteral("korvanemain"));
-    m_main.m_window.mainsheet->resize(1100, 680);
+    m_parts.window.mainsheet = new KorvaneMainWindow(&m_main);
+    m_parts.window.mainsheet->setObjectName(QStringLiteral("korvanemain"));
+    m_parts.window.mainsheet->resize(1100, 680);
 
-    m_main.m_window.splitview = new AdditionalRectOfDividerSplitView;
-    auto *content = new QVBoxLayout(m_main.m_window.mainsheet->contentView());
+    m_parts.window.splitview = new AdditionalRectOfDividerSplitView;
+    auto *content = new QVBoxLayout(m_parts.window.mainsheet->contentView());
     content->setContentsMargins(0, 0, 0, 0);
-    content->addWidget(m_main.m_window.splitview);
+    content->addWidget(m_parts.window.splitview);
 
     // Left pane: the tree above the connection information pane, the button strip below.
-    m_main.m_window.mainLeftView = new BorderView;
-    auto *leftLayout = new QVBoxLayout(m_main.m_window.mainLeftView);
+    m_parts.window.mainLeftView = new BorderView;
+    auto *leftLayout = new QVBoxLayout(m_parts.window.mainLeftView);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    m_main.m_window.connectionTreeSearchField = new QLineEdit;
-    m_main.m_window.connectionTreeSearchField->setObjectName(QStringLiteral("connectionTreeSearchField"));
-    m_main.m_window.connectionTreeSearchField->setPlaceholderText(Localized(QStringLiteral("search")));
-    leftLayout->addWidget(m_main.m_window.connectionTreeSearchField);
-    m_main.m_window.leftsplitview = new QSplitter(Qt::Vertical);
-    m_main.m_window.connectiontree = new ConnectionOutlineView;
-    m_main.m_window.leftsplitview->addWidget(m_main.m_window.connectiontree);
-    leftLayout->addWidget(m_main.m_window.leftsplitview, 1);
-    m_main.m_window.leftsplitbottomview = new BorderView;
-    m_main.m_window.leftsplitbottomview->setFixedHeight(28);
-    auto *bottomLayout = new QHBoxLayout(m_main.m_window.leftsplitbottomview);
+    m_parts.window.connectionTreeSearchField = new QLineEdit;
+    m_parts.window.connectionTreeSearchField->setObjectName(QStringLiteral("connectionTreeSearchField"));
+    m_parts.window.connectionTreeSearchField->setPlaceholderText(Localized(QStringLiteral("search")));
+    leftLayout->addWidget(m_parts.window.connectionTreeSearchField);
+    m_parts.window.leftsplitview = new QSplitter(Qt::Vertical);
+    m_parts.window.connectiontree = new ConnectionOutlineView;
+    m_parts.window.leftsplitview->addWidget(m_parts.window.connectiontree);
+    leftLayout->addWidget(m_parts.window.leftsplitview, 1);
+    m_parts.window.leftsplitbottomview = new BorderView;
+    m_parts.window.leftsplitbottomview->setFixedHeight(28);
+    auto *bottomLayout = new QHBoxLayout(m_parts.window.leftsplitbottomview);
     bottomLayout->setContentsMargins(4, 0, 4, 0);
-    m_main.m_window.connectionSegmentedControl = new K11SegmentedControl;
-    m_main.m_window.connectionSegmentedControl->setSegmentCount(1);
-    m_main.m_window.connectionSegmentedControl->setImage(
+    m_parts.window.connectionSegmentedControl = new K11SegmentedControl;
+    m_parts.window.connectionSegmentedControl->setSegmentCount(1);
+    m_parts.window.connectionSegmentedControl->setImage(
         OwnIcon(QStringLiteral("BB_Add")).pixmap(16, 16).toImage(), 0);
-    m_main.m_window.connectionSegmentedControl->sizeToFit();
-    m_main.m_window.toggleConnectionButton = new QToolButton;
-    m_main.m_window.toggleConnectionButton->setAutoRaise(true);
-    m_main.m_window.toggleConnectionButton->setIcon(
+    m_parts.window.connectionSegmentedControl->sizeToFit();
+    m_parts.window.toggleConnectionButton = new QToolButton;
+    m_parts.window.toggleConnectionButton->setAutoRaise(true);
+    m_parts.window.toggleConnectionButton->setIcon(
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    m_main.m_window.useActiveConnectionButton = new QToolButton;
-    m_main.m_window.useActiveConnectionButton->setObjectName(QStringLiteral("useActiveConnectionButton"));
-    m_main.m_window.useActiveConnectionButton->setAutoRaise(true);
-    m_main.m_window.useActiveConnectionButton->setCheckable(true);
-    m_main.m_window.useActiveConnectionButton->setIcon(
+    m_parts.window.useActiveConnectionButton = new QToolButton;
+    m_parts.window.useActiveConnectionButton->setObjectName(QStringLiteral("useActiveConnectionButton"));
+    m_parts.window.useActiveConnectionButton->setAutoRaise(true);
+    m_parts.window.useActiveConnectionButton->setCheckable(true);
+    m_parts.window.useActiveConnectionButton->setIcon(
         QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
-    m_main.m_window.leftStatusBar = new QLabel;
-    m_main.m_window.leftStatusBar->setTextFormat(Qt::PlainText);
-    bottomLayout->addWidget(m_main.m_window.connectionSegmentedControl);
-    bottomLayout->addWidget(m_main.m_window.toggleConnectionButton);
-    bottomLayout->addWidget(m_main.m_window.useActiveConnectionButton);
+    m_parts.window.leftStatusBar = new QLabel;
+    m_parts.window.leftStatusBar->setTextFormat(Qt::PlainText);
+    bottomLayout->addWidget(m_parts.window.connectionSegmentedControl);
+    bottomLayout->addWidget(m_parts.window.toggleConnectionButton);
+    bottomLayout->addWidget(m_parts.window.useActiveConnectionButton);
     bottomLayout->addStretch(1);
-    leftLayout->addWidget(m_main.m_window.leftsplitbottomview);
-    m_main.m_window.mainLeftView->resize(240, 600);
+    leftLayout->addWidget(m_parts.window.leftsplitbottomview);
+    m_parts.window.mainLeftView->resize(240, 600);
 
     // Middle: the main area hosting the tab view, the bottom bar under it.
-    m_main.m_window.maincustomview = new QWidget;
-    auto *middleLayout = new QVBoxLayout(m_main.m_window.maincustomview);
+    m_parts.window.maincustomview = new QWidget;
+    auto *middleLayout = new QVBoxLayout(m_parts.window.maincustomview);
     middleLayout->setContentsMargins(0, 0, 0, 0);
     middleLayout->setSpacing(0);
     // Not placed yet: owned by the main area, hidden.
-    m_main.m_window.bottombarview = new QWidget(m_main.m_window.maincustomview);
-    m_main.m_window.bottombarview->hide();
+    m_parts.window.bottombarview = new QWidget(m_parts.window.maincustomview);
+    m_parts.window.bottombarview->hide();
     // Stacked: the object list above, the information pane below.
-    m_main.m_window.rightsplitview = new MySplitView(Qt::Vertical);
-    m_main.m_window.rightsplitview->setDividerThickness(0);
-    m_main.m_window.m_majoroutlineview = new KorvaneMainColorOutlineView;
-    m_main.m_window.rightsplitview->addWidget(m_main.m_window.m_majoroutlineview);
+    m_parts.window.rightsplitview = new MySplitView(Qt::Vertical);
+    m_parts.window.rightsplitview->setDividerThickness(0);
+    m_parts.window.m_majoroutlineview = new KorvaneMainColorOutlineView;
+    m_parts.window.rightsplitview->addWidget(m_parts.window.m_majoroutlineview);
 
     // Right: the cloud activity pane.
-    m_main.m_window.activitylogview = new KRVColorView;
-    m_main.m_window.activitylogview->setLayout(new QVBoxLayout);
-    m_main.m_window.activitylogview->layout()->setContentsMargins(0, 0, 0, 0);
-    m_main.m_window.activitylogview->resize(250, 600);
+    m_parts.window.activitylogview = new KRVColorView;
+    m_parts.window.activitylogview->setLayout(new QVBoxLayout);
+    m_parts.window.activitylogview->layout()->setContentsMargins(0, 0, 0, 0);
+    m_parts.window.activitylogview->resize(250, 600);
 
-    m_main.m_window.splitview->addWidget(m_main.m_window.mainLeftView);
-    m_main.m_window.splitview->addWidget(m_main.m_window.maincustomview);
-    m_main.m_window.splitview->addWidget(m_main.m_window.activitylogview);
-    m_main.m_window.splitview->setStretchFactor(1, 1);
-    m_main.m_window.leftSplitViewDivider = new QFrame(m_main.m_window.mainLeftView);
+    m_parts.window.splitview->addWidget(m_parts.window.mainLeftView);
+    m_parts.window.splitview->addWidget(m_parts.window.maincustomview);
+    m_parts.window.splitview->addWidget(m_parts.window.activitylogview);
+    m_parts.window.splitview->setStretchFactor(1, 1);
+    m_parts.window.leftSplitViewDivider = new QFrame(m_parts.window.mainLeftView);
 }
 
 void MainWindowAssembly::awakeWindowAndPanes()
 {
     // 1-2
-    m_main.m_window.mainsheet->setMinimumSize(910, 480);
-    m_main.m_window.mainLeftView->setBorder(BorderTop);
-    m_main.m_window.mainLeftView->setBorderColor(QColor(193, 193, 193));
-    m_main.m_window.leftsplitbottomview->setBorder(BorderRight);
-    m_main.m_window.leftsplitbottomview->setBorderColor(QColor(197, 197, 197));
+    m_parts.window.mainsheet->setMinimumSize(910, 480);
+    m_parts.window.mainLeftView->setBorder(BorderTop);
+    m_parts.window.mainLeftView->setBorderColor(QColor(193, 193, 193));
+    m_parts.window.leftsplitbottomview->setBorder(BorderRight);
+    m_parts.window.leftsplitbottomview->setBorderColor(QColor(197, 197, 197));
     // 3: the update check keeps only its interval here; Tools and its "SQL*Plus" item come with the
     // main window's actions.
     // 4
-    m_main.becomeSharedInstance();
+    m_steps.becomeSharedInstance();
     // 5
-    m_main.m_window.activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
-    m_main.m_cloud._actTableViewController = new QCXActivityTableViewController;
-    m_main.m_cloud._actTableViewController->setDataSource(&m_main.cloudActivity());
-    m_main.m_cloud._actTableViewController->setDelegate(&m_main.cloudActivity());
-    m_main.m_window.activitylogview->layout()->addWidget(m_main.m_cloud._actTableViewController->view());
+    m_parts.window.activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
+    m_parts.activityTable = new QCXActivityTableViewController;
+    m_parts.activityTable->setDataSource(&m_main.cloudActivity());
+    m_parts.activityTable->setDelegate(&m_main.cloudActivity());
+    m_parts.window.activitylogview->layout()->addWidget(m_parts.activityTable->view());
     // 7-8
-    m_main.m_window.connectiontree->setFocusPolicy(Qt::StrongFocus);
-    m_main.m_window.connectiontree->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_main.m_window.connectiontree->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
-    m_main.m_window.m_majoroutlineview->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_main.m_window.m_majoroutlineview->setRootIsDecorated(false);
+    m_parts.window.connectiontree->setFocusPolicy(Qt::StrongFocus);
+    m_parts.window.connectiontree->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_parts.window.connectiontree->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
+    m_parts.window.m_majoroutlineview->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_parts.window.m_majoroutlineview->setRootIsDecorated(false);
     // 11-12, 14
-    auto *connectionMenu = new QMenu(m_main.m_window.mainsheet);
+    auto *connectionMenu = new QMenu(m_parts.window.mainsheet);
     connectionMenu->setObjectName(QStringLiteral("connectionbuttonmenu"));
     struct ConnectionMenuItem
     {
@@ -215,28 +215,28 @@ void MainWindowAssembly::awakeWindowAndPanes()
             QObject::connect(connectionMenu, &QMenu::aboutToShow, item,
                              [this, item] { item->setEnabled(m_main.GetSelectedServer() != nullptr); });
     }
-    QObject::connect(m_main.m_window.connectionSegmentedControl, &K11SegmentedControl::segmentActivated,
+    QObject::connect(m_parts.window.connectionSegmentedControl, &K11SegmentedControl::segmentActivated,
                      &m_main, [this, connectionMenu] {
-                         connectionMenu->popup(m_main.m_window.connectionSegmentedControl->mapToGlobal(
-                             QPoint(0, m_main.m_window.connectionSegmentedControl->height())));
+                         connectionMenu->popup(m_parts.window.connectionSegmentedControl->mapToGlobal(
+                             QPoint(0, m_parts.window.connectionSegmentedControl->height())));
                      });
-    m_main.m_window.connectionSegmentedControl->setToolTip(
+    m_parts.window.connectionSegmentedControl->setToolTip(
         Localized(QStringLiteral("connectionbuttontooltip")), 0);
-    m_main.m_window.connectionSegmentedControl->setLabel(QString(), 0);
+    m_parts.window.connectionSegmentedControl->setLabel(QString(), 0);
 }
 
 void MainWindowAssembly::awakeControllerState()
 {
     // 15
     SetModelMainController(&m_main);
-    m_main.m_resources = KorvaneMainResources::GetInstanceByContext();
-    m_main.m_resources->setKorvaneMain(&m_main);
+    m_parts.resources = KorvaneMainResources::GetInstanceByContext();
+    m_parts.resources->setKorvaneMain(&m_main);
     // 16-17
-    m_main.m_windowTitle = m_main.applicationName();
-    m_main.connSetting = MainConnectionTreeSetting::sharedObject(&m_main);
-    m_main.m_dataSource = std::make_unique<ConnectionTreeDataSource>(m_main.m_resources, m_main.connSetting);
+    m_parts.windowTitle = m_main.applicationName();
+    m_parts.connSetting = MainConnectionTreeSetting::sharedObject(&m_main);
+    m_parts.dataSource = std::make_unique<ConnectionTreeDataSource>(m_parts.resources, m_parts.connSetting);
     // 18
-    m_main.mypreferences = std::make_unique<MySQLPreferences>();
+    m_parts.preferences = std::make_unique<MySQLPreferences>();
     // 19
     QCXCenter *center = QCXCenter::defaultCenter();
     try {
@@ -254,7 +254,8 @@ void MainWindowAssembly::awakeControllerState()
     KorvaneMain *main = &m_main;
     NotificationCenter::defaultCenter().addObserver(
         QCXAvatarDidSyncNotification, main, [main](const Notification &) {
-            if (QAction *item = main->m_toolbar.toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            if (QAction *item =
+                    main->mainToolbar().toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
                 main->setUpToolbarLoginItem(item);
         });
     // Model files are edited outside the program: coming back to it sends the ones changed.
@@ -268,10 +269,10 @@ void MainWindowAssembly::awakeControllerState()
         QCXDidRequestManagingPlanNotification, main,
         [main](const Notification &) { main->openQCXManagePlanWindow(); });
     // 20-21
-    m_main.m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
-    m_main.m_dataSource->showTablesInConnectionsTree = true;
+    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = false;
+    m_parts.dataSource->showTablesInConnectionsTree = true;
     const QVariantMap preferences = GetPreferencesDictionary();
-    m_main.m_objectList.clickToRefreshObjectList =
+    m_parts.objectList.clickToRefreshObjectList =
         preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
     TunnelProxy::setChoiceFromPreferences(preferences);
     // 22: the one-time "Model" toolbar item.
@@ -287,23 +288,23 @@ void MainWindowAssembly::awakeControllerState()
     // 23
     m_main.RefreshMajorOutlineView();
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        m_main.m_window.mainsheet->move(screen->availableGeometry().center() -
-                                        m_main.m_window.mainsheet->rect().center());
-    m_main.m_window.mainLeftView->hide();
-    m_main.m_window.activitylogview->hide();
+        m_parts.window.mainsheet->move(screen->availableGeometry().center() -
+                                       m_parts.window.mainsheet->rect().center());
+    m_parts.window.mainLeftView->hide();
+    m_parts.window.activitylogview->hide();
     // 24
     m_main.LoadPreferences();
-    m_main.restoreFrame();
-    m_main.m_window.mainsheet->setWindowTitle(m_main.applicationName());
+    m_steps.restoreFrame();
+    m_parts.window.mainsheet->setWindowTitle(m_main.applicationName());
     // 25-26
-    m_main.m_window.useActiveConnectionButton->setToolTip(Localized(QStringLiteral("showonlyactiveobjects")));
-    m_main.m_window.toggleConnectionButton->setToolTip(
+    m_parts.window.useActiveConnectionButton->setToolTip(Localized(QStringLiteral("showonlyactiveobjects")));
+    m_parts.window.toggleConnectionButton->setToolTip(
         Localized(QStringLiteral("connectioninfobuttontooltip")));
-    m_main.m_objectList.useNameFilter = false;
-    m_main.m_dataSource->trackConnectionTreeNodesExpandedState = true;
-    m_main.m_treeSelection.m_cancelActiveConnectionTreeFilter = false;
-    m_main.m_objectList.ignoreCase = true;
-    m_main.m_objectList.searchOption = 0;
+    m_parts.objectList.useNameFilter = false;
+    m_parts.dataSource->trackConnectionTreeNodesExpandedState = true;
+    m_main.treeSelection().m_cancelActiveConnectionTreeFilter = false;
+    m_parts.objectList.ignoreCase = true;
+    m_parts.objectList.searchOption = 0;
 }
 
 void MainWindowAssembly::awakeMenusAndLists()
@@ -316,16 +317,16 @@ void MainWindowAssembly::awakeMenusAndLists()
     // 31
     TAdmProject::loadProjectsFromPlist();
     TAdmServer::loadServerFromPlist();
-    m_main.m_dataSource->m_cloudProjects = TAdmProject::projects();
+    m_parts.dataSource->m_cloudProjects = TAdmProject::projects();
     m_main._updateConnectionVGroup();
     // 33
     connectTreeView();
-    m_main.m_listController.connectObjectList();
+    m_main.listController().connectObjectList();
     connectDragAndDrop();
     m_main.reloadConnectionTreeItem(nullptr);
     // 34
-    m_main.m_window.connectiontree->setFocus();
-    m_main.installProgramServices();
+    m_parts.window.connectiontree->setFocus();
+    m_steps.installProgramServices();
 }
 
 void MainWindowAssembly::awakeMainTab()
@@ -333,37 +334,37 @@ void MainWindowAssembly::awakeMainTab()
     // 35-36: the main tab control view in the main area, the manager's main and current one.
     TabControlViewManager *manager = TabControlViewManager::sharedInstance();
     manager->setMainController(&m_main);
-    m_main.m_window._mainTabControlView = new TabControlView;
-    manager->addTabControlView(m_main.m_window._mainTabControlView);
-    m_main.m_window.mainsheet->setTabControlView(m_main.m_window._mainTabControlView);
-    m_main.m_window.maincustomview->layout()->addWidget(m_main.m_window._mainTabControlView);
-    manager->setCurrentTabControlView(m_main.m_window._mainTabControlView);
-    manager->setMainTabControlView(m_main.m_window._mainTabControlView);
-    m_main.m_window._mainTabControlView->setCanHideForSingleTab(false);
+    m_parts.window._mainTabControlView = new TabControlView;
+    manager->addTabControlView(m_parts.window._mainTabControlView);
+    m_parts.window.mainsheet->setTabControlView(m_parts.window._mainTabControlView);
+    m_parts.window.maincustomview->layout()->addWidget(m_parts.window._mainTabControlView);
+    manager->setCurrentTabControlView(m_parts.window._mainTabControlView);
+    manager->setMainTabControlView(m_parts.window._mainTabControlView);
+    m_parts.window._mainTabControlView->setCanHideForSingleTab(false);
     // 37: the object list with its bottom bar is the first tab.
-    m_main.m_mainTab = new KorvaneMainTabViewItem(&m_main, &m_main, &m_main);
-    QObject::connect(&m_main, &KorvaneMain::statusStringChanged, m_main.m_mainTab,
+    m_parts.mainTab = new KorvaneMainTabViewItem(&m_main, &m_main, &m_main);
+    QObject::connect(&m_main, &KorvaneMain::statusStringChanged, m_parts.mainTab,
                      &KorvaneMainTabViewItem::ownerStatusStringDidChange);
     auto *content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    contentLayout->addWidget(m_main.m_window.rightsplitview, 1);
-    contentLayout->addWidget(m_main.m_mainTab->bottomBar());
-    m_main.m_mainTab->setTabContentView(content);
+    contentLayout->addWidget(m_parts.window.rightsplitview, 1);
+    contentLayout->addWidget(m_parts.mainTab->bottomBar());
+    m_parts.mainTab->setTabContentView(content);
     // 39: the home button left of the strip stands for the object-list tab.
-    m_main.m_window._homeButton = new TabControlMainTabButton;
-    QObject::connect(m_main.m_window._homeButton, &QAbstractButton::clicked, manager,
+    m_parts.window._homeButton = new TabControlMainTabButton;
+    QObject::connect(m_parts.window._homeButton, &QAbstractButton::clicked, manager,
                      &TabControlViewManager::selectMainTab);
-    m_main.m_window._homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *closeOthers = new QAction(Localized(QStringLiteral("closeothertabs")), m_main.m_window._homeButton);
-    QObject::connect(closeOthers, &QAction::triggered, m_main.m_window._mainTabControlView, [this] {
-        m_main.m_window._mainTabControlView->controlClickMenuAction(0, m_main.m_mainTab);
+    m_parts.window._homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *closeOthers = new QAction(Localized(QStringLiteral("closeothertabs")), m_parts.window._homeButton);
+    QObject::connect(closeOthers, &QAction::triggered, m_parts.window._mainTabControlView, [this] {
+        m_parts.window._mainTabControlView->controlClickMenuAction(0, m_parts.mainTab);
     });
-    m_main.m_window._homeButton->addAction(closeOthers);
-    m_main.m_window._mainTabControlView->setStripLeadingWidget(m_main.m_window._homeButton);
+    m_parts.window._homeButton->addAction(closeOthers);
+    m_parts.window._mainTabControlView->setStripLeadingWidget(m_parts.window._homeButton);
     // 40: the status bar mirrors the selected tab.
-    QObject::connect(m_main.m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
+    QObject::connect(m_parts.window._mainTabControlView, &TabControlView::didSelectTabViewItem, &m_main,
                      &KorvaneMain::setTabStatusOwner);
     // The cloud activity panel shows the object-list tab's project or the selected query tab, in
     // this window and in every tab window opened later.
@@ -371,27 +372,27 @@ void MainWindowAssembly::awakeMainTab()
         QObject::connect(view, &TabControlView::didSelectTabViewItem, &m_main,
                          [this](KRVTabViewItem *item) { m_main.activityTabDidSelect(item); });
     };
-    followActivity(m_main.m_window._mainTabControlView);
+    followActivity(m_parts.window._mainTabControlView);
     QObject::connect(manager, &TabControlViewManager::tabControlViewAdded, &m_main,
                      [this, followActivity](TabControlView *view) {
-                         if (view != m_main.m_window._mainTabControlView)
+                         if (view != m_parts.window._mainTabControlView)
                              followActivity(view);
                      });
-    m_main.m_window._mainTabControlView->addTab(m_main.m_mainTab);
-    m_main.m_window._mainTabControlView->selectMainTab();
-    QWidget::setTabOrder(m_main.m_window.connectiontree, m_main.m_window.m_majoroutlineview);
+    m_parts.window._mainTabControlView->addTab(m_parts.mainTab);
+    m_parts.window._mainTabControlView->selectMainTab();
+    QWidget::setTabOrder(m_parts.window.connectiontree, m_parts.window.m_majoroutlineview);
     // 38
     const QVariantMap preferences = GetPreferencesDictionary();
     if (preferences.contains(QStringLiteral("showObjectInfo"))) {
         if (auto *more = qobject_cast<QToolButton *>(
-                m_main.m_mainTab->bottomBarButtonWithKey(QStringLiteral("more info"))))
+                m_parts.mainTab->bottomBarButtonWithKey(QStringLiteral("more info"))))
             more->setChecked(preferences.value(QStringLiteral("showObjectInfo")).toBool());
     }
-    m_main.m_mainTab->bottomBarButtonPrepare();
+    m_parts.mainTab->bottomBarButtonPrepare();
     // 41
-    m_main.m_window.searchField = m_main.m_mainTab->outletSearchField();
-    m_main.m_window.searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
-    m_main.m_listController.connectSearchField();
+    m_parts.window.searchField = m_parts.mainTab->outletSearchField();
+    m_parts.window.searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
+    m_main.listController().connectSearchField();
     // 44
     m_main.setupStatusBar(nullptr);
 }
@@ -399,50 +400,50 @@ void MainWindowAssembly::awakeMainTab()
 void MainWindowAssembly::awakeFinalLayout()
 {
     // 45
-    m_main.m_window.leftSplitViewDivider->setFrameShape(QFrame::VLine);
-    m_main.m_window.leftSplitViewDivider->setStyleSheet(QStringLiteral("color: #c5c5c5"));
-    m_main.m_window.leftSplitViewDivider->hide();
+    m_parts.window.leftSplitViewDivider->setFrameShape(QFrame::VLine);
+    m_parts.window.leftSplitViewDivider->setStyleSheet(QStringLiteral("color: #c5c5c5"));
+    m_parts.window.leftSplitViewDivider->hide();
     // 50
-    m_main.showStatusBar(m_main.m_resources->mainShowStatusItem->isChecked());
-    m_main.showHideConnectionTree(m_main.m_resources->mainShowConnectionTree->isChecked(), 0.01);
+    m_main.showStatusBar(m_parts.resources->mainShowStatusItem->isChecked());
+    m_main.showHideConnectionTree(m_parts.resources->mainShowConnectionTree->isChecked(), 0.01);
     // 52-54
-    m_main.m_window.tabStatusBar = m_main.m_window.leftStatusBar;
-    m_main.createInformationPanes();
+    m_parts.window.tabStatusBar = m_parts.window.leftStatusBar;
+    m_steps.createInformationPanes();
     setupListFonts();
-    m_main.m_window.statusBarIndicator = new QProgressBar;
-    m_main.m_window.statusBarIndicator->setRange(0, 0);
-    m_main.m_window.statusBarIndicator->setFixedSize(16, 16);
-    m_main.m_window.statusBarIndicator->setTextVisible(false);
-    m_main.m_window.statusBarIndicator->hide();
+    m_parts.window.statusBarIndicator = new QProgressBar;
+    m_parts.window.statusBarIndicator->setRange(0, 0);
+    m_parts.window.statusBarIndicator->setFixedSize(16, 16);
+    m_parts.window.statusBarIndicator->setTextVisible(false);
+    m_parts.window.statusBarIndicator->hide();
     // The status bar under the panes: the status text at its left, the activity indicator at its right.
-    m_main.m_window.mainsheet->statusBar()->setFixedHeight(24);
-    m_main.m_window.mainsheet->statusBar()->addWidget(m_main.m_window.leftStatusBar, 1);
-    m_main.m_window.mainsheet->statusBar()->addPermanentWidget(m_main.m_window.statusBarIndicator);
+    m_parts.window.mainsheet->statusBar()->setFixedHeight(24);
+    m_parts.window.mainsheet->statusBar()->addWidget(m_parts.window.leftStatusBar, 1);
+    m_parts.window.mainsheet->statusBar()->addPermanentWidget(m_parts.window.statusBarIndicator);
     setupChrome();
     // 55: the activity log needs a signed-in cloud user; with the sign-in restored, the panel is
     // shown exactly when its item is checked.
     const bool signedIn = QCXCenter::defaultCenter()->isLogin();
-    const bool activityShown = signedIn && m_main.m_state.m_activityLogViewIsShown;
-    m_main.m_resources->mainShowProjectActivityLog->setVisible(signedIn);
-    m_main.m_resources->mainShowProjectActivityLog->setChecked(activityShown);
+    const bool activityShown = signedIn && m_main.activityLogViewIsShown();
+    m_parts.resources->mainShowProjectActivityLog->setVisible(signedIn);
+    m_parts.resources->mainShowProjectActivityLog->setChecked(activityShown);
     m_main.ToggleActivityLog(activityShown);
     // 56 after the window is shown, when the split has its size.
-    m_main.m_window.mainsheet->show();
-    m_main.applySavedSplitWidths();
+    m_parts.window.mainsheet->show();
+    m_steps.applySavedSplitWidths();
 }
 void MainWindowAssembly::connectTreeView()
 {
-    m_main.m_treeModel = new ConnectionTreeModel(*m_main.m_dataSource, &m_main);
-    m_main.m_window.connectiontree->setModel(m_main.m_treeModel);
-    m_main.m_treeModel->setView(m_main.m_window.connectiontree);
-    m_main.m_window.connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_main.m_window.connectiontree->setItemDelegate(
-        new ConnectionTreeItemDelegate(m_main.m_window.connectiontree));
+    m_parts.treeModel = new ConnectionTreeModel(*m_parts.dataSource, &m_main);
+    m_parts.window.connectiontree->setModel(m_parts.treeModel);
+    m_parts.treeModel->setView(m_parts.window.connectiontree);
+    m_parts.window.connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_parts.window.connectiontree->setItemDelegate(
+        new ConnectionTreeItemDelegate(m_parts.window.connectiontree));
     // A double click is the tree's own action (opening a connection expands it); the view must not
     // toggle the row as well.
-    m_main.m_window.connectiontree->setExpandsOnDoubleClick(false);
+    m_parts.window.connectiontree->setExpandsOnDoubleClick(false);
 
-    ConnectionTreeDataSource &ds = *m_main.m_dataSource;
+    ConnectionTreeDataSource &ds = *m_parts.dataSource;
     // Reloads asked from inside the view's own signals wait for the event loop.
     ds.reloadConnectionTreeItem = [this](const ConnectionTreeItem *item) {
         const std::optional<ConnectionTreeItem> copy = item ? std::optional(*item) : std::nullopt;
@@ -460,33 +461,33 @@ void MainWindowAssembly::connectTreeView()
             Qt::QueuedConnection);
     };
     ds.alert = [this](const QString &title, const QString &message) {
-        ShowPlainAlert(m_main.m_window.mainsheet, title, message);
+        ShowPlainAlert(m_parts.window.mainsheet, title, message);
     };
     ds.selectedServer = [this] { return m_main.GetSelectedServer(); };
     ds.menuForSelectedRow = [this]() -> QMenu * {
         const ConnectionTreeItem item =
-            m_main.m_treeModel->itemForIndex(m_main.m_window.connectiontree->currentIndex());
+            m_parts.treeModel->itemForIndex(m_parts.window.connectiontree->currentIndex());
         if (!item.object)
             return nullptr;
-        return m_main.m_resources->GetEntityMenuByContext(
+        return m_parts.resources->GetEntityMenuByContext(
             GetContextForEntity(item.object.get()), GetTypeIdForEntity(item.object.get()), item.object.get());
     };
 
-    ColorOutlineViewDelegate &delegate = m_main.m_window.connectiontree->colorDelegate();
+    ColorOutlineViewDelegate &delegate = m_parts.window.connectiontree->colorDelegate();
     delegate.menuForRow = [this](ColorOutlineView *view, int row) -> QMenu * {
-        const ConnectionTreeItem item = m_main.m_treeModel->itemForIndex(view->indexForRow(row));
+        const ConnectionTreeItem item = m_parts.treeModel->itemForIndex(view->indexForRow(row));
         const bool localHeading = item.kind == ConnectionTreeItem::Heading &&
                                   item.heading != Localized(QStringLiteral("korvanecloud"));
         if (item.kind == ConnectionTreeItem::None || localHeading) {
             // The empty area and the local heading: the general connection menu.
-            QMenu *menu = m_main.m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
+            QMenu *menu = m_parts.resources->GetEntityMenuByContext(nullptr, 38, nullptr);
             if (menu)
                 m_main.validateMenuItems(menu);
             return menu;
         }
         if (item.kind == ConnectionTreeItem::Heading) {
             // The cloud heading: New Project and the cloud's own commands.
-            QMenu *menu = m_main.m_resources->collaborationMenu();
+            QMenu *menu = m_parts.resources->collaborationMenu();
             if (menu)
                 m_main.validateMenuItems(menu);
             return menu;
@@ -494,76 +495,76 @@ void MainWindowAssembly::connectTreeView()
         if (item.kind == ConnectionTreeItem::Node && item.node) {
             // An object group: the menu of its kind on the selected connection.
             const TAdmServerPtr server = m_main.GetSelectedServer();
-            return m_main.m_resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr,
-                                                              item.node->type(), nullptr);
+            return m_parts.resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr,
+                                                             item.node->type(), nullptr);
         }
         if (!item.object)
             return nullptr;
-        return m_main.m_resources->GetEntityMenuByContext(
+        return m_parts.resources->GetEntityMenuByContext(
             GetContextForEntity(item.object.get()), GetTypeIdForEntity(item.object.get()), item.object.get());
     };
     delegate.shouldEditTableColumn = [this](ColorOutlineView *, int, const QModelIndex &index) {
-        return m_main.m_dataSource->shouldEditItem(m_main.m_treeModel->itemForIndex(index));
+        return m_parts.dataSource->shouldEditItem(m_parts.treeModel->itemForIndex(index));
     };
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         m_main.renameMajorOutlineView();
     };
     delegate.colorForRow = [this](ColorOutlineView *, int row) { return m_main.connectionColorForRow(row); };
-    m_main.m_window.connectiontree->setDoubleAction([this] { m_main.OnDoubleClickConnectionTree(); });
-    m_main.m_window.connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+    m_parts.window.connectiontree->setDoubleAction([this] { m_main.OnDoubleClickConnectionTree(); });
+    m_parts.window.connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         m_main.DeleteOutlineView(view);
     };
     // The search field narrows the tree and expands it; the open-connections switch filters it.
-    m_main.m_treeSearch = std::make_unique<ConnectionTreeSearch>(
-        *m_main.m_window.connectiontree, *m_main.m_treeModel, ds, m_main.m_treeSelection.m_isFiltering);
-    m_main.m_treeSearch->reloadWholeTree = [this] { m_main.reloadConnectionTreeItem(nullptr); };
-    m_main.m_treeSearch->findProject = [this](const QString &uuid) { return m_main.findProject(uuid); };
-    m_main.m_treeSearch->cancelActiveConnectionTreeFilter = [this] {
-        return m_main.m_treeSelection.m_cancelActiveConnectionTreeFilter;
+    m_parts.treeSearch = std::make_unique<ConnectionTreeSearch>(
+        *m_parts.window.connectiontree, *m_parts.treeModel, ds, m_main.treeSelection().m_isFiltering);
+    m_parts.treeSearch->reloadWholeTree = [this] { m_main.reloadConnectionTreeItem(nullptr); };
+    m_parts.treeSearch->findProject = [this](const QString &uuid) { return m_main.findProject(uuid); };
+    m_parts.treeSearch->cancelActiveConnectionTreeFilter = [this] {
+        return m_main.treeSelection().m_cancelActiveConnectionTreeFilter;
     };
-    QObject::connect(m_main.m_window.connectionTreeSearchField, &QLineEdit::textChanged, &m_main,
-                     [this](const QString &text) { m_main.m_treeSearch->searchConnectionTree(text); });
-    QObject::connect(m_main.m_window.useActiveConnectionButton, &QToolButton::toggled, &m_main,
+    QObject::connect(m_parts.window.connectionTreeSearchField, &QLineEdit::textChanged, &m_main,
+                     [this](const QString &text) { m_parts.treeSearch->searchConnectionTree(text); });
+    QObject::connect(m_parts.window.useActiveConnectionButton, &QToolButton::toggled, &m_main,
                      [this](bool checked) {
                          // What a search's restore reads: the switch was just turned off.
-                         m_main.m_treeSelection.m_cancelActiveConnectionTreeFilter =
-                             m_main.m_dataSource->useActiveConnectionInFilter;
-                         m_main.m_dataSource->useActiveConnectionInFilter = checked;
-                         m_main.m_treeSelection.m_isFiltering = true;
+                         m_main.treeSelection().m_cancelActiveConnectionTreeFilter =
+                             m_parts.dataSource->useActiveConnectionInFilter;
+                         m_parts.dataSource->useActiveConnectionInFilter = checked;
+                         m_main.treeSelection().m_isFiltering = true;
                          m_main.reloadConnectionTreeItem(nullptr);
-                         m_main.m_treeSelection.m_isFiltering = false;
-                         ConnectionOutlineView *tree = m_main.m_window.connectiontree;
+                         m_main.treeSelection().m_isFiltering = false;
+                         ConnectionOutlineView *tree = m_parts.window.connectiontree;
                          if (tree->currentIndex().isValid())
                              tree->scrollTo(tree->currentIndex());
                      });
-    QObject::connect(m_main.m_window.connectiontree, &QTreeView::expanded, &m_main,
+    QObject::connect(m_parts.window.connectiontree, &QTreeView::expanded, &m_main,
                      [this](const QModelIndex &index) {
-                         m_main.m_dataSource->itemDidExpand(m_main.m_treeModel->itemForIndex(index));
+                         m_parts.dataSource->itemDidExpand(m_parts.treeModel->itemForIndex(index));
                      });
-    QObject::connect(m_main.m_window.connectiontree, &QTreeView::collapsed, &m_main,
+    QObject::connect(m_parts.window.connectiontree, &QTreeView::collapsed, &m_main,
                      [this](const QModelIndex &index) {
-                         m_main.m_dataSource->itemDidCollapse(m_main.m_treeModel->itemForIndex(index));
+                         m_parts.dataSource->itemDidCollapse(m_parts.treeModel->itemForIndex(index));
                      });
 }
 
 void MainWindowAssembly::connectDragAndDrop()
 {
-    m_main.m_dragDrop = std::make_unique<ConnectionTreeDragDrop>(m_main);
-    ConnectionTreeDragDrop &dd = *m_main.m_dragDrop;
+    m_parts.dragDrop = std::make_unique<ConnectionTreeDragDrop>(m_main);
+    ConnectionTreeDragDrop &dd = *m_parts.dragDrop;
     dd.isLogin = [this] { return m_main.isSignedIn(); };
     dd.treeItemAt = [this](const QModelIndex &index) {
-        return m_main.m_treeModel->itemForIndex(index.siblingAtColumn(0));
+        return m_parts.treeModel->itemForIndex(index.siblingAtColumn(0));
     };
     dd.objectAt = [this](ColorOutlineView *view, const QModelIndex &index) -> TAdmObjectPtr {
-        if (view == m_main.m_window.connectiontree)
-            return m_main.m_treeModel->itemForIndex(index.siblingAtColumn(0)).object;
+        if (view == m_parts.window.connectiontree)
+            return m_parts.treeModel->itemForIndex(index.siblingAtColumn(0)).object;
         // Only the list's top-level rows are objects of the listed kind.
-        return m_main.m_objectList.model && !index.parent().isValid()
-                   ? m_main.m_objectList.model->objectAt(index.row())
+        return m_parts.objectList.model && !index.parent().isValid()
+                   ? m_parts.objectList.model->objectAt(index.row())
                    : nullptr;
     };
     for (ColorOutlineView *view :
-         {static_cast<ColorOutlineView *>(m_main.m_window.connectiontree), m_main.majoroutlineview()}) {
+         {static_cast<ColorOutlineView *>(m_parts.window.connectiontree), m_main.majoroutlineview()}) {
         if (!view)
             continue;
         ColorOutlineViewDataSource &source = view->colorDataSource();
@@ -587,12 +588,12 @@ void MainWindowAssembly::connectDragAndDrop()
 void MainWindowAssembly::setupChrome()
 {
     // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
-    m_main.m_window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
-    m_main.m_window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
-    m_main.m_window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
-    m_main.m_window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
-    QObject::connect(m_main.m_window.splitview, &QSplitter::splitterMoved, &m_main,
-                     &KorvaneMain::snapDivider);
+    m_parts.window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
+    m_parts.window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
+    m_parts.window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
+    m_parts.window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
+    QObject::connect(m_parts.window.splitview, &QSplitter::splitterMoved, &m_main,
+                     [this](int position, int handle) { m_steps.snapDivider(position, handle); });
 }
 
 void MainWindowAssembly::setupListFonts()

@@ -668,7 +668,7 @@ TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
 
 #include "connection/ConnectionDialogs.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowUnderTest.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -680,7 +680,7 @@ namespace {
 TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
 {
     InstallConnectionDialogs();
-    auto main = std::make_unique<KorvaneMain>();
+    auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
     QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
@@ -822,7 +822,7 @@ TEST_F(ConnectionDialog, EditingFromTheMainWindowClosesTheConnection)
 {
     InstallConnectionDialogs();
     saveNew("Sales");
-    auto main = std::make_unique<KorvaneMain>();
+    auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
     sales->savepassword = true;

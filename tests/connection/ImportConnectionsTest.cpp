@@ -11,7 +11,7 @@
 
 namespace {
 
-QAction *fileMenuItem(KorvaneMain &main, const QString &name)
+QAction *fileMenuItem(MainWindowUnderTest &main, const QString &name)
 {
     for (QAction *action : main.resources()->fileMenu()->actions())
         if (action->objectName() == name)
@@ -79,7 +79,7 @@ TEST_F(ImportConnections, TheFileMenuImportsAndReplacesLocalConnections)
 
 namespace {
 
-QMessageBox *ImportReport(KorvaneMain &main)
+QMessageBox *ImportReport(MainWindowUnderTest &main)
 {
     for (QMessageBox *box : main.mainWindow()->findChildren<QMessageBox *>("importconnectionsreport"))
         if (box->isVisible())
@@ -215,7 +215,7 @@ TEST_F(ImportConnections, ExportWindowTicksTheSelectedConnection)
     auto main = started();
     main->selectServerWithName("selected", QString());
     ASSERT_TRUE(main->GetSelectedServer());
-    ExportConnections window(main.get(), main->mainWindow());
+    ExportConnections window(&main->services(), main->mainWindow());
     QStringList rows;
     for (int r = 0; r < window.outlineModel()->rowCount(); ++r) {
         const QModelIndex index = window.outlineModel()->index(r, 0);

@@ -208,7 +208,7 @@ protected:
             main->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
@@ -70,7 +71,7 @@ protected:
         projectsBefore = TAdmProject::projects().size();
         saveConnection("KORVANE_DEMO", "scott");
         InstallQueryTabs();
-        main = started();
+        main = started<KorvaneMain>();
         main->window()->resize(1200, 760);
         main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
         panel = main->activityTableViewController();

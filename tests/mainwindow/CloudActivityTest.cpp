@@ -5,6 +5,7 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
@@ -56,7 +57,7 @@ protected:
     {
         MainWindow::SetUp();
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         main->cloudActivity().setActivityCloudCenter(&center);
         demo = main->FindServer("KORVANE_DEMO");
         ASSERT_TRUE(demo);

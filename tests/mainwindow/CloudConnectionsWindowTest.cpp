@@ -45,7 +45,7 @@ protected:
         if (HasFatalFailure())
             return;
         SaveDemoConnection("db");
-        main = started();
+        main = started<KorvaneMain>();
         main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
     }
     void TearDown() override
@@ -181,7 +181,7 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
     TAdmServer::serversRemained().clear();
     while (TAdmProject::projects().size() > projectsBefore)
         TAdmProject::projects().removeLast();
-    main = started();
+    main = started<KorvaneMain>();
     main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
     main->syncAndRefreshConnectionTree(nullptr);
     center->operationQueue().waitUntilAllOperationsAreFinished();
@@ -213,7 +213,7 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
 {
     main.reset();
     saveConnection("scott db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
     ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
     const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());

@@ -39,7 +39,7 @@ protected:
                                                                .dump())
                                   .second)
                       .value("proj_id", "");
-        main = started();
+        main = started<KorvaneMain>();
     }
     void TearDown() override
     {

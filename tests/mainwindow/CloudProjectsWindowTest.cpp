@@ -9,6 +9,7 @@
 #include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/MenuModel.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
@@ -49,7 +50,7 @@ protected:
         kept = TAdmProject::projects();
         TAdmProject::projects().clear();
         signInAs("ada@example.com");
-        main = started();
+        main = started<KorvaneMain>();
     }
     void TearDown() override
     {

@@ -52,7 +52,7 @@ protected:
         if (HasFatalFailure())
             return;
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
         SetQueryTabOpener([](const QueryTabRequest &) { return true; });
     }

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -66,7 +67,7 @@ TEST_F(ConnectionActions, ADuplicateTakesTheFirstFreeCopyNameOfItsOwnName)
 {
     saveConnection("db", "scott");
     saveConnection("db_copy", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     const qsizetype before = TAdmServer::servers().size();
     const TAdmServerPtr copy = main->duplicateServer(server("db"));
     ASSERT_TRUE(copy);
@@ -81,7 +82,7 @@ TEST_F(ConnectionActions, RemovingAsksFirstAndOnlyOkRemoves)
 {
     saveConnection("db", "scott");
     saveConnection("other", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     main->selectServerWithName("db", QString());
     ASSERT_TRUE(main->GetSelectedServer());
     ASSERT_EQ(main->GetSelectedServer()->name(), "db");
@@ -99,7 +100,7 @@ TEST_F(ConnectionActions, RemovingAsksFirstAndOnlyOkRemoves)
 TEST_F(ConnectionActions, TheConnectionButtonsMenuCreatesEditsDeletesAndRefreshes)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
     ASSERT_TRUE(menu);
     QStringList items;
@@ -122,7 +123,7 @@ TEST_F(ConnectionActions, TheConnectionButtonsMenuCreatesEditsDeletesAndRefreshe
 TEST_F(ConnectionActions, CopyingIntoAProjectThatHoldsTheNameCopiesNothing)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     const qsizetype before = TAdmServer::servers().size();
     auto cloud = std::make_shared<FakeConnectionCloud>();
     main->setConnectionCloudOperations(cloud);
@@ -163,7 +164,7 @@ TEST_F(ConnectionActions, CopyingIntoAProjectThatHoldsTheNameCopiesNothing)
 TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhatTheCloudTook)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     auto cloud = std::make_shared<FakeConnectionCloud>();
     main->setConnectionCloudOperations(cloud);
     const qsizetype servers = TAdmServer::servers().size(), projects = TAdmProject::projects().size();
@@ -205,7 +206,7 @@ TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhat
 TEST_F(ConnectionActions, TheCopyAndMoveItemsReachTheirProjectAndMovingAsksFirst)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     auto cloud = std::make_shared<FakeConnectionCloud>();
     main->setConnectionCloudOperations(cloud);
     const qsizetype projects = TAdmProject::projects().size();
@@ -241,7 +242,7 @@ TEST_F(ConnectionActions, SavedQueriesOpenInTheChosenEditorAfterTheWarningUntilI
 {
     const QString home = QDir::homePath();
     saveConnection("db", "scott", {{"savepath", home + "/queries"}});
-    main = started();
+    main = started<KorvaneMain>();
     // The test process shares its home: another test's saved query would be listed too.
     QDir(home + "/queries").removeRecursively();
     ASSERT_TRUE(QDir().mkpath(home + "/queries"));

@@ -4,6 +4,7 @@
 #include "FakeConnectionCloud.h"
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
 
 #include <QMimeData>
@@ -18,7 +19,7 @@ protected:
         MainWindow::SetUp();
         for (const char *name : {"a", "b", "c", "d"})
             saveConnection(name, "scott");
-        main = started();
+        main = started<KorvaneMain>();
         dd = main->dragAndDrop();
         ASSERT_TRUE(dd);
         cloud = std::make_shared<FakeConnectionCloud>();

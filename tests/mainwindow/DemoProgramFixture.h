@@ -33,5 +33,5 @@ protected:
         main.reset();
         DemoMainWindow::TearDown();
     }
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };

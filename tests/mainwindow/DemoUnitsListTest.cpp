@@ -54,7 +54,7 @@ protected:
         return names;
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/ShortcutFiles.h"
 #include "mainwindow/WindowOpeners.h"
@@ -37,7 +38,7 @@ protected:
         MainWindow::SetUp();
         runAsScott({"CREATE TABLE EMP (EMPNO NUMBER(4))", "CREATE VIEW EMPS AS SELECT * FROM EMP"});
         saveConnection("drag demo", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         dd = main->dragAndDrop();
         ASSERT_TRUE(dd);
         dd->beep = [this] { ++beeps; };

@@ -7,6 +7,7 @@
 #include "app/QueryLogFile.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/oracle/TAdmXMLSchema.h"
@@ -72,7 +73,7 @@ protected:
     void start(const QString &login)
     {
         saveConnection("KORVANE_DEMO", login);
-        main = started();
+        main = started<KorvaneMain>();
         tree = main->connectionTreeModel();
     }
     // Opens the connection row with the password.

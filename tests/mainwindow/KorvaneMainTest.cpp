@@ -43,7 +43,7 @@
 TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButton)
 {
     saveConnection("KORVANE_DEMO", "demo");
-    auto main = started();
+    auto main = started<KorvaneMain>();
     EXPECT_EQ(main->window()->windowTitle().remove("[*]"), "Korvane Corelite for Oracle")
         << "[*] marks edits";
     EXPECT_EQ(main->window()->minimumSize(), QSize(910, 480));
@@ -75,7 +75,7 @@ TEST_F(MainWindow, SortByNameOrdersTheConnectionsAndTheNextStartKeepsIt)
     saveConnection("db10", "scott", {{"order", 7}});
     saveConnection("Alpha", "scott", {{"order", 9}});
     saveConnection("db2", "scott", {{"order", 8}});
-    auto main = started();
+    auto main = started<KorvaneMain>();
     const auto rows = [&main] {
         QStringList names;
         for (int r = 0; r < main->connectionTreeModel()->rowCount(); ++r)
@@ -93,15 +93,15 @@ TEST_F(MainWindow, SortByNameOrdersTheConnectionsAndTheNextStartKeepsIt)
 
     main.reset();
     TAdmServer::servers().clear();
-    main = started();
+    main = started<KorvaneMain>();
     EXPECT_EQ(rows(), QStringList({"Alpha", "db2", "db10"})) << "after a restart";
 }
 
 TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
 {
-    auto first = started();
+    auto first = started<KorvaneMain>();
     testing::internal::CaptureStderr();
-    auto second = started();
+    auto second = started<KorvaneMain>();
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Unexpected: Two nib for KorvaneMain had been initialized!"), std::string::npos)
         << log;
@@ -121,7 +121,7 @@ TEST_F(MainWindow, AControllerWithoutUserInterfaceHoldsTheCloudBackWhileItLives)
         EXPECT_EQ(TAdmServer::servers().size(), 1) << "the saved connections are read";
     }
     EXPECT_FALSE(CloudRunsWithoutUserInterface());
-    auto main = started();
+    auto main = started<KorvaneMain>();
     EXPECT_FALSE(main->doesKorvaneMainWithoutGUI());
     EXPECT_FALSE(CloudRunsWithoutUserInterface());
 }
@@ -141,7 +141,7 @@ TEST_F(MainWindow, TheSystemSSHChoiceFollowsThePreferences)
     };
     for (const Row &row : rows) {
         SetUserDefaultValue("preferences", row.preferences);
-        auto main = started();
+        auto main = started<KorvaneMain>();
         EXPECT_EQ(::iHateNewSSH.load(), row.systemSSH) << row.name;
         auto s = TAdmServer::GetInstanceByServerType(3);
         auto connection = std::dynamic_pointer_cast<SQLConnection>(s->sqlConnection());
@@ -157,7 +157,7 @@ TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
 {
     QRect frame;
     {
-        auto main = started();
+        auto main = started<KorvaneMain>();
         main->window()->setGeometry(60, 40, 1000, 560);
         QTest::qWait(20);
         main->splitView()->setSizes({310, 690, 0});
@@ -168,7 +168,7 @@ TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
     EXPECT_TRUE(GetUserDefaultValue(1, "activitylogviewWidth").isValid());
     EXPECT_TRUE(GetUserDefaultValue(1, "korvanemain").isValid());
 
-    auto next = started();
+    auto next = started<KorvaneMain>();
     // The test screen is narrower than the window's minimum width: the height tells.
     EXPECT_EQ(next->window()->height(), frame.height());
     EXPECT_EQ(next->window()->width(),
@@ -194,7 +194,7 @@ TEST_F(MainWindow, TheInformationDividerIsWhereTheUserLeftItAfterARestart)
     };
     int dragged = 0;
     {
-        auto main = started();
+        auto main = started<KorvaneMain>();
         QSplitter *split = shownSplit(*main);
         ASSERT_TRUE(split);
         QSplitterHandle *handle = split->handle(1);
@@ -211,7 +211,7 @@ TEST_F(MainWindow, TheInformationDividerIsWhereTheUserLeftItAfterARestart)
         ASSERT_LT(dragged, before) << "the drag moved the divider";
         main->windowWillClose();
     }
-    auto next = started();
+    auto next = started<KorvaneMain>();
     QSplitter *split = shownSplit(*next);
     ASSERT_TRUE(split);
     EXPECT_EQ(split->sizes().value(0), dragged);
@@ -221,7 +221,7 @@ TEST_F(MainWindow, ASavedWidthWiderThanTheWindowIsClamped)
 {
     SetUserDefaultValue("connviewwidth", 99999);
     SetUserDefaultValue("korvanemain", "-5000 -5000 20000 20000");
-    auto main = started();
+    auto main = started<KorvaneMain>();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(main->window()->geometry().topLeft()));
     EXPECT_LE(main->splitView()->sizes().value(0), main->splitView()->width());
@@ -229,7 +229,7 @@ TEST_F(MainWindow, ASavedWidthWiderThanTheWindowIsClamped)
 
 TEST_F(MainWindow, ClosingTheWindowAsksTheTabsFirst)
 {
-    auto main = started();
+    auto main = started<KorvaneMain>();
     auto *document = new tabtest::FakeDocument("report");
     document->refusal = tabtest::FakeDocument::Refusal::Silently;
     TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
@@ -260,7 +260,7 @@ TEST_F(MainWindow, TheOpenOnlySwitchRecordsItsLastWayAndKeepsTheSelectedConnecti
 {
     for (int i = 1; i <= 40; ++i)
         saveConnection(QString("C%1").arg(i, 2, 10, QChar('0')), "scott");
-    auto main = started();
+    auto main = started<KorvaneMain>();
     ConnectionTreeModel *model = main->connectionTreeModel();
     ConnectionOutlineView *tree = main->connectionTree();
     const auto last = [&] { return ChildNamed(model, {}, "C40"); };
@@ -297,7 +297,7 @@ TEST_F(MainWindow, TheOpenOnlySwitchRecordsItsLastWayAndKeepsTheSelectedConnecti
 TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAreOpen)
 {
     saveConnection("KORVANE_DEMO", "scott", {{"autoconnect", 1}});
-    auto main = started();
+    auto main = started<KorvaneMain>();
     int offers = 0;
     bool openWhenOffered = false;
     SetAutosaveRecoveryOffer([&] {
@@ -324,7 +324,7 @@ TEST_F(MainWindow, AnAutomaticConnectionThatCannotConnectLetsTheNextOneOpen)
                    {{"autoconnect", 1}, {"port", QString::number(closed.port())}, {"order", 1}});
     saveConnection("KORVANE_DEMO", "scott", {{"autoconnect", 1}, {"order", 2}});
     saveConnection("by hand", "scott", {{"order", 3}});
-    auto main = started();
+    auto main = started<KorvaneMain>();
     ASSERT_EQ(TAdmServer::servers().size(), 3);
     ASSERT_EQ(TAdmServer::servers().first()->name(), "down");
     {
@@ -342,7 +342,7 @@ TEST_F(MainWindow, AnAutomaticConnectionThatCannotConnectLetsTheNextOneOpen)
 TEST_F(MainWindow, APushOfChangedQueryFilesAsksTheCloudInformationOfEachQuery)
 {
     saveConnection("KORVANE_DEMO", "scott");
-    auto main = started();
+    auto main = started<KorvaneMain>();
     const TAdmServerPtr server = openFirstConnection(*main);
     ASSERT_TRUE(server && server->Active());
     const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/push-queries";

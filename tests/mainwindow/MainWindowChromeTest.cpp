@@ -13,6 +13,7 @@
 #include "cloud/QCXWelcomeView.h"
 #include "mainwindow/AddressOpener.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/commands/MenuModel.h"
@@ -151,7 +152,7 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
 {
     saveConnection("KORVANE_DEMO", "scott");
     saveConnection("SECOND", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     main->connectionTree()->setFocus();
     main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
     main->setupStatusBar(nullptr);
@@ -194,7 +195,7 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
 
 TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
 {
-    main = started();
+    main = started<KorvaneMain>();
     const QString title = main->window()->windowTitle();
     const QString suffix = QString::fromUtf8(" \u2014 Syncing...");
     std::thread worker([this] {
@@ -213,7 +214,7 @@ TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
 
 TEST_F(Chrome, TheTreeHasOneCloudSpinnerAndOneMaintenanceImageAtItsTopRight)
 {
-    main = started();
+    main = started<KorvaneMain>();
     QWidget *tree = main->connectionTree();
     // Drawing the tree again (as a font change does) makes no second pair.
     main->DrawConnectionView();
@@ -239,7 +240,7 @@ TEST_F(Chrome, TheTreeHasOneCloudSpinnerAndOneMaintenanceImageAtItsTopRight)
 
 TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
 {
-    main = started();
+    main = started<KorvaneMain>();
     EXPECT_EQ(toolbarIds(), ToolbarDefaultItemIdentifiers("mainsheettoolbar_oracle"));
     EXPECT_TRUE(main->containsToolbarItem(1));
     EXPECT_FALSE(main->containsToolbarItem(8)) << "the query item has no tag";
@@ -264,7 +265,7 @@ TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
     EXPECT_EQ(main->toolbar(), bar);
     const QStringList ids = toolbarIds();
     main.reset();
-    main = started();
+    main = started<KorvaneMain>();
     EXPECT_EQ(toolbarIds(), ids);
 
     // The cloud item shows the default picture signed out and for an account without one of its own,
@@ -318,7 +319,7 @@ QStringList BarTitles(QMainWindow *window)
 
 TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
 {
-    main = started();
+    main = started<KorvaneMain>();
     TabControlEnclosingWindow other;
     MenuSource source;
     main->setMainMenuSource(&source);
@@ -402,7 +403,7 @@ QAction *ItemWithTag(QMenu *menu, int tag)
 
 TEST_F(Chrome, TheBarNamesItsMenusInEveryWindow)
 {
-    main = started();
+    main = started<KorvaneMain>();
     TabControlEnclosingWindow other;
     for (QMainWindow *window :
          {static_cast<QMainWindow *>(main->window()), static_cast<QMainWindow *>(&other)})
@@ -412,7 +413,7 @@ TEST_F(Chrome, TheBarNamesItsMenusInEveryWindow)
 TEST_F(Chrome, CloseAllConnectionsIsThereOnlyWhileSignedIn)
 {
     saveConnection("LOCAL", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     const QList<QMenu *> menus = ConnectionMenus(*main);
     ASSERT_EQ(menus.size(), 2);
     QStringList tags;
@@ -468,7 +469,7 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
                                             "vgroup_quota": 1})")
                   .first,
               200);
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
     main->ShowQCXWindow(nullptr);
     auto *welcome = qobject_cast<QCXWelcomeView *>(OpenWindowNamed("QCXWelcomeView"));
@@ -601,7 +602,7 @@ TEST_F(Chrome, ASavedSignInComesBackAtTheNextStartWithTheAccountsPicture)
     korvane::test::ClearSignIn(record);
     ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
 
-    main = started();
+    main = started<KorvaneMain>();
     QCXCenter *center = QCXCenter::defaultCenter();
     EXPECT_TRUE(center->isLogin());
     EXPECT_EQ(center->name(), "Bea Stone");
@@ -633,7 +634,7 @@ TEST_F(Chrome, TheCloudBadgeIsDrawnAgainWhenTheQuotaIsReadAgain)
         200);
     ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-3", "used_units": 95, "total_units": 100})").first,
               200);
-    main = started();
+    main = started<KorvaneMain>();
     struct_qcx_data *record = QCXCenter::defaultCenter()->korvaneSyncData();
     ASSERT_EQ(qcx_auth_login(record, "kid-3", "secret 3", nullptr), QCX_OK);
     main->didQcxLoginWithCenter(QCXCenter::defaultCenter(), 0, 0);
@@ -680,7 +681,7 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
         // The window at its first size, the tree leaving room beside it.
         SetUserDefaultValue("korvanemain", QVariant());
         SetUserDefaultValue("connviewwidth", qint64(240));
-        main = started();
+        main = started<KorvaneMain>();
         ASSERT_TRUE(QCXCenter::defaultCenter()->isLogin()) << row;
         main->applicationDidFinishLaunching();
         QAction *item = main->resources()->mainShowProjectActivityLog;
@@ -712,7 +713,7 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
 TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConnection)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     QStringList opened;
     const auto saved = AddressOpener();
     AddressOpener() = [&opened](const QUrl &url) {
@@ -763,7 +764,7 @@ TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConn
 // View > Show Status Bar in the main window shows or hides the bar of every secondary tab window too.
 TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
 {
-    main = started();
+    main = started<KorvaneMain>();
     TabControlView *other = TabControlViewManager::sharedInstance()->createTabControlWindow();
     QPointer<TabControlEnclosingWindow> window = qobject_cast<TabControlEnclosingWindow *>(other->window());
     ASSERT_TRUE(window);
@@ -787,7 +788,7 @@ TEST_F(Chrome, AnUnverifiedAddressAsksOnTheAccountWindowAndSendsItsMailAgain)
     ASSERT_EQ(sync.post("/_test/account", R"({"name": "kid-6", "password": "secret 6"})").first, 200);
     ASSERT_EQ(sync.post("/_test/fields", R"({"name": "kid-6", "verified": false})").first, 200);
     SetUserDefaultValue("didCloudWelcomePageShow", true);
-    main = started();
+    main = started<KorvaneMain>();
     bool filled = false;
     QString asked, told;
     QTimer answers;
@@ -851,7 +852,7 @@ TEST_F(Chrome, ASignInOnTheFormShowsTheActivityPanelARenewedOneLeavesItHidden)
             ASSERT_EQ(qcx_auth_login(record, "kid-5", "secret 5", nullptr), QCX_OK);
             QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
         }
-        main = started();
+        main = started<KorvaneMain>();
         ASSERT_FALSE(main->activityLogViewIsShown()) << row;
         // The user's answers: the expired-login message confirmed, then the form filled in.
         bool answered = false, expiredForm = false;
@@ -899,7 +900,7 @@ TEST_F(Chrome, ASignInOnTheFormShowsTheActivityPanelARenewedOneLeavesItHidden)
 
 TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
 {
-    main = started();
+    main = started<KorvaneMain>();
     StorePreferencesDictionary(QVariantMap());
     auto *document = new tabtest::FakeDocument("report");
     document->refusal = tabtest::FakeDocument::Refusal::WithOwnSheet;
@@ -922,7 +923,7 @@ TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
 
 TEST_F(Chrome, SigningInTwiceAddsOneAccountItem)
 {
-    main = started();
+    main = started<KorvaneMain>();
     const auto accountShown = [this] {
         int n = 0;
         for (QAction *item : main->resources()->fileMenu()->actions())
@@ -943,7 +944,7 @@ TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
 {
     saveConnection("LOCAL", "scott");
     signIn();
-    main = started();
+    main = started<KorvaneMain>();
     auto cloud = TAdmServer::GetInstanceByServerType(3);
     cloud->setName("CLOUDY");
     cloud->setQcxSyncTmp(true);
@@ -990,7 +991,7 @@ TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
 TEST_F(Chrome, SignOutIsRefusedWhileACloudConnectionIsOpen)
 {
     signIn();
-    main = started();
+    main = started<KorvaneMain>();
     auto cloud = TAdmServer::GetInstanceByServerType(3);
     cloud->setName("CLOUDY");
     cloud->sqlConnection()->setAddressNoCopy(address());
@@ -1050,7 +1051,7 @@ QStringList Record(const QTemporaryDir &dir)
 TEST_F(Chrome, TheSettingsFolderOpensOrIsSaidToBeMissing)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     QStringList opened;
     const auto saved = AddressOpener();
     AddressOpener() = [&opened](const QUrl &url) {
@@ -1088,7 +1089,7 @@ TEST_F(Chrome, TheSettingsFolderOpensOrIsSaidToBeMissing)
 
 TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)
 {
-    main = started();
+    main = started<KorvaneMain>();
     QTemporaryDir dir;
     const QString client = dir.filePath("sqlplus");
     QFile(RecordingTerminal(dir)).copy(client);
@@ -1158,7 +1159,7 @@ TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)
 
 TEST_F(Chrome, TheProjectMenuLetsTheOwnerDeleteAndAMemberQuit)
 {
-    main = started();
+    main = started<KorvaneMain>();
     service->signedIn = true;
     signIn();
     const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
@@ -1181,7 +1182,7 @@ TEST_F(Chrome, TheProjectMenuLetsTheOwnerDeleteAndAMemberQuit)
 TEST_F(Chrome, SignedInTheConnectionMenuOffersTheOtherPlacesToCopyAndMoveTo)
 {
     saveConnection("db", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     service->signedIn = true;
     signIn();
     for (const char *uuid : {"p2", "p1"}) {

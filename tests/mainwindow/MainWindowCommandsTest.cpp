@@ -9,6 +9,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
@@ -188,7 +189,7 @@ TEST_F(Commands, OpeningAConnectionPromptsConnectsListsItsSchemasOrShowsWhyNot)
     saveConnection("typed", "scott");
     saveConnection("cancelled", "scott");
     saveConnection("mistyped", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     struct Row
     {
         const char *connection;
@@ -243,7 +244,7 @@ TEST_F(Commands, AServerThatCannotServeTheCharacterSetGetsTheLinkedSheetAnEmptyM
         {"12737:ORA-12737: Instant Client Light: unsupported server character set <WE8>", "linkedFailSheet"},
         {"12541:", nullptr},
     };
-    main = started();
+    main = started<KorvaneMain>();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.failLogon);
         korvane::test::StandinServerProcess refusing(
@@ -281,7 +282,7 @@ TEST_F(Commands, AServerThatCannotServeTheCharacterSetGetsTheLinkedSheetAnEmptyM
 TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
 {
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
     selectInTree({tables + QStringList{"DEPT"}});
@@ -313,7 +314,7 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
 TEST_F(Commands, TheViewsNoticeReadsTheViewsOfItsSchemaOrOfTheSelectedOne)
 {
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList scott{"KORVANE_DEMO", "SCOTT"};
     selectInTree({scott + QStringList{Localized("views")}});
@@ -352,7 +353,7 @@ TEST_F(Commands, TheViewsNoticeReadsTheViewsOfItsSchemaOrOfTheSelectedOne)
 TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
 {
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList schema{"KORVANE_DEMO", "SCOTT"};
     selectInTree({schema + QStringList{Localized("tables"), "BONUS"},
@@ -393,7 +394,7 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
 TEST_F(Commands, DuplicatesThatAllFailReadNothingAgainAndOneMadeRefreshesTheList)
 {
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
     const auto attempt = [&] {
@@ -436,7 +437,7 @@ TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
         return errorOf(QString("INSERT INTO %1 (ID) VALUES (1)").arg(table)) == "";
     };
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
     ConfirmationAnswer answer("emptyConfirmation");
@@ -466,7 +467,7 @@ TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
 TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
 {
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     const TAdmServerPtr server = openConnection("KORVANE_DEMO");
     ASSERT_TRUE(server && server->Active());
     auto *document = new tabtest::FakeDocument("report");
@@ -501,7 +502,7 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
     InstallTransferEngine();
     errorOf("INSERT INTO DEPT (DEPTNO) VALUES (10)");
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
     selectInTree({tables + QStringList{"DEPT"}});
@@ -532,7 +533,7 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
     InstallTransferEngine();
     ASSERT_EQ(errorOf("INSERT INTO DEPT (DEPTNO) VALUES (10)"), "");
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList schema{"KORVANE_DEMO", "SCOTT"};
     const struct
@@ -633,7 +634,7 @@ TEST_F(Commands, TablesAndViewsOpenTheirRowsWithTheLargeObjectModeOfTheMenuItem)
     });
     const auto uninstall = qScopeGuard([] { SetTableDataOpener(nullptr); });
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList schema{"KORVANE_DEMO", "SCOTT"};
     const QStringList tables = schema + QStringList{Localized("tables")};
@@ -716,7 +717,7 @@ TEST_F(Commands, ADoubleClickInTheTreeActsByTheRowsKind)
         TAdmStoredProc::setDesignerOpener(nullptr);
     });
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     ColorOutlineView *tree = main->connectionTree();
     // The row at the path without expanding anything on the way.
@@ -797,7 +798,7 @@ TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
         {"save without a store", false, "save", false},
     };
     saveConnection("KORVANE_DEMO", "scott");
-    main = started();
+    main = started<KorvaneMain>();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const auto previous =

@@ -1,9 +1,11 @@
 #pragma once
 
 // A main window controller started against the stand-in server, with saved connections written
-// through the model as the connection dialogs write them.
+// through the model as the connection dialogs write them. started() answers the window through
+// MainWindowUnderTest; the controller's own tests ask for started<KorvaneMain>() and include its header.
 
 #include "Common/ServerType.h"
+#include "MainWindowUnderTest.h"
 #include "OracleTestSupport.h"
 #include "ScreenshotIfAsked.h"
 #include "access/SQLConnectionBase.h"
@@ -11,8 +13,8 @@
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/window/KorvaneMainWindow.h"
 #include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmQuery.h"
@@ -20,6 +22,8 @@
 #include "platform/Localized.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +90,7 @@ inline void saveScreenshot(QWidget *window, const char *name)
 }
 
 // The menu of the main window's menu bar titled by the localized key (null when none is).
-inline QMenu *MainMenuTitled(KorvaneMain &main, const char *key)
+template <class Main> QMenu *MainMenuTitled(Main &main, const char *key)
 {
     for (QAction *entry : main.mainMenuBar()->items())
         if (QMenu *menu = main.mainMenuBar()->menuOf(entry); menu && menu->title() == Localized(key))
@@ -196,7 +200,7 @@ protected:
         TAdmServer::servers().clear();
     }
     // Opens the first saved connection from its tree row, answering scott's password.
-    TAdmServerPtr openFirstConnection(KorvaneMain &main)
+    template <class Main> TAdmServerPtr openFirstConnection(Main &main)
     {
         const TAdmServerPtr first = TAdmServer::servers().value(0);
         if (!first)
@@ -208,16 +212,16 @@ protected:
         return first;
     }
     // The selected connection, expected open (the server's message when it is not).
-    static TAdmServerPtr selectedOpenServer(const KorvaneMain &main)
+    template <class Main> static TAdmServerPtr selectedOpenServer(const Main &main)
     {
         const TAdmServerPtr server = main.GetSelectedServer();
         EXPECT_TRUE(server && server->Active())
             << (server ? server->sqlConnection()->getLastErrorMessage().toStdString() : "no selection");
         return server;
     }
-    std::unique_ptr<KorvaneMain> started()
+    template <class Main = MainWindowUnderTest> std::unique_ptr<Main> started()
     {
-        auto main = std::make_unique<KorvaneMain>();
+        auto main = std::make_unique<Main>();
         main->awakeFromNib();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main->window()));
         return main;
@@ -275,7 +279,7 @@ protected:
     }
     // Opens the demo connection (answering the password prompt) and selects its schema row, with the
     // object list on the kind given (0: the kind it shows).
-    static void SelectDemoSchema(KorvaneMain *main, int listedType = 0)
+    template <class Main> static void SelectDemoSchema(Main *main, int listedType = 0)
     {
         PasswordPromptAnswer answer(QString("demo"));
         ConnectionTreeModel *tree = main->connectionTreeModel();

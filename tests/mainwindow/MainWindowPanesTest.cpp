@@ -9,6 +9,7 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -32,7 +33,7 @@ protected:
     {
         MainWindow::SetUp();
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         // The connection row, with the tree focused: the panes describe it.
         main->connectionTree()->setFocus();
         main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
@@ -80,7 +81,7 @@ TEST_F(Panes, TheObjectPaneFollowsItsToggleTheSelectionAndTheNextStart)
     main->applicationWillTerminate();
     main.reset();
     TAdmServer::servers().clear();
-    main = started();
+    main = started<KorvaneMain>();
     EXPECT_TRUE(pane()->isShown());
     EXPECT_TRUE(main->resources()->mainViewObjectInformationItem->isChecked());
 }
@@ -116,7 +117,7 @@ TEST_F(Panes, AStartTakesTheSavedPreferencesAndDefaultsTheToggleKeysLeftOut)
         main.reset();
         TAdmServer::servers().clear();
         UserDefaults::standard().setValue("preferences", c.preferences);
-        main = started();
+        main = started<KorvaneMain>();
         EXPECT_EQ(main->preferences()->rpp, c.rpp);
         EXPECT_EQ(main->preferences()->encoding, c.encoding);
         EXPECT_EQ(main->connectionTreeIsShown(), c.tree);

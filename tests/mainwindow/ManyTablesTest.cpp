@@ -66,7 +66,7 @@ protected:
         ASSERT_EQ(main->statusString(), expectedCount());
     }
     static QString expectedCount() { return QString("%1 %2").arg(kTables).arg(Localized("lowercasetables")); }
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
@@ -80,13 +80,13 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     }
     const QString counted = QString("%1 %2").arg(kTables + 1).arg(Localized("lowercasetables"));
     QStringList statusTexts;
-    QObject::connect(main.get(), &KorvaneMain::statusStringChanged,
-                     [&] { statusTexts << main->statusString(); });
+    main->onStatusStringChanged([&] { statusTexts << main->statusString(); });
     EventLoopProbe probe;
     QElapsedTimer refresh;
     refresh.start();
     // The window paints while the list is read: a picture from within the refresh.
-    QTimer::singleShot(2000, main.get(), [this] { saveScreenshot(main->window(), "refresh-while-reading"); });
+    QTimer::singleShot(2000, main->controllerObject(),
+                       [this] { saveScreenshot(main->window(), "refresh-while-reading"); });
     main->RefreshTable(nullptr);
     // The views lay out and paint the new rows after the command: the probe watches that too.
     QTest::qWait(300);

@@ -581,7 +581,7 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
 
 TEST_F(NewUser, TheFileMenuEndsWithPreferencesAndQuitWhicheverTabIsInFront)
 {
-    const QString quit = Localized("quitapp").replace("%@", KorvaneMain::applicationName());
+    const QString quit = Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName());
     const QString preferences = Localized("preferences");
     const auto check = [&](const char *when) {
         QMenu *file = nullptr;

@@ -8,6 +8,7 @@
 #include "access/SQLResult.h"
 #include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ScreenshotIfAsked.h"
@@ -91,7 +92,7 @@ protected:
                     "CREATE PACKAGE PKG AS PROCEDURE RUN; END PKG;",
                     "CREATE PROCEDURE P1 AS BEGIN NULL; END;"});
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
         PasswordPromptAnswer answer(QString("tiger"));
         main->OpenConnection(nullptr);

@@ -7,6 +7,7 @@
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
@@ -37,7 +38,7 @@ protected:
         runAsScott({"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY)", "CREATE TABLE DEPT (DEPTNO NUMBER(2))",
                     "CREATE TABLE EMP_HISTORY (EMPNO NUMBER(4))", "CREATE SEQUENCE EMP_SEQ"});
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         tree = main->connectionTreeModel();
         server = openFirstConnection(*main);
         ASSERT_TRUE(server && server->Active());
@@ -168,7 +169,7 @@ TEST_F(KindSwitching, UsersAndRolesRelabelTheToolbarsUserItemWhenItIsThere)
             SetUserDefaultValue(
                 "NSToolbar Configuration mainsheettoolbar_oracle",
                 QVariantMap{{"TB Item Identifiers", QStringList{"Connection", "Table", "View", "Query"}}});
-            main = started();
+            main = started<KorvaneMain>();
             tree = main->connectionTreeModel();
             server = openFirstConnection(*main);
             ASSERT_TRUE(server && server->Active());
@@ -198,7 +199,7 @@ TEST_F(KindSwitching, TheRefreshOnSwitchPreferenceReadsTheKindAgainOnEachPress)
         QVariantMap preferences = GetPreferencesDictionary();
         preferences.insert("fRefreshObjectList", refresh);
         StorePreferencesDictionary(preferences);
-        main = started();
+        main = started<KorvaneMain>();
         tree = main->connectionTreeModel();
         server = openFirstConnection(*main);
         ASSERT_TRUE(server && server->Active());

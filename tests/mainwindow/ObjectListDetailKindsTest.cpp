@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -25,7 +26,7 @@ protected:
                     "CREATE SEQUENCE S_TWELVE MINVALUE 12 START WITH 12", "CREATE TABLE OLD_EMP (ID NUMBER)",
                     "CREATE TABLE OLD_DEPT (ID NUMBER)", "DROP TABLE OLD_EMP", "DROP TABLE OLD_DEPT"});
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         const TAdmServerPtr server = openFirstConnection(*main);
         ASSERT_TRUE(server && server->Active());
         ConnectionTreeModel *tree = main->connectionTreeModel();

@@ -8,6 +8,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/connectiontree/ObjectNames.h"
@@ -42,7 +43,7 @@ protected:
                     "CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY)",
                     "CREATE TABLE BONUS (ENAME VARCHAR2(10))"});
         saveConnection("KORVANE_DEMO", "scott");
-        main = started();
+        main = started<KorvaneMain>();
         tree = main->connectionTreeModel();
     }
     void TearDown() override

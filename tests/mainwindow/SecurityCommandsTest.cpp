@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "access/ConnectionWorker.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -23,7 +24,7 @@ protected:
     {
         MainWindow::SetUp();
         saveConnection("db", "scott");
-        main = started();
+        main = started<KorvaneMain>();
     }
     void TearDown() override
     {

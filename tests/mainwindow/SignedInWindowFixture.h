@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "cloud/QCXCenter.h"
+#include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
 #include "support/CenterSignIn.h"
 #include "support/SyncServiceProcess.h"

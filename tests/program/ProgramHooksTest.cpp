@@ -5,7 +5,7 @@
 
 #include "access/tunnel/TunnelServices.h"
 #include "designers/common/DesignerRegistry.h"
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowUnderTest.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/ModelServices.h"
 #include "platform/Hook.h"
@@ -52,9 +52,9 @@ TEST(ProgramHooks, TheInstallListLeavesNoHookEmpty)
 
     InstallHooks();
     // The main window lends itself to the model as it is built, as the program builds it.
-    auto main = std::make_unique<KorvaneMain>();
+    auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
-    EXPECT_EQ(ModelMainController(), main.get());
+    EXPECT_EQ(ModelMainController(), main->controllerObject());
 
     std::set<std::string> expected = kTestSeams;
     expected.insert(kWindowsNotBuilt.begin(), kWindowsNotBuilt.end());

@@ -1,8 +1,8 @@
 // The main window's File menu offers the two windows once the program has installed them, and opens
 // them on the selected connection only.
 
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowUnderTest.h"
 #include "query/ExecuteBatch.h"
 #include "query/SQLTextWindows.h"
 
@@ -17,7 +17,7 @@ namespace {
 TEST(SQLTextWindowCommands, FileMenuOffersBothWindowsOnTheSelection)
 {
     InstallSQLTextWindows();
-    auto main = std::make_unique<KorvaneMain>();
+    auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     QMenu *file = main->resources()->fileMenu();
     ASSERT_TRUE(file);

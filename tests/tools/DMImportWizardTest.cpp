@@ -104,7 +104,7 @@ protected:
         return code;
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 KRVConnectionListView *PickerOf(DMImportWizard &wizard)

@@ -193,7 +193,7 @@ protected:
         monitor->dbgrid()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 std::string sidOf(Client &client)

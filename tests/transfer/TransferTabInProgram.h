@@ -154,7 +154,7 @@ protected:
     }
     QString folder() const { return QString::fromStdString(korvane::test::TestHomePath()); }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 
 private:
     std::string m_targetUser;

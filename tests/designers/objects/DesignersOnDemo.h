@@ -9,7 +9,6 @@
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/table/TableDesign.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/WindowOpeners.h"
@@ -213,7 +212,8 @@ protected:
         ADD_FAILURE() << name.toStdString() << " is not listed";
     }
     // Double-clicks the listed object as the user does; the data tab that opened, once it shows rows.
-    TableView *doubleClickListed(const QString &name)
+    // A template, so that only the tests that open a data tab read the grid's header.
+    template <class Data = TableView> Data *doubleClickListed(const QString &name)
     {
         selectListed(name);
         ColorOutlineView *list = main->majoroutlineview();
@@ -221,13 +221,12 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QCoreApplication::processEvents();
-        if (openTabs<TableView>().size() != 1)
+        if (openTabs<Data>().size() != 1)
             return nullptr;
-        TableView *data = openTabs<TableView>().first();
-        QElapsedTimer clock;
-        clock.start();
-        while ((!data->datasetView() || data->datasetView()->numberOfRows() == 0) && clock.elapsed() < 10000)
-            QTest::qWait(20);
+        Data *data = openTabs<Data>().first();
+        // The caller asserts on the rows; this only waits for the first page to arrive.
+        RunEventsUntil([data] { return data->datasetView() && data->datasetView()->numberOfRows() > 0; },
+                       10000);
         return data;
     }
     template <class T> static QList<T *> openTabs()
@@ -289,5 +288,5 @@ protected:
         QCoreApplication::processEvents();
         return designer->sqlPreview()->editorView()->string();
     }
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };

@@ -7,6 +7,7 @@
 
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewDesign.h"
+#include "grid/SQLDatasetView.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "support/SentStatementLog.h"
 

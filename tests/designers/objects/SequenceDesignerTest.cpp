@@ -7,6 +7,7 @@
 #include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
+#include "grid/SQLDatasetView.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmOracleObject.h"

@@ -349,7 +349,7 @@ protected:
         return errors;
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
     int passwordAsked = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "designers/table/TableForeignKeysPage.h"
+#include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "tools/ServerMonitor.h"

@@ -129,7 +129,7 @@ protected:
             }
         return names;
     }
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)

@@ -203,7 +203,7 @@ protected:
         return found;
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
     QString folder;
 };
 

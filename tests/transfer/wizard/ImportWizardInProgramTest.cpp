@@ -42,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -218,7 +219,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
     QString saveFolder;
 };
 
