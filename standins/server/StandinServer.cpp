@@ -20,6 +20,7 @@
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
 #include "standins/server/KeptAnswers.h"
+#include "standins/server/KeptViewTexts.h"
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
@@ -792,6 +793,7 @@ private:
     {
         m_kept.reset();
         forgetChangeStatement();
+        m_viewTexts.forget();
         finishCursor();
         forgetEmbeddedStatements();
         // The session's rows of temporary tables are in its connection's temp database.
@@ -984,6 +986,8 @@ private:
         char text[INET6_ADDRSTRLEN] = {0};
         if (getpeername(m_fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
             return "localhost";
+        if (peer.ss_family == AF_UNIX)
+            return "127.0.0.1"; // the loopback address the local socket stands in for
         const void *address =
             peer.ss_family == AF_INET6
                 ? static_cast<const void *>(&reinterpret_cast<sockaddr_in6 *>(&peer)->sin6_addr)
@@ -2560,21 +2564,11 @@ private:
     // The CREATE text SQLite keeps for a view; false when the name is no view.
     bool viewCreateText(const std::string &owner, const std::string &name, std::string *text)
     {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(
-                m_db,
-                ("SELECT sql FROM " + catalogOf(owner) + ".sqlite_master WHERE type = 'view' AND name = ?")
-                    .c_str(),
-                -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return false;
-        }
-        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        const bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0);
-        if (found)
-            *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return found;
+        const std::optional<std::string> kept =
+            m_viewTexts.find(m_db, owner.empty() ? std::string("main") : aliasOf(owner), name);
+        if (kept)
+            *text = *kept;
+        return kept.has_value();
     }
 
     // ROWID read from a view over one table is its table's.
@@ -3927,6 +3921,7 @@ private:
     std::optional<KeptRecognition> m_kept;
     standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
     standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
+    standin::KeptViewTexts m_viewTexts;
     using TextInSchema = std::pair<std::string, std::string>; // statement, schema
     standin::LastAnswer<TextInSchema, standin::DdlEvent> m_lastDdlEvent;
     standin::LastAnswer<TextInSchema, std::pair<standin::DmlTarget, bool>> m_lastDmlTarget; // single row
@@ -4266,22 +4261,34 @@ int main(int argc, char **argv)
     }
     socklen_t len = sizeof addr;
     getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+    // Clients on this machine that would reach the port through loopback come in locally.
+    const int local =
+        addr.sin_addr.s_addr == htonl(INADDR_LOOPBACK) || addr.sin_addr.s_addr == htonl(INADDR_ANY)
+            ? standin::listenLocally(ntohs(addr.sin_port))
+            : -1;
     printf("LISTENING %d\n", ntohs(addr.sin_port));
     fflush(stdout);
 
-    for (;;) {
-        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
+    const auto serveConnections = [](int from, bool tcp) {
+        for (;;) {
+            int fd = accept4(from, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (tcp) {
+                int nodelay = 1;
+                setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
+            }
+            std::thread([fd]() {
+                Session session(fd);
+                session.serve();
+            }).detach();
         }
-        int nodelay = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
-        std::thread([fd]() {
-            Session session(fd);
-            session.serve();
-        }).detach();
-    }
+    };
+    if (local >= 0)
+        std::thread(serveConnections, local, false).detach();
+    serveConnections(listener, true);
     return 0;
 }

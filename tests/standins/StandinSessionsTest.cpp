@@ -164,3 +164,56 @@ TEST(StandinSessions, RepeatedInsertMeetsItsOwnSessionsDDL)
         EXPECT_EQ(scott.scalar("SELECT COUNT(*) FROM " + c.table), "3") << "the refused insert added nothing";
     }
 }
+
+// A statement run again after another session changed what it names answers as a fresh session's
+// first run of it: whether its target is a view, and whether the session may still write there.
+TEST(StandinSessions, RepeatedInsertAnswersAsAFreshSessionsFirstRun)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-repeat-fresh";
+    korvane::test::StandinServerProcess server(home + "/data", {"--user", "scott:tiger", "--user", "hr:hr"});
+    ASSERT_TRUE(server.start());
+    Client hr, scott;
+    ASSERT_EQ(hr.connect(server.descriptor(), "hr", "hr"), OCI_SUCCESS) << hr.error();
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    for (const char *statement :
+         {"CREATE TABLE T (A NUMBER)", "CREATE TABLE T2 (A NUMBER)", "GRANT INSERT, SELECT ON T TO SCOTT",
+          "GRANT INSERT, SELECT ON T2 TO SCOTT"})
+        ASSERT_EQ(hr.run(statement), OCI_SUCCESS) << statement << ": " << hr.error();
+    const std::string insert = "INSERT INTO HR.T VALUES (1)";
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> change; // run by HR
+        bool view;                       // T is a view over T2 then
+        const char *rows;                // HR.T's and HR.T2's rows after both inserts
+    } cases[] = {
+        {"the table made again as a view over another table",
+         {"DROP TABLE T PURGE", "CREATE VIEW T AS SELECT A FROM T2", "GRANT INSERT, SELECT ON T TO SCOTT"},
+         true,
+         "2|2"},
+        {"the view made again as a table",
+         {"DROP VIEW T", "CREATE TABLE T (A NUMBER)", "GRANT INSERT, SELECT ON T TO SCOTT"},
+         false,
+         "2|0"},
+        {"the grant revoked", {"REVOKE INSERT ON T FROM SCOTT"}, false, "0|0"},
+        {"the grant given again", {"GRANT INSERT ON T TO SCOTT"}, false, "2|0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            scott.run(insert);
+        for (const std::string &statement : c.change)
+            ASSERT_EQ(hr.run(statement), OCI_SUCCESS) << statement << ": " << hr.error();
+        for (const char *clear : {"DELETE FROM T2", c.view ? "" : "DELETE FROM T"})
+            ASSERT_TRUE(!*clear || hr.run(clear) == OCI_SUCCESS) << clear << ": " << hr.error();
+        Client fresh;
+        ASSERT_EQ(fresh.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << fresh.error();
+        const sword freshResult = fresh.run(insert);
+        const std::string freshError = freshResult == OCI_SUCCESS ? "" : fresh.error();
+        const sword keptResult = scott.run(insert);
+        EXPECT_EQ(keptResult, freshResult);
+        EXPECT_EQ(keptResult == OCI_SUCCESS ? "" : scott.error(), freshError);
+        EXPECT_EQ(hr.scalar("SELECT (SELECT COUNT(*) FROM T) || '|' || (SELECT COUNT(*) FROM T2) FROM DUAL"),
+                  c.rows);
+    }
+}
