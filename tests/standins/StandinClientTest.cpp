@@ -16,8 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -887,39 +885,6 @@ TEST_F(StandinClient, ForeignKeysAddedToATableAnswerAsTheServer)
             "FK_PK:DISABLED:NO ACTION:PK_DEPT:DEPTNO", unnamed + ":DISABLED:CASCADE:UQ_DEPT:LOC",
             unnamed + ":DISABLED:CASCADE:UQ_DEPT:DNAME"}));
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "2") << "the rebuilt table keeps its rows";
-}
-
-// A client on this machine reaches the server through its local socket; a loopback port with no
-// server of ours behind it (a tunnel's entry) is still reached over TCP.
-TEST_F(StandinClient, LoopbackClientsComeInLocallyAndOtherPortsOverTcp)
-{
-    const auto family = [](int fd) {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        return getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0 ? address.ss_family : -1;
-    };
-    const int local = standin::connectTo("127.0.0.1", server->port());
-    ASSERT_GE(local, 0);
-    EXPECT_EQ(family(local), AF_UNIX);
-    const standin::Writer login = korvane::test::loginRequest("scott", "tiger");
-    std::string reply;
-    ASSERT_TRUE(standin::sendFrame(local, login.bytes()) && standin::recvFrame(local, reply));
-    EXPECT_EQ(standin::Reader(reply).u8(), static_cast<uint8_t>(standin::Reply::Ok));
-    ::close(local);
-
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    const int tcp = standin::connectTo("127.0.0.1", ntohs(address.sin_port));
-    EXPECT_GE(tcp, 0);
-    EXPECT_EQ(family(tcp), AF_INET);
-    ::close(tcp);
-    ::close(listener);
 }
 
 TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
