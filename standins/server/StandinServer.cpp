@@ -986,8 +986,6 @@ private:
         char text[INET6_ADDRSTRLEN] = {0};
         if (getpeername(m_fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
             return "localhost";
-        if (peer.ss_family == AF_UNIX)
-            return "127.0.0.1"; // the loopback address the local socket stands in for
         const void *address =
             peer.ss_family == AF_INET6
                 ? static_cast<const void *>(&reinterpret_cast<sockaddr_in6 *>(&peer)->sin6_addr)
@@ -4261,34 +4259,22 @@ int main(int argc, char **argv)
     }
     socklen_t len = sizeof addr;
     getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
-    // Clients on this machine that would reach the port through loopback come in locally.
-    const int local =
-        addr.sin_addr.s_addr == htonl(INADDR_LOOPBACK) || addr.sin_addr.s_addr == htonl(INADDR_ANY)
-            ? standin::listenLocally(ntohs(addr.sin_port))
-            : -1;
     printf("LISTENING %d\n", ntohs(addr.sin_port));
     fflush(stdout);
 
-    const auto serveConnections = [](int from, bool tcp) {
-        for (;;) {
-            int fd = accept4(from, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            if (tcp) {
-                int nodelay = 1;
-                setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
-            }
-            std::thread([fd]() {
-                Session session(fd);
-                session.serve();
-            }).detach();
+    for (;;) {
+        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
         }
-    };
-    if (local >= 0)
-        std::thread(serveConnections, local, false).detach();
-    serveConnections(listener, true);
+        int nodelay = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
+        std::thread([fd]() {
+            Session session(fd);
+            session.serve();
+        }).detach();
+    }
     return 0;
 }

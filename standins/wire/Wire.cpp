@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -13,7 +12,6 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace standin {
@@ -395,54 +393,8 @@ bool FrameReader::next(std::string &payload)
     return true;
 }
 
-namespace {
-
-// A name in the abstract namespace: it goes with the listening socket, a killed server leaves none.
-socklen_t localAddress(int port, sockaddr_un *address)
-{
-    *address = {};
-    address->sun_family = AF_UNIX;
-    const int n =
-        std::snprintf(address->sun_path + 1, sizeof address->sun_path - 1, "korvane-standin-%d", port);
-    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(n));
-}
-
-bool isLoopback(const std::string &host)
-{
-    return host == "127.0.0.1" || host == "localhost" || host == "::1";
-}
-
-int connectLocally(int port)
-{
-    sockaddr_un address;
-    const socklen_t length = localAddress(port, &address);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
-}
-
-} // namespace
-
-int listenLocally(int port)
-{
-    sockaddr_un address;
-    const socklen_t length = localAddress(port, &address);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 && ::listen(fd, 64) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
-}
-
 int connectTo(const std::string &host, int port)
 {
-    if (isLoopback(host))
-        if (const int fd = connectLocally(port); fd >= 0)
-            return fd;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;

@@ -280,13 +280,7 @@ private:
     size_t m_end = 0;
 };
 
-// A connection to a host and TCP port; -1 when nothing listens. A server on this machine is reached
-// through its local socket for that port when it has one (see listenLocally).
+// A TCP connection to 127.0.0.1-style host and port; -1 when nothing listens.
 int connectTo(const std::string &host, int port);
-
-// A listening local socket standing beside a server's loopback TCP port: the same frames without
-// the TCP stack, which took most of both sides' time per statement round trip. -1 when it cannot
-// be made; the TCP port serves alone then.
-int listenLocally(int port);
 
 } // namespace standin
