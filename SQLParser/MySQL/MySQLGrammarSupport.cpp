@@ -561,6 +561,12 @@ int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
     return token && strcasecmpLT(token, word);
 }
 
+int myWindowClauseAhead(pANTLR3_PARSER parser)
+{
+    return myWordAt(parser, 1, "WINDOW") && la(parser, 2) == IDENT && la(parser, 3) == KEY_AS &&
+           la(parser, 4) == LPAREN;
+}
+
 int mySeparatorAhead(pANTLR3_PARSER parser)
 {
     return la(parser, 1) == RESERVED && la(parser, 2) == STRING && myWordAt(parser, 1, "SEPARATOR");
