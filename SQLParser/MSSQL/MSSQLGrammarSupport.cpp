@@ -4,6 +4,7 @@
 #include "SQLParser/ReservedWords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "SQLParser/MSSQL/MSSQLParser.h"
@@ -257,6 +258,26 @@ bool wordAt(pANTLR3_PARSER parser, ANTLR3_INT32 k, const char *word)
     return strcasecmpLT(parser->tstream->_LT(parser->tstream, k), word);
 }
 
+// Whether a word is one of words (upper case): its text read once from the input, folded to upper case,
+// then compared with each (these tests run at every step of an expression).
+template <size_t Count> bool wordIn(pANTLR3_COMMON_TOKEN token, const char *const (&words)[Count])
+{
+    if (token->textState != ANTLR3_TEXT_NONE || !token->input)
+        return std::any_of(std::begin(words), std::end(words),
+                           [token](const char *word) { return strcasecmpLT(token, word); });
+    const auto *start = reinterpret_cast<const char *>(token->getStartIndex(token));
+    const auto *stop = reinterpret_cast<const char *>(token->getStopIndex(token));
+    char upper[16];
+    if (!start || stop < start || stop - start + 1 >= static_cast<long>(sizeof upper))
+        return false;
+    const size_t length = static_cast<size_t>(stop - start) + 1;
+    for (size_t i = 0; i < length; ++i)
+        upper[i] = start[i] >= 'a' && start[i] <= 'z' ? static_cast<char>(start[i] - ('a' - 'A')) : start[i];
+    upper[length] = 0;
+    return std::any_of(std::begin(words), std::end(words),
+                       [&upper](const char *word) { return std::strcmp(upper, word) == 0; });
+}
+
 bool shortStatementHead(pANTLR3_COMMON_TOKEN token)
 {
     if (!token)
@@ -267,8 +288,7 @@ bool shortStatementHead(pANTLR3_COMMON_TOKEN token)
     // All but THROW are reserved words.
     if (type == IDENT)
         return strcasecmpLT(token, "THROW");
-    return type == RESERVED && std::any_of(std::begin(kShortStatementWords), std::end(kShortStatementWords),
-                                           [token](const char *word) { return strcasecmpLT(token, word); });
+    return type == RESERVED && wordIn(token, kShortStatementWords);
 }
 
 // A GOTO target: a plain word with a colon right after it (the lexer drops the colon).
@@ -287,14 +307,27 @@ bool conversationAfter(pANTLR3_PARSER parser)
     return wordAt(parser, 2, "CONVERSATION") || wordAt(parser, 2, "DIALOG");
 }
 
+// Whether a word's first character is letter (upper case): a cheap test before the look-ahead.
+bool beginsWith(pANTLR3_COMMON_TOKEN token, char letter)
+{
+    if (token->textState != ANTLR3_TEXT_NONE || !token->input)
+        return true;
+    const auto *start = reinterpret_cast<const char *>(token->getStartIndex(token));
+    return start && (*start == letter || *start == letter + ('a' - 'A'));
+}
+
 bool sequenceValueAhead(pANTLR3_PARSER parser)
 {
-    return wordAt(parser, 1, "NEXT") && wordAt(parser, 2, "VALUE") && la(parser, 3) == KEY_FOR;
+    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
+    return first && beginsWith(first, 'N') && strcasecmpLT(first, "NEXT") && wordAt(parser, 2, "VALUE") &&
+           la(parser, 3) == KEY_FOR;
 }
 
 bool withinGroupAhead(pANTLR3_PARSER parser)
 {
-    return wordAt(parser, 1, "WITHIN") && la(parser, 2) == KEY_GROUP && la(parser, 3) == LPAREN;
+    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
+    return first && beginsWith(first, 'W') && strcasecmpLT(first, "WITHIN") && la(parser, 2) == KEY_GROUP &&
+           la(parser, 3) == LPAREN;
 }
 
 enum MsElemForm nameForm(pANTLR3_PARSER parser)
@@ -975,12 +1008,16 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
 
 int msStatementStartAhead(pANTLR3_PARSER parser)
 {
+    const ANTLR3_UINT32 type = la(parser, 1);
+    if (kgsMember(kStatementStarts, type))
+        return 1;
+    if (type == KEY_END)
+        return conversationAfter(parser);
+    if (type != RESERVED && type != IDENT)
+        return 0;
     pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
-    const auto statementWord = [first](const char *word) { return strcasecmpLT(first, word); };
-    return kgsMember(kStatementStarts, la(parser, 1)) || shortStatementHead(first) || labelToken(first) ||
-           (la(parser, 1) == KEY_END && conversationAfter(parser)) ||
-           (la(parser, 1) == RESERVED &&
-            std::any_of(std::begin(kStatementWords), std::end(kStatementWords), statementWord));
+    return shortStatementHead(first) || labelToken(first) ||
+           (type == RESERVED && wordIn(first, kStatementWords));
 }
 
 int msBeginsTransaction(pANTLR3_PARSER parser)
