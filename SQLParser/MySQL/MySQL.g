@@ -82,6 +82,25 @@ static int myWindowClauseRead(pMySQLParser ctx)
     return 1;
 }
 
+// The conditions after a join's own belong to the joins before it that have none, the nearest first
+// (t1 LEFT JOIN t2 JOIN t3 ON c3 ON c2 joins t1 and t2 on c2); read from a predicate that always holds,
+// in trials too. Outside trials a condition no join lacks is left for the caller's check.
+static int myNestedJoinConditions(pMySQLParser ctx, pANTLR3_BASE_TREE join)
+{
+    while (!HASEXCEPTION() && !FAILEDFLAG && myJoinConditionAhead(PARSER)) {
+        pANTLR3_BASE_TREE open = MY_LIVE ? myJoinWithoutCondition(join) : NULL;
+        if (MY_LIVE && open == NULL)
+            break;
+        const ANTLR3_MARKER before = INDEX();
+        MySQLParser_join_condition_return condition = ctx->join_condition(ctx);
+        if (open != NULL && condition.tree != NULL)
+            ADAPTOR->addChild(ADAPTOR, open, condition.tree);
+        if (INDEX() == before)
+            break;
+    }
+    return 1;
+}
+
 // An alias may follow: AS, a name or a string, but not the WINDOW of a WINDOW clause.
 #define MY_ALIAS_AHEAD ((LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING) && !myWindowClauseAhead(PARSER))
 static void attemptParenTableList(void *c)
@@ -783,6 +802,7 @@ from_join
 options { memoize = true; }
     : from_elem
       ( {MY_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem ( {myJoinConditionAhead(PARSER)}?=> join_condition )?
+        {myNestedJoinConditions(ctx, root_0)}?
         {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
       )*
     ;
@@ -841,7 +861,8 @@ join_condition
         LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
         { if (MY_LIVE) kgsSetRangeEnd($u, kgsLastStop(PARSER)); }
       )
-      {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
+      // Another condition may follow: a join before this one's may lack its own.
+      {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER) || myJoinConditionAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_JOIN);
