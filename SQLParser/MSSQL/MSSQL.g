@@ -251,7 +251,7 @@ static void msStatementsGoOn(pMSSQLParser ctx, pANTLR3_BASE_TREE body, pANTLR3_R
 // node; in trials too (a predicate that always holds).
 static int msBlockStatementsGoOn(pMSSQLParser ctx, pANTLR3_BASE_TREE block)
 {
-    while (!HASEXCEPTION() && !FAILEDFLAG && LA(1) != SEMICOLON && LA(1) != KEY_END && msStatementStartAhead(PARSER)) {
+    while (!HASEXCEPTION() && !FAILEDFLAG && LA(1) != SEMICOLON && !msBlockEndAhead(PARSER) && msStatementStartAhead(PARSER)) {
         const ANTLR3_MARKER before = INDEX();
         MSSQLParser_statement_return next = ctx->statement(ctx, ANTLR3_TRUE, ANTLR3_FALSE);
         if (BACKTRACKING == 0 && next.tree != NULL && block != NULL)
@@ -288,6 +288,8 @@ enum MsTrial {
 // CREATE or ALTER, then the kind of object (one or two keywords).
 #define MS_CREATE_OF(kind1, kind2) ((LA(1) == KEY_CREATE || LA(1) == KEY_ALTER) && (LA(2) == (kind1) || LA(2) == (kind2)))
 #define MS_QUALIFIED_NAME (MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD)
+// What may follow a clause, or the next statement's first word.
+#define MS_FOLLOWS(set) (msFollows((set), LA(1)) || msNextStatementAhead(PARSER))
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -306,6 +308,9 @@ statement[ANTLR3_BOOLEAN endWithEnd, ANTLR3_BOOLEAN endWithElse]
 options { memoize = true; }
 @init {
     MS_DEPTH_GUARD();
+    // Where the statement began: one passed over may end before the next statement's first word only
+    // once it has read a token.
+    const ANTLR3_MARKER first = INDEX();
     // The action of the end-of-input alternative runs only in a real parse: a trial fails here.
     if (BACKTRACKING > 0 && LA(1) == EOF) {
         FAILEDFLAG = ANTLR3_TRUE;
@@ -317,7 +322,7 @@ options { memoize = true; }
       | {LA(1) == KEY_BEGIN && !msBeginsTransaction(PARSER)}?=> {} compound_statement
       | {MS_QUERY_HEAD}?=> {} select_statement
       | {MS_DATA_HEAD(KEY_INSERT, Insert)}?=> {} insert_statement
-      | {MS_DATA_HEAD(KEY_UPDATE, Update)}?=> {} update_statement
+      | {MS_DATA_HEAD(KEY_UPDATE, Update) && !msWordAt(PARSER, 2, "STATISTICS")}?=> {} update_statement
       | {MS_DATA_HEAD(KEY_DELETE, Delete)}?=> {} delete_statement
       | {MS_DATA_HEAD(KEY_MERGE, Merge)}?=> {} merge_statement
       | {MS_CREATE_OF(KEY_PROC, KEY_PROCEDURE) || MS_CREATE_OF(KEY_FUNCTION, KEY_FUNCTION)}?=> {}
@@ -330,7 +335,7 @@ options { memoize = true; }
       | {LA(1) != EOF}?=> random_statement[endWithEnd, endWithElse]
         {(endWithEnd==ANTLR3_TRUE && LA(1)==KEY_END)
 		|| (endWithElse==ANTLR3_TRUE && LA(1)==KEY_ELSE)
-		|| LA(1)==SEMICOLON || LA(1)==EOF}?
+		|| LA(1)==SEMICOLON || LA(1)==EOF || (MS_LIVE && INDEX() > first && msStatementStartAhead(PARSER))}?
       // A text of comments and blanks only: no statement and no error.
       | {LA(1) == EOF && LT(-1) == NULL}?=> { }
       | {LA(1) == EOF}?=> { MS_NO_VIABLE_ALT("statement"); }
@@ -359,7 +364,7 @@ compound_statement
 options { memoize = true; k = 1; }
     : b=KEY_BEGIN^ { if (MS_LIVE) kgsSetOpenRange($b, kgsStartOf(PARSER, $b)); }
       ( {msTryForm(PARSER) == MS_TRY_KEYWORD}?=> KEY_TRY | {msTryForm(PARSER) == MS_TRY_STATEMENT}?=> {} )
-      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE]
+      ( {!msBlockEndAhead(PARSER) && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE]
         {msBlockStatementsGoOn(ctx, root_0)}? SEMICOLON!
       )*
       KEY_END!
@@ -370,7 +375,7 @@ options { memoize = true; k = 1; }
 catch_block
 options { memoize = true; k = 1; }
     : KEY_BEGIN! KEY_CATCH^
-      ( {LA(1) != KEY_END && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE]
+      ( {!msBlockEndAhead(PARSER) && LA(1) != EOF}?=> {} statement[ANTLR3_TRUE, ANTLR3_FALSE]
         {msBlockStatementsGoOn(ctx, root_0)}? SEMICOLON!
       )*
       KEY_END! KEY_CATCH!
@@ -459,6 +464,8 @@ set_statement
 options { memoize = true; k = 1; }
     : s=KEY_SET { if (MS_LIVE) kgsSetOpenRange($s, kgsStartOf(PARSER, $s)); }
       set_expr
+      // Options set together (SET XACT_ABORT, NOCOUNT ON): the others leave no node.
+      ( {LA(1) == COMMA}?=> COMMA expr )*
       {} ( {LA(1) == KEY_FOR}?=> f=KEY_FOR select_statement {} ( {LA(1) == KEY_FOR}?=> for_update_clause )? )?
       { if (MS_LIVE) kgsSetRange($s, kgsStartOf(PARSER, $s), kgsLastStop(PARSER)); }
       -> ^(KEY_SET set_expr? ^(SUB_STATEMENT $f? select_statement?))
@@ -874,7 +881,7 @@ options { memoize = true; k = 1; }
 @init { MS_DEPTH_GUARD(); }
     : from_elem
       ( {LA_1_IS_JOIN}?=> {} from_join_type^ from_elem ( {LA(1) == KEY_ON}?=> join_condition )?
-        {msFollows(MS_STOP_JOIN, LA(1))}?
+        {MS_FOLLOWS(MS_STOP_JOIN)}?
       )*
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -912,6 +919,8 @@ options { memoize = true; k = 1; }
 @init { MS_DEPTH_GUARD(); }
     : ( {MS_IN(FUNC_REF_START, LA(1)) && MS_TRY_(FuncRef)}?=> {} func_ref
       | {LA(1) == KEY_OPENXML}?=> {} openxml_ref
+      // The old spelling of a system function (FROM ::fn_helpcollations()).
+      | {LA(1) == SCOPE_RES && MS_IN(FUNC_REF_START, LA(2))}?=> SCOPE_RES! func_ref
       | {LA(1) == LPAREN && LA(2) == KEY_VALUES}?=> {} values_ref
       | {MS_IN(IDENTIFIER, LA(1)) && MS_TRY_(TableRef)}?=> {} table_ref
       | {LA(1) == LPAREN && MS_TRY_(ParenFromList)}?=>
@@ -920,7 +929,7 @@ options { memoize = true; k = 1; }
       | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
       )
       ( {LA(1) == KEY_PIVOT}?=> pivot_clause | {LA(1) == KEY_UNPIVOT}?=> unpivot_clause )*
-      {msFollows(MS_STOP_ELEM, LA(1)) || LA(1) == KEY_ON}?
+      {MS_FOLLOWS(MS_STOP_ELEM) || LA(1) == KEY_ON}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_ELEM);
@@ -935,7 +944,7 @@ options { memoize = true; k = 1; }
         { if (MS_LIVE && !HASEXCEPTION()) kgsSetRange($o, onStart, kgsLastStop(PARSER)); }
         -> ^(KEY_ON expr_ref?)
       )
-      {msFollows(MS_STOP_JOIN, LA(1))}?
+      {MS_FOLLOWS(MS_STOP_JOIN)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_JOIN);
@@ -949,7 +958,10 @@ options { memoize = true; k = 1; }
 table_ref
 options { memoize = true; k = 1; }
     : ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
-      ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias )?
+      ( {LA(1) == KEY_AS || MS_IN(IDENTIFIER, LA(1))}?=> alias
+        // The old form of a hint, without WITH (t x (NOLOCK)).
+        ( {msLegacyHintAhead(PARSER)}?=> LPAREN expr_list_in_paren RPAREN )?
+      )?
       ( {LA(1) == KEY_TABLESAMPLE}?=> tablesample_clause )?
       ( {LA(1) == KEY_WITH && LA(2) == LPAREN}?=> table_hint )?
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
@@ -1051,7 +1063,7 @@ options { memoize = true; k = 1; }
 where_clause[ANTLR3_UINT32 key_return]
 options { memoize = true; k = 1; }
     : ( KEY_WHERE where_expr -> ^(KEY_WHERE where_expr?) )
-      {msWhereEnds(LA(1), key_return)}?
+      {msWhereEnds(LA(1), key_return) || msNextStatementAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPassWith(PARSER, MS_STOP_WHERE, key_return);
@@ -1065,7 +1077,7 @@ options { memoize = true; k = 1; }
 group_by_clause
 options { memoize = true; k = 1; }
     : ( KEY_GROUP KEY_BY expr_order_list -> ^(KEY_GROUP expr_order_list?) )
-      {msFollows(MS_STOP_GROUP, LA(1))}?
+      {MS_FOLLOWS(MS_STOP_GROUP)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_GROUP);
@@ -1087,7 +1099,7 @@ options { memoize = true; k = 1; }
 having_clause
 options { memoize = true; k = 1; }
     : ( KEY_HAVING having_expr -> ^(KEY_HAVING having_expr?) )
-      {msFollows(MS_STOP_HAVING, LA(1))}?
+      {MS_FOLLOWS(MS_STOP_HAVING)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_HAVING);
@@ -1101,7 +1113,7 @@ options { memoize = true; k = 1; }
 order_by_clause
 options { memoize = true; k = 1; }
     : ( KEY_ORDER KEY_BY expr_order_list -> ^(KEY_ORDER expr_order_list?) )
-      {msFollows(MS_STOP_ORDER, LA(1))}?
+      {MS_FOLLOWS(MS_STOP_ORDER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_ORDER);
@@ -1113,7 +1125,7 @@ options { memoize = true; k = 1; }
     : ( KEY_INTO ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
         -> ^(KEY_INTO ^(NAME name) ^(PARENT parent?))
       )
-      {msFollows(MS_STOP_INTO, LA(1))}?
+      {MS_FOLLOWS(MS_STOP_INTO)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_INTO);
@@ -1123,7 +1135,7 @@ options { memoize = true; k = 1; }
 
 compute_clause
 options { memoize = true; k = 1; }
-    : KEY_COMPUTE expr ( {LA(1) == COMMA}?=> COMMA expr )* {msFollows(MS_STOP_COMPUTE, LA(1))}?
+    : KEY_COMPUTE expr ( {LA(1) == COMMA}?=> COMMA expr )* {MS_FOLLOWS(MS_STOP_COMPUTE)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_COMPUTE);
@@ -1132,7 +1144,7 @@ options { memoize = true; k = 1; }
 
 for_clause
 options { memoize = true; k = 1; }
-    : KEY_FOR expr ( {LA(1) == COMMA}?=> COMMA expr )* {msFollows(MS_STOP_FOR, LA(1))}?
+    : KEY_FOR expr ( {LA(1) == COMMA}?=> COMMA expr )* {MS_FOLLOWS(MS_STOP_FOR)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_FOR);
@@ -1141,7 +1153,7 @@ options { memoize = true; k = 1; }
 
 option_clause
 options { memoize = true; k = 1; }
-    : KEY_OPTION LPAREN expr_in_paren RPAREN {msFollows(MS_STOP_OPTION, LA(1))}?
+    : KEY_OPTION LPAREN expr_list_in_paren RPAREN {MS_FOLLOWS(MS_STOP_OPTION)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_OPTION);
@@ -1231,7 +1243,7 @@ options { memoize = true; k = 1; }
       | {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> {} column_subquery_ref
       | {MS_IN(SELECT_EXPR_START, LA(1))}?=> {} column_expr_ref
       )
-      {MS_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+      {MS_IN(SELECT_EXPR_FOLLOW, LA(1)) || msNextStatementAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_ITEM);
@@ -1349,7 +1361,8 @@ expr_oper_list returns [int trailingAlias]
 options { memoize = true; }
 @init { int hadOper = 0; $trailingAlias = 0; }
     : expr_elem
-      ( {(MS_IN(OPERATOR, LA(1)) || MS_IN(EXPR_START, LA(1))) && MS_TRY_(OperStep)}?=>
+      // A statement's first word (PRINT, FETCH, a label) ends the list: the next statement follows.
+      ( {(MS_IN(OPERATOR, LA(1)) || MS_IN(EXPR_START, LA(1)) || msMethodCallAhead(PARSER)) && !msStatementStartAhead(PARSER) && MS_TRY_(OperStep)}?=>
         ( {MS_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
@@ -1406,7 +1419,9 @@ options { memoize = true; }
 
 expr_oper
 options { memoize = true; }
-    : ASTERISK | EQUAL | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | LESS | GREATER
+    : ASTERISK | EQUAL | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR
+    // The server also reads "> =" and "< =" as one operator.
+    | LESS ( {LA(1) == EQUAL}?=> EQUAL! )? | GREATER ( {LA(1) == EQUAL}?=> EQUAL! )?
     | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | PLUS_EQUAL | MINUS_EQUAL | MULTIPLY_EQUAL | DIVIDE_EQUAL
     | MODULO_EQUAL | BIT_AND_EQUAL | BIT_OR_EQUAL | BIT_XOR_EQUAL | RIGHT_OUTER_JOIN_OP
     ;
@@ -1422,6 +1437,12 @@ options { memoize = true; }
     | {MS_FORM(IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(IN_LIST)}?=> KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)
     | {MS_FORM(CALL)}?=> func
+    // A method called on the value before it (CAST(x AS xml).value(...)) leaves no node.
+    | {MS_FORM(METHOD)}?=> PERIOD! identifier! func_param!
+    // The sequence is not kept: FOR stands for the whole value.
+    | {MS_FORM(SEQUENCE_VALUE)}?=> IDENT IDENT KEY_FOR ( {msQualifiersAhead(PARSER)}?=> parent )? name -> KEY_FOR
+    // The ordering of an ordered aggregate reads as a parenthesised list after the call.
+    | {MS_FORM(WITHIN_GROUP)}?=> IDENT KEY_GROUP LPAREN expr_list_in_paren RPAREN -> LPAREN expr_list_in_paren RPAREN
     | {MS_FORM(CASE)}?=> case_expr
     | {MS_FORM(SCOPED_NAME)}?=> n1=name SCOPE_RES n2=name -> ^(NAME $n1) ^(PARENT $n2)
     | {MS_FORM(NAME)}?=> ( {msQualifiersAhead(PARSER)}?=> parent )? name -> ^(NAME name) ^(PARENT parent?)
@@ -1516,8 +1537,9 @@ KEY_CROSS : 'CROSS' ;
 KEY_INNER : 'INNER' ;
 KEY_OUTER : 'OUTER' ;
 KEY_FULL : 'FULL' ;
-KEY_LEFT : 'LEFT' ;
-KEY_RIGHT : 'RIGHT' ;
+// LEFT( and RIGHT( are the string functions.
+KEY_LEFT : 'LEFT' { if (msCallFollows(LEXER)) $type = RESERVED; } ;
+KEY_RIGHT : 'RIGHT' { if (msCallFollows(LEXER)) $type = RESERVED; } ;
 KEY_APPLY : 'APPLY' ;
 KEY_UNION : 'UNION' ;
 KEY_EXCEPT : 'EXCEPT' ;
@@ -1581,7 +1603,8 @@ DIVIDE_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '/=' ;
 MODULO_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '%=' ;
 BIT_NOT : '~' ;
 BIT_AND : '&' ;
-BIT_OR : '|' ;
+// "||" concatenates strings.
+BIT_OR : '|' '|'? ;
 BIT_XOR : '^' ;
 BIT_AND_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '&=' ;
 BIT_OR_EQUAL : {kgsLexVersionAtLeast(LEXER, 100000)}?=> '|=' ;

@@ -4,6 +4,7 @@
 #include "SQLParser/ReservedWords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "SQLParser/MSSQL/MSSQLParser.h"
@@ -93,6 +94,16 @@ constexpr int kDeclareOperators[] = {
 constexpr int kStatementStarts[] = {
     KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_MERGE, KEY_WITH, KEY_CREATE, KEY_ALTER, KEY_BEGIN,
     KEY_IF, KEY_WHILE, KEY_RETURN, KEY_DECLARE, KEY_SET, KEY_EXEC, KEY_EXECUTE_, KEY_OPEN};
+// The first words of the statements no rule builds that end plainly without a semicolon: they run up to
+// the next statement's first word (EXEC p 1 SELECT 2, a GOTO in an IF before the next IF).
+constexpr const char *kShortStatementWords[] = {
+    "PRINT", "CLOSE", "FETCH", "DEALLOCATE", "GOTO", "USE", "COMMIT", "ROLLBACK", "RAISERROR", "BREAK",
+    "CONTINUE", "THROW"};
+// Other statements' first words, which no expression holds: such a statement follows the one before it
+// without a semicolon (IF EXISTS (...) DROP TABLE t) but runs up to its own semicolon.
+constexpr const char *kStatementWords[] = {
+    "DROP", "TRUNCATE", "GRANT", "REVOKE", "DENY", "BACKUP", "RESTORE", "DBCC", "KILL", "CHECKPOINT",
+    "RECONFIGURE", "SHUTDOWN", "WAITFOR", "SAVE"};
 // clang-format on
 
 struct StopList
@@ -240,6 +251,83 @@ bool callAt(pANTLR3_PARSER parser, ANTLR3_INT32 k)
     const ANTLR3_UINT32 after = la(parser, k + 2);
     return la(parser, k + 1) == LPAREN && after != KEY_SELECT &&
            after != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+}
+
+bool wordAt(pANTLR3_PARSER parser, ANTLR3_INT32 k, const char *word)
+{
+    return strcasecmpLT(parser->tstream->_LT(parser->tstream, k), word);
+}
+
+// Whether a word is one of words (upper case): its text read once from the input, folded to upper case,
+// then compared with each (these tests run at every step of an expression).
+template <size_t Count> bool wordIn(pANTLR3_COMMON_TOKEN token, const char *const (&words)[Count])
+{
+    if (token->textState != ANTLR3_TEXT_NONE || !token->input)
+        return std::any_of(std::begin(words), std::end(words),
+                           [token](const char *word) { return strcasecmpLT(token, word); });
+    const auto *start = reinterpret_cast<const char *>(token->getStartIndex(token));
+    const auto *stop = reinterpret_cast<const char *>(token->getStopIndex(token));
+    char upper[16];
+    if (!start || stop < start || stop - start + 1 >= static_cast<long>(sizeof upper))
+        return false;
+    const size_t length = static_cast<size_t>(stop - start) + 1;
+    for (size_t i = 0; i < length; ++i)
+        upper[i] = start[i] >= 'a' && start[i] <= 'z' ? static_cast<char>(start[i] - ('a' - 'A')) : start[i];
+    upper[length] = 0;
+    return std::any_of(std::begin(words), std::end(words),
+                       [&upper](const char *word) { return std::strcmp(upper, word) == 0; });
+}
+
+bool shortStatementHead(pANTLR3_COMMON_TOKEN token)
+{
+    if (!token)
+        return false;
+    const ANTLR3_UINT32 type = token->getType(token);
+    if (type == KEY_EXEC || type == KEY_EXECUTE_ || type == KEY_OPEN)
+        return true;
+    // All but THROW are reserved words.
+    if (type == IDENT)
+        return strcasecmpLT(token, "THROW");
+    return type == RESERVED && wordIn(token, kShortStatementWords);
+}
+
+// A GOTO target: a plain word with a colon right after it (the lexer drops the colon).
+bool labelToken(pANTLR3_COMMON_TOKEN token)
+{
+    if (!token || token->getType(token) != IDENT || !token->input)
+        return false;
+    const auto *stop = reinterpret_cast<const ANTLR3_UINT8 *>(token->getStopIndex(token));
+    const auto *end = static_cast<const ANTLR3_UINT8 *>(token->input->data) + token->input->sizeBuf;
+    return stop + 1 < end && stop[1] == ':' && (stop + 2 >= end || stop[2] != ':');
+}
+
+// BEGIN DIALOG, BEGIN CONVERSATION TIMER and END CONVERSATION are statements, not a block's bounds.
+bool conversationAfter(pANTLR3_PARSER parser)
+{
+    return wordAt(parser, 2, "CONVERSATION") || wordAt(parser, 2, "DIALOG");
+}
+
+// Whether a word's first character is letter (upper case): a cheap test before the look-ahead.
+bool beginsWith(pANTLR3_COMMON_TOKEN token, char letter)
+{
+    if (token->textState != ANTLR3_TEXT_NONE || !token->input)
+        return true;
+    const auto *start = reinterpret_cast<const char *>(token->getStartIndex(token));
+    return start && (*start == letter || *start == letter + ('a' - 'A'));
+}
+
+bool sequenceValueAhead(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
+    return first && beginsWith(first, 'N') && strcasecmpLT(first, "NEXT") && wordAt(parser, 2, "VALUE") &&
+           la(parser, 3) == KEY_FOR;
+}
+
+bool withinGroupAhead(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
+    return first && beginsWith(first, 'W') && strcasecmpLT(first, "WITHIN") && la(parser, 2) == KEY_GROUP &&
+           la(parser, 3) == LPAREN;
 }
 
 enum MsElemForm nameForm(pANTLR3_PARSER parser)
@@ -471,6 +559,10 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
         pANTLR3_COMMON_TOKEN word = parser->tstream->_LT(parser->tstream, 1);
         if (kgsAnyOrSome(word) && msQueryAhead(parser, run, 2))
             return MS_ELEM_SUBQUERY;
+        if (sequenceValueAhead(parser))
+            return MS_ELEM_SEQUENCE_VALUE;
+        if (withinGroupAhead(parser))
+            return MS_ELEM_WITHIN_GROUP;
         return nameForm(parser);
     }
     case RESERVED:
@@ -479,6 +571,8 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
         return MS_ELEM_VARIABLE;
     case KEY_CASE:
         return MS_ELEM_CASE;
+    case PERIOD:
+        return msMethodCallAhead(parser) ? MS_ELEM_METHOD : MS_ELEM_NONE;
     case STRING:
         return MS_ELEM_STRINGS;
     default:
@@ -611,7 +705,7 @@ enum MsColumnForm msColumnForm(pANTLR3_PARSER parser)
     ANTLR3_INT32 k = 1;
     if (la(parser, 1) == ASTERISK)
         return MS_COLUMN_STAR;
-    if (!kgsMember(kIdentifiers, la(parser, 1)))
+    if (!kgsMember(kIdentifiers, la(parser, 1)) || sequenceValueAhead(parser))
         return MS_COLUMN_NONE;
     for (;;) {
         // LA(k) is an identifier: a period goes on, a follower ends a named column.
@@ -705,6 +799,15 @@ int msWordFollows(pANTLR3_LEXER lexer)
     return takeIdentifierChars(lexer);
 }
 
+int msCallFollows(pANTLR3_LEXER lexer)
+{
+    const ANTLR3_UINT8 *p = kgsLexNext(lexer);
+    const ANTLR3_UINT8 *end = kgsLexEnd(lexer);
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+        ++p;
+    return p < end && *p == '(';
+}
+
 int msHexStringAhead(pANTLR3_LEXER lexer)
 {
     const ANTLR3_UINT8 *p = kgsLexNext(lexer);
@@ -770,13 +873,26 @@ void msPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_BOOLE
 {
     pANTLR3_COMMON_TOKEN matched = parser->tstream->_LT(parser->tstream, -1);
     const bool wasSemicolon = matched && matched->getType(matched) == SEMICOLON;
-    if (wasSemicolon || (endWithEnd && la(parser, 1) == KEY_END) ||
-        (endWithElse && la(parser, 1) == KEY_ELSE)) {
+    // A statement of one word (BREAK, CONTINUE, a label) stays read before END or ELSE.
+    const bool oneWord = shortStatementHead(matched) || labelToken(matched);
+    if (wasSemicolon || (!oneWord && ((endWithEnd && la(parser, 1) == KEY_END) ||
+                                      (endWithElse && la(parser, 1) == KEY_ELSE)))) {
         parser->tstream->istream->rewind(parser->tstream->istream, mark);
         return;
     }
+    if (labelToken(matched))
+        return;
     pANTLR3_BITSET stop = msStatementStop(endWithEnd, endWithElse);
-    kgsSkipUntil(parser, stop);
+    if (shortStatementHead(matched)) {
+        int depth = 0;
+        while (!atEnd(parser) && !stop->isMember(stop, la(parser, 1)) &&
+               !(depth == 0 && msStatementStartAhead(parser))) {
+            depth += la(parser, 1) == LPAREN ? 1 : la(parser, 1) == RPAREN ? -1 : 0;
+            consume(parser);
+        }
+    } else {
+        kgsSkipUntil(parser, stop);
+    }
     stop->free(stop);
 }
 
@@ -813,8 +929,11 @@ void msStatementTail(pANTLR3_PARSER parser)
     // written without a semicolon.
     int caseDepth = 0;
     for (ANTLR3_UINT32 next = la(parser, 1); !atEnd(parser); next = la(parser, 1)) {
+        // The next statement's first word ends it too (a WHEN of MERGE after its INSERT action, another
+        // statement without a semicolon), WITH aside: there it is a clause's.
         if (next == LPAREN || next == RPAREN || next == SEMICOLON ||
-            (caseDepth == 0 && (next == KEY_ELSE || next == KEY_END)))
+            (caseDepth == 0 && (next == KEY_ELSE || next == KEY_END || next == KEY_WHEN ||
+                                (next != KEY_RETURN && msNextStatementAhead(parser)))))
             break;
         if (next == KEY_CASE)
             ++caseDepth;
@@ -889,15 +1008,50 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
 
 int msStatementStartAhead(pANTLR3_PARSER parser)
 {
-    return kgsMember(kStatementStarts, la(parser, 1));
+    const ANTLR3_UINT32 type = la(parser, 1);
+    if (kgsMember(kStatementStarts, type))
+        return 1;
+    if (type == KEY_END)
+        return conversationAfter(parser);
+    if (type != RESERVED && type != IDENT)
+        return 0;
+    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
+    return shortStatementHead(first) || labelToken(first) ||
+           (type == RESERVED && wordIn(first, kStatementWords));
 }
 
 int msBeginsTransaction(pANTLR3_PARSER parser)
 {
-    pANTLR3_COMMON_TOKEN word = parser->tstream->_LT(parser->tstream, 2);
-    return la(parser, 1) == KEY_BEGIN && word &&
-           (strcasecmpLT(word, "TRAN") || strcasecmpLT(word, "TRANSACTION") ||
-            strcasecmpLT(word, "DISTRIBUTED"));
+    return la(parser, 1) == KEY_BEGIN && (wordAt(parser, 2, "TRAN") || wordAt(parser, 2, "TRANSACTION") ||
+                                          wordAt(parser, 2, "DISTRIBUTED") || conversationAfter(parser));
+}
+
+int msNextStatementAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) != KEY_WITH && msStatementStartAhead(parser);
+}
+
+int msBlockEndAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_END && !conversationAfter(parser);
+}
+
+int msLegacyHintAhead(pANTLR3_PARSER parser)
+{
+    const ANTLR3_UINT32 word = la(parser, 2);
+    const ANTLR3_UINT32 after = la(parser, 3);
+    return la(parser, 1) == LPAREN && (word == IDENT || word == RESERVED) &&
+           (after == RPAREN || after == COMMA);
+}
+
+int msMethodCallAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == PERIOD && kgsMember(kIdentifiers, la(parser, 2)) && la(parser, 3) == LPAREN;
+}
+
+int msWordAt(pANTLR3_PARSER parser, ANTLR3_INT32 k, const char *word)
+{
+    return wordAt(parser, k, word) ? 1 : 0;
 }
 
 enum MsTryForm msTryForm(pANTLR3_PARSER parser)

@@ -30,6 +30,8 @@ ANTLR3_UINT32 msWordType(pANTLR3_LEXER lexer);
 // After a character no other rule takes: true when identifier characters follow it (then consumed), the
 // whole run being one word.
 int msWordFollows(pANTLR3_LEXER lexer);
+// After a word: whether "(" comes next, blanks aside.
+int msCallFollows(pANTLR3_LEXER lexer);
 // Whether 0x and an even number of hexadecimal digits come next, with no word character after them.
 int msHexStringAhead(pANTLR3_LEXER lexer);
 
@@ -55,21 +57,24 @@ int msIs(enum MsTokenClass tokenClass, ANTLR3_UINT32 type);
 // The alternative of an expression element the next tokens choose, the trials taken in their order.
 enum MsElemForm {
     MS_ELEM_NONE,
-    MS_ELEM_SIGN,        // + - ~ before an element
-    MS_ELEM_QUERY,       // a parenthesised query
-    MS_ELEM_PAREN,       // a parenthesised list
-    MS_ELEM_SUBQUERY,    // [NOT] EXISTS, ALL or the word ANY or SOME before a parenthesised query
-    MS_ELEM_IN_QUERY,    // [NOT] IN before a parenthesised query
-    MS_ELEM_IN_LIST,     // [NOT] IN (list)
-    MS_ELEM_CALL,        // a call: a name or a reserved word, "(" and then anything but SELECT
-    MS_ELEM_CASE,        // CASE
-    MS_ELEM_SCOPED_NAME, // name::name
-    MS_ELEM_NAME,        // [qualifiers] name
-    MS_ELEM_QUALIFIERS,  // qualifiers with no name after them
-    MS_ELEM_VARIABLE,    // a quoted variable
-    MS_ELEM_STRINGS,     // one or more strings
-    MS_ELEM_RESERVED,    // one or more reserved words
-    MS_ELEM_TOKEN        // a literal, a condition word or "*": the token alone
+    MS_ELEM_SIGN,           // + - ~ before an element
+    MS_ELEM_QUERY,          // a parenthesised query
+    MS_ELEM_PAREN,          // a parenthesised list
+    MS_ELEM_SUBQUERY,       // [NOT] EXISTS, ALL or the word ANY or SOME before a parenthesised query
+    MS_ELEM_IN_QUERY,       // [NOT] IN before a parenthesised query
+    MS_ELEM_IN_LIST,        // [NOT] IN (list)
+    MS_ELEM_CALL,           // a call: a name or a reserved word, "(" and then anything but SELECT
+    MS_ELEM_CASE,           // CASE
+    MS_ELEM_SCOPED_NAME,    // name::name
+    MS_ELEM_NAME,           // [qualifiers] name
+    MS_ELEM_QUALIFIERS,     // qualifiers with no name after them
+    MS_ELEM_VARIABLE,       // a quoted variable
+    MS_ELEM_STRINGS,        // one or more strings
+    MS_ELEM_RESERVED,       // one or more reserved words
+    MS_ELEM_TOKEN,          // a literal, a condition word or "*": the token alone
+    MS_ELEM_SEQUENCE_VALUE, // NEXT VALUE FOR sequence
+    MS_ELEM_WITHIN_GROUP,   // WITHIN GROUP (ORDER BY ...) after an ordered aggregate
+    MS_ELEM_METHOD          // .name( ... ) after a value
 };
 enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
 // A trial parse (kgsTry) whose outcome is kept per trial and token in the parser's rule memo table under
@@ -183,14 +188,27 @@ enum MsDeclareForm { MS_DECLARE_NONE, MS_DECLARE_CURSOR, MS_DECLARE_VARIABLES };
 enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser);
 
 // Whether LA(1) is the first word of a statement of its own kind (a query, a change, a block, a declaration,
-// SET, EXEC, OPEN and the like), which may follow the statement before it without a semicolon.
+// SET, EXEC, OPEN, PRINT, GOTO and the like, a GOTO label, END CONVERSATION), which may follow the statement
+// before it without a semicolon.
 int msStatementStartAhead(pANTLR3_PARSER parser);
 
 // After BEGIN: TRY is the keyword when no semicolon or an even number of them follows it, the first word
 // of a statement after an odd number; none when the input ends before another token.
 enum MsTryForm { MS_TRY_NONE, MS_TRY_KEYWORD, MS_TRY_STATEMENT };
-// Whether the BEGIN at LA(1) begins a transaction (BEGIN TRAN, TRANSACTION, DISTRIBUTED), not a block.
+// Whether the BEGIN at LA(1) begins a transaction (BEGIN TRAN, TRANSACTION, DISTRIBUTED) or a dialog
+// (BEGIN DIALOG, BEGIN CONVERSATION TIMER), not a block.
 int msBeginsTransaction(pANTLR3_PARSER parser);
+// The same but for WITH, which after a clause is the clause's (a hint, an option) or a fault: a common
+// table expression needs the semicolon before it.
+int msNextStatementAhead(pANTLR3_PARSER parser);
+// Whether LA(1) is the END of a block, not END CONVERSATION.
+int msBlockEndAhead(pANTLR3_PARSER parser);
+// Whether a hint list in parentheses follows a table's alias: "(", a word, then ")" or ",".
+int msLegacyHintAhead(pANTLR3_PARSER parser);
+// Whether a method call (.name( ) follows: on a call's or a parenthesised value (CAST(x AS xml).value(...)).
+int msMethodCallAhead(pANTLR3_PARSER parser);
+// Whether the word at LA(k) is word, ignoring case.
+int msWordAt(pANTLR3_PARSER parser, ANTLR3_INT32 k, const char *word);
 enum MsTryForm msTryForm(pANTLR3_PARSER parser);
 
 // The skips of the routine, trigger and view headers (outside trial parses only). A skip loop passes over

@@ -72,13 +72,44 @@ static void attemptTableRef(void *c)
     pMySQLParser ctx = (pMySQLParser)c;
     MY_STEP(ctx->table_ref(ctx));
 }
+// A WINDOW clause, read from a predicate that always holds (in trials too) and left out of the tree: as a
+// rule reference its first word would join the follow sets that the recovery of the clauses before it
+// skips to.
+static int myWindowClauseRead(pMySQLParser ctx)
+{
+    if (myWindowClauseAhead(PARSER))
+        ctx->window_clause(ctx);
+    return 1;
+}
+
+// The conditions after a join's own belong to the joins before it that have none, the nearest first
+// (t1 LEFT JOIN t2 JOIN t3 ON c3 ON c2 joins t1 and t2 on c2); read from a predicate that always holds,
+// in trials too. Outside trials a condition no join lacks is left for the caller's check.
+static int myNestedJoinConditions(pMySQLParser ctx, pANTLR3_BASE_TREE join)
+{
+    while (!HASEXCEPTION() && !FAILEDFLAG && myJoinConditionAhead(PARSER)) {
+        pANTLR3_BASE_TREE open = MY_LIVE ? myJoinWithoutCondition(join) : NULL;
+        if (MY_LIVE && open == NULL)
+            break;
+        const ANTLR3_MARKER before = INDEX();
+        MySQLParser_join_condition_return condition = ctx->join_condition(ctx);
+        if (open != NULL && condition.tree != NULL)
+            ADAPTOR->addChild(ADAPTOR, open, condition.tree);
+        if (INDEX() == before)
+            break;
+    }
+    return 1;
+}
+
+// An alias may follow: AS, a name or a string, but not the WINDOW of a WINDOW clause.
+#define MY_ALIAS_AHEAD ((LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING) && !myWindowClauseAhead(PARSER))
 static void attemptParenTableList(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
     MY_TOKEN(LPAREN);
     MY_STEP(ctx->from_comma(ctx));
     MY_TOKEN(RPAREN);
-    if (LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING)
+    if (MY_ALIAS_AHEAD)
         MY_STEP(ctx->alias(ctx));
 }
 static void attemptUsingColumn(void *c)
@@ -670,6 +701,7 @@ options { memoize = true; }
         ( {LA(1) == KEY_WHERE}?=> where_clause )?
         ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
         ( {LA(1) == KEY_HAVING}?=> having_clause )?
+        {myWindowClauseRead(ctx)}?
         { if (MY_LIVE) hasFrom = 1; }
       )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
@@ -688,6 +720,15 @@ options { memoize = true; }
         myRecoverPass(PARSER, MY_STOP_BLOCK);
     }
 
+// WINDOW w AS (...), ...: named windows, read and left out of the tree.
+window_clause
+    : IDENT window_definition ( {LA(1) == COMMA}?=> COMMA window_definition )*
+    ;
+
+window_definition
+    : IDENT KEY_AS LPAREN { mySkipToCloseParen(PARSER); } RPAREN
+    ;
+
 union_opt
     : KEY_UNION
       ( {LA(1) == KEY_ALL}?=> KEY_ALL
@@ -697,7 +738,7 @@ union_opt
     ;
 
 subquery_ref
-    : LPAREN select_statement RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+    : LPAREN select_statement RPAREN ( {MY_ALIAS_AHEAD}?=> alias )?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
     ;
 
@@ -736,7 +777,7 @@ select_expr
 
 column_ref
     : {myColumnForm(PARSER) == MY_COLUMN_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
-      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      ( {MY_ALIAS_AHEAD}?=> alias )?
       -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     | {myColumnForm(PARSER) == MY_COLUMN_STAR}?=> ( {LA(1) == IDENT}?=> parent )? ASTERISK
       -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
@@ -761,7 +802,8 @@ from_join
 options { memoize = true; }
     : from_elem
       ( {MY_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem ( {myJoinConditionAhead(PARSER)}?=> join_condition )?
-        {MY_IN(JOIN_FOLLOW, LA(1))}?
+        {myNestedJoinConditions(ctx, root_0)}?
+        {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
       )*
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -792,13 +834,17 @@ from_join_type_
 from_elem
 options { memoize = true; }
 @init { MY_DEPTH_GUARD(); }
-    : ( options {k = 1;} : {MY_IN(TABLE_START, LA(1)) && MY_TRY_(TableRef)}?=> table_ref
+    : ( options {k = 1;} :
+        // A LATERAL derived table is a derived table whose query may name the tables before it.
+        {myWordAt(PARSER, 1, "LATERAL") && LA(2) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 2)}?=>
+        IDENT! subquery_ref
+      | {MY_IN(TABLE_START, LA(1)) && MY_TRY_(TableRef)}?=> table_ref
       | {LA(1) == LPAREN && MY_TRY_(ParenTableList)}?=>
-        LPAREN from_comma RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+        LPAREN from_comma RPAREN ( {MY_ALIAS_AHEAD}?=> alias )?
       | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
       | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
       )
-      {MY_IN(TABLE_ELEM_FOLLOW, LA(1))}?
+      {MY_IN(TABLE_ELEM_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_TABLE_ELEM);
@@ -815,7 +861,8 @@ join_condition
         LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
         { if (MY_LIVE) kgsSetRangeEnd($u, kgsLastStop(PARSER)); }
       )
-      {MY_IN(JOIN_FOLLOW, LA(1))}?
+      // Another condition may follow: a join before this one's may lack its own.
+      {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER) || myJoinConditionAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_JOIN);
@@ -828,7 +875,7 @@ join_condition
 table_ref
 options { memoize = true; }
     : {MY_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
-      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      ( {MY_ALIAS_AHEAD}?=> alias )?
       ( {LA(1) == KEY_USE || LA(1) == KEY_IGNORE || LA(1) == KEY_FORCE}?=> index_hint )*
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?) ^(INDEX_HINT index_hint*))
     | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
@@ -859,7 +906,7 @@ index_list
 
 where_clause
 options { memoize = true; }
-    : KEY_WHERE^ where_expr {MY_IN(WHERE_FOLLOW, LA(1))}?
+    : KEY_WHERE^ where_expr {MY_IN(WHERE_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_WHERE);
@@ -876,7 +923,7 @@ group_by_clause
 options { memoize = true; }
 @init { int byMatched = 0; }
     : KEY_GROUP^ KEY_BY! { byMatched = 1; } expr_order_list ( {myGroupSuffixAhead(PARSER)}?=> group_by_opt )?
-      {MY_IN(GROUP_FOLLOW, LA(1))}?
+      {MY_IN(GROUP_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         if (!byMatched && MY_LIVE)
@@ -904,7 +951,7 @@ options { memoize = true; }
 
 having_clause
 options { memoize = true; }
-    : KEY_HAVING^ having_expr {MY_IN(HAVING_FOLLOW, LA(1))}?
+    : KEY_HAVING^ having_expr {MY_IN(HAVING_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_HAVING);
@@ -1040,8 +1087,18 @@ lock_clause
 options { memoize = true; }
     : ( options {k = 1;} :
         {myLockShareAhead(PARSER)}?=> KEY_LOCK KEY_IN IDENT IDENT
-      | {LA(1) == KEY_FOR}?=> KEY_FOR KEY_UPDATE
+      | {LA(1) == KEY_FOR && LA(2) == KEY_UPDATE}?=> KEY_FOR KEY_UPDATE
+      | {LA(1) == KEY_FOR && myWordAt(PARSER, 2, "SHARE")}?=> KEY_FOR IDENT
       )
+      lock_options
+    ;
+
+// OF tables, then NOWAIT or SKIP LOCKED: read, no node.
+lock_options
+    : ( {myWordAt(PARSER, 1, "OF") && LA(2) == IDENT}?=> IDENT! IDENT! ( {LA(1) == COMMA && LA(2) == IDENT}?=> COMMA! IDENT! )* )?
+      ( {myWordAt(PARSER, 1, "NOWAIT")}?=> IDENT!
+      | {myWordAt(PARSER, 1, "SKIP") && myWordAt(PARSER, 2, "LOCKED")}?=> IDENT! IDENT!
+      )?
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -1049,7 +1106,7 @@ options { memoize = true; }
 
 expr_ref
 @init { int aliased = 0; }
-    : e=expr ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias { aliased = 1; } )?
+    : e=expr ( {MY_ALIAS_AHEAD}?=> alias { aliased = 1; } )?
       { if (MY_LIVE && !aliased) kgsSetFlag($e.scopeNode, $e.juxtaposed); }
       -> ^(EXPRESSION expr ^(ALIAS alias?))
     ;
@@ -1080,7 +1137,8 @@ expr_oper_list returns [int juxtaposed]
 options { memoize = true; }
 @init { int hadOper = 0; $juxtaposed = 0; }
     : expr_elem
-      ( {(MY_OPER_AHEAD() || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && MY_TRY_(OperStep)}?=>
+      ( {(MY_OPER_AHEAD() || MY_IN(EXPR_START, LA(1))) && !mySeparatorAhead(PARSER) && !myWindowClauseAhead(PARSER) &&
+         MY_TRY_(OperStep)}?=>
         ( {MY_OPER_AHEAD()}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {

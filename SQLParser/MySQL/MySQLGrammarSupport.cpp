@@ -561,6 +561,32 @@ int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
     return token && strcasecmpLT(token, word);
 }
 
+pANTLR3_BASE_TREE myJoinWithoutCondition(pANTLR3_BASE_TREE join)
+{
+    // Down the left operands: a join's first child that is a join.
+    for (pANTLR3_BASE_TREE node = join; node != nullptr && node->getType(node) == KEY_JOIN;) {
+        const ANTLR3_UINT32 count = node->getChildCount(node);
+        auto *last = count > 0 ? static_cast<pANTLR3_BASE_TREE>(node->getChild(node, count - 1)) : nullptr;
+        const ANTLR3_UINT32 lastType = last ? last->getType(last) : 0;
+        if (lastType != KEY_ON && lastType != KEY_USING)
+            return node;
+        pANTLR3_BASE_TREE left = nullptr;
+        for (ANTLR3_UINT32 i = 0; i < count && left == nullptr; ++i) {
+            auto *child = static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i));
+            if (child && child->getType(child) == KEY_JOIN)
+                left = child;
+        }
+        node = left;
+    }
+    return nullptr;
+}
+
+int myWindowClauseAhead(pANTLR3_PARSER parser)
+{
+    return myWordAt(parser, 1, "WINDOW") && la(parser, 2) == IDENT && la(parser, 3) == KEY_AS &&
+           la(parser, 4) == LPAREN;
+}
+
 int mySeparatorAhead(pANTLR3_PARSER parser)
 {
     return la(parser, 1) == RESERVED && la(parser, 2) == STRING && myWordAt(parser, 1, "SEPARATOR");

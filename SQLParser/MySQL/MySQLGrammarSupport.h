@@ -74,6 +74,10 @@ int myVersionAtLeast(pANTLR3_PARSER parser, int version);
 
 // Whether the k-th next token's text is word, in any letter case.
 int myWordAt(pANTLR3_PARSER parser, int k, const char *word);
+// The nearest join, from join down its left operands, whose last child is no ON or USING condition.
+pANTLR3_BASE_TREE myJoinWithoutCondition(pANTLR3_BASE_TREE join);
+// Whether a WINDOW clause begins: the word WINDOW, a name, AS and "(".
+int myWindowClauseAhead(pANTLR3_PARSER parser);
 
 // Whether GROUP_CONCAT's SEPARATOR and its string follow: they end the argument before them.
 int mySeparatorAhead(pANTLR3_PARSER parser);

@@ -710,7 +710,7 @@ export_lines_opt_list
 
 lock_clause
     : KEY_LOCK KEY_IN IDENT IDENT
-    | KEY_FOR KEY_UPDATE
+    | KEY_FOR ( KEY_UPDATE | IDENT )
     ;
 
 // ---------------------------------------------------------------------------------------------------

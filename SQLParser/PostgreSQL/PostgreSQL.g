@@ -1258,7 +1258,10 @@ from_elem
 options { memoize = true; }
 @init { PG_DEPTH_GUARD(); }
     : ( options {k = 1;} :
-        {LA(1) == RESERVED || pgCallAhead(PARSER)}?=> func_ref!
+        // LATERAL before a sub-query, a VALUES list or a call: the word leaves no node.
+        {LA(1) == IDENT && pgWordAt(PARSER, 1, "LATERAL") && (LA(2) == LPAREN || LA(2) == RESERVED || PG_IN(IDENTIFIER, LA(2)))}?=>
+        IDENT! from_elem
+      | {LA(1) == RESERVED || pgCallAhead(PARSER)}?=> func_ref!
         ( {LA(1) == KEY_WITH && pgWordAt(PARSER, 2, "ORDINALITY")}?=> KEY_WITH! IDENT! )?
         ( {LA(1) == KEY_AS}?=> KEY_AS! )?
         ( options {k = 1;} :

@@ -158,6 +158,31 @@ TEST(MySQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
     }
 }
 
+// A LATERAL derived table answers as a plain one under its alias; a WINDOW clause, the locking options and
+// joins nested with their conditions after them change nothing of what a query's caret is offered.
+TEST(MySQLEditorCompletion, LateralWindowLockingAndNestedJoinFormsAnswerAsThePlainQuery)
+{
+    const struct
+    {
+        const char *form;
+        const char *plain;
+    } pairs[] = {
+        {"SELECT m.| FROM s, LATERAL (SELECT x FROM t WHERE t.k = s.k) AS m",
+         "SELECT m.| FROM s, (SELECT x FROM t WHERE t.k = s.k) AS m"},
+        {"SELECT | FROM t WHERE a = 1 WINDOW w AS (ORDER BY a)", "SELECT | FROM t WHERE a = 1"},
+        {"SELECT a.| FROM t a FOR SHARE OF a SKIP LOCKED", "SELECT a.| FROM t a"},
+        {"SELECT * FROM t1 a LEFT JOIN t2 b JOIN t3 c ON c.k = b.k ON a.| = b.k",
+         "SELECT * FROM t1 a LEFT JOIN t2 b ON a.| = b.k JOIN t3 c ON c.k = b.k"},
+    };
+    for (const auto &pair : pairs) {
+        EditorSession form(ConnTypeMySQL, 80000);
+        EditorSession plain(ConnTypeMySQL, 80000);
+        const std::vector<Candidate> expected = plain.complete(pair.plain);
+        EXPECT_FALSE(expected.empty()) << pair.plain;
+        EXPECT_EQ(form.complete(pair.form), expected) << pair.form;
+    }
+}
+
 // In a trigger's body NEW and OLD are rows of the trigger's table, in any letter case and inside the
 // body's own queries; another qualifier is not.
 TEST(MySQLEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)

@@ -98,6 +98,19 @@ TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
               (std::vector<Candidate>{{"", "x", 2, 2}}));
 }
 
+// A LATERAL derived table answers as a plain one under its alias.
+TEST(PostgreSQLEditorCompletion, ALateralDerivedTableAnswersAsAPlainOne)
+{
+    PostgreSQLEditor lateral;
+    PostgreSQLEditor plain;
+    const std::vector<Candidate> expected =
+        plain.complete("SELECT m.| FROM s LEFT JOIN (SELECT x FROM t WHERE t.k = 1) m ON true");
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(
+        lateral.complete("SELECT m.| FROM s LEFT JOIN LATERAL (SELECT x FROM t WHERE t.k = s.k) m ON true"),
+        expected);
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST(PostgreSQLEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)

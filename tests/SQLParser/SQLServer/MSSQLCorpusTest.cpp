@@ -84,6 +84,20 @@ std::string oneLine(const fs::path &folder, std::string where)
     return where.substr(0, 160);
 }
 
+// The statements the grammar refuses at 10.0, each for a reason of its own: a driver's parameter marker,
+// a reserved word as an alias, a hint the server does not know, and OUTPUT as a column's name (a name
+// token there would make every OUTPUT clause ambiguous).
+const std::set<std::string> kRefusedAt100000 = {
+    "parameters.sql statement 0", "keywords_as_id.sql statement 876", "dml_select.sql statement 268",
+    "keywords_as_id.sql statement 372"};
+
+// The file and statement number of a place, without the text after them.
+std::string statementOf(const fs::path &folder, const std::string &where)
+{
+    const std::string line = oneLine(folder, where);
+    return line.substr(0, line.find(':'));
+}
+
 struct TreeCount
 {
     size_t trees = 0;
@@ -103,6 +117,7 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
     size_t statements = 0;
     size_t scripts = 0;
     std::vector<std::pair<int, TreeCount>> trees;
+    std::set<std::string> refused;
     for (int version : {80000, 90000, 100000}) {
         auto engine = korvane::test::mssql::engineAt(version);
         TreeCount &tally = trees.emplace_back(version, TreeCount{}).second;
@@ -116,6 +131,8 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
                                                          ++tally.byDesign;
                                                      else
                                                          tally.missed.push_back(oneLine(examples, where));
+                                                     if (version == 100000 && parse.errors() != 0)
+                                                         refused.insert(statementOf(examples, where));
                                                      return parse.errors() == 0;
                                                  });
         statements += count.statements;
@@ -140,6 +157,8 @@ TEST(MSSQLCorpora, EveryStatementAndScriptLexesAndParsesQuietly)
     }
     EXPECT_GT(scripts, 3u * 100u);
     EXPECT_GT(statements, 3u * 1000u);
+    // At 10.0 every other statement parses without an error.
+    EXPECT_EQ(refused, kRefusedAt100000);
 }
 
 namespace {
