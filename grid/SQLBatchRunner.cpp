@@ -8,6 +8,7 @@
 #include "query/ScriptType.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -126,9 +127,16 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
     }
     m_executer->setQueryString(text);
     if (progress) {
-        const double step = 50.0 / static_cast<double>(statements.size());
-        RunOnMainThreadAndWait(
-            [progress, step] { progress->setValue(progress->value() + static_cast<int>(step)); });
+        const int step = static_cast<int>(50.0 / static_cast<double>(statements.size()));
+        const auto advance = [bar = QPointer<QProgressBar>(progress), step] {
+            if (bar)
+                bar->setValue(bar->value() + step);
+        };
+        // A job goes on at once: the bar moves when the main thread comes to it, never after it went.
+        if (IsMainThread())
+            advance();
+        else
+            RunOnMainThread(advance);
     }
     if (totalTime)
         *totalTime += total;

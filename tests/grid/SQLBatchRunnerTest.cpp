@@ -8,9 +8,13 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "standins/StandinServerProcess.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +74,28 @@ TEST_F(SQLBatch, SelectAndDeleteGiveOkAndAffectedRows)
     EXPECT_GE(total, 1.0);
     // The executor's own text is back after the batch.
     EXPECT_EQ(executer->queryString(), "select 1 from dual; delete from T where 1=0");
+}
+
+// A batch run as a job moves its window's bar without waiting for the main thread, which may itself
+// be waiting for the job: the bar moves once the main thread comes to it.
+TEST_F(SQLBatch, AJobMovesTheBarWithoutWaitingForTheMainThread)
+{
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(0);
+    executer->setQueryString("select 1 from dual; select 2 from dual");
+    runner = std::make_unique<SQLBatchRunner>(executer);
+    std::future<qsizetype> job = std::async(std::launch::async, [&] {
+        return runner->queryBatch(&bar, nullptr, true, 0, nullptr, nullptr).size();
+    });
+    // The main thread serves nothing meanwhile.
+    const bool alone = job.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!alone)
+        RunEventsUntil([&] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000);
+    ASSERT_TRUE(alone) << "the job waited for the main thread";
+    EXPECT_EQ(job.get(), 2);
+    EXPECT_EQ(bar.value(), 0) << "the bar is the main thread's";
+    EXPECT_TRUE(RunEventsUntil([&] { return bar.value() == 25; }, 30000)) << bar.value();
 }
 
 TEST_F(SQLBatch, FailingSecondStatementIsReportedAndTheThirdRuns)
