@@ -28,6 +28,10 @@ if(KORVANE_ENGINES_ONLY)
     set(KORVANE_LIBRARY_TYPE STATIC)
 else()
     set(KORVANE_LIBRARY_TYPE SHARED)
+    # A program loads the shared libraries it links when it starts, so an edit inside one needs only
+    # that library linked again, not the programs and libraries above it (30 of them for a table
+    # designer source). A program is still linked again when one of its own files or a header changes.
+    set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 endif()
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 # Our own code builds without a warning; CI keeps it so (generated sources compile with -w).
