@@ -61,9 +61,9 @@ endif()
 # Files per batch of a library's unity build: an edit of one file compiles its whole batch again.
 # Measured in CPU seconds of the library batches, cold, and of the batch a one-file edit recompiles
 # (mean over the library files): 16 files, 869 s and 14.8 s; 8 files, 977 s and 9.3 s; 4 files, a
-# further sixth of the cold time. Eight keeps the cold build within a few per cent of sixteen and
-# takes a third off an edit; a batch of eight lies inside one of sixteen, so it meets no name clash
-# that sixteen does not.
+# tenth more again cold and 5.4 s, but there some files lack an include that a neighbour gives them.
+# Eight costs the whole cold build about 3 % and takes a third off an edit; a batch of eight lies
+# inside one of sixteen, so it meets no name clash that sixteen does not.
 set(KORVANE_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a library's unity build")
 # Files per batch of a test program. A batch parses the shared headers and instantiates the shared
 # templates once: a test program's two batches of eight took 17 % less compiled as one of sixteen.
