@@ -28,6 +28,10 @@ if(KORVANE_ENGINES_ONLY)
     set(KORVANE_LIBRARY_TYPE STATIC)
 else()
     set(KORVANE_LIBRARY_TYPE SHARED)
+    # A program loads the shared libraries it links when it starts, so an edit inside one needs only
+    # that library linked again, not the programs and libraries above it (30 of them for a table
+    # designer source). A program is still linked again when one of its own files or a header changes.
+    set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 endif()
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 # Our own code builds without a warning; CI keeps it so (generated sources compile with -w).
@@ -54,13 +58,13 @@ if(KORVANE_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Files per batch of a library's unity build. Two batches of eight compiled as one of sixteen took 11 %
-# less in a sanitized library and 17 % less in a plain one; a batch of eight lies inside one of sixteen,
-# so a smaller size meets no name clash that sixteen does not. Smaller batches hardly speed up an edit:
-# the table designer's batch that holds TableDesign.cpp rebuilt in 24 s at sixteen, 19 s at eight and
-# 18 s at four (its headers dominate), while eight took a fifth more to compile its libraries cold, and
-# at four some files lack an include that a neighbour in a larger batch gives them.
-set(KORVANE_LIBRARY_BATCH_SIZE 16 CACHE STRING "Files per batch of a library's unity build")
+# Files per batch of a library's unity build: an edit of one file compiles its whole batch again.
+# Measured in CPU seconds of the library batches, cold, and of the batch a one-file edit recompiles
+# (mean over the library files): 16 files, 869 s and 14.8 s; 8 files, 977 s and 9.3 s; 4 files, a
+# tenth more again cold and 5.4 s, but there some files lack an include that a neighbour gives them.
+# Eight costs the whole cold build about 3 % and takes a third off an edit; a batch of eight lies
+# inside one of sixteen, so it meets no name clash that sixteen does not.
+set(KORVANE_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a library's unity build")
 # Files per batch of a test program. A batch parses the shared headers and instantiates the shared
 # templates once: a test program's two batches of eight took 17 % less compiled as one of sixteen.
 set(KORVANE_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program's unity build")
