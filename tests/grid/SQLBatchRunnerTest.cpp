@@ -91,7 +91,8 @@ TEST_F(SQLBatch, AJobMovesTheBarWithoutWaitingForTheMainThread)
     // The main thread serves nothing meanwhile.
     const bool alone = job.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (!alone)
-        RunEventsUntil([&] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000);
+        RunEventsUntil([&] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                       60000);
     ASSERT_TRUE(alone) << "the job waited for the main thread";
     EXPECT_EQ(job.get(), 2);
     EXPECT_EQ(bar.value(), 0) << "the bar is the main thread's";
