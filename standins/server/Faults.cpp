@@ -11,6 +11,7 @@ FaultSwitches g_switches;
 StatementDelay g_delay;
 std::string g_failDetail;
 uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
+uint64_t g_setting = 0; // moves with every setting of the switches
 
 bool parseCount(const std::string &text, long minimum, long *value)
 {
@@ -32,6 +33,7 @@ uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay, c
     g_delay = delay;
     g_failDetail = failDetail;
     g_statements = g_fetches = g_connects = g_struck = 0;
+    ++g_setting;
     return struck;
 }
 
@@ -64,13 +66,20 @@ bool connectFaultStrikes()
     return true;
 }
 
-uint32_t statementDelayMilliseconds(const std::string &sql)
+uint32_t statementDelayMilliseconds(const std::string &sql, uint64_t *setting)
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     if (g_delay.milliseconds == 0 || (!g_delay.text.empty() && sql.find(g_delay.text) == std::string::npos))
         return 0;
     ++g_struck;
+    *setting = g_setting;
     return g_delay.milliseconds;
+}
+
+bool delayStillHolds(uint64_t setting)
+{
+    std::lock_guard<std::mutex> lock(g_faultsMutex);
+    return g_setting == setting;
 }
 
 bool isFaultFlag(const std::string &flag)

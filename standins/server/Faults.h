@@ -5,7 +5,8 @@
 // statement fails with the given ORA error, the session that asks for a fetch after the first N is
 // dropped unanswered (as a lost connection), the Nth logon is refused by closing its connection unanswered,
 // and a statement holding the delay text (any statement when the text is empty) takes the delay before it
-// runs, as a slow one does; a break ends the wait with ORA-01013.
+// runs, as a slow one does (a new setting of the switches ends the wait); a break ends the wait with
+// ORA-01013.
 
 #include "standins/wire/OraErrors.h"
 
@@ -37,8 +38,11 @@ uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay = 
 bool statementFaultStrikes(OraError *error);
 bool fetchFaultStrikes();
 bool connectFaultStrikes();
-// How long the statement waits before it runs; 0 for no delay.
-uint32_t statementDelayMilliseconds(const std::string &sql);
+// How long the statement waits before it runs; 0 for no delay. A delayed statement waits until its
+// time passed or the switches were set again (setting gives the one it was delayed under): a test
+// holds a statement with a long delay and lets it go when it has seen what it waited for.
+uint32_t statementDelayMilliseconds(const std::string &sql, uint64_t *setting);
+bool delayStillHolds(uint64_t setting);
 
 // A command-line switch of this set ("--fail-statement N:CODE", "--drop-after-fetches N",
 // "--refuse-connect N", "--delay-statement MS[:TEXT]"); false with a message when the value is wrong. Other

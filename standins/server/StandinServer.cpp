@@ -73,6 +73,7 @@
 #include <deque>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1287,13 +1288,16 @@ private:
         m_changeKey = {};
     }
 
-    bool sleepInterruptibly(double seconds)
+    // False when a break ended the wait; released ends it early.
+    bool sleepInterruptibly(double seconds, const std::function<bool()> &released = {})
     {
         auto until =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
         while (std::chrono::steady_clock::now() < until) {
             if (m_interrupted)
                 return false;
+            if (released && released())
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return !m_interrupted;
@@ -1725,8 +1729,10 @@ private:
         m_clientSql.clear();
         refreshExternalTables();
         // A slow statement may fail as well, after its delay.
-        if (const uint32_t delay = standin::statementDelayMilliseconds(sql);
-            delay > 0 && !sleepInterruptibly(delay / 1000.0)) {
+        uint64_t setting = 0;
+        if (const uint32_t delay = standin::statementDelayMilliseconds(sql, &setting);
+            delay > 0 &&
+            !sleepInterruptibly(delay / 1000.0, [setting] { return !standin::delayStillHolds(setting); })) {
             fail(out, oraError(1013));
             return;
         }

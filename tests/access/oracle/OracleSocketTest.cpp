@@ -490,6 +490,18 @@ TEST_F(OracleFaultySocket, ADelayedStatementTakesItsTimeUntilABreakEndsIt)
     breaker.join();
     EXPECT_EQ(socket->errorNo(), 1013) << socket->getLastErrorMessage().toStdString();
     EXPECT_EQ(server->setFaults({}), 1);
+    // A new setting of the switches lets a held statement go at once, and it runs: a test holds a
+    // statement for as long as it looks at the window, whatever the machine's load (held for ten
+    // minutes here: without the release the test outlives its timeout).
+    delay.milliseconds = 600000;
+    ASSERT_EQ(server->setFaults({}, delay), 0);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(server->setFaults({}), 1);
+    });
+    EXPECT_EQ(run(*socket, "SELECT 'SLOW_ONE' FROM DUAL"), 0) << socket->getLastErrorMessage().toStdString();
+    releaser.join();
+    EXPECT_EQ(fetchAll(*socket).rows.size(), 1u);
 }
 
 // The failing statement's message takes a text of the test's choosing, as a raise_application_error

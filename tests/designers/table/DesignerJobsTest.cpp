@@ -465,7 +465,9 @@ TEST_F(DesignerJobs, MenusOpenWhileTheServerTakesThreeSecondsForAStatement)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
     for (const SlowCommand &command : kSlowCommands) {
         SCOPED_TRACE(command.name);
-        slow(command.slowText, 3000);
+        // Held until the test has seen the menu, however loaded the machine (three seconds at most
+        // for a user; here as long as the test looks).
+        slow(command.slowText, 600000);
         const std::function<bool()> ended = command.start(*this);
         EXPECT_FALSE(ended()) << "the command came back before its statement ran";
         QMenu *menu = MainMenuTitled(*main, "file");
@@ -483,10 +485,10 @@ TEST_F(DesignerJobs, MenusOpenWhileTheServerTakesThreeSecondsForAStatement)
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QString::fromUtf8(dir) + "/slow-" + QString(command.name).replace(' ', '-') + ".png");
         menu->hide();
-        EXPECT_TRUE(RunEventsUntil(ended, 60000)) << "the command to end";
         tick.stop();
         EXPECT_GE(served, 3) << "the loop turned while the statement waited";
         EXPECT_GE(slow("", 0), 1) << "the command's statement was the slow one";
+        EXPECT_TRUE(RunEventsUntil(ended, 60000)) << "the command to end";
         WaitForDesignerJobs();
     }
     EXPECT_EQ(objectsNamed("SLOW_T"), 1);
