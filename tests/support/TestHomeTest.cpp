@@ -67,8 +67,11 @@ TEST(HangReport, NamesTheRunningTestAndPrintsTheStacks)
                           "HangReport.StandsStillWhenAsked"),
               std::string::npos)
         << output;
-    // The stacks: the standing test's own frame among them, with its file.
-    const size_t frame = output.find("TestBody () at ");
+    // The stacks: the standing test's own frame among them, with its file (g++ at -g1 names the
+    // frame only "TestBody", clang in full).
+    size_t frame = output.find("StandsStillWhenAsked_Test::TestBody");
+    if (frame == std::string::npos)
+        frame = output.find("TestBody () at ");
     ASSERT_NE(frame, std::string::npos) << output;
     EXPECT_NE(output.find("TestHomeTest.cpp:", frame), std::string::npos) << output;
     EXPECT_NE(output.find("status 1"), std::string::npos) << output;
