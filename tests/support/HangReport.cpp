@@ -21,7 +21,7 @@ namespace {
 // Kept for the program's whole life (never destroyed: its thread may still wait in it at exit).
 struct Watch
 {
-    std::chrono::steady_clock::time_point deadline;
+    std::chrono::seconds deadline{0}; // from the call of WatchForHangs
     std::mutex mutex;
     std::condition_variable never;
     std::string running;
@@ -69,7 +69,7 @@ void WaitForTheDeadline()
 {
     Watch &watch = TheWatch();
     std::unique_lock lock(watch.mutex);
-    watch.never.wait_until(lock, watch.deadline, [] { return false; });
+    watch.never.wait_for(lock, watch.deadline, [] { return false; });
     std::cerr << "\nhang report: the program is still running at its deadline, in "
               << (watch.running.empty() ? std::string("no test (set-up or tear-down)") : watch.running)
               << "; the stacks of its threads follow\n"
@@ -89,7 +89,7 @@ void WatchForHangs()
         return;
     // The debugger started below attaches to its parent, which the kernel allows only when asked.
     prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-    TheWatch().deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    TheWatch().deadline = std::chrono::seconds(seconds);
     testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
     std::thread(WaitForTheDeadline).detach();
 }
