@@ -9,19 +9,39 @@ namespace standin {
 
 namespace {
 
-const std::regex kDelete(
-    R"(^\s*DELETE\s+(?:FROM\s+)?PLAN_TABLE(?:\s+WHERE\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s*;?\s*$)",
-    std::regex::icase);
+// The patterns compile on first use, not at every server start: most sessions never send a plan
+// statement.
+const std::regex &deletePattern()
+{
+    static const std::regex pattern(
+        R"(^\s*DELETE\s+(?:FROM\s+)?PLAN_TABLE(?:\s+WHERE\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s*;?\s*$)",
+        std::regex::icase);
+    return pattern;
+}
+
 // Only the head is matched: the explained statement can be long.
-const std::regex
-    kExplainHead(R"(^\s*EXPLAIN\s+PLAN\s+(?:SET\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)'\s+)?FOR\s+)",
-                 std::regex::icase);
-const std::regex kPlanQuery(
-    R"(^\s*SELECT\s+.+\s+FROM\s+PLAN_TABLE\s+START\s+WITH\s+ID\s*=\s*0(?:\s+AND\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s+CONNECT\s+BY\s+PRIOR\s+ID\s*=\s*PARENT_ID(?:\s+AND\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s*$)",
-    std::regex::icase);
+const std::regex &explainHeadPattern()
+{
+    static const std::regex pattern(
+        R"(^\s*EXPLAIN\s+PLAN\s+(?:SET\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)'\s+)?FOR\s+)", std::regex::icase);
+    return pattern;
+}
+
+const std::regex &planQueryPattern()
+{
+    static const std::regex pattern(
+        R"(^\s*SELECT\s+.+\s+FROM\s+PLAN_TABLE\s+START\s+WITH\s+ID\s*=\s*0(?:\s+AND\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s+CONNECT\s+BY\s+PRIOR\s+ID\s*=\s*PARENT_ID(?:\s+AND\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s*$)",
+        std::regex::icase);
+    return pattern;
+}
+
 // The select list the query window sends, column by column.
-const std::regex kPlanColumns(
-    R"(LPAD\(' ', LEVEL-1\) \|\| OPERATION \|\| ' \(' \|\| OPTIONS \|\| '\)' "Operation", OBJECT_NAME "Object", OPTIMIZER "Optimizer", COST "Cost", CARDINALITY "Cardinality", BYTES "Bytes", PARTITION_START "Partition Start", PARTITION_ID "Partition ID", ACCESS_PREDICATES "Access Predicates", FILTER_PREDICATES "Filter Predicates")");
+const std::regex &planColumnsPattern()
+{
+    static const std::regex pattern(
+        R"(LPAD\(' ', LEVEL-1\) \|\| OPERATION \|\| ' \(' \|\| OPTIONS \|\| '\)' "Operation", OBJECT_NAME "Object", OPTIMIZER "Optimizer", COST "Cost", CARDINALITY "Cardinality", BYTES "Bytes", PARTITION_START "Partition Start", PARTITION_ID "Partition ID", ACCESS_PREDICATES "Access Predicates", FILTER_PREDICATES "Filter Predicates")");
+    return pattern;
+}
 
 std::string undoubled(const std::string &quoted)
 {
@@ -69,16 +89,17 @@ PlanStatement parsePlanStatement(const std::string &sql)
         for (char c : sql)
             upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const bool querying = startsWithWord(sql, "SELECT") && upper.find("CONNECT BY") != std::string::npos;
-    if (deleting && std::regex_match(sql, m, kDelete)) {
+    if (deleting && std::regex_match(sql, m, deletePattern())) {
         s.kind = PlanStatement::DeletePlan;
         s.hasId = m[1].matched;
         s.statementId = undoubled(m[1].str());
-    } else if (explaining && std::regex_search(sql, m, kExplainHead)) {
+    } else if (explaining && std::regex_search(sql, m, explainHeadPattern())) {
         s.kind = PlanStatement::Explain;
         s.hasId = m[1].matched;
         s.statementId = undoubled(m[1].str());
         s.inner = sql.substr(static_cast<size_t>(m.length(0)));
-    } else if (querying && std::regex_match(sql, m, kPlanQuery) && std::regex_search(sql, kPlanColumns)) {
+    } else if (querying && std::regex_match(sql, m, planQueryPattern()) &&
+               std::regex_search(sql, planColumnsPattern())) {
         // One statement id for the root and the children, or none at all.
         if (m[1].matched != m[2].matched || (m[1].matched && m[1].str() != m[2].str()))
             return s;
