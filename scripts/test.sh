@@ -3,7 +3,8 @@
 #   1. the whole program with g++ (unit, UI and integration tests), the layers below the user
 #      interface with ASan/UBSan,
 #   2. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
-#      fuzzer for a bounded time).
+#      fuzzer for a bounded time). This build runs at the lowest priority beside the tests of step 1,
+#      on the time their waits leave idle; its tests and the fuzzers run after them.
 # Each build prints its seconds; the last line gives their sum and the whole run.
 # Every stage runs even when one before it failed (a build goes as far as it can), so one failure
 # hides nothing; the run then ends with the failed tests of each stage and a non-zero status.
@@ -76,15 +77,40 @@ stage "configure" "" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebI
 stage "build" "" cmake --build build -j"$jobs" -- -k 0
 built "build"
 
+# The clang build of step 2, run in the background at the lowest CPU and I/O priority: the tests
+# above keep the cores they use, and the build takes what their waits leave (on two cores about a
+# tenth of the test stage). Its output is printed once it has ended.
+engine_build() {
+    env CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja \
+        -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON \
+        -DKORVANE_FUZZ=ON "${generated[@]}" -DKORVANE_WERROR=ON >/dev/null || return 1
+    cmake --build build-asan -j"$jobs" -- -k 0
+}
+engine_pid=
+if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
+    engine_log=$(mktemp)
+    # A process group of its own (set -m), so that an interrupted run takes the whole build with it.
+    trap 'rm -f "$engine_log"; [ -z "$engine_pid" ] || kill -- "-$engine_pid" 2>/dev/null' EXIT
+    set -m
+    (
+        renice -n 19 -p "$BASHPID" >/dev/null
+        ionice -c 3 -p "$BASHPID"
+        start=$(seconds)
+        engine_build
+        status=$?
+        echo "test.sh: sanitizer build of the engines took $(( $(seconds) - start )) s on $jobs cores, beside the tests"
+        exit $status
+    ) >"$engine_log" 2>&1 &
+    engine_pid=$!
+    set +m
+fi
+
 stage "tests" build ctest --test-dir build --output-on-failure -j"$test_jobs" --timeout 600
 
-if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
-    start=$(seconds)
-    stage "sanitizer configure" "" env CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja \
-        -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON \
-        -DKORVANE_FUZZ=ON "${generated[@]}" -DKORVANE_WERROR=ON >/dev/null
-    stage "sanitizer build of the engines" "" cmake --build build-asan -j"$jobs" -- -k 0
-    built "sanitizer build of the engines"
+if [ -n "$engine_pid" ]; then
+    stage "sanitizer build of the engines" "" wait "$engine_pid"
+    engine_pid=
+    cat "$engine_log"
     stage "engine tests" build-asan ctest --test-dir build-asan --output-on-failure -j"$test_jobs" -LE fuzz \
         --no-tests=ignore --timeout 600
     stage "fuzzers" build-asan ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
