@@ -11,7 +11,7 @@ FaultSwitches g_switches;
 StatementDelay g_delay;
 std::string g_failDetail;
 uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
-uint64_t g_setting = 0; // moves with every setting of the switches
+uint64_t g_setting = 0; // moves when a setting of the switches changes the delay
 
 bool parseCount(const std::string &text, long minimum, long *value)
 {
@@ -29,11 +29,12 @@ uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay, c
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     const uint32_t struck = g_struck;
+    if (delay.milliseconds != g_delay.milliseconds || delay.text != g_delay.text)
+        ++g_setting;
     g_switches = switches;
     g_delay = delay;
     g_failDetail = failDetail;
     g_statements = g_fetches = g_connects = g_struck = 0;
-    ++g_setting;
     return struck;
 }
 

@@ -39,8 +39,9 @@ bool statementFaultStrikes(OraError *error);
 bool fetchFaultStrikes();
 bool connectFaultStrikes();
 // How long the statement waits before it runs; 0 for no delay. A delayed statement waits until its
-// time passed or the switches were set again (setting gives the one it was delayed under): a test
-// holds a statement with a long delay and lets it go when it has seen what it waited for.
+// time passed or the switches were set with another delay (setting gives the delay it was held
+// under): a test holds a statement with a long delay and lets it go when it has seen what it waited
+// for. Setting the same delay again, as a test does to count the faults struck, keeps it held.
 uint32_t statementDelayMilliseconds(const std::string &sql, uint64_t *setting);
 bool delayStillHolds(uint64_t setting);
 

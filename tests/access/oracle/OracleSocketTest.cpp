@@ -490,6 +490,22 @@ TEST_F(OracleFaultySocket, ADelayedStatementTakesItsTimeUntilABreakEndsIt)
     breaker.join();
     EXPECT_EQ(socket->errorNo(), 1013) << socket->getLastErrorMessage().toStdString();
     EXPECT_EQ(server->setFaults({}), 1);
+    // Setting the same delay again, as a test that counts the struck faults while it waits does, keeps
+    // the statement held: only the break ends it (let go by the count, it would succeed).
+    ASSERT_EQ(server->setFaults({}, delay), 0);
+    std::thread counter([&] {
+        bool held = false;
+        for (int turn = 0; turn < 6000 && !held; ++turn) {
+            held = server->setFaults({}, delay) > 0;
+            if (!held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(held) << "the statement was held";
+        socket->stopQuery();
+    });
+    EXPECT_NE(run(*socket, "SELECT 'SLOW_ONE' FROM DUAL"), 0);
+    counter.join();
+    EXPECT_EQ(socket->errorNo(), 1013) << socket->getLastErrorMessage().toStdString();
     // A new setting of the switches lets a held statement go at once, and it runs: a test holds a
     // statement for as long as it looks at the window, whatever the machine's load (held for ten
     // minutes here: without the release the test outlives its timeout).

@@ -469,6 +469,13 @@ TEST_F(DesignerJobs, MenusOpenWhileTheServerTakesThreeSecondsForAStatement)
         // for a user; here as long as the test looks).
         slow(command.slowText, 600000);
         const std::function<bool()> ended = command.start(*this);
+        // Setting the same delay again keeps the statement held and counts it once it is: on a loaded
+        // machine the command's earlier statements alone can take a while.
+        int held = 0;
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return (held += slow(command.slowText, 600000)) > 0 || ended(); }, 60000))
+            << "the command's statement reaching the server";
+        EXPECT_GE(held, 1) << "the command's statement was the slow one";
         EXPECT_FALSE(ended()) << "the command came back before its statement ran";
         QMenu *menu = MainMenuTitled(*main, "file");
         ASSERT_TRUE(menu);
@@ -487,7 +494,7 @@ TEST_F(DesignerJobs, MenusOpenWhileTheServerTakesThreeSecondsForAStatement)
         menu->hide();
         tick.stop();
         EXPECT_GE(served, 3) << "the loop turned while the statement waited";
-        EXPECT_GE(slow("", 0), 1) << "the command's statement was the slow one";
+        slow("", 0); // lets the statement go
         EXPECT_TRUE(RunEventsUntil(ended, 60000)) << "the command to end";
         WaitForDesignerJobs();
     }
