@@ -4,6 +4,8 @@
 # display, no file opened. Prints both in KB and the "ratio" line (aim: at most 0.5); without
 # sqlitebrowser it says so and prints no ratio.
 #   bench/startup/idle_memory.sh [BUILD]   (BUILD: a build tree with the program and the stand-in)
+# With KORVANE_IDLE_SMAPS=FILE the program's resident pages at idle, per group and file
+# (smaps_table.py), go to FILE.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -25,11 +27,14 @@ if [ "${1:-}" = --under-display ]; then
             [ "$now" = "$previous" ] && break
             previous=$now
         done
+        if [ -n "${SMAPS_OUT:-}" ]; then
+            bench/startup/smaps_table.py "$pid" >"$SMAPS_OUT"
+        fi
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         echo "$now"
     }
-    own=$(idle_kb "$2")
+    own=$(SMAPS_OUT="${KORVANE_IDLE_SMAPS:-}" idle_kb "$2")
     echo "KorvaneDesk idle after its window mapped: $own KB"
     if ! command -v sqlitebrowser >/dev/null; then
         echo "sqlitebrowser is not installed: no ratio (scripts/setup.sh installs it)"
@@ -43,6 +48,8 @@ if [ "${1:-}" = --under-display ]; then
 fi
 
 build="$(realpath "${1:-build}")"
+[ -z "${KORVANE_IDLE_SMAPS:-}" ] || KORVANE_IDLE_SMAPS="$(realpath "$KORVANE_IDLE_SMAPS")"
+export KORVANE_IDLE_SMAPS
 app="$build/KorvaneDesk.app/Contents/MacOS/KorvaneDesk"
 [ -x "$app" ] || { echo "idle_memory.sh: $app is not built" >&2; exit 1; }
 work="$(mktemp -d)"
