@@ -61,4 +61,15 @@ export KORVANE_DEMO_PORT
 eval "$(standins/start-demo.sh "$build")"
 trap 'kill "$KORVANE_DEMO_PID" 2>/dev/null || true; rm -rf "$work"' EXIT
 "$build/standins/demo/korvane-add-demo-connection" demo >/dev/null
+# The program's files leave the page cache first: a file just linked is cached whole, and each page
+# fault then maps up to 64 KiB of neighbours, so a fresh build reads 2 MB more than the installed
+# program, whose cache holds only the pages read before.
+python3 - "$app" "$build"/KorvaneDesk.app/Contents/Frameworks/*.so* <<'PY'
+import os, sys
+for path in sys.argv[1:]:
+    fd = os.open(path, os.O_RDONLY)
+    os.fsync(fd)
+    os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    os.close(fd)
+PY
 xvfb-run -a -s "-screen 0 1280x800x24" "$0" --under-display "$app"
