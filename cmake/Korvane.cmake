@@ -290,6 +290,9 @@ function(korvane_add_library name)
     # no symbol for them (the vtables' entries above all) and reads less of every symbol table.
     if(type STREQUAL "SHARED")
         target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+        # A section per function, so that the program's link can place the functions its start runs
+        # side by side (korvane_link_objects_of).
+        target_compile_options(${name} PRIVATE -ffunction-sections)
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
     korvane_include_root(${name})

@@ -52,15 +52,8 @@ build="$(realpath "${1:-build}")"
 export KORVANE_IDLE_SMAPS
 app="$build/KorvaneDesk.app/Contents/MacOS/KorvaneDesk"
 [ -x "$app" ] || { echo "idle_memory.sh: $app is not built" >&2; exit 1; }
-work="$(mktemp -d)"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    XDG_CACHE_HOME="$work/home/.cache"
-mkdir -p "$HOME"
-KORVANE_DEMO_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-export KORVANE_DEMO_PORT
-eval "$(standins/start-demo.sh "$build")"
-trap 'kill "$KORVANE_DEMO_PID" 2>/dev/null || true; rm -rf "$work"' EXIT
-"$build/standins/demo/korvane-add-demo-connection" demo >/dev/null
+. bench/startup/demo_session.sh
+start_demo_session "$build"
 # The program's files leave the page cache first: a file just linked is cached whole, and each page
 # fault then maps up to 64 KiB of neighbours, so a fresh build reads 2 MB more than the installed
 # program, whose cache holds only the pages read before.
