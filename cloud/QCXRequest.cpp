@@ -1,6 +1,7 @@
 #include "cloud/QCXRequest.h"
 
 #include "app/CloudServiceAddress.h"
+#include "platform/CurlLibrary.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
-#include <curl/curl.h>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -29,15 +29,16 @@ struct CookieStore
     std::mutex locks[CURL_LOCK_DATA_LAST];
     CookieStore()
     {
-        // libcurl's global set-up (the TLS library's with it) holds megabytes, so it waits for the
-        // first request instead of the program's start. Every handle is made after this store, whose
-        // construction runs once whichever thread comes first.
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        share = curl_share_init();
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, Lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, Unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        // Every handle is made after this store, whose construction runs once whichever thread comes
+        // first; without libcurl there is no store and no request.
+        const CurlFunctions *curl = Curl();
+        if (!curl)
+            return;
+        share = curl->share_init();
+        curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        curl->share_setopt(share, CURLSHOPT_LOCKFUNC, Lock);
+        curl->share_setopt(share, CURLSHOPT_UNLOCKFUNC, Unlock);
+        curl->share_setopt(share, CURLSHOPT_USERDATA, this);
     }
     static void Lock(CURL *, curl_lock_data data, curl_lock_access, void *store)
     {
@@ -101,11 +102,11 @@ QCXRequest::~QCXRequest() = default;
 bool QCXRequest::prepare(CURL *curl, std::vector<std::string> &headers)
 {
     if (m_method == "GET")
-        return curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+        return Curl()->easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     if (m_method != "POST") {
         const bool token =
             std::all_of(m_method.begin(), m_method.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-        return token && curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_method.c_str()) == CURLE_OK;
+        return token && Curl()->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_method.c_str()) == CURLE_OK;
     }
     const std::string contentType = TextOf(m_urlParam->content_type);
     if (!QCXIsSafeHeaderText(contentType))
@@ -114,8 +115,8 @@ bool QCXRequest::prepare(CURL *curl, std::vector<std::string> &headers)
         headers.push_back("Content-Type: " + contentType);
     const std::string body = TextOf(m_urlParam->body);
     countSent(body.size());
-    return curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())) == CURLE_OK &&
-           curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str()) == CURLE_OK;
+    return Curl()->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())) == CURLE_OK &&
+           Curl()->easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str()) == CURLE_OK;
 }
 
 QCXRequest::Limits QCXRequest::limits()
@@ -164,13 +165,20 @@ void QCXRequest::fail()
 void QCXRequest::start()
 {
     void *cookies = QCXSharedCookieStore();
-    CURL *curl = curl_easy_init();
+    if (!cookies) {
+        m_errorText = CurlLibrary::Shared().error();
+        SystemLog(QStringLiteral("Cloud service: %1").arg(QString::fromStdString(m_errorText)));
+        fail();
+        m_fetchEnd = true;
+        return;
+    }
+    CURL *curl = Curl()->easy_init();
     std::vector<std::string> headers{"Expect:"};
     bool ready =
         curl && IsAcceptableCloudServiceAddress(QString::fromStdString(m_url)) && prepare(curl, headers);
     curl_slist *list = nullptr;
     for (const std::string &header : headers)
-        list = curl_slist_append(list, header.c_str());
+        list = Curl()->slist_append(list, header.c_str());
     const Limits bounds = limits();
     const long totalMilliseconds =
         carriesFiles() ? bounds.transferTotalMilliseconds : bounds.totalMilliseconds;
@@ -178,37 +186,37 @@ void QCXRequest::start()
     m_received = 0;
     m_errorText.clear();
     if (ready) {
-        curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMilliseconds);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteData);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(curl, CURLOPT_SHARE, cookies);
-        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+        Curl()->easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+        Curl()->easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMilliseconds);
+        Curl()->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl()->easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        Curl()->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        Curl()->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+        Curl()->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl()->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+        Curl()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteData);
+        Curl()->easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        Curl()->easy_setopt(curl, CURLOPT_SHARE, cookies);
+        Curl()->easy_setopt(curl, CURLOPT_COOKIEFILE, "");
         m_curl = curl;
-        const CURLcode code = curl_easy_perform(curl);
+        const CURLcode code = Curl()->easy_perform(curl);
         m_curl = nullptr;
         ready = code == CURLE_OK;
         curl_off_t elapsed = 0;
-        curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed);
+        Curl()->easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed);
         // libcurl ends both limits with one code: the whole time is what ran out when the call lasted
         // about that long (the clock it keeps may stop a little short of it).
         if (code == CURLE_OPERATION_TIMEDOUT && elapsed / 1000 + 1000 >= totalMilliseconds)
             m_errorText = Shown(m_url) + " did not answer within " + DurationText(totalMilliseconds) +
                           "; the call was stopped";
         else if (!ready && m_errorText.empty())
-            m_errorText = Shown(m_url) + ": " + curl_easy_strerror(code);
+            m_errorText = Shown(m_url) + ": " + Curl()->easy_strerror(code);
     }
     long status = 0;
     if (ready)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(list);
-    curl_easy_cleanup(curl);
+        Curl()->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl()->slist_free_all(list);
+    Curl()->easy_cleanup(curl);
     if (ready && status > 0) {
         finished(status);
     } else {
@@ -223,7 +231,7 @@ long QCXRequest::responseStatus() const
 {
     long status = 0;
     if (m_curl)
-        curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+        Curl()->easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
     return status;
 }
 
@@ -245,7 +253,7 @@ QCXDownloadRequest::~QCXDownloadRequest()
 
 bool QCXDownloadRequest::prepare(CURL *curl, std::vector<std::string> &)
 {
-    return curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    return Curl()->easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
 }
 
 void QCXDownloadRequest::openPartial()
@@ -343,10 +351,10 @@ bool QCXMultipartFormDataPostRequest::prepare(CURL *curl, std::vector<std::strin
     if (m_refused)
         return false;
     headers.push_back("Content-Type: multipart/form-data; boundary=\"" + m_boundary + "\"");
-    return curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK &&
-           curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadBody) == CURLE_OK &&
-           curl_easy_setopt(curl, CURLOPT_READDATA, this) == CURLE_OK &&
-           curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_length)) == CURLE_OK;
+    return Curl()->easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK &&
+           Curl()->easy_setopt(curl, CURLOPT_READFUNCTION, ReadBody) == CURLE_OK &&
+           Curl()->easy_setopt(curl, CURLOPT_READDATA, this) == CURLE_OK &&
+           Curl()->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_length)) == CURLE_OK;
 }
 
 size_t QCXMultipartFormDataPostRequest::ReadBody(char *buffer, size_t size, size_t count, void *request)

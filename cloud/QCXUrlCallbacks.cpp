@@ -2,9 +2,9 @@
 
 #include "cloud/QCXCenterShared.h"
 #include "cloud/QCXRequest.h"
+#include "platform/CurlLibrary.h"
 
 #include <QString>
-#include <curl/curl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,14 +32,17 @@ void AddRequest(struct_qcx_url_param *param, std::unique_ptr<QCXRequest> request
 // The host of a URL in lower case, "" when it has none.
 std::string HostOf(const char *url)
 {
-    CURLU *parsed = curl_url();
+    const CurlFunctions *curl = Curl();
+    if (!curl)
+        return {};
+    CURLU *parsed = curl->url();
     char *host = nullptr;
     std::string text;
-    if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+    if (curl->url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+        curl->url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
         text = QString::fromUtf8(host).toLower().toStdString();
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl->free(host);
+    curl->url_cleanup(parsed);
     return text;
 }
 
@@ -109,19 +112,22 @@ void korvane_sync_remove_cookie_for_domain(const char *url)
         return;
     std::lock_guard lock(CookieEditLock());
     void *store = QCXSharedCookieStore(); // sets libcurl up before the first handle
-    CURL *curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_SHARE, store);
+    const CurlFunctions *lib = Curl();
+    if (!store || !lib)
+        return;
+    CURL *curl = lib->easy_init();
+    lib->easy_setopt(curl, CURLOPT_SHARE, store);
     curl_slist *cookies = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &cookies);
+    lib->easy_getinfo(curl, CURLINFO_COOKIELIST, &cookies);
     std::vector<std::string> kept;
     for (curl_slist *item = cookies; item; item = item->next)
         if (!CookieIsFor(item->data, host))
             kept.push_back(item->data);
-    curl_slist_free_all(cookies);
-    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    lib->slist_free_all(cookies);
+    lib->easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
     for (const std::string &line : kept)
-        curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
-    curl_easy_cleanup(curl);
+        lib->easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
+    lib->easy_cleanup(curl);
 }
 
 const qcx_callback_url &QCXUrlCallbackTable()

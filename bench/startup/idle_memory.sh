@@ -4,6 +4,8 @@
 # display, no file opened. Prints both in KB and the "ratio" line (aim: at most 0.5); without
 # sqlitebrowser it says so and prints no ratio.
 #   bench/startup/idle_memory.sh [BUILD]   (BUILD: a build tree with the program and the stand-in)
+# With KORVANE_IDLE_SMAPS=FILE the program's resident pages at idle, per group and file
+# (smaps_table.py), go to FILE.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -25,11 +27,14 @@ if [ "${1:-}" = --under-display ]; then
             [ "$now" = "$previous" ] && break
             previous=$now
         done
+        if [ -n "${SMAPS_OUT:-}" ]; then
+            bench/startup/smaps_table.py "$pid" >"$SMAPS_OUT"
+        fi
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         echo "$now"
     }
-    own=$(idle_kb "$2")
+    own=$(SMAPS_OUT="${KORVANE_IDLE_SMAPS:-}" idle_kb "$2")
     echo "KorvaneDesk idle after its window mapped: $own KB"
     if ! command -v sqlitebrowser >/dev/null; then
         echo "sqlitebrowser is not installed: no ratio (scripts/setup.sh installs it)"
@@ -43,15 +48,21 @@ if [ "${1:-}" = --under-display ]; then
 fi
 
 build="$(realpath "${1:-build}")"
+[ -z "${KORVANE_IDLE_SMAPS:-}" ] || KORVANE_IDLE_SMAPS="$(realpath "$KORVANE_IDLE_SMAPS")"
+export KORVANE_IDLE_SMAPS
 app="$build/KorvaneDesk.app/Contents/MacOS/KorvaneDesk"
 [ -x "$app" ] || { echo "idle_memory.sh: $app is not built" >&2; exit 1; }
-work="$(mktemp -d)"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    XDG_CACHE_HOME="$work/home/.cache"
-mkdir -p "$HOME"
-KORVANE_DEMO_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-export KORVANE_DEMO_PORT
-eval "$(standins/start-demo.sh "$build")"
-trap 'kill "$KORVANE_DEMO_PID" 2>/dev/null || true; rm -rf "$work"' EXIT
-"$build/standins/demo/korvane-add-demo-connection" demo >/dev/null
+. bench/startup/demo_session.sh
+start_demo_session "$build"
+# The program's files leave the page cache first: a file just linked is cached whole, and each page
+# fault then maps up to 64 KiB of neighbours, so a fresh build reads 2 MB more than the installed
+# program, whose cache holds only the pages read before.
+python3 - "$app" "$build"/KorvaneDesk.app/Contents/Frameworks/*.so* <<'PY'
+import os, sys
+for path in sys.argv[1:]:
+    fd = os.open(path, os.O_RDONLY)
+    os.fsync(fd)
+    os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    os.close(fd)
+PY
 xvfb-run -a -s "-screen 0 1280x800x24" "$0" --under-display "$app"

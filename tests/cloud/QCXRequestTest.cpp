@@ -9,6 +9,7 @@
 #include "app/CloudServiceAddress.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXUrlCallbacks.h"
+#include "platform/CurlLibrary.h"
 #include "platform/NotificationCenter.h"
 #include "support/CloudAccount.h"
 #include "support/TestHome.h"
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -319,16 +319,18 @@ TEST_F(Requests, AServiceWithACertificateNoAuthorityTrustsIsRefused)
     ASSERT_TRUE(tls.start());
 
     // The service does answer over TLS to a client that trusts its certificate.
-    CURL *curl = curl_easy_init();
+    ASSERT_NE(Curl(), nullptr) << CurlLibrary::Shared().error();
+    const CurlFunctions &lib = *Curl();
+    CURL *curl = lib.easy_init();
     const std::string version = tls.address() + "/v1/version";
-    curl_easy_setopt(curl, CURLOPT_URL, version.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAINFO, cert.c_str());
-    curl_easy_setopt(
+    lib.easy_setopt(curl, CURLOPT_URL, version.c_str());
+    lib.easy_setopt(curl, CURLOPT_CAINFO, cert.c_str());
+    lib.easy_setopt(
         curl, CURLOPT_WRITEFUNCTION, +[](char *, size_t s, size_t n, void *) { return s * n; });
-    ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+    ASSERT_EQ(lib.easy_perform(curl), CURLE_OK);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_cleanup(curl);
     EXPECT_EQ(status, 200);
 
     RequestRecord record(version, "POST", "application/json", "{}");
@@ -401,21 +403,23 @@ TEST_F(Requests, TheServiceRefusesOversizedBodiesAndLogsNoBodyOrTicket)
 
 TEST_F(Requests, RemovingTheCookiesOfADomainKeepsTheOthers)
 {
-    CURL *curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_SHARE, QCXSharedCookieStore());
+    ASSERT_NE(Curl(), nullptr) << CurlLibrary::Shared().error();
+    const CurlFunctions &lib = *Curl();
+    CURL *curl = lib.easy_init();
+    lib.easy_setopt(curl, CURLOPT_SHARE, QCXSharedCookieStore());
     for (const char *line :
          {"127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tone", ".example.org\tTRUE\t/\tFALSE\t0\tsession\ttwo",
           "other.test\tFALSE\t/\tFALSE\t0\tsession\tthree"})
-        curl_easy_setopt(curl, CURLOPT_COOKIELIST, line);
-    const auto names = [curl] {
+        lib.easy_setopt(curl, CURLOPT_COOKIELIST, line);
+    const auto names = [curl, &lib] {
         curl_slist *list = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &list);
+        lib.easy_getinfo(curl, CURLINFO_COOKIELIST, &list);
         std::vector<std::string> values;
         for (curl_slist *item = list; item; item = item->next) {
             const std::string text = item->data;
             values.push_back(text.substr(text.rfind('\t') + 1));
         }
-        curl_slist_free_all(list);
+        lib.slist_free_all(list);
         std::sort(values.begin(), values.end());
         return values;
     };
@@ -427,8 +431,8 @@ TEST_F(Requests, RemovingTheCookiesOfADomainKeepsTheOthers)
     table.remove_cookie_for_domain(nullptr);
     table.remove_cookie_for_domain("not a url");
     EXPECT_EQ(names(), (std::vector<std::string>{"three"}));
-    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
-    curl_easy_cleanup(curl);
+    lib.easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    lib.easy_cleanup(curl);
 }
 
 } // namespace

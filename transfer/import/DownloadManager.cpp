@@ -1,11 +1,12 @@
 #include "transfer/import/DownloadManager.h"
 
+#include "platform/CurlLibrary.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <curl/curl.h>
 
 namespace {
 
@@ -15,16 +16,6 @@ struct Scheme
     qsizetype minimumLength; // the text must be longer than this
 };
 constexpr Scheme kSchemes[] = {{"http://", 7}, {"https://", 8}, {"ftp://", 6}};
-
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void EnsureCurl()
-{
-    static CurlGlobal once;
-}
 
 } // namespace
 
@@ -77,8 +68,8 @@ DownloadObject::DownloadObject(const QUrl &url, qsizetype pathIndex, DownloadMan
 DownloadObject::~DownloadObject()
 {
     if (m_download) {
-        curl_multi_remove_handle(m_delegate->multiHandle(), m_download);
-        curl_easy_cleanup(m_download);
+        Curl()->multi_remove_handle(m_delegate->multiHandle(), m_download);
+        Curl()->easy_cleanup(m_download);
     }
     if (m_part) {
         m_part->close();
@@ -112,8 +103,8 @@ size_t DownloadObject::headerData(char *data, size_t size, size_t count, void *s
 
 bool DownloadObject::download()
 {
-    EnsureCurl();
-    CURL *easy = curl_easy_init();
+    const CurlFunctions &curl = *Curl(); // the manager has a multi handle, so the library is open
+    CURL *easy = curl.easy_init();
     if (!easy) {
         m_delegate->downloadObjectDidFail(this, QStringLiteral("Download cannot be initiated!"));
         return false;
@@ -121,23 +112,23 @@ bool DownloadObject::download()
     m_download = easy;
     const QByteArray address = m_url.toEncoded();
     const long timeout = m_delegate->timeoutSeconds();
-    curl_easy_setopt(easy, CURLOPT_URL, address.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl.easy_setopt(easy, CURLOPT_URL, address.constData());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
     // A transfer that makes no progress for the time-out fails, as a request time-out does.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadObject::writeData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &DownloadObject::headerData);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    if (curl_multi_add_handle(m_delegate->multiHandle(), easy) != CURLM_OK) {
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadObject::writeData);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &DownloadObject::headerData);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, this);
+    if (curl.multi_add_handle(m_delegate->multiHandle(), easy) != CURLM_OK) {
         m_delegate->downloadObjectDidFail(this, QStringLiteral("Download cannot be initiated!"));
         return false;
     }
@@ -152,9 +143,9 @@ void DownloadObject::cancel()
 void DownloadObject::finished(int code)
 {
     if (code != CURLE_OK) {
-        const QString description = m_errorBuffer[0]
-                                        ? QString::fromUtf8(m_errorBuffer.data())
-                                        : QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+        const QString description =
+            m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer.data())
+                             : QString::fromUtf8(Curl()->easy_strerror(static_cast<CURLcode>(code)));
         m_delegate->downloadObjectDidFail(
             this, QStringLiteral("Download failed! Error - %1 %2").arg(description, m_url.toString()));
         return;
@@ -189,8 +180,8 @@ void DownloadObject::finished(int code)
 
 DownloadManager::DownloadManager(QList<ImportSourceEntry> *paths) : m_paths(paths)
 {
-    EnsureCurl();
-    m_multi = curl_multi_init();
+    if (const CurlFunctions *curl = Curl())
+        m_multi = curl->multi_init();
 }
 
 DownloadManager::~DownloadManager()
@@ -198,7 +189,7 @@ DownloadManager::~DownloadManager()
     m_downloadObjects.clear();
     m_ended.clear();
     if (m_multi)
-        curl_multi_cleanup(m_multi);
+        Curl()->multi_cleanup(m_multi);
 }
 
 QString DownloadManager::downloadToDirectory()
@@ -233,7 +224,9 @@ bool DownloadManager::download()
         return true;
     if (!m_multi) {
         m_fail = true;
-        m_failMsg = QStringLiteral("Download cannot be initiated!");
+        m_failMsg = Curl() ? QStringLiteral("Download cannot be initiated!")
+                           : QStringLiteral("Download cannot be initiated! Error - %1")
+                                 .arg(QString::fromStdString(CurlLibrary::Shared().error()));
         return false;
     }
     m_fail = false;
@@ -253,20 +246,20 @@ bool DownloadManager::download()
             break;
         }
         int active = 0;
-        curl_multi_perform(m_multi, &active);
+        Curl()->multi_perform(m_multi, &active);
         int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(m_multi, &queued)) {
+        while (CURLMsg *message = Curl()->multi_info_read(m_multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             DownloadObject *object = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char **>(&object));
+            Curl()->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char **>(&object));
             if (object)
                 object->finished(message->data.result);
         }
         m_ended.clear();
         if (m_downloadObjects.empty() || m_fail)
             continue;
-        curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
+        Curl()->multi_poll(m_multi, nullptr, 0, 50, nullptr);
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
