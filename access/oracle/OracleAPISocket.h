@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/DBSocketBase.h"
+#include "access/oracle/BindArena.h"
 #include "access/oracle/OracleClientAPI.h"
 
 #include <QString>
@@ -94,6 +95,7 @@ private:
     bool bindValues(OCIStmt *stmt, BindSQL *bindSQL, struct OracleBindMemory &memory);
     void readSessionId();
     void notConnected();
+    void forgetKeptStatement();
 
     bool m_libraryLoaded = false;
     OCIEnv *environmentHandler_ = nullptr;
@@ -108,4 +110,9 @@ private:
     int64_t m_sessionId = 0;
     // A failure found before any library call (the connect descriptor check).
     QString m_localError;
+    // The last change run with bind values and its prepared statement, run again for the same text
+    // with new values while the session lasts.
+    QByteArray m_keptText;
+    OCIStmt *m_keptStatement = nullptr;
+    BindArena m_bindArena;
 };
