@@ -376,6 +376,7 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
         notConnected();
         return m_status;
     }
+    forgetKeptStatement();
     OCIStmt *stmt = nullptr;
     m_status =
         KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
@@ -596,6 +597,7 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
     if (m_keptStatement && m_keptText == text) {
         stmt = m_keptStatement;
     } else {
+        forgetKeptStatement();
         m_status = KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0,
                                      nullptr);
         if (m_status == OCI_SUCCESS)
@@ -609,7 +611,6 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
             KrvOCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, errorHandler_) ==
                 OCI_SUCCESS &&
             (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE)) {
-            forgetKeptStatement();
             m_keptStatement = stmt;
             m_keptText = QByteArray(text.constData(), text.size());
         }

@@ -110,8 +110,9 @@ private:
     int64_t m_sessionId = 0;
     // A failure found before any library call (the connect descriptor check).
     QString m_localError;
-    // The last change run with bind values and its prepared statement, run again for the same text
-    // with new values while the session lasts.
+    // The change just run with bind values and its prepared statement, run again while the same text
+    // comes again and again with new values. Any other statement lets it go: a parsed cursor would
+    // keep naming what it named before a schema switch.
     QByteArray m_keptText;
     OCIStmt *m_keptStatement = nullptr;
     BindArena m_bindArena;
