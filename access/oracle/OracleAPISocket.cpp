@@ -628,7 +628,9 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
         _updateLatestResultInfo();
         return m_status;
     }
-    return execute(stmt, &memory);
+    const int32_t status = execute(stmt, &memory);
+    m_bindArena.reset(); // a long value's block goes now, not with the next statement
+    return status;
 }
 
 bool OracleAPISocket::ping()
