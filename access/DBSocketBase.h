@@ -4,6 +4,7 @@
 #include "access/DBSocketAddress.h"
 #include "platform/StringEncoding.h"
 
+#include <atomic>
 #include <mutex>
 
 class SQLEscapeMethods;
@@ -26,8 +27,17 @@ public:
     bool shouldHandleNoticeMessages() const override { return m_noticeReceiver != nullptr; }
     bool setNoticeReceiver(DBNoticeReceiver *receiver) override;
 
-    // The DBSocket side of this object, or null when the class does not implement it.
-    DBSocket *asDBSocket() { return dynamic_cast<DBSocket *>(this); }
+    // The DBSocket side of this object, or null when the class does not implement it. Found once: the
+    // cross cast ran several times for every statement. Null is not kept, as a base constructor sees it.
+    DBSocket *asDBSocket()
+    {
+        DBSocket *socket = m_asDBSocket.load(std::memory_order_relaxed);
+        if (!socket) {
+            socket = dynamic_cast<DBSocket *>(this);
+            m_asDBSocket.store(socket, std::memory_order_relaxed);
+        }
+        return socket;
+    }
 
     void setDestinationAddress(const ImmutableDBSocketAddress *address);
     DBSocketAddress *destinationAddress() const { return m_destAddress.get(); }
@@ -81,6 +91,9 @@ protected:
     bool m_fIsStreamResult = false;
     bool m_fUsesCursor = false;
     std::mutex m_lock;
+
+private:
+    std::atomic<DBSocket *> m_asDBSocket{nullptr};
 };
 
 // Identity tag for diagnostics: 9 characters derived from the object's address.

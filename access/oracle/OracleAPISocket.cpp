@@ -39,9 +39,8 @@ struct OracleBindMemory
 {
     OCIEnv *environment = nullptr;
     OCISvcCtx *serviceContext = nullptr;
+    BindArena *arena = nullptr; // the values' bytes, indicators and descriptor pointers
     std::vector<std::pair<void *, ub4>> descriptors;
-    std::vector<std::unique_ptr<char[]>> buffers;
-    std::vector<std::unique_ptr<sb2>> indicators;
     std::vector<OCILobLocator *> temporaryLobs;
     ~OracleBindMemory()
     {
@@ -261,6 +260,7 @@ void OracleAPISocket::close()
     if (!m_libraryLoaded)
         return;
     _clearLastResult();
+    forgetKeptStatement();
     if (serviceContextHandler_ && sessionHandler && m_fConnected)
         KrvOCISessionEnd(serviceContextHandler_, errorHandler_, sessionHandler, OCI_DEFAULT);
     if (serverHandler)
@@ -329,6 +329,14 @@ std::shared_ptr<DBResult> OracleAPISocket::grabPendingDbResult()
     return m_hasPendingResult ? getLastDbResult() : nullptr;
 }
 
+void OracleAPISocket::forgetKeptStatement()
+{
+    if (m_keptStatement)
+        KrvOCIHandleFree(m_keptStatement, OCI_HTYPE_STMT);
+    m_keptStatement = nullptr;
+    m_keptText.clear();
+}
+
 int32_t OracleAPISocket::execute(OCIStmt *stmt, OracleBindMemory *)
 {
     ub2 type = 0;
@@ -343,8 +351,13 @@ int32_t OracleAPISocket::execute(OCIStmt *stmt, OracleBindMemory *)
     // Success with information keeps its result: the warning is reported, the rows are not lost.
     if (succeeded(m_status)) {
         const sword executed = m_status;
-        setLastDbResult(std::make_shared<OracleDBResult>(stmt, m_ourEncoding, this, type == OCI_STMT_SELECT));
+        setLastDbResult(std::make_shared<OracleDBResult>(stmt, m_ourEncoding, this, type == OCI_STMT_SELECT,
+                                                         stmt != m_keptStatement));
         m_status = executed; // the statement's own code, not that of the result's attribute read
+    } else if (stmt == m_keptStatement) {
+        // Prepared again next time: after a failure nothing of its state is trusted.
+        forgetKeptStatement();
+        setLastDbResult(nullptr);
     } else {
         KrvOCIHandleFree(stmt, OCI_HTYPE_STMT);
         setLastDbResult(nullptr);
@@ -363,6 +376,7 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
         notConnected();
         return m_status;
     }
+    forgetKeptStatement();
     OCIStmt *stmt = nullptr;
     m_status =
         KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
@@ -380,8 +394,6 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
 
 bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemory &memory)
 {
-    // Most values keep one buffer: the list grows once, not step by step for every record.
-    memory.buffers.reserve(memory.buffers.size() + static_cast<size_t>(bindSQL->values.size()));
     for (qsizetype i = 0; i < bindSQL->values.size(); ++i) {
         const QVariant &value = bindSQL->values[i];
         const ub2 type = static_cast<ub2>(i < bindSQL->types.size() ? bindSQL->types[i] : SQLT_STR);
@@ -395,12 +407,16 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             KrvOCIAttrSet(bind, OCI_HTYPE_BIND, &cs, 0, OCI_ATTR_CHARSET_ID, errorHandler_);
             return KrvOCIAttrSet(bind, OCI_HTYPE_BIND, &f, 0, OCI_ATTR_CHARSET_FORM, errorHandler_);
         };
-        auto keep = [&](QByteArray bytes, size_t extraZeros) {
-            auto buf = std::make_unique<char[]>(static_cast<size_t>(bytes.size()) + extraZeros + 1);
-            memcpy(buf.get(), bytes.constData(), static_cast<size_t>(bytes.size()));
-            memset(buf.get() + bytes.size(), 0, extraZeros + 1);
-            memory.buffers.push_back(std::move(buf));
-            return memory.buffers.back().get();
+        auto keep = [&](const QByteArray &bytes, size_t extraZeros) {
+            char *buf = memory.arena->take(static_cast<size_t>(bytes.size()) + extraZeros + 1);
+            memcpy(buf, bytes.constData(), static_cast<size_t>(bytes.size()));
+            memset(buf + bytes.size(), 0, extraZeros + 1);
+            return buf;
+        };
+        auto keepPointer = [&](void *pointer) {
+            char *holder = memory.arena->take(sizeof pointer, alignof(void *));
+            memcpy(holder, &pointer, sizeof pointer);
+            return holder;
         };
         auto textOf = [&](const QVariant &v) -> QByteArray {
             if (v.metaType().id() == QMetaType::QByteArray)
@@ -414,10 +430,10 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                                        static_cast<sb4>(out->length()), type, nullptr, nullptr, nullptr, 0,
                                        nullptr, OCI_DEFAULT);
         } else if (IsNullValue(value) || !value.isValid()) {
-            memory.indicators.push_back(std::make_unique<sb2>(OCI_IND_NULL));
-            m_status =
-                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, nullptr, 0, type,
-                                memory.indicators.back().get(), nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            auto *indicator = reinterpret_cast<sb2 *>(memory.arena->take(sizeof(sb2), alignof(sb2)));
+            *indicator = OCI_IND_NULL;
+            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, nullptr, 0, type, indicator,
+                                       nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
             if (m_status == OCI_SUCCESS && type == SQLT_CLOB)
                 m_status = setForm();
         } else if (type == SQLT_TIMESTAMP || type == SQLT_TIMESTAMP_TZ || type == SQLT_TIMESTAMP_LTZ) {
@@ -435,10 +451,13 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none, and
                 // its offset is not looked up (each look-up asks the system's zone again).
                 const bool zoned = type != SQLT_TIMESTAMP;
-                const int offset = zoned ? t.offsetFromUtc() / 60 : 0;
                 char zone[16];
-                int zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                int zoneLength = 0;
+                if (zoned) {
+                    const int offset = t.offsetFromUtc() / 60;
+                    zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
                                           std::abs(offset) / 60, std::abs(offset) % 60);
+                }
                 m_status = KrvOCIDateTimeConstruct(
                     environmentHandler_, errorHandler_, dt, static_cast<sb2>(t.date().year()),
                     static_cast<ub1>(t.date().month()), static_cast<ub1>(t.date().day()),
@@ -456,12 +475,8 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             }
             if (m_status != OCI_SUCCESS)
                 return false;
-            auto holder = std::make_unique<char[]>(sizeof(void *));
-            memcpy(holder.get(), &dt, sizeof dt);
-            memory.buffers.push_back(std::move(holder));
-            m_status =
-                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, memory.buffers.back().get(),
-                                sizeof(void *), type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, keepPointer(dt), sizeof(void *),
+                                       type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else if (type == SQLT_DAT || type == SQLT_ODT || type == SQLT_DATE) {
             OCIDate date{};
             if (value.metaType().id() == QMetaType::QDateTime) {
@@ -510,12 +525,8 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             }
             if (m_status != OCI_SUCCESS)
                 return false;
-            auto holder = std::make_unique<char[]>(sizeof(void *));
-            memcpy(holder.get(), &lob, sizeof lob);
-            memory.buffers.push_back(std::move(holder));
-            m_status =
-                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, memory.buffers.back().get(),
-                                sizeof(void *), type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, keepPointer(lob), sizeof(void *),
+                                       type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
             if (m_status == OCI_SUCCESS && type == SQLT_CLOB)
                 m_status = setForm();
             if (m_status == OCI_SUCCESS && !file) {
@@ -582,21 +593,44 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
                                                                    static_cast<qsizetype>(bindSQL->cquerylen))
                                          : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
     OCIStmt *stmt = nullptr;
-    m_status =
-        KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
-    if (m_status == OCI_SUCCESS)
-        m_status = KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
-                                     static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
+    m_status = OCI_SUCCESS;
+    if (m_keptStatement && m_keptText == text) {
+        stmt = m_keptStatement;
+    } else {
+        forgetKeptStatement();
+        m_status = KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0,
+                                     nullptr);
+        if (m_status == OCI_SUCCESS)
+            m_status =
+                KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
+                                  static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
+        // A change (an import's INSERT a record) is kept for the same text's next run; a query is not:
+        // its result may still be read when the next statement comes.
+        ub2 type = 0;
+        if (m_status == OCI_SUCCESS &&
+            KrvOCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, errorHandler_) ==
+                OCI_SUCCESS &&
+            (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE)) {
+            m_keptStatement = stmt;
+            m_keptText = QByteArray(text.constData(), text.size());
+        }
+    }
+    m_bindArena.reset();
     OracleBindMemory memory;
+    memory.arena = &m_bindArena;
     memory.environment = environmentHandler_;
     memory.serviceContext = serviceContextHandler_;
     if (m_status != OCI_SUCCESS || !bindValues(stmt, bindSQL, memory)) {
-        if (stmt)
+        if (stmt == m_keptStatement)
+            forgetKeptStatement();
+        else if (stmt)
             KrvOCIHandleFree(stmt, OCI_HTYPE_STMT);
         _updateLatestResultInfo();
         return m_status;
     }
-    return execute(stmt, &memory);
+    const int32_t status = execute(stmt, &memory);
+    m_bindArena.reset(); // a long value's block goes now, not with the next statement
+    return status;
 }
 
 bool OracleAPISocket::ping()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/DBSocketBase.h"
+#include "access/oracle/BindArena.h"
 #include "access/oracle/OracleClientAPI.h"
 
 #include <QString>
@@ -94,6 +95,7 @@ private:
     bool bindValues(OCIStmt *stmt, BindSQL *bindSQL, struct OracleBindMemory &memory);
     void readSessionId();
     void notConnected();
+    void forgetKeptStatement();
 
     bool m_libraryLoaded = false;
     OCIEnv *environmentHandler_ = nullptr;
@@ -108,4 +110,10 @@ private:
     int64_t m_sessionId = 0;
     // A failure found before any library call (the connect descriptor check).
     QString m_localError;
+    // The change just run with bind values and its prepared statement, run again while the same text
+    // comes again and again with new values. Any other statement lets it go: a parsed cursor would
+    // keep naming what it named before a schema switch.
+    QByteArray m_keptText;
+    OCIStmt *m_keptStatement = nullptr;
+    BindArena m_bindArena;
 };

@@ -118,8 +118,10 @@ void oracle_fetch_field_free(oracle_fetch_field *fields, uint32_t count)
     delete[] fields;
 }
 
-OracleDBResult::OracleDBResult(OCIStmt *statement, uint64_t encoding, OracleAPISocket *socket, bool select)
-    : m_APIStatement(statement), m_ourEncoding(encoding), selectStatement(select), m_oracleSocket(socket)
+OracleDBResult::OracleDBResult(OCIStmt *statement, uint64_t encoding, OracleAPISocket *socket, bool select,
+                               bool ownsStatement)
+    : m_APIStatement(statement), m_ownsStatement(ownsStatement), m_ourEncoding(encoding),
+      selectStatement(select), m_oracleSocket(socket)
 {
     ub4 count = 0;
     socket->setStatus(KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT,
@@ -139,7 +141,7 @@ void OracleDBResult::invalidateThisResult()
             if (nested && KrvOCIHandleFree)
                 KrvOCIHandleFree(nested, OCI_HTYPE_STMT);
     m_cursorHandles.clear();
-    if (m_APIStatement && KrvOCIHandleFree)
+    if (m_APIStatement && m_ownsStatement && KrvOCIHandleFree)
         KrvOCIHandleFree(m_APIStatement, OCI_HTYPE_STMT);
     m_APIStatement = nullptr;
     m_numFields = 0;

@@ -49,7 +49,9 @@ void oracle_fetch_field_free(oracle_fetch_field *fields, uint32_t count);
 class OracleDBResult : public DBResult
 {
 public:
-    OracleDBResult(OCIStmt *statement, uint64_t encoding, OracleAPISocket *socket, bool selectStatement);
+    // A statement the socket keeps for its next run (ownsStatement false) is not freed with the result.
+    OracleDBResult(OCIStmt *statement, uint64_t encoding, OracleAPISocket *socket, bool selectStatement,
+                   bool ownsStatement = true);
     ~OracleDBResult() override;
     OracleDBResult(const OracleDBResult &) = delete;
     OracleDBResult &operator=(const OracleDBResult &) = delete;
@@ -106,6 +108,7 @@ private:
     QByteArray escaped(const char *bytes, size_t n) const;
 
     OCIStmt *m_APIStatement;
+    bool m_ownsStatement = true;
     uint64_t m_ourEncoding;
     uint32_t m_numFields = 0;
     bool selectStatement;

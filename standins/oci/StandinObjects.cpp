@@ -287,12 +287,13 @@ bool isTypeParameter(const Handle *h)
 bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp,
                    sword &rc)
 {
-    if (auto *d = dynamic_cast<Describe *>(h); d && handleType == OCI_HTYPE_DESCRIBE) {
+    // The handle type first: the casts cost more than the attribute reads of every statement.
+    if (auto *d = handleType == OCI_HTYPE_DESCRIBE ? dynamic_cast<Describe *>(h) : nullptr) {
         rc = attrtype == OCI_ATTR_PARAM ? put<void *>(attributep, sizep, &d->param) : illegal(errhp);
         return true;
     }
-    auto *p = dynamic_cast<TypeParam *>(h);
-    if (!p || handleType != OCI_DTYPE_PARAM)
+    auto *p = handleType == OCI_DTYPE_PARAM ? dynamic_cast<TypeParam *>(h) : nullptr;
+    if (!p)
         return false;
     const TypeInfo *type = p->kind == TypeParam::Member ? p->member->type.get() : p->info.get();
     switch (attrtype) {

@@ -20,6 +20,7 @@
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
 #include "standins/server/KeptAnswers.h"
+#include "standins/server/KeptByText.h"
 #include "standins/server/KeptViewTexts.h"
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
@@ -187,8 +188,8 @@ std::set<std::string> existingSchemas()
 thread_local OraError t_refused;
 // Counts the changes of recorded table settings, so sessions know when to read them again.
 std::atomic<uint64_t> g_tableSettingsGeneration{1};
-// Moves on with every statement recognised afresh in any session: a kept recognition is good only
-// while nothing but repeats of kept texts has run.
+// Moves on after every statement of any session that can change how others are recognised (DDL,
+// grants, every form answered on its own): a kept recognition is good only while none has run since.
 std::atomic<uint64_t> g_recognitionGeneration{1};
 
 // Maps SQLite's failure texts onto the ORA errors a client expects.
@@ -792,8 +793,8 @@ private:
 
     void closeDb()
     {
-        m_kept.reset();
-        forgetChangeStatement();
+        m_kept.clear();
+        m_changes.clear();
         m_viewTexts.forget();
         finishCursor();
         forgetEmbeddedStatements();
@@ -819,7 +820,7 @@ private:
 
     bool openSchema(const std::string &schema, OraError &err)
     {
-        m_kept.reset();
+        m_kept.clear();
         sqlite3 *db = nullptr;
         int rc = sqlite3_open_v2(
             schemaPath(schema).c_str(), &db,
@@ -1240,9 +1241,9 @@ private:
     int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
                       Value *returned = nullptr)
     {
-        // The last change's prepared statement is kept for the same text with new binds while what
-        // its authorization read is unchanged; SQLite prepares it again itself when a schema it reads
-        // has changed.
+        // A change's prepared statement is kept for the same text with new binds while what its
+        // authorization read is unchanged; SQLite prepares it again itself when a schema it reads has
+        // changed.
         const ChangeKey key{sql,
                             m_schema,
                             g_recognitionGeneration.load(),
@@ -1252,8 +1253,9 @@ private:
                             sql == m_clientSql};
         sqlite3_stmt *st = nullptr;
         int rc = SQLITE_OK;
-        if (m_changeStatement && m_changeKey == key) {
-            std::swap(st, m_changeStatement);
+        if (KeptChange *kept = m_changes.find(sql); kept && kept->statement && kept->key == key) {
+            // Taken while it runs: a trigger running the same text prepares one of its own.
+            st = kept->statement.release();
             sqlite3_clear_bindings(st);
         } else {
             rc = prepareChecked(sql, &st);
@@ -1274,18 +1276,8 @@ private:
         }
         const int64_t changed = sqlite3_changes(m_db);
         sqlite3_reset(st);
-        forgetChangeStatement();
-        m_changeStatement = st;
-        m_changeKey = key;
+        m_changes.keep(sql, KeptChange{key, PreparedChange(st)});
         return changed;
-    }
-
-    void forgetChangeStatement()
-    {
-        if (m_changeStatement)
-            sqlite3_finalize(m_changeStatement);
-        m_changeStatement = nullptr;
-        m_changeKey = {};
     }
 
     // False when a break ended the wait; released ends it early.
@@ -1431,12 +1423,20 @@ private:
 
     bool reuseRecognition(const std::string &sql, standin::Rewritten &r)
     {
-        if (!m_kept || m_kept->sql != sql || m_kept->schema != m_schema || m_kept->db != m_db ||
-            m_kept->generation != g_recognitionGeneration.load() ||
-            m_kept->dictionaryChanges != dictionaryChanges())
+        const KeptRecognition *kept = m_kept.find(sql);
+        if (!kept || kept->schema != m_schema || kept->db != m_db ||
+            kept->generation != g_recognitionGeneration.load() ||
+            kept->dictionaryChanges != dictionaryChanges())
             return false;
-        r = m_kept->rewritten;
+        r = kept->rewritten;
         return true;
+    }
+
+    // Rows in, out or read, nothing else: such a statement cannot change how another is recognised.
+    static bool changesOnlyRows(const standin::Rewritten &r, bool readsDictionary)
+    {
+        return r.kind == standin::Rewritten::Sql && !r.ddl && !r.createsTable && !r.createsIndex &&
+               !r.dropsTable && !r.createsView && (r.query || !readsDictionary);
     }
 
     // Only a plain change is kept: DDL, queries and every answered form are recognised each time.
@@ -1445,7 +1445,7 @@ private:
         if (r.kind != standin::Rewritten::Sql || r.ddl || r.query || r.createsTable || r.createsIndex ||
             r.dropsTable || r.createsView || m_temporaryTablePass || m_dmlDepth > 0)
             return;
-        m_kept = KeptRecognition{sql, m_schema, m_db, generation, dictionaryChanges(), r};
+        m_kept.keep(sql, KeptRecognition{m_schema, m_db, generation, dictionaryChanges(), r});
     }
 
     // Runs the statement forms answered on their own; otherwise rewrites it for SQLite into `r`.
@@ -1743,12 +1743,25 @@ private:
         // A cursor's text run again with new binds keeps its recognition, as a server's cursor cache
         // keeps the parse, while nothing it was recognised against has changed.
         standin::Rewritten r;
+        // Moved once the statement has done its work, so that no session keeps a recognition made
+        // before the change as one made after it.
+        struct MoveGeneration
+        {
+            bool armed = false;
+            ~MoveGeneration()
+            {
+                if (armed)
+                    ++g_recognitionGeneration;
+            }
+        } moveGeneration;
         if (!reuseRecognition(sql, r)) {
-            const uint64_t generation = ++g_recognitionGeneration;
+            const uint64_t generation = g_recognitionGeneration.load();
             bool readsDictionary = false;
-            m_kept.reset();
+            m_kept.forget(sql);
+            moveGeneration.armed = true;
             if (answerRecognisedStatement(sql, autoCommit, binds, bindRooms, out, r, &readsDictionary))
                 return;
+            moveGeneration.armed = !changesOnlyRows(r, readsDictionary);
             if (!readsDictionary)
                 keepRecognition(sql, r, generation);
         }
@@ -3913,16 +3926,16 @@ private:
     bool m_firingEvent = false; // a system event's triggers run: their own statements raise none
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
-    // The last DML text recognised, kept for its next run with new binds.
+    // The DML texts recognised, kept for their next runs with new binds.
     struct KeptRecognition
     {
-        std::string sql, schema;
+        std::string schema;
         sqlite3 *db = nullptr;
         uint64_t generation = 0;
         int64_t dictionaryChanges = 0;
         standin::Rewritten rewritten;
     };
-    std::optional<KeptRecognition> m_kept;
+    standin::KeptByText<KeptRecognition> m_kept;
     standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
     standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
     standin::KeptViewTexts m_viewTexts;
@@ -3939,8 +3952,17 @@ private:
         bool authorizeAll = false, checked = false;
         bool operator==(const ChangeKey &) const = default;
     };
-    sqlite3_stmt *m_changeStatement = nullptr;
-    ChangeKey m_changeKey;
+    struct FinalizeStatement
+    {
+        void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
+    };
+    using PreparedChange = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+    struct KeptChange
+    {
+        ChangeKey key;
+        PreparedChange statement;
+    };
+    standin::KeptByText<KeptChange> m_changes;
     bool m_authorizeAll = false;
     // The client's statement as SQLite runs it, while it runs; its prepare checks object privileges.
     std::string m_clientSql;

@@ -217,3 +217,57 @@ TEST(StandinSessions, RepeatedInsertAnswersAsAFreshSessionsFirstRun)
                   c.rows);
     }
 }
+
+// A session runs several texts in turn, as an import's update-or-insert does for each record, so each
+// one is kept. After another session's ALTER TABLE ADD, DROP and CREATE again, or REVOKE, each kept
+// text answers exactly as a fresh session's first run of it does.
+TEST(StandinSessions, EveryKeptTextMeetsAnotherSessionsChange)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-kept-texts";
+    korvane::test::StandinServerProcess server(home + "/data", {"--user", "scott:tiger", "--user", "hr:hr"});
+    ASSERT_TRUE(server.start());
+    Client hr, scott;
+    ASSERT_EQ(hr.connect(server.descriptor(), "hr", "hr"), OCI_SUCCESS) << hr.error();
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    const std::vector<std::string> texts = {"UPDATE HR.T SET A = A WHERE A = 1", "SELECT COUNT(*) FROM HR.T",
+                                            "INSERT INTO HR.T VALUES (1)", "DELETE FROM HR.T WHERE A = 2"};
+    const std::string grant = "GRANT SELECT, INSERT, UPDATE, DELETE ON T TO SCOTT";
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> change; // run by HR
+    } cases[] = {
+        {"a column added", {"ALTER TABLE T ADD (B NUMBER)"}},
+        {"the table dropped and made again with other columns",
+         {"DROP TABLE T PURGE", "CREATE TABLE T (X NUMBER, A VARCHAR2(5) NOT NULL, C NUMBER)", grant}},
+        {"the insert right revoked", {"REVOKE INSERT ON T FROM SCOTT"}},
+        {"the table dropped", {"DROP TABLE T PURGE"}},
+        {"the table made again as it was", {"CREATE TABLE T (A NUMBER)", grant}},
+    };
+    for (const char *setup : {"CREATE TABLE T (A NUMBER)", grant.c_str()})
+        ASSERT_EQ(hr.run(setup), OCI_SUCCESS) << setup << ": " << hr.error();
+    const auto answer = [](Client &c, const std::string &text) {
+        if (text.rfind("SELECT", 0) == 0)
+            return c.scalar(text);
+        return c.run(text) == OCI_SUCCESS ? std::string("done") : c.error().substr(0, 9);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 3; ++round)
+            for (const std::string &text : texts)
+                answer(scott, text);
+        for (const std::string &statement : c.change)
+            ASSERT_EQ(hr.run(statement), OCI_SUCCESS) << statement << ": " << hr.error();
+        ASSERT_TRUE(hr.run("DELETE FROM T") == OCI_SUCCESS || hr.error().rfind("ORA-00942", 0) == 0)
+            << hr.error();
+        Client fresh;
+        ASSERT_EQ(fresh.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << fresh.error();
+        for (const std::string &text : texts) {
+            SCOPED_TRACE(text);
+            const std::string expected = answer(fresh, text);
+            ASSERT_TRUE(hr.run("DELETE FROM T") == OCI_SUCCESS || hr.error().rfind("ORA-00942", 0) == 0);
+            EXPECT_EQ(answer(scott, text), expected);
+            ASSERT_TRUE(hr.run("DELETE FROM T") == OCI_SUCCESS || hr.error().rfind("ORA-00942", 0) == 0);
+        }
+    }
+}

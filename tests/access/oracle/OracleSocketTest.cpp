@@ -235,6 +235,64 @@ TEST_F(OracleSocket, BindMemoryIsReleasedAfterTheStatement)
     EXPECT_LT(after > before ? after - before : 0, size_t(8) << 20);
 }
 
+// A change run again and again with the same text reuses its prepared statement: each run takes its
+// own values (a NULL after a value, a value after a NULL, a date after a text), a refused run leaves
+// the next one working, so does a statement of another text in between, and the table made again
+// with another column is met as a fresh socket meets it.
+TEST_F(OracleSocket, ARepeatedChangeTakesEachRunsValues)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE K (ID NUMBER PRIMARY KEY, S VARCHAR2(20), D DATE)"), 0);
+    const char *insert = "INSERT INTO K VALUES (:1, :2, :3)";
+    const struct
+    {
+        const char *id;
+        QVariant text, date;
+        int error;         // 0: the row goes in
+        bool updateBefore; // another statement runs first
+    } runs[] = {
+        {"1", QString("first"), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), 0, false},
+        {"2", KNullValue(), KNullValue(), 0, false},
+        {"3", QString("third"), QString("2021-06-07 08:09:10"), 0, false},
+        {"1", QString("again"), KNullValue(), 1, false}, // the key is taken
+        {"4", KNullValue(), QDateTime(QDate(2022, 2, 2), QTime(0, 0)), 0, false},
+        {"5", QString("fifth"), KNullValue(), 0, true},
+        {"6", KNullValue(), QString("2023-03-03 03:03:03"), 0, false},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.id);
+        if (r.updateBefore) {
+            BindSQL update("UPDATE K SET S = S WHERE ID = :1", {QString("1")}, {5}, {false});
+            ASSERT_EQ(socket->runQueryBindSQL(&update), 0) << socket->getLastErrorMessage().toStdString();
+        }
+        BindSQL bind(insert, {QString(r.id), r.text, r.date}, {5, 5, 12}, {false, false, false});
+        EXPECT_EQ(socket->runQueryBindSQL(&bind) == 0 ? 0 : socket->errorNo(), r.error)
+            << socket->getLastErrorMessage().toStdString();
+        if (r.error == 0) {
+            ASSERT_TRUE(socket->getLastDbResult());
+            EXPECT_EQ(socket->getLastDbResult()->getAffectedRows(), 1u);
+        }
+    }
+    ASSERT_EQ(run(*socket, "SELECT ID, S, TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS') FROM K ORDER BY ID"), 0);
+    const std::vector<std::vector<std::optional<std::string>>> expected = {
+        {"1", "first", "2020-01-02 03:04:05"}, {"2", std::nullopt, std::nullopt},
+        {"3", "third", "2021-06-07 08:09:10"}, {"4", std::nullopt, "2022-02-02 00:00:00"},
+        {"5", "fifth", std::nullopt},          {"6", std::nullopt, "2023-03-03 03:03:03"},
+    };
+    EXPECT_EQ(fetchAll(*socket).rows, expected);
+
+    ASSERT_EQ(run(*socket, "DROP TABLE K PURGE"), 0);
+    ASSERT_EQ(run(*socket, "CREATE TABLE K (ID NUMBER, S VARCHAR2(20), D DATE, N NUMBER NOT NULL)"), 0);
+    auto fresh = connected(address());
+    ASSERT_TRUE(fresh);
+    for (OracleAPISocket *s : {fresh.get(), socket.get()}) {
+        BindSQL bind(insert, {QString("7"), QString("x"), KNullValue()}, {5, 5, 12}, {false, false, false});
+        EXPECT_NE(s->runQueryBindSQL(&bind), 0);
+        EXPECT_EQ(s->errorNo(), 947) << s->getLastErrorMessage().toStdString();
+    }
+}
+
 TEST_F(OracleSocket, WideValuesAndLargeFetchSizes)
 {
     auto socket = connected(address());
