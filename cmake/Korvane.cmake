@@ -412,13 +412,23 @@ endfunction()
 # KORVANE_BENCH_SMOKE=1 (bench/support/BenchSize.h) and SMOKE_ARGS, so that one that no longer runs
 # fails in seconds. Google benchmark reports a skipped run with "ERROR OCCURRED" and still exits 0.
 function(korvane_add_benchmark name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SMOKE_ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;SMOKE_ARGS" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_benchmark)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_TEST_OPTIMIZATION})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    # QT: the benchmark includes Qt headers. It then reuses the Qt tests' precompiled header (compiled in
+    # the same options, and with the same Qt modules, which the header's validity needs) instead of
+    # parsing the Qt headers again: about 2.5 CPU-seconds a file.
+    if(ARG_QT)
+        target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
+        if(KORVANE_PCH)
+            target_precompile_headers(${name} REUSE_FROM korvane_pch_qt_test)
+            target_compile_options(${name} PRIVATE ${KORVANE_PCH_TEST_OPTIONS})
+        endif()
+    endif()
     add_test(NAME ${name}_smoke COMMAND ${name} ${ARG_SMOKE_ARGS})
     set_tests_properties(${name}_smoke PROPERTIES LABELS bench_smoke TIMEOUT 120
         FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
