@@ -2,6 +2,8 @@
 
 // A tiny HTTP server of a test on the loopback address.
 
+#include "support/ClosedPort.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -25,14 +27,9 @@ public:
     TinyHttpServer(Pace pace, uint64_t bodyBytes) : m_pace(pace), m_bodyBytes(bodyBytes)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        if (m_listener >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
-            ::listen(m_listener, 4) == 0 &&
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &length) == 0)
-            m_port = ntohs(addr.sin_port);
+        const int port = korvane::test::BindLoopbackPort(m_listener);
+        if (port != 0 && ::listen(m_listener, 4) == 0)
+            m_port = port;
         m_thread = std::thread([this] { serve(); });
     }
     ~TinyHttpServer()
