@@ -51,10 +51,13 @@ CurlLibrary::CurlLibrary(const char *soname)
     ok &= Resolve(library, "curl_url_get", f.url_get, m_error);
     ok &= Resolve(library, "curl_url_cleanup", f.url_cleanup, m_error);
     ok &= Resolve(library, "curl_free", f.free, m_error);
-    if (!ok)
-        return;
-    if (const CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-        m_error = std::string("the transfer library cannot be set up: ") + f.easy_strerror(code);
+    if (ok) {
+        if (const CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
+            m_error = std::string("the transfer library cannot be set up: ") + f.easy_strerror(code);
+    }
+    // A library that cannot serve is not kept mapped.
+    if (!m_error.empty()) {
+        dlclose(library);
         return;
     }
     m_ready = true;
