@@ -49,6 +49,11 @@ set(KORVANE_SANITIZE_DIRS "" CACHE STRING "Folders compiled with the sanitizers 
 # The folders of KORVANE_SANITIZE_DIRS compile at -O0 with their assertions on, as a Debug build:
 # instrumented at -O2 they compile four times slower than plain, at -O0 less than half as slow.
 set(KORVANE_SANITIZED_FOLDER_OPTIONS ${KORVANE_SANITIZER_OPTIONS} -O0 -UNDEBUG -UQT_NO_DEBUG)
+# The test programs' own files of those folders leave out the null and alignment checks, which g++
+# emits at every member access and reference: a batch of test files then compiles 30 % faster (60 s
+# instead of 86, 22 instead of 31). The layers they test keep every check (their libraries bind their
+# own copies of inline functions), and a null dereference in a test still faults under ASan.
+set(KORVANE_SANITIZED_TEST_OPTIONS -fno-sanitize=null,alignment)
 if(KORVANE_SANITIZE)
     add_compile_options(${KORVANE_SANITIZER_OPTIONS})
 endif()
@@ -94,13 +99,14 @@ function(korvane_add_precompiled_headers)
     if(NOT KORVANE_PCH)
         return()
     endif()
-    korvane_add_precompiled_header_pair("" "")
+    korvane_add_precompiled_header_pair("" "" "")
     if(KORVANE_SANITIZE_DIRS)
-        korvane_add_precompiled_header_pair(_sanitized "${KORVANE_SANITIZED_FOLDER_OPTIONS}")
+        korvane_add_precompiled_header_pair(_sanitized "${KORVANE_SANITIZED_FOLDER_OPTIONS}"
+                                            "${KORVANE_SANITIZED_TEST_OPTIONS}")
     endif()
 endfunction()
 
-function(korvane_add_precompiled_header_pair suffix options)
+function(korvane_add_precompiled_header_pair suffix options test_options)
     set(pch ${PROJECT_SOURCE_DIR}/cmake/pch)
     # C files of a Qt library (vendored C sources) get a header of their own language.
     add_library(korvane_pch_qt${suffix} OBJECT ${pch}/Precompiled.cpp ${pch}/Precompiled.c)
@@ -111,7 +117,7 @@ function(korvane_add_precompiled_header_pair suffix options)
 
     add_library(korvane_pch_qt_test${suffix} OBJECT ${pch}/Precompiled.cpp)
     target_compile_options(korvane_pch_qt_test${suffix} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_PCH_TEST_OPTIONS}
-        ${KORVANE_TEST_OPTIMIZATION} ${options})
+        ${KORVANE_TEST_OPTIMIZATION} ${options} ${test_options})
     target_link_libraries(korvane_pch_qt_test${suffix}
         PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test korvane::gtest)
     target_precompile_headers(korvane_pch_qt_test${suffix} PRIVATE ${pch}/QtTestHeaders.h)
@@ -217,6 +223,10 @@ function(korvane_sanitize_target target)
         return()
     endif()
     target_compile_options(${target} PRIVATE ${KORVANE_SANITIZED_FOLDER_OPTIONS})
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(folder MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+        target_compile_options(${target} PRIVATE ${KORVANE_SANITIZED_TEST_OPTIONS})
+    endif()
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     if(reused MATCHES "^korvane_pch_qt(_test)?$")
         set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${reused}_sanitized)
