@@ -708,7 +708,7 @@ public:
         row.machine = m_machine;
         row.command = m_command.load();
         row.active = m_active.load();
-        row.lastCallSeconds = std::max<int64_t>(0, steadySeconds() - m_callMark.load());
+        row.lastCallSeconds = std::max<int64_t>(0, (steadyMilliseconds() - m_callMark.load()) / 1000);
         return row;
     }
 
@@ -747,22 +747,24 @@ public:
     }
 
 private:
-    static int64_t steadySeconds()
+    // Whole seconds of two marks in seconds would count a call begun at x.99 s and seen at x+1.01 s
+    // as a second old: the marks keep milliseconds and the elapsed time is rounded down.
+    static int64_t steadyMilliseconds()
     {
-        return std::chrono::duration_cast<std::chrono::seconds>(
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
     void beginCall()
     {
         ++standin::serverCounters().userCalls;
-        m_callMark = steadySeconds();
+        m_callMark = steadyMilliseconds();
         m_active = true;
     }
     void endCall()
     {
         if (m_active.exchange(false))
-            m_callMark = steadySeconds();
+            m_callMark = steadyMilliseconds();
     }
     // A killed session answers its next call with ORA-00028 and is logged off from then on.
     bool answerKilled(standin::Writer &out)
@@ -3978,7 +3980,7 @@ private:
     uint64_t m_serial = 0;
     std::string m_machine;
     std::atomic<int> m_command{0};
-    std::atomic<int64_t> m_callMark{0}; // when the last call began (while active) or ended
+    std::atomic<int64_t> m_callMark{0}; // when the last call began (while active) or ended, in ms
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_killed{false};
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,8 +98,11 @@ TEST_F(ServerMonitorViews, ProcessListShowsLiveSessionsAndABackgroundProcess)
     ASSERT_EQ(rows.size(), 3u) << (rows.empty() ? "" : rows[0]);
     // The background process first (lowest SID), with no user.
     EXPECT_EQ(rows[0], "1|1|<null>|korvane-standin|UNKNOWN|0|ACTIVE|rdbms ipc message");
+    // The Time column counts whole seconds of the running call: a loaded machine may see one pass.
     const std::string adminRow = processRows(idOf(admin)).at(0);
-    EXPECT_NE(adminRow.find("|SYS2|127.0.0.1|SELECT|0|ACTIVE|SQL*Net message to client"), std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(adminRow, std::regex("\\|SYS2\\|127\\.0\\.0\\.1\\|SELECT\\|[0-9]+\\|ACTIVE\\|"
+                                               "SQL\\*Net message to client$")))
         << adminRow;
     const std::string scottRow = processRows(idOf(scott)).at(0);
     EXPECT_NE(scottRow.find("|SCOTT|127.0.0.1|SELECT|"), std::string::npos)
