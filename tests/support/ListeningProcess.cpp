@@ -19,7 +19,25 @@ namespace korvane::test {
 
 namespace {
 constexpr int kStartSeconds = 240;
+
+// The child's side of the start, run in the parent's memory until execv (vfork): system calls only.
+// A fork copied the page tables of the whole test process, of an instrumented one above all, and the
+// child's exec tore them down again: a tenth of a window test's time went on that.
+[[noreturn]] void execChild(pid_t parent, const int out[2], int logFd, char *const argv[],
+                            const std::string &execFailed)
+{
+    // The server dies with the test, however the test ends (a crash, an abort, SIGKILL).
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(126);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    execv(argv[0], argv);
+    (void)!write(STDERR_FILENO, execFailed.data(), execFailed.size());
+    _exit(127);
 }
+} // namespace
 
 int ListeningProcess::start(const std::vector<std::string> &args, const std::string &log,
                             const std::string &what)
@@ -36,7 +54,7 @@ int ListeningProcess::start(const std::vector<std::string> &args, const std::str
         ::close(out[1]);
         return 0;
     }
-    // Made before the fork: the child of a process with threads must not allocate.
+    // Made before the child starts: it must not allocate.
     std::vector<std::string> copy = args;
     std::vector<char *> argv;
     for (std::string &a : copy)
@@ -44,19 +62,9 @@ int ListeningProcess::start(const std::vector<std::string> &args, const std::str
     argv.push_back(nullptr);
     const std::string execFailed = "cannot run " + args[0] + "\n";
     const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The server dies with the test, however the test ends (a crash, an abort, SIGKILL).
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
-            _exit(126);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(logFd, STDERR_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        execv(argv[0], argv.data());
-        (void)!write(STDERR_FILENO, execFailed.data(), execFailed.size());
-        _exit(127);
-    }
+    const pid_t pid = vfork();
+    if (pid == 0)
+        execChild(parent, out, logFd, argv.data(), execFailed);
     ::close(out[1]);
     ::close(logFd);
     if (pid < 0) {
