@@ -36,6 +36,8 @@ bool isWordChar(char c)
 std::vector<Token> tokenize(const std::string &s)
 {
     std::vector<Token> out;
+    // About one token in four characters (a word and its blank): the vector seldom grows.
+    out.reserve(s.size() / 4 + 8);
     size_t i = 0, n = s.size();
     while (i < n) {
         char c = s[i];
