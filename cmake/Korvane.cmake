@@ -49,11 +49,12 @@ set(KORVANE_SANITIZE_DIRS "" CACHE STRING "Folders compiled with the sanitizers 
 # The folders of KORVANE_SANITIZE_DIRS compile at -O0 with their assertions on, as a Debug build:
 # instrumented at -O2 they compile four times slower than plain, at -O0 less than half as slow.
 set(KORVANE_SANITIZED_FOLDER_OPTIONS ${KORVANE_SANITIZER_OPTIONS} -O0 -UNDEBUG -UQT_NO_DEBUG)
-# The test programs' own files of those folders leave out the null and alignment checks, which g++
-# emits at every member access and reference: a batch of test files then compiles 30 % faster (60 s
-# instead of 86, 22 instead of 31). The layers they test keep every check (their libraries bind their
-# own copies of inline functions), and a null dereference in a test still faults under ASan.
-set(KORVANE_SANITIZED_TEST_OPTIONS -fno-sanitize=null,alignment)
+# The test programs' own files of those folders leave out the null, alignment and pointer-overflow
+# checks, which g++ emits at every member access, reference and iterator step: a batch of test files
+# then compiles a third faster (50 s instead of 86, 62 instead of 96). The layers they test keep every
+# check (their libraries bind their own copies of inline functions), and a null dereference in a test
+# still faults under ASan.
+set(KORVANE_SANITIZED_TEST_OPTIONS -fno-sanitize=null,alignment,pointer-overflow)
 if(KORVANE_SANITIZE)
     add_compile_options(${KORVANE_SANITIZER_OPTIONS})
 endif()
