@@ -81,7 +81,9 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
             }
             if (code != 0) {
                 failed << file;
-                NoteFailure(groups, QCXGetErrMessage(qcx_get_data_error_no(m_korvaneSyncData)), file->name());
+                // This call's own reason: a push listener's call may have set the record's since.
+                NoteFailure(groups, QCXGetErrMessage(qcx_get_thread_error_no(m_korvaneSyncData)),
+                            file->name());
             }
         }
         {

@@ -121,6 +121,11 @@ int64_t qcx_get_data_error_no(const struct_qcx_data *data)
     return data ? data->error_no : int64_t{QCX_ERR_FAILED};
 }
 
+int64_t qcx_get_thread_error_no(const struct_qcx_data *data)
+{
+    return data ? korvanesync::ThreadErrorOf(data) : int64_t{QCX_ERR_FAILED};
+}
+
 const char *qcx_get_error_key(int64_t error_no)
 {
     for (const ErrorKey &entry : kErrorKeys)
@@ -234,7 +239,7 @@ int qcx_auth_before_login_clear(struct_qcx_data *data)
     {
         std::lock_guard lock(data->state->lock);
         if (data->state->running > 0) {
-            data->error_no = QCX_ERR_SYNC_RUNNING;
+            korvanesync::SetError(data, QCX_ERR_SYNC_RUNNING);
             return QCX_SYNC_RUNNING;
         }
     }
@@ -263,10 +268,33 @@ bool RunningCall::cancelled() const
     return m_data->state->cancelAll;
 }
 
-int Finish(struct_qcx_data *data, int result, int64_t errorNo)
+namespace {
+// The last error a call of this thread left on a record: the record's own field is shared by every
+// thread that calls on it (push listeners, quota refreshes), and one of them may overwrite it
+// between another's call and its look at the error.
+struct ThreadError
+{
+    const struct_qcx_data *data = nullptr;
+    int64_t errorNo = 0;
+};
+thread_local ThreadError t_lastError;
+} // namespace
+
+void SetError(struct_qcx_data *data, int64_t errorNo)
 {
     data->error_no = errorNo;
+    t_lastError = {data, errorNo};
+}
+
+int Finish(struct_qcx_data *data, int result, int64_t errorNo)
+{
+    SetError(data, errorNo);
     return result;
+}
+
+int64_t ThreadErrorOf(const struct_qcx_data *data)
+{
+    return t_lastError.data == data ? t_lastError.errorNo : data->error_no;
 }
 
 } // namespace korvanesync

@@ -74,7 +74,7 @@ bool ServiceAddress(struct_qcx_data *data, std::string &address)
     std::lock_guard lock(data->state->lock);
     address = qcx_string_get(data->service_url);
     if (address.empty())
-        data->error_no = QCX_ERR_NO_SYNC_SERVICE;
+        SetError(data, QCX_ERR_NO_SYNC_SERVICE);
     return !address.empty();
 }
 

@@ -373,7 +373,7 @@ int qcx_sync_vgroup(struct_qcx_data *data, void *, void *, int32_t, const char *
     if (data) {
         std::lock_guard guard(data->state->lock);
         result = data->ticket ? QCX_OK : QCX_FAILED;
-        data->error_no = data->ticket ? QCX_ERR_NONE : QCX_ERR_NOT_SIGNED_IN;
+        korvanesync::SetError(data, data->ticket ? QCX_ERR_NONE : QCX_ERR_NOT_SIGNED_IN);
     }
     if (error_no_out)
         *error_no_out = data ? int32_t(data->error_no) : int32_t{QCX_ERR_FAILED};

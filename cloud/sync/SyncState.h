@@ -75,6 +75,10 @@ private:
 
 // Ends a call: stores the error number in the record and answers the result.
 int Finish(struct_qcx_data *data, int result, int64_t errorNo);
+// Leaves errorNo as the record's last error, and as this thread's last error on it.
+void SetError(struct_qcx_data *data, int64_t errorNo);
+// This thread's last error on data (qcx_get_thread_error_no).
+int64_t ThreadErrorOf(const struct_qcx_data *data);
 
 struct_qcx_string *NewString(const char *utf8);
 void FreeString(struct_qcx_string *&string);

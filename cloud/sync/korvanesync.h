@@ -364,6 +364,9 @@ void qcx_finalize_data(struct_qcx_data *data);
 void qcx_free_data(struct_qcx_data *data);
 /* The error number the last failed call on the record left (0 after a success). */
 int64_t qcx_get_data_error_no(const struct_qcx_data *data);
+/* The error number the last call this thread made on the record left: calls of other threads (a push
+ * listener, a quota refresh) leave it alone. The record's own number when this thread made none. */
+int64_t qcx_get_thread_error_no(const struct_qcx_data *data);
 /* The localisation key of an error number; "qcxerrunknown" for a number the library does not know. */
 const char *qcx_get_error_key(int64_t error_no);
 

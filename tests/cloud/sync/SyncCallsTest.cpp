@@ -117,6 +117,24 @@ TEST_F(SyncCalls, EachAnswerOfTheServiceHasItsResultAndErrorNumber)
     }
 }
 
+TEST_F(SyncCalls, AThreadKeepsItsOwnCallsErrorWhileAnotherThreadsCallSucceeds)
+{
+    host.status = 503;
+    EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_UNDER_MAINTENANCE);
+    // A push listener or a quota refresh of another thread succeeds before this thread looks.
+    std::thread([this] {
+        host.status = 200;
+        host.body = R"({"used_units": 40, "total_units": 50, "connection_quota": 3, "query_quota": 4,
+                        "model_quota": 5, "vgroup_quota": 6})";
+        EXPECT_EQ(qcx_user_info_check_quota_detail(data, nullptr), QCX_OK);
+        EXPECT_EQ(qcx_get_thread_error_no(data), QCX_ERR_NONE);
+    }).join();
+    EXPECT_EQ(qcx_get_data_error_no(data), QCX_ERR_NONE) << "the record keeps the latest call's";
+    EXPECT_EQ(qcx_get_thread_error_no(data), QCX_ERR_UNDER_MAINTENANCE) << "this thread keeps its own";
+    // A thread that made no call on the record sees the record's.
+    std::thread([this] { EXPECT_EQ(qcx_get_thread_error_no(data), QCX_ERR_NONE); }).join();
+}
+
 TEST_F(SyncCalls, ACallThatCannotBeMadeSendsNothing)
 {
     const struct
