@@ -7,6 +7,7 @@
 #include "access/oracle/OracleDBResult.h"
 #include "access/oracle/OracleLibrary.h"
 #include "platform/Hook.h"
+#include "platform/LocalDateTime.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
@@ -22,6 +23,14 @@ Hook<OracleSessionServices> g_services("OracleSessionServices");
 bool succeeded(sword rc)
 {
     return rc == OCI_SUCCESS || rc == OCI_SUCCESS_WITH_INFO;
+}
+
+// A date's local fields as the value holds them, none for any other value.
+const LocalDateTime *localFields(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<LocalDateTime>()
+               ? static_cast<const LocalDateTime *>(value.constData())
+               : nullptr;
 }
 
 } // namespace
@@ -395,9 +404,10 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
 bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemory &memory)
 {
     for (qsizetype i = 0; i < bindSQL->values.size(); ++i) {
-        const QVariant &value = bindSQL->values[i];
-        const ub2 type = static_cast<ub2>(i < bindSQL->types.size() ? bindSQL->types[i] : SQLT_STR);
-        const bool nchar = i < bindSQL->nchars.size() && bindSQL->nchars[i];
+        // at(): the lists are shared with the caller's, and a writable element would copy them.
+        const QVariant &value = bindSQL->values.at(i);
+        const ub2 type = static_cast<ub2>(i < bindSQL->types.size() ? bindSQL->types.at(i) : SQLT_STR);
+        const bool nchar = i < bindSQL->nchars.size() && bindSQL->nchars.at(i);
         const ub1 form = nchar ? SQLCS_NCHAR : SQLCS_IMPLICIT;
         const ub4 position = static_cast<ub4>(i + 1);
         OCIBind *bind = nullptr;
@@ -446,11 +456,17 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             if (m_status != OCI_SUCCESS)
                 return false;
             memory.descriptors.push_back({dt, dtype});
-            if (value.metaType().id() == QMetaType::QDateTime) {
+            // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none, and its
+            // offset is not looked up (each look-up asks the system's zone again).
+            const bool zoned = type != SQLT_TIMESTAMP;
+            if (const LocalDateTime *local = localFields(value); local && !zoned) {
+                m_status = KrvOCIDateTimeConstruct(
+                    environmentHandler_, errorHandler_, dt, static_cast<sb2>(local->year),
+                    static_cast<ub1>(local->month), static_cast<ub1>(local->day),
+                    static_cast<ub1>(local->hour), static_cast<ub1>(local->minute),
+                    static_cast<ub1>(local->second), 0, nullptr, 0);
+            } else if (local || value.metaType().id() == QMetaType::QDateTime) {
                 QDateTime t = value.toDateTime().toLocalTime();
-                // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none, and
-                // its offset is not looked up (each look-up asks the system's zone again).
-                const bool zoned = type != SQLT_TIMESTAMP;
                 char zone[16];
                 int zoneLength = 0;
                 if (zoned) {
@@ -479,7 +495,14 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                                        type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else if (type == SQLT_DAT || type == SQLT_ODT || type == SQLT_DATE) {
             OCIDate date{};
-            if (value.metaType().id() == QMetaType::QDateTime) {
+            if (const LocalDateTime *local = localFields(value)) {
+                date.OCIDateYYYY = static_cast<sb2>(local->year);
+                date.OCIDateMM = static_cast<ub1>(local->month);
+                date.OCIDateDD = static_cast<ub1>(local->day);
+                date.OCIDateTime.OCITimeHH = static_cast<ub1>(local->hour);
+                date.OCIDateTime.OCITimeMI = static_cast<ub1>(local->minute);
+                date.OCIDateTime.OCITimeSS = static_cast<ub1>(local->second);
+            } else if (value.metaType().id() == QMetaType::QDateTime) {
                 QDateTime t = value.toDateTime().toLocalTime();
                 date.OCIDateYYYY = static_cast<sb2>(t.date().year());
                 date.OCIDateMM = static_cast<ub1>(t.date().month());

@@ -2,6 +2,7 @@
 
 #include "model/format/FormatContext.h"
 #include "model/format/FormatIdent.h"
+#include "platform/LocalDateTime.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
@@ -280,16 +281,20 @@ QVariant RecordsFileReader::bindLong(const char *text) const
     if (*text == '\0')
         return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0"));
     // Blanks and thousands separators go as in the literal: the server refuses "1,234" as a number.
-    QByteArray number;
+    // Written into one block as long as the text: it only shrinks.
+    QByteArray number(static_cast<qsizetype>(std::strlen(text)), Qt::Uninitialized);
+    char *out = number.data();
     for (const char *p = text; *p; ++p)
         if (*p != ' ' && (m_cThousandsDelimiter == 0 || *p != m_cThousandsDelimiter))
-            number.append(*p);
+            *out++ = *p;
+    number.truncate(out - number.constData());
     return number.isEmpty() ? QVariant(QByteArray("0")) : QVariant(number);
 }
 
 QVariant RecordsFileReader::bindDouble(const char *text) const
 {
-    QByteArray number;
+    QByteArray number(static_cast<qsizetype>(std::strlen(text)), Qt::Uninitialized);
+    char *out = number.data();
     bool decimalDone = false;
     bool any = false;
     for (const char *p = text; *p; ++p) {
@@ -303,10 +308,13 @@ QVariant RecordsFileReader::bindDouble(const char *text) const
             c = '.';
             decimalDone = true;
         }
-        number.append(c);
+        *out++ = c;
     }
     if (!any)
         return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0."));
+    if (out == number.constData())
+        return QVariant(QByteArray()); // only separators: no text, as before
+    number.truncate(out - number.constData());
     return QVariant(number);
 }
 
@@ -328,16 +336,27 @@ QVariant RecordsFileReader::bindDateTime(const char *text)
 {
     if (*text == '\0')
         return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray(""));
-    std::vector<char> copy(text, text + std::strlen(text) + 1);
-    const ParsedDateTime dt = parseDateTime(copy.data());
+    // The parse writes into the text: a copy, on the stack when short.
+    const size_t length = std::strlen(text);
+    char shortCopy[64];
+    std::string longCopy;
+    char *copy = shortCopy;
+    if (length < sizeof shortCopy) {
+        std::memcpy(shortCopy, text, length + 1);
+    } else {
+        longCopy.assign(text, length);
+        copy = longCopy.data();
+    }
+    const ParsedDateTime dt = parseDateTime(copy);
     // A time without a date names no day: it binds as an empty text.
     if (!dt.fDate)
         return QVariant(QByteArray(""));
-    const QDate date(static_cast<int>(dt.year), static_cast<int>(dt.month), static_cast<int>(dt.day));
-    const QTime time(static_cast<int>(dt.hour), static_cast<int>(dt.minute), static_cast<int>(dt.second));
-    if (!date.isValid() || !time.isValid())
+    const int year = static_cast<int>(dt.year), month = static_cast<int>(dt.month),
+              day = static_cast<int>(dt.day), hour = static_cast<int>(dt.hour),
+              minute = static_cast<int>(dt.minute), second = static_cast<int>(dt.second);
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
         return QVariant(QByteArray(""));
-    return QVariant(QDateTime(date, time));
+    return LocalDateTime{year, month, day, hour, minute, second}.toVariant();
 }
 
 namespace {

@@ -83,8 +83,8 @@ public:
     // The raw text escaped as the connection's string literals need, then quoted.
     const char *formatEscapedString(const char *bytes, uint32_t length);
 
-    // Bound values as the access layer's binds take them: QByteArray text or data, QDateTime, or the
-    // null value.
+    // Bound values as the access layer's binds take them: QByteArray text or data, a LocalDateTime, or
+    // the null value.
     QVariant bindLong(const char *text) const;
     QVariant bindDouble(const char *text) const;
     QVariant bindString(const char *text) const;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 
@@ -30,6 +31,30 @@ public:
 private:
     iconv_t m_cd;
 };
+
+// Where a run of plain ASCII bytes ends: eight bytes at a time while none has its high bit.
+char *plainRunEnd(char *from, char *stop)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    for (uint64_t word = 0; stop - from >= 8; from += 8) {
+        std::memcpy(&word, from, sizeof word);
+        if (word & kHighBits)
+            break;
+    }
+    while (from < stop && static_cast<unsigned char>(*from) < 0x80)
+        ++from;
+    return from;
+}
+
+int64_t lineEnds(const char *from, const char *stop)
+{
+    int64_t count = 0;
+    while (const void *end = std::memchr(from, '\n', static_cast<size_t>(stop - from))) {
+        ++count;
+        from = static_cast<const char *>(end) + 1;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -59,8 +84,9 @@ std::optional<int64_t> FirstInvalidLine(const QString &path, uint64_t encoding)
             // In UTF-8 a plain ASCII byte is a whole character: runs of them skip the converter,
             // which only sees the runs between them (where a plain byte ends any sequence).
             if (utf8) {
-                for (; from < stop && static_cast<unsigned char>(*from) < 0x80; ++from)
-                    line += *from == '\n';
+                char *const run = from;
+                from = plainRunEnd(from, stop);
+                line += lineEnds(run, from);
                 if (from == stop)
                     break;
             }

@@ -312,6 +312,9 @@ namespace {
 TEST(SourceEncoding, TheFirstBadByteNamesItsLine)
 {
     const std::string longLine(70000, 'a'); // longer than one read of the check
+    std::string manyLines;
+    for (int i = 0; i < 20000; ++i)
+        manyLines += i % 3 ? "1,plain\n" : "22,a longer plain line\n";
     const struct
     {
         const char *name;
@@ -324,6 +327,7 @@ TEST(SourceEncoding, TheFirstBadByteNamesItsLine)
         {"a sequence cut at the end", "id\n1\n\xc3", 4, 3},
         {"a sequence across a read's end", longLine + "\xc3\xbc\n\xff", 4, 2},
         {"a sequence cut by a plain byte", "id\n1,J\xc3rgen\n", 4, 2},
+        {"a bad byte after reads of plain lines", manyLines + "3,J\xc3\xbcrgen\n4,\xff\n", 4, 20002},
         {"a lone continuation byte", "id\n1\n2,\x80\n", 4, 3},
         {"an overlong plain byte", "id\n1,\xc1\x81\n", 4, 2},
         {"every byte is Latin-1", "id,name\n1,J\xfcrgen\n", 5, std::nullopt},
