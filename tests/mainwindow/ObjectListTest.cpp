@@ -379,13 +379,14 @@ TEST_F(ObjectList, AnOtherColourRecoloursTheConnectionOnlyWhileTheTreeOrTheListH
             10000))
             << "the colour panel opens after the menu closed (" << row.focus << ")";
         EXPECT_EQ(main->window()->focusWidget(), focused) << row.focus;
+        // Watched from before it closes: a closed panel deletes itself, maybe in the next events.
+        QPointer<QColorDialog> closed(dialog);
         dialog->setCurrentColor(row.chosen);
         dialog->accept();
         QCoreApplication::processEvents();
         EXPECT_EQ(server->color().name(QColor::HexArgb).toLatin1(), row.after) << row.focus;
         EXPECT_EQ(stored(), row.after) << row.focus;
-        // A closed panel deletes itself; the next one must be the new one.
-        QPointer<QColorDialog> closed(dialog);
+        // The next one must be the new one.
         RunEventsUntil([&] { return closed.isNull(); }, 10000);
         delete closed.data();
     }
