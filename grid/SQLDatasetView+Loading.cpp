@@ -27,6 +27,7 @@ void SQLDatasetView::BeforeOpenQuery()
     m_allTableColumns.clear();
     m_shownColumns.clear();
     removeAllRows();
+    m_arriving.reset();
     m_saver.state().sentUncommitted.clear(); // their rows are gone from the grid
     setProcessing(false);
     setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
@@ -40,6 +41,12 @@ void SQLDatasetView::BeforeOpenQuery()
 void SQLDatasetView::rowsDidArrive(SQLDataset *dataset)
 {
     if (m_outlets.model && dataset == m_dataset.get())
+        m_arriving.arrived();
+}
+
+void SQLDatasetView::showArrivedRows()
+{
+    if (m_outlets.model && m_dataset)
         m_outlets.model->rowsAppended(static_cast<int>(std::min<int64_t>(numberOfRows(), INT_MAX)));
 }
 
@@ -48,6 +55,7 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     // A form drawn while the rows came selected its first row; the model's reset must not drop it, or
     // what is typed into the form would belong to no row.
     const int64_t formRow = m_isGridView ? -1 : selectedRow();
+    m_arriving.reset();
     if (m_outlets.model)
         m_outlets.model->reloadData();
     if (formRow >= 0 && formRow < numberOfRows() && m_outlets.dbgrid && m_outlets.model)

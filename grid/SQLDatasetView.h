@@ -27,6 +27,7 @@
 #include "grid/SQLDatasetView+Rows.h"
 #include "grid/SQLDatasetView+ValueEditor.h"
 #include "grid/SearchBarController.h"
+#include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
 #include "grid/view/GridFinder.h"
@@ -158,6 +159,8 @@ public:
     void showSaveError(const QString &message);
     // The loader appended rows to the shown dataset.
     void rowsDidArrive(SQLDataset *dataset);
+    // The model takes in the rows the dataset holds now.
+    void showArrivedRows();
 
     // Drawing
     virtual void DrawDBGrid();
@@ -359,6 +362,7 @@ private:
     GridViewOutlets m_outlets;
     GridDisplayState m_display;
     GridRowCache m_rows;
+    GridArrivingRows m_arriving{this, [this] { showArrivedRows(); }};
     GridSaver m_saver{*this};
     GridPager m_pager{*this};
     GridFinder m_finder{*this};
