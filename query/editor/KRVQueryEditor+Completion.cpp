@@ -226,6 +226,7 @@ std::optional<QList<QVariantMap>> KRVQueryEditor::objectPossibleIdents(const QSt
     const EngineCandidatesKey key = currentEngineCandidatesKey(identifier);
     if (const EngineCandidateList *taken = m_engineCandidates->answerFor(key))
         return *taken;
+    ++m_engineCandidatesParsedHere;
     return EngineCandidatesAt(m_parser, m_splitter, m_engineCandidates->dialect(), key);
 }
 

@@ -190,6 +190,9 @@ public:
     std::optional<QList<QVariantMap>> objectPossibleIdents(const QString &identifier);
     // The engine's candidates for the list are being asked off the main thread.
     bool isAskingEngineCandidates() const;
+    // How often objectPossibleIdents parsed the text on the calling thread, having no answer of the
+    // worker for the text and caret.
+    int engineCandidatesParsedHere() const { return m_engineCandidatesParsedHere; }
     // The names the engine declared in the text when last asked (aliases, columns, variables).
     QStringList engineNames() const { return m_engineNames; }
     QString getCurrentSQLandSelectNextSQL();
@@ -347,6 +350,7 @@ private:
     bool askEngineCandidatesFirst(const QString &word, const QStringList &names);
     void evenCompletionListRows();
     std::unique_ptr<EngineCandidateRuns> m_engineCandidates;
+    int m_engineCandidatesParsedHere = 0;
     friend class __KRVQueryEditorScintillaView;
 };
 

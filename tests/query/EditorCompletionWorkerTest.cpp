@@ -7,9 +7,7 @@
 #include "support/RunEventsUntil.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -48,27 +46,6 @@ bool listOpen(KRVQueryEditor &editor)
     return editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0;
 }
 
-// The longest time the event loop left a 2 ms timer waiting while it ran.
-class LoopGaps
-{
-public:
-    LoopGaps()
-    {
-        m_since.start();
-        m_tick.setInterval(2);
-        m_tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_tick, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_since.restart()); });
-        m_tick.start();
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
 // A package body of one procedure of about 10,000 lines: the engine parses it all whatever the caret.
 QString longPackageBody(int lines, int *caret)
 {
@@ -101,23 +78,20 @@ TEST(EditorCompletionWorker, TypingIntoALongBodyNeverWaitsForItsParse)
     editor.setSelectedRange(KorvaneRange{caret, 0});
     editor.scintillaView()->setFocus();
 
-    // What one request costs when the main thread parses the body itself.
-    QElapsedTimer clock;
-    clock.start();
+    // Asked directly, with no answer of the worker for the text, the main thread parses the body itself.
     ASSERT_TRUE(editor.objectPossibleIdents("").has_value());
-    const qint64 parseOnMainThread = clock.elapsed();
+    ASSERT_EQ(editor.engineCandidatesParsedHere(), 1);
 
     // Letters typed as a user types them: each restarts the completion timer, whose request is still
-    // running on the worker when the next letter comes.
+    // running on the worker when the next letter comes. The list opens from the worker's answer: the
+    // main thread parses nothing (counted, so a busy machine cannot make the test pass or fail).
     QTest::qWait(300); // the first painting of the long text is not typing
-    const LoopGaps gaps;
     for (const char letter : QByteArray("r.")) {
         QTest::keyClick(editor.scintillaView(), letter);
         QTest::qWait(static_cast<int>(editor.autocompleteDelay() * 1000) + 100);
     }
     ASSERT_TRUE(RunEventsUntil([&] { return listOpen(editor); }, 120000)) << "the list opened";
-    EXPECT_LT(gaps.longest(), parseOnMainThread / 2)
-        << "one request on the main thread took " << parseOnMainThread << " ms";
+    EXPECT_EQ(editor.engineCandidatesParsedHere(), 1) << "typing waited for a parse on the main thread";
     ASSERT_FALSE(source.lists.isEmpty());
     EXPECT_EQ(source.lists.last(), QStringList({"A_COL", "B_COL"}));
 }
