@@ -444,13 +444,17 @@ TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
 TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
 {
     constexpr int kRows = 400;
-    std::string source = "ID,NAME\n";
+    // Each row carries a date of its own: a row on disk holds its whole date, never another's.
+    const auto day = [](int i) { return 1 + i % 28; };
+    std::string source = "ID,NAME,D\n";
     for (int i = 1; i <= kRows; ++i)
-        source += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+        source += std::to_string(i) + ",n" + std::to_string(i) + ",2020-01-" + (day(i) < 10 ? "0" : "") +
+                  std::to_string(day(i)) + "\n";
     for (const bool autoCommit : {true, false}) {
         SCOPED_TRACE(autoCommit ? "autocommit" : "one open transaction");
         fresh({"--fault-control"});
-        run({kEmpTable, "INSERT INTO IMP VALUES (0, 'kept')"});
+        run({"CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40), D DATE)",
+             "INSERT INTO IMP VALUES (0, 'kept', NULL)"});
         server->sqlConnection()->setAutoCommit(autoCommit);
         auto profile = job({{source.c_str(), "IMP"}}, kImportAppend, true);
         server->sqlConnection()->setAutoCommit(true);
@@ -480,9 +484,9 @@ TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
             << lines.join('\n').toStdString();
         ASSERT_TRUE(process()->start(port));
         server->sqlConnection()->connect();
-        const std::vector<std::string> now = rows("IMP");
+        const std::vector<std::string> now = rows("IMP", "ID, NAME, TO_CHAR(D, 'YYYY-MM-DD')");
         ASSERT_FALSE(now.empty());
-        EXPECT_EQ(now.front(), "0|kept");
+        EXPECT_EQ(now.front(), "0|kept|<null>");
         const int64_t found = static_cast<int64_t>(now.size()) - 1;
         if (autoCommit) {
             EXPECT_TRUE(found == added || found == added + 1)
@@ -491,8 +495,11 @@ TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
         } else {
             EXPECT_EQ(found, 0) << "no row of the open transaction";
         }
-        for (int64_t i = 1; i <= found && i < static_cast<int64_t>(now.size()); ++i)
-            EXPECT_EQ(now[static_cast<size_t>(i)], std::to_string(i) + "|n" + std::to_string(i));
+        for (int64_t i = 1; i <= found && i < static_cast<int64_t>(now.size()); ++i) {
+            char date[16];
+            std::snprintf(date, sizeof date, "2020-01-%02d", day(static_cast<int>(i)));
+            EXPECT_EQ(now[static_cast<size_t>(i)], std::to_string(i) + "|n" + std::to_string(i) + "|" + date);
+        }
     }
 }
 
