@@ -22,7 +22,8 @@ constexpr int kStartSeconds = 240;
 
 // The child's side of the start, run in the parent's memory until execv (vfork): system calls only.
 // A fork copied the page tables of the whole test process, of an instrumented one above all, and the
-// child's exec tore them down again: a tenth of a window test's time went on that.
+// child's exec tore them down again, and the test then paid copy-on-write faults: a sixth of a window
+// test's CPU went on that.
 [[noreturn]] void execChild(pid_t parent, const int out[2], int logFd, char *const argv[],
                             const std::string &execFailed)
 {
