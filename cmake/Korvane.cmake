@@ -55,6 +55,11 @@ set(KORVANE_SANITIZED_FOLDER_OPTIONS ${KORVANE_SANITIZER_OPTIONS} -O0 -UNDEBUG -
 # check (their libraries bind their own copies of inline functions), and a null dereference in a test
 # still faults under ASan.
 set(KORVANE_SANITIZED_TEST_OPTIONS -fno-sanitize=null,alignment,pointer-overflow)
+# The servers the tests talk to (the stand-ins) keep every check but compile at -O1: at -O0 they spent
+# half of the whole suite's CPU time, much of it in calls that -O1 inlines. g++ 12 then sees uses of
+# uninitialised members inside the standard library's regular expressions that are not there.
+set(KORVANE_SANITIZE_OPTIMIZED_DIRS standins CACHE STRING "Sanitized folders compiled at -O1 instead of -O0")
+set(KORVANE_SANITIZED_OPTIMIZED_OPTIONS -O1 -Wno-maybe-uninitialized)
 if(KORVANE_SANITIZE)
     add_compile_options(${KORVANE_SANITIZER_OPTIONS})
 endif()
@@ -227,6 +232,14 @@ function(korvane_sanitize_target target)
     get_target_property(folder ${target} SOURCE_DIR)
     if(folder MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
         target_compile_options(${target} PRIVATE ${KORVANE_SANITIZED_TEST_OPTIONS})
+    else()
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+        foreach(dir IN LISTS KORVANE_SANITIZE_OPTIMIZED_DIRS)
+            string(FIND "${relative}/" "${dir}/" at)
+            if(at EQUAL 0)
+                target_compile_options(${target} PRIVATE ${KORVANE_SANITIZED_OPTIMIZED_OPTIONS})
+            endif()
+        endforeach()
     endif()
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     if(reused MATCHES "^korvane_pch_qt(_test)?$")

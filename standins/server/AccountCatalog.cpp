@@ -33,15 +33,42 @@ const char *const kStores =
     // Sizes are kept as reals, so that the space figures divide as the server divides.
     "CREATE TABLE IF NOT EXISTS STORED_DATA_FILES (FILE_ID INTEGER PRIMARY KEY, FILE_NAME VARCHAR2(513) NOT NULL,"
     " TABLESPACE_NAME VARCHAR2(30) NOT NULL, BYTES REAL NOT NULL, AUTOEXTENSIBLE VARCHAR2(3), MAXBYTES REAL,"
-    " INCREMENT_BY INTEGER, TEMPORARY INTEGER NOT NULL, USED_BYTES REAL NOT NULL);"
-    "ALTER TABLE USERS ADD COLUMN LOCKED INTEGER NOT NULL DEFAULT 0;"
-    "ALTER TABLE USERS ADD COLUMN AUTHENTICATION TEXT NOT NULL DEFAULT 'PASSWORD';"
-    "ALTER TABLE USERS ADD COLUMN EXTERNAL_NAME TEXT;"
-    "ALTER TABLE USERS ADD COLUMN DEFAULT_TABLESPACE TEXT NOT NULL DEFAULT 'USERS';"
-    "ALTER TABLE USERS ADD COLUMN TEMPORARY_TABLESPACE TEXT NOT NULL DEFAULT 'TEMP';"
-    "ALTER TABLE USERS ADD COLUMN PROFILE TEXT NOT NULL DEFAULT 'DEFAULT';"
-    "ALTER TABLE USERS ADD COLUMN LOCK_DATE TEXT;"
-    "ALTER TABLE USERS ADD COLUMN EXPIRY_DATE TEXT;";
+    " INCREMENT_BY INTEGER, TEMPORARY INTEGER NOT NULL, USED_BYTES REAL NOT NULL);";
+
+// The account columns of USERS after its first ones, in their order. A new database has them from the
+// start; one made by an earlier server gets those it lacks added. Adding a column makes the database
+// read every view's definition again: on a new database the eight took a third of the server's start.
+const char *const kAddedUserColumns[] = {
+    "LOCKED INTEGER NOT NULL DEFAULT 0",
+    "AUTHENTICATION TEXT NOT NULL DEFAULT 'PASSWORD'",
+    "EXTERNAL_NAME TEXT",
+    "DEFAULT_TABLESPACE TEXT NOT NULL DEFAULT 'USERS'",
+    "TEMPORARY_TABLESPACE TEXT NOT NULL DEFAULT 'TEMP'",
+    "PROFILE TEXT NOT NULL DEFAULT 'DEFAULT'",
+    "LOCK_DATE TEXT",
+    "EXPIRY_DATE TEXT",
+};
+
+bool addMissingUserColumns(sqlite3 *sys, std::string *err)
+{
+    std::set<std::string> present;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, "SELECT name FROM pragma_table_info('USERS')", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        *err = sqlite3_errmsg(sys);
+        return false;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        present.insert(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const char *column : kAddedUserColumns) {
+        const std::string definition = column;
+        if (!present.count(definition.substr(0, definition.find(' '))) &&
+            !runSql(sys, "ALTER TABLE USERS ADD COLUMN " + definition, err))
+            return false;
+    }
+    return true;
+}
 
 // A new database: its tablespaces, their files (name, tablespace, megabytes, megabytes in use), the
 // default profile and the predefined roles.
@@ -764,26 +791,20 @@ bool isGrantee(sqlite3 *sys, const std::string &name)
     return name == "PUBLIC" || isUser(sys, name) || isRole(sys, name);
 }
 
+std::string usersTableStatement()
+{
+    std::string columns =
+        "USERNAME TEXT PRIMARY KEY, PASSWORD TEXT NOT NULL, EXPIRED INTEGER NOT NULL DEFAULT 0, "
+        "FLAGS TEXT NOT NULL DEFAULT '', USER_ID INTEGER, CREATED TEXT";
+    for (const char *column : kAddedUserColumns)
+        columns += std::string(", ") + column;
+    return "CREATE TABLE IF NOT EXISTS USERS (" + columns + ")";
+}
+
 bool createAccountCatalog(sqlite3 *sys, int version, std::string *err)
 {
-    // The added account columns are there already on a later start.
-    for (const std::string &statement : [] {
-             std::vector<std::string> parts;
-             std::string text = kStores;
-             for (size_t start = 0, end; start < text.size(); start = end + 1) {
-                 end = text.find(';', start);
-                 if (end == std::string::npos)
-                     end = text.size();
-                 parts.push_back(text.substr(start, end - start));
-             }
-             return parts;
-         }()) {
-        std::string ignored;
-        if (!runSql(sys, statement, &ignored) && statement.rfind("ALTER TABLE USERS", 0) != 0) {
-            *err = ignored;
-            return false;
-        }
-    }
+    if (!runSql(sys, kStores, err) || !addMissingUserColumns(sys, err))
+        return false;
     if (!exists(sys, "SELECT 1 FROM STORED_TABLESPACES", {}) && !runSql(sys, kSeed, err))
         return false;
     for (const View &view : views(version)) {

@@ -35,6 +35,8 @@ struct AccountHooks
     std::function<std::string(const std::string &schema)> schemaFile;
 };
 
+// Creates USERS, the accounts, when the database has none.
+std::string usersTableStatement();
 // Creates the stores (seeded with the tablespaces, data files, profile and roles of a new database)
 // and the views of the release.
 bool createAccountCatalog(sqlite3 *sys, int version, std::string *err);

@@ -12,6 +12,16 @@ bool viewExists(const DictionaryView &view, int version)
     return version >= view.from && version >= view.columns[0].from;
 }
 
+std::string dictionaryColumns(const DictionaryView &view, int version)
+{
+    std::string columns;
+    for (size_t i = 0; i < view.count; ++i)
+        if (version >= view.columns[i].from)
+            columns +=
+                std::string(columns.empty() ? "" : ", ") + view.columns[i].name + " " + view.columns[i].type;
+    return columns;
+}
+
 bool createDictionaryView(sqlite3 *sys, const DictionaryView &view, int version, std::string *err)
 {
     const std::string table = view.table();
@@ -22,12 +32,7 @@ bool createDictionaryView(sqlite3 *sys, const DictionaryView &view, int version,
         return false;
     if (!viewExists(view, version))
         return true;
-    std::string columns;
-    for (size_t i = 0; i < view.count; ++i)
-        if (version >= view.columns[i].from)
-            columns +=
-                std::string(columns.empty() ? "" : ", ") + view.columns[i].name + " " + view.columns[i].type;
-    std::string create = "CREATE TABLE " + table + " (" + columns + ")";
+    std::string create = "CREATE TABLE " + table + " (" + dictionaryColumns(view, version) + ")";
     if (!view.plain)
         create += "; CREATE VIEW DBA_" + std::string(view.name) + " AS SELECT * FROM " + table;
     return runSql(sys, create, err);

@@ -36,6 +36,8 @@ using DictionaryRow = std::map<std::string, std::string>;
 bool viewExists(const DictionaryView &view, int version);
 // Drops and creates the view's table (and its DBA_ form) for the release.
 bool createDictionaryView(sqlite3 *sys, const DictionaryView &view, int version, std::string *err);
+// The view's columns of the release with their declared types, as a table's definition lists them.
+std::string dictionaryColumns(const DictionaryView &view, int version);
 bool insertDictionaryRow(sqlite3 *sys, const DictionaryView &view, int version, const DictionaryRow &row,
                          std::string *err);
 

@@ -792,19 +792,21 @@ bool createObjectDictionary(sqlite3 *sys, int version, std::string *err)
                 err))
         return false;
     for (const DictionaryView &view : kViews)
-        if (!createDictionaryView(sys, view, version, err))
+        if (&view != &kViews[RecycleBin] && !createDictionaryView(sys, view, version, err))
             return false;
     // The bins of every user in one store (RecycleBin.h); RECYCLEBIN and USER_RECYCLEBIN show the
-    // session user's, DBA_RECYCLEBIN every owner's.
+    // session user's, DBA_RECYCLEBIN every owner's. The store is made whole at once: adding its owner
+    // and renaming it afterwards made the database read every view's definition again, twice (a fifth
+    // of the server's start).
     if (viewExists(kViews[RecycleBin], version)) {
         std::string columns;
         for (const ViewColumn &column : kRecycleBinColumns)
             columns += std::string(columns.empty() ? "" : ", ") + column.name;
         return runSql(sys,
-                      "ALTER TABLE RECYCLEBIN ADD COLUMN OWNER VARCHAR2(128);"
-                      " ALTER TABLE RECYCLEBIN RENAME TO RECYCLEBIN_ALL;"
-                      " CREATE VIEW RECYCLEBIN AS SELECT " +
-                          columns + " FROM RECYCLEBIN_ALL WHERE OWNER = korvane_user();" +
+                      "DROP TABLE IF EXISTS RECYCLEBIN; CREATE TABLE RECYCLEBIN_ALL (" +
+                          dictionaryColumns(kViews[RecycleBin], version) +
+                          ", OWNER VARCHAR2(128)); CREATE VIEW RECYCLEBIN AS SELECT " + columns +
+                          " FROM RECYCLEBIN_ALL WHERE OWNER = korvane_user();" +
                           " CREATE VIEW USER_RECYCLEBIN AS SELECT * FROM RECYCLEBIN;" +
                           " CREATE VIEW DBA_RECYCLEBIN AS SELECT OWNER, " + columns + " FROM RECYCLEBIN_ALL",
                       err);

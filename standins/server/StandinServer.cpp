@@ -4019,17 +4019,17 @@ bool openSys(std::string &err)
         return false;
     }
     sqlite3_busy_timeout(g_sys, 3000);
-    execSimple(g_sys, "PRAGMA journal_mode=WAL");
     // A commit outlives a killed server without a flush to disk: only a power cut could take back the
     // last ones. Flushing each commit made the server's start (its dictionary) and every test slow.
     execSimple(g_sys, "PRAGMA synchronous=NORMAL");
-    return execSimple(g_sys,
-                      "CREATE TABLE IF NOT EXISTS USERS (USERNAME TEXT PRIMARY KEY, PASSWORD TEXT NOT NULL, "
-                      "EXPIRED INTEGER NOT NULL DEFAULT 0, FLAGS TEXT NOT NULL DEFAULT '', USER_ID INTEGER, "
-                      "CREATED TEXT);"
-                      "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
-                      "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
-                      &err) &&
+    execSimple(g_sys, "PRAGMA journal_mode=WAL");
+    return execSimple(
+               g_sys,
+               standin::usersTableStatement() +
+                   ";"
+                   "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
+                   "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
+               &err) &&
            standin::createDictionaryCatalog(g_sys, &err) &&
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&

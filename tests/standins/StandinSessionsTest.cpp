@@ -4,6 +4,7 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,33 @@ TEST(StandinSessions, CommittedChangesOutliveAKilledServerAndOpenOnesDoNot)
     ASSERT_EQ(after.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << after.error();
     EXPECT_EQ(after.scalar("SELECT COUNT(*) || ':' || SUM(A) FROM T"), "2:3");
     EXPECT_EQ(after.scalar("SELECT COUNT(*) || ':' || SUM(A) FROM HR.H"), "2:2");
+}
+
+// A data folder an earlier server made holds an accounts table with only its first columns: the
+// server adds the later ones at its start, and its accounts log on and read as a new server's do.
+TEST(StandinSessions, AnEarlierServersAccountsGetTheLaterColumnsAtTheStart)
+{
+    const std::string data = korvane::test::TestHomePath() + "/standin-earlier/data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + "/SYS.db").c_str(), &db), SQLITE_OK);
+    const int created = sqlite3_exec(db,
+                                     "CREATE TABLE USERS (USERNAME TEXT PRIMARY KEY, PASSWORD TEXT NOT NULL, "
+                                     "EXPIRED INTEGER NOT NULL DEFAULT 0, FLAGS TEXT NOT NULL DEFAULT '', "
+                                     "USER_ID INTEGER, CREATED TEXT)",
+                                     nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(created, SQLITE_OK);
+    korvane::test::StandinServerProcess server(data, {"--user", "scott:tiger:dba"});
+    ASSERT_TRUE(server.start());
+    Client scott;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(scott.run("ALTER USER SCOTT ACCOUNT LOCK"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(
+        scott.scalar("SELECT DEFAULT_TABLESPACE || ':' || TEMPORARY_TABLESPACE || ':' || PROFILE || ':' || "
+                     "ACCOUNT_STATUS FROM SYS.DBA_USERS WHERE USERNAME = 'SCOTT'"),
+        "USERS:TEMP:DEFAULT:LOCKED");
 }
 
 // The same text run again after its own session's DDL is refused as a new statement would be:
