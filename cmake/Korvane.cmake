@@ -83,7 +83,7 @@ set(KORVANE_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program's
 # The test programs' and benchmarks' own files (and the tests' precompiled header) compile at this
 # optimisation level when set (scripts/test.sh: -O0, where benchmarks only run at their smallest size),
 # the libraries they test at the build type's: a batch of test files compiles a quarter faster at -O1
-# than at -O2, and a fifth faster again at -O0. Folders of KORVANE_SANITIZE_DIRS keep their -O0.
+# than at -O2, and a fifth faster again at -O0. Folders of KORVANE_SANITIZE_DIRS keep their own level.
 set(KORVANE_TEST_OPTIMIZATION "" CACHE STRING "Optimisation option for the test programs' and benchmarks' own files")
 
 # Stops at arguments cmake_parse_arguments left over (a misspelt keyword, a value before any keyword).

@@ -53,8 +53,9 @@ line_tables=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS
 
 # The folders below the user interface above the engines: the platform layer, the access layer with
 # its tunnels, the object model, the stand-in server, the cloud client and the transfer. One g++ build
-# compiles them and their tests with ASan/UBSan, at -O0 with assertions, and the rest of the program
-# plainly, so each file is compiled once. The engines are checked by the clang build.
+# compiles them and their tests with ASan/UBSan, at -O0 with assertions (the stand-in servers at -O1),
+# and the rest of the program plainly, so each file is compiled once. The engines are checked by the
+# clang build.
 # The engines' own tests run in the clang build only.
 below_ui="platform;app;scheduler;model/format;access;app/tools;model;standins;cloud;transfer"
 engines="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser"
