@@ -14,7 +14,7 @@ using ordered_json = nlohmann::ordered_json;
 constexpr int kJsonIndent = 4;
 constexpr const char *kMembersKey = "project_members";
 
-std::string Utf8(const QString &text)
+std::string StdString(const QString &text)
 {
     return text.toStdString();
 }
@@ -98,7 +98,7 @@ QString TrimSpacesAndTabs(const QString &text)
 
 std::optional<MemberListReading> ReadMemberList(const QString &json, const QString &userUUID)
 {
-    const nlohmann::json root = nlohmann::json::parse(Utf8(json), nullptr, false);
+    const nlohmann::json root = nlohmann::json::parse(StdString(json), nullptr, false);
     if (!root.is_object())
         return std::nullopt;
     const auto list = root.find(kMembersKey);
@@ -127,7 +127,8 @@ QString RoleChangeJson(const std::vector<ProjectMember> &members)
     ordered_json entries = ordered_json::array();
     for (const ProjectMember &member : members)
         if (!member.isDeleting && member.hasRoleChange())
-            entries.push_back({{"user_id", Utf8(member.UserUUID)}, {"role", Utf8(member.tempRole)}});
+            entries.push_back(
+                {{"user_id", StdString(member.UserUUID)}, {"role", StdString(member.tempRole)}});
     return MembersText(entries);
 }
 
@@ -135,7 +136,7 @@ QString RemovalJson(const QStringList &userUUIDs)
 {
     ordered_json entries = ordered_json::array();
     for (const QString &uuid : userUUIDs)
-        entries.push_back({{"user_id", Utf8(uuid)}});
+        entries.push_back({{"user_id", StdString(uuid)}});
     return MembersText(entries);
 }
 
@@ -165,11 +166,11 @@ InvitationCheck CheckInvitation(const QString &text, const QString &role,
                 check.address = address;
                 return check;
             }
-        addresses.push_back({{"email", Utf8(address)}});
+        addresses.push_back({{"email", StdString(address)}});
     }
     if (addresses.empty())
         return check;
-    check.json = Written(ordered_json{{kMembersKey, addresses}, {"role", Utf8(role)}});
+    check.json = Written(ordered_json{{kMembersKey, addresses}, {"role", StdString(role)}});
     check.outcome = check.json.isEmpty() ? InvitationCheck::NothingToSend : InvitationCheck::Ready;
     return check;
 }
@@ -196,7 +197,7 @@ QString MemberNameText(const ProjectMember &member)
 
 void MergeAccountIdPage(const QString &page, QVariantMap &avatarPaths, QStringList &ids)
 {
-    const nlohmann::json root = nlohmann::json::parse(Utf8(page), nullptr, false);
+    const nlohmann::json root = nlohmann::json::parse(StdString(page), nullptr, false);
     if (!root.is_object() || !root.contains("korvane_ids") || !root["korvane_ids"].is_array())
         return;
     for (const nlohmann::json &entry : root["korvane_ids"]) {

@@ -76,10 +76,20 @@ endif()
 # tenth more again cold and 5.4 s, but there some files lack an include that a neighbour gives them.
 # Eight costs the whole cold build about 3 % and takes a third off an edit; a batch of eight lies
 # inside one of sixteen, so it meets no name clash that sixteen does not.
+# Larger batches save CPU but lengthen the chain of libraries that each wait for the ones they link
+# (model, ui, cloud, mainwindow, query, grid, transfer): cold in the checking build, the program's
+# libraries took 2,205 CPU-seconds in batches of 8 and 1,857 in batches of 32 (side by side, same
+# load), the longest chain 257 s and 434 s, and the whole build replayed on 15 cores 346 s and 479 s,
+# on two 2,145 s and 1,958 s; a one-file edit recompiled 36.3 s instead of 14.5. Sixteen, side by
+# side with eight again: 1,934 CPU-seconds against 2,084, replayed on 15 cores 370 s against 315 s.
+# Eight stays the default; scripts/test.sh passes 32 on a few cores, where the CPU-seconds decide.
+# Every library also compiles clean as one batch, so no multiple of eight meets a clash.
 set(KORVANE_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a library's unity build")
 # Files per batch of a test program. A batch parses the shared headers and instantiates the shared
-# templates once: a test program's two batches of eight took 17 % less compiled as one of sixteen.
-set(KORVANE_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program's unity build")
+# templates once: a test program's two batches of eight took 17 % less compiled as one of sixteen, and
+# the two programs of more than sixteen files 98.7 CPU-seconds as one batch each instead of 120.8 in
+# batches of sixteen. Neither lies on the longest chain of the build.
+set(KORVANE_TEST_BATCH_SIZE 32 CACHE STRING "Files per batch of a test program's unity build")
 # The test programs' and benchmarks' own files (and the tests' precompiled header) compile at this
 # optimisation level when set (scripts/test.sh: -O0, where benchmarks only run at their smallest size),
 # the libraries they test at the build type's: a batch of test files compiles a quarter faster at -O1

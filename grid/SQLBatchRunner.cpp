@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint64_t kNoCount = ~uint64_t(0); // a count of -1
 
-QVariantMap Entry(const QString &query, const QString &message)
+QVariantMap ResultEntry(const QString &query, const QString &message)
 {
     return {{QStringLiteral("query"), query}, {QStringLiteral("message"), message}};
 }
@@ -47,7 +47,8 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
         if (!split && !text.trimmed().isEmpty()) {
             // Splitting answers nothing for a text the connection's encoding cannot hold: say so
             // rather than answer an empty list that reads as success.
-            return {Entry(text, QStringLiteral("Error : %1")
+            return {ResultEntry(text,
+                                QStringLiteral("Error : %1")
                                     .arg(QStringLiteral("the text cannot be converted into the connection's "
                                                         "encoding")))};
         }
@@ -123,7 +124,7 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
             if (counts)
                 total += seconds;
         }
-        answer.append(Entry(statement, message));
+        answer.append(ResultEntry(statement, message));
     }
     m_executer->setQueryString(text);
     if (progress) {

@@ -283,9 +283,14 @@ QString ToolbarFlexibleSpaceIdentifier()
     return QStringLiteral("NSToolbarFlexibleSpaceItem");
 }
 
+QString ToolbarCloudItemIdentifier()
+{
+    return QStringLiteral("qcxToolbarItem");
+}
+
 namespace {
 
-const QString kCloudItem = QStringLiteral("qcxToolbarItem");
+const QString kCloudItem = ToolbarCloudItemIdentifier();
 
 QStringList OracleKinds()
 {

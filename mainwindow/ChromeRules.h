@@ -108,6 +108,7 @@ QList<int> SnappedPaneSizes(QList<int> sizes, int handle, int position, int boun
 QString ToolbarSeparatorIdentifier();
 QString ToolbarSpaceIdentifier();
 QString ToolbarFlexibleSpaceIdentifier();
+QString ToolbarCloudItemIdentifier();
 QStringList ToolbarAllowedItemIdentifiers(const QString &toolbarIdentifier);
 QStringList ToolbarDefaultItemIdentifiers(const QString &toolbarIdentifier);
 QStringList ToolbarSelectableItemIdentifiers(const QString &toolbarIdentifier);

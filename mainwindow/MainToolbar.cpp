@@ -43,7 +43,6 @@ namespace {
 const QString kToolbarIdentifier = QStringLiteral("mainsheettoolbar_oracle");
 const QString kConfigurationKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");
 const QString kIdentifiersKey = QStringLiteral("TB Item Identifiers");
-const QString kCloudItem = QStringLiteral("qcxToolbarItem");
 
 QToolButton *ButtonOf(const QAction *item)
 {
@@ -150,7 +149,7 @@ QAction *MainToolbar::makeToolbarItem(const QString &identifier)
         return makePullDownItem(identifier, 112);
     if (identifier == "Others")
         return makePullDownItem(identifier, 40);
-    if (identifier == kCloudItem) {
+    if (identifier == ToolbarCloudItemIdentifier()) {
         auto *item = new QWidgetAction(m_toolbarItems.m_toolbar);
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("qcxToolbarButton"));

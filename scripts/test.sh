@@ -69,11 +69,17 @@ generated=(-DKORVANE_GENERATED_CACHE="$PWD/build/generated")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# On a few cores the build is bound by its CPU-seconds, not by the chain of libraries that wait for
+# each other: there a library compiles in batches of 32 files instead of 8 (cmake/Korvane.cmake), the
+# build replayed on two cores 1,958 s instead of 2,145 s, on four 1,008 s instead of 1,076 s; on six
+# and more the longer chain ate the saving (15 cores: 479 s instead of 346 s).
+library_batch=$(( jobs <= 4 ? 32 : 8 ))
 # The test programs' and benchmarks' own files compile at -O0 (0.6 of the time at -O2), the libraries
 # they test at -O2.
 start=$(seconds)
 stage "configure" "" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
-    "${sanitize[@]}" "${generated[@]}" -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON >/dev/null
+    "${sanitize[@]}" "${generated[@]}" -DKORVANE_TEST_OPTIMIZATION=-O0 -DKORVANE_WERROR=ON \
+    -DKORVANE_LIBRARY_BATCH_SIZE="$library_batch" >/dev/null
 # -k 0: a file that fails to compile leaves every test program that does not need it built and run.
 stage "build" "" cmake --build build -j"$jobs" -- -k 0
 built "build"

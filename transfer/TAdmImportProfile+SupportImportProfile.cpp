@@ -130,7 +130,7 @@ bool BooleanValue(const QString &text)
     return BooleanIndex(text) != 0;
 }
 
-char FirstByte(const QString &text)
+char FirstUtf8Byte(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     return bytes.isEmpty() ? 0 : bytes.at(0);
@@ -427,22 +427,22 @@ bool TAdmImportProfile::loadProfileGeneral()
     if (version >= 1.4) {
         const QString field = HexStringToString(*values[10]);
         if (!field.isEmpty())
-            delimiter = FirstByte(field);
+            delimiter = FirstUtf8Byte(field);
         separator = SeparatorFromText(HexStringToString(*values[11]).toUtf8());
     } else {
-        delimiter = FirstByte(*values[10]);
+        delimiter = FirstUtf8Byte(*values[10]);
         separator = SeparatorFromText(values[11]->toUtf8());
     }
-    qualifier = FirstByte(*values[12]);
+    qualifier = FirstUtf8Byte(*values[12]);
     includeTagAttributes = BooleanValue(*values[13]);
     firstRow = values[14]->toLongLong();
     lastRow = values[15]->toLongLong();
     fieldNameRow = values[16] ? values[16]->toLongLong() : (firstRow < 2 ? 0 : firstRow - 1);
     dateFormat = DateOrderFromText(*values[17]);
-    strDateSeparator = FirstByte(*values[18]);
-    strTimeSeparator = FirstByte(*values[19]);
-    strThousandSeparator = FirstByte(*values[20]);
-    strDecimalSeparator = FirstByte(*values[21]);
+    strDateSeparator = FirstUtf8Byte(*values[18]);
+    strTimeSeparator = FirstUtf8Byte(*values[19]);
+    strThousandSeparator = FirstUtf8Byte(*values[20]);
+    strDecimalSeparator = FirstUtf8Byte(*values[21]);
     fourDigitYear = BooleanValue(*values[22]);
     fUseEmptyStringAsNull = BooleanValue(*values[23]);
     if (const auto value = Attribute(g, kContinueOnError))

@@ -28,7 +28,7 @@
 
 namespace {
 
-void selectTitle(QComboBox *box, const QString &title)
+void selectTitleOrFirst(QComboBox *box, const QString &title)
 {
     const int at = box->findText(title);
     box->setCurrentIndex(at >= 0 ? at : 0);
@@ -429,7 +429,7 @@ MaterializedViewForm MaterializedViewDesign::form() const
 
 void MaterializedViewDesign::showForm(const MaterializedViewForm &form)
 {
-    selectTitle(advancedOracleRefreshWhenPopUpButton, form.refreshMode);
+    selectTitleOrFirst(advancedOracleRefreshWhenPopUpButton, form.refreshMode);
     const bool automatic = form.scheduleEnabled();
     for (QWidget *control : std::initializer_list<QWidget *>{
              advancedOracleRefreshStartWithTextField, advancedOracleRefreshStartWithPickerButton,
@@ -437,27 +437,27 @@ void MaterializedViewDesign::showForm(const MaterializedViewForm &form)
         control->setEnabled(automatic);
     advancedOracleRefreshStartWithTextField->setText(form.refreshStartWith);
     advancedOracleRefreshNextTextField->setText(form.refreshNext);
-    selectTitle(advancedOracleRefreshMethodPopUpButton, form.refreshMethod);
-    selectTitle(advancedOracleRefreshTypePopUpButton, form.refreshType);
+    selectTitleOrFirst(advancedOracleRefreshMethodPopUpButton, form.refreshMethod);
+    selectTitleOrFirst(advancedOracleRefreshTypePopUpButton, form.refreshType);
     advancedOracleRefreshRollbackSegmentMasterCheckButton->setChecked(form.masterSegmentOn);
     advancedOracleRefreshRollbackSegmentMasterTextField->setEnabled(form.masterSegmentOn);
     advancedOracleRefreshRollbackSegmentMasterTextField->setText(form.masterSegment);
     advancedOracleRefreshRollbackSegmentLocalCheckButton->setChecked(form.localSegmentOn);
     advancedOracleRefreshRollbackSegmentLocalTextField->setEnabled(form.localSegmentOn);
     advancedOracleRefreshRollbackSegmentLocalTextField->setText(form.localSegment);
-    selectTitle(advancedOracleRefreshConstraintPopUpButton, form.refreshConstraint);
+    selectTitleOrFirst(advancedOracleRefreshConstraintPopUpButton, form.refreshConstraint);
     advancedOracleCreateNoIndexCheckButton->setChecked(form.noIndex);
-    selectTitle(advancedOracleMViewBuildTypePopUpButton, form.build);
+    selectTitleOrFirst(advancedOracleMViewBuildTypePopUpButton, form.build);
     advancedOracleMViewPrebuiltOptionPopUpButton->setEnabled(form.prebuiltOptionEnabled());
-    selectTitle(advancedOracleMViewPrebuiltOptionPopUpButton, form.prebuiltOption);
-    selectTitle(advancedOracleMViewCompressPopUpButton, form.compress);
-    selectTitle(advancedOracleMViewParallelPopUpButton, form.parallel);
+    selectTitleOrFirst(advancedOracleMViewPrebuiltOptionPopUpButton, form.prebuiltOption);
+    selectTitleOrFirst(advancedOracleMViewCompressPopUpButton, form.compress);
+    selectTitleOrFirst(advancedOracleMViewParallelPopUpButton, form.parallel);
     advancedOracleMViewWithDegreeTextField->setEnabled(form.degreeEnabled());
     advancedOracleMViewWithDegreeTextField->setText(form.degree);
-    selectTitle(advancedOracleMViewLoggingPopUpButton, form.logging);
-    selectTitle(advancedOracleMViewTablespacePopUpButton, form.tablespace);
-    selectTitle(advancedOracleMViewCachePopUpButton, form.cache);
-    selectTitle(advancedOracleIndexTablespacePopUpButton, form.indexTablespace);
+    selectTitleOrFirst(advancedOracleMViewLoggingPopUpButton, form.logging);
+    selectTitleOrFirst(advancedOracleMViewTablespacePopUpButton, form.tablespace);
+    selectTitleOrFirst(advancedOracleMViewCachePopUpButton, form.cache);
+    selectTitleOrFirst(advancedOracleIndexTablespacePopUpButton, form.indexTablespace);
     advancedOracleMViewForUpdateCheckButton->setChecked(form.forUpdate);
     advancedOracleMViewQueryRewriteCheckButton->setChecked(form.queryRewrite);
 }

@@ -44,7 +44,7 @@ QString selectedTitle(const QComboBox *box)
 }
 
 // A pop-up shows the item of the title; none, its empty item, when the title is not offered.
-void selectTitle(QComboBox *box, const QString &title)
+void selectTitleOrEmpty(QComboBox *box, const QString &title)
 {
     const int at = box->findText(title);
     box->setCurrentIndex(at >= 0 ? at : box->findText(QString()));
@@ -303,33 +303,33 @@ void TablespaceDesign_oracle::showForm(const TablespaceForm &f)
 {
     const int32_t version = serverVersion();
     m_filling = true;
-    selectTitle(m_type, f.type);
+    selectTitleOrEmpty(m_type, f.type);
     m_minExtent->setText(f.minExtent);
     m_minExtentUnit->setCurrentText(QString());
     m_blockSize->setCurrentText(f.blockSize);
-    selectTitle(m_compression, f.compression);
+    selectTitleOrEmpty(m_compression, f.compression);
     m_segmentManual->setChecked(f.segmentManual);
-    selectTitle(m_extent, f.extentManagement);
+    selectTitleOrEmpty(m_extent, f.extentManagement);
     // A loaded tablespace has an allocation and a logging mode: the empty items go for good.
     removeEmptyItem(m_allocation);
-    selectTitle(m_allocation, f.allocation);
+    selectTitleOrEmpty(m_allocation, f.allocation);
     m_uniformSize->setText(f.uniformSize);
     m_uniformUnit->setCurrentText(QString());
     removeEmptyItem(m_logging);
-    selectTitle(m_logging, f.logging);
+    selectTitleOrEmpty(m_logging, f.logging);
     m_forceLogging->setChecked(f.forceLogging);
     m_offline->setChecked(f.offline);
     if (version >= kTablespaceVersionBigFile) {
         removeEmptyItem(m_fileType);
-        selectTitle(m_fileType, f.fileType);
+        selectTitleOrEmpty(m_fileType, f.fileType);
         if (!f.flashback.isEmpty())
-            selectTitle(m_flashback, f.flashback);
+            selectTitleOrEmpty(m_flashback, f.flashback);
         m_retention->setChecked(f.retentionGuarantee);
         m_group->setCurrentText(f.group);
     }
     if (version >= kTablespaceVersionEncryption) {
         m_encryption->setChecked(f.encryption);
-        selectTitle(m_algorithm, f.algorithm);
+        selectTitleOrEmpty(m_algorithm, f.algorithm);
     }
     m_filling = false;
     applyEnablingRules();

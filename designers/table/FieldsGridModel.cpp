@@ -25,7 +25,7 @@ struct ColumnRow
     const char *headerKey;
     int width;
 };
-const ColumnRow kColumns[] = {
+const ColumnRow kFieldColumns[] = {
     {"Name", "name", 200},  {"Type", "type", 150},       {"Length", "size", 50},
     {"Scale", "scale", 60}, {"Not Null", "notnull", 60}, {"PrimaryKey", "key", 48},
 };
@@ -56,8 +56,9 @@ void RemoveFieldFromPrimaryKey(TAdmTable_oracle &table, TAdmFieldDef &field)
 
 QString FieldsGridModel::identifierOf(int column)
 {
-    return column >= 0 && column < int(std::size(kColumns)) ? QString::fromLatin1(kColumns[column].identifier)
-                                                            : QString();
+    return column >= 0 && column < int(std::size(kFieldColumns))
+               ? QString::fromLatin1(kFieldColumns[column].identifier)
+               : QString();
 }
 
 FieldsGridModel::FieldsGridModel(QList<TAdmFieldDefPtr> *rows, QObject *parent)
@@ -213,11 +214,11 @@ QVariant FieldsGridModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (role == Qt::DisplayRole)
         return section == PrimaryKey ? QString()
-                                     : Localized(QString::fromLatin1(kColumns[section].headerKey));
+                                     : Localized(QString::fromLatin1(kFieldColumns[section].headerKey));
     if (role == Qt::ToolTipRole)
-        return Localized(QString::fromLatin1(kColumns[section].headerKey));
+        return Localized(QString::fromLatin1(kFieldColumns[section].headerKey));
     if (role == Qt::SizeHintRole)
-        return QSize(kColumns[section].width, 20);
+        return QSize(kFieldColumns[section].width, 20);
     return {};
 }
 

@@ -24,7 +24,7 @@ struct KeyColumn
     const char *headerKey;
     int width;
 };
-const KeyColumn kColumns[] = {
+const KeyColumn kKeyColumns[] = {
     {"Name", "name", 100},
     {"ReferDatabase", "referencedschema", 100},
     {"ReferTable", "referencedtable", 100},
@@ -65,8 +65,9 @@ void DictionaryReferenceSource::columns(const QString &schema, const QString &ta
 
 QString ForeignKeysGridModel::identifierOf(int column)
 {
-    return column >= 0 && column < int(std::size(kColumns)) ? QString::fromLatin1(kColumns[column].identifier)
-                                                            : QString();
+    return column >= 0 && column < int(std::size(kKeyColumns))
+               ? QString::fromLatin1(kKeyColumns[column].identifier)
+               : QString();
 }
 
 QStringList ForeignKeysGridModel::deleteRuleTitles()
@@ -109,7 +110,7 @@ int ForeignKeysGridModel::rowCount(const QModelIndex &parent) const
 
 int ForeignKeysGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(std::size(kColumns));
+    return parent.isValid() ? 0 : int(std::size(kKeyColumns));
 }
 
 QVariant ForeignKeysGridModel::data(const QModelIndex &index, int role) const
@@ -191,7 +192,7 @@ QVariant ForeignKeysGridModel::headerData(int section, Qt::Orientation orientati
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return Localized(QString::fromLatin1(kColumns[section].headerKey));
+        return Localized(QString::fromLatin1(kKeyColumns[section].headerKey));
     return {};
 }
 
@@ -227,7 +228,7 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
                                      QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     foreignkeysgrid->verticalHeader()->hide();
     for (int column = 0; column < model->columnCount(); ++column)
-        SetColumnWidthShowingTitle(foreignkeysgrid->horizontalHeader(), column, kColumns[column].width);
+        SetColumnWidthShowingTitle(foreignkeysgrid->horizontalHeader(), column, kKeyColumns[column].width);
     foreignkeysgrid->horizontalHeader()->setStretchLastSection(true);
     AutosaveTableColumns(foreignkeysgrid->horizontalHeader(), QStringLiteral("foreignkeysgrid_oracle"));
     foreignkeysgrid->setItemDelegateForColumn(

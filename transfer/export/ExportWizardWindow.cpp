@@ -67,7 +67,7 @@ QString LocalizedOr(const char *key)
     return Localized(QString::fromLatin1(key));
 }
 
-char FirstByte(const QString &text)
+char FirstCodeUnitByte(const QString &text)
 {
     return text.isEmpty() ? 0 : static_cast<char>(text.at(0).unicode() & 0xff);
 }
@@ -1071,17 +1071,17 @@ ExportOptions ExportWizardWindow::exportOptions() const
     options.includeColumnTitles = settings.includeColumnTitles;
     options.blankIfZero = settings.blankIfZero;
     options.append = settings.append;
-    options.fieldDelimiter = FirstByte(settings.fieldDelimiter);
+    options.fieldDelimiter = FirstCodeUnitByte(settings.fieldDelimiter);
     options.rowDelimiter = settings.rowDelimiter == QLatin1String("CRLF") ? "\r\n"
                            : settings.rowDelimiter == QLatin1String("CR") ? "\r"
                                                                           : "\n";
-    options.quotedFieldsChar = FirstByte(settings.quotedFieldsChar);
+    options.quotedFieldsChar = FirstCodeUnitByte(settings.quotedFieldsChar);
     // A tag outside the six falls back to the month-day-year order.
     const int tag = m_dateOrder->currentData().toInt();
     options.dateOrder = LocalizedOr(kExportDateOrderKeys[tag >= 1 && tag <= 6 ? tag - 1 : 0]).toStdString();
-    options.dateDelimiter = FirstByte(settings.dateDelimiter);
-    options.timeDelimiter = FirstByte(settings.timeDelimiter);
-    options.decimalSymbol = FirstByte(settings.decimalSymbol);
+    options.dateDelimiter = FirstCodeUnitByte(settings.dateDelimiter);
+    options.timeDelimiter = FirstCodeUnitByte(settings.timeDelimiter);
+    options.decimalSymbol = FirstCodeUnitByte(settings.decimalSymbol);
     options.encoding = settings.encoding;
     options.continueOnErrors = settings.continueOnErrors;
     return options;

@@ -72,7 +72,7 @@ QChar FirstChar(const QLineEdit *field)
     return field->text().isEmpty() ? QChar() : field->text().front();
 }
 
-char FirstByte(const QString &text)
+char FirstLatin1Char(const QString &text)
 {
     return text.isEmpty() ? 0 : text.front().toLatin1();
 }
@@ -301,7 +301,7 @@ char ImportWizard::fieldDelimiter() const
 {
     static const char rows[] = {'\t', ';', ',', ' '};
     const int row = m_delimiters->checkedId();
-    return row >= 0 && row < 4 ? rows[row] : FirstByte(m_otherDelimiter->text());
+    return row >= 0 && row < 4 ? rows[row] : FirstLatin1Char(m_otherDelimiter->text());
 }
 
 void ImportWizard::setFieldDelimiter(char delimiter)
@@ -454,7 +454,7 @@ void ImportWizard::showFormatOptions()
 bool ImportWizard::takeFormatOptions()
 {
     m_profile->delimiter = fieldDelimiter();
-    m_profile->qualifier = FirstByte(m_qualifier->currentText());
+    m_profile->qualifier = FirstLatin1Char(m_qualifier->currentText());
     m_profile->separator = recordSeparator();
     return true;
 }

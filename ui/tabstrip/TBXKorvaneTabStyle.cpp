@@ -13,19 +13,19 @@
 #include <QPainterPath>
 #include <cmath>
 
-namespace {
-QColor white(int level, double alpha = 1.0)
+QColor tabStripWhite(int level, double alpha)
 {
     QColor colour(level, level, level);
     colour.setAlphaF(alpha);
     return colour;
 }
 
-bool windowIsActive(const QWidget *view)
+bool tabStripWindowIsActive(const QWidget *widget)
 {
-    return view && view->window() && view->window()->isActiveWindow();
+    return widget && widget->window() && widget->window()->isActiveWindow();
 }
 
+namespace {
 // The close images of the strip, drawn once: a cross, with a round backing under the pointer and a
 // darker one while pressed.
 QPixmap closeImage(int backing)
@@ -36,10 +36,10 @@ QPixmap closeImage(int backing)
     painter.setRenderHint(QPainter::Antialiasing);
     if (backing > 0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(white(backing, 0.9));
+        painter.setBrush(tabStripWhite(backing, 0.9));
         painter.drawEllipse(QRectF(1, 1, 14, 14));
     }
-    painter.setPen(QPen(white(90), 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(tabStripWhite(90), 1.4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
     painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
     return image;
@@ -191,16 +191,16 @@ void TBXKorvaneTabStyle::drawTabCell(QPainter &painter, const TBXTabCell &cell, 
         if (view)
             painter.fillRect(QRectF(std::trunc(f.x()), std::trunc(f.y()) + 1, std::trunc(f.width()),
                                     std::trunc(f.height()) - 1),
-                             white(selectedTabBackground(windowIsActive(view))));
+                             tabStripWhite(selectedTabBackground(tabStripWindowIsActive(view))));
         else
-            painter.fillRect(f, white(246));
+            painter.fillRect(f, tabStripWhite(246));
     } else if (view) {
         if (cell.highlighted)
             painter.fillRect(f, QColor(0, 0, 0, 13));
     } else {
-        painter.fillRect(f, white(235));
+        painter.fillRect(f, tabStripWhite(235));
     }
-    painter.setPen(white(kHairline));
+    painter.setPen(tabStripWhite(kHairline));
     painter.drawLine(QPointF(f.x() + f.width() - 1, f.y()),
                      QPointF(f.x() + f.width() - 1, f.y() + f.height()));
     const QColor label = labelColorOf(cell);
@@ -209,7 +209,7 @@ void TBXKorvaneTabStyle::drawTabCell(QPainter &painter, const TBXTabCell &cell, 
         QColor fill = label;
         fill.setAlphaF(cell.state ? 0.8 : 0.6);
         painter.fillRect(swatch, fill);
-        painter.setPen(white(kHairline));
+        painter.setPen(tabStripWhite(kHairline));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(swatch.x() - 0.5, swatch.y() - 0.5, 9, 9));
     }
@@ -246,10 +246,10 @@ void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTab
         QRectF counter = objectCounterRectForTabCell(cell);
         counter.setTop(counter.top() - 1);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(white(77, 0.6));
+        painter.setBrush(tabStripWhite(77, 0.6));
         painter.drawRoundedRect(counter, 7, 7);
         painter.setFont(counterFont());
-        painter.setPen(white(255, 0.85));
+        painter.setPen(tabStripWhite(255, 0.85));
         painter.drawText(counter, Qt::AlignCenter, counterText(cell.count));
     }
     QString title = cell.title();
@@ -260,9 +260,9 @@ void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTab
     const QString shown = QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, titleRect.width());
     // The elided title fits the width; the line's own height would cut an underscore off below.
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
-    painter.setPen(white(255, 0.5));
+    painter.setPen(tabStripWhite(255, 0.5));
     painter.drawText(titleRect.translated(0, 1), flags, shown);
-    painter.setPen(view && !windowIsActive(view) ? QColor(Qt::gray) : titleColor(cell));
+    painter.setPen(view && !tabStripWindowIsActive(view) ? QColor(Qt::gray) : titleColor(cell));
     painter.drawText(titleRect, flags, shown);
     painter.restore();
 }
@@ -270,11 +270,11 @@ void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTab
 void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &strip,
                                     const QRectF &rect) const
 {
-    const bool active = windowIsActive(&strip);
+    const bool active = tabStripWindowIsActive(&strip);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(rect, white(stripBackground(active)));
-    painter.setPen(white(kHairline));
+    painter.fillRect(rect, tabStripWhite(stripBackground(active)));
+    painter.setPen(tabStripWhite(kHairline));
     painter.drawLine(QPointF(rect.x(), rect.y() + 0.5), QPointF(rect.x() + rect.width(), rect.y() + 0.5));
     painter.restore();
     for (const TBXTabCell *cell : strip.cells()) {
@@ -286,7 +286,7 @@ void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &s
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(white(kHairline));
+    painter.setPen(tabStripWhite(kHairline));
     painter.drawLine(QPointF(rect.x() + rect.width() - 0.5, rect.y()),
                      QPointF(rect.x() + rect.width() - 0.5, rect.bottom()));
     painter.drawLine(QPointF(rect.x() + 0.5, rect.y()), QPointF(rect.x() + 0.5, rect.bottom()));
@@ -296,7 +296,7 @@ void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &s
 void TBXKorvaneTabStyle::drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button,
                                                    const QRectF &rect) const
 {
-    painter.fillRect(rect, white(listButtonBackground(windowIsActive(&button))));
+    painter.fillRect(rect, tabStripWhite(listButtonBackground(tabStripWindowIsActive(&button))));
     const QPixmap image = button.icon().pixmap(button.iconSize());
     painter.drawPixmap(QPointF(rect.x() + (rect.width() - image.width()) / 2,
                                rect.y() + (rect.height() - image.height()) / 2),
@@ -322,12 +322,12 @@ void TBXKorvaneSeparatorItemView::paintEvent(QPaintEvent *)
     const double w = width();
     const double h = height();
     painter.fillRect(QRectF(8, (h - 8) / 2, 8, 8), m_labelColor);
-    painter.setPen(white(TBXKorvaneTabStyle::kHairline));
+    painter.setPen(tabStripWhite(TBXKorvaneTabStyle::kHairline));
     painter.drawRect(QRectF(7.5, (h - 8) / 2 - 0.5, 9, 9));
     const QRectF line((w - 24) * 0.05 + 24, (h - 1) / 2, (w - 24) * 0.9, 0.5);
     QLinearGradient gradient(line.topLeft(), line.topRight());
-    gradient.setColorAt(0, white(77, 0));
-    gradient.setColorAt(0.5, white(77, 0.7));
-    gradient.setColorAt(1, white(77, 0));
+    gradient.setColorAt(0, tabStripWhite(77, 0));
+    gradient.setColorAt(0.5, tabStripWhite(77, 0.7));
+    gradient.setColorAt(1, tabStripWhite(77, 0));
     painter.fillRect(line.adjusted(0, 0, 0, 0.5), gradient);
 }

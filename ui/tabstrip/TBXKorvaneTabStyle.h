@@ -83,6 +83,11 @@ private:
     double m_leftMargin = 0;
 };
 
+// The strip's parts paint in greys of a device white level (0-255) at an opacity, darker while their
+// window is the active one (false without a widget).
+QColor tabStripWhite(int level, double alpha = 1.0);
+bool tabStripWindowIsActive(const QWidget *widget);
+
 // The label-colour key of the list menu: "%f %f %f %f" of red, green, blue and alpha.
 QString colorRGBAComponent(const QColor &colour);
 

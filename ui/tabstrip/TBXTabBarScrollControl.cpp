@@ -13,13 +13,6 @@
 #include <algorithm>
 
 namespace {
-QColor white(int level, double alpha = 1.0)
-{
-    QColor colour(level, level, level);
-    colour.setAlphaF(alpha);
-    return colour;
-}
-
 // An arrow of the scroll buttons or the list chevron, drawn at the given opacity.
 QPixmap arrowImage(QSize size, bool left, bool chevron, double opacity)
 {
@@ -28,7 +21,7 @@ QPixmap arrowImage(QSize size, bool left, bool chevron, double opacity)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity);
-    painter.setPen(QPen(white(70), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(tabStripWhite(70), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     if (chevron) {
         painter.drawPolyline(QList<QPointF>{c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)});
@@ -38,11 +31,6 @@ QPixmap arrowImage(QSize size, bool left, bool chevron, double opacity)
             QList<QPointF>{c + QPointF(d * 2, -4), c + QPointF(-d * 2, 0), c + QPointF(d * 2, 4)});
     }
     return image;
-}
-
-bool windowIsActive(const QWidget *widget)
-{
-    return widget->window() && widget->window()->isActiveWindow();
 }
 } // namespace
 
@@ -63,9 +51,9 @@ TBXScrollButton::TBXScrollButton(bool isLeft, QWidget *parent)
 void TBXScrollButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), white(windowIsActive(this) ? 208 : 246));
+    painter.fillRect(rect(), tabStripWhite(tabStripWindowIsActive(this) ? 208 : 246));
     if (m_isLeft) {
-        painter.setPen(white(TBXKorvaneTabStyle::kHairline));
+        painter.setPen(tabStripWhite(TBXKorvaneTabStyle::kHairline));
         painter.drawLine(QPointF(0.5, 0), QPointF(0.5, height()));
     }
     painter.setOpacity(isEnabled() ? 1.0 : 0.35);
@@ -201,7 +189,7 @@ void TBXTabBarScrollControlShadow::paintEvent(QPaintEvent *)
             gradient.setColorAt(1, QColor(0, 0, 0, 0));
             painter.fillRect(QRectF(std::min(x, x + direction * 12), 0, 12, height()), gradient);
         }
-        painter.setPen(white(TBXKorvaneTabStyle::kHairline));
+        painter.setPen(tabStripWhite(TBXKorvaneTabStyle::kHairline));
         painter.drawLine(QPointF(x + direction * 0.5, 0), QPointF(x + direction * 0.5, height()));
     };
     edge(visible.x(), 0, 1);
