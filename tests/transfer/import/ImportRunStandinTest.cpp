@@ -350,6 +350,25 @@ TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
     }
 }
 
+// A job on another schema than the signed-in one, whose table has the name of one in the user's own:
+// a copy deletes and adds that schema's rows only, and the user's own table keeps its rows.
+TEST_F(ImportRunOnStandin, ACopyIntoAnotherSchemaTouchesThatSchemasTableOnly)
+{
+    server = open(kBanner112, "dba");
+    ASSERT_TRUE(server);
+    server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/connections/demo");
+    ASSERT_TRUE(activeSchema(server, "SCOTT"));
+    run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')",
+         "CREATE TABLE HR.IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
+         "INSERT INTO HR.IMP VALUES (9, 'nine')"});
+    schema = activeSchema(server, "HR");
+    ASSERT_TRUE(schema);
+    auto profile = job({{"ID,NAME\n1,one\n2,two\n", "IMP"}}, kImportCopy, false);
+    ASSERT_TRUE(runHeadless(*profile));
+    EXPECT_EQ(rows("HR.IMP"), (std::vector<std::string>{"1|one", "2|two"}));
+    EXPECT_EQ(rows("SCOTT.IMP"), (std::vector<std::string>{"8|eight"}));
+}
+
 // The server drops a session and takes new ones again: the next Copy or Append import, through the run
 // without a window or on a job whose own session was the one dropped, imports every row or stops with
 // one error and leaves the table as it was.
