@@ -803,8 +803,7 @@ bool createObjectDictionary(sqlite3 *sys, int version, std::string *err)
         for (const ViewColumn &column : kRecycleBinColumns)
             columns += std::string(columns.empty() ? "" : ", ") + column.name;
         return runSql(sys,
-                      "DROP TABLE IF EXISTS RECYCLEBIN; CREATE TABLE RECYCLEBIN_ALL (" +
-                          dictionaryColumns(kViews[RecycleBin], version) +
+                      "CREATE TABLE RECYCLEBIN_ALL (" + dictionaryColumns(kViews[RecycleBin], version) +
                           ", OWNER VARCHAR2(128)); CREATE VIEW RECYCLEBIN AS SELECT " + columns +
                           " FROM RECYCLEBIN_ALL WHERE OWNER = korvane_user();" +
                           " CREATE VIEW USER_RECYCLEBIN AS SELECT * FROM RECYCLEBIN;" +
