@@ -2,6 +2,8 @@
 
 #include "Common/OracleAltQuote.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -74,17 +76,35 @@ constexpr MemberWordName kMemberWords[] = {
     {"$ERROR", MemberWord::DollarError},
 };
 
+// Per word length, the first letters (bit 0 'A' .. bit 25 'Z', bit 26 '$') of the words above: most
+// words of a body are none of them, and this tells so before any copy or comparison.
+constexpr size_t kLongestMemberWord = 14;
+constexpr unsigned firstLetterBit(char c)
+{
+    return c == '$' ? 1u << 26 : 1u << (c - 'A');
+}
+constexpr auto kFirstLetters = [] {
+    std::array<unsigned, kLongestMemberWord + 1> letters{};
+    for (const MemberWordName &name : kMemberWords)
+        letters[name.text.size()] |= firstLetterBit(name.text[0]);
+    return letters;
+}();
+
 MemberWord memberWordOf(const char *text, size_t length)
 {
-    char upper[16];
-    if (length < 2 || length >= sizeof upper)
+    if (length < 2 || length > kLongestMemberWord)
         return MemberWord::Word;
+    const char first = text[0] >= 'a' && text[0] <= 'z' ? static_cast<char>(text[0] - 'a' + 'A') : text[0];
+    if ((first < 'A' || first > 'Z') && first != '$')
+        return MemberWord::Word;
+    if ((kFirstLetters[length] & firstLetterBit(first)) == 0)
+        return MemberWord::Word;
+    char upper[kLongestMemberWord];
     for (size_t i = 0; i < length; ++i)
         upper[i] = static_cast<char>(text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i]);
     const std::string_view word(upper, length);
-    // Most words are none of these: the length and first letter tell that before any comparison.
     for (const MemberWordName &name : kMemberWords)
-        if (name.text.size() == length && name.text[0] == upper[0] && name.text == word)
+        if (name.text == word)
             return name.word;
     return MemberWord::Word;
 }
@@ -99,6 +119,17 @@ struct MemberScanToken
     char symbol = 0;
 };
 
+// What the scan asks of every byte, from one table: a blank, or a unit of a word.
+constexpr unsigned char kBlankUnit = 1;
+constexpr unsigned char kWordUnit = 2;
+constexpr auto kUnitKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (unsigned c = 0; c < kinds.size(); ++c)
+        kinds[c] = static_cast<unsigned char>((oraclequote::isSpace(c) ? kBlankUnit : 0) |
+                                              (oraclequote::isWordUnit(c) ? kWordUnit : 0));
+    return kinds;
+}();
+
 class MemberScanner
 {
 public:
@@ -108,8 +139,7 @@ public:
     bool next(MemberScanToken &token)
     {
         for (;;) {
-            while (m_pos < m_length && oraclequote::isSpace(static_cast<unsigned char>(m_text[m_pos])))
-                ++m_pos;
+            m_pos = unitsEnd(m_pos, kBlankUnit);
             if (m_pos >= m_length)
                 return false;
             if (m_text[m_pos] != '-' && m_text[m_pos] != '/')
@@ -146,9 +176,8 @@ public:
             }
             m_pos = at < m_length ? at + 1 : m_length;
             token.symbol = c;
-        } else if (oraclequote::isWordUnit(static_cast<unsigned char>(c))) {
-            while (m_pos < m_length && oraclequote::isWordUnit(static_cast<unsigned char>(m_text[m_pos])))
-                ++m_pos;
+        } else if (isUnit(m_pos, kWordUnit)) {
+            m_pos = unitsEnd(m_pos, kWordUnit);
             token.word = memberWordOf(m_text + token.begin, m_pos - token.begin);
         } else {
             token.symbol = c;
@@ -159,6 +188,19 @@ public:
     }
 
 private:
+    bool isUnit(size_t at, unsigned char kind) const
+    {
+        return (kUnitKinds[static_cast<unsigned char>(m_text[at])] & kind) != 0;
+    }
+    // Past the run of units of the kind from `at` (in locals: a member would be stored at every step).
+    size_t unitsEnd(size_t at, unsigned char kind) const
+    {
+        const char *const text = m_text;
+        const size_t length = m_length;
+        while (at < length && (kUnitKinds[static_cast<unsigned char>(text[at])] & kind) != 0)
+            ++at;
+        return at;
+    }
     bool startsWith(const char *s) const
     {
         const size_t n = std::strlen(s);
@@ -218,44 +260,80 @@ struct MemberSpan
     size_t end; // one past the closing ";"
 };
 
-// After the package body's END: its name, ";" and "/", or the blocks did not pair.
-bool onlyEndFollows(const std::vector<MemberScanToken> &tokens, size_t from)
+// The scan's tokens one at a time with one token of look-ahead: a body of 30,000 lines has hundreds of
+// thousands, and a completion asks for them at every request.
+class MemberTokens
 {
-    size_t at = from;
-    if (at < tokens.size() && tokens[at].word != MemberWord::None)
-        ++at;
-    if (at < tokens.size() && tokens[at].symbol == '.' && at + 1 < tokens.size())
-        at += 2;
-    while (at < tokens.size() && (tokens[at].symbol == ';' || tokens[at].symbol == '/'))
-        ++at;
-    return at == tokens.size();
+public:
+    MemberTokens(const char *text, size_t length) : m_scan(text, length)
+    {
+        m_hasCurrent = m_scan.next(m_current);
+        m_hasNext = m_hasCurrent && m_scan.next(m_next);
+    }
+
+    bool atEnd() const { return !m_hasCurrent; }
+    bool hasNext() const { return m_hasNext; }
+    const MemberScanToken &current() const { return m_current; }
+    // The word of the current token (ahead 0) or of the next one (ahead 1); None past the end.
+    MemberWord word(int ahead = 0) const
+    {
+        if (ahead == 0)
+            return m_hasCurrent ? m_current.word : MemberWord::None;
+        return m_hasNext ? m_next.word : MemberWord::None;
+    }
+    void advance()
+    {
+        m_current = m_next;
+        m_hasCurrent = m_hasNext;
+        m_hasNext = m_hasCurrent && m_scan.next(m_next);
+    }
+
+private:
+    MemberScanner m_scan;
+    MemberScanToken m_current;
+    MemberScanToken m_next;
+    bool m_hasCurrent = false;
+    bool m_hasNext = false;
+};
+
+// After the package body's END (the current token): its name, ";" and "/", or the blocks did not pair.
+bool onlyEndFollows(MemberTokens &tokens)
+{
+    tokens.advance();
+    if (!tokens.atEnd() && tokens.current().word != MemberWord::None)
+        tokens.advance();
+    if (!tokens.atEnd() && tokens.current().symbol == '.' && tokens.hasNext()) {
+        tokens.advance();
+        tokens.advance();
+    }
+    while (!tokens.atEnd() && (tokens.current().symbol == ';' || tokens.current().symbol == '/'))
+        tokens.advance();
+    return tokens.atEnd();
 }
 
 // The complete members of the package body, or none when the text is no package body or its blocks
 // do not pair.
 std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
 {
-    MemberScanner scan(text, length);
-    std::vector<MemberScanToken> tokens;
-    tokens.reserve(length / 8);
-    for (MemberScanToken t; scan.next(t);)
-        tokens.push_back(std::move(t));
-    size_t i = 0;
-    auto word = [&](size_t at) { return at < tokens.size() ? tokens[at].word : MemberWord::None; };
-    if (word(i++) != MemberWord::Create)
+    MemberTokens tokens(text, length);
+    if (tokens.word() != MemberWord::Create)
         return {};
-    if (word(i) == MemberWord::Or && word(i + 1) == MemberWord::Replace)
-        i += 2;
-    if (word(i) == MemberWord::Editionable || word(i) == MemberWord::Noneditionable)
-        ++i;
-    if (word(i) != MemberWord::Package || word(i + 1) != MemberWord::Body)
+    tokens.advance();
+    if (tokens.word() == MemberWord::Or && tokens.word(1) == MemberWord::Replace) {
+        tokens.advance();
+        tokens.advance();
+    }
+    if (tokens.word() == MemberWord::Editionable || tokens.word() == MemberWord::Noneditionable)
+        tokens.advance();
+    if (tokens.word() != MemberWord::Package || tokens.word(1) != MemberWord::Body)
         return {};
-    i += 2;
-    while (i < tokens.size() && word(i) != MemberWord::Is && word(i) != MemberWord::As)
-        ++i;
-    if (i >= tokens.size())
+    tokens.advance();
+    tokens.advance();
+    while (!tokens.atEnd() && tokens.word() != MemberWord::Is && tokens.word() != MemberWord::As)
+        tokens.advance();
+    if (tokens.atEnd())
         return {};
-    ++i;
+    tokens.advance();
 
     // Levels of blocks: a subprogram's IS or AS and a DECLARE open one that their BEGIN joins; BEGIN
     // elsewhere and CASE open one; END closes one (END IF and END LOOP close none). The package body
@@ -269,14 +347,26 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
     bool closing = false;  // its END is read; its ";" ends it
     CompileBranches branches;
     CompileBranches::Where memberWhere;
-    for (; i < tokens.size(); ++i) {
-        const MemberScanToken &t = tokens[i];
+    // Moves on to the token of word w, or to the last token when none follows.
+    const auto advanceTo = [&tokens](MemberWord w) {
+        while (tokens.hasNext()) {
+            tokens.advance();
+            if (tokens.word() == w)
+                return;
+        }
+    };
+    for (; !tokens.atEnd(); tokens.advance()) {
+        const MemberScanToken &t = tokens.current();
         const MemberWord w = t.word;
+        // Most tokens are a plain word or a symbol other than a parenthesis or ";": none of the steps
+        // below reads them.
+        if (w == MemberWord::Word ||
+            (w == MemberWord::None && t.symbol != '(' && t.symbol != ')' && t.symbol != ';'))
+            continue;
         if (w == MemberWord::DollarThen)
             continue;
         if (w == MemberWord::DollarError) {
-            while (i + 1 < tokens.size() && tokens[++i].word != MemberWord::DollarEnd) {
-            }
+            advanceTo(MemberWord::DollarEnd);
             continue;
         }
         if (w == MemberWord::DollarIf || w == MemberWord::DollarElsif || w == MemberWord::DollarElse ||
@@ -284,8 +374,7 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
             if (!branches.take(w))
                 return {};
             if (w == MemberWord::DollarIf || w == MemberWord::DollarElsif)
-                while (i + 1 < tokens.size() && tokens[++i].word != MemberWord::DollarThen) {
-                }
+                advanceTo(MemberWord::DollarThen);
             continue;
         }
         if (t.symbol == '(')
@@ -315,7 +404,7 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
                 inMember = false;
         } else if (header && parens == 0 && (w == MemberWord::Is || w == MemberWord::As)) {
             header = false;
-            if (word(i + 1) == MemberWord::Language || word(i + 1) == MemberWord::External) {
+            if (tokens.word(1) == MemberWord::Language || tokens.word(1) == MemberWord::External) {
                 // AS LANGUAGE or AS EXTERNAL: the body lives outside; its ";" ends the member.
                 if (awaitingBegin.size() == 1)
                     closing = true;
@@ -332,22 +421,43 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
         } else if (w == MemberWord::Case) {
             awaitingBegin.push_back(false);
         } else if (w == MemberWord::End) {
-            if (word(i + 1) == MemberWord::If || word(i + 1) == MemberWord::Loop) {
-                ++i;
+            if (tokens.word(1) == MemberWord::If || tokens.word(1) == MemberWord::Loop) {
+                tokens.advance();
                 continue;
             }
-            if (word(i + 1) == MemberWord::Case)
-                ++i;
+            if (tokens.word(1) == MemberWord::Case)
+                tokens.advance();
             awaitingBegin.pop_back();
             if (awaitingBegin.empty())
-                return branches.where().depth == 0 && onlyEndFollows(tokens, i + 1)
-                           ? members
-                           : std::vector<MemberSpan>{};
+                return branches.where().depth == 0 && onlyEndFollows(tokens) ? members
+                                                                             : std::vector<MemberSpan>{};
             if (awaitingBegin.size() == 1 && inMember)
                 closing = true;
         }
     }
     return members; // an unfinished text: the members read so far are complete
+}
+
+// Every byte but a line end becomes a blank, eight bytes a step: a completion blanks most of the text.
+void blankAllButLineEnds(char *from, char *end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+    // 0xff in every byte of x equal to c, 0 elsewhere (exact: no carry crosses a byte).
+    const auto bytesEqual = [](uint64_t x, unsigned char c) {
+        const uint64_t t = x ^ (kOnes * c);
+        return (~(((t & kLow7) + kLow7) | t | kLow7) >> 7) * 0xff;
+    };
+    char *at = from;
+    for (; end - at >= 8; at += 8) {
+        uint64_t x;
+        std::memcpy(&x, at, 8);
+        const uint64_t keep = bytesEqual(x, '\n') | bytesEqual(x, '\r');
+        x = (x & keep) | (kOnes * ' ' & ~keep);
+        std::memcpy(at, &x, 8);
+    }
+    for (; at < end; ++at)
+        *at = *at == '\n' || *at == '\r' ? *at : ' ';
 }
 
 } // namespace
@@ -358,9 +468,7 @@ size_t OracleBlankMembersAwayFrom(char *text, size_t length, size_t offset)
     for (const MemberSpan &m : packageBodyMembers(text, length)) {
         if (m.begin <= offset && offset < m.end)
             continue;
-        for (size_t at = m.begin; at < m.end; ++at)
-            if (text[at] != '\n' && text[at] != '\r')
-                text[at] = ' ';
+        blankAllButLineEnds(text + m.begin, text + m.end);
         ++blanked;
     }
     return blanked;

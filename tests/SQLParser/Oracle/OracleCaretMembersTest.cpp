@@ -135,6 +135,30 @@ TEST(OracleCaretMembers, OtherMembersAreBlankedAndTheAnswerStaysTheWholeBodys)
     kparser_free(engine);
 }
 
+// A blanked member keeps its length and every line end (CR LF, a lone CR, LF), so every offset and line
+// of the text stays where it was; the bytes outside it are untouched. The members start at odd offsets
+// and hold tabs and UTF-8 text, so a step of several bytes meets both ends.
+TEST(OracleCaretMembers, BlankingKeepsEveryLineEndAndEveryOffset)
+{
+    const std::string head = "CREATE PACKAGE BODY pk AS\r\n g NUMBER;\r\n";
+    const std::string first =
+        "PROCEDURE p1 IS\r\n\tv1 VARCHAR2(9) := 'd\xc3\xa9j\xc3\xa0';\rBEGIN NULL; END p1;";
+    const std::string between = "\r\n";
+    const std::string second = "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := 1; END;";
+    const std::string tail = "\nPROCEDURE p3 IS BEGIN NULL; END p3;\nEND pk;\n";
+    const std::string third = "PROCEDURE p3 IS BEGIN NULL; END p3;";
+    const auto blanked = [](std::string member) {
+        for (char &c : member)
+            if (c != '\n' && c != '\r')
+                c = ' ';
+        return member;
+    };
+    std::string text = head + first + between + second + tail;
+    const size_t caret = text.find("v2 :=");
+    ASSERT_EQ(OracleBlankMembersAwayFrom(text.data(), text.size(), caret), 2u);
+    EXPECT_EQ(text, head + blanked(first) + between + second + "\n" + blanked(third) + "\nEND pk;\n");
+}
+
 // The carets of one body: after up to `count` of its ":= ", evenly spread.
 std::vector<size_t> caretsOf(const std::string &text, size_t count)
 {
