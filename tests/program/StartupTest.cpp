@@ -11,7 +11,38 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
+
+namespace fs = std::filesystem;
+
+// A bundle as installed. The programs and libraries (the files of MacOS and Frameworks folders) are
+// hard links to the build's, which nothing here writes: copying them moved 8 GB a run. Every other
+// file is a copy of its own, the Info.plist that tests and --set-environment rewrite among them. Where
+// no link can be made (another file system) the file is copied.
+void copyBundle(const fs::path &from, const fs::path &to)
+{
+    fs::create_directories(to);
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_symlink()) {
+            fs::copy_symlink(entry.path(), target);
+        } else if (entry.is_directory()) {
+            fs::create_directory(target);
+        } else {
+            const fs::path folder = entry.path().parent_path().filename();
+            std::error_code linked;
+            if (folder == "MacOS" || folder == "Frameworks")
+                fs::create_hard_link(entry.path(), target, linked);
+            else
+                linked = std::make_error_code(std::errc::operation_not_supported);
+            if (linked)
+                fs::copy_file(entry.path(), target);
+        }
+    }
+}
 
 const char kUsage[] =
     "Usage: either one of the options --help, --set-environment, --set-environment-from-preferences.\n";
@@ -29,7 +60,7 @@ public:
     {
         const QString source = QStringLiteral(KORVANE_BUILT_BUNDLE);
         EXPECT_TRUE(QFileInfo(source + "/Contents/MacOS/KorvaneDesk").isExecutable()) << source.toStdString();
-        QProcess::execute("cp", {"-R", source, m_dir.path() + "/KorvaneDesk.app"});
+        copyBundle(source.toStdString(), (m_dir.path() + "/KorvaneDesk.app").toStdString());
         m_home = m_dir.path() + "/home";
         QDir().mkpath(m_home);
     }
