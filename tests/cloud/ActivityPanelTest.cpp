@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -258,12 +259,37 @@ protected:
                 views << line;
         return views.value(row);
     }
+    // The table builds its rows' views again 150 ms after its last resize (a queued reload), and places
+    // new views at its next layout pass. A pointer aimed before that meets another row, so every aim
+    // waits until no reload is due or queued and every shown row view sits on its row.
+    void settle() const
+    {
+        SectionWithNoExtraSeparatorTableView *table = panel->tableView();
+        auto *timer = table->findChild<QTimer *>(QStringLiteral("resizeSettle"));
+        ASSERT_TRUE(timer);
+        const auto placed = [table, timer] {
+            QCoreApplication::sendPostedEvents();
+            if (timer->isActive())
+                return false;
+            for (int row = 0; row < table->flatModel()->rowCount(); ++row) {
+                const QModelIndex index = table->flatModel()->index(row, 0);
+                const QWidget *view = table->indexWidget(index);
+                if (view && view->isVisibleTo(table) &&
+                    view->geometry().top() != table->visualRect(index).top())
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(RunEventsUntil(placed, 10000)) << "the activity table's rows were not placed";
+    }
     void moveOver(int row, const QString &text)
     {
+        settle();
         QTest::mouseMove(lineView(row)->viewport(), pointOn(row, text));
     }
     void click(int row, const QString &text)
     {
+        settle();
         QTest::mouseClick(lineView(row)->viewport(), Qt::LeftButton, {}, pointOn(row, text));
     }
     QString cardText(const char *field) const
@@ -361,6 +387,7 @@ TEST_F(ActivityPanel, TheLastEmptyOlderPageRemovesTheLoadMoreRowUntilTheFeedIsRe
     select(Project(projectP, "P"));
     Drain();
     ASSERT_TRUE(loadMoreShown());
+    settle();
     const QModelIndex more = panel->tableView()->flatModel()->index(int(flatRows()) - 1, 0);
     const QRect row = panel->tableView()->visualRect(more);
     QTest::mouseClick(panel->tableView()->viewport(), Qt::LeftButton, {}, row.center());
@@ -788,6 +815,7 @@ TEST_F(ActivityPanel, AGridAvatarShowsItsMembersCard)
         {"user_id": "u1", "first_name": "Eve", "last_name": "Stone", "email": "eve@example.com",
          "avatar_local_path": "/nonexistent.png"}]})");
     RunEventsFor(50); // the grid it replaced is gone
+    settle();
     auto *avatar = informationRow()->findChild<RoundedImageViewWithLink *>("memberAvatar");
     ASSERT_TRUE(avatar);
     QTest::mouseMove(avatar, QPoint(10, 10));
