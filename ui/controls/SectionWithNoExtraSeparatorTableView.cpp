@@ -133,8 +133,8 @@ SectionWithNoExtraSeparatorTableView::SectionWithNoExtraSeparatorTableView(QWidg
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resizeSettle = new QTimer(this);
-    m_resizeSettle->setObjectName(
-        QStringLiteral("resizeSettle")); // what waits for the rows' new layout asks it
+    // Named: what waits for the rows' new layout asks it.
+    m_resizeSettle->setObjectName(QStringLiteral("resizeSettle"));
     m_resizeSettle->setSingleShot(true);
     m_resizeSettle->setInterval(150);
     connect(m_resizeSettle, &QTimer::timeout, this,
