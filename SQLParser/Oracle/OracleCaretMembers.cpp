@@ -192,12 +192,11 @@ private:
     {
         return (kUnitKinds[static_cast<unsigned char>(m_text[at])] & kind) != 0;
     }
-    // Past the run of units of the kind from `at` (in locals: a member would be stored at every step).
+    // Past the run of units of the kind from `at` (a local: the position member would be stored at every
+    // step).
     size_t unitsEnd(size_t at, unsigned char kind) const
     {
-        const char *const text = m_text;
-        const size_t length = m_length;
-        while (at < length && (kUnitKinds[static_cast<unsigned char>(text[at])] & kind) != 0)
+        while (at < m_length && isUnit(at, kind))
             ++at;
         return at;
     }
