@@ -15,6 +15,7 @@
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
+#include "transfer/import/OneCharSetting.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 
 #include <QFileInfo>
@@ -97,10 +98,7 @@ public:
     }
     void attribute(const char *name, bool value) { attribute(name, QString(STR_Boolean[value ? 1 : 0])); }
     void attribute(const char *name, int64_t value) { attribute(name, QString::number(value)); }
-    void attribute(const char *name, char value)
-    {
-        attribute(name, value ? QString(QChar(value)) : QString());
-    }
+    void attribute(const char *name, char value) { attribute(name, OneCharText(value)); }
 
 private:
     xmlTextWriterPtr w;
@@ -130,7 +128,8 @@ bool BooleanValue(const QString &text)
     return BooleanIndex(text) != 0;
 }
 
-char FirstUtf8Byte(const QString &text)
+// Files before version 1.4 hold the delimiter raw: its first byte counts.
+char RawFirstByte(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     return bytes.isEmpty() ? 0 : bytes.at(0);
@@ -273,7 +272,7 @@ QByteArray TAdmImportProfile::profileDocument(QString *error) const
     w.attribute(XML_Attributes_General[8], QString(STR_ImportMode[std::clamp(importMode, 0, 4)]));
     w.attribute(XML_Attributes_General[9], fUseExtendedInsert);
     w.attribute(XML_Attributes_General[10],
-                delimiter ? StringToHexString(QString(QChar(delimiter))) : QString());
+                delimiter ? StringToHexString(OneCharText(delimiter)) : QString());
     w.attribute(XML_Attributes_General[11], StringToHexString(SeparatorText(separator)));
     w.attribute(XML_Attributes_General[12], qualifier);
     w.attribute(XML_Attributes_General[13], includeTagAttributes);
@@ -427,22 +426,22 @@ bool TAdmImportProfile::loadProfileGeneral()
     if (version >= 1.4) {
         const QString field = HexStringToString(*values[10]);
         if (!field.isEmpty())
-            delimiter = FirstUtf8Byte(field);
+            delimiter = OneCharSetting(field);
         separator = SeparatorFromText(HexStringToString(*values[11]).toUtf8());
     } else {
-        delimiter = FirstUtf8Byte(*values[10]);
+        delimiter = RawFirstByte(*values[10]);
         separator = SeparatorFromText(values[11]->toUtf8());
     }
-    qualifier = FirstUtf8Byte(*values[12]);
+    qualifier = OneCharSetting(*values[12]);
     includeTagAttributes = BooleanValue(*values[13]);
     firstRow = values[14]->toLongLong();
     lastRow = values[15]->toLongLong();
     fieldNameRow = values[16] ? values[16]->toLongLong() : (firstRow < 2 ? 0 : firstRow - 1);
     dateFormat = DateOrderFromText(*values[17]);
-    strDateSeparator = FirstUtf8Byte(*values[18]);
-    strTimeSeparator = FirstUtf8Byte(*values[19]);
-    strThousandSeparator = FirstUtf8Byte(*values[20]);
-    strDecimalSeparator = FirstUtf8Byte(*values[21]);
+    strDateSeparator = OneCharSetting(*values[18]);
+    strTimeSeparator = OneCharSetting(*values[19]);
+    strThousandSeparator = OneCharSetting(*values[20]);
+    strDecimalSeparator = OneCharSetting(*values[21]);
     fourDigitYear = BooleanValue(*values[22]);
     fUseEmptyStringAsNull = BooleanValue(*values[23]);
     if (const auto value = Attribute(g, kContinueOnError))

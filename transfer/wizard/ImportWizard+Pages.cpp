@@ -16,6 +16,7 @@
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportSourceSecrets.h"
+#include "transfer/import/OneCharSetting.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/RecordsFileReader_XML.h"
 #include "transfer/wizard/ImportWizardRules.h"
@@ -65,16 +66,6 @@ QLineEdit *PageField(QWidget *page, QFormLayout *form, const char *key, const ch
     field->setObjectName(QString::fromLatin1(name));
     form->addRow(Localized(QString::fromLatin1(key)) + QLatin1Char(':'), field);
     return field;
-}
-
-QChar FirstChar(const QLineEdit *field)
-{
-    return field->text().isEmpty() ? QChar() : field->text().front();
-}
-
-char FirstLatin1Char(const QString &text)
-{
-    return text.isEmpty() ? 0 : text.front().toLatin1();
 }
 
 QTableWidgetItem *ReadOnlyCell(const QString &text)
@@ -301,7 +292,7 @@ char ImportWizard::fieldDelimiter() const
 {
     static const char rows[] = {'\t', ';', ',', ' '};
     const int row = m_delimiters->checkedId();
-    return row >= 0 && row < 4 ? rows[row] : FirstLatin1Char(m_otherDelimiter->text());
+    return row >= 0 && row < 4 ? rows[row] : OneCharSetting(m_otherDelimiter->text());
 }
 
 void ImportWizard::setFieldDelimiter(char delimiter)
@@ -310,7 +301,7 @@ void ImportWizard::setFieldDelimiter(char delimiter)
     const qsizetype row = rows.indexOf(QLatin1Char(delimiter));
     m_delimiters->button(row >= 0 && delimiter ? static_cast<int>(row) : 4)->setChecked(true);
     if (row < 0 || !delimiter)
-        m_otherDelimiter->setText(delimiter ? QString(QLatin1Char(delimiter)) : QString());
+        m_otherDelimiter->setText(OneCharText(delimiter));
     m_otherDelimiter->setEnabled(row < 0 || !delimiter);
 }
 
@@ -454,7 +445,7 @@ void ImportWizard::showFormatOptions()
 bool ImportWizard::takeFormatOptions()
 {
     m_profile->delimiter = fieldDelimiter();
-    m_profile->qualifier = FirstLatin1Char(m_qualifier->currentText());
+    m_profile->qualifier = OneCharSetting(m_qualifier->currentText());
     m_profile->separator = recordSeparator();
     return true;
 }
@@ -519,10 +510,10 @@ bool ImportWizard::setupParameters()
     job.firstRow = m_firstRow->text().toInt();
     job.lastRow = m_lastRow->text().toInt();
     job.fieldNameRow = m_fieldNameRow->text().toInt();
-    job.strDecimalSeparator = FirstChar(m_decimal).toLatin1();
-    job.strThousandSeparator = FirstChar(m_thousands).toLatin1();
-    job.strDateSeparator = FirstChar(m_dateDelimiter).toLatin1();
-    job.strTimeSeparator = FirstChar(m_timeDelimiter).toLatin1();
+    job.strDecimalSeparator = OneCharSetting(m_decimal->text());
+    job.strThousandSeparator = OneCharSetting(m_thousands->text());
+    job.strDateSeparator = OneCharSetting(m_dateDelimiter->text());
+    job.strTimeSeparator = OneCharSetting(m_timeDelimiter->text());
     job.fourDigitYear = m_fourDigitYears->isChecked();
     job.dateFormat = std::max(0, m_dateOrder->currentIndex());
     job.jsonTag = job.importType == kImportJSON ? m_rowTag->currentText() : QString();
@@ -937,20 +928,19 @@ int ImportWizard::ApplyProfile()
     if (QAbstractButton *format = m_formats->button(job.importType))
         format->setChecked(true);
     setFieldDelimiter(job.delimiter);
-    m_qualifier->setEditText(job.qualifier ? QString(QLatin1Char(job.qualifier)) : QString());
+    m_qualifier->setEditText(OneCharText(job.qualifier));
     setRecordSeparator(job.separator);
     m_firstRow->setText(QString::number(job.firstRow));
     m_lastRow->setText(job.lastRow ? QString::number(job.lastRow) : QString());
     m_fieldNameRow->setText(QString::number(job.fieldNameRow));
     m_dateOrder->setCurrentIndex(job.dateFormat >= 0 && job.dateFormat <= 5 ? job.dateFormat : 0);
-    const auto one = [](char c) { return c ? QString(QLatin1Char(c)) : QString(); };
     // A profile without separators keeps the defaults shown, as a new job would use them.
     if (job.strDateSeparator)
-        m_dateDelimiter->setText(one(job.strDateSeparator));
+        m_dateDelimiter->setText(OneCharText(job.strDateSeparator));
     if (job.strTimeSeparator)
-        m_timeDelimiter->setText(one(job.strTimeSeparator));
-    m_decimal->setText(one(job.strDecimalSeparator));
-    m_thousands->setText(one(job.strThousandSeparator));
+        m_timeDelimiter->setText(OneCharText(job.strTimeSeparator));
+    m_decimal->setText(OneCharText(job.strDecimalSeparator));
+    m_thousands->setText(OneCharText(job.strThousandSeparator));
     m_fourDigitYears->setChecked(job.fourDigitYear);
     if (QAbstractButton *mode = m_modes->button(job.importMode))
         mode->setChecked(true);

@@ -935,6 +935,43 @@ TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
                                                          "NAME -> FULL_NAME NVARCHAR2(60) null"}));
 }
 
+// One-character settings outside ASCII: a section sign as delimiter and the French number format (a
+// no-break space between thousands). Each is one byte in the job and two in the file, and loads as saved.
+TEST_F(ImportRunOnStandin, OneCharacterSettingsOutsideAsciiLoadAsSaved)
+{
+    auto saved = job({{kSixRows, "FRESH"}}, kImportAppend, false);
+    struct Setting
+    {
+        const char *name;
+        char TAdmImportProfile::*field;
+        char value;
+    };
+    const Setting settings[] = {
+        {"field delimiter", &TAdmImportProfile::delimiter, '\xA7'},
+        {"text qualifier", &TAdmImportProfile::qualifier, '\xAB'},
+        {"date separator", &TAdmImportProfile::strDateSeparator, '\xB7'},
+        {"time separator", &TAdmImportProfile::strTimeSeparator, 'h'},
+        {"thousands separator", &TAdmImportProfile::strThousandSeparator, '\xA0'},
+        {"decimal separator", &TAdmImportProfile::strDecimalSeparator, ','},
+    };
+    for (const Setting &s : settings)
+        (*saved).*s.field = s.value;
+    const QString path = files.path("French.kopi");
+    saved->saveProfile(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("FieldDelimiter=\"c2a7\"")) << "the UTF-8 bytes in hexadecimal\n"
+                                                          << text.toStdString();
+    EXPECT_TRUE(text.contains("ThousandSeparator=\"\xC2\xA0\"")) << text.toStdString();
+
+    TAdmImportProfile loaded;
+    ASSERT_TRUE(loaded.loadProfileToImportWizard(nullptr, nullptr, schema, path))
+        << loaded.getLoadErrorMessage().toStdString();
+    for (const Setting &s : settings)
+        EXPECT_EQ(static_cast<unsigned char>(loaded.*s.field), static_cast<unsigned char>(s.value)) << s.name;
+}
+
 // The window's side of a run: what the job asks of it and shows in it, all on the main thread.
 class RecordingWizard : public ImportWizardInterface
 {
