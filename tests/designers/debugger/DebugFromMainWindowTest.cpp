@@ -419,8 +419,12 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
 
     ASSERT_TRUE(waitUntil([&] { return !d->stepping(); }));
     d->stepAction(0)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
-        << d->logTextView()->toPlainText().toStdString();
+    // The target's output and the run's end arrive from two sessions in either order; the end's log
+    // line is written where the step items are turned off.
+    ASSERT_TRUE(waitUntil([&] {
+        const QString log = d->logTextView()->toPlainText();
+        return log.contains("DBMS Output:") && log.contains("Function Debug Finished");
+    })) << d->logTextView()->toPlainText().toStdString();
     EXPECT_FALSE(stepOver->isEnabled());
 }
 
