@@ -126,7 +126,8 @@ void korvane_sync_client_get_obj_connections_json(struct_qcx_data *data, struct_
 {
     if (!data || !out)
         return;
-    const TAdmServerList snapshot = TAdmServer::servers();
+    TAdmServerList snapshot;
+    runOnMainQueue([&snapshot] { snapshot = TAdmServer::servers(); });
     WriteConnections(snapshot, out, true);
 }
 

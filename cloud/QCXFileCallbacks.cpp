@@ -84,6 +84,8 @@ std::optional<QString> FolderPart(const char *name)
     return text + QLatin1Char('/');
 }
 
+// The library calls in from threads of its own while the window adds and removes connections: the
+// connection list is read on the main thread only (as are the objects found in it).
 TAdmServer *ServerWithUUID(const QString &uuid)
 {
     for (const TAdmServerPtr &server : TAdmServer::servers())
@@ -128,10 +130,13 @@ bool AcceptableLocalPath(const QString &path)
     const QFileInfo info(path);
     if (!SafeCloudName(info.completeBaseName()))
         return false;
-    for (const TAdmServerPtr &server : TAdmServer::servers())
-        if (server && server->qcxSyncTmp() && LiesUnder(path, server->savepath()))
-            return true;
-    return false;
+    bool accepted = false;
+    runOnMainQueue([&] {
+        for (const TAdmServerPtr &server : TAdmServer::servers())
+            if (server && server->qcxSyncTmp() && LiesUnder(path, server->savepath()))
+                accepted = true;
+    });
+    return accepted;
 }
 
 // The connection and the database and schema names of a query's holder.
@@ -328,8 +333,10 @@ void korvane_sync_client_get_obj_file_directory(struct_qcx_data *data, int32_t k
     }
     if (!connection_uuid)
         return;
-    const QString folder =
-        QueryFolder(ServerWithUUID(FromLibrary(connection_uuid)), server_type, catalog, schema);
+    QString folder;
+    runOnMainQueue([&] {
+        folder = QueryFolder(ServerWithUUID(FromLibrary(connection_uuid)), server_type, catalog, schema);
+    });
     if (!folder.isEmpty())
         SetFileText(out, folder);
 }

@@ -6,17 +6,22 @@
 #include "cloud/QCXFileCallbacks.h"
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXConnectionCallbacks.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace {
 
@@ -248,6 +253,71 @@ TEST_F(FileTable, FoldersNamesAndTemporaryPathsRefuseNamesThatLeaveTheirFolder)
             << n.base << " kind " << n.kind;
     EXPECT_EQ(Temp("d-1"), (CompanyApplicationSupportFolder() + "/.tmp/d-1").toStdString());
     EXPECT_EQ(Temp("../d-1"), "<none>");
+}
+
+// The library calls from threads of its own while the window adds and removes connections on the main
+// thread (a connection deleted mid-sync left a lookup reading a destroyed entry): lookups in the
+// connection list wait for the main thread and see the list as it is there, here with the first
+// connection's folder moved and a second connection added.
+TEST_F(FileTable, LookupsFromTheLibrarysThreadsReadTheConnectionListOnTheMainThread)
+{
+    const std::string moved = (root + "/moved").toStdString();
+    const struct
+    {
+        const char *name;
+        std::function<std::string()> call;
+        std::string answer; // after the main thread moved the connection's folder
+    } lookups[] = {
+        {"a connection's query folder",
+         [&] {
+             return Out([&](struct_qcx_string *out) {
+                 korvane_sync_client_get_obj_file_directory(data, 0, nullptr, "C-1", 3, "default", "SCOTT",
+                                                            out);
+             });
+         },
+         moved + "/SCOTT/"},
+        {"where a download may go",
+         [&] {
+             const std::string temp = Temp("download-2");
+             if (!WriteQueryText(QString::fromStdString(temp), "new"))
+                 return std::string("<no temporary file>");
+             FileRecordHandles record;
+             return std::to_string(korvane_sync_client_add_obj_file(data, &record.value, temp.c_str(),
+                                                                    (moved + "/SCOTT/new.sql").c_str()));
+         },
+         "0"},
+        {"the synced connections",
+         [&] {
+             struct_qcx_json *out = qcx_json_new();
+             korvane_sync_client_get_obj_connections_json(data, out);
+             const json listed = json::parse(qcx_json_get_string(out), nullptr, false);
+             qcx_json_free(out);
+             return std::to_string(listed.is_object() ? listed.value("connections", json::array()).size()
+                                                      : 0);
+         },
+         "2"},
+    };
+    for (const auto &lookup : lookups) {
+        SCOPED_TRACE(lookup.name);
+        server->setSavepath(root);
+        TAdmServer::servers() = {server};
+        std::promise<std::string> answered;
+        std::future<std::string> answer = answered.get_future();
+        std::thread library([&] { answered.set_value(lookup.call()); });
+        // The main thread is busy: the lookup has not read the list beside it.
+        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        server->setSavepath(root + "/moved");
+        const TAdmServerPtr added = TAdmServer::GetInstanceByServerType(3);
+        added->setName("ADDED");
+        added->setQcxSyncTmp(true);
+        added->setQcxUUIDTmp("C-2");
+        TAdmServer::servers() << added;
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000))
+            << "the lookup's answer once the main thread serves it";
+        library.join();
+        EXPECT_EQ(answer.get(), lookup.answer);
+    }
 }
 
 TEST_F(FileTable, ModificationTimesDropTheFractionAndAMissingFileIsMinusOne)
