@@ -139,6 +139,19 @@ QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding)
     }
 }
 
+std::optional<char> oneByteInEncoding(QChar character, uint64_t encoding)
+{
+    if (character.unicode() < 0x80)
+        return static_cast<char>(character.unicode());
+    const QString text(character);
+    uint64_t length = 0;
+    const QByteArray bytes = cStringFromString(text, encoding, &length);
+    // A character the encoding cannot hold comes back as a replacement byte.
+    if (length != 1 || stringFromCString(bytes.constData(), 1, encoding) != text)
+        return std::nullopt;
+    return bytes.front();
+}
+
 uint64_t defaultEncodingForServerType(int32_t serverType)
 {
     switch (serverType) {

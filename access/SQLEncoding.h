@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 class SQLContext;
 class SQLConnectionBase;
@@ -19,6 +20,9 @@ class QObject;
 QByteArray cStringFromString(const QString &text, uint64_t encoding, uint64_t *length);
 // The bytes decoded in the encoding; ISO Latin 1 when they are not valid in it. No bytes: empty text.
 QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding);
+// The one byte that writes the character in the encoding (ASCII writes itself); nothing when the
+// encoding takes more than one byte for it or cannot hold it.
+std::optional<char> oneByteInEncoding(QChar character, uint64_t encoding);
 
 uint64_t defaultEncodingForServerType(int32_t serverType);
 QString MySQLCharsetFromStringEncoding(uint64_t encoding, int32_t serverVersion);

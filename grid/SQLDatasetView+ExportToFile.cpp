@@ -667,6 +667,11 @@ private:
 
 } // namespace
 
+uint64_t ExportTextFormattingEncoding(uint64_t fileEncoding)
+{
+    return wideTextEncoding(fileEncoding) ? kStringEncodingUTF8 : fileEncoding;
+}
+
 const char *sprintStringField(const char *source, const char *end, char *buffer, size_t *written,
                               char delimiter, char qualifier, char escape, bool force, bool first,
                               bool *enclosed)
@@ -921,8 +926,8 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
     const uint64_t fileEncoding = given.encoding;
     ExportOptions options = given;
     // A text file in a wide encoding is formatted in UTF-8; the sink converts it.
-    if (options.fieldDelimiter != 0 && wideTextEncoding(fileEncoding))
-        options.encoding = kStringEncodingUTF8;
+    if (options.fieldDelimiter != 0)
+        options.encoding = ExportTextFormattingEncoding(fileEncoding);
     if (start) {
         fp = openOrLog(fileName, options.append, sender);
         if (!fp)

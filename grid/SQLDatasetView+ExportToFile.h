@@ -20,6 +20,10 @@ const char *sprintStringField(const char *source, const char *end, char *buffer,
                               char delimiter, char qualifier, char escape, bool force, bool first,
                               bool *enclosed);
 
+// The encoding a text file's delimited bytes are formatted in: UTF-8 for a file in a wide encoding (two
+// or four bytes a character), which is converted as a whole; else the file's own.
+uint64_t ExportTextFormattingEncoding(uint64_t fileEncoding);
+
 // Standard Base64, a line feed after every 64 characters and after the last line; empty for no bytes.
 QString encodeBase64(const QByteArray &data);
 

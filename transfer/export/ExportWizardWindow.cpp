@@ -3,9 +3,11 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
+#include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView+ExportToFile.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "mainwindow/KorvaneApp.h"
@@ -50,6 +52,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -67,9 +71,35 @@ QString LocalizedOr(const char *key)
     return Localized(QString::fromLatin1(key));
 }
 
-char FirstCodeUnitByte(const QString &text)
+// One one-character setting of the options step and the byte the writers get for it.
+struct OneCharOption
 {
-    return text.isEmpty() ? 0 : static_cast<char>(text.at(0).unicode() & 0xff);
+    QString text;             // as the step holds it; empty for none
+    std::optional<char> byte; // none when the file cannot hold the character so
+    char ExportOptions::*field;
+};
+
+// The field delimiter and the qualifier are written as bytes among the text's own: each is its
+// character's one byte in the encoding the text is formatted in. The date, time and decimal characters
+// are Latin-1 characters that the file's encoding converts with the values.
+std::array<OneCharOption, 5> OneCharOptions(const TAdmExportProfile &settings)
+{
+    const uint64_t formatting = ExportTextFormattingEncoding(settings.encoding);
+    const auto inText = [formatting](const QString &text) -> std::optional<char> {
+        return text.isEmpty() ? '\0' : oneByteInEncoding(text.front(), formatting);
+    };
+    const auto latin1 = [](const QString &text) -> std::optional<char> {
+        if (text.isEmpty())
+            return '\0';
+        if (text.front().unicode() > 0xff)
+            return std::nullopt;
+        return static_cast<char>(text.front().unicode());
+    };
+    return {{{settings.fieldDelimiter, inText(settings.fieldDelimiter), &ExportOptions::fieldDelimiter},
+             {settings.quotedFieldsChar, inText(settings.quotedFieldsChar), &ExportOptions::quotedFieldsChar},
+             {settings.dateDelimiter, latin1(settings.dateDelimiter), &ExportOptions::dateDelimiter},
+             {settings.timeDelimiter, latin1(settings.timeDelimiter), &ExportOptions::timeDelimiter},
+             {settings.decimalSymbol, latin1(settings.decimalSymbol), &ExportOptions::decimalSymbol}}};
 }
 
 std::shared_ptr<TAdmSchema> SchemaOf(const TAdmObject *object)
@@ -909,6 +939,29 @@ bool ExportWizardWindow::selectedColumnsChecking()
     return true;
 }
 
+bool ExportWizardWindow::oneCharSettingsChecking()
+{
+    TAdmExportProfile settings;
+    CopyGUISettingsToProfile(settings);
+    const bool delimited = m_types->currentRow() == kExportCSV || m_types->currentRow() == kExportText;
+    const bool dates = !m_dateDelimiter->isHidden();
+    const bool checked[5] = {delimited, delimited, dates, dates, true};
+    const std::array<OneCharOption, 5> options = OneCharOptions(settings);
+    for (size_t i = 0; i < options.size(); ++i) {
+        if (!checked[i] || options[i].byte)
+            continue;
+        setTab(kTabOptions);
+        auto *box = NewSheet(QMessageBox::Warning, Localized("warning"),
+                             LocalizedOr("exportwizardsettingnotonebyte")
+                                 .arg(options[i].text.left(1), m_encoding->currentText()),
+                             QString(), QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("exportwizardsettingnotonebyte"));
+        box->open();
+        return false;
+    }
+    return true;
+}
+
 void ExportWizardWindow::setTab(int tab)
 {
     if (tab == kTabObjects) {
@@ -950,7 +1003,8 @@ void ExportWizardWindow::controlSettingOfTabView()
 void ExportWizardWindow::ContinueButton()
 {
     const int tab = currentTab();
-    if (tab == kTabRun || !filePathsChecking() || !selectedColumnsChecking())
+    if (tab == kTabRun || !filePathsChecking() || !selectedColumnsChecking() ||
+        (tab == kTabOptions && !oneCharSettingsChecking()))
         return;
     if (tab == kTabObjects) {
         endEditingObjects();
@@ -1071,17 +1125,16 @@ ExportOptions ExportWizardWindow::exportOptions() const
     options.includeColumnTitles = settings.includeColumnTitles;
     options.blankIfZero = settings.blankIfZero;
     options.append = settings.append;
-    options.fieldDelimiter = FirstCodeUnitByte(settings.fieldDelimiter);
+    // Start refuses a setting without its byte; one the step does not show keeps the default.
+    const ExportOptions defaults;
+    for (const OneCharOption &option : OneCharOptions(settings))
+        options.*option.field = option.byte.value_or(defaults.*option.field);
     options.rowDelimiter = settings.rowDelimiter == QLatin1String("CRLF") ? "\r\n"
                            : settings.rowDelimiter == QLatin1String("CR") ? "\r"
                                                                           : "\n";
-    options.quotedFieldsChar = FirstCodeUnitByte(settings.quotedFieldsChar);
     // A tag outside the six falls back to the month-day-year order.
     const int tag = m_dateOrder->currentData().toInt();
     options.dateOrder = LocalizedOr(kExportDateOrderKeys[tag >= 1 && tag <= 6 ? tag - 1 : 0]).toStdString();
-    options.dateDelimiter = FirstCodeUnitByte(settings.dateDelimiter);
-    options.timeDelimiter = FirstCodeUnitByte(settings.timeDelimiter);
-    options.decimalSymbol = FirstCodeUnitByte(settings.decimalSymbol);
     options.encoding = settings.encoding;
     options.continueOnErrors = settings.continueOnErrors;
     return options;
@@ -1107,7 +1160,7 @@ bool ExportWizardWindow::mayRunHandedQuery()
 
 void ExportWizardWindow::StartButton()
 {
-    if (m_ran || !mayRunHandedQuery())
+    if (m_ran || !oneCharSettingsChecking() || !mayRunHandedQuery())
         return;
     enableStepsFrom(0, false);
     enableStepsFrom(m_steps->count() - 1, true);

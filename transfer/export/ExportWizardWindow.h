@@ -119,6 +119,9 @@ private:
     void controlSettingOfTabView();
     bool filePathsChecking();
     bool selectedColumnsChecking();
+    // Every one-character setting the run uses can be written as its character in the file's encoding;
+    // else a sheet names it and the options step shows.
+    bool oneCharSettingsChecking();
     void rebuildColumnRecords();
     void endEditingObjects();
     void setupExportFilesListForObjects();

@@ -529,6 +529,85 @@ TEST_F(ExportWizardInProgram, TheStepChecksStopTheWizardWhereTheUserMustAct)
     EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
 }
 
+// A one-character setting outside ASCII is written as its character in the file's encoding, or refused
+// on the options step when the file cannot hold it so (a lone 0xA7 in a UTF-8 file is no character).
+TEST_F(ExportWizardInProgram, OneCharacterSettingsAreWrittenInTheFilesEncodingOrRefused)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    struct Case
+    {
+        const char *name;
+        int type;
+        qulonglong encoding;
+        QString delimiter; // the Other row's text (Text files), else the comma
+        QString qualifier;
+        QString decimal;
+        QByteArray head; // the file's first bytes (octal escapes); empty: refused
+    };
+    const QString section(QChar(0xA7)), guillemet(QChar(0xAB)), euro(QChar(0x20AC));
+    const Case cases[] = {
+        {"section sign in ISO Latin 1", kExportText, 5, section, "", ".", "EMPNO\247ENAME\247JOB"},
+        {"section sign in Mac OS Roman", kExportText, 30, section, "", ".", "EMPNO\244ENAME\244JOB"},
+        {"guillemet qualifier in ISO Latin 1", kExportCSV, 5, "", guillemet, ".",
+         "\253EMPNO\253,\253ENAME\253"},
+        {"middle dot as decimal symbol, a Latin-1 character", kExportCSV, 4, "", "", QString(QChar(0xB7)),
+         "EMPNO,ENAME"},
+        {"section sign in UTF-8", kExportText, 4, section, "", ".", ""},
+        {"section sign in UTF-16, formatted in UTF-8", kExportText, 10, section, "", ".", ""},
+        {"guillemet qualifier in UTF-8", kExportCSV, 4, "", guillemet, ".", ""},
+        {"euro sign as decimal symbol", kExportCSV, 4, "", "", euro, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ExportWizardWindow *wizard = openWizard();
+        ASSERT_TRUE(wizard);
+        child<QListWidget>(wizard, "exportTypes")->setCurrentRow(c.type);
+        click(wizard, "exportContinue");
+        child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+        auto *encoding = child<QComboBox>(wizard, "exportEncoding");
+        ASSERT_GE(encoding->findData(c.encoding), 0);
+        encoding->setCurrentIndex(encoding->findData(c.encoding));
+        click(wizard, "exportContinue");
+        click(wizard, "exportContinue");
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabOptions);
+        child<QCheckBox>(wizard, "exportTitles")->setChecked(true);
+        if (!c.delimiter.isEmpty()) {
+            child<QListWidget>(wizard, "exportFieldDelimiter")->setCurrentRow(4);
+            child<QLineEdit>(wizard, "exportOtherDelimiter")->setText(c.delimiter);
+        }
+        child<QComboBox>(wizard, "exportQualifier")->setEditText(c.qualifier);
+        child<QLineEdit>(wizard, "exportDecimalSymbol")->setText(c.decimal);
+        click(wizard, "exportContinue");
+        const QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+        if (c.head.isEmpty()) {
+            ASSERT_EQ(sheets.size(), 1);
+            EXPECT_EQ(sheets.first()->objectName(), "exportwizardsettingnotonebyte");
+            EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabOptions);
+            delete sheets.first();
+            // End skips to the run step past the check; Start refuses there too, before any file is made.
+            click(wizard, "exportEnd");
+            ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+            click(wizard, "exportStart");
+            EXPECT_FALSE(wizard->isRunning());
+            EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabOptions);
+            ASSERT_EQ(wizard->findChildren<QMessageBox *>().size(), 1);
+            EXPECT_TRUE(QDir(folder).isEmpty()) << "no file";
+        } else {
+            ASSERT_TRUE(sheets.isEmpty());
+            ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+            startAndWait(wizard);
+            QFile file(folder + (c.type == kExportCSV ? "/EMP.csv" : "/EMP.txt"));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QByteArray written = file.readAll();
+            EXPECT_TRUE(written.startsWith(c.head)) << written.left(80).toHex(' ').toStdString();
+        }
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Two tables selected in the object list: both are checked, both files written.
 TEST_F(ExportWizardInProgram, EveryTableOfTheListsSelectionIsCheckedAndWritten)
 {
