@@ -261,7 +261,7 @@ namespace {
 // Whether a local connection of the source's type other than the source has its name.
 int LocalNameTaken(const TAdmServer &source)
 {
-    for (const TAdmServerPtr &server : TAdmServer::servers())
+    for (const TAdmServerPtr &server : TAdmServer::serversCopy())
         if (server && server.get() != &source && !server->qcxSyncTmp() &&
             server->serverType() == source.serverType() && server->name() == source.name())
             return 1;

@@ -114,7 +114,7 @@ void RemoveFirst(TAdmServerList &list, const TAdmServer *server)
 void LockSyncedConnections(bool locked)
 {
     runOnQcxMainQueue([locked] {
-        for (const TAdmServerPtr &server : TAdmServer::servers())
+        for (const TAdmServerPtr &server : TAdmServer::serversCopy())
             if (server && server->qcxSyncTmp())
                 server->setQcxLocked(locked);
     });
@@ -126,9 +126,7 @@ void korvane_sync_client_get_obj_connections_json(struct_qcx_data *data, struct_
 {
     if (!data || !out)
         return;
-    TAdmServerList snapshot;
-    runOnMainQueue([&snapshot] { snapshot = TAdmServer::servers(); });
-    WriteConnections(snapshot, out, true);
+    WriteConnections(TAdmServer::serversCopy(), out, true);
 }
 
 void korvane_sync_client_get_obj_deleted_connections_json(struct_qcx_data *data, struct_qcx_json *out)
@@ -232,7 +230,9 @@ int32_t korvane_sync_client_add_obj_connection(struct_qcx_data *data, struct_qcx
         const QString name = ValidText(record->name);
         const QString project = ValidText(record->project_uuid);
         if (!project.isEmpty()) {
-            if (const TAdmServerPtr existing = TAdmServer::findServer(name, record->server_type, project)) {
+            TAdmServerPtr existing;
+            runOnMainQueue([&] { existing = TAdmServer::findServer(name, record->server_type, project); });
+            if (existing) {
                 *out_existing = existing.get();
                 answer = QCX_REFUSED;
                 return;
@@ -255,8 +255,10 @@ int32_t korvane_sync_client_add_obj_connection(struct_qcx_data *data, struct_qcx
                                      "folder is not added"));
             return;
         }
-        TAdmServer::servers().append(server);
-        TAdmServer::serversRemained().append(server);
+        runOnMainQueue([&server] {
+            TAdmServer::servers().append(server);
+            TAdmServer::serversRemained().append(server);
+        });
         TakePendingFields(*server, *record, true, false);
         if (server->options.sshParam)
             server->options.sshParam->savepwd = false;
@@ -297,7 +299,11 @@ int32_t korvane_sync_client_update_obj_connection(struct_qcx_data *data, void *c
         }
         const QString name = ValidText(record->name);
         const QString project = ValidText(record->project_uuid);
-        if (name != server->name() && TAdmServer::findServer(name, record->server_type, project)) {
+        bool taken = false;
+        if (name != server->name())
+            runOnMainQueue(
+                [&] { taken = TAdmServer::findServer(name, record->server_type, project) != nullptr; });
+        if (taken) {
             answer = QCX_REFUSED;
             return;
         }
@@ -332,18 +338,20 @@ int32_t korvane_sync_client_remove_obj_connection(struct_qcx_data *data, void *c
         }
         // Kept alive while it leaves the lists that own it.
         TAdmServerPtr keep;
-        for (const TAdmServerPtr &listed : TAdmServer::servers() + TAdmServer::deletedServers())
-            if (listed.get() == server)
-                keep = listed;
-        TAdmServer::dropOneDeletedServerFromPlist(server);
-        QVariantMap mapped = GetMappedConnectionsSettings().toMap();
-        if (mapped.remove(server->qcxUUID()) > 0)
-            SetMappedConnectionsSettings(mapped);
-        TAdmServer::dropOneServerFromPlist(server);
-        RemoveFirst(TAdmServer::servers(), server);
-        RemoveFirst(TAdmServer::serversRemained(), server);
-        TAdmServer::deletedServers().removeIf(
-            [server](const TAdmServerPtr &listed) { return listed.get() == server; });
+        runOnMainQueue([&] {
+            for (const TAdmServerPtr &listed : TAdmServer::servers() + TAdmServer::deletedServers())
+                if (listed.get() == server)
+                    keep = listed;
+            TAdmServer::dropOneDeletedServerFromPlist(server);
+            QVariantMap mapped = GetMappedConnectionsSettings().toMap();
+            if (mapped.remove(server->qcxUUID()) > 0)
+                SetMappedConnectionsSettings(mapped);
+            TAdmServer::dropOneServerFromPlist(server);
+            RemoveFirst(TAdmServer::servers(), server);
+            RemoveFirst(TAdmServer::serversRemained(), server);
+            TAdmServer::deletedServers().removeIf(
+                [server](const TAdmServerPtr &listed) { return listed.get() == server; });
+        });
         const QString folder = server->savepath();
         if (!folder.isEmpty() && QFileInfo::exists(folder)) {
             // Only the connection's own folder inside the cloud folder is ever deleted with its contents.
@@ -448,7 +456,7 @@ void korvane_sync_client_finish_up_connections(struct_qcx_data *data)
         return;
     // Only the pending cloud ones: a local connection's pending fields are not the sync's to commit.
     runOnQcxMainQueue([] {
-        for (const TAdmServerPtr &server : TAdmServer::servers())
+        for (const TAdmServerPtr &server : TAdmServer::serversCopy())
             if (server && server->qcxSyncTmp())
                 server->qcxCommitTmp();
     });

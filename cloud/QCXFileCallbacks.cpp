@@ -130,13 +130,10 @@ bool AcceptableLocalPath(const QString &path)
     const QFileInfo info(path);
     if (!SafeCloudName(info.completeBaseName()))
         return false;
-    bool accepted = false;
-    runOnMainQueue([&] {
-        for (const TAdmServerPtr &server : TAdmServer::servers())
-            if (server && server->qcxSyncTmp() && LiesUnder(path, server->savepath()))
-                accepted = true;
-    });
-    return accepted;
+    for (const TAdmServerPtr &server : TAdmServer::serversCopy())
+        if (server && server->qcxSyncTmp() && LiesUnder(path, server->savepath()))
+            return true;
+    return false;
 }
 
 // The connection and the database and schema names of a query's holder.

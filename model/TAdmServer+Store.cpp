@@ -9,6 +9,7 @@
 #include "model/TAdmFileNames.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 
 #include <QFileInfo>
 
@@ -49,6 +50,13 @@ TAdmServerList &TAdmServer::servers()
 {
     static TAdmServerList list;
     return list;
+}
+
+TAdmServerList TAdmServer::serversCopy()
+{
+    TAdmServerList copy;
+    RunOnMainThreadAndWait([&copy] { copy = servers(); });
+    return copy;
 }
 
 TAdmServerList &TAdmServer::deletedServers()

@@ -84,8 +84,11 @@ public:
     // does not fit), or the empty text.
     QString lastSettingsWarning() const { return m_lastSettingsWarning; }
 
-    // All connections in the settings store (TAdmServer+Store.cpp).
+    // All connections in the settings store (TAdmServer+Store.cpp). The lists belong to the main thread,
+    // where the window adds and removes connections.
     static TAdmServerList &servers();
+    // A copy of servers() made on the main thread, for other threads (waits for it there).
+    static TAdmServerList serversCopy();
     static TAdmServerList &deletedServers();
     static TAdmServerList &serversRemained();
     static void loadServerFromPlist(TAdmServerList *list);

@@ -9,14 +9,18 @@
 #include "app/PlistManager.h"
 #include "cloud/QCXCenter.h"
 #include "model/TAdmServer.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace {
 
@@ -335,6 +339,46 @@ TEST_F(CloudConnectionTable, AnAddedConnectionJoinsTheListsWithItsPendingStateAn
     Fill(mapped, "Mapped", CloudCopy("Mapped"));
     ASSERT_EQ(korvane_sync_client_add_obj_connection(data, &mapped.value, &added, &existing), QCX_OK);
     EXPECT_EQ(ConnectionOf(added)->savepath(), Home() + "/my/folder");
+}
+
+// The library adds and removes connections from threads of its own while the window changes the same
+// lists on the main thread: the lists change there, never beside it.
+TEST_F(CloudConnectionTable, AddsAndRemovalsFromTheLibrarysThreadsChangeTheListsOnTheMainThread)
+{
+    const TAdmServerPtr gone = CloudListed("Gone");
+    Record record;
+    Fill(record, "Sales", CloudCopy("Sales"));
+    void *added = nullptr, *existing = nullptr;
+    const struct
+    {
+        const char *name;
+        std::function<int32_t()> call;
+        std::function<bool()> changed;
+    } changes[] = {
+        {"an added connection",
+         [&] { return korvane_sync_client_add_obj_connection(data, &record.value, &added, &existing); },
+         [&] { return TAdmServer::servers().size() == 2 && TAdmServer::servers().last().get() == added; }},
+        {"a removed connection", [&] { return korvane_sync_client_remove_obj_connection(data, gone.get()); },
+         [&] {
+             return !TAdmServer::servers().contains(gone) && !TAdmServer::serversRemained().contains(gone);
+         }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.name);
+        const TAdmServerList before = TAdmServer::servers();
+        std::promise<int32_t> answered;
+        std::future<int32_t> answer = answered.get_future();
+        std::thread library([&] { answered.set_value(change.call()); });
+        // The main thread is busy: nothing has changed the list beside it.
+        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        EXPECT_EQ(TAdmServer::servers(), before);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000))
+            << "the change once the main thread serves it";
+        library.join();
+        EXPECT_EQ(answer.get(), QCX_OK);
+        EXPECT_TRUE(change.changed());
+    }
 }
 
 TEST_F(CloudConnectionTable, AnAddIsRefusedForMissingPartsAndForNamesLeadingOutOfTheCloudFolder)
