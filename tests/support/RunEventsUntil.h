@@ -25,7 +25,8 @@ template <class Condition> bool RunEventsUntil(Condition &&condition, qint64 mil
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    while (!condition() && clock.elapsed() < milliseconds) {
+    // At least one pass: a thread starved past the whole time still delivers what is waiting.
+    for (bool first = true; !condition() && (first || clock.elapsed() < milliseconds); first = false) {
         const std::string hopeless = korvane::test::HopelessWaits::why();
         if (!hopeless.empty()) {
             ADD_FAILURE() << "a wait ended early: " << hopeless;
@@ -37,7 +38,7 @@ template <class Condition> bool RunEventsUntil(Condition &&condition, qint64 mil
     return condition();
 }
 
-// Runs the event loop for a fixed time, sleeping between events.
+// Runs the event loop for a fixed time, sleeping between events; at least one pass, as above.
 inline void RunEventsFor(qint64 milliseconds)
 {
     QElapsedTimer clock;
@@ -45,8 +46,9 @@ inline void RunEventsFor(qint64 milliseconds)
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    while (clock.elapsed() < milliseconds) {
-        wake.start(static_cast<int>(std::min<qint64>(kRunEventsCheckMs, milliseconds - clock.elapsed())));
+    do {
+        wake.start(
+            static_cast<int>(std::clamp<qint64>(milliseconds - clock.elapsed(), 0, kRunEventsCheckMs)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    } while (clock.elapsed() < milliseconds);
 }

@@ -1,10 +1,12 @@
 // A wait of a test ends at once, as a failure naming the server, when a server the test started ends
-// by itself; a server its owner stopped ends no wait.
+// by itself; a server its owner stopped ends no wait; a wait whose time is up before it looks still
+// delivers what was posted.
 
 #include "support/ListeningProcess.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <csignal>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -55,6 +57,22 @@ TEST(RunEventsUntil, AServerItsOwnerStoppedEndsNoWait)
     server.kill();
     EXPECT_FALSE(RunEventsUntil([] { return false; }, 50));
     EXPECT_FALSE(::testing::Test::HasFailure()) << "no wait failed for a server stopped on purpose";
+}
+
+// A test thread starved past its whole wait (a loaded machine) still runs the events once: a call
+// posted before the wait arrives, and the condition it makes true is seen.
+TEST(RunEventsUntil, AWaitWhoseTimeIsUpBeforeItLooksStillDeliversWhatWasPosted)
+{
+    bool delivered = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { delivered = true; }, Qt::QueuedConnection);
+    RunEventsFor(0);
+    EXPECT_TRUE(delivered) << "RunEventsFor";
+
+    delivered = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { delivered = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(RunEventsUntil([&] { return delivered; }, 0)) << "RunEventsUntil";
 }
 
 } // namespace
