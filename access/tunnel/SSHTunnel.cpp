@@ -62,6 +62,9 @@ struct SSHTunnelStderr
 
 namespace {
 
+// Tries of a fresh local port when another process took the probed one first.
+constexpr int kLocalPortAttempts = 3;
+
 std::mutex C_lckTunnelResource;
 std::mutex M_lckTunnelPasswordServiceLock;
 std::vector<std::shared_ptr<SSHTunnel>> C_aAllTunnelResources;
@@ -301,7 +304,9 @@ QStringList SSHTunnel::arguments(bool verbose, QString *error) const
         args << QStringLiteral("-C");
     if (!sshLogin.isEmpty())
         args << QStringLiteral("-l%1").arg(sshLogin);
-    args << QStringLiteral("-L%1:%2:%3").arg(localPort).arg(toHost).arg(toPort);
+    // The address the program connects to, alone: a forward on "localhost" succeeds when ssh gets
+    // only [::1] (127.0.0.1 taken at that moment), and the wait for 127.0.0.1 would never end.
+    args << QStringLiteral("-L127.0.0.1:%1:%2:%3").arg(localPort).arg(toHost).arg(toPort);
     if (sshPort != 0)
         args << QStringLiteral("-p%1").arg(sshPort);
     args << sshHost;
@@ -360,6 +365,8 @@ int SSHTunnel::ParseStderrChunk(const QString &chunk, int status, bool *sessionS
         // Follows the warning of a changed key too, which names the cause better.
         else if (line.contains(QLatin1String("Host key verification failed")) && status != HostKeyChanged)
             status = HostKeyRejected;
+        else if (line.contains(QLatin1String("cannot listen to port")))
+            status = LocalPortTaken;
     }
     if (sessionStarted != nullptr)
         *sessionStarted = chunk.contains(QLatin1String("Entering interactive session."));
@@ -584,7 +591,7 @@ std::shared_ptr<SSHTunnel> SSHTunnel::AcquireTunnelServiceForConnection(TunnelCo
 std::shared_ptr<SSHTunnel> SSHTunnel::acquireWith(TunnelConnectionLink *conn, const SSHParam &param,
                                                   const QString &owner, int ownerType, TunnelProxy *proxy)
 {
-    const quint16 port = probeAvailablePort(0);
+    quint16 port = probeAvailablePort(0);
     if (port == 0)
         return nullptr;
     auto tunnel = std::make_shared<SSHTunnel>(param.host, param.login);
@@ -594,7 +601,6 @@ std::shared_ptr<SSHTunnel> SSHTunnel::acquireWith(TunnelConnectionLink *conn, co
     tunnel->setPrivateKeyPath(param.pkeypath);
     if (param.cachedpwd)
         tunnel->setPassword(param.password);
-    tunnel->setLocalPortForward(port, conn->tunnelRemoteHost(), quint16(conn->tunnelRemotePort()));
     {
         std::lock_guard<std::mutex> g(C_lckTunnelResource);
         C_aAllTunnelResources.push_back(tunnel);
@@ -602,9 +608,17 @@ std::shared_ptr<SSHTunnel> SSHTunnel::acquireWith(TunnelConnectionLink *conn, co
     tunnel->m_acquireCount = 1;
     tunnel->setOwnerName(owner, ownerType);
 
-    const bool started = tunnel->openTunnel() == 0;
-    if (started)
-        waitForForward(tunnel, true);
+    // The port is free when probed, but another process may take it before ssh listens there: ssh
+    // then ends at once, and a fresh port is tried.
+    for (int attempt = 1;; ++attempt) {
+        tunnel->setLocalPortForward(port, conn->tunnelRemoteHost(), quint16(conn->tunnelRemotePort()));
+        if (tunnel->openTunnel() == 0)
+            waitForForward(tunnel, true);
+        if (tunnel->isRunning() || tunnel->status() != LocalPortTaken || attempt == kLocalPortAttempts)
+            break;
+        if ((port = probeAvailablePort(0)) == 0)
+            break;
+    }
     if (proxy != nullptr)
         proxy->_setLastErrorMessage(tunnel->lastErrorMessage());
     if (tunnel->isRunning()) {

@@ -31,7 +31,8 @@ public:
         ConnectionRefused = 3,
         UserCancelled = 4,
         HostKeyRejected = 5, // the user said no to an unknown host key
-        HostKeyChanged = 6
+        HostKeyChanged = 6,
+        LocalPortTaken = 7 // another process took the forward's port between the probe and ssh's listen
     };
 
     SSHTunnel(const QString &host, const QString &login); // initWithHost:andLogin:

@@ -17,6 +17,8 @@
 #include "support/TestHome.h"
 #endif
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -297,6 +299,55 @@ TEST_F(TunnelWithSshd, SystemSshLinesWrittenAsItEndsNameTheFailure)
     proxy->acquireTunnel();
     EXPECT_TRUE(proxy->entryHost().isEmpty());
     EXPECT_EQ(proxy->getLastErrorMessage().toStdString(), "sshtunnel: connrefused");
+}
+
+// The local port is free when probed, but another process may take 127.0.0.1 there before ssh listens:
+// ssh must not settle for [::1] alone (the program connects to 127.0.0.1 and would wait for ever), and
+// the tunnel comes up on a fresh port. The wrapper holds the first port it is handed on 127.0.0.1.
+TEST_F(TunnelWithSshd, SystemSshOnAPortTakenMeanwhileTriesAFreshOne)
+{
+    TunnelProxy::iHateNewSSH = true;
+    const QString dir = sshd->dir() + "/taken";
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile taker(dir + "/ssh-taken");
+    ASSERT_TRUE(taker.open(QIODevice::WriteOnly));
+    taker.write(
+        QStringLiteral(
+            "#!/bin/sh\n"
+            "for a in \"$@\"; do case \"$a\" in -L*) port=$(echo \"$a\" | sed -E "
+            "'s/^-L(127\\.0\\.0\\.1:)?([0-9]+):.*/\\2/');; esac; done\n"
+            "if [ ! -e %1/first ]; then\n"
+            "  echo \"$port\" > %1/first\n"
+            "  python3 -c 'import socket,sys,time\n"
+            "s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+            "s.bind((\"127.0.0.1\", int(sys.argv[1]))); s.listen(1); open(sys.argv[2], \"w\").close()\n"
+            "time.sleep(60)' \"$port\" %1/held </dev/null >/dev/null 2>&1 &\n"
+            "  echo $! > %1/holder\n"
+            "  i=0; while [ ! -e %1/held ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+            "fi\n"
+            "exec %2 \"$@\"\n")
+            .arg(dir, sshd->sshWrapper())
+            .toUtf8());
+    taker.close();
+    taker.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SSHTunnel::setSSHProgram(taker.fileName());
+
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = proxy.get();
+    proxy->acquireTunnel();
+    QFile first(dir + "/first"), holder(dir + "/holder");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && holder.open(QIODevice::ReadOnly))
+        << "the first port taken";
+    const int taken = first.readAll().trimmed().toInt();
+    const pid_t held = holder.readAll().trimmed().toInt();
+    EXPECT_TRUE(QFileInfo::exists(dir + "/held")) << "the holder listened on 127.0.0.1:" << taken;
+    ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
+    EXPECT_NE(proxy->entryPort(), taken);
+    EXPECT_EQ(EchoThrough(proxy->entryPort(), "on a fresh port"), "on a fresh port");
+    proxy->releaseTunnel();
+    if (held > 0)
+        ::kill(held, SIGKILL);
 }
 
 // ---- the SSH library ----

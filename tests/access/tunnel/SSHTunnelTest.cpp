@@ -37,23 +37,24 @@ TEST(SSHTunnelArguments, FollowTheSettings)
     const QString pk = "-oPreferredAuthentications publickey";
     const ArgCase cases[] = {
         {"password with user and port", "db.example", "joe", 2222, false, 0, "", false,
-         head + QStringList{"-ljoe", "-L5000:10.0.0.5:1521", "-p2222", "db.example", pw} + tail},
+         head + QStringList{"-ljoe", "-L127.0.0.1:5000:10.0.0.5:1521", "-p2222", "db.example", pw} + tail},
         {"no user passes no -l", "db.example", "", 22, false, 0, "", false,
-         head + QStringList{"-L5000:10.0.0.5:1521", "-p22", "db.example", pw} + tail},
+         head + QStringList{"-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "db.example", pw} + tail},
         {"port 0 passes no -p", "db.example", "joe", 0, false, 0, "", false,
-         head + QStringList{"-ljoe", "-L5000:10.0.0.5:1521", "db.example", pw} + tail},
+         head + QStringList{"-ljoe", "-L127.0.0.1:5000:10.0.0.5:1521", "db.example", pw} + tail},
         {"compression and debug", "h", "u", 22, true, 0, "", true,
-         QStringList{"-n", "-N", "-Snone", "-vvv", "-C", "-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pw} +
+         QStringList{"-n", "-N", "-Snone", "-vvv", "-C", "-lu", "-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "h",
+                     pw} +
              tail},
         {"key file in quotes", "h", "u", 22, false, 1, "/home/u/my key", false,
          head +
-             QStringList{"-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pk,
+             QStringList{"-lu", "-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "h", pk,
                          "-oIdentityFile \"/home/u/my key\""} +
              tail},
         {"public key without a path", "h", "u", 22, false, 1, "", false,
-         head + QStringList{"-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
+         head + QStringList{"-lu", "-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
         {"other method ignores the path", "h", "u", 22, false, 2, "/k", false,
-         head + QStringList{"-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
+         head + QStringList{"-lu", "-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
     };
     for (const ArgCase &c : cases) {
         SSHTunnel t(c.host, c.login);
@@ -198,6 +199,11 @@ TEST(SSHTunnelStderr, LinesSetTheStatusLastMatchWins)
          "@@@@@@@@@@@\n@    WARNING: REMOTE HOST IDENTIFICATION HAS CHANGED!     @\n@@@@@@@@@@@\n"
          "Offending ECDSA key in /home/u/.ssh/known_hosts:3\nHost key verification failed.\n",
          0, 6, false},
+        {"local port taken after authenticating",
+         "Authenticated to h ([127.0.0.1]:22) using \"publickey\".\nbind [127.0.0.1]:5000: Address already in "
+         "use\nchannel_setup_fwd_listener_tcpip: cannot listen to port: 5000\nCould not request local "
+         "forwarding.\n",
+         0, 7, false},
         {"session start",
          "debug1: Authentication succeeded (publickey).\ndebug1: Entering interactive session.\n", 0, 1,
          true},
