@@ -92,6 +92,18 @@ protected:
         resetTunnelServices();
     }
 
+    // An executable script in place of ssh; false when it cannot be written.
+    static bool UseSshScript(const QString &path, const QByteArray &text)
+    {
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly) || script.write(text) != text.size())
+            return false;
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SSHTunnel::setSSHProgram(path);
+        return true;
+    }
+
     void useProtectedKey(const std::optional<QString> &saved)
     {
         server.param->pkeypath = sshd->protectedKey();
@@ -286,14 +298,10 @@ TEST_F(TunnelWithSshd, SystemSshReportsARefusedConnection)
 TEST_F(TunnelWithSshd, SystemSshLinesWrittenAsItEndsNameTheFailure)
 {
     TunnelProxy::iHateNewSSH = true;
-    QFile late(sshd->dir() + "/ssh-late");
-    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
-    late.write(
+    ASSERT_TRUE(UseSshScript(
+        sshd->dir() + "/ssh-late",
         "#!/bin/sh\n(sleep 0.5; echo 'ssh: connect to host 127.0.0.1 port 1: Connection refused' >&2) &\n"
-        "exit 255\n");
-    late.close();
-    late.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SSHTunnel::setSSHProgram(late.fileName());
+        "exit 255\n"));
     std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
     conn.proxy = proxy.get();
     proxy->acquireTunnel();
@@ -310,9 +318,8 @@ TEST_F(TunnelWithSshd, SystemSshOnAPortTakenMeanwhileTriesAFreshOne)
     const QString dir = sshd->dir() + "/taken";
     QDir(dir).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(dir));
-    QFile taker(dir + "/ssh-taken");
-    ASSERT_TRUE(taker.open(QIODevice::WriteOnly));
-    taker.write(
+    ASSERT_TRUE(UseSshScript(
+        dir + "/ssh-taken",
         QStringLiteral(
             "#!/bin/sh\n"
             "for a in \"$@\"; do case \"$a\" in -L*) port=$(echo \"$a\" | sed -E "
@@ -328,10 +335,7 @@ TEST_F(TunnelWithSshd, SystemSshOnAPortTakenMeanwhileTriesAFreshOne)
             "fi\n"
             "exec %2 \"$@\"\n")
             .arg(dir, sshd->sshWrapper())
-            .toUtf8());
-    taker.close();
-    taker.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SSHTunnel::setSSHProgram(taker.fileName());
+            .toUtf8()));
 
     std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
     conn.proxy = proxy.get();
