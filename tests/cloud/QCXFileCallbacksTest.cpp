@@ -299,13 +299,14 @@ TEST_F(FileTable, LookupsFromTheLibrarysThreadsReadTheConnectionListOnTheMainThr
     };
     for (const auto &lookup : lookups) {
         SCOPED_TRACE(lookup.name);
-        server->setSavepath(root);
+        server->setSavepath(root + "/old");
         TAdmServer::servers() = {server};
         std::promise<std::string> answered;
         std::future<std::string> answer = answered.get_future();
         std::thread library([&] { answered.set_value(lookup.call()); });
-        // The main thread is busy: the lookup has not read the list beside it.
-        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        // A pause of the busy main thread: a lookup that read the list beside it would answer meanwhile,
+        // with the folder as it was. What is checked is the answer, not the time.
+        answer.wait_for(std::chrono::milliseconds(300));
         server->setSavepath(root + "/moved");
         const TAdmServerPtr added = TAdmServer::GetInstanceByServerType(3);
         added->setName("ADDED");
