@@ -74,9 +74,11 @@ QString LocalizedOr(const char *key)
 // One one-character setting of the options step and the byte the writers get for it.
 struct OneCharOption
 {
-    QString text;             // as the step holds it; empty for none
-    std::optional<char> byte; // none when the file cannot hold the character so
+    enum Scope { Delimited, Dates, Always }; // the files or steps that use it
+    QString text;                            // as the step holds it; empty for none
+    std::optional<char> byte;                // none when the file cannot hold the character so
     char ExportOptions::*field;
+    Scope scope;
 };
 
 // The field delimiter and the qualifier are written as bytes among the text's own: each is its
@@ -84,22 +86,20 @@ struct OneCharOption
 // are Latin-1 characters that the file's encoding converts with the values.
 std::array<OneCharOption, 5> OneCharOptions(const TAdmExportProfile &settings)
 {
-    const uint64_t formatting = ExportTextFormattingEncoding(settings.encoding);
-    const auto inText = [formatting](const QString &text) -> std::optional<char> {
-        return text.isEmpty() ? '\0' : oneByteInEncoding(text.front(), formatting);
+    const auto byteIn = [](const QString &text, uint64_t encoding) -> std::optional<char> {
+        return text.isEmpty() ? '\0' : oneByteInEncoding(text.front(), encoding);
     };
-    const auto latin1 = [](const QString &text) -> std::optional<char> {
-        if (text.isEmpty())
-            return '\0';
-        if (text.front().unicode() > 0xff)
-            return std::nullopt;
-        return static_cast<char>(text.front().unicode());
-    };
-    return {{{settings.fieldDelimiter, inText(settings.fieldDelimiter), &ExportOptions::fieldDelimiter},
-             {settings.quotedFieldsChar, inText(settings.quotedFieldsChar), &ExportOptions::quotedFieldsChar},
-             {settings.dateDelimiter, latin1(settings.dateDelimiter), &ExportOptions::dateDelimiter},
-             {settings.timeDelimiter, latin1(settings.timeDelimiter), &ExportOptions::timeDelimiter},
-             {settings.decimalSymbol, latin1(settings.decimalSymbol), &ExportOptions::decimalSymbol}}};
+    const uint64_t text = ExportTextFormattingEncoding(settings.encoding), latin1 = kStringEncodingISOLatin1;
+    return {{{settings.fieldDelimiter, byteIn(settings.fieldDelimiter, text), &ExportOptions::fieldDelimiter,
+              OneCharOption::Delimited},
+             {settings.quotedFieldsChar, byteIn(settings.quotedFieldsChar, text),
+              &ExportOptions::quotedFieldsChar, OneCharOption::Delimited},
+             {settings.dateDelimiter, byteIn(settings.dateDelimiter, latin1), &ExportOptions::dateDelimiter,
+              OneCharOption::Dates},
+             {settings.timeDelimiter, byteIn(settings.timeDelimiter, latin1), &ExportOptions::timeDelimiter,
+              OneCharOption::Dates},
+             {settings.decimalSymbol, byteIn(settings.decimalSymbol, latin1), &ExportOptions::decimalSymbol,
+              OneCharOption::Always}}};
 }
 
 std::shared_ptr<TAdmSchema> SchemaOf(const TAdmObject *object)
@@ -943,18 +943,16 @@ bool ExportWizardWindow::oneCharSettingsChecking()
 {
     TAdmExportProfile settings;
     CopyGUISettingsToProfile(settings);
-    const bool delimited = m_types->currentRow() == kExportCSV || m_types->currentRow() == kExportText;
-    const bool dates = !m_dateDelimiter->isHidden();
-    const bool checked[5] = {delimited, delimited, dates, dates, true};
-    const std::array<OneCharOption, 5> options = OneCharOptions(settings);
-    for (size_t i = 0; i < options.size(); ++i) {
-        if (!checked[i] || options[i].byte)
+    const bool applies[] = {m_types->currentRow() == kExportCSV || m_types->currentRow() == kExportText,
+                            !m_dateDelimiter->isHidden(), true};
+    for (const OneCharOption &option : OneCharOptions(settings)) {
+        if (!applies[option.scope] || option.byte)
             continue;
         setTab(kTabOptions);
-        auto *box = NewSheet(QMessageBox::Warning, Localized("warning"),
-                             LocalizedOr("exportwizardsettingnotonebyte")
-                                 .arg(options[i].text.left(1), m_encoding->currentText()),
-                             QString(), QMessageBox::Ok, this);
+        auto *box = NewSheet(
+            QMessageBox::Warning, Localized("warning"),
+            LocalizedOr("exportwizardsettingnotonebyte").arg(option.text.left(1), m_encoding->currentText()),
+            QString(), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("exportwizardsettingnotonebyte"));
         box->open();
         return false;
