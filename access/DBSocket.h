@@ -47,6 +47,9 @@ public:
     // the end. The error variant sets *error to 1 when fetching failed.
     virtual uint64_t fetchRowsMaxCount(tabu_table *table, uint64_t maxCount) = 0;
     virtual uint64_t fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error) = 0;
+    // Why the fetches ended before the last row: empty while every fetch succeeded. Kept by the result
+    // itself, so that another statement's message cannot replace or clear it.
+    virtual QString fetchErrorMessage() const = 0;
     // One field per column, owned by the caller.
     virtual QList<SQLDatasetField> newFetchFields() = 0;
     virtual uint64_t fetchNumberOfSourceTables() = 0;

@@ -173,6 +173,11 @@ void SQLResult::_resolveIdenticalFieldNameProblem()
     }
 }
 
+QString SQLResult::fetchError() const
+{
+    return m_resultPtr ? m_resultPtr->fetchErrorMessage() : QString();
+}
+
 void SQLResult::fetchIsOver()
 {
     if (m_resultPtr)

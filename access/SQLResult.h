@@ -38,6 +38,11 @@ public:
     QVariant valueOfRawRow(const tabu_row &row, uint32_t column);
     RawValueForm rawValueForm(uint32_t column);
 
+    // Why the rows ended before the last one (a failed fetch), empty while every fetch succeeded. A
+    // fetch answers nothing both at the end and at a cut: this tells them apart, from the result itself.
+    QString fetchError() const;
+    bool isCut() const { return !fetchError().isEmpty(); }
+
     QList<SQLDatasetField> &fetchFields();
     QList<SQLDatasetField> &fetchFieldsName() { return fetchFields(); }
     void fetchIsOver();

@@ -143,6 +143,10 @@ void OracleDBResult::invalidateThisResult()
     m_cursorHandles.clear();
     if (m_APIStatement && m_ownsStatement && KrvOCIHandleFree)
         KrvOCIHandleFree(m_APIStatement, OCI_HTYPE_STMT);
+    // Another statement on the socket ends a result whose rows were not all read: a later fetch is a
+    // cut, not the end.
+    if (m_APIStatement && selectStatement && !resultFetched)
+        m_closedEarly = true;
     m_APIStatement = nullptr;
     m_numFields = 0;
 }
@@ -640,6 +644,13 @@ uint64_t OracleDBResult::fetchRowsMaxCount(tabu_table *table, uint64_t maxCount)
 
 uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error)
 {
+    if (m_closedEarly && !resultFetched && maxCount > 0) {
+        m_fetchError = QStringLiteral("The result was closed before its last row was read.");
+        resultFetched = true;
+        if (error)
+            *error = 1;
+        return 0;
+    }
     if (!m_APIStatement || !selectStatement || resultFetched || maxCount == 0)
         return 0;
     OCIError *err = m_oracleSocket->errorHandler();
@@ -667,8 +678,16 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
             batch = n;
         }
         if (rc != OCI_SUCCESS && rc != OCI_SUCCESS_WITH_INFO) {
-            QString message = m_oracleSocket->getLastErrorMessage();
-            if (!message.isEmpty()) {
+            // Only OCI_NO_DATA is the end of the rows; any other status is a cut, with or without a
+            // message from the library.
+            if (rc != OCI_NO_DATA) {
+                QString message = m_oracleSocket->getLastErrorMessage();
+                if (message.isEmpty())
+                    message = QString("The fetch of row %1 failed (status %2) without a message from the "
+                                      "client library.")
+                                  .arg(static_cast<qlonglong>(fetched + 1))
+                                  .arg(static_cast<int>(rc));
+                m_fetchError = message;
                 SystemLog(
                     QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
                 if (error)
@@ -683,6 +702,7 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
             const QString message = QString("Out of memory: row %1 of the result could not be stored.")
                                         .arg(static_cast<qlonglong>(fetched + 1));
             m_oracleSocket->setLocalError(message);
+            m_fetchError = message;
             SystemLog(
                 QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
             if (error)

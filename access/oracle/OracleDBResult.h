@@ -81,6 +81,7 @@ public:
     uint64_t numberOfRowsInTotal() const override { return m_nTuplesFetched; }
     uint64_t fetchRowsMaxCount(tabu_table *table, uint64_t maxCount) override;
     uint64_t fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error) override;
+    QString fetchErrorMessage() const override { return m_fetchError; }
     QList<SQLDatasetField> newFetchFields() override;
     uint64_t fetchNumberOfSourceTables() override { return 0; }
     void invalidateThisResult() override;
@@ -114,6 +115,8 @@ private:
     bool selectStatement;
     uint64_t m_nTuplesFetched = 0;
     bool resultFetched = false;
+    bool m_closedEarly = false; // invalidated before the last row was read
+    QString m_fetchError;
     OracleAPISocket *m_oracleSocket;
     bool m_fRecoversSourceTablesOfFields = false;
     bool m_fDoNotFetchBLOB = false;

@@ -118,10 +118,16 @@ uint64_t HTTPTunnelResponse::fetchRowsMaxCountError(tabu_table *table, uint64_t 
             complete = HTTPTunnelProtocol::ReadLPV(body, &at, &cells[i], &isNull);
             nulls[i] = isNull;
         }
-        if (!complete)
-            break; // the data is used up: never read past the end of the body
+        if (!complete) {
+            // The body ended before the rows it announced: never read past its end, and say so.
+            m_fetchError = QStringLiteral("The tunnel's answer ended before its last row.");
+            if (error)
+                *error = 1;
+            break;
+        }
         tabu_row row;
         if (tabu_row_alloc(&row, m_numFields) == nullptr) {
+            m_fetchError = QStringLiteral("Out of memory: a row of the result could not be stored.");
             *error = 1;
             break;
         }
@@ -133,6 +139,7 @@ uint64_t HTTPTunnelResponse::fetchRowsMaxCountError(tabu_table *table, uint64_t 
         char *cursor = tabu_row_init_columns(&row, total);
         if (cursor == nullptr) {
             tabu_row_free(row);
+            m_fetchError = QStringLiteral("Out of memory: a row of the result could not be stored.");
             *error = 1;
             break;
         }
@@ -140,6 +147,7 @@ uint64_t HTTPTunnelResponse::fetchRowsMaxCountError(tabu_table *table, uint64_t 
             cursor = tabu_row_add_column(&row, cursor, i, nulls[i] ? nullptr : cells[i].constData());
         if (tabu_table_add_row(table, row) != 0) {
             tabu_row_free(row);
+            m_fetchError = QStringLiteral("Out of memory: a row of the result could not be stored.");
             *error = 1;
             break;
         }

@@ -35,6 +35,7 @@ public:
     uint64_t numberOfRowsInTotal() const override { return m_nRowCount; }
     uint64_t fetchRowsMaxCount(tabu_table *table, uint64_t maxCount) override;
     uint64_t fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error) override;
+    QString fetchErrorMessage() const override { return m_fetchError; }
     QList<SQLDatasetField> newFetchFields() override { return m_cachedFields; }
     uint64_t fetchNumberOfSourceTables() override { return uint64_t(m_cachedTableNames.size()); }
     void invalidateThisResult() override;
@@ -51,6 +52,7 @@ private:
     QSet<QString> m_cachedTableNames;
     uint64_t m_nRowCount = 0;
     uint64_t m_nRemainRows = 0;
+    QString m_fetchError;
     qsizetype m_ptrDataset = 0;
     std::optional<QByteArray> m_datDatasetBody;
 };

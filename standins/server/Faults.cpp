@@ -49,13 +49,18 @@ bool statementFaultStrikes(OraError *error)
     return true;
 }
 
-bool fetchFaultStrikes()
+FetchFault fetchFaultStrikes(const std::string &cursorText, OraError *error)
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
-    if (g_switches.dropAfterFetches < 0 || g_fetches++ != static_cast<uint32_t>(g_switches.dropAfterFetches))
-        return false;
+    if (g_switches.dropAfterFetches < 0 ||
+        (!g_switches.fetchText.empty() && cursorText.find(g_switches.fetchText) == std::string::npos) ||
+        g_fetches++ != static_cast<uint32_t>(g_switches.dropAfterFetches))
+        return FetchFault::None;
     ++g_struck;
-    return true;
+    if (g_switches.fetchFailCode == 0)
+        return FetchFault::Drop;
+    *error = oraError(static_cast<int>(g_switches.fetchFailCode));
+    return FetchFault::Fail;
 }
 
 bool connectFaultStrikes()
@@ -115,9 +120,13 @@ bool parseFaultFlag(const std::string &flag, const std::string &value, FaultSwit
         delay->text = colon == std::string::npos ? std::string() : value.substr(colon + 1);
         return true;
     }
-    if (flag == "--drop-after-fetches" && parseCount(value, 0, &n)) {
-        switches->dropAfterFetches = static_cast<int32_t>(n);
-        return true;
+    if (flag == "--drop-after-fetches") {
+        const size_t colon = value.find(':');
+        if (parseCount(value.substr(0, colon), 0, &n)) {
+            switches->dropAfterFetches = static_cast<int32_t>(n);
+            switches->fetchText = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+            return true;
+        }
     }
     if (flag == "--refuse-connect" && parseCount(value, 1, &n)) {
         switches->refuseConnect = static_cast<uint32_t>(n);

@@ -17,10 +17,23 @@ namespace standin {
 
 struct FaultSwitches
 {
+    // The first four switches in order, as most tests give them.
+    FaultSwitches(uint32_t failStatement = 0, uint32_t failCode = 0, int32_t dropAfterFetches = -1,
+                  uint32_t refuseConnect = 0)
+        : failStatement(failStatement), failCode(failCode), dropAfterFetches(dropAfterFetches),
+          refuseConnect(refuseConnect)
+    {
+    }
     uint32_t failStatement = 0;    // 1-based; 0 off
     uint32_t failCode = 0;         // the ORA number the failing statement answers
     int32_t dropAfterFetches = -1; // fetches answered before the drop; -1 off
     uint32_t refuseConnect = 0;    // 1-based; 0 off
+    // Only fetches of a cursor whose statement holds this text count for dropAfterFetches (empty: all),
+    // so that a test cuts the job's own read whatever else runs beside it.
+    std::string fetchText;
+    // When set, the fetch that strikes answers this ORA error and the session lives on, instead of
+    // being dropped.
+    uint32_t fetchFailCode = 0;
 };
 
 struct StatementDelay
@@ -36,7 +49,9 @@ uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay = 
 
 // Each step of a session asks here; true when the fault strikes this step.
 bool statementFaultStrikes(OraError *error);
-bool fetchFaultStrikes();
+enum class FetchFault { None, Drop, Fail };
+// cursorText: the statement of the cursor fetched from; *error is set for Fail.
+FetchFault fetchFaultStrikes(const std::string &cursorText, OraError *error);
 bool connectFaultStrikes();
 // How long the statement waits before it runs; 0 for no delay. A delayed statement waits until its
 // time passed or the switches were set with another delay (setting gives the delay it was held
@@ -45,7 +60,7 @@ bool connectFaultStrikes();
 uint32_t statementDelayMilliseconds(const std::string &sql, uint64_t *setting);
 bool delayStillHolds(uint64_t setting);
 
-// A command-line switch of this set ("--fail-statement N:CODE", "--drop-after-fetches N",
+// A command-line switch of this set ("--fail-statement N:CODE", "--drop-after-fetches N[:TEXT]",
 // "--refuse-connect N", "--delay-statement MS[:TEXT]"); false with a message when the value is wrong. Other
 // flags are not handled.
 bool isFaultFlag(const std::string &flag);

@@ -635,11 +635,20 @@ public:
             case standin::Op::Fetch:
                 if (answerKilled(out))
                     break;
-                if (standin::fetchFaultStrikes())
-                    return; // dropped, as a lost connection: the open transaction is rolled back
-                beginCall();
-                fetch(in, out);
-                break;
+                {
+                    OraError fetchError;
+                    const standin::FetchFault fault = standin::fetchFaultStrikes(m_cursorText, &fetchError);
+                    if (fault == standin::FetchFault::Drop)
+                        return; // dropped, as a lost connection: the open transaction is rolled back
+                    if (fault == standin::FetchFault::Fail) {
+                        finishCursor();
+                        fail(out, fetchError);
+                        break;
+                    }
+                    beginCall();
+                    fetch(in, out);
+                    break;
+                }
             case standin::Op::Ping:
                 if (answerKilled(out))
                     break; // a killed session learns it at its next call, a ping too
@@ -1308,8 +1317,11 @@ private:
         delay.milliseconds = in.u32();
         delay.text = in.str();
         const std::string detail = in.str();
+        s.fetchText = in.str();
+        s.fetchFailCode = in.u32();
         if (!g_options.faultControl || !in.ok() ||
-            (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
+            (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr) ||
+            (s.fetchFailCode != 0 && standin::OraMessageOf(static_cast<int>(s.fetchFailCode)) == nullptr)) {
             fail(out, oraError(3106));
             return;
         }
@@ -1321,6 +1333,7 @@ private:
         ++m_executeCount;
         ++standin::serverCounters().executeCount;
         std::string sql = in.str();
+        m_cursorText = sql;
         m_command = standin::commandOfStatement(sql);
         uint8_t autoCommit = in.u8();
         uint32_t nbinds = in.u32();
@@ -3906,6 +3919,7 @@ private:
     uint64_t m_sid = 0;
     std::atomic<bool> m_interrupted{false};
     sqlite3_stmt *m_cursor = nullptr;
+    std::string m_cursorText; // the statement of the last execute, whose cursor a fetch reads
     standin::Writer m_answer; // reused by request after request, up to a few megabytes
     standin::FetchAhead m_ahead;
     uint32_t m_fetchWant = 256; // rows the last fetch asked for
@@ -4180,7 +4194,7 @@ int usage()
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
         "                              [--seed-statements SCHEMA=FILE]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
-        "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N]\n"
+        "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N[:TEXT]]\n"
         "                              [--refuse-connect N] [--delay-statement MS[:TEXT]] [--fault-control]\n");
     return 2;
 }

@@ -99,6 +99,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1541, "system tablespace cannot be brought offline; shut down if necessary"},
     {1543, "tablespace '%s' already exists"},
     {1550, "cannot drop system tablespace"},
+    {1555, "snapshot too old: rollback segment number %s with name \"%s\" too small"},
     {1722, "invalid number"},
     {1732, "data manipulation operation not legal on this view"},
     {1733, "virtual column not allowed here"},

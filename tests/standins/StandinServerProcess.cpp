@@ -86,7 +86,9 @@ int StandinServerProcess::setFaults(const standin::FaultSwitches &faults,
         .u32(faults.refuseConnect)
         .u32(delay.milliseconds)
         .str(delay.text)
-        .str(failDetail);
+        .str(failDetail)
+        .str(faults.fetchText)
+        .u32(faults.fetchFailCode);
     std::string reply;
     int struck = -1;
     if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {

@@ -473,6 +473,16 @@ TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
              return f;
          },
          3113},
+        // Only the job's own cursor counts, and the session lives on after the failed fetch.
+        {"fetch of the table's rows fails",
+         [](uint32_t step) {
+             standin::FaultSwitches f;
+             f.dropAfterFetches = static_cast<int32_t>(step);
+             f.fetchText = "FROM T_ROWS";
+             f.fetchFailCode = 1555;
+             return f;
+         },
+         1555},
     };
     for (const Sweep &sweep : sweeps) {
         for (uint32_t step = 0;; ++step) {
@@ -483,6 +493,7 @@ TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
             ASSERT_EQ(server->setFaults(sweep.fault(step)), 0);
             uint64_t rows = 0;
             char failed = 0;
+            QString fetchError;
             if (run(*socket, "SELECT ID FROM T_ROWS ORDER BY ID") == 0) {
                 std::shared_ptr<DBResult> result = socket->getLastDbResult();
                 ASSERT_TRUE(result);
@@ -491,6 +502,13 @@ TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
                 for (uint64_t n; (n = result->fetchRowsMaxCountError(&table, 7, &failed)) > 0;)
                     rows += n;
                 tabu_table_free(table);
+                fetchError = result->fetchErrorMessage();
+                // The result keeps why its rows ended, whatever the socket runs next.
+                if (failed && sweep.code == 1555) {
+                    EXPECT_EQ(run(*socket, "SELECT 1 FROM DUAL"), 0) << "the session lives on";
+                }
+                EXPECT_EQ(result->fetchErrorMessage(), fetchError);
+                EXPECT_EQ(fetchError.isEmpty(), !failed);
             } else {
                 failed = 1;
             }
@@ -502,6 +520,10 @@ TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
             }
             EXPECT_TRUE(failed) << "no success is reported when the server failed";
             EXPECT_LT(rows, static_cast<uint64_t>(kRows));
+            if (sweep.code == 1555) {
+                EXPECT_TRUE(fetchError.startsWith("ORA-01555:")) << fetchError.toStdString();
+                continue;
+            }
             EXPECT_EQ(socket->errorNo(), sweep.code);
             EXPECT_TRUE(socket->getLastErrorMessage().startsWith(
                 QString("ORA-%1:").arg(sweep.code, 5, 10, QChar('0'))))

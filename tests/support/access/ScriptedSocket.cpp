@@ -42,11 +42,17 @@ uint64_t ScriptedResult::fetchRowsMaxCount(tabu_table *table, uint64_t maxCount)
 
 uint64_t ScriptedResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error)
 {
-    if (m_invalid)
+    if (m_invalid || !m_fetchError.isEmpty())
         return 0;
     uint64_t added = 0;
     const auto columns = static_cast<uint32_t>(m_reply.columns.size());
     while (added < maxCount && m_next < m_reply.rows.size()) {
+        if (m_reply.cutAfterRows >= 0 && m_next >= m_reply.cutAfterRows) {
+            m_fetchError = m_reply.fetchError;
+            if (error)
+                *error = 1;
+            break;
+        }
         const QList<ScriptedValue> &values = m_reply.rows[m_next];
         tabu_row row;
         if (tabu_row_alloc(&row, columns) == nullptr) {

@@ -28,6 +28,9 @@ struct ScriptedReply
     int delayMs = 0;
     bool dropsSession = false; // the session dies after this statement
     uint64_t sourceTables = 0;
+    // The fetch that would hand out row cutAfterRows (0-based) fails with fetchError instead; -1: none.
+    int64_t cutAfterRows = -1;
+    QString fetchError = QStringLiteral("ORA-03113: end-of-file on communication channel");
 };
 
 class ScriptedServer
@@ -78,6 +81,7 @@ public:
     QList<SQLDatasetField> newFetchFields() override;
     uint64_t fetchNumberOfSourceTables() override { return m_reply.sourceTables; }
     void invalidateThisResult() override { m_invalid = true; }
+    QString fetchErrorMessage() const override { return m_fetchError; }
     bool isInvalidated() const { return m_invalid; }
 
 private:
@@ -85,6 +89,7 @@ private:
     int32_t m_serverType;
     qsizetype m_next = 0;
     bool m_invalid = false;
+    QString m_fetchError;
 };
 
 class ScriptedSocket : public DBSocketBase, public DBSocket
