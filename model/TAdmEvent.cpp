@@ -1,6 +1,7 @@
 #include "model/TAdmEvent.h"
 
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
@@ -218,12 +219,10 @@ QString TAdmEvent::showCreateEvent(SQLConnectionBase *connection, const QString 
     if (error)
         *error = connection->getLastErrorMessage();
     QString text = QStringLiteral("");
-    if (result) {
-        const QVariantMap row = result->fetchRowAsDictionary().toMap();
-        if (row.contains(QStringLiteral("Create Event")))
-            text = GetStringFromData(row.value(QStringLiteral("Create Event")), connection);
-        result->fetchIsOver();
-    }
+    RowReader reader(std::move(result));
+    QVariantMap row;
+    if (reader.nextDictionary(&row) && row.contains(QStringLiteral("Create Event")))
+        text = GetStringFromData(row.value(QStringLiteral("Create Event")), connection);
     return text;
 }
 

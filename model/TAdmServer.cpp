@@ -1,6 +1,7 @@
 #include "model/TAdmServer.h"
 
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/tunnel/TunnelLinks.h"
@@ -143,11 +144,10 @@ bool TAdmServer::Activate()
     const bool connected = m_connection->connect(false);
     const int type = serverType();
     if (connected && !wasConnected && IsMySQLFamily(type)) {
-        if (std::unique_ptr<SQLResult> result =
-                m_connection->queryString(QStringLiteral("show variables like 'profiling'"))) {
-            allowProfiling = result->fetchRowAsArray().isValid();
-            result->fetchIsOver();
-        }
+        RowReader reader =
+            RowReader::ofQuery(*m_connection, QStringLiteral("show variables like 'profiling'"));
+        QVariantList row;
+        allowProfiling = reader.next(&row);
     }
     m_fActive = connected;
     return connected;

@@ -2,6 +2,7 @@
 
 #include "access/ConnectionWorker.h"
 #include "access/DBSocketAddress.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
@@ -32,20 +33,12 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     WithConnectionOnWorker(*connection, [&] {
         if (!connection->isConnected())
             connection->connect();
-        connection->_clearErrorBuffer();
-        std::unique_ptr<SQLResult> result = connection->queryString(statement);
-        message = connection->getLastErrorMessage();
-        if (!message.isEmpty())
-            return;
         // A fetch that fails part-way hands over nothing: a partial list would pass for the whole one.
         QVariantList fetched;
-        for (QVariant batch = result ? result->fetchRowsAsDictionaries(batchRows) : QVariant();
-             batch.isValid(); batch = result->fetchRowsAsDictionaries(batchRows))
-            fetched += batch.toList();
-        if (result)
-            result->fetchIsOver();
-        message = connection->getLastErrorMessage();
-        if (message.isEmpty())
+        const RowsOutcome outcome = ReadAllRows(*connection, statement, RowForm::Dictionaries, &fetched,
+                                                static_cast<uint64_t>(batchRows));
+        message = outcome.error();
+        if (outcome.isComplete())
             *rows += fetched;
     });
     if (message.isEmpty())
@@ -53,6 +46,20 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     if (showError)
         ModelQueueAlertError(message);
     return false;
+}
+
+RowsOutcome joinedFirstColumn(SQLConnectionBase &connection, const QString &statement, QString *text)
+{
+    QString joined;
+    const RowsOutcome outcome =
+        ReadQueryRows(connection, statement, 100, RowForm::Arrays, [&](const QVariantList &rows) {
+            for (const QVariant &row : rows)
+                joined += row.toList().value(0).toString();
+            return true;
+        });
+    if (outcome.isComplete())
+        *text += joined;
+    return outcome;
 }
 
 QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement)

@@ -3,6 +3,8 @@
 // Reading the rows of the data dictionary, shared by the Oracle schema's loaders and the table's
 // readers: SQL NULL, column values as text, and a statement's rows as dictionaries.
 
+#include "access/RowReader.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +27,9 @@ constexpr int kLargeListBatchRows = 10000;
 // error came part-way through the fetch); with showError the message is shown first (on the main thread).
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows = 100);
+// The first column's texts of every row appended to text (the lines of a unit's source), only when
+// every row arrived: a failed statement or a cut leaves text as it was, never a part of the source.
+RowsOutcome joinedFirstColumn(SQLConnectionBase &connection, const QString &statement, QString *text);
 // A picker's list: the first column of the statement's rows (NULL as the empty text), fetched in large
 // batches; none when the statement fails or is empty.
 QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement);

@@ -1,6 +1,7 @@
 #include "model/oracle/TAdmOracleObject.h"
 
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
@@ -32,17 +33,15 @@ QString MetadataDDL(SQLConnectionBase *connection, const char *function, const Q
                 : head + QStringLiteral("%1, %2, %3) AS DDL FROM DUAL")
                              .arg(FormatValue(objectType, connection), FormatValue(name, connection),
                                   FormatValue(owner, connection));
-        std::unique_ptr<SQLResult> result = connection->queryString(statement);
-        if (result && ConnectionSucceeded(connection)) {
-            for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
-                 row = result->fetchRowAsDictionary()) {
-                const QVariant ddl = row.toMap().value(QStringLiteral("DDL"));
-                if (ddl.typeId() == QMetaType::QString)
-                    texts << ddl.toString();
-            }
+        RowReader reader = RowReader::ofQuery(*connection, statement);
+        for (QVariantMap row; reader.nextDictionary(&row);) {
+            const QVariant ddl = row.value(QStringLiteral("DDL"));
+            if (ddl.typeId() == QMetaType::QString)
+                texts << ddl.toString();
         }
-        if (result)
-            result->fetchIsOver();
+        // A part of the DDL is no DDL.
+        if (!reader.outcome().isComplete())
+            texts.clear();
     }
     // An error is never shown as DDL.
     if (texts.isEmpty())

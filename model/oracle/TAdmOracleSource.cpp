@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmOracleSource.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
@@ -7,6 +8,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
 
@@ -69,13 +71,11 @@ void TAdmOracleSource::obtainObjectDetail(const QString &typeWord)
     if (!space || !connection)
         return;
     QString text = kCreateOrReplace;
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(sourceQuery(space->name(), name(), typeWord, holderConnection()));
-    for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-         row = result->fetchRowAsArray())
-        text += row.toList().value(0).toString();
-    if (result)
-        result->fetchIsOver();
+    // A source whose lines were cut part-way never stands for the unit's source.
+    if (!OracleDictionary::joinedFirstColumn(
+             *connection, sourceQuery(space->name(), name(), typeWord, holderConnection()), &text)
+             .isComplete())
+        return;
     m_definition = text == kCreateOrReplace ? QStringLiteral("") : text;
 }
 
@@ -167,13 +167,10 @@ PackageMemberMap TAdmPackage::procfuncList() const
     if (name().isEmpty() || !connection || !space)
         return members;
     connection->connect();
-    std::unique_ptr<SQLResult> result = connection->queryString(kMembersQuery.arg(
-        FormatValue(space->name(), connection.get()), FormatValue(name(), connection.get())));
-    if (!ConnectionSucceeded(connection.get()))
-        return {};
-    for (QVariant row = result ? result->fetchRowAsDictionary() : QVariant(); row.isValid();
-         row = result->fetchRowAsDictionary()) {
-        const QVariantMap r = row.toMap();
+    RowReader reader =
+        RowReader::ofQuery(*connection, kMembersQuery.arg(FormatValue(space->name(), connection.get()),
+                                                          FormatValue(name(), connection.get())));
+    for (QVariantMap r; reader.nextDictionary(&r);) {
         const QVariant overload = r.value("OVERLOAD");
         QList<FunctionParameter> &list =
             members[r.value("OBJECT_NAME").toString()][overload.isNull() ? QString() : overload.toString()];
@@ -194,8 +191,9 @@ PackageMemberMap TAdmPackage::procfuncList() const
         parameter.datalink = r.value("TYPE_LINK").toString();
         list.append(parameter);
     }
-    if (result)
-        result->fetchIsOver();
+    // A member list cut part-way is none: a member would be missing or have half its arguments.
+    if (!reader.outcome().isComplete())
+        return {};
     return members;
 }
 

@@ -1,6 +1,7 @@
 #include "model/oracle/TAdmServer_oracle.h"
 
 #include "Common/ObjectTypeId.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/DEMObjectStorageProxy.h"
@@ -104,31 +105,42 @@ void TAdmServer_oracle::GetSchemas(bool showError)
     if (!Active())
         return;
     SQLConnectionBase *connection = sharedConnection().get();
-    m_currentSchema.reset();
-    m_otherSchemasGroup->removeAllSchemas();
     std::unique_ptr<SQLResult> result = connection->queryString(
         SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
     if (StopAfterShownError(connection, showError))
         return;
-    QList<TAdmNamedObjectPtr> listed;
-    for (QVariant batch = result ? result->fetchRowsAsArrays(kFetchBatch) : QVariant(); batch.isValid();
-         batch = result->fetchRowsAsArrays(kFetchBatch)) {
-        for (const QVariant &row : batch.toList()) {
-            const QVariantList columns = row.toList();
-            const QString name = columns.value(0).toString();
-            // Objects that windows and tree items hold stay the same objects across a reload.
-            TAdmObjectSpacePtr schema = FindDatabase(name);
-            if (!schema)
-                schema = newSchemaNamed(name);
-            listed.append(schema);
-            if (columns.value(1).toString().trimmed().toInt() == 1)
-                m_currentSchema = schema;
-            else if (auto oracleSchema = std::dynamic_pointer_cast<TAdmSchema>(schema))
-                m_otherSchemasGroup->addSchema(oracleSchema);
+    // The rows first, so that a list cut part-way never passes for the whole one.
+    QVariantList rows;
+    RowReader reader(std::move(result));
+    const RowsOutcome outcome =
+        ReadRows(reader, kFetchBatch, RowForm::Arrays, [&](const QVariantList &batch) {
+            rows += batch;
+            return true;
+        });
+    // As for a failed statement: shown, the list stays; hidden, it is emptied, never a part of it.
+    if (outcome.isCut()) {
+        if (showError) {
+            ModelAlertError(outcome.error());
+            return;
         }
+        rows.clear();
     }
-    if (result)
-        result->fetchIsOver();
+    m_currentSchema.reset();
+    m_otherSchemasGroup->removeAllSchemas();
+    QList<TAdmNamedObjectPtr> listed;
+    for (const QVariant &row : rows) {
+        const QVariantList columns = row.toList();
+        const QString name = columns.value(0).toString();
+        // Objects that windows and tree items hold stay the same objects across a reload.
+        TAdmObjectSpacePtr schema = FindDatabase(name);
+        if (!schema)
+            schema = newSchemaNamed(name);
+        listed.append(schema);
+        if (columns.value(1).toString().trimmed().toInt() == 1)
+            m_currentSchema = schema;
+        else if (auto oracleSchema = std::dynamic_pointer_cast<TAdmSchema>(schema))
+            m_otherSchemasGroup->addSchema(oracleSchema);
+    }
     m_schemas = listed;
 }
 
@@ -152,13 +164,15 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
     // Dictionary access decides: a privilege of its own from 9.0, the table privilege before.
     const QString deciding = connection->version >= 90000 ? QStringLiteral("SELECT ANY DICTIONARY")
                                                           : QStringLiteral("SELECT ANY TABLE");
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        if (row.toList().value(0).toString() == deciding) {
+    RowReader reader(std::move(result));
+    for (QVariantList row; reader.next(&row);) {
+        if (row.value(0).toString() == deciding) {
             m_DBAUser = true;
             break;
         }
     }
-    result->fetchIsOver();
+    if (reader.outcome().isCut() && showError)
+        ModelAlertError(reader.outcome().error());
 }
 
 bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)
@@ -200,15 +214,16 @@ QList<int> TAdmServer_oracle::GetSupportedPrivs()
     SQLConnectionBase *connection = sharedConnection().get();
     if (!connection->isConnected())
         connection->connect();
-    std::unique_ptr<SQLResult> result = connection->queryString(kSystemPrivilegesQuery);
-    if (!result)
-        return supportedPrivilegeArray;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        const int32_t type =
-            PrivilegeTypeFromString(row.toList().value(0).toString(), connection->serverType(), true);
+    RowReader reader = RowReader::ofQuery(*connection, kSystemPrivilegesQuery);
+    QList<int> privileges;
+    for (QVariantList row; reader.next(&row);) {
+        const int32_t type = PrivilegeTypeFromString(row.value(0).toString(), connection->serverType(), true);
         if (type != 0)
-            supportedPrivilegeArray.append(type);
+            privileges.append(type);
     }
-    result->fetchIsOver();
+    // A list cut part-way is neither kept nor handed out, as a failed statement's: the next call reads
+    // it again.
+    if (reader.outcome().isComplete())
+        supportedPrivilegeArray = privileges;
     return supportedPrivilegeArray;
 }

@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmStoredProc_oracle.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
@@ -9,6 +10,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
 
@@ -36,15 +38,13 @@ void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
     SQLConnectionBase *connection =
         server && server->sqlConnection() ? server->sqlConnection().get() : holderConnection;
     QString text = replace ? QStringLiteral("CREATE OR REPLACE\n") : QStringLiteral("CREATE\n");
-    if (space && connection) {
-        std::unique_ptr<SQLResult> result = connection->queryString(
-            TAdmOracleSource::sourceQuery(space->name(), name(), procedureType(), holderConnection));
-        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-             row = result->fetchRowAsArray())
-            text += row.toList().value(0).toString();
-        if (result)
-            result->fetchIsOver();
-    }
+    // A source whose lines were cut part-way never stands for the unit's source.
+    if (space && connection &&
+        !OracleDictionary::joinedFirstColumn(
+             *connection,
+             TAdmOracleSource::sourceQuery(space->name(), name(), procedureType(), holderConnection), &text)
+             .isComplete())
+        return;
     setDefinition(text);
 }
 
@@ -157,18 +157,14 @@ bool TAdmStoredProc_oracle::duplicateTo(TAdmObject *targetObject)
     const std::shared_ptr<SQLConnectionBase> targetConnection = target->sharedConnection();
     if (!source || !targetConnection)
         return false;
-    QString text;
-    {
-        auto scratch = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(
-            TAdmStoredProc::GetInstanceByContext(contextForEntity()));
-        if (!scratch)
-            return false;
-        scratch->setName(name());
-        scratch->setProcedureType(procedureType());
-        scratch->setHolder(own);
-        // No server of its own: the source is read on the holder's connection.
-        scratch->obtainObjectDetailWithReplace(false);
-        text = scratch->definition();
+    // The source as a scratch copy would read it, on the holder's connection; a source cut part-way
+    // is never created under the new name.
+    QString text = QStringLiteral("CREATE\n");
+    const RowsOutcome read = OracleDictionary::joinedFirstColumn(
+        *source, TAdmOracleSource::sourceQuery(own->name(), name(), procedureType(), source), &text);
+    if (!read.isComplete()) {
+        ModelAlertError(read.error());
+        return false;
     }
     const RoutineNameToken token = FindNameToken(text, source);
     if (token.found)
@@ -193,10 +189,14 @@ bool TAdmStoredProc_oracle::runDuplicateSQL(TAdmObjectSpace *schema, const QStri
         return false;
     }
     QString ddl;
-    if (result) {
-        ddl = result->fetchRowAsArray().toList().value(0).toString();
-        result->fetchRowAsArray();
-        result->fetchIsOver();
+    QVariantList row;
+    RowReader reader(std::move(result));
+    if (reader.next(&row))
+        ddl = row.value(0).toString();
+    reader.next(&row);
+    if (reader.outcome().isCut()) {
+        ModelAlertError(reader.outcome().error());
+        return false;
     }
     const QString identity = ObjectIdentityInSchema(name(), own.get());
     const qsizetype at = ddl.indexOf(identity, 0, Qt::CaseInsensitive);

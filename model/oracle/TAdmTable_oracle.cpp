@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmTable_oracle.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
@@ -179,11 +180,10 @@ void TAdmTable_oracle::GetTableCommentInfo()
         QStringLiteral("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = %1 AND TABLE_NAME = %2 AND "
                        "TABLE_TYPE = 'TABLE'")
             .arg(FormatValue(schema->name(), connection.get()), FormatValue(name(), connection.get())));
-    const QVariant row = result ? result->fetchRowAsArray() : QVariant();
-    if (row.isValid()) {
-        const QVariant comment = row.toList().value(0);
+    RowReader reader(std::move(result));
+    QVariantList row;
+    if (reader.next(&row)) {
+        const QVariant comment = row.value(0);
         setComment(comment.isNull() || IsNullValue(comment) ? QStringLiteral("") : comment.toString());
     }
-    if (result)
-        result->fetchIsOver();
 }

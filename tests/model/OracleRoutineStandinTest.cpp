@@ -16,9 +16,9 @@ class RoutinesOnStandin : public OracleServerOnStandin
 protected:
     // scott (with the rights of a DBA) holding procedure P and function F; hr holding procedures P
     // and P_copy and function Q.
-    bool start(const std::string &banner)
+    bool start(const std::string &banner, const std::vector<std::string> &options = {})
     {
-        server = open(banner, "dba");
+        server = open(banner, "dba", options);
         if (!server || !server->Activate())
             return false;
         for (const char *statement :
@@ -168,6 +168,54 @@ TEST_F(RoutinesOnStandin, InformationRowsPrivilegesAndDDLByRelease)
             EXPECT_TRUE(p->getObjectDDL().contains("PROCEDURE \"SCOTT\".\"P\""))
                 << p->getObjectDDL().toStdString();
         }
+    }
+}
+
+// A read of a routine's source cut at any fetch (the client asks 256 lines a round trip) never
+// stands for its source: the definition stays as it was, and a duplicate creates nothing.
+TEST_F(RoutinesOnStandin, ASourceCutPartWayIsNeverTakenForTheSource)
+{
+    ASSERT_TRUE(start(kBanner112, {"--fault-control"}));
+    QString body = "CREATE PROCEDURE LONG_ONE IS\nBEGIN\n";
+    for (int line = 0; line < 700; ++line)
+        body += QString("  NULL; -- line %1\n").arg(line);
+    body += "END;";
+    ASSERT_EQ(runStatement(*server, body), "");
+    const QString whole = source(*scott, "LONG_ONE", "PROCEDURE");
+    ASSERT_TRUE(whole.endsWith("END;")) << whole.toStdString();
+    auto longOne = routine(*scott, "LONG_ONE", "PROCEDURE");
+    ASSERT_TRUE(longOne);
+    struct Cut
+    {
+        const char *name;
+        int32_t afterFetches;
+        uint32_t failCode; // 0: the session is dropped
+    };
+    const Cut cuts[] = {
+        {"before the first fetch", 0, 1555},
+        {"in the middle", 1, 1555},
+        {"at the last fetch", 2, 1555},
+        {"session dropped in the middle", 1, 0},
+    };
+    for (const Cut &cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        ASSERT_TRUE(server->Activate());
+        standin::FaultSwitches fault;
+        fault.dropAfterFetches = cut.afterFetches;
+        fault.fetchText = "SYS.ALL_SOURCE";
+        fault.fetchFailCode = cut.failCode;
+        ASSERT_EQ(process()->setFaults(fault), 0);
+        longOne->obtainObjectDetailWithReplace(false);
+        EXPECT_EQ(process()->setFaults({}), 1) << "the cut struck";
+        EXPECT_EQ(longOne->definition(), whole);
+
+        ASSERT_TRUE(server->Activate());
+        ASSERT_EQ(process()->setFaults(fault), 0);
+        EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return longOne->duplicateTo(hr.get()); },
+                                                  cut.failCode ? "ORA-01555" : "ORA-03113"));
+        EXPECT_EQ(process()->setFaults({}), 1) << "the cut struck";
+        ASSERT_TRUE(server->Activate());
+        EXPECT_FALSE(routineNames(*hr).contains("LONG_ONE:PROCEDURE")) << "nothing created";
     }
 }
 

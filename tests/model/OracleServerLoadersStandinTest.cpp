@@ -623,4 +623,31 @@ TEST_F(ServerListsOnStandin, ASessionDroppedPartWayThroughAListLeavesNoPartOfIt)
     }
 }
 
+// The schema list follows the same rule when its first fetch fails with the session alive: shown, the
+// list stays and the error is told; hidden, it is emptied.
+TEST_F(ServerListsOnStandin, ASchemaListWhoseFetchFailsLeavesNoPartOfIt)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        ASSERT_TRUE(connect(kBanner112, "dba", {"--fault-control"}));
+        server->GetSchemas(true);
+        const qsizetype all = server->schemas().size();
+        ASSERT_GE(all, 2) << "scott and hr at least";
+        standin::FaultSwitches cut;
+        cut.dropAfterFetches = 0;
+        cut.fetchText = "FROM SYS.ALL_USERS";
+        cut.fetchFailCode = 1555;
+        ASSERT_EQ(process()->setFaults(cut), 0);
+        korvane::test::AlertCatcher alerts;
+        server->GetSchemas(shown);
+        EXPECT_EQ(process()->setFaults({}), 1) << "the cut struck";
+        EXPECT_EQ(server->schemas().size(), shown ? all : 0);
+        if (shown) {
+            EXPECT_TRUE(alerts.waitFor(1)) << "the alert of the failed fetch";
+            EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-01555"))
+                << alerts.texts().join(" ").toStdString();
+        }
+    }
+}
+
 } // namespace
