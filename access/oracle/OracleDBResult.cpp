@@ -672,7 +672,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
         if (rc == OCI_NEED_DATA) {
             batch = _dymanicFetchForFields(fields, m_numFields);
             rc = m_oracleSocket->status();
-        } else {
+        } else if (rc != OCI_INVALID_HANDLE) {
+            // A call refused for its handle fetched nothing; the attribute still tells the last call's.
             ub4 n = 0;
             KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &n, nullptr, OCI_ATTR_ROWS_FETCHED, err);
             batch = n;

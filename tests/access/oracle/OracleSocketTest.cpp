@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <atomic>
 #include <malloc.h>
 #include <thread>
 
@@ -530,6 +531,47 @@ TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
                 << socket->getLastErrorMessage().toStdString();
         }
     }
+}
+
+// A client library that fails a fetch without an error record (an invalid handle) still cuts the rows:
+// the result says why, and the caller hears of an error, never of the end of the rows.
+namespace {
+OCIStmtFetch2_fn g_realFetch = nullptr;
+std::atomic<int> g_fetchesBeforeFailure{-1};
+sword fetchFailingWithoutRecord(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2 orientation, sb4 offset,
+                                ub4 mode)
+{
+    if (g_fetchesBeforeFailure.fetch_sub(1) == 0)
+        return OCI_INVALID_HANDLE;
+    return g_realFetch(stmtp, errhp, nrows, orientation, offset, mode);
+}
+} // namespace
+
+TEST_F(OracleSocket, AFetchThatFailsWithoutAMessageIsACut)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE T_QUIET (ID NUMBER)"), 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(run(*socket, ("INSERT INTO T_QUIET (ID) VALUES (" + std::to_string(i) + ")").c_str()), 0);
+    ASSERT_EQ(run(*socket, "SELECT ID FROM T_QUIET ORDER BY ID"), 0);
+    std::shared_ptr<DBResult> result = socket->getLastDbResult();
+    ASSERT_TRUE(result);
+    g_realFetch = KrvOCIStmtFetch2;
+    g_fetchesBeforeFailure = 2;
+    KrvOCIStmtFetch2 = fetchFailingWithoutRecord;
+    tabu_table table;
+    tabu_table_alloc(&table, 1);
+    char failed = 0;
+    uint64_t rows = 0;
+    for (uint64_t n; (n = result->fetchRowsMaxCountError(&table, 1, &failed)) > 0;)
+        rows += n;
+    KrvOCIStmtFetch2 = g_realFetch;
+    tabu_table_free(table);
+    EXPECT_LT(rows, 5u);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(result->fetchErrorMessage().contains(QString("row %1").arg(rows + 1)))
+        << result->fetchErrorMessage().toStdString();
 }
 
 TEST_F(OracleFaultySocket, ADelayedStatementTakesItsTimeUntilABreakEndsIt)
