@@ -1054,6 +1054,14 @@ TEST_F(ServerMonitorInProgram, AQueryTabWhoseSessionWasEndedSaysSoAtItsNextRun)
         EXPECT_EQ(told.contains(Localized("transactionlost").section("%1", 0, 0).trimmed()), !row.autoCommit)
             << told.toStdString();
         EXPECT_EQ(committedRows(n), row.committedBeforeTheEnd) << "nothing ran on a new session";
+        if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (item->identifier() == tab)
+                    item->tabView()->selectTabViewItem(item);
+            QTest::qWait(100);
+            saveScreenshot(tab->view()->window(),
+                           row.autoCommit ? "querytab-session-ended" : "querytab-session-ended-uncommitted");
+        }
 
         const QString next = run(insert);
         EXPECT_FALSE(next.contains("ORA-")) << "told once: " << next.toStdString();
