@@ -1,8 +1,8 @@
 // Secrets in a statement, found on its tokens with the comments left out, so that no comment, line
 // break or missing blank between the words hides one: the values of IDENTIFIED BY (and REPLACE), the
 // password arguments of the credential procedures, the password of a CONNECT user/password@database, and all
-// of these inside string literals (dynamic SQL), where a literal that ends before its value is known
-// takes the next operand of its concatenation along.
+// of these inside string literals (dynamic SQL, its doubled quotes read as one), where a literal that ends
+// before its value is known takes the next operand of its concatenation along.
 
 #include "access/QueryLog.h"
 
@@ -19,19 +19,27 @@ namespace {
 
 const QByteArray kMask = "********";
 
-// The procedures that take a secret argument: its place when the arguments go by position, and the
-// names it goes by when they are named.
+// An argument of a procedure call: its place when the arguments go by position, its name when named.
+struct ArgumentPlace
+{
+    int position;
+    std::initializer_list<const char *> names;
+};
+// The procedures that take a secret argument. A procedure that sets one of several attributes takes a
+// secret only when its attribute argument is one of the literals named.
 struct CredentialProcedure
 {
     const char *package;
     const char *procedure;
-    int position;
-    std::initializer_list<const char *> names;
+    ArgumentPlace secret;
+    ArgumentPlace attribute = {-1, {}};
+    std::initializer_list<const char *> secretAttributes = {};
 };
 const CredentialProcedure kCredentialProcedures[] = {
-    {"DBMS_CREDENTIAL", "CREATE_CREDENTIAL", 2, {"PASSWORD", "PRIVATE_KEY"}},
-    {"DBMS_CREDENTIAL", "UPDATE_CREDENTIAL", 2, {"VALUE"}},
-    {"DBMS_SCHEDULER", "CREATE_CREDENTIAL", 2, {"PASSWORD"}},
+    {"DBMS_CREDENTIAL", "CREATE_CREDENTIAL", {2, {"PASSWORD", "PRIVATE_KEY"}}},
+    {"DBMS_CREDENTIAL", "UPDATE_CREDENTIAL", {2, {"VALUE"}}},
+    {"DBMS_SCHEDULER", "CREATE_CREDENTIAL", {2, {"PASSWORD"}}},
+    {"DBMS_SCHEDULER", "SET_ATTRIBUTE", {2, {"VALUE"}}, {1, {"ATTRIBUTE"}}, {"PASSWORD"}},
 };
 // Dynamic SQL inside dynamic SQL is looked into this deep.
 constexpr int kLiteralDepth = 4;
@@ -99,7 +107,7 @@ public:
                     if (at(i).is(procedure.package) && at(i + 2).is(procedure.procedure))
                         credentialArguments(i + 2, procedure);
             if (at(i).isLiteral())
-                literal(i);
+                i = literal(i);
         }
         if (dangling)
             *dangling = m_dangling;
@@ -160,53 +168,114 @@ private:
         m_ranges.emplace_back(at(i + 1).start, at(last).end);
     }
 
+    // One argument of a call: the tokens of its value, and its name when it is given by name.
+    struct Argument
+    {
+        int position;
+        const Token *name;
+        size_t first;
+        size_t end;
+
+        bool isAt(const ArgumentPlace &place) const
+        {
+            if (!name)
+                return position == place.position;
+            return std::any_of(place.names.begin(), place.names.end(),
+                               [this](const char *word) { return name->is(word); });
+        }
+    };
+
     // The arguments of a credential procedure, by position or by name.
     void credentialArguments(size_t name, const CredentialProcedure &procedure)
     {
-        int depth = 0, position = 0;
+        std::vector<Argument> arguments;
+        int depth = 0;
         size_t first = name + 2;
-        for (size_t i = name + 1; exists(i); ++i) {
+        size_t i = name + 1;
+        for (; exists(i); ++i) {
             if (at(i).is("("))
                 ++depth;
             const bool closes = at(i).is(")") && --depth == 0;
             if ((at(i).is(",") && depth == 1) || closes) {
-                argument(first, i, position++, procedure);
+                arguments.push_back(argument(first, i, int(arguments.size())));
                 first = i + 1;
             }
             if (closes || depth == 0)
-                return;
+                break;
         }
-        argument(first, m_tokens.size(), position, procedure);
+        if (!exists(i))
+            arguments.push_back(argument(first, m_tokens.size(), int(arguments.size())));
+        if (!setsSecretAttribute(arguments, procedure))
+            return;
+        for (const Argument &argument : arguments)
+            if (argument.isAt(procedure.secret) && argument.first < argument.end)
+                m_ranges.emplace_back(at(argument.first).start, at(argument.end - 1).end);
     }
 
-    void argument(size_t first, size_t end, int position, const CredentialProcedure &procedure)
+    Argument argument(size_t first, size_t end, int position) const
     {
-        bool secret = position == procedure.position;
-        if (end - first > 3 && at(first + 1).is("=") && at(first + 2).is(">")) {
-            const Token &name = at(first);
-            secret = std::any_of(procedure.names.begin(), procedure.names.end(),
-                                 [&name](const char *word) { return name.is(word); });
-            first += 3;
+        if (end - first > 3 && at(first + 1).is("=") && at(first + 2).is(">"))
+            return {position, &at(first), first + 3, end};
+        return {position, nullptr, first, end};
+    }
+
+    // Whether the attribute argument, where the procedure has one, names a secret; an attribute that is
+    // no literal (a variable) may name one too.
+    bool setsSecretAttribute(const std::vector<Argument> &arguments,
+                             const CredentialProcedure &procedure) const
+    {
+        if (procedure.attribute.position < 0)
+            return true;
+        for (const Argument &argument : arguments) {
+            if (!argument.isAt(procedure.attribute))
+                continue;
+            const Token &value = at(argument.first);
+            if (argument.end != argument.first + 1 || value.literalOpener() != 1 || !value.literalClosed())
+                return true;
+            const QByteArray attribute = value.text.mid(1, value.text.size() - 2).trimmed();
+            return std::any_of(
+                procedure.secretAttributes.begin(), procedure.secretAttributes.end(),
+                [&attribute](const char *word) { return attribute.compare(word, Qt::CaseInsensitive) == 0; });
         }
-        if (secret && first < end)
-            m_ranges.emplace_back(at(first).start, at(end - 1).end);
+        return true;
     }
 
     // A literal is searched as a text of its own; one that ends before its secret is known hands
-    // the secret on to the operand after the next ||.
-    void literal(size_t i)
+    // the secret on to the operand after the next ||. A quote written twice inside '...' comes as the
+    // end of one literal token and the start of the next with no blank between: the run is one
+    // literal, and each doubled quote one quote of its text. Answers the literal's last token.
+    size_t literal(size_t i)
     {
+        size_t last = i;
+        const qsizetype opener = at(i).literalOpener();
+        if (opener == 1) {
+            while (adjacent(last + 1) && at(last + 1).text.startsWith('\''))
+                ++last;
+        }
         if (m_depth >= kLiteralDepth)
-            return;
-        const Token &token = at(i);
-        const qsizetype opener = token.literalOpener();
+            return last;
+        QByteArray text;
+        for (size_t k = i; k <= last; ++k)
+            text += at(k).text;
+        const Token token{text, at(i).start, at(last).end};
         const qsizetype closer = token.literalClosed() ? (opener == 1 ? 1 : 2) : 0;
-        const QByteArray inner = token.text.mid(opener, token.text.size() - opener - closer);
+        // origin maps each byte of the literal's text, and its end, back to the statement.
+        QByteArray inner;
+        std::vector<size_t> origin;
+        const qsizetype end = token.text.size() - closer;
+        for (qsizetype k = opener; k < end; ++k) {
+            origin.push_back(token.start + size_t(k));
+            inner += token.text[k];
+            if (opener == 1 && token.text[k] == '\'' && k + 1 < end && token.text[k + 1] == '\'')
+                ++k;
+        }
+        origin.push_back(token.start + size_t(end));
         bool innerDangling = false;
         for (const auto &[from, to] : SecretFinder(inner, m_depth + 1).find(&innerDangling))
-            m_ranges.emplace_back(token.start + opener + from, token.start + opener + to);
-        if (innerDangling && at(i + 1).is("|") && at(i + 2).is("|"))
-            value(i + 3);
+            m_ranges.emplace_back(origin[from], origin[to]);
+        if (innerDangling && at(last + 1).is("|") && at(last + 2).is("|"))
+            value(last + 3);
+        return last;
     }
 
     std::vector<Token> m_tokens;
@@ -217,7 +286,7 @@ private:
 
 bool MayHoldSecret(const QString &statement)
 {
-    for (const char *word : {"identified", "credential", "conn"})
+    for (const char *word : {"identified", "credential", "conn", "password", "set_attribute"})
         if (statement.contains(QLatin1String(word), Qt::CaseInsensitive))
             return true;
     return false;

@@ -19,6 +19,8 @@ namespace {
 
 // "ORA-03114: not connected to ORACLE": the number of a statement the connection refused itself.
 constexpr int32_t kNotConnectedError = 3114;
+// "ORA-00028: your session has been killed": the server answers it to the session's next call alone.
+constexpr int32_t kSessionKilledError = 28;
 
 } // namespace
 
@@ -122,7 +124,7 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
 
     DBSocketBase *base = m_socketPtr.get();
     DBSocket *s = dbSocket();
-    if (!m_undeliveredLoss.isNull()) {
+    if (!m_undeliveredLoss.isNull() && !m_fHousekeeping) {
         // Run in a new session, the statement would read as if the lost changes were still there.
         m_refusedStatement = m_undeliveredLoss;
         m_undeliveredLoss = QString();
@@ -296,24 +298,37 @@ bool SQLConnectionBase::readNextResult()
     return s && s->readNextResult();
 }
 
-void SQLConnectionBase::enableDBMSOutput()
+bool SQLConnectionBase::pingSession()
 {
-    if (serverType() != kServerTypeOracle)
-        return;
+    DBSocket *s = dbSocket();
+    if (s && s->ping())
+        return true;
+    // With a transaction open, the loss of the transaction carries the server's answer.
+    if (s && s->errorNo() == kSessionKilledError && !m_fTransactionOpen)
+        m_undeliveredLoss = s->getLastErrorMessage();
+    return false;
+}
+
+void SQLConnectionBase::runHousekeeping(const QString &statement)
+{
     const bool tracks = m_fTracksTransaction;
     m_fTracksTransaction = false;
-    queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
+    m_fHousekeeping = true;
+    queryString(statement);
+    m_fHousekeeping = false;
     m_fTracksTransaction = tracks;
+}
+
+void SQLConnectionBase::enableDBMSOutput()
+{
+    if (serverType() == kServerTypeOracle)
+        runHousekeeping(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
 }
 
 void SQLConnectionBase::disableDBMSOutput()
 {
-    if (serverType() != kServerTypeOracle)
-        return;
-    const bool tracks = m_fTracksTransaction;
-    m_fTracksTransaction = false;
-    queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
-    m_fTracksTransaction = tracks;
+    if (serverType() == kServerTypeOracle)
+        runHousekeeping(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
 }
 
 QString SQLConnectionBase::getDBMSOutput()

@@ -134,7 +134,7 @@ bool SQLConnectionBase::connect(bool onCallingThread)
         if (!rebuild) {
             if (m_fSuspendPing || IsMySQLFamily(serverType()))
                 return true;
-            if (s && s->ping())
+            if (pingSession())
                 return true;
         }
     }
@@ -284,8 +284,7 @@ void SQLConnectionBase::dropKeepAliveTimer()
 void SQLConnectionBase::timeout()
 {
     if (m_fConnected && !m_fSuspendPing) {
-        DBSocket *s = dbSocket();
-        if (s && s->ping())
+        if (pingSession())
             return;
         dropKeepAliveTimer();
         const bool hadTransaction = m_fTransactionOpen;

@@ -131,7 +131,8 @@ public:
     // ROLLBACK or DDL closes. When the link of an open transaction is found dead (a failed ping before
     // a reconnect, or a statement that lost the link), its changes are gone: the count goes up and
     // the next statement is refused with the message, unless the statement that lost the link
-    // already carries it.
+    // already carries it. A session the server killed is told the same way without a transaction:
+    // the next statement is refused with the server's ORA-00028, which a ping heard first.
     bool isTransactionOpen() const { return m_fTransactionOpen; }
     uint64_t transactionLosses() const { return m_transactionLosses.load(); }
     QString lastTransactionLossMessage() const { return m_lastLossMessage; }
@@ -204,10 +205,18 @@ protected:
 
 private:
     void noteTransactionLoss(const QString &serverError);
+    // Pings the session. A ping that is the first call to hear that the server ended the session
+    // (ORA-00028) keeps the server's answer for the next statement, which the new session would
+    // otherwise run as if nothing had happened.
+    bool pingSession();
+    // A statement of the connection's own (server output on or off): it changes no data, and a
+    // refusal kept for the next statement waits for the caller's own statement.
+    void runHousekeeping(const QString &statement);
     void trackTransaction(const QString &statement, bool failed);
 
     bool m_fTransactionOpen = false;
     bool m_fTracksTransaction = true;
+    bool m_fHousekeeping = false;
     std::atomic<uint64_t> m_transactionLosses{0};
     QString m_lastLossMessage;
     QString m_undeliveredLoss;  // refuses the next statement

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,22 @@ FILE *g_hQueryLogFile = nullptr;
 bool g_logQuery = false;
 
 namespace {
+
+// "QueryLogClearsOnLaunch" as read at the start; only the first program that opens a window acts on it.
+bool s_clearOnLaunch = false;
+
+// An existing file opened for appending: every write lands at the file's end as it is then, also after
+// another program (or the user) emptied it. nullptr for a missing or forbidden file.
+FILE *OpenForAppending(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE *file = ::fdopen(fd, "a");
+    if (!file)
+        ::close(fd);
+    return file;
+}
 
 // The text form of a stored value, as its description would print it.
 QString TextForm(const QVariant &value)
@@ -63,8 +80,7 @@ void OpenQueryLog()
     if (!preferences.contains(QStringLiteral("LogBatchJob")))
         storeDefault(QStringLiteral("LogBatchJob"), 1);
 
-    // "r+" opens an existing file for writing only; a missing or forbidden file gives the null device.
-    FILE *file = std::fopen(QFile::encodeName(path).constData(), "r+");
+    FILE *file = OpenForAppending(path);
     if (!file)
         file = std::fopen("/dev/null", "w");
     g_hQueryLogFile = file;
@@ -77,9 +93,19 @@ void OpenQueryLog()
     if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
         (st.st_mode & 077) != 0)
         ::fchmod(::fileno(file), st.st_mode & 0700);
-    if (clear)
-        (void)::ftruncate(::fileno(file), 0);
-    std::fseek(file, 0, SEEK_END);
+    s_clearOnLaunch = clear;
+}
+
+void ClearQueryLogOnLaunch()
+{
+    if (!s_clearOnLaunch || !g_hQueryLogFile)
+        return;
+    s_clearOnLaunch = false;
+    struct stat st
+    {
+    };
+    if (::fstat(::fileno(g_hQueryLogFile), &st) == 0 && S_ISREG(st.st_mode))
+        (void)::ftruncate(::fileno(g_hQueryLogFile), 0);
 }
 
 void CloseQueryLog()

@@ -4,6 +4,7 @@
 
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "app/CloudCenter.h"
+#include "app/QueryLogFile.h"
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
@@ -39,6 +40,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 void InstallHooks()
@@ -130,18 +132,22 @@ std::unique_ptr<QObject> MainWindow()
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return std::make_unique<QObject>();
     }
+    auto opener = std::make_shared<QPointer<KorvaneMain>>();
+    auto server = std::make_unique<SingleInstanceServer>(instance, [opener](const QStringList &handed) {
+        if (KorvaneMain *main = opener->data()) {
+            for (const QString &file : handed)
+                main->openFile(file);
+        }
+    });
+    // The log is shared by every start of this user: only the first program with a window may empty it.
+    if (server->listen())
+        ClearQueryLogOnLaunch();
     auto controller = std::make_unique<KorvaneMain>();
     controller->awakeFromNib();
     controller->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
     KorvaneMain *main = controller.get();
-    auto *server = new SingleInstanceServer(
-        instance,
-        [main](const QStringList &handed) {
-            for (const QString &file : handed)
-                main->openFile(file);
-        },
-        main);
-    server->listen();
+    *opener = main;
+    server.release()->setParent(main);
     QTimer::singleShot(0, main, [main, files] {
         for (const QString &file : files)
             main->openFile(file);

@@ -83,6 +83,9 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     lblNumOfMatches = new QLabel(this);
     lblNumOfMatches->setObjectName(QStringLiteral("lblNumOfMatches"));
     lblNumOfMatches->hide();
+    // The labels show the text searched for and the server's messages: never as markup.
+    for (QLabel *label : {txtEscapeChar, lblFindResult, lblNumOfMatches})
+        label->setTextFormat(Qt::PlainText);
     progressindicator = new QProgressBar(this);
     progressindicator->setObjectName(QStringLiteral("progressindicator"));
     progressindicator->setRange(0, 1);

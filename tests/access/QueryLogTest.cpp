@@ -136,6 +136,26 @@ TEST(QueryLogMasking, SecretsNeverReachTheLogWhereverTheStatementPutsThem)
          "credential_name => 'c'); end;",
          "begin dbms_scheduler.create_credential(username => 'u', password => ********, "
          "credential_name => 'c'); end;"},
+        // A scheduler credential's password set as an attribute; other attributes stay readable.
+        {"BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'password', 'S3cr3t-Pa55'); END;",
+         "BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'password', ********); END;"},
+        {"begin sys.dbms_scheduler.set_attribute(name => '\"C\"', attribute => 'PASSWORD', value => "
+         "'S3cr3t-Pa55'); end;",
+         "begin sys.dbms_scheduler.set_attribute(name => '\"C\"', attribute => 'PASSWORD', value => "
+         "********); end;"},
+        {"begin dbms_scheduler.set_attribute(value => 'S3cr3t-Pa55', name => 'c', attribute => ' Password '); "
+         "end;",
+         "begin dbms_scheduler.set_attribute(value => ********, name => 'c', attribute => ' Password '); end;"},
+        {"BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', v_attribute, v_value); END;",
+         "BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', v_attribute, ********); END;"},
+        {"EXECUTE IMMEDIATE 'BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE(''c'', ''password'', ''S3cr3t-Pa55''); END;'",
+         "EXECUTE IMMEDIATE 'BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE(''c'', ''password'', ********); END;'"},
+        {"EXECUTE IMMEDIATE 'BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL(''c'', ''u'', ''S3cr3t-Pa55''); END;'",
+         "EXECUTE IMMEDIATE 'BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL(''c'', ''u'', ********); END;'"},
+        {"BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'username', 'scott'); END;",
+         "BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'username', 'scott'); END;"},
+        {"BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE(name => 'j', attribute => 'job_action', value => 'p_run'); END;",
+         "BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE(name => 'j', attribute => 'job_action', value => 'p_run'); END;"},
         {"BEGIN DBMS_SCHEDULER.CREATE_JOB('j', 'PLSQL_BLOCK', 'null;'); END;",
          "BEGIN DBMS_SCHEDULER.CREATE_JOB('j', 'PLSQL_BLOCK', 'null;'); END;"},
         // The client's CONNECT command.

@@ -1,4 +1,5 @@
 // Runs the built program, copied into a temporary bundle, with a fresh home per case.
+#include "app/QueryLogFile.h"
 #include "platform/PropertyList.h"
 #include "support/HostilePlists.h"
 #include "support/TestHome.h"
@@ -56,12 +57,13 @@ struct RunResult
 class ProgramCopy
 {
 public:
-    ProgramCopy()
+    // home: the folder the program runs in; a fresh one when empty.
+    explicit ProgramCopy(const QString &home = {})
     {
         const QString source = QStringLiteral(KORVANE_BUILT_BUNDLE);
         EXPECT_TRUE(QFileInfo(source + "/Contents/MacOS/KorvaneDesk").isExecutable()) << source.toStdString();
         copyBundle(source.toStdString(), (m_dir.path() + "/KorvaneDesk.app").toStdString());
-        m_home = m_dir.path() + "/home";
+        m_home = home.isEmpty() ? m_dir.path() + "/home" : home;
         QDir().mkpath(m_home);
     }
 
@@ -126,6 +128,20 @@ public:
         process.kill();
         process.waitForFinished(5000);
         return process.readAllStandardError();
+    }
+
+    // Starts the program's window (offscreen) and leaves it running.
+    std::unique_ptr<QProcess> startWindow() const
+    {
+        QProcessEnvironment env;
+        env.insert("HOME", m_home);
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(executable(), {});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
     }
 
     void setEnvironment(const QVariantMap &environment) const
@@ -326,11 +342,11 @@ TEST(Startup, QueryLogPreferencesDecideCreationAndClearing)
         QVariant storedClear;
     } rows[] = {
         {"logging off, no file: none created", {{"LogQueries", "0"}}, nullptr, false, nullptr, qint64(0)},
-        {"logging off, file emptied when asked",
+        {"logging off, clearing asked: the command line empties nothing",
          {{"LogQueries", "0"}, {"QueryLogClearsOnLaunch", "1"}},
          "old\n",
          true,
-         "\n",
+         "old\n\n",
          "1"},
         {"clearing not stored, existing file appended", {}, "old\n", true, "old\n\n", qint64(0)},
         {"clearing off keeps the file",
@@ -361,6 +377,95 @@ TEST(Startup, QueryLogPreferencesDecideCreationAndClearing)
         }
         EXPECT_EQ(program.preferences().value("QueryLogClearsOnLaunch"), row.storedClear);
     }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Entries as the running program's log writer adds them: one write each, flushed.
+void writeEntries(const QByteArray &entries)
+{
+    ASSERT_NE(g_hQueryLogFile, nullptr);
+    std::fwrite(entries.constData(), 1, size_t(entries.size()), g_hQueryLogFile);
+    std::fflush(g_hQueryLogFile);
+}
+
+QByteArray someEntries(const char *statement)
+{
+    QByteArray entries;
+    for (int i = 0; i < 200; ++i)
+        entries += QByteArray("[2026-12-31 05:00:00] [000042] [demo] [ORACLE]\n") + statement + "\n\n";
+    return entries;
+}
+
+// One log for every start of a user. The first program with a window empties it when asked; what
+// starts beside it (the command line, a second start handing a file over, the SSH password prompt)
+// leaves the running program's entries alone, and a log emptied under the running program is written
+// from its new start, not after a run of zero bytes.
+TEST(Startup, StartsBesideARunningProgramKeepItsQueryLog)
+{
+    ProgramCopy program(QDir::homePath());
+    program.setPreferences({{"QueryLogClearsOnLaunch", "1"}});
+    QDir().mkpath(program.appFolder());
+    const QString log = program.appFolder() + "/QueryExec.log";
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("from an earlier run\n");
+    }
+    const std::unique_ptr<QProcess> running = program.startWindow();
+    // Bounded: 300 rounds of at most 100 ms, each ended early by the program's own exit.
+    for (int round = 0; round < 300 && QFileInfo(log).size() != 0; ++round)
+        if (running->waitForFinished(100))
+            break;
+    ASSERT_EQ(readFile(log), QByteArray()) << "the first program with a window empties the log when asked";
+    ASSERT_EQ(running->state(), QProcess::Running);
+
+    // The test writes beside the running program through the log the program's start opens.
+    ASSERT_EQ(DefaultQueryLogPath(), log);
+    OpenQueryLog();
+    const QString handed = QDir::homePath() + "/handed.sql";
+    {
+        QFile file(handed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM dual;\n");
+    }
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QMap<QString, QString> environment;
+        QByteArray lineEndsLeft; // the final line end of a start that opened the log
+    } rows[] = {
+        {"--help", {"--help"}, {}, "\n"},
+        {"a file handed to the running program", {handed}, {{"QT_QPA_PLATFORM", "offscreen"}}, "\n"},
+        {"the SSH password prompt", {"Password: "}, {{"TUNNEL_ID", "1"}}, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray before = readFile(log);
+        const QByteArray earlier = someEntries("SELECT * FROM emp");
+        writeEntries(earlier);
+        ASSERT_EQ(program.run(row.arguments, row.environment).status, 0);
+        const QByteArray later = someEntries("COMMIT");
+        writeEntries(later);
+        const QByteArray after = readFile(log);
+        EXPECT_FALSE(after.contains('\0')) << "entries written at an offset from before the other start";
+        EXPECT_EQ(after, before + earlier + row.lineEndsLeft + later);
+    }
+    ASSERT_EQ(running->state(), QProcess::Running) << "the handed file went to the running program";
+
+    ASSERT_TRUE(QFile::resize(log, 0)); // the user empties the log
+    const QByteArray fresh = someEntries("SELECT 2 FROM dual");
+    writeEntries(fresh);
+    EXPECT_EQ(readFile(log), fresh);
+
+    CloseQueryLog();
+    running->kill();
+    running->waitForFinished(5000);
 }
 
 // The query log holds every statement: its owner's alone, new or left readable by an earlier start.

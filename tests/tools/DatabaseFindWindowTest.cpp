@@ -196,6 +196,35 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     saveScreenshot(tab->view()->window(), "databasefind-query-tab");
 }
 
+// What the user typed and what the server answered show as typed and as answered, never as markup:
+// the line naming the search, the count line with the server's message, the results.
+TEST_F(DatabaseFindInProgram, TheSearchTextAndTheServersMessagesShowAsPlainText)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    const struct
+    {
+        const char *text;
+        int mode;
+        const char *label; // the label that shows the text or the server's answer
+        const char *shows;
+    } rows[] = {
+        {"<b>red</b>", DatabaseFind::kContains, "lblFindResult", "<b>red</b>"},
+        {"<i>(</i>", DatabaseFind::kRegularExpression, "lblNumOfMatches", "ORA-"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.text) + " " + row.label);
+        search(window, row.text, row.mode);
+        auto *label = window->findChild<QLabel *>(row.label);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->text().contains(row.shows)) << label->text().toStdString();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    for (QLabel *label : window->findChildren<QLabel *>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    saveScreenshot(window, "databasefind-markup");
+}
+
 TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
 {
     runAsDemo({"create table T1 (S varchar2(20))", "create table T2 (S varchar2(20), N number)",

@@ -3,13 +3,17 @@
 // pictures of the process list, the parameters page, the tool bar and the Edit menu are saved there.
 
 #include "MainWindowFixture.h"
+#include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/SQLExecuter.h"
+#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "platform/NotificationCenter.h"
 #include "program/InstallHooks.h"
+#include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"
 #include "support/CallBound.h"
 #include "support/InstallHooksOnce.h"
@@ -17,6 +21,7 @@
 #include "support/SlowServer.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -962,6 +967,110 @@ TEST_F(ServerMonitorInProgram, AnOpenConnectionLendsItsLoginAndAnEmptyListSaysWh
         << monitor->statusString().toStdString();
     EXPECT_GT(rowsOf(monitor, "DEMO", ""), 0);
     EXPECT_EQ(rowsOf(monitor, "CLERK", ""), 0);
+}
+
+// End Process on a query tab's session: the tab's next Run tells the server's ORA-00028, once, in the
+// tab's messages, and runs nothing on a new session; with automatic commit off it also says that the
+// changes not committed are gone. The Run after it runs on a new session.
+TEST_F(ServerMonitorInProgram, AQueryTabWhoseSessionWasEndedSaysSoAtItsNextRun)
+{
+    Client owner;
+    ASSERT_EQ(owner.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    ASSERT_EQ(owner.run("CREATE TABLE T (N NUMBER)"), OCI_SUCCESS) << owner.error();
+    saveConnection("DEMO", "demo");
+    main = started();
+    TAdmServerPtr demo = TAdmServer::servers().value(0);
+    ASSERT_TRUE(demo);
+    {
+        PasswordPromptAnswer typed(QString("demo"));
+        main->OpenConnection(demo.get());
+        ASSERT_TRUE(RunEventsUntil([&] { return demo->Active(); }, 10000)) << "DEMO opened";
+    }
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndex connection = tree->index(0, 0);
+    for (int r = 0; r < tree->rowCount(connection); ++r)
+        if (tree->index(r, 0, connection).data().toString() == "DEMO")
+            main->connectionTree()->setCurrentIndex(tree->index(r, 0, connection));
+    main->NewQuery(nullptr);
+    QueryView *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+            tab = query;
+    ASSERT_TRUE(tab);
+    const auto run = [&](const QString &statement) {
+        tab->setSQLEditorString(statement);
+        tab->runButton()->click();
+        EXPECT_TRUE(RunEventsUntil([&] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 30000));
+        QStringList messages;
+        for (const QVariantMap &row : tab->messageArray())
+            messages << row.value("message").toString();
+        return messages.join(" | ");
+    };
+    const auto sessionOfTab = [&] { return tab->runExecuter()->connection()->lookupBackendPid().toString(); };
+    const auto committedRows = [&](int n) {
+        return owner.scalar("SELECT COUNT(*) FROM T WHERE N = " + std::to_string(n));
+    };
+
+    const struct
+    {
+        const char *name;
+        bool autoCommit;
+        const char *committedBeforeTheEnd; // rows of the first run the server kept
+    } rows[] = {{"automatic commit", true, "1"}, {"changes not committed", false, "0"}};
+    ServerMonitor *monitor = nullptr;
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QVariantMap preferences = GetUserDefaultValue(0, "preferences").toMap();
+        preferences.insert("fAutoCommit", row.autoCommit);
+        SetUserDefaultValue("preferences", preferences);
+        ++n;
+        const QString insert = QString("INSERT INTO T VALUES (%1)").arg(n);
+        EXPECT_FALSE(run(insert).contains("ORA-")) << "the first run";
+        const QString ended = sessionOfTab();
+
+        if (!monitor) {
+            monitor = openMonitor();
+            ASSERT_TRUE(monitor);
+            monitor->AutoRefreshButton(); // off: the rows stay put while the test looks
+            check(monitor, "DEMO");
+        } else {
+            monitor->RefreshButton();
+            waitForPage(monitor);
+        }
+        ASSERT_GE(rowOf(monitor, "DEMO", ended), 0) << processes(monitor).join("; ").toStdString();
+        selectRows(monitor, {rowOf(monitor, "DEMO", ended)});
+        {
+            ConfirmationAnswer confirm("endprocessalert");
+            monitor->bottomBarView()->findChild<QPushButton *>("endProcessButton")->click();
+            waitForPage(monitor);
+            EXPECT_EQ(confirm.confirmations.size(), 1);
+            EXPECT_TRUE(confirm.alerts.isEmpty()) << confirm.alerts.join("; ").toStdString();
+        }
+        EXPECT_LT(rowOf(monitor, "DEMO", ended), 0) << "the session ended";
+
+        const QString told = run(insert);
+        EXPECT_TRUE(told.contains("ORA-00028: your session has been killed")) << told.toStdString();
+        EXPECT_EQ(told.contains(Localized("transactionlost").section("%1", 0, 0).trimmed()), !row.autoCommit)
+            << told.toStdString();
+        EXPECT_EQ(committedRows(n), row.committedBeforeTheEnd) << "nothing ran on a new session";
+        if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (item->identifier() == tab)
+                    item->tabView()->selectTabViewItem(item);
+            QTest::qWait(100);
+            saveScreenshot(tab->view()->window(),
+                           row.autoCommit ? "querytab-session-ended" : "querytab-session-ended-uncommitted");
+        }
+
+        const QString next = run(insert);
+        EXPECT_FALSE(next.contains("ORA-")) << "told once: " << next.toStdString();
+        EXPECT_NE(sessionOfTab(), ended);
+        if (row.autoCommit) {
+            EXPECT_EQ(committedRows(n), "2");
+        }
+    }
+    tab->setSqlEdited(false);
 }
 
 TEST_F(ServerMonitorInProgram, LongNamesShowWholeAndTheTabHasOneBarOfButtons)

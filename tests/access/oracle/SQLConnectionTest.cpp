@@ -3,6 +3,7 @@
 #include "access/QueryLog.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "support/RunEventsUntil.h"
 
 #include <filesystem>
 #include <fstream>
@@ -163,4 +164,60 @@ TEST_F(SQLConnectionOracle, DroppedServerThenReconnect)
     EXPECT_FALSE(none);
     const QString message = c->getLastErrorMessage();
     EXPECT_EQ(message, "ORA-12541: TNS:no listener");
+}
+
+namespace {
+
+class SQLConnectionKilled : public OracleStandinTest
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = OracleStandinTest::serverArgs();
+        args.insert(args.end(), {"--user", "admin:admin:dba"});
+        return args;
+    }
+};
+
+} // namespace
+
+// A session the server killed answers its next call, a ping too, with ORA-00028. Whichever ping heard
+// it (the one before a statement, or the keep-alive's), the connection's next statement is refused
+// once with that answer, nothing of it running on the new session, and the statement after it runs.
+TEST_F(SQLConnectionKilled, TheNextStatementHearsTheKillOnceWhicheverPingMetIt)
+{
+    auto admin = oracleConnection(server->port(), "admin", "admin");
+    ASSERT_TRUE(admin->connect());
+    ASSERT_FALSE(admin->queryStringGrabsResult("CREATE TABLE SCOTT.T (N NUMBER)", nullptr))
+        << admin->getLastErrorMessage().toStdString();
+    const struct
+    {
+        const char *name;
+        int64_t keepAliveSeconds;
+    } rows[] = {{"the ping before the statement", 0}, {"the keep-alive ping", 1}};
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ++n;
+        auto c = oracleConnection(server->port());
+        c->setTimeoutValue(row.keepAliveSeconds);
+        ASSERT_TRUE(c->connect());
+        const QString sid = c->lookupBackendPid().toString();
+        const QString serial = firstValue(*admin, "SELECT SERIAL# FROM V$SESSION WHERE SID = " + sid);
+        ASSERT_FALSE(admin->queryStringGrabsResult(
+            QString("ALTER SYSTEM KILL SESSION '%1,%2'").arg(sid, serial), nullptr))
+            << admin->getLastErrorMessage().toStdString();
+        if (row.keepAliveSeconds > 0) {
+            EXPECT_TRUE(RunEventsUntil([&] { return c->lookupBackendPid().toString() != sid; }, 20000))
+                << "the keep-alive ping met the kill and opened a new session";
+        }
+
+        const QString insert = QString("INSERT INTO SCOTT.T VALUES (%1)").arg(n);
+        EXPECT_TRUE(c->queryStringGrabsResult(insert, nullptr));
+        EXPECT_EQ(c->getLastErrorMessage(), "ORA-00028: your session has been killed");
+        EXPECT_EQ(firstValue(*admin, QString("SELECT COUNT(*) FROM SCOTT.T WHERE N = %1").arg(n)), "0");
+        EXPECT_FALSE(c->queryStringGrabsResult(insert, nullptr)) << c->getLastErrorMessage().toStdString();
+        EXPECT_EQ(firstValue(*admin, QString("SELECT COUNT(*) FROM SCOTT.T WHERE N = %1").arg(n)), "1");
+        EXPECT_NE(c->lookupBackendPid().toString(), sid);
+    }
 }
