@@ -1234,7 +1234,8 @@ TEST_F(ImportRunOnStandin, EveryFormatInEveryModeWithDatesAndNumbers)
 // A run cut on either side (the source file ends inside a record, or the server fails a statement or a
 // count's fetch, with the session lost or alive) answers an error, never "finished": the window is told
 // the run failed, its counters are what the server holds, and the table read back row by row is exactly
-// that. Copy keeps the old rows and counts nothing; Append and Update/Append keep the records applied.
+// that. Copy keeps the old rows and counts nothing; Append, Update and Update/Append keep the records
+// applied.
 TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
 {
     const auto record = [](int i) {
@@ -1269,13 +1270,16 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
     };
     // Update/Append's first record updates the old row 1; the others' records are all new.
     const std::vector<std::string> old = {"8|eight", "9|nine"};
-    for (const int32_t mode : {kImportCopy, kImportAppend, kImportUpdateAppend}) {
+    for (const int32_t mode : {kImportCopy, kImportAppend, kImportUpdate, kImportUpdateAppend}) {
         for (const Row &row : rows) {
             // Update/Append reads no record of an XML source (left for its own mend): its source cuts are
             // not rows here.
             if ((row.cut == Cut::CountFetch) != (mode == kImportUpdateAppend))
                 continue;
             if (row.at == 7 && mode != kImportCopy)
+                continue;
+            // Update reads the source as Append does: its rows are the server's.
+            if (mode == kImportUpdate && row.cut == Cut::Source)
                 continue;
             for (const uint32_t code : {3113u, 1555u}) {
                 if (row.cut == Cut::Source && code != 3113u)
@@ -1286,8 +1290,9 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                                                      : ", session alive"));
                 fresh({"--fault-control"});
                 run({"CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
-                     mode == kImportUpdateAppend ? "INSERT INTO IMP VALUES (1, 'old')"
-                                                 : "INSERT INTO IMP VALUES (8, 'eight')",
+                     mode == kImportUpdateAppend || mode == kImportUpdate
+                         ? "INSERT INTO IMP VALUES (1, 'old')"
+                         : "INSERT INTO IMP VALUES (8, 'eight')",
                      "INSERT INTO IMP VALUES (9, 'nine')"});
                 auto profile = job({{row.source.c_str(), "IMP"}}, mode, false,
                                    row.cut == Cut::Source ? kImportXML : kImportCSV);
@@ -1330,6 +1335,7 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                 }
                 if (row.cut != Cut::Source && row.at <= 6) {
                     const char *what = mode == kImportUpdateAppend ? "Cannot update/append row "
+                                       : mode == kImportUpdate     ? "Cannot update row "
                                        : mode == kImportCopy       ? "Cannot copy row "
                                                                    : "Cannot insert row ";
                     EXPECT_EQ(lines.filter(QString(what) + QString::number(row.at)).size(), 1) << log;
@@ -1358,6 +1364,11 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                               [](const std::string &a, const std::string &b) {
                                   return std::stoi(a) < std::stoi(b);
                               });
+                } else if (mode == kImportUpdate) {
+                    // Record 1 updates the old row; no other record has a row to update.
+                    expected = {updated > 0 ? "1|n1" : "1|old", "9|nine"};
+                    EXPECT_EQ(added, 0);
+                    EXPECT_LE(updated, 1);
                 } else {
                     // Record 1 updates the old row; each later one is added.
                     expected.push_back(updated > 0 ? "1|n1" : "1|old");
