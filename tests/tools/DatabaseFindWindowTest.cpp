@@ -304,6 +304,40 @@ TEST_F(DatabaseFindInProgram, ACutReadIsAnErrorNeverACount)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    // The server killed while a count waits on it: that object is listed with its error and the search
+    // ends with the next one's, once; what was counted before stays listed.
+    {
+        DatabaseFindWindow *window = findInDemoSchema();
+        ASSERT_TRUE(window);
+        window->findChild<QLineEdit *>("txtSearchField")->setText("needle");
+        standin::StatementDelay held;
+        held.milliseconds = 600000;
+        held.text = "\"T2\"";
+        ASSERT_EQ(server->setFaults({}, held), 0);
+        QTest::mouseClick(window->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
+        // Set again, the same delay keeps the statement held and answers whether it struck.
+        int struck = 0;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                struck += std::max(0, server->setFaults({}, held));
+                return struck > 0;
+            },
+            20000))
+            << "the count of T2 waiting on the server";
+        const int port = server->port();
+        server->kill();
+        waitForEnd(window);
+        // The cut count names its object; the search goes no further than the session.
+        const QStringList found = listed(window);
+        ASSERT_EQ(found.size(), 2) << found.join("; ").toStdString();
+        EXPECT_EQ(found[0], "T1 (2)");
+        EXPECT_TRUE(found[1].startsWith("T2 (ORA-")) << found[1].toStdString();
+        EXPECT_TRUE(countText(window).startsWith(LocalizedWithArguments("findfailed", {"ORA-"})))
+            << countText(window).toStdString();
+        ASSERT_TRUE(server->start(port));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // The server gone before the search: the window says so, once, and lists nothing.
     DatabaseFindWindow *window = findInDemoSchema();
     ASSERT_TRUE(window);
