@@ -82,6 +82,7 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     resultgrid->setEnabled(false);
     lblNumOfMatches = new QLabel(this);
     lblNumOfMatches->setObjectName(QStringLiteral("lblNumOfMatches"));
+    lblNumOfMatches->setTextFormat(Qt::PlainText); // it shows the server's errors
     lblNumOfMatches->hide();
     // The labels show the text searched for and the server's messages: never as markup.
     for (QLabel *label : {txtEscapeChar, lblFindResult, lblNumOfMatches})
@@ -163,6 +164,7 @@ void DatabaseFindWindow::FindButton()
     m_finding = true;
     m_shared->stop.store(false);
     m_matches.clear();
+    m_failedObjects = 0;
     resultgrid->clear();
     resultgrid->setEnabled(true);
     setIdle(false);
@@ -172,33 +174,36 @@ void DatabaseFindWindow::FindButton()
     lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
     lblNumOfMatches->show();
 
-    RunTask<bool>(
+    RunTask<QString>(
         *m_worker, this, m_generation,
         [shared = m_shared, search, classes = m_classes, window = this](const TaskTicket &ticket) {
             SQLConnection &connection = *shared->connection;
-            if (!connection.isConnected() && !connection.connect())
+            if (!connection.isConnected() && !connection.connect()) {
                 qWarning("DF: cloned connection is not connected!");
-            if (connection.isConnected())
-                SearchSchema(connection, search, classes, shared->stop,
-                             [&](const ObjectCount &found, qint64 total) {
-                                 Match match{found.object, found.count, found.error};
-                                 const bool listed = match.count > 0 || !match.error.isEmpty();
-                                 ticket.toOwner([window, match, listed, total, pattern = found.patternError] {
-                                     if (pattern)
-                                         return window->showPatternError(match.error);
-                                     if (listed)
-                                         window->addMatch(match);
-                                     window->showTotal(total);
-                                 });
-                             });
-            return true;
+                const QString error = connection.getLastErrorMessage();
+                return error.isEmpty() ? Localized(QStringLiteral("findnotconnected")) : error;
+            }
+            return SearchSchema(
+                connection, search, classes, shared->stop, [&](const ObjectCount &found, qint64 total) {
+                    Match match{found.object, found.count, found.error};
+                    const bool listed = match.count > 0 || !match.error.isEmpty();
+                    ticket.toOwner([window, match, listed, total, pattern = found.patternError] {
+                        if (pattern)
+                            return window->showPatternError(match.error);
+                        if (listed)
+                            window->addMatch(match);
+                        window->showTotal(total);
+                    });
+                });
         },
-        [this](bool) { finished(); });
+        [this](const QString &error) { finished(error); });
 }
 
 void DatabaseFindWindow::addMatch(const Match &match)
 {
     m_matches << match;
+    if (!match.error.isEmpty())
+        ++m_failedObjects;
     const QString value = match.error.isEmpty() ? QString::number(match.count) : match.error;
     auto *item = new QListWidgetItem(match.object.view ? m_viewImage : m_tableImage,
                                      match.object.name + QStringLiteral(" (") + value + QLatin1Char(')'));
@@ -208,7 +213,11 @@ void DatabaseFindWindow::addMatch(const Match &match)
 
 void DatabaseFindWindow::showTotal(qint64 total)
 {
-    if (total >= 2)
+    // An object that could not be counted is no zero: the total says that part of the schema is missing.
+    if (m_failedObjects > 0)
+        lblNumOfMatches->setText(LocalizedWithArguments(
+            QStringLiteral("findpartial"), {QString::number(total), QString::number(m_failedObjects)}));
+    else if (total >= 2)
         lblNumOfMatches->setText(
             LocalizedWithArguments(QStringLiteral("numofmatches"), {QString::number(total)}));
     else if (total == 1)
@@ -223,10 +232,14 @@ void DatabaseFindWindow::showPatternError(const QString &serverError)
     lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("findbadpattern"), {serverError}));
 }
 
-void DatabaseFindWindow::finished()
+// A search that could not go on is told once, in place of the count: never "0 matches" for a schema
+// that was not searched.
+void DatabaseFindWindow::finished(const QString &error)
 {
     m_finding = false;
     setIdle(true);
+    if (!error.isEmpty())
+        lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("findfailed"), {error}));
 }
 
 void DatabaseFindWindow::openMatch(int row)

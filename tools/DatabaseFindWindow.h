@@ -54,7 +54,7 @@ private:
     void addMatch(const Match &match);
     void showTotal(qint64 total);
     void showPatternError(const QString &serverError);
-    void finished();
+    void finished(const QString &error);
     void setIdle(bool idle);
 
     std::shared_ptr<TAdmSchema> m_schema;
@@ -64,6 +64,7 @@ private:
     DatabaseFind::TypeClasses m_classes;
     TaskGeneration m_generation;
     QList<Match> m_matches;
+    int m_failedObjects = 0;
     bool m_finding = false;
     QIcon m_tableImage;
     QIcon m_viewImage;

@@ -1,5 +1,6 @@
 #include "tools/ServerMonitorFetch.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
@@ -10,31 +11,20 @@ namespace {
 
 constexpr uint64_t kBatch = 100;
 
-// The rows of a statement in batches, handed to take one by one; nothing when it fails, and the
-// server's error goes to refused.
-template <class Take>
-void FetchRows(const Source &source, const QString &statement, bool asDictionaries, Take take,
-               QList<ConnectFailure> *refused)
+// The rows of a statement, whole: a statement that fails or a read the server cuts gives none, and the
+// server's error goes to refused. A cut list is never shown as if it were the whole one.
+QVariantList FetchRows(const Source &source, const QString &statement, RowForm form,
+                       QList<ConnectFailure> *refused)
 {
+    QVariantList rows;
     if (statement.isEmpty())
-        return;
-    SQLConnection &connection = *source.connection;
-    std::unique_ptr<SQLResult> result = connection.queryString(statement);
-    if (!result || !connection.getLastErrorMessage().isEmpty()) {
-        if (refused && !connection.getLastErrorMessage().isEmpty())
-            refused->append({source.name, source.projectUUID, connection.getLastErrorMessage()});
-        return;
-    }
-    for (;;) {
-        const QVariantList batch =
-            (asDictionaries ? result->fetchRowsAsDictionaries(kBatch) : result->fetchRowsAsArrays(kBatch))
-                .toList();
-        if (batch.isEmpty())
-            break;
-        for (const QVariant &row : batch)
-            take(row);
-    }
-    result->fetchIsOver();
+        return rows;
+    const RowsOutcome outcome = ReadAllRows(*source.connection, statement, form, &rows, kBatch);
+    if (outcome.isComplete())
+        return rows;
+    if (refused)
+        refused->append({source.name, source.projectUUID, outcome.error()});
+    return {};
 }
 
 } // namespace
@@ -61,13 +51,11 @@ QList<QVariantMap> FetchProcessList(const QList<Source> &sources,
         if (!connection.isConnected())
             continue;
         const int type = connection.serverType();
-        FetchRows(
-            source, ServerMonitorSQL::GetProcessListQuery(type, connection.serverVersion()), true,
-            [&](const QVariant &row) {
-                rows.append(ServerMonitorSQL::ModifyProcessList(
-                    type, row.toMap(), source.name, source.projectUUID, source.qcxSync, projects));
-            },
-            refused);
+        for (const QVariant &row :
+             FetchRows(source, ServerMonitorSQL::GetProcessListQuery(type, connection.serverVersion()),
+                       RowForm::Dictionaries, refused))
+            rows.append(ServerMonitorSQL::ModifyProcessList(type, row.toMap(), source.name,
+                                                            source.projectUUID, source.qcxSync, projects));
     }
     return rows;
 }
@@ -86,17 +74,13 @@ QList<ServerMonitorSQL::VariableRow> FetchVariableList(const QList<Source> &sour
         const QString statement = page == 1   ? ServerMonitorSQL::GetVariablesListQuery(type)
                                   : page == 2 ? ServerMonitorSQL::GetStatusListQuery(type)
                                               : QString();
-        FetchRows(
-            source, statement, false,
-            [&](const QVariant &row) {
-                const QVariantList cells = row.toList();
-                if (cells.size() < 2)
-                    return;
+        for (const QVariant &row : FetchRows(source, statement, RowForm::Arrays, refused)) {
+            const QVariantList cells = row.toList();
+            if (cells.size() >= 2)
                 ServerMonitorSQL::MergeVariableValue(rows, GetStringFromData(cells[0], &connection),
                                                      GetStringFromData(cells[1], &connection), ordinal,
                                                      width);
-            },
-            refused);
+        }
     }
     return rows;
 }

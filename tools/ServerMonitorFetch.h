@@ -36,7 +36,7 @@ struct ConnectFailure
 QList<ConnectFailure> ConnectAll(const QList<Source> &sources);
 
 // Every checked connection's process rows in list order, tagged with their connection; a
-// statement that fails gives no rows, and its error goes to refused.
+// statement that fails or a list the server cuts gives no rows, and its error goes to refused.
 QList<QVariantMap> FetchProcessList(const QList<Source> &sources,
                                     const QList<ServerMonitorSQL::ProjectInfo> &projects,
                                     QList<ConnectFailure> *refused);

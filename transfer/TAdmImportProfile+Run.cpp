@@ -3,6 +3,7 @@
 
 #include "Common/ServerType.h"
 #include "access/BindSQL.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
@@ -59,14 +60,19 @@ private:
     bool lostLink() { return IsLostLinkError(c.getLastErrorNumber()); }
     bool proveConnection();
     Next objectOrFinish() { return !lostLink() && job.fContinueOnErr ? Next::Object : Next::Finish; }
-    void fail(const QString &message, const QByteArray &query);
-    int64_t selectedCount();
-    void endCopy(bool commit);
+    void fail(const QString &message, const QByteArray &query, const QString &error = {});
+    // The count of the last statement; none when its read failed or was cut (the error in *error).
+    std::optional<int64_t> selectedCount(QString *error);
+    void endCopy(bool commit, ImportObject &object);
 
     TAdmImportProfile &job;
     SQLConnection &c;
     bool tableCreated = false;
     bool copyOpen = false;
+    // The counters as the Copy began: a rolled-back Copy leaves them as they were.
+    int64_t addedBeforeCopy = 0, deletedBeforeCopy = 0;
+    // The run ended early by a failure, or a Copy was rolled back: not "finished".
+    bool failed = false;
     double finishedSize = 0;
     std::unique_ptr<SQLResult> m_result;
     // JSON files have no position to show: the progress is estimated in steps.
@@ -124,19 +130,23 @@ bool ImportRun::executePlain(const QByteArray &text)
     return c.getLastErrorMessage().isEmpty();
 }
 
-void ImportRun::fail(const QString &message, const QByteArray &query)
+void ImportRun::fail(const QString &message, const QByteArray &query, const QString &error)
 {
-    const QString error = c.getLastErrorMessage();
-    job._logMessage(message, &query, &error);
+    const QString text = error.isEmpty() ? c.getLastErrorMessage() : error;
+    job._logMessage(message, &query, &text);
 }
 
-int64_t ImportRun::selectedCount()
+std::optional<int64_t> ImportRun::selectedCount(QString *error)
 {
-    std::unique_ptr<SQLResult> result = std::move(m_result);
-    if (!result)
-        return 0;
-    const QVariantList row = result->fetchRowAsArray().toList();
-    result->fetchIsOver();
+    // A count the server did not deliver is no zero: taking it so would insert a row that is there.
+    RowReader reader(std::move(m_result));
+    QVariantList row;
+    const bool read = reader.next(&row);
+    if (!read) {
+        *error = reader.outcome().error();
+        return std::nullopt;
+    }
+    reader.stop();
     if (row.isEmpty() || IsNullValue(row.first()))
         return 0;
     const QVariant value = row.first();
@@ -148,13 +158,25 @@ int64_t ImportRun::selectedCount()
 }
 
 // Copy mode's DELETE and the object's rows form one transaction: a run that ends early leaves the
-// table as it was.
-void ImportRun::endCopy(bool commit)
+// table as it was, and so do its counters, which say what the server holds.
+void ImportRun::endCopy(bool commit, ImportObject &object)
 {
     if (!copyOpen)
         return;
     copyOpen = false;
-    executePlain(commit ? "COMMIT" : "ROLLBACK");
+    if (commit && !executePlain("COMMIT")) {
+        fail(QStringLiteral("Cannot commit the copy into [%1]:").arg(object.getTargetTableName()), "COMMIT");
+        job.statErrors += 1;
+        commit = false;
+    }
+    if (!commit) {
+        executePlain("ROLLBACK");
+        job.statAdded = addedBeforeCopy;
+        job.statDeleted = deletedBeforeCopy;
+        failed = true;
+        job._logMessage(
+            QStringLiteral("Rolled back [%1]: the table keeps its rows").arg(object.getTargetTableName()));
+    }
     c.setAutoCommit(true);
 }
 
@@ -195,13 +217,16 @@ ImportRun::Next ImportRun::executeRecord(ImportObject &object, int count)
         const QString message = QString::asprintf("Cannot update/append row %lld",
                                                   static_cast<long long>(job.statProcessed.load()));
         ImportStatement *failed = nullptr;
+        QString readError;
         if (!execute(object.updatestr())) {
             failed = &object.updatestr();
         } else {
             job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
-            if (!execute(object.selectstr()))
+            if (!execute(object.selectstr())) {
                 failed = &object.selectstr();
-            else if (selectedCount() == 0) {
+            } else if (const std::optional<int64_t> found = selectedCount(&readError); !found) {
+                failed = &object.selectstr();
+            } else if (*found == 0) {
                 if (execute(object.insertstr()))
                     job.statAdded += static_cast<int64_t>(c.getLastAffectedRows());
                 else
@@ -210,7 +235,7 @@ ImportRun::Next ImportRun::executeRecord(ImportObject &object, int count)
         }
         if (!failed)
             return Next::Record;
-        fail(message, failed->text);
+        fail(message, failed->text, readError);
         job.statErrors += 1;
         return nextOrFinish();
     }
@@ -261,12 +286,14 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
     if (object.getImportMode() == kImportCopy) {
         c.setAutoCommit(false);
         copyOpen = true;
+        addedBeforeCopy = job.statAdded;
+        deletedBeforeCopy = job.statDeleted;
         const QByteArray remove = object.deleteHead();
         if (!executePlain(remove)) {
             fail(QString::asprintf("Cannot copy row %lld:", static_cast<long long>(job.statProcessed.load())),
                  remove);
             job.statErrors += 1;
-            endCopy(false);
+            endCopy(false, object);
             object.afterImport();
             return objectOrFinish();
         }
@@ -318,7 +345,10 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
         job.statErrors += 1;
         whole = false;
     }
-    endCopy(whole && next != Next::Finish);
+    endCopy(whole && next != Next::Finish, object);
+    // A run ended by a failure (not by the user's stop), or a source cut short, did not finish.
+    if ((next == Next::Finish && !job.stopImport) || !whole)
+        failed = true;
     finishedSize += object.getFileSize();
     object.afterImport();
     return next == Next::Finish ? Next::Finish : Next::Object;
@@ -347,6 +377,7 @@ void ImportRun::run()
     job.startedTime = Now();
     job.importing = true;
     const bool connected = proveConnection();
+    failed = !connected;
     c.setSuspendPing(true);
     if (job.importWizard) {
         const QStringList &extensions = job.m_fileExtensions;
@@ -373,7 +404,7 @@ void ImportRun::run()
         static_cast<long long>(job.statProcessed.load()), static_cast<long long>(job.statAdded.load()),
         static_cast<long long>(job.statUpdated.load()), static_cast<long long>(job.statDeleted.load()),
         static_cast<long long>(job.statErrors.load())));
-    job.afterImport();
+    job.afterImport(failed);
     // The new table joins the object list; the run does not wait for the list to load.
     if (job.importWizard && tableCreated)
         RunOnMainThread([] { TAdmImportProfile::_refreshKorvaneMain(); });
@@ -404,7 +435,7 @@ void TAdmImportProfile::_refreshKorvaneMain()
         main->RefreshTable(nullptr);
 }
 
-void TAdmImportProfile::afterImport()
+void TAdmImportProfile::afterImport(bool failed)
 {
     QString text;
     if (stopImport) {
@@ -412,7 +443,7 @@ void TAdmImportProfile::afterImport()
         text = Localized("importcancel");
     } else {
         _logMessage(QStringLiteral("Finished - %1").arg(statErrors < 1 ? "Successfully" : "Unsuccessfully"));
-        text = Localized("importfinish");
+        text = Localized(failed ? "importfailed" : "importfinish");
     }
     std::fflush(logfp);
     // The wizard hears it once the run ended.

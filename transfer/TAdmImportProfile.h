@@ -118,7 +118,8 @@ public:
     void stop();
     bool pause();
     bool beforeImport();
-    void afterImport();
+    // failed: the run ended early by a failure or rolled a Copy back, and did not finish.
+    void afterImport(bool failed);
     void importThread();
     void _displayInfo();
     // Asks the main window to reload its table list, after a run that created a table.

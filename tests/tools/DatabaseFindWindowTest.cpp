@@ -71,6 +71,11 @@ protected:
     DatabaseFindWindow *openFindInSchema()
     {
         openDemoConnection();
+        return findInDemoSchema();
+    }
+    // Find in Schema on the demo schema of the open connection.
+    DatabaseFindWindow *findInDemoSchema()
+    {
         ConnectionTreeModel *tree = main->connectionTreeModel();
         const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
         EXPECT_TRUE(row.isValid());
@@ -264,6 +269,114 @@ TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
         EXPECT_EQ(stopped[i], full[i]);
     EXPECT_EQ(window->findChild<QPushButton *>("btnSearch")->text(), Localized("find"));
     EXPECT_TRUE(field->isEnabled());
+}
+
+// A read the server cut is never a count: the window says the search failed (once, in place of the
+// total) or lists the object that could not be counted with its error, and the total says so. Each row
+// cuts one read of the search, as a dropped session and as a failed fetch on a live one; the window is
+// opened fresh and its Find button clicked.
+TEST_F(DatabaseFindInProgram, ACutReadIsAnErrorNeverACount)
+{
+    runAsDemo({"drop view EMP_DETAILS", "drop table EMP", "drop table DEPT",
+               "create table T1 (S varchar2(20))", "create table T2 (S varchar2(20))",
+               "create table T3 (S varchar2(20))", "insert into T1 values ('needle')",
+               "insert into T1 values ('needles')", "insert into T2 values ('a needle')",
+               "insert into T3 values ('needle')", "insert into T3 values ('needle 2')",
+               "insert into T3 values ('hay')"});
+    struct Row
+    {
+        const char *name;
+        const char *fetchText; // the read cut
+        QStringList listed;    // the session dropped is opened again for the next object
+        const char *total;     // the matches of the objects that were counted
+    };
+    const QString failed = "ORA-";
+    const Row rows[] = {
+        {"the catalogue, before its first row", "ALL_TABLES", {}, ""},
+        {"the middle table's count", "\"T2\"", {"T1 (2)", "T2 (" + failed, "T3 (2)"}, "4"},
+        {"the last table's count", "\"T3\"", {"T1 (2)", "T2 (1)", "T3 (" + failed}, "3"},
+    };
+    openDemoConnection();
+    for (const Row &row : rows) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (drop ? ", session dropped" : ", fetch failed"));
+            DatabaseFindWindow *window = findInDemoSchema();
+            ASSERT_TRUE(window);
+            window->findChild<QLineEdit *>("txtSearchField")->setText("needle");
+            standin::FaultSwitches faults;
+            faults.dropAfterFetches = 0;
+            faults.fetchText = row.fetchText;
+            faults.fetchFailCode = drop ? 0 : 1555;
+            ASSERT_EQ(server->setFaults(faults), 0);
+            QTest::mouseClick(window->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
+            waitForEnd(window);
+            EXPECT_GT(server->setFaults({}), 0) << "the fault struck";
+            const QStringList found = listed(window);
+            const QStringList expected = row.listed;
+            ASSERT_EQ(found.size(), expected.size()) << found.join("; ").toStdString();
+            for (int i = 0; i < found.size(); ++i)
+                EXPECT_TRUE(found[i].startsWith(expected[i])) << found[i].toStdString();
+            if (!expected.isEmpty()) {
+                EXPECT_TRUE(found.join(' ').contains(drop ? "ORA-03113" : "ORA-01555"));
+            }
+            const QString count = countText(window);
+            EXPECT_NE(count, Localized("notFound"));
+            EXPECT_FALSE(count.contains(LocalizedWithArguments("numofmatches", {"0"})));
+            if (row.listed.isEmpty()) {
+                // One line for the search that could not go on, whatever it had found before.
+                EXPECT_TRUE(count.startsWith(LocalizedWithArguments("findfailed", {"ORA-"})))
+                    << count.toStdString();
+            } else {
+                EXPECT_EQ(count, LocalizedWithArguments("findpartial", {row.total, "1"}));
+            }
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The server killed while a count waits on it: that object is listed with its error and the search
+    // ends with the next one's, once; what was counted before stays listed.
+    {
+        DatabaseFindWindow *window = findInDemoSchema();
+        ASSERT_TRUE(window);
+        window->findChild<QLineEdit *>("txtSearchField")->setText("needle");
+        standin::StatementDelay held;
+        held.milliseconds = 600000;
+        held.text = "\"T2\"";
+        ASSERT_EQ(server->setFaults({}, held), 0);
+        QTest::mouseClick(window->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
+        // Set again, the same delay keeps the statement held and answers whether it struck.
+        int struck = 0;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                struck += std::max(0, server->setFaults({}, held));
+                return struck > 0;
+            },
+            20000))
+            << "the count of T2 waiting on the server";
+        const int port = server->port();
+        server->kill();
+        waitForEnd(window);
+        // The cut count names its object; the search goes no further than the session.
+        const QStringList found = listed(window);
+        ASSERT_EQ(found.size(), 2) << found.join("; ").toStdString();
+        EXPECT_EQ(found[0], "T1 (2)");
+        EXPECT_TRUE(found[1].startsWith("T2 (ORA-")) << found[1].toStdString();
+        EXPECT_TRUE(countText(window).startsWith(LocalizedWithArguments("findfailed", {"ORA-"})))
+            << countText(window).toStdString();
+        ASSERT_TRUE(server->start(port));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The server gone before the search: the window says so, once, and lists nothing.
+    DatabaseFindWindow *window = findInDemoSchema();
+    ASSERT_TRUE(window);
+    window->findChild<QLineEdit *>("txtSearchField")->setText("needle");
+    server->kill();
+    QTest::mouseClick(window->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
+    waitForEnd(window);
+    EXPECT_TRUE(listed(window).isEmpty()) << listed(window).join("; ").toStdString();
+    EXPECT_TRUE(countText(window).startsWith(LocalizedWithArguments("findfailed", {"ORA-"})))
+        << countText(window).toStdString();
 }
 
 TEST_F(DatabaseFindInProgram, AnEmptySchemaEndsAtOnce)

@@ -1104,3 +1104,69 @@ TEST_F(ServerMonitorInProgram, LongNamesShowWholeAndTheTabHasOneBarOfButtons)
     EXPECT_TRUE(monitor->view()->findChildren<ToolbarView *>().isEmpty());
     ASSERT_TRUE(monitor->bottomBarView()->findChild<QPushButton *>("endProcessButton"));
 }
+
+// A list the server cut is an error shown, never a short list: the cut connection's rows are left out
+// and the status line names it with the server's error, while the other connection's rows stay. Each row
+// cuts one page's read, as a dropped session and as a failed fetch on a live one, through the tool bar.
+TEST_F(ServerMonitorInProgram, ACutListIsAnErrorShownNeverAShortList)
+{
+    korvane::test::StandinServerProcess faulty(korvane::test::TestHomePath() + "/faulty",
+                                               {"--user", "demo:demo:dba", "--fault-control"});
+    ASSERT_TRUE(faulty.start());
+    saveConnection("DEMO", "demo");
+    saveConnection("FAULTY", "demo", {{"port", QString::number(faulty.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+        check(monitor, "FAULTY");
+    }
+    struct Row
+    {
+        const char *name;
+        const char *page; // the tool bar item
+        const char *fetchText;
+        int fetchesBefore;
+    };
+    const Row rows[] = {
+        {"the process list, before its first row", "ProcessList", "V$SESSION", 0},
+        {"the parameters, before their first row", "Variables", "V$SYSTEM_PARAMETER2", 0},
+        {"the statistics, before their first row", "Status", "V$SYSSTAT", 0},
+    };
+    const auto faultyShown = [&] {
+        return monitor->gridModel()->isProcessPage()
+                   ? rowsOf(monitor, "FAULTY", "") > 0
+                   : columnOf(monitor, "FAULTY") >= 0 &&
+                         !monitor->gridModel()->cellText(0, columnOf(monitor, "FAULTY")).isEmpty();
+    };
+    for (const Row &row : rows) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (drop ? ", session dropped" : ", fetch failed"));
+            QAction *page = toolbarItem(monitor, row.page);
+            ASSERT_TRUE(page);
+            page->trigger();
+            ASSERT_TRUE(RunEventsUntil([&] { return !monitor->isFetching() && faultyShown(); }, 10000))
+                << "the whole page first";
+            standin::FaultSwitches faults;
+            faults.dropAfterFetches = row.fetchesBefore;
+            faults.fetchText = row.fetchText;
+            faults.fetchFailCode = drop ? 0 : 1555;
+            ASSERT_EQ(faulty.setFaults(faults), 0);
+            QSignalSpy shown(monitor, &ServerMonitor::pageShown);
+            toolbarItem(monitor, "Refresh")->trigger();
+            ASSERT_TRUE(shown.wait(10000));
+            ASSERT_TRUE(RunEventsUntil([&] { return !monitor->isFetching(); }, 10000));
+            EXPECT_GT(faulty.setFaults({}), 0) << "the fault struck";
+            EXPECT_FALSE(faultyShown()) << "no rows of the cut list";
+            EXPECT_TRUE(monitor->statusString().contains("FAULTY") &&
+                        monitor->statusString().contains(drop ? "ORA-03113" : "ORA-01555"))
+                << monitor->statusString().toStdString();
+            if (monitor->gridModel()->isProcessPage()) {
+                EXPECT_GT(rowsOf(monitor, "DEMO", ""), 0) << "the other connection's rows stay";
+            } else {
+                EXPECT_FALSE(monitor->gridModel()->cellText(0, columnOf(monitor, "DEMO")).isEmpty());
+            }
+        }
+    }
+}

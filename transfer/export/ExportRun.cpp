@@ -1,6 +1,7 @@
 #include "transfer/export/ExportRun.h"
 
 #include "Common/ObjectTypeId.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/SQLBatchRunner.h"
@@ -117,21 +118,20 @@ void ExportRun::countRows()
         SQLConnectionBase *connection = CountingConnection(binding);
         if (!connection)
             continue;
-        std::unique_ptr<SQLResult> result = connection->queryString(
-            QStringLiteral("select count(*) from %1").arg(QualifiedName(*entry, binding)));
-        const QString error = result ? QString() : connection->getLastErrorMessage();
-        if (!result) {
-            m_host.addMessage(ExportLogLine(ExportLog::kError, error));
+        // A count the server failed or cut is an error of its object, never 0 rows.
+        QVariantList rows;
+        const RowsOutcome outcome = ReadAllRows(
+            *connection, QStringLiteral("select count(*) from %1").arg(QualifiedName(*entry, binding)),
+            RowForm::Arrays, &rows);
+        if (!outcome.isComplete()) {
+            m_host.addMessage(ExportLogLine(ExportLog::kError, outcome.error()));
             m_host.hasErrors.store(true);
             if (!m_host.continueOnErrors.load())
                 return;
             entry->setSelected(false);
             continue;
         }
-        const QVariant row = result->fetchRowAsArray();
-        const int64_t count = row.isValid() ? LeadingInteger(row.toList().value(0)) : 0;
-        result->fetchRowAsArray();
-        result->fetchIsOver();
+        const int64_t count = rows.isEmpty() ? 0 : LeadingInteger(rows.first().toList().value(0));
         entry->setNumberOfRows(static_cast<uint64_t>(count));
     }
 }

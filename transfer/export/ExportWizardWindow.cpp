@@ -2,6 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
@@ -137,7 +138,7 @@ QString ExportWizardWindow::ColumnListStatement(const QString &owner, const QStr
         .arg(FormatValue(name, connection), FormatValue(owner, connection));
 }
 
-QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object)
+QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object, QString *error)
 {
     const std::shared_ptr<TAdmSchema> schema = SchemaOf(object);
     const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
@@ -146,14 +147,19 @@ QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object)
         return {};
     if (!connection->isConnected())
         connection->connect();
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(ColumnListStatement(schema->name(), named->name(), connection.get()));
+    QVariantList rows;
+    const RowsOutcome outcome =
+        ReadAllRows(*connection, ColumnListStatement(schema->name(), named->name(), connection.get()),
+                    RowForm::Arrays, &rows);
     QStringList names;
-    if (!result)
+    // A list the server cut would drop the profile's later columns from the export without a word.
+    if (outcome.isCut()) {
+        if (error)
+            *error = outcome.error();
         return names;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+    }
+    for (const QVariant &row : rows)
         names.append(row.toList().value(0).toString());
-    result->fetchIsOver();
     return names;
 }
 
@@ -663,7 +669,8 @@ bool ExportWizardWindow::setupExportFilesListForProfile()
             continue;
         auto record = std::make_shared<ExportColumn>();
         record->setObjectName(entry->sourceName());
-        record->setColumnNames(GetColumnList(entry->sourceObject().get()));
+        if (!readColumns(*entry, *record))
+            continue;
         const ExportColumnPtr storedRecord = entry->correspondingExportColumn(m_profile->tableColumnList);
         if (storedRecord && !storedRecord->allFields()) {
             record->selectAll(false);
@@ -907,6 +914,24 @@ bool ExportWizardWindow::filePathsChecking()
     return true;
 }
 
+// The object's columns into its record; a list that could not be read leaves the object out, with a
+// sheet that says why: its chosen columns are not known.
+bool ExportWizardWindow::readColumns(ExportFile &entry, ExportColumn &record)
+{
+    QString unread;
+    record.setColumnNames(GetColumnList(entry.sourceObject().get(), &unread));
+    if (unread.isEmpty())
+        return true;
+    entry.setSelected(false);
+    auto *box =
+        NewSheet(QMessageBox::Warning, Localized("warning"),
+                 LocalizedWithArguments(QStringLiteral("exportcolumnsunread"), {entry.sourceName(), unread}),
+                 QString(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("exportcolumnsunread"));
+    box->open();
+    return false;
+}
+
 void ExportWizardWindow::rebuildColumnRecords()
 {
     m_columns.clear();
@@ -917,7 +942,8 @@ void ExportWizardWindow::rebuildColumnRecords()
             continue;
         auto record = std::make_shared<ExportColumn>();
         record->setObjectName(entry->sourceName());
-        record->setColumnNames(GetColumnList(entry->sourceObject().get()));
+        if (!readColumns(*entry, *record))
+            continue;
         m_columns.append(record);
         m_columnObjects->addItem(entry->sourceName());
     }

@@ -65,7 +65,9 @@ public:
     // The GetColumnList: statement of an object (its schema's owner and its name as literals).
     static QString ColumnListStatement(const QString &owner, const QString &name,
                                        const FormatContext *connection);
-    static QStringList GetColumnList(const TAdmObject *object);
+    // The object's columns in the table's order; a list the server failed or cut answers none and
+    // sets *error.
+    static QStringList GetColumnList(const TAdmObject *object, QString *error = nullptr);
 
     // Navigation and actions, as the buttons call them.
     void ContinueButton();
@@ -123,6 +125,7 @@ private:
     // else a sheet names it and the options step shows.
     bool oneCharSettingsChecking();
     void rebuildColumnRecords();
+    bool readColumns(ExportFile &entry, ExportColumn &record);
     void endEditingObjects();
     void setupExportFilesListForObjects();
     bool setupExportFilesListForProfile();

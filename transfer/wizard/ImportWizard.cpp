@@ -369,6 +369,17 @@ void ImportWizard::PauseBtn()
 {
     const bool paused = m_profile->pause();
     m_pause->setText(Localized(paused ? QStringLiteral("resume") : QStringLiteral("pause")));
+    showRunState();
+}
+
+// While the run waits (paused, or held by the stop question) the label says so, not "Importing...".
+void ImportWizard::showRunState()
+{
+    if (m_steps.status() != ImportWizardSteps::Running)
+        return;
+    m_progressLabel->setText(m_profile->pauseImport
+                                 ? Localized(QStringLiteral("importpaused"))
+                                 : Localized(QStringLiteral("importing")) + QStringLiteral("..."));
 }
 
 bool ImportWizard::isPause() const
@@ -429,8 +440,10 @@ void ImportWizard::displayStopSheet(const QString &title, const QString &default
         const int answer = box->clickedButton() == ok ? 1 : 0;
         m_closeAsked = m_closeAsked && answer == 1;
         done(answer);
+        showRunState();
     });
     box->open();
+    showRunState();
 }
 
 void ImportWizard::setProgressMaximum(double maximum)

@@ -137,6 +137,7 @@ private:
 
     void setView();
     void setImportStatus(int status);
+    void showRunState();
     void setTitle();
     void refuse(const QString &messageKey, const QString &argument = QString());
     void saveTo(const QString &path);

@@ -655,8 +655,89 @@ TEST_F(ExportRunOnStandin, TheColumnListFollowsTheTablesColumnOrder)
                  {"NO_SUCH", {}}};
     for (const auto &c : cases) {
         const ExportFilePtr made = entry<TAdmTable>(c.table, "x.csv");
-        EXPECT_EQ(ExportWizardWindow::GetColumnList(made->sourceObject().get()), c.columns) << c.table;
+        QString error;
+        EXPECT_EQ(ExportWizardWindow::GetColumnList(made->sourceObject().get(), &error), c.columns)
+            << c.table;
+        EXPECT_EQ(error.toStdString(), "");
+    }
+    // A list the server cut is no list: none, with the server's error.
+    for (const bool drop : {true, false}) {
+        SCOPED_TRACE(drop ? "session dropped" : "fetch failed");
+        standin::FaultSwitches faults;
+        faults.dropAfterFetches = 0;
+        faults.fetchText = "ALL_TAB_COLUMNS";
+        faults.fetchFailCode = drop ? 0 : 1555;
+        ASSERT_EQ(process()->setFaults(faults), 0);
+        QString error;
+        EXPECT_EQ(ExportWizardWindow::GetColumnList(entry<TAdmTable>("ZEBRA", "x.csv")->sourceObject().get(),
+                                                    &error),
+                  QStringList());
+        EXPECT_GT(process()->setFaults({}), 0) << "the fault struck";
+        EXPECT_TRUE(error.startsWith(drop ? "ORA-03113" : "ORA-01555")) << error.toStdString();
+        server->sqlConnection()->connect();
     }
 }
 
 } // namespace
+
+// A source read the server cut is an error, never a complete file: the run says it failed with the
+// server's error, and the file of that name is the previous one byte for byte. Each row cuts one read
+// of the run (the row count, the first, a middle and the last fetch of the rows), as a dropped session
+// and as a failed fetch on a live one, in each file type.
+TEST_F(ExportRunOnStandin, ACutSourceReadIsAnErrorAndLeavesThePreviousFile)
+{
+    // Three cycles of 1,000 rows, each a fetch of its own.
+    fillMany(3000);
+    UserDefaults::standard().setValue("exportfetchrowspercycle", 1000);
+    const QByteArray previous = "the previous export\n";
+    const struct
+    {
+        const char *name;
+        const char *fetchText;
+        int fetchesBefore;
+    } cuts[] = {
+        {"the row count", "select count(*)", 0},
+        {"the first fetch of the rows", "select * from", 0},
+        {"a middle fetch of the rows", "select * from", 1},
+        {"the last fetch of the rows", "select * from", 2},
+        {"the fetch after the last row", "select * from", 3},
+    };
+    const struct
+    {
+        int type;
+        const char *file;
+    } types[] = {{kExportCSV, "MANY.csv"}, {kExportXML, "MANY.xml"}, {kExportJSON, "MANY.json"}};
+    for (const auto &cut : cuts) {
+        for (const auto &type : types) {
+            for (const bool drop : {true, false}) {
+                SCOPED_TRACE(std::string(cut.name) + ", " + type.file +
+                             (drop ? ", session dropped" : ", fetch failed"));
+                QDir().mkpath(folder);
+                const QString path = folder + "/" + type.file;
+                {
+                    QFile old(path);
+                    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    old.write(previous);
+                }
+                standin::FaultSwitches faults;
+                faults.dropAfterFetches = cut.fetchesBefore;
+                faults.fetchText = cut.fetchText;
+                faults.fetchFailCode = drop ? 0 : 1555;
+                ASSERT_EQ(process()->setFaults(faults), 0);
+                HeadlessHost host;
+                ExportJob made = job(type.type, {entry<TAdmTable>("MANY", type.file)});
+                start(host, made);
+                EXPECT_GT(process()->setFaults({}), 0) << "the fault struck";
+                EXPECT_TRUE(
+                    host.log.contains(QString("[Err] [Exp] Error: ") + (drop ? "ORA-03113" : "ORA-01555")))
+                    << host.log.toStdString();
+                EXPECT_TRUE(host.log.endsWith(ending(ExportLog::kUnsuccessful))) << host.log.toStdString();
+                QFile left(path);
+                ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+                EXPECT_EQ(left.readAll(), previous);
+                EXPECT_EQ(QDir(folder).entryList({"*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+                server->sqlConnection()->connect();
+            }
+        }
+    }
+}

@@ -236,7 +236,8 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
          {{"IMP", {"2|old", "9|nine"}}},
          {"Import from - @0", "Import table [IMP]", "[Err] [Imp] Cannot copy into [IMP]:",
           "Error Message: The source gave no record; the table keeps its rows.",
-          "Processed: 0, Added: 0, Updated: 0, Deleted: 2, Error: 1", "Finished - Unsuccessfully"}},
+          "Rolled back [IMP]: the table keeps its rows",
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 1", "Finished - Unsuccessfully"}},
         {"a byte not valid in the file's encoding is warned of once",
          {},
          kImportAppend,
@@ -311,7 +312,7 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
 }
 
 // Copy mode empties the table and fills it in one transaction: a parse error or a stop that ends the
-// object leaves the table with its rows.
+// object leaves the table with its rows, and the counters say that nothing was added or deleted.
 TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
 {
     // The parser reads ahead: the fault lies beyond its first look at the file.
@@ -329,7 +330,7 @@ TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
         {"copy",
          kImportCopy,
          {"8|eight", "9|nine"},
-         "Processed: 2, Added: 2, Updated: 0, Deleted: 2, Error: 1"},
+         "Processed: 2, Added: 0, Updated: 0, Deleted: 0, Error: 1"},
         {"append keeps the records before the error",
          kImportAppend,
          {"1|one", "2|two", "8|eight", "9|nine"},
@@ -1229,3 +1230,155 @@ TEST_F(ImportRunOnStandin, EveryFormatInEveryModeWithDatesAndNumbers)
 }
 
 } // namespace
+
+// A run cut on either side (the source file ends inside a record, or the server fails a statement or a
+// count's fetch, with the session lost or alive) answers an error, never "finished": the window is told
+// the run failed, its counters are what the server holds, and the table read back row by row is exactly
+// that. Copy keeps the old rows and counts nothing; Append, Update and Update/Append keep the records
+// applied.
+TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
+{
+    const auto record = [](int i) {
+        return "<row><ID>" + std::to_string(i) + "</ID><NAME>n" + std::to_string(i) + "</NAME></row>";
+    };
+    const auto records = [&](int whole, const std::string &tail) {
+        std::string text = "<rows>";
+        for (int i = 1; i <= whole; ++i)
+            text += record(i);
+        return text + tail;
+    };
+    const std::string six = "ID,NAME\n1,n1\n2,n2\n3,n3\n4,n4\n5,n5\n6,n6\n";
+    enum class Cut { Source, Statement, CountFetch };
+    struct Row
+    {
+        const char *name;
+        Cut cut;
+        std::string source;
+        int at = 0; // the record whose statement or count fails (Statement: the run's statement number)
+    };
+    const std::vector<Row> rows = {
+        {"the source cut inside its first record", Cut::Source, records(0, "<row><ID>1</ID><NA")},
+        {"the source cut in the middle", Cut::Source, records(3, "<row><ID>4</ID><NA")},
+        {"the source cut inside its last record", Cut::Source, records(5, "<row><ID>6</ID><NAME>n6</NAME>")},
+        {"the server failing the first record", Cut::Statement, six, 1},
+        {"the server failing a middle record", Cut::Statement, six, 3},
+        {"the server failing the last record", Cut::Statement, six, 6},
+        {"the server failing the copy's commit", Cut::Statement, six, 7},
+        {"the count of the first record cut", Cut::CountFetch, six, 1},
+        {"the count of a middle record cut", Cut::CountFetch, six, 3},
+        {"the count of the last record cut", Cut::CountFetch, six, 6},
+    };
+    // Update/Append's first record updates the old row 1; the others' records are all new.
+    const std::vector<std::string> old = {"8|eight", "9|nine"};
+    for (const int32_t mode : {kImportCopy, kImportAppend, kImportUpdate, kImportUpdateAppend}) {
+        for (const Row &row : rows) {
+            // Update/Append reads no record of an XML source (left for its own mend): its source cuts are
+            // not rows here.
+            if ((row.cut == Cut::CountFetch) != (mode == kImportUpdateAppend))
+                continue;
+            if (row.at == 7 && mode != kImportCopy)
+                continue;
+            // Update reads the source as Append does: its rows are the server's.
+            if (mode == kImportUpdate && row.cut == Cut::Source)
+                continue;
+            for (const uint32_t code : {3113u, 1555u}) {
+                if (row.cut == Cut::Source && code != 3113u)
+                    continue;
+                SCOPED_TRACE(std::string(STR_ImportMode[mode]) + ", " + row.name +
+                             (row.cut == Cut::Source ? ""
+                              : code == 3113u        ? ", session lost"
+                                                     : ", session alive"));
+                fresh({"--fault-control"});
+                run({"CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
+                     mode == kImportUpdateAppend || mode == kImportUpdate
+                         ? "INSERT INTO IMP VALUES (1, 'old')"
+                         : "INSERT INTO IMP VALUES (8, 'eight')",
+                     "INSERT INTO IMP VALUES (9, 'nine')"});
+                auto profile = job({{row.source.c_str(), "IMP"}}, mode, false,
+                                   row.cut == Cut::Source ? kImportXML : kImportCSV);
+                ASSERT_TRUE(profile->saveProfile(files.path("cut.kopi")));
+                RecordingWizard wizard;
+                QFile::remove(logPath());
+                wizard.log = OpenImportLogFile(*schema);
+                auto driven = std::make_shared<TAdmImportProfile>();
+                ASSERT_TRUE(driven->initWithKorvaneMainImportWizardDatabase(nullptr, &wizard, schema));
+                ASSERT_TRUE(driven->constructXMLDoc(files.path("cut.kopi")));
+                ASSERT_TRUE(driven->loadProfileGeneral());
+                ASSERT_EQ(driven->loadProfileRemain(), 1) << driven->getLoadErrorMessage().toStdString();
+                ASSERT_TRUE(driven->setupImportMode());
+                standin::FaultSwitches faults;
+                if (row.cut == Cut::Statement) {
+                    // The run's statements after the switch: the first record's, then one each.
+                    faults.failStatement = static_cast<uint32_t>(row.at) + (mode == kImportCopy ? 1 : 0);
+                    faults.failCode = code;
+                } else if (row.cut == Cut::CountFetch) {
+                    faults.dropAfterFetches = row.at - 1;
+                    faults.fetchText = "select count(1)";
+                    faults.fetchFailCode = code == 3113u ? 0 : 1555;
+                }
+                ASSERT_EQ(process()->setFaults(faults), 0);
+                driven->start();
+                ASSERT_TRUE(WaitFor([&] { return !wizard.finished.isEmpty() && !driven->importing; }));
+                std::fclose(wizard.log);
+                if (row.cut != Cut::Source) {
+                    EXPECT_GT(process()->setFaults({}), 0) << "the fault struck";
+                }
+                const QStringList lines = logLines();
+                const std::string log = lines.join('\n').toStdString();
+                EXPECT_EQ(wizard.finished, Localized("importfailed")) << log;
+                EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully") << log;
+                EXPECT_GE(lines.filter("[Err]").size(), 1) << log;
+                if (row.cut == Cut::Source) {
+                    EXPECT_EQ(lines.filter("Parse error").size(), 1) << log;
+                } else {
+                    EXPECT_EQ(lines.filter(code == 3113u ? "ORA-03113" : "ORA-01555").size(), 1) << log;
+                }
+                if (row.cut != Cut::Source && row.at <= 6) {
+                    const char *what = mode == kImportUpdateAppend ? "Cannot update/append row "
+                                       : mode == kImportUpdate     ? "Cannot update row "
+                                       : mode == kImportCopy       ? "Cannot copy row "
+                                                                   : "Cannot insert row ";
+                    EXPECT_EQ(lines.filter(QString(what) + QString::number(row.at)).size(), 1) << log;
+                }
+                // The counters the window shows last are those of the log's summary.
+                const int64_t added = wizard.last.added, updated = wizard.last.updated;
+                const QString summary = QString::asprintf(
+                    "[Msg] [Imp] Processed: %lld, Added: %lld, Updated: %lld, Deleted: %lld, Error: %lld",
+                    static_cast<long long>(wizard.last.processed), static_cast<long long>(added),
+                    static_cast<long long>(updated), static_cast<long long>(wizard.last.deleted),
+                    static_cast<long long>(wizard.last.errors));
+                EXPECT_TRUE(lines.contains(summary)) << summary.toStdString() << "\n" << log;
+                if (code == 3113u && row.cut != Cut::Source)
+                    server->sqlConnection()->connect();
+                std::vector<std::string> expected;
+                if (mode == kImportCopy) {
+                    expected = old;
+                    EXPECT_EQ(added, 0);
+                    EXPECT_EQ(wizard.last.deleted, 0) << "no delete the server kept";
+                    EXPECT_EQ(lines.filter("Rolled back [IMP]").size(), 1) << log;
+                } else if (mode == kImportAppend) {
+                    expected = old;
+                    for (int i = 1; i <= added; ++i)
+                        expected.push_back(std::to_string(i) + "|n" + std::to_string(i));
+                    std::sort(expected.begin(), expected.end(),
+                              [](const std::string &a, const std::string &b) {
+                                  return std::stoi(a) < std::stoi(b);
+                              });
+                } else if (mode == kImportUpdate) {
+                    // Record 1 updates the old row; no other record has a row to update.
+                    expected = {updated > 0 ? "1|n1" : "1|old", "9|nine"};
+                    EXPECT_EQ(added, 0);
+                    EXPECT_LE(updated, 1);
+                } else {
+                    // Record 1 updates the old row; each later one is added.
+                    expected.push_back(updated > 0 ? "1|n1" : "1|old");
+                    for (int i = 2; i <= added + 1; ++i)
+                        expected.push_back(std::to_string(i) + "|n" + std::to_string(i));
+                    expected.push_back("9|nine");
+                    EXPECT_LE(updated, 1);
+                }
+                EXPECT_EQ(this->rows("IMP"), expected);
+            }
+        }
+    }
+}

@@ -25,6 +25,7 @@
 #include "transfer/import/ImportFieldMapping.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/OldArchiveWriter.h"
+#include "transfer/import/StandinRows.h"
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -1159,4 +1160,83 @@ TEST_F(ImportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndGoesAfter)
     slowed += SlowStatements(*server, "", 0);
     EXPECT_LT(slowed, 6) << "the stopped run sent no more rows";
     EXPECT_EQ(rowsOf("STOPPED_SIX"), slowed) << "every row sent is whole on the server";
+}
+
+// A Copy into a table of five rows, stopped with the Stop button or cut by the server's kill: the
+// window says the run was stopped or failed, never "finished", its counters are what the server holds
+// (nothing added, nothing deleted), and the table read back keeps its five rows. While paused the
+// window says so, not "Importing...".
+TEST_F(ImportWizardOnSlowServer, AStoppedOrKilledCopyShowsWhatTheServerHolds)
+{
+    QByteArray many = "ID,NAME\n";
+    for (int i = 1; i <= 20000; ++i)
+        many += QByteArray::number(i) + ",name" + QByteArray::number(i) + "\n";
+    const QString csv = write("many.csv", many);
+    const QStringList five = {"9001|a", "9002|b", "9003|c", "9004|d", "9005|e"};
+    const auto keptRows = [&] {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        EXPECT_TRUE(s->Activate());
+        QStringList out;
+        for (const std::string &row : StandinRows(*s->sqlConnection(), "KEEP5", "ID, NAME"))
+            out << QString::fromStdString(row);
+        s->Close();
+        return out;
+    };
+    for (const bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "the server killed" : "the Stop button");
+        runAsDemo({"CREATE TABLE KEEP5 (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
+                   "INSERT INTO KEEP5 VALUES (9001, 'a')", "INSERT INTO KEEP5 VALUES (9002, 'b')",
+                   "INSERT INTO KEEP5 VALUES (9003, 'c')", "INSERT INTO KEEP5 VALUES (9004, 'd')",
+                   "INSERT INTO KEEP5 VALUES (9005, 'e')"});
+        SelectDemoSchema(main.get(), 1);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+        click(wizard, "btnNext");
+        wizard->addSourceFiles({csv});
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        typeFieldNamesInRowOne(wizard);
+        click(wizard, "btnNext");
+        auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+        qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("KEEP5");
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step7");
+        find<QButtonGroup>(wizard, "radImportMode")->button(kImportCopy)->click();
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "stepMax");
+        click(wizard, "btnStart");
+        ASSERT_TRUE(WaitFor([&] { return find<QLabel>(wizard, "importprocessed")->text().toInt() >= 20; }));
+        auto *state = find<QLabel>(wizard, "labelStepProgress");
+        const int port = server->port();
+        if (kill) {
+            server->kill();
+        } else {
+            click(wizard, "btnPause");
+            EXPECT_EQ(state->text(), Localized("importpaused"));
+            click(wizard, "btnPause");
+            EXPECT_EQ(state->text(), Localized("importing") + "...");
+            click(wizard, "btnStart");
+            EXPECT_EQ(state->text(), Localized("importpaused")) << "held by the question";
+            auto *question = wizard->findChildren<QMessageBox *>("stopQuestion").last();
+            for (QAbstractButton *button : question->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+        }
+        ASSERT_TRUE(WaitFor([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }));
+        QCoreApplication::processEvents();
+        saveScreenshot(wizard, kill ? "import-copy-killed" : "import-copy-stopped");
+        EXPECT_EQ(state->text(), Localized(kill ? "importfailed" : "importcancel"));
+        EXPECT_GT(find<QLabel>(wizard, "importprocessed")->text().toInt(), 0);
+        EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "0");
+        EXPECT_EQ(find<QLabel>(wizard, "importdeleted")->text(), "0");
+        delete wizard;
+        if (kill) {
+            ASSERT_TRUE(server->start(port));
+        }
+        EXPECT_EQ(keptRows(), five);
+        runAsDemo({"DROP TABLE KEEP5"});
+    }
 }
