@@ -141,7 +141,7 @@ QWidget *DataTransferWindow::loadView()
     m_sourceConnection->setObjectName(QStringLiteral("sourceConnection"));
     m_sourceConnection->addItems(OracleConnectionNames());
     m_sourceConnection->setCurrentText(m_presetConnection);
-    m_sourceSchema = NewSchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, source);
+    m_sourceSchema = new SchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, source);
     sourceForm->addRow(Localized(QStringLiteral("connection")), m_sourceConnection);
     sourceForm->addRow(Localized(QStringLiteral("schema")), m_sourceSchema);
 
@@ -154,7 +154,7 @@ QWidget *DataTransferWindow::loadView()
     m_targetConnection->setObjectName(QStringLiteral("targetConnection"));
     m_targetConnection->addItems(OracleConnectionNames());
     m_targetConnection->setCurrentText(m_presetConnection);
-    m_targetSchema = NewSchemaBox(QStringLiteral("targetSchema"), QString(), target);
+    m_targetSchema = new SchemaBox(QStringLiteral("targetSchema"), QString(), target);
     m_toFile = new QRadioButton(Localized(QStringLiteral("datatransfertofile")), target);
     m_toFile->setObjectName(QStringLiteral("toFile"));
     m_filePath = new QLineEdit(target);
@@ -246,21 +246,21 @@ QWidget *DataTransferWindow::loadView()
     QObject::connect(m_pause, &QPushButton::clicked, page, [this] { PauseButton(); });
     QObject::connect(m_stop, &QPushButton::clicked, page, [this] { StopButton(); });
     QObject::connect(m_sourceConnection, &QComboBox::currentTextChanged, page, [this](const QString &name) {
-        FillSchemaBox(m_sourceSchema, serverNamed(name));
+        m_sourceSchema->showSchemasOf(serverNamed(name), true);
         loadObjectLists();
     });
     QObject::connect(m_targetConnection, &QComboBox::currentTextChanged, page,
-                     [this](const QString &name) { FillSchemaBox(m_targetSchema, serverNamed(name)); });
+                     [this](const QString &name) { m_targetSchema->showSchemasOf(serverNamed(name), true); });
     const auto schemaChosen = [this] {
         loadObjectLists();
         emit tabTitleChanged();
     };
     QObject::connect(m_sourceSchema->lineEdit(), &QLineEdit::editingFinished, page, schemaChosen);
     QObject::connect(m_sourceSchema, &QComboBox::activated, page, schemaChosen);
-    FillSchemaBox(m_sourceSchema, serverNamed(m_sourceConnection->currentText()));
-    FillSchemaBox(m_targetSchema, serverNamed(m_targetConnection->currentText()));
+    QObject::connect(m_sourceSchema, &SchemaBox::schemasListed, page, schemaChosen);
+    m_sourceSchema->showSchemasOf(serverNamed(m_sourceConnection->currentText()), false);
+    m_targetSchema->showSchemasOf(serverNamed(m_targetConnection->currentText()), false);
     setRunning(false);
-    loadObjectLists();
     return page;
 }
 

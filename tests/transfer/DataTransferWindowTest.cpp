@@ -8,6 +8,7 @@
 #include "platform/Localized.h"
 #include "support/SlowServer.h"
 #include "tests/transfer/TransferTabInProgram.h"
+#include "transfer/SchemaBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +63,93 @@ protected:
     }
 };
 
+// The demo connections as the demo set-up saves them: KORVANE_DEMO (demo) and KORVANE_DEMO_ADMIN
+// (demoadmin, with the DBA role) through the net service name, no password saved.
+class DataTransferOnTheDemoConnections : public DataTransferInProgram
+{
+protected:
+    void saveMoreConnections() override { SaveDemoConnection("KORVANE_DEMO_ADMIN", "demoadmin"); }
+    // Opens the administrator's connection from its tree row, answering its password.
+    void openAdminConnection()
+    {
+        PasswordPromptAnswer answer(QString("demoadmin"));
+        main->connectionTree()->setCurrentIndex(
+            ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO_ADMIN"));
+        main->OpenConnection(nullptr);
+        const TAdmServerPtr admin = main->FindServer("KORVANE_DEMO_ADMIN");
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(WaitFor([admin] { return admin->Active(); }));
+    }
+    static QComboBox *box(DataTransferWindow *window, const char *name)
+    {
+        return window->view()->findChild<QComboBox *>(name);
+    }
+    // Picks the connection in the box as the arrow keys do.
+    static void chooseByKeys(QComboBox *connections, const QString &name)
+    {
+        const int wanted = connections->findText(name);
+        ASSERT_GE(wanted, 0) << name.toStdString();
+        connections->setFocus();
+        for (int step = 0; step < connections->count() && connections->currentIndex() != wanted; ++step)
+            QTest::keyClick(connections, connections->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(connections->currentText(), name);
+    }
+};
+
 } // namespace
+
+// A schema chosen on one target connection is not kept for another that cannot say it has it: the
+// administrator's connection is closed and asks its password when it opens, so nothing is listed and
+// the field is empty; Start then asks for a schema instead of running into ORA-01435 on the target.
+TEST_F(DataTransferOnTheDemoConnections, ChangingTheTargetConnectionDropsTheSchemaChosenOnTheOther)
+{
+    SelectDemoSchema(main.get());
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(schemasListedIn(window, "targetSchema").contains("COPY"));
+    set(window, "targetSchema", "COPY");
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(box(window, "targetConnection"), "KORVANE_DEMO_ADMIN"));
+    EXPECT_EQ(schemasListedIn(window, "targetSchema"), QStringList());
+    EXPECT_EQ(box(window, "targetSchema")->currentText(), "") << "the schema of the other connection went";
+    ConfirmationAnswer answer("none");
+    QTimer::singleShot(0, [window] { window->view()->findChild<QPushButton *>("startButton")->click(); });
+    ASSERT_TRUE(WaitFor([&] { return !answer.alerts.isEmpty(); }, 5000));
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_TRUE(logOf(window).isEmpty()) << "nothing ran";
+}
+
+// The lists are the server's users when the window opens and when a connection is chosen, not the
+// ones the tree read at its connect: a user made since is listed, one dropped since is not, and a
+// chosen schema the newly chosen connection does not list goes.
+TEST_F(DataTransferOnTheDemoConnections, SchemaListsAreTheServersUsersOfNow)
+{
+    SelectDemoSchema(main.get());
+    ASSERT_NO_FATAL_FAILURE(openAdminConnection());
+    ASSERT_NO_FATAL_FAILURE(SelectDemoSchema(main.get()));
+    runAsAdmin({"CREATE USER FRESH IDENTIFIED BY fresh"});
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    for (const char *name : {"sourceSchema", "targetSchema"})
+        EXPECT_TRUE(schemasListedIn(window, name).contains("FRESH"))
+            << name << ": " << schemasListedIn(window, name).join(", ").toStdString();
+    EXPECT_EQ(box(window, "sourceSchema")->currentText(), "DEMO") << "the schema of the tree's row stays";
+    EXPECT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("EMP"); }));
+
+    set(window, "targetSchema", "FRESH");
+    runAsAdmin({"DROP USER FRESH"});
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(box(window, "targetConnection"), "KORVANE_DEMO_ADMIN"));
+    const QStringList listed = schemasListedIn(window, "targetSchema");
+    EXPECT_TRUE(listed.contains("DEMOADMIN")) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains("FRESH")) << listed.join(", ").toStdString();
+    EXPECT_EQ(box(window, "targetSchema")->currentText(), "") << "a schema the server no longer has went";
+
+    // One the new connection lists stays.
+    set(window, "targetSchema", "COPY");
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(box(window, "targetConnection"), "KORVANE_DEMO"));
+    EXPECT_FALSE(schemasListedIn(window, "targetSchema").contains("FRESH"));
+    EXPECT_EQ(box(window, "targetSchema")->currentText(), "COPY");
+    saveScreenshot(main->window(), "datatransfer-schemas");
+}
 
 TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
 {
@@ -76,8 +163,10 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
         auto *schema = window->view()->findChild<QComboBox *>("sourceSchema");
         EXPECT_EQ(schema->currentText(), "DEMO");
-        // The open connection's schemas are there to choose, on both sides.
-        for (QComboBox *box : {schema, window->view()->findChild<QComboBox *>("targetSchema")}) {
+        // The open connection's schemas are there to choose, on both sides, once the server listed them.
+        for (auto *box : {window->view()->findChild<SchemaBox *>("sourceSchema"),
+                          window->view()->findChild<SchemaBox *>("targetSchema")}) {
+            EXPECT_TRUE(WaitFor([box] { return !box->isListing(); }));
             QStringList listed;
             for (int i = 0; i < box->count(); ++i)
                 listed << box->itemText(i);

@@ -149,6 +149,8 @@ protected:
 TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
 {
     SelectDemoSchema(main.get());
+    // Made after the connection opened: the tabs list what the server has when they open.
+    runAsAdmin({"CREATE USER FRESH IDENTIFIED BY fresh"});
     for (QMenu *menu : {schemaRowMenu(), MainMenuTitled(*main, "tools")}) {
         ASSERT_TRUE(menu);
         SCOPED_TRACE(menu->title().toStdString());
@@ -158,6 +160,9 @@ TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSc
         EXPECT_EQ(window->view()->findChild<QComboBox *>("connection")->currentText(), "KORVANE_DEMO");
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
         EXPECT_EQ(window->tabTitle(), Localized("datasynchronize") + " @DEMO");
+        for (const char *name : {"sourceSchema", "targetSchema"})
+            EXPECT_TRUE(schemasListedIn(window, name).contains("FRESH")) << name;
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
     }
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
 }
