@@ -416,7 +416,8 @@ void DataTransferWindow::StopButton()
 
 void DataTransferWindow::runEnded(bool succeeded)
 {
-    const bool cancelled = m_engine && m_engine->IsCancelled();
+    // An error stops the run as Stop does: a run that logged one failed.
+    const bool cancelled = m_engine && m_engine->IsCancelled() && m_engine->numberOfErrors() == 0;
     QStringList texts{Localized(cancelled   ? QStringLiteral("datatransferstopped")
                                 : succeeded ? QStringLiteral("datatransferfinished")
                                             : QStringLiteral("datatransferfailed"))};
@@ -427,6 +428,9 @@ void DataTransferWindow::runEnded(bool succeeded)
         if (!m_engine->leftOutObjects().isEmpty())
             texts << LocalizedWithArguments(QStringLiteral("datatransferleftout"),
                                             {m_engine->leftOutObjects().join(QLatin1String(", "))});
+        if (!m_engine->leftOnTarget().isEmpty())
+            texts << LocalizedWithArguments(QStringLiteral("datatransferleftontarget"),
+                                            {m_engine->leftOnTarget().join(QLatin1String(", "))});
     }
     m_label->setText(texts.join(QLatin1String(". ")));
     setRunning(false);

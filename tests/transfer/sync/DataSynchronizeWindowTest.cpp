@@ -106,8 +106,8 @@ protected:
         return rows;
     }
     // The target schema COPY: DEPT with one row changed, one missing and one of its own; the demo
-    // user may read and change it.
-    void seedCopy()
+    // user may do to it what the grant says.
+    void seedCopy(const char *grant = "GRANT SELECT, INSERT, UPDATE, DELETE ON DEPT TO DEMO")
     {
         auto s = TAdmServer::GetInstanceByServerType(3);
         s->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
@@ -117,8 +117,7 @@ protected:
               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK')",
               "INSERT INTO DEPT VALUES (20, 'RESEARCH', 'AUSTIN')",
               "INSERT INTO DEPT VALUES (30, 'SALES', 'CHICAGO')",
-              "INSERT INTO DEPT VALUES (50, 'LAB', 'RENO')",
-              "GRANT SELECT, INSERT, UPDATE, DELETE ON DEPT TO DEMO", "COMMIT"}) {
+              "INSERT INTO DEPT VALUES (50, 'LAB', 'RENO')", grant, "COMMIT"}) {
             s->sqlConnection()->queryString(statement);
             ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
         }
@@ -232,4 +231,46 @@ TEST_F(DataSynchronizeInProgram, ClosingMidRunAsksThenStopsAndWaits)
 
     ASSERT_NO_FATAL_FAILURE(closeWhileRunning(window, "datasyncclosealert", "datasyncrunning"));
     EXPECT_EQ(copyRows().size(), 4) << "the stopped run changed nothing";
+}
+
+// A bad day in the words of the log: the server gone when the run starts names the schema it could
+// not enter; an update the target refuses stops the run, whose closing line adds no number of its own.
+TEST_F(DataSynchronizeInProgram, FailuresAreToldInTheLogsOwnWords)
+{
+    seedCopy("GRANT SELECT, INSERT, DELETE ON DEPT TO DEMO");
+    SelectDemoSchema(main.get());
+    const struct
+    {
+        const char *name;
+        bool lost;
+        QStringList lines; // in this order
+    } cases[] = {
+        {"an update refused",
+         false,
+         {"[Err] [Dsy] Failed to update", "ORA-01031",
+          "[Err] [Dsy] Synchronization stopped due to error.\n"}},
+        {"the server gone",
+         true,
+         {"[Err] [Dsy] Failed to enter schema \"DEMO\": ORA-12541: TNS:no listener\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+        ASSERT_TRUE(window);
+        set(window, "targetSchema", "COPY");
+        if (c.lost)
+            server->kill();
+        window->view()->findChild<QPushButton *>("startButton")->click();
+        ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }, 60000));
+        const QString log = logOf(window) + "\n";
+        qsizetype at = 0;
+        for (const QString &line : c.lines) {
+            at = log.indexOf(line, at);
+            EXPECT_GE(at, 0) << line.toStdString() << " in\n" << log.toStdString();
+        }
+        EXPECT_FALSE(log.contains("Error number")) << log.toStdString();
+        EXPECT_FALSE(log.contains('\t')) << log.toStdString();
+        EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(), Localized("datasyncfailed"));
+    }
+    ASSERT_TRUE(server->start(server->port()));
 }
