@@ -229,6 +229,8 @@ QWidget *DataTransferWindow::loadView()
     m_label = new QLabel(page);
     m_label->setObjectName(QStringLiteral("progressLabel"));
     m_label->setTextFormat(Qt::PlainText);
+    // The closing text names what was left out and left behind: shown whole.
+    m_label->setWordWrap(true);
     m_log = new QPlainTextEdit(page);
     m_log->setObjectName(QStringLiteral("log"));
     m_log->setReadOnly(true);
@@ -425,12 +427,13 @@ void DataTransferWindow::runEnded(bool succeeded)
         if (m_engine->numberOfTransferredRecords() != 0 || !succeeded)
             texts << LocalizedWithArguments(QStringLiteral("datatransferrows"),
                                             {QString::number(m_engine->numberOfTransferredRecords())});
-        if (!m_engine->leftOutObjects().isEmpty())
-            texts << LocalizedWithArguments(QStringLiteral("datatransferleftout"),
-                                            {m_engine->leftOutObjects().join(QLatin1String(", "))});
+        // What the user has to clean up comes before what was not taken.
         if (!m_engine->leftOnTarget().isEmpty())
             texts << LocalizedWithArguments(QStringLiteral("datatransferleftontarget"),
                                             {m_engine->leftOnTarget().join(QLatin1String(", "))});
+        if (!m_engine->leftOutObjects().isEmpty())
+            texts << LocalizedWithArguments(QStringLiteral("datatransferleftout"),
+                                            {m_engine->leftOutObjects().join(QLatin1String(", "))});
     }
     m_label->setText(texts.join(QLatin1String(". ")));
     setRunning(false);
