@@ -47,8 +47,8 @@ void SchemaBox::showSchemasOf(const TAdmServerPtr &server, bool connectionChange
         setCurrentText(connectionChanged ? QString() : chosen);
     }
     auto *given = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
-    // A closed connection that asks for its password has none to copy: nothing is listed.
-    if (!given || (!server->Active() && server->ShouldAskPasswordBeforeConnect())) {
+    // A closed connection is not opened for its list (it may ask for a password or a host key).
+    if (!given || !server->Active()) {
         m_listing.dropAll();
         showListed({}, chosen, connectionChanged);
         return;

@@ -19,10 +19,9 @@ public:
     SchemaBox(const QString &name, const QString &text, QWidget *parent);
     ~SchemaBox() override;
 
-    // Lists the schemas of the connection; none for no connection, or a closed one whose password is
-    // asked when it opens. With connectionChanged the text goes at once, since it was chosen on
-    // another connection, and comes back only when this one lists it: a transfer never starts on a
-    // schema the target does not have.
+    // Lists the schemas of the connection; none for no connection or a closed one. With connectionChanged the
+    // text goes at once, since it was chosen on another connection, and comes back only when this one lists
+    // it: a transfer never starts on a schema the target does not have.
     void showSchemasOf(const TAdmServerPtr &server, bool connectionChanged);
     // A list is on its way.
     bool isListing() const { return m_listing.isRunning(); }

@@ -100,8 +100,8 @@ protected:
 } // namespace
 
 // A schema chosen on one target connection is not kept for another that cannot say it has it: the
-// administrator's connection is closed and asks its password when it opens, so nothing is listed and
-// the field is empty; Start then asks for a schema instead of running into ORA-01435 on the target.
+// administrator's connection is closed, as the demo set-up leaves it, so nothing is listed and the
+// field is empty; Start then asks for a schema instead of running into ORA-01435 on the target.
 TEST_F(DataTransferOnTheDemoConnections, ChangingTheTargetConnectionDropsTheSchemaChosenOnTheOther)
 {
     SelectDemoSchema(main.get());
