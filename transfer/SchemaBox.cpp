@@ -41,11 +41,7 @@ SchemaBox::~SchemaBox()
 void SchemaBox::showSchemasOf(const TAdmServerPtr &server, bool connectionChanged)
 {
     const QString chosen = currentText().trimmed();
-    {
-        const QSignalBlocker quiet(this);
-        clear();
-        setCurrentText(connectionChanged ? QString() : chosen);
-    }
+    replaceItems({}, connectionChanged ? QString() : chosen);
     auto *given = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
     // A closed connection is not opened for its list (it may ask for a password or a host key).
     if (!given || !server->Active()) {
@@ -68,18 +64,24 @@ void SchemaBox::showListed(const QStringList &names, const QString &chosen, bool
 {
     // A name typed while the list was on its way stays.
     const QString typed = currentText().trimmed();
+    replaceItems(names, !typed.isEmpty()                               ? typed
+                        : !connectionChanged || names.contains(chosen) ? chosen
+                                                                       : QString());
+    emit schemasListed();
+}
+
+void SchemaBox::replaceItems(const QStringList &names, const QString &text)
+{
+    const QString before = currentText();
     {
+        // Clearing and filling the list would announce each of its first items as the text.
         const QSignalBlocker quiet(this);
         clear();
         addItems(names);
-        if (!typed.isEmpty())
-            setCurrentText(typed);
-        else if (!connectionChanged || names.contains(chosen))
-            setCurrentText(chosen);
-        else
-            setCurrentText(QString());
+        setCurrentText(text);
     }
-    emit schemasListed();
+    if (currentText() != before)
+        emit currentTextChanged(currentText());
 }
 
 TAdmServerPtr ServerNamed(const QString &name)

@@ -32,6 +32,8 @@ signals:
 
 private:
     void showListed(const QStringList &names, const QString &chosen, bool connectionChanged);
+    // The list and the text at once; the text's change is announced once.
+    void replaceItems(const QStringList &names, const QString &text);
 
     TaskGeneration m_listing;
 };

@@ -166,6 +166,36 @@ TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSc
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
 }
 
+// The administrator's connection saved as the demo set-up saves it, closed.
+class DataSynchronizeOnTheDemoConnections : public DataSynchronizeInProgram
+{
+protected:
+    void saveMoreConnections() override { SaveDemoConnection("KORVANE_DEMO_ADMIN", "demoadmin"); }
+};
+
+// Both schemas were chosen on the other connection: another connection chosen with the arrow keys
+// empties them, and the tab's title follows.
+TEST_F(DataSynchronizeOnTheDemoConnections, AnotherConnectionTakesTheSchemasChosenOnTheOther)
+{
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(schemasListedIn(window, "targetSchema").contains("COPY"));
+    set(window, "targetSchema", "COPY");
+    auto *connection = window->view()->findChild<QComboBox *>("connection");
+    connection->setFocus();
+    QTest::keyClick(connection, connection->findText("KORVANE_DEMO_ADMIN") > connection->currentIndex()
+                                    ? Qt::Key_Down
+                                    : Qt::Key_Up);
+    ASSERT_EQ(connection->currentText(), "KORVANE_DEMO_ADMIN");
+    for (const char *name : {"sourceSchema", "targetSchema"}) {
+        EXPECT_EQ(schemasListedIn(window, name), QStringList()) << name;
+        EXPECT_EQ(window->view()->findChild<QComboBox *>(name)->currentText(), "") << name;
+    }
+    EXPECT_EQ(window->tabTitle(), Localized("datasynchronize"));
+    EXPECT_EQ(tabOf(window)->label(), Localized("datasynchronize"));
+}
+
 TEST_F(DataSynchronizeInProgram, ARefusedChoiceRunsNothing)
 {
     SelectDemoSchema(main.get());
