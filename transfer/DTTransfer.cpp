@@ -365,6 +365,12 @@ QStringList DTTransfer::leftOutObjects() const
     return m_leftOut;
 }
 
+QStringList DTTransfer::leftOnTarget() const
+{
+    std::lock_guard lock(m_logLock);
+    return m_leftOnTarget;
+}
+
 void DTTransfer::addMessage(const QString &text)
 {
     std::lock_guard lock(m_messageLock);
@@ -382,14 +388,24 @@ void DTTransfer::logQueuedMessages()
         logMessage(message);
 }
 
+namespace {
+// The server as the connection reaches it: the net service name, or the host with its port.
+QString ServerOf(const DBSocketAddress *address)
+{
+    if (!address)
+        return QString();
+    if (address->mode() == 1 || address->host().isEmpty())
+        return address->serviceName().isEmpty() ? address->connectionName() : address->serviceName();
+    return address->port().isEmpty() ? address->host() : address->host() + QLatin1Char(':') + address->port();
+}
+} // namespace
+
 bool DTTransfer::openConnection(SQLConnection *connection)
 {
     if (connection->connect(true))
         return true;
-    const DBSocketAddress *address = connection->address();
-    logError(QStringLiteral("Fail to connect to server `%1:%2': %3")
-                 .arg(address ? address->host() : QString(), address ? address->port() : QString(),
-                      connection->getLastErrorMessage()));
+    logError(QStringLiteral("Fail to connect to server \"%1\": %2")
+                 .arg(ServerOf(connection->address()), connection->getLastErrorMessage()));
     return false;
 }
 
@@ -398,7 +414,7 @@ bool DTTransfer::selectSchemaForConnection(SQLConnection *connection)
     const QString schema = connection->getDefaultSchema();
     if (connection->selectDB(schema))
         return true;
-    logError(QStringLiteral("Access denied to the %1 `%2': %3")
+    logError(QStringLiteral("Access denied to the %1 \"%2\": %3")
                  .arg(QStringLiteral("schema"), schema, connection->getLastErrorMessage()));
     return false;
 }
@@ -628,6 +644,23 @@ void DTTransfer::dropWhatWasMadeAside()
     }
 }
 
+namespace {
+// Whether a part of the list already names the object of that title ("table T" in "table T with the
+// transferred rows" or "drop of the old table T"): its title would name it twice.
+bool NamedIn(const QStringList &parts, const QString &title)
+{
+    for (const QString &part : parts) {
+        for (qsizetype at = part.indexOf(title); at >= 0; at = part.indexOf(title, at + 1)) {
+            const qsizetype end = at + title.size();
+            if ((at == 0 || part.at(at - 1) == QLatin1Char(' ')) &&
+                (end == part.size() || part.at(end) == QLatin1Char(' ')))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 void DTTransfer::logWhatStands(const QStringList &notDone)
 {
     const auto listed = [](const QStringList &parts) {
@@ -637,13 +670,27 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
     for (const QString &part : m_failed)
         pending << QStringLiteral("%1 (failed)").arg(part);
     for (const QString &part : notDone)
-        if (!part.isEmpty() && !pending.contains(part) && !m_made.contains(part))
+        if (!part.isEmpty() && !NamedIn(pending, part) && !m_made.contains(part))
             pending << part;
-    logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.")
+    // A new table still standing after the drops of what was made aside is one the run could not drop.
+    QStringList left;
+    for (const DTData &drop : m_targetProcess->cleanupItems())
+        if (m_made.contains(drop.part()) && !left.contains(drop.rowsHeldIn()))
+            left << drop.rowsHeldIn();
+    {
+        std::lock_guard lock(m_logLock);
+        m_leftOnTarget = left;
+    }
+    const QString leftLine =
+        left.isEmpty()
+            ? QString()
+            : QStringLiteral(" Left on the target, to be dropped: %1.").arg(left.join(QLatin1String(", ")));
+    logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.%5")
                    .arg(m_cancel ? QStringLiteral("The run stopped before its end.")
                                  : QStringLiteral("The run ended with errors."),
                         listed(m_made), listed(pending))
-                   .arg(m_numTransferredRecords));
+                   .arg(m_numTransferredRecords)
+                   .arg(leftLine));
 }
 
 void DTTransfer::handle(Run &run, const DTData &item)
@@ -810,6 +857,7 @@ void DTTransfer::transfer(Run &run)
     {
         std::lock_guard lock(m_logLock);
         m_leftOut.clear();
+        m_leftOnTarget.clear();
     }
     m_uncommittedRows.clear();
     m_heldRows.clear();

@@ -83,6 +83,9 @@ public:
     // table whose structure cannot be): logged with the reason and kept for the end of the run.
     void noteLeftOut(const QString &object, const QString &reason);
     QStringList leftOutObjects() const override;
+    // The tables a run onto a server made beside their tables and could not drop again when it
+    // stopped before its end: left on the target, by the names its statements gave them.
+    QStringList leftOnTarget() const;
     // Where the items go: a server, a file, or nowhere (read and converted, nothing written).
     bool isOutputToServer() const;
     bool isOutputToFile() const;
@@ -164,6 +167,7 @@ private:
     mutable std::mutex m_logLock;
     QStringList m_logLines;
     QStringList m_leftOut;
+    QStringList m_leftOnTarget;
     // Rows written and not committed, and rows committed into new tables not yet in place, by the
     // new table (empty: the rows' own table).
     std::map<QString, uint64_t> m_uncommittedRows;

@@ -141,7 +141,7 @@ QWidget *DataTransferWindow::loadView()
     m_sourceConnection->setObjectName(QStringLiteral("sourceConnection"));
     m_sourceConnection->addItems(OracleConnectionNames());
     m_sourceConnection->setCurrentText(m_presetConnection);
-    m_sourceSchema = NewSchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, source);
+    m_sourceSchema = new SchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, source);
     sourceForm->addRow(Localized(QStringLiteral("connection")), m_sourceConnection);
     sourceForm->addRow(Localized(QStringLiteral("schema")), m_sourceSchema);
 
@@ -154,7 +154,7 @@ QWidget *DataTransferWindow::loadView()
     m_targetConnection->setObjectName(QStringLiteral("targetConnection"));
     m_targetConnection->addItems(OracleConnectionNames());
     m_targetConnection->setCurrentText(m_presetConnection);
-    m_targetSchema = NewSchemaBox(QStringLiteral("targetSchema"), QString(), target);
+    m_targetSchema = new SchemaBox(QStringLiteral("targetSchema"), QString(), target);
     m_toFile = new QRadioButton(Localized(QStringLiteral("datatransfertofile")), target);
     m_toFile->setObjectName(QStringLiteral("toFile"));
     m_filePath = new QLineEdit(target);
@@ -229,6 +229,8 @@ QWidget *DataTransferWindow::loadView()
     m_label = new QLabel(page);
     m_label->setObjectName(QStringLiteral("progressLabel"));
     m_label->setTextFormat(Qt::PlainText);
+    // The closing text names what was left out and left behind: shown whole.
+    m_label->setWordWrap(true);
     m_log = new QPlainTextEdit(page);
     m_log->setObjectName(QStringLiteral("log"));
     m_log->setReadOnly(true);
@@ -246,21 +248,21 @@ QWidget *DataTransferWindow::loadView()
     QObject::connect(m_pause, &QPushButton::clicked, page, [this] { PauseButton(); });
     QObject::connect(m_stop, &QPushButton::clicked, page, [this] { StopButton(); });
     QObject::connect(m_sourceConnection, &QComboBox::currentTextChanged, page, [this](const QString &name) {
-        FillSchemaBox(m_sourceSchema, serverNamed(name));
+        m_sourceSchema->showSchemasOf(serverNamed(name), true);
         loadObjectLists();
     });
     QObject::connect(m_targetConnection, &QComboBox::currentTextChanged, page,
-                     [this](const QString &name) { FillSchemaBox(m_targetSchema, serverNamed(name)); });
+                     [this](const QString &name) { m_targetSchema->showSchemasOf(serverNamed(name), true); });
     const auto schemaChosen = [this] {
         loadObjectLists();
         emit tabTitleChanged();
     };
     QObject::connect(m_sourceSchema->lineEdit(), &QLineEdit::editingFinished, page, schemaChosen);
     QObject::connect(m_sourceSchema, &QComboBox::activated, page, schemaChosen);
-    FillSchemaBox(m_sourceSchema, serverNamed(m_sourceConnection->currentText()));
-    FillSchemaBox(m_targetSchema, serverNamed(m_targetConnection->currentText()));
+    QObject::connect(m_sourceSchema, &SchemaBox::schemasListed, page, schemaChosen);
+    m_sourceSchema->showSchemasOf(serverNamed(m_sourceConnection->currentText()), false);
+    m_targetSchema->showSchemasOf(serverNamed(m_targetConnection->currentText()), false);
     setRunning(false);
-    loadObjectLists();
     return page;
 }
 
@@ -416,7 +418,8 @@ void DataTransferWindow::StopButton()
 
 void DataTransferWindow::runEnded(bool succeeded)
 {
-    const bool cancelled = m_engine && m_engine->IsCancelled();
+    // An error stops the run as Stop does: a run that logged one failed.
+    const bool cancelled = m_engine && m_engine->IsCancelled() && m_engine->numberOfErrors() == 0;
     QStringList texts{Localized(cancelled   ? QStringLiteral("datatransferstopped")
                                 : succeeded ? QStringLiteral("datatransferfinished")
                                             : QStringLiteral("datatransferfailed"))};
@@ -424,6 +427,10 @@ void DataTransferWindow::runEnded(bool succeeded)
         if (m_engine->numberOfTransferredRecords() != 0 || !succeeded)
             texts << LocalizedWithArguments(QStringLiteral("datatransferrows"),
                                             {QString::number(m_engine->numberOfTransferredRecords())});
+        // What the user has to clean up comes before what was not taken.
+        if (!m_engine->leftOnTarget().isEmpty())
+            texts << LocalizedWithArguments(QStringLiteral("datatransferleftontarget"),
+                                            {m_engine->leftOnTarget().join(QLatin1String(", "))});
         if (!m_engine->leftOutObjects().isEmpty())
             texts << LocalizedWithArguments(QStringLiteral("datatransferleftout"),
                                             {m_engine->leftOutObjects().join(QLatin1String(", "))});

@@ -25,6 +25,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class SchemaBox;
 class SQLConnectionBase;
 class TAdmServer;
 struct DataTransferRequest;
@@ -77,11 +78,11 @@ private:
     RunningJob m_job{this};
 
     QComboBox *m_sourceConnection = nullptr;
-    QComboBox *m_sourceSchema = nullptr;
+    SchemaBox *m_sourceSchema = nullptr;
     QRadioButton *m_toSchema = nullptr;
     QRadioButton *m_toFile = nullptr;
     QComboBox *m_targetConnection = nullptr;
-    QComboBox *m_targetSchema = nullptr;
+    SchemaBox *m_targetSchema = nullptr;
     QLineEdit *m_filePath = nullptr;
     QComboBox *m_fileEncoding = nullptr;
     std::array<QCheckBox *, DataTransferChoice::KindCount> m_all{};

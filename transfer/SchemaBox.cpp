@@ -1,29 +1,87 @@
 #include "transfer/SchemaBox.h"
 
-#include "model/TAdmObjectSpace.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "query/PrivateConnection.h"
 
 #include <QSignalBlocker>
 
-QComboBox *NewSchemaBox(const QString &name, const QString &text, QWidget *parent)
+namespace {
+
+// The server's schemas now, in its order; none when it cannot be reached.
+QStringList ReadSchemaNames(SQLConnection &connection)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCurrentText(text);
-    return box;
+    QStringList names;
+    if (!connection.connect(true))
+        return names;
+    if (std::unique_ptr<SQLResult> result = connection.listSchemas()) {
+        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+            names << row.toList().value(0).toString();
+        result->fetchIsOver();
+    }
+    connection.disconnect();
+    return names;
 }
 
-void FillSchemaBox(QComboBox *box, const TAdmServerPtr &server)
+} // namespace
+
+SchemaBox::SchemaBox(const QString &name, const QString &text, QWidget *parent) : QComboBox(parent)
 {
-    const QString text = box->currentText();
-    const QSignalBlocker quiet(box);
-    box->clear();
-    if (server && server->Active())
-        for (const TAdmObjectSpacePtr &schema : server->schemas())
-            if (schema)
-                box->addItem(schema->name());
-    box->setCurrentText(text);
+    setObjectName(name);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCurrentText(text);
+}
+
+SchemaBox::~SchemaBox()
+{
+    m_listing.dropAll();
+}
+
+void SchemaBox::showSchemasOf(const TAdmServerPtr &server, bool connectionChanged)
+{
+    const QString chosen = currentText().trimmed();
+    replaceItems({}, connectionChanged ? QString() : chosen);
+    auto *given = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
+    // A closed connection is not opened for its list (it may ask for a password or a host key).
+    if (!given || !server->Active()) {
+        m_listing.dropAll();
+        showListed({}, chosen, connectionChanged);
+        return;
+    }
+    std::shared_ptr<SQLConnection> copy(NewConnectionLike(given));
+    copy->doNotLogsQuery();
+    SQLConnection *reader = copy.get();
+    // The copy is let go with the answer, on this thread.
+    RunDetached<QStringList>(
+        this, m_listing, [reader](const TaskTicket &) { return ReadSchemaNames(*reader); },
+        [this, copy, chosen, connectionChanged](QStringList names) {
+            showListed(names, chosen, connectionChanged);
+        });
+}
+
+void SchemaBox::showListed(const QStringList &names, const QString &chosen, bool connectionChanged)
+{
+    // A name typed while the list was on its way stays.
+    const QString typed = currentText().trimmed();
+    replaceItems(names, !typed.isEmpty()                               ? typed
+                        : !connectionChanged || names.contains(chosen) ? chosen
+                                                                       : QString());
+    emit schemasListed();
+}
+
+void SchemaBox::replaceItems(const QStringList &names, const QString &text)
+{
+    const QString before = currentText();
+    {
+        // Clearing and filling the list would announce each of its first items as the text.
+        const QSignalBlocker quiet(this);
+        clear();
+        addItems(names);
+        setCurrentText(text);
+    }
+    if (currentText() != before)
+        emit currentTextChanged(currentText());
 }
 
 TAdmServerPtr ServerNamed(const QString &name)

@@ -4,10 +4,12 @@
 
 #include "transfer/DataTransferWindow.h"
 #include "access/QueryLog.h"
+#include "app/ApplicationFolders.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
 #include "support/SlowServer.h"
 #include "tests/transfer/TransferTabInProgram.h"
+#include "transfer/SchemaBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +64,93 @@ protected:
     }
 };
 
+// The demo connections as the demo set-up saves them: KORVANE_DEMO (demo) and KORVANE_DEMO_ADMIN
+// (demoadmin, with the DBA role) through the net service name, no password saved.
+class DataTransferOnTheDemoConnections : public DataTransferInProgram
+{
+protected:
+    void saveMoreConnections() override { SaveDemoConnection("KORVANE_DEMO_ADMIN", "demoadmin"); }
+    // Opens the administrator's connection from its tree row, answering its password.
+    void openAdminConnection()
+    {
+        PasswordPromptAnswer answer(QString("demoadmin"));
+        main->connectionTree()->setCurrentIndex(
+            ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO_ADMIN"));
+        main->OpenConnection(nullptr);
+        const TAdmServerPtr admin = main->FindServer("KORVANE_DEMO_ADMIN");
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(WaitFor([admin] { return admin->Active(); }));
+    }
+    static QComboBox *box(DataTransferWindow *window, const char *name)
+    {
+        return window->view()->findChild<QComboBox *>(name);
+    }
+    // Picks the connection in the box as the arrow keys do.
+    static void chooseByKeys(QComboBox *connections, const QString &name)
+    {
+        const int wanted = connections->findText(name);
+        ASSERT_GE(wanted, 0) << name.toStdString();
+        connections->setFocus();
+        for (int step = 0; step < connections->count() && connections->currentIndex() != wanted; ++step)
+            QTest::keyClick(connections, connections->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(connections->currentText(), name);
+    }
+};
+
 } // namespace
+
+// A schema chosen on one target connection is not kept for another that cannot say it has it: the
+// administrator's connection is closed, as the demo set-up leaves it, so nothing is listed and the
+// field is empty; Start then asks for a schema instead of running into ORA-01435 on the target.
+TEST_F(DataTransferOnTheDemoConnections, ChangingTheTargetConnectionDropsTheSchemaChosenOnTheOther)
+{
+    SelectDemoSchema(main.get());
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(schemasListedIn(window, "targetSchema").contains("COPY"));
+    set(window, "targetSchema", "COPY");
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(box(window, "targetConnection"), "KORVANE_DEMO_ADMIN"));
+    EXPECT_EQ(schemasListedIn(window, "targetSchema"), QStringList());
+    EXPECT_EQ(box(window, "targetSchema")->currentText(), "") << "the schema of the other connection went";
+    ConfirmationAnswer answer("none");
+    QTimer::singleShot(0, [window] { window->view()->findChild<QPushButton *>("startButton")->click(); });
+    ASSERT_TRUE(WaitFor([&] { return !answer.alerts.isEmpty(); }, 5000));
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_TRUE(logOf(window).isEmpty()) << "nothing ran";
+}
+
+// The lists are the server's users when the window opens and when a connection is chosen, not the
+// ones the tree read at its connect: a user made since is listed, one dropped since is not, and a
+// chosen schema the newly chosen connection does not list goes.
+TEST_F(DataTransferOnTheDemoConnections, SchemaListsAreTheServersUsersOfNow)
+{
+    SelectDemoSchema(main.get());
+    ASSERT_NO_FATAL_FAILURE(openAdminConnection());
+    ASSERT_NO_FATAL_FAILURE(SelectDemoSchema(main.get()));
+    runAsAdmin({"CREATE USER FRESH IDENTIFIED BY fresh"});
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    for (const char *name : {"sourceSchema", "targetSchema"})
+        EXPECT_TRUE(schemasListedIn(window, name).contains("FRESH"))
+            << name << ": " << schemasListedIn(window, name).join(", ").toStdString();
+    EXPECT_EQ(box(window, "sourceSchema")->currentText(), "DEMO") << "the schema of the tree's row stays";
+    EXPECT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("EMP"); }));
+
+    set(window, "targetSchema", "FRESH");
+    runAsAdmin({"DROP USER FRESH"});
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(box(window, "targetConnection"), "KORVANE_DEMO_ADMIN"));
+    const QStringList listed = schemasListedIn(window, "targetSchema");
+    EXPECT_TRUE(listed.contains("DEMOADMIN")) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains("FRESH")) << listed.join(", ").toStdString();
+    EXPECT_EQ(box(window, "targetSchema")->currentText(), "") << "a schema the server no longer has went";
+
+    // One the new connection lists stays.
+    set(window, "targetSchema", "COPY");
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(box(window, "targetConnection"), "KORVANE_DEMO"));
+    EXPECT_FALSE(schemasListedIn(window, "targetSchema").contains("FRESH"));
+    EXPECT_EQ(box(window, "targetSchema")->currentText(), "COPY");
+    saveScreenshot(main->window(), "datatransfer-schemas");
+}
 
 TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
 {
@@ -76,8 +164,10 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
         auto *schema = window->view()->findChild<QComboBox *>("sourceSchema");
         EXPECT_EQ(schema->currentText(), "DEMO");
-        // The open connection's schemas are there to choose, on both sides.
-        for (QComboBox *box : {schema, window->view()->findChild<QComboBox *>("targetSchema")}) {
+        // The open connection's schemas are there to choose, on both sides, once the server listed them.
+        for (auto *box : {window->view()->findChild<SchemaBox *>("sourceSchema"),
+                          window->view()->findChild<SchemaBox *>("targetSchema")}) {
+            EXPECT_TRUE(WaitFor([box] { return !box->isListing(); }));
             QStringList listed;
             for (int i = 0; i < box->count(); ++i)
                 listed << box->itemText(i);
@@ -261,4 +351,121 @@ TEST_F(DataTransferOnSlowServer, ClosingDuringASlowRunStopsItAndLeavesNoFile)
     EXPECT_GE(SlowStatements(*server, "", 0), 1) << "the run was waiting for the server";
     const QStringList left = QDir(folder()).entryList({"closed*"}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// A run cut while the rows of a table go into the new table made beside the target's: stopped, it drops
+// that table again; with the server killed it cannot, and its last lines name the table left on the
+// target. The list of what was not done names each part once.
+TEST_F(DataTransferOnSlowServer, ACutRunNamesWhatItLeftOnTheTarget)
+{
+    QStringList fill{"CREATE TABLE BIGT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))"};
+    for (int i = 0; i < 50; ++i)
+        fill << QString("INSERT INTO BIGT VALUES (%1, 'row %1')").arg(i);
+    for (int step = 50; step < 400; step *= 2)
+        fill << QString("INSERT INTO BIGT SELECT ID + %1, V FROM BIGT").arg(step);
+    runAsDemo(fill);
+    // The reading waits for the writing after every row: a cut finds it inside the table.
+    StorePreferencesDictionary({{"DataTransferPreferences", QVariantMap{{"bufferLimit", 0}}}});
+    const auto restore = qScopeGuard([] { StorePreferencesDictionary({}); });
+    SelectDemoSchema(main.get());
+    const struct
+    {
+        const char *name;
+        bool kill;
+        QString label;
+        QStringList leftTables;
+    } cases[] = {
+        {"stopped",
+         false,
+         Localized("datatransferstopped") + ". " + LocalizedWithArguments("datatransferrows", {"0"}),
+         {}},
+        {"server killed",
+         true,
+         Localized("datatransferfailed") + ". " + LocalizedWithArguments("datatransferrows", {"0"}) + ". " +
+             LocalizedWithArguments("datatransferleftontarget", {"\"KRV$NEW$1\""}),
+         {"KRV$NEW$1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataTransferWindow *window = openFrom(toolsMenu());
+        ASSERT_TRUE(window);
+        window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText("COPY_TARGET");
+        set(window, "targetSchema", "COPY");
+        // BIGT alone.
+        ASSERT_TRUE(WaitFor([&] { return window->listed(DataTransferChoice::Tables).contains("BIGT"); }));
+        for (int kind = 0; kind < DataTransferChoice::KindCount; ++kind)
+            window->view()->findChild<QCheckBox *>(QString("all%1").arg(kind))->click();
+        auto *tables = window->view()->findChild<QListWidget *>("objects0");
+        for (int row = 0; row < tables->count(); ++row)
+            if (tables->item(row)->text() == "BIGT")
+                tables->item(row)->setCheckState(Qt::Checked);
+        ASSERT_GE(SlowStatements(*server, "INSERT INTO", 20), 0);
+        {
+            PasswordPromptAnswer answer(QString("copy"));
+            start(window);
+            ASSERT_TRUE(
+                WaitFor([&] { return logOf(window).contains("Start transfer data for table"); }, 60000))
+                << logOf(window).toStdString();
+        }
+        if (c.kill)
+            server->kill();
+        else
+            window->view()->findChild<QPushButton *>("stopButton")->click();
+        ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }, 60000));
+        if (c.kill) {
+            ASSERT_TRUE(server->start(server->port()));
+        }
+        ASSERT_GE(SlowStatements(*server, "", 0), 0);
+        const QString log = logOf(window);
+        EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
+                  c.label.toStdString())
+            << log.toStdString();
+        const QString closing = log.mid(log.lastIndexOf("The run stopped before its end."));
+        ASSERT_FALSE(closing.isEmpty()) << log.toStdString();
+        const qsizetype notDone = closing.indexOf("Not done: ") + 10;
+        QStringList parts = closing.mid(notDone, closing.indexOf(". Rows committed") - notDone).split(", ");
+        EXPECT_TRUE(parts.contains("table BIGT with the transferred rows")) << closing.toStdString();
+        EXPECT_FALSE(parts.contains("table BIGT")) << "named twice: " << closing.toStdString();
+        EXPECT_EQ(parts.removeDuplicates(), 0) << closing.toStdString();
+        EXPECT_EQ(closing.contains("Left on the target, to be dropped: \"KRV$NEW$1\"."), c.kill)
+            << closing.toStdString();
+
+        // What the target holds: the fault struck after the new table was made.
+        auto check = TAdmServer::GetInstanceByServerType(3);
+        check->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
+        ASSERT_TRUE(check->Activate());
+        QStringList left;
+        std::unique_ptr<SQLResult> result = check->sqlConnection()->queryString(
+            "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'COPY' AND TABLE_NAME LIKE 'KRV%'");
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            left << row.toList().value(0).toString();
+        result.reset();
+        EXPECT_EQ(left, c.leftTables);
+        for (const QString &table : left)
+            check->sqlConnection()->queryString("DROP TABLE \"" + table + "\" PURGE");
+        check->Close();
+        saveScreenshot(main->window(), c.kill ? "datatransfer-left-on-target" : "datatransfer-stopped");
+    }
+}
+
+// The server gone when the run starts: the demo connection reaches it by its net service name, which
+// the log names.
+TEST_F(DataTransferInProgram, ALostServerIsNamedAsTheConnectionReachesIt)
+{
+    SelectDemoSchema(main.get());
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    window->view()->findChild<QRadioButton *>("toFile")->setChecked(true);
+    set(window, "filePath", folder() + "/lost.sql");
+    server->kill();
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }, 60000));
+    const QString log = logOf(window);
+    EXPECT_TRUE(log.contains("[Err] [Dtf] Fail to connect to server \"KORVANE_DEMO\": ORA-12541"))
+        << log.toStdString();
+    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
+              (Localized("datatransferfailed") + ". " + LocalizedWithArguments("datatransferrows", {"0"}))
+                  .toStdString());
+    ASSERT_TRUE(server->start(server->port()));
 }

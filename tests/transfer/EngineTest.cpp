@@ -471,11 +471,14 @@ TEST_F(EngineRun, FailuresBeforeTheProcessesEndTheRunWithTheirLine)
         const char *name;
         QString port, schema, path;
         QString line;
+        int mode = 0; // 1: the server by its net service name
     } cases[] = {
         {"no server", QString::number(port), "SCOTT", folder + "/a.sql",
-         QString("[Err] [Dtf] Fail to connect to server `127.0.0.1:%1': ORA-12541").arg(port)},
+         QString("[Err] [Dtf] Fail to connect to server \"127.0.0.1:%1\": ORA-12541").arg(port)},
+        {"no server by its net service name", "", "SCOTT", folder + "/d.sql",
+         "[Err] [Dtf] Fail to connect to server \"NO_SUCH_SERVICE\": ORA-12154", 1},
         {"no schema", "", "NO_SUCH", folder + "/b.sql",
-         "[Err] [Dtf] Access denied to the schema `NO_SUCH': ORA-"},
+         "[Err] [Dtf] Access denied to the schema \"NO_SUCH\": ORA-"},
         {"file cannot be created", "", "SCOTT", folder + "/not-a-folder/c.sql",
          "[Err] [Dtf] " + Localized("cannotOpenFileForWriting") + " \n\t" + folder + "/not-a-folder/c.sql\n"},
     };
@@ -483,7 +486,12 @@ TEST_F(EngineRun, FailuresBeforeTheProcessesEndTheRunWithTheirLine)
         SCOPED_TRACE(c.name);
         calls.made = 0;
         auto to = address();
-        if (!c.port.isEmpty())
+        if (c.mode == 1)
+            to = std::make_shared<DBSocketAddress>(
+                QString("demo"), QString(""), QString(""), QString(""), 1, QString("NO_SUCH_SERVICE"),
+                QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("scott"),
+                QString("tiger"), QString(""), QByteArray(), false, QString(""));
+        else if (!c.port.isEmpty())
             to = std::make_shared<DBSocketAddress>(
                 QString("demo"), QString("127.0.0.1"), c.port, QString(""), 0, QString("ORCL"),
                 QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("scott"),

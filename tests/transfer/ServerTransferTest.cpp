@@ -319,7 +319,7 @@ TEST_F(ServerTransfer, MissingTargetSchemaWritesNothing)
     ASSERT_TRUE(target->Active());
     const Outcome outcome = RunTransfer(ServerProfile("SRC", "NOBODY"), source, target);
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_TRUE(outcome.log.contains("[Err] [Dtf] Access denied to the schema `NOBODY': ORA-"))
+    EXPECT_TRUE(outcome.log.contains("[Err] [Dtf] Access denied to the schema \"NOBODY\": ORA-"))
         << outcome.log.toStdString();
     EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM ALL_TABLES WHERE TABLE_NAME = 'T_ALL'"),
               QStringList{"0"});

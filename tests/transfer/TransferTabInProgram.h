@@ -10,6 +10,7 @@
 #include "platform/Localized.h"
 #include "support/TestHome.h"
 #include "tests/transfer/InProgramSupport.h"
+#include "transfer/SchemaBox.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -26,8 +27,9 @@
 #include <functional>
 #include <string>
 
-// The stand-in also holds the user targetUser (its password its name); with a connection name, a
-// connection of that user is saved under it before the program starts.
+// The stand-in also holds the user targetUser (its password its name) and, as the demo set-up has it,
+// the administrator demoadmin (the DBA role); with a connection name, a connection of targetUser is
+// saved under it before the program starts.
 template <class Window> class TransferTabInProgram : public DemoMainWindow
 {
 protected:
@@ -38,8 +40,34 @@ protected:
     std::vector<std::string> serverArgs() const override
     {
         std::vector<std::string> args = DemoMainWindow::serverArgs();
-        args.insert(args.end(), {"--user", m_targetUser + ":" + m_targetUser});
+        args.insert(args.end(),
+                    {"--user", m_targetUser + ":" + m_targetUser, "--user", "demoadmin:demoadmin:dba"});
         return args;
+    }
+    // Statements of the administrator on a connection of their own, beside the program's.
+    void runAsAdmin(const QStringList &statements)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demoadmin", "demoadmin"));
+        ASSERT_TRUE(s->Activate());
+        for (const QString &statement : statements) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
+        }
+        s->Close();
+    }
+    // The schemas the box of that name lists once its list arrived.
+    static QStringList schemasListedIn(Window *window, const char *name)
+    {
+        auto *schemas = window->view()->template findChild<SchemaBox *>(name);
+        EXPECT_TRUE(schemas) << name;
+        if (!schemas)
+            return {};
+        EXPECT_TRUE(WaitFor([schemas] { return !schemas->isListing(); }));
+        QStringList listed;
+        for (int i = 0; i < schemas->count(); ++i)
+            listed << schemas->itemText(i);
+        return listed;
     }
     void SetUp() override
     {
@@ -47,8 +75,11 @@ protected:
         InstallHooksOnce();
         if (!m_targetConnection.isEmpty())
             saveConnection(m_targetConnection, QString::fromStdString(m_targetUser));
+        saveMoreConnections();
         main = started();
     }
+    // Further connections the tree lists from its start.
+    virtual void saveMoreConnections() {}
     void TearDown() override
     {
         // A copy still running on its own thread is stopped before its tab goes.

@@ -15,22 +15,30 @@
 
 namespace {
 
-const QString kEnterFailed = QStringLiteral("[Err] [Dsy] Failed to enter database `%1'\n");
-const QString kEnterOwnFailed = QStringLiteral("[Err] [Dsy] Failed to enter database `%1': \t%2\n");
-const QString kSourceNotSelected = QStringLiteral("[Err] [Dsy] Source database not selected\n");
-const QString kTargetNotSelected = QStringLiteral("[Err] [Dsy] Target database not selected\n");
+// The level a side's default schema names is a schema on Oracle, a database elsewhere: the texts take
+// the word first.
+const QString kEnterFailed = QStringLiteral("[Err] [Dsy] Failed to enter %1 \"%2\"\n");
+const QString kEnterOwnFailed = QStringLiteral("[Err] [Dsy] Failed to enter %1 \"%2\": %3\n");
+const QString kSourceNotSelected = QStringLiteral("[Err] [Dsy] Source %1 not selected\n");
+const QString kTargetNotSelected = QStringLiteral("[Err] [Dsy] Target %1 not selected\n");
 const QString kStartFailed =
-    QStringLiteral("[Err] [Dsy] Failed to start a transaction (for database `%1'): \t%2\n");
+    QStringLiteral("[Err] [Dsy] Failed to start a transaction (for %1 \"%2\"): %3\n");
 const QString kRolledBack = QStringLiteral(
     "[Msg] [Dsy] Rolled back: the records logged as deleted, updated or inserted above were not kept\n");
 const QString kCommitFailed =
-    QStringLiteral("[Err] [Dsy] Failed to commit a transaction (for database `%1'): \t%2\n");
-const QString kStoppedByError =
-    QStringLiteral("[Err] [Dsy] Synchronization stopped due to error. (Error number : %1)\n");
+    QStringLiteral("[Err] [Dsy] Failed to commit a transaction (for %1 \"%2\"): %3\n");
+// The failure's own line stands above it.
+const QString kStoppedByError = QStringLiteral("[Err] [Dsy] Synchronization stopped due to error.\n");
 const QString kStopped = QStringLiteral("[Msg] [Dsy] Synchronization was stopped.\n");
 const QString kCutKeySkipped = QStringLiteral(
     "[Msg] [Dsy] Table %1 skipped: a key of a row is longer than %2 bytes and cannot be compared.\n");
 const QString kUseTarget = QStringLiteral("-- Use the target database\nuse %1;\n\n");
+
+QString LevelWord(const SQLConnectionBase *connection)
+{
+    return connection && connection->serverType() == kServerTypeOracle ? QStringLiteral("schema")
+                                                                       : QStringLiteral("database");
+}
 
 bool OpensTransferConnection(int type)
 {
@@ -174,7 +182,8 @@ bool DBSynchronizerDelegate::dbSynchronizerShouldEnterDatabase(DBSynchronizer *s
         checkPause();
         return !isStopRequested();
     }
-    failWithError(DBSyncErrorEnterDatabase, kEnterFailed.arg(name));
+    failWithError(DBSyncErrorEnterDatabase,
+                  kEnterFailed.arg(LevelWord(first ? first.get() : second.get()), name));
     return false;
 }
 
@@ -199,7 +208,8 @@ bool DBSynchronizerDelegate::openTransferTransaction(DBSynchronizer *s, SQLConne
     const QString message = transfer->getLastErrorMessage();
     if (message.isEmpty())
         return true;
-    failWithError(DBSyncErrorStartTransaction, kStartFailed.arg(transfer->getDefaultSchema(), message));
+    failWithError(DBSyncErrorStartTransaction,
+                  kStartFailed.arg(LevelWord(transfer.get()), transfer->getDefaultSchema(), message));
     if (transaction && m_fRollbackPass)
         rollBack(s);
     return false;
@@ -211,7 +221,9 @@ void DBSynchronizerDelegate::dbSynchronizerWillEnterDatabaseTransaction(DBSynchr
     for (int side = 0; side < 2; ++side) {
         SQLConnectionBase *connection = sides[side].get();
         if (!connection || connection->getDefaultSchema().isEmpty()) {
-            failWithError(DBSyncErrorNoDefaultSchema, side == 0 ? kSourceNotSelected : kTargetNotSelected);
+            const QString word = LevelWord(connection ? connection : sides[1 - side].get());
+            failWithError(DBSyncErrorNoDefaultSchema,
+                          (side == 0 ? kSourceNotSelected : kTargetNotSelected).arg(word));
             break;
         }
         const int type = connection->serverType();
@@ -219,8 +231,8 @@ void DBSynchronizerDelegate::dbSynchronizerWillEnterDatabaseTransaction(DBSynchr
             continue;
         const QString schema = connection->getDefaultSchema();
         if (!ConnectionSelectDB(connection, schema)) {
-            failWithError(DBSyncErrorEnterDatabase,
-                          kEnterOwnFailed.arg(schema, connection->getLastErrorMessage()));
+            failWithError(DBSyncErrorEnterDatabase, kEnterOwnFailed.arg(LevelWord(connection), schema,
+                                                                        connection->getLastErrorMessage()));
             break;
         }
     }
@@ -233,8 +245,9 @@ void DBSynchronizerDelegate::dbSynchronizerWillEnterDatabaseTransaction(DBSynchr
                 break;
             const QString message = connection->getLastErrorMessage();
             if (!message.isEmpty()) {
-                failWithError(DBSyncErrorStartTransaction,
-                              kStartFailed.arg(connection->getDefaultSchema(), message));
+                failWithError(
+                    DBSyncErrorStartTransaction,
+                    kStartFailed.arg(LevelWord(connection), connection->getDefaultSchema(), message));
                 if (transaction && m_fRollbackPass)
                     rollBack(s);
                 break;
@@ -261,7 +274,8 @@ bool DBSynchronizerDelegate::commitFailed(DBSynchronizer *s, SQLConnectionBase *
     const QString message = connection->getLastErrorMessage();
     if (message.isEmpty())
         return false;
-    failWithError(DBSyncErrorCommit, kCommitFailed.arg(connection->getDefaultSchema(), message));
+    failWithError(DBSyncErrorCommit,
+                  kCommitFailed.arg(LevelWord(connection), connection->getDefaultSchema(), message));
     if (transaction && m_fRollbackPass)
         rollBack(s);
     return true;
@@ -284,7 +298,7 @@ void DBSynchronizerDelegate::dbSynchronizerWillLeaveDatabaseTransaction(DBSynchr
         }
     }
     if (isStopRequested())
-        m_logs += m_errorNo != 0 ? kStoppedByError.arg(m_errorNo) : kStopped;
+        m_logs += m_errorNo != 0 ? kStoppedByError : kStopped;
 }
 
 bool DBSynchronizerDelegate::synchronizerReplaceEntityFromUrlToUrl(Synchronizer *synchronizer,

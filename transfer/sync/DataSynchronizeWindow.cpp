@@ -94,14 +94,15 @@ QWidget *DataSynchronizeWindow::loadView()
             m_connection->addItem(server->name());
     m_connection->setCurrentText(m_presetConnection);
     // Both schemas are of the one connection.
-    m_sourceSchema = NewSchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, sides);
-    m_targetSchema = NewSchemaBox(QStringLiteral("targetSchema"), QString(), sides);
-    const auto fillSchemas = [this](const QString &name) {
-        for (QComboBox *box : {m_sourceSchema, m_targetSchema})
-            FillSchemaBox(box, OracleServerNamed(name));
+    m_sourceSchema = new SchemaBox(QStringLiteral("sourceSchema"), m_presetSchema, sides);
+    m_targetSchema = new SchemaBox(QStringLiteral("targetSchema"), QString(), sides);
+    const auto showSchemas = [this](const QString &name, bool connectionChanged) {
+        for (SchemaBox *box : {m_sourceSchema, m_targetSchema})
+            box->showSchemasOf(OracleServerNamed(name), connectionChanged);
     };
-    fillSchemas(m_connection->currentText());
-    QObject::connect(m_connection, &QComboBox::currentTextChanged, page, fillSchemas);
+    showSchemas(m_connection->currentText(), false);
+    QObject::connect(m_connection, &QComboBox::currentTextChanged, page,
+                     [showSchemas](const QString &name) { showSchemas(name, true); });
     m_databaseLink = NewLine("databaseLink", QString(), sides);
     m_tablePairs = new QPlainTextEdit(sides);
     m_tablePairs->setObjectName(QStringLiteral("tablePairs"));

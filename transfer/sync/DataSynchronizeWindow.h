@@ -25,6 +25,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class SQLConnection;
+class SchemaBox;
 struct DataSynchronizeRequest;
 
 class DataSynchronizeWindow : public KRVViewController
@@ -69,8 +70,8 @@ private:
     RunningJob m_job{this};
 
     QComboBox *m_connection = nullptr;
-    QComboBox *m_sourceSchema = nullptr;
-    QComboBox *m_targetSchema = nullptr;
+    SchemaBox *m_sourceSchema = nullptr;
+    SchemaBox *m_targetSchema = nullptr;
     QLineEdit *m_databaseLink = nullptr;
     QPlainTextEdit *m_tablePairs = nullptr;
     QCheckBox *m_insert = nullptr;

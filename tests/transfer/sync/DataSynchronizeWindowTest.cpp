@@ -106,8 +106,8 @@ protected:
         return rows;
     }
     // The target schema COPY: DEPT with one row changed, one missing and one of its own; the demo
-    // user may read and change it.
-    void seedCopy()
+    // user may do to it what the grant says.
+    void seedCopy(const char *grant = "GRANT SELECT, INSERT, UPDATE, DELETE ON DEPT TO DEMO")
     {
         auto s = TAdmServer::GetInstanceByServerType(3);
         s->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
@@ -117,8 +117,7 @@ protected:
               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK')",
               "INSERT INTO DEPT VALUES (20, 'RESEARCH', 'AUSTIN')",
               "INSERT INTO DEPT VALUES (30, 'SALES', 'CHICAGO')",
-              "INSERT INTO DEPT VALUES (50, 'LAB', 'RENO')",
-              "GRANT SELECT, INSERT, UPDATE, DELETE ON DEPT TO DEMO", "COMMIT"}) {
+              "INSERT INTO DEPT VALUES (50, 'LAB', 'RENO')", grant, "COMMIT"}) {
             s->sqlConnection()->queryString(statement);
             ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
         }
@@ -149,6 +148,8 @@ protected:
 TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
 {
     SelectDemoSchema(main.get());
+    // Made after the connection opened: the tabs list what the server has when they open.
+    runAsAdmin({"CREATE USER FRESH IDENTIFIED BY fresh"});
     for (QMenu *menu : {schemaRowMenu(), MainMenuTitled(*main, "tools")}) {
         ASSERT_TRUE(menu);
         SCOPED_TRACE(menu->title().toStdString());
@@ -158,8 +159,41 @@ TEST_F(DataSynchronizeInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSc
         EXPECT_EQ(window->view()->findChild<QComboBox *>("connection")->currentText(), "KORVANE_DEMO");
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
         EXPECT_EQ(window->tabTitle(), Localized("datasynchronize") + " @DEMO");
+        for (const char *name : {"sourceSchema", "targetSchema"})
+            EXPECT_TRUE(schemasListedIn(window, name).contains("FRESH")) << name;
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
     }
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
+}
+
+// The administrator's connection saved as the demo set-up saves it, closed.
+class DataSynchronizeOnTheDemoConnections : public DataSynchronizeInProgram
+{
+protected:
+    void saveMoreConnections() override { SaveDemoConnection("KORVANE_DEMO_ADMIN", "demoadmin"); }
+};
+
+// Both schemas were chosen on the other connection: another connection chosen with the arrow keys
+// empties them, and the tab's title follows.
+TEST_F(DataSynchronizeOnTheDemoConnections, AnotherConnectionTakesTheSchemasChosenOnTheOther)
+{
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(schemasListedIn(window, "targetSchema").contains("COPY"));
+    set(window, "targetSchema", "COPY");
+    auto *connection = window->view()->findChild<QComboBox *>("connection");
+    connection->setFocus();
+    QTest::keyClick(connection, connection->findText("KORVANE_DEMO_ADMIN") > connection->currentIndex()
+                                    ? Qt::Key_Down
+                                    : Qt::Key_Up);
+    ASSERT_EQ(connection->currentText(), "KORVANE_DEMO_ADMIN");
+    for (const char *name : {"sourceSchema", "targetSchema"}) {
+        EXPECT_EQ(schemasListedIn(window, name), QStringList()) << name;
+        EXPECT_EQ(window->view()->findChild<QComboBox *>(name)->currentText(), "") << name;
+    }
+    EXPECT_EQ(window->tabTitle(), Localized("datasynchronize"));
+    EXPECT_EQ(tabOf(window)->label(), Localized("datasynchronize"));
 }
 
 TEST_F(DataSynchronizeInProgram, ARefusedChoiceRunsNothing)
@@ -227,4 +261,46 @@ TEST_F(DataSynchronizeInProgram, ClosingMidRunAsksThenStopsAndWaits)
 
     ASSERT_NO_FATAL_FAILURE(closeWhileRunning(window, "datasyncclosealert", "datasyncrunning"));
     EXPECT_EQ(copyRows().size(), 4) << "the stopped run changed nothing";
+}
+
+// A bad day in the words of the log: the server gone when the run starts names the schema it could
+// not enter; an update the target refuses stops the run, whose closing line adds no number of its own.
+TEST_F(DataSynchronizeInProgram, FailuresAreToldInTheLogsOwnWords)
+{
+    seedCopy("GRANT SELECT, INSERT, DELETE ON DEPT TO DEMO");
+    SelectDemoSchema(main.get());
+    const struct
+    {
+        const char *name;
+        bool lost;
+        QStringList lines; // in this order
+    } cases[] = {
+        {"an update refused",
+         false,
+         {"[Err] [Dsy] Failed to update", "ORA-01031",
+          "[Err] [Dsy] Synchronization stopped due to error.\n"}},
+        {"the server gone",
+         true,
+         {"[Err] [Dsy] Failed to enter schema \"DEMO\": ORA-12541: TNS:no listener\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+        ASSERT_TRUE(window);
+        set(window, "targetSchema", "COPY");
+        if (c.lost)
+            server->kill();
+        window->view()->findChild<QPushButton *>("startButton")->click();
+        ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }, 60000));
+        const QString log = logOf(window) + "\n";
+        qsizetype at = 0;
+        for (const QString &line : c.lines) {
+            at = log.indexOf(line, at);
+            EXPECT_GE(at, 0) << line.toStdString() << " in\n" << log.toStdString();
+        }
+        EXPECT_FALSE(log.contains("Error number")) << log.toStdString();
+        EXPECT_FALSE(log.contains('\t')) << log.toStdString();
+        EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(), Localized("datasyncfailed"));
+    }
+    ASSERT_TRUE(server->start(server->port()));
 }

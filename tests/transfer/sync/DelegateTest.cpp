@@ -166,8 +166,8 @@ TEST(DBSynchronizerDelegate, WithoutTheTransactionFlagNothingIsOpenedOrCommitted
     run.delegate.dbSynchronizerWillLeaveDatabaseTransaction(&run.main, false);
     EXPECT_EQ(
         run.delegate.logs().toStdString(),
-        "[Err] [Dsy] Failed to commit a transaction (for database `shop'): \tORA-00942: table or view does not "
-        "exist\n[Err] [Dsy] Synchronization stopped due to error. (Error number : 203)\n");
+        "[Err] [Dsy] Failed to commit a transaction (for schema \"shop\"): ORA-00942: table or view does not "
+        "exist\n[Err] [Dsy] Synchronization stopped due to error.\n");
     EXPECT_EQ(SyncRun::sent(run.sides[0]), QStringList{"UPDATE T SET X = 1"});
     EXPECT_TRUE(SyncRun::sent(run.sides[1]).isEmpty());
 }
@@ -188,50 +188,58 @@ TEST(DBSynchronizerDelegate, FailuresLogTheirLineKeepTheFirstNumberAndStop)
          kServerTypeOracle,
          [](SyncRun &r) { r.connections[0]->setDefaultSchema(""); },
          104,
-         "[Err] [Dsy] Source database not selected\n[Err] [Dsy] Synchronization stopped due to error. (Error number "
-         ": 104)\n",
+         "[Err] [Dsy] Source schema not selected\n[Err] [Dsy] Synchronization stopped due to error.\n",
          {}},
         {"target without a default schema",
          kServerTypeMySQL,
          [](SyncRun &r) { r.connections[1]->setDefaultSchema(""); },
          104,
-         "[Err] [Dsy] Target database not selected\n[Err] [Dsy] Synchronization stopped due to error. (Error number "
-         ": 104)\n",
+         "[Err] [Dsy] Target database not selected\n[Err] [Dsy] Synchronization stopped due to error.\n",
          {}},
         {"a side that cannot be switched to its schema",
          kServerTypeMySQL,
          [](SyncRun &r) { r.sides[1]->script("SWITCH TO shop", Failure("Unknown database 'shop'")); },
          100,
-         "[Err] [Dsy] Failed to enter database `shop': \tUnknown database 'shop'\n[Err] [Dsy] Synchronization stopped "
-         "due to error. (Error number : 100)\n",
+         "[Err] [Dsy] Failed to enter database \"shop\": Unknown database 'shop'\n[Err] [Dsy] Synchronization "
+         "stopped due to error.\n",
+         {}},
+        {"an Oracle side that cannot be switched to its schema",
+         kServerTypeOracle,
+         [](SyncRun &r) {
+             r.sides[1]->script("ALTER SESSION SET CURRENT_SCHEMA = \"shop\"",
+                                Failure("ORA-01435: user does not exist"));
+         },
+         100,
+         "[Err] [Dsy] Failed to enter schema \"shop\": ORA-01435: user does not exist\n[Err] [Dsy] "
+         "Synchronization stopped due to error.\n",
          {}},
         {"a transaction that cannot start",
          kServerTypeMySQL,
          [](SyncRun &r) { r.transfer->script("BEGIN WORK", Failure("Lock wait timeout exceeded")); },
          201,
-         "[Err] [Dsy] Failed to start a transaction (for database `shop'): \tLock wait timeout exceeded\n[Err] [Dsy] "
-         "Synchronization stopped due to error. (Error number : 201)\n",
+         "[Err] [Dsy] Failed to start a transaction (for database \"shop\"): Lock wait timeout exceeded\n[Err] "
+         "[Dsy] Synchronization stopped due to error.\n",
          {"transfer"}},
         {"a side that cannot connect",
          kServerTypeSQLite,
          [](SyncRun &r) { r.sides[0]->connectFails = true; },
          201,
-         "[Err] [Dsy] Failed to start a transaction (for database `shop'): \tORA-12541: TNS:no listener\n[Err] [Dsy] "
-         "Synchronization stopped due to error. (Error number : 201)\n",
+         "[Err] [Dsy] Failed to start a transaction (for database \"shop\"): ORA-12541: TNS:no listener\n[Err] "
+         "[Dsy] Synchronization stopped due to error.\n",
          {}},
         {"a failed commit on the transfer connection",
          kServerTypeMySQL,
          [](SyncRun &r) { r.transfer->script("COMMIT", Failure("Deadlock found")); },
          203,
-         "[Err] [Dsy] Failed to commit a transaction (for database `shop'): \tDeadlock found\n[Err] [Dsy] "
-         "Synchronization stopped due to error. (Error number : 203)\n",
+         "[Err] [Dsy] Failed to commit a transaction (for database \"shop\"): Deadlock found\n[Err] [Dsy] "
+         "Synchronization stopped due to error.\n",
          {"transfer"}},
         {"a failed commit on a side",
          kServerTypeOracle,
          [](SyncRun &r) { r.sides[0]->script("COMMIT", Failure("ORA-02091: transaction rolled back")); },
          203,
-         "[Err] [Dsy] Failed to commit a transaction (for database `shop'): \tORA-02091: transaction rolled back\n"
-         "[Err] [Dsy] Synchronization stopped due to error. (Error number : 203)\n",
+         "[Err] [Dsy] Failed to commit a transaction (for schema \"shop\"): ORA-02091: transaction rolled back\n"
+         "[Err] [Dsy] Synchronization stopped due to error.\n",
          {"side1", "side2"}},
     };
     for (const Case &c : cases) {
@@ -300,7 +308,7 @@ TEST(DBSynchronizerDelegate, EnteringADatabaseSwitchesBothSidesOrFails)
     SyncRun run(kServerTypeMySQL, 50000, "");
     run.sides[1]->script("SWITCH TO sales", Failure("Unknown database 'sales'"));
     EXPECT_FALSE(run.delegate.dbSynchronizerShouldEnterDatabase(&run.main, "sales"));
-    EXPECT_EQ(run.delegate.logs().toStdString(), "[Err] [Dsy] Failed to enter database `sales'\n");
+    EXPECT_EQ(run.delegate.logs().toStdString(), "[Err] [Dsy] Failed to enter database \"sales\"\n");
     EXPECT_EQ(run.delegate.errorNo(), 100);
     EXPECT_TRUE(run.delegate.isStopRequested());
 }

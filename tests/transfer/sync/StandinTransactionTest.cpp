@@ -54,9 +54,9 @@ TEST_F(SyncStandin, AChangeIsRolledBackAfterAnErrorUnlessCommitsOnErrorIsSet)
     const Case cases[] = {
         {"no error", false, false, "1", ""},
         {"an error", true, false, "0",
-         "[Err] [Dsy] Failed to apply a change\n[Err] [Dsy] Synchronization stopped due to error. (Error number : 5)\n"},
+         "[Err] [Dsy] Failed to apply a change\n[Err] [Dsy] Synchronization stopped due to error.\n"},
         {"an error with commits on error", true, true, "1",
-         "[Err] [Dsy] Failed to apply a change\n[Err] [Dsy] Synchronization stopped due to error. (Error number : 5)\n"},
+         "[Err] [Dsy] Failed to apply a change\n[Err] [Dsy] Synchronization stopped due to error.\n"},
     };
     for (const Case &c : cases) {
         admin->queryString("DELETE FROM T_SYNC");

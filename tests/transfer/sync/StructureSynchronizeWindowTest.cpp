@@ -142,6 +142,8 @@ const SlowStep kSlowSteps[] = {
 TEST_F(StructureSyncInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchema)
 {
     SelectDemoSchema(main.get());
+    // Made after the connection opened: the tabs list what the server has when they open.
+    runAsAdmin({"CREATE USER FRESH IDENTIFIED BY fresh"});
     for (QMenu *menu : {schemaRowMenu(), MainMenuTitled(*main, "tools")}) {
         ASSERT_TRUE(menu);
         StructureSynchronize *window = openFrom(menu);
@@ -149,6 +151,9 @@ TEST_F(StructureSyncInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSche
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceConnection")->currentText(), "KORVANE_DEMO");
         EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
         EXPECT_EQ(window->tabTitle(), Localized("structuresynchronization") + " @DEMO");
+        for (const char *name : {"sourceSchema", "targetSchema"})
+            EXPECT_TRUE(schemasListedIn(window, name).contains("FRESH")) << name;
+        EXPECT_EQ(window->view()->findChild<QComboBox *>("sourceSchema")->currentText(), "DEMO");
     }
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
 }

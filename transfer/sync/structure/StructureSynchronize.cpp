@@ -103,18 +103,18 @@ QWidget *StructureSynchronize::loadView()
         if (server && server->serverType() == kServerTypeOracle)
             names << server->name();
     const auto side = [&](const char *titleKey, const char *prefix, QComboBox **connection,
-                          QComboBox **schema) {
+                          SchemaBox **schema) {
         auto *box = new QGroupBox(Localized(QString::fromLatin1(titleKey)), page);
         auto *form = new QFormLayout(box);
         *connection = new QComboBox(box);
         (*connection)->setObjectName(QStringLiteral("%1Connection").arg(QLatin1String(prefix)));
         (*connection)->addItems(names);
         (*connection)->setCurrentText(m_presetConnection);
-        *schema = NewSchemaBox(QStringLiteral("%1Schema").arg(QLatin1String(prefix)), QString(), box);
-        FillSchemaBox(*schema, serverNamed((*connection)->currentText()));
-        QComboBox *schemas = *schema;
-        QObject::connect(*connection, &QComboBox::currentTextChanged, box,
-                         [this, schemas](const QString &name) { FillSchemaBox(schemas, serverNamed(name)); });
+        *schema = new SchemaBox(QStringLiteral("%1Schema").arg(QLatin1String(prefix)), QString(), box);
+        SchemaBox *schemas = *schema;
+        QObject::connect(
+            *connection, &QComboBox::currentTextChanged, box,
+            [this, schemas](const QString &name) { schemas->showSchemasOf(serverNamed(name), true); });
         form->addRow(Localized(QStringLiteral("connection")), *connection);
         form->addRow(Localized(QStringLiteral("schema")), *schema);
         sides->addWidget(box);
@@ -122,6 +122,8 @@ QWidget *StructureSynchronize::loadView()
     side("structuresyncsource", "source", &m_sourceConnection, &m_sourceSchema);
     side("target", "target", &m_targetConnection, &m_targetSchema);
     m_sourceSchema->setCurrentText(m_presetSchema);
+    m_sourceSchema->showSchemasOf(serverNamed(m_sourceConnection->currentText()), false);
+    m_targetSchema->showSchemasOf(serverNamed(m_targetConnection->currentText()), false);
 
     auto *options = new QGroupBox(Localized(QStringLiteral("options")), page);
     auto *grid = new QGridLayout(options);

@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class SchemaBox;
 class TAdmServer;
 struct StructureSynchronizeRequest;
 
@@ -100,9 +101,9 @@ private:
     RunningJob m_job{this};
 
     QComboBox *m_sourceConnection = nullptr;
-    QComboBox *m_sourceSchema = nullptr;
+    SchemaBox *m_sourceSchema = nullptr;
     QComboBox *m_targetConnection = nullptr;
-    QComboBox *m_targetSchema = nullptr;
+    SchemaBox *m_targetSchema = nullptr;
     QList<QCheckBox *> m_options;
     QPushButton *m_compare = nullptr;
     QPushButton *m_stop = nullptr;
