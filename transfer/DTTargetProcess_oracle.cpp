@@ -526,8 +526,12 @@ bool DTTargetProcess_oracle::acceptsRowsOf(const TAdmTable &table) const
 void DTTargetProcess_oracle::runEndOptionsForData()
 {
     if (m_transfer.profile()->isUseTransaction()) {
-        DTData commit = StatementItem(QStringLiteral("COMMIT"), sqlDelimiter, 0,
-                                      QStringLiteral("End transaction on target server"));
+        // A file has no server to end a transaction on: it gets the statement that will.
+        const QString message = m_transfer.isOutputToServer()
+                                    ? QStringLiteral("End transaction on target server")
+                                    : QStringLiteral("Write COMMIT after the records of %1")
+                                          .arg(m_table ? m_table->name() : QString());
+        DTData commit = StatementItem(QStringLiteral("COMMIT"), sqlDelimiter, 0, message);
         commit.setCommitsRows(true);
         m_transfer.addData(std::move(commit));
     }

@@ -748,7 +748,8 @@ TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
         chosen->setHolder(schema);
         ASSERT_TRUE(schema->DumpTables({chosen}, c.path, true));
         ASSERT_TRUE(alerts.waitFor(1));
-        EXPECT_EQ(alerts.texts().value(0), c.alert);
+        // The server's or the engine's words, then where the file stands.
+        EXPECT_EQ(alerts.texts().value(0), c.alert + "\n\n" + LocalizedWithArguments("dumpnofile", {c.path}));
         EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }));
         EXPECT_FALSE(QFile::exists(c.path));
     }
@@ -776,7 +777,7 @@ TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-            seen << Seen{box->informativeText(), owner ? owner->windowTitle() : QString(),
+            seen << Seen{box->text() + "|" + box->informativeText(), owner ? owner->windowTitle() : QString(),
                          box->windowModality()};
             box->done(0);
         }
@@ -787,7 +788,10 @@ TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
     EXPECT_TRUE(WaitUntil([&] { return !seen.isEmpty() && !DumpProgressWindow(); }));
     RunEventsFor(200);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen.first().text, "Table \"NO_A\" not exist");
+    // What failed, the engine's words, what became of the file.
+    EXPECT_EQ(seen.first().text,
+              "The dump of tables NO_A, NO_B failed.|Table \"NO_A\" not exist\n\nNo file is left at " + path +
+                  ".");
     EXPECT_EQ(seen.first().window, Localized("dumptofile"));
     EXPECT_EQ(seen.first().modality, Qt::WindowModal);
     EXPECT_FALSE(QFile::exists(path));
@@ -821,6 +825,8 @@ TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
     EXPECT_TRUE(engine->IsCancelled());
     EXPECT_LT(engine->numberOfTransferredRecords(), 250u);
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(engine->logLines().value(engine->logLines().size() - 1),
+              "[Msg] [Dtf] Stopped: No file is left at " + path + ".\n");
 }
 
 // The server fails on purpose at each step of a dump in turn: a statement, the session dropped after
