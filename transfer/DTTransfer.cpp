@@ -783,6 +783,9 @@ void DTTransfer::getData()
     }
     if (shouldContinue())
         m_objectIndex = m_sourceProcess->numberOfObjects();
+    for (const std::shared_ptr<TAdmTable> &table : m_sourceProcess->tablesReferringToTheRun())
+        if (shouldContinue())
+            m_targetProcess->processReferringTable(table);
     m_targetProcess->processRemainData();
     queueFileRows();
     m_isGettingData = false;
