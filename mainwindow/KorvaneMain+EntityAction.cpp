@@ -288,9 +288,11 @@ namespace {
 
 // The save panel of a dump, with the choice of naming the schema in the statements as the Data
 // Transfer window offers it (the saved choice of that kind of dump, stored when the panel is
-// accepted); an existing file is kept, a new one is created empty.
-QString askDumpFile(QWidget *parent, const QString &suggested, bool tables)
+// accepted); an existing file is kept, a new one is created empty (*made says so: the dump removes it
+// again when it writes nothing there).
+QString askDumpFile(QWidget *parent, const QString &suggested, bool tables, bool *made)
 {
+    *made = false;
     // In the user's home, not wherever the program was started from.
     QFileDialog panel(parent, Localized(QStringLiteral("dumptofile")), UserHomeFolder(),
                       QStringLiteral("SQL (*.sql)"));
@@ -312,6 +314,7 @@ QString askDumpFile(QWidget *parent, const QString &suggested, bool tables)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return QString();
+        *made = true;
     }
     return path;
 }
@@ -331,19 +334,21 @@ void KorvaneMainEntityActions::DumpTableSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;
-    const QString path = askDumpFile(m_main.mainWindow(), DumpFileName(tables, *schema), true);
+    bool made = false;
+    const QString path = askDumpFile(m_main.mainWindow(), DumpFileName(tables, *schema), true, &made);
     if (!path.isEmpty())
-        DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239));
+        DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239), made);
 }
 
 bool KorvaneMainEntityActions::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
                                                 const QList<std::shared_ptr<TAdmTable>> &tables,
-                                                const QString &path, bool includingData)
+                                                const QString &path, bool includingData, bool fileMadeForDump)
 {
     QList<TAdmTablePtr> list;
     for (const std::shared_ptr<TAdmTable> &table : tables)
         list << table;
-    return schema->DumpTables(list, SecurityScopedBookmark(QUrl::fromLocalFile(path)), includingData);
+    return schema->DumpTables(list, SecurityScopedBookmark(QUrl::fromLocalFile(path)), includingData,
+                              fileMadeForDump);
 }
 
 void KorvaneMainEntityActions::FindInSchema(QObject *)
@@ -424,8 +429,10 @@ void KorvaneMainEntityActions::DumpDatabaseToSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (!schema)
         return;
-    const QString path = askDumpFile(m_main.mainWindow(), schema->name() + QStringLiteral(".sql"), false);
+    bool made = false;
+    const QString path =
+        askDumpFile(m_main.mainWindow(), schema->name() + QStringLiteral(".sql"), false, &made);
     if (!path.isEmpty())
         schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
-                              senderAsksForData(sender, 135));
+                              senderAsksForData(sender, 135), made);
 }

@@ -49,7 +49,7 @@ public:
     void DumpDatabaseToSQLFile(QObject *sender);
     bool DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
                           const QList<std::shared_ptr<TAdmTable>> &tables, const QString &path,
-                          bool includingData);
+                          bool includingData, bool fileMadeForDump = false);
 
 protected:
     void emptyOrTruncateSelectedTables(bool truncate);

@@ -109,7 +109,7 @@ private:
 
 // Steps 1 to 7 of both dumps; build fills the option copies of its keys and answers the profile.
 bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBookmark *bookmark,
-             bool includingData, const ProfileBuilder &build)
+             bool includingData, bool fileMadeForDump, const ProfileBuilder &build)
 {
     const int serverType = GetServerTypeForCurrentApp();
     QVariantMap settings = GetDumpSQLSettingsByServerType(serverType).toMap();
@@ -131,6 +131,7 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
     TransferEnginePtr engine = NewTransferEngine(profile, connection, nullptr, true);
     if (!engine)
         return false;
+    engine->setTargetFileMadeForRun(fileMadeForDump);
     SetDumpSQLSettingsByServerType(serverType, settings);
     SynchronizeSettings();
 
@@ -173,9 +174,10 @@ bool TAdmObjectSpace::DumpToFile(const QString &path, bool includingData)
     return _DumpToTarget(path, nullptr, includingData);
 }
 
-bool TAdmObjectSpace::DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData)
+bool TAdmObjectSpace::DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData,
+                                    bool fileMadeForDump)
 {
-    return _DumpToTarget(QString(), &bookmark, includingData);
+    return _DumpToTarget(QString(), &bookmark, includingData, fileMadeForDump);
 }
 
 bool TAdmObjectSpace::DumpTables(const QList<TAdmTablePtr> &tables, const QString &path, bool includingData)
@@ -184,15 +186,15 @@ bool TAdmObjectSpace::DumpTables(const QList<TAdmTablePtr> &tables, const QStrin
 }
 
 bool TAdmObjectSpace::DumpTables(const QList<TAdmTablePtr> &tables, const SecurityScopedBookmark &bookmark,
-                                 bool includingData)
+                                 bool includingData, bool fileMadeForDump)
 {
-    return _DumpTables(tables, QString(), &bookmark, includingData);
+    return _DumpTables(tables, QString(), &bookmark, includingData, fileMadeForDump);
 }
 
 bool TAdmObjectSpace::_DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark,
-                                    bool includingData)
+                                    bool includingData, bool fileMadeForDump)
 {
-    return RunDump(*this, path, bookmark, includingData, [this](QVariantMap *settings) {
+    return RunDump(*this, path, bookmark, includingData, fileMadeForDump, [this](QVariantMap *settings) {
         QVariantMap objects = settings->value(kDatabaseObjects).toMap();
         QVariantMap options = settings->value(kDatabaseOptions).toMap();
         TAdmDataTransferProfilePtr profile = ProfileForDumpToFileWithObjects(&objects, &options);
@@ -203,14 +205,16 @@ bool TAdmObjectSpace::_DumpToTarget(const QString &path, const SecurityScopedBoo
 }
 
 bool TAdmObjectSpace::_DumpTables(const QList<TAdmTablePtr> &tables, const QString &path,
-                                  const SecurityScopedBookmark *bookmark, bool includingData)
+                                  const SecurityScopedBookmark *bookmark, bool includingData,
+                                  bool fileMadeForDump)
 {
-    return RunDump(*this, path, bookmark, includingData, [this, &tables](QVariantMap *settings) {
-        QVariantMap options = settings->value(kTableOptions).toMap();
-        TAdmDataTransferProfilePtr profile = ProfileForDumpToFileWithTables(tables, &options);
-        settings->insert(kTableOptions, options);
-        return profile;
-    });
+    return RunDump(*this, path, bookmark, includingData, fileMadeForDump,
+                   [this, &tables](QVariantMap *settings) {
+                       QVariantMap options = settings->value(kTableOptions).toMap();
+                       TAdmDataTransferProfilePtr profile = ProfileForDumpToFileWithTables(tables, &options);
+                       settings->insert(kTableOptions, options);
+                       return profile;
+                   });
 }
 
 std::shared_ptr<TAdmDataTransferProfile> TAdmObjectSpace::ProfileForDumpToFileWithObjects(QVariantMap *,

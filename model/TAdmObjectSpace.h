@@ -151,14 +151,17 @@ public:
     // SQL dump (TAdmObjectSpace+Dump.cpp): answers YES once the run has started on its own thread,
     // NO when the space gives no profile or no transfer engine is installed.
     bool DumpToFile(const QString &path, bool includingData);
-    bool DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData);
+    // fileMadeForDump: the file at the bookmark was made empty for this dump, and goes when the dump
+    // writes nothing there.
+    bool DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData,
+                       bool fileMadeForDump = false);
     // The saved "include schema name" choice of the schema's dump (tables NO) or of chosen tables'
     // (tables YES), YES until the user changes it; the dump's save panel shows and stores it.
     static bool DumpIncludesSchemaName(bool tables);
     static void SetDumpIncludesSchemaName(bool tables, bool include);
     bool DumpTables(const QList<TAdmTablePtr> &tables, const QString &path, bool includingData);
     bool DumpTables(const QList<TAdmTablePtr> &tables, const SecurityScopedBookmark &bookmark,
-                    bool includingData);
+                    bool includingData, bool fileMadeForDump = false);
     // The builders may complete the option dictionaries; nil here.
     virtual std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithObjects(QVariantMap *objects,
                                                                                      QVariantMap *options);
@@ -168,9 +171,11 @@ public:
 protected:
     bool m_fActive = false;
     // One target: the bookmark when given, else the path.
-    bool _DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark, bool includingData);
+    bool _DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark, bool includingData,
+                       bool fileMadeForDump = false);
     bool _DumpTables(const QList<TAdmTablePtr> &tables, const QString &path,
-                     const SecurityScopedBookmark *bookmark, bool includingData);
+                     const SecurityScopedBookmark *bookmark, bool includingData,
+                     bool fileMadeForDump = false);
     // The localised "error" alert of a failed statement; answers the success of the statement.
     bool reportStatementOutcome(SQLConnectionBase *connection) const;
     // saved queries and profiles: the list of the materialized-view export profiles, which the

@@ -24,6 +24,9 @@ public:
     // Runs to the end on the calling thread; answers whether the run ended without error or cancel.
     virtual bool Start() = 0;
     virtual void Cancel() = 0;
+    // The file at the target path was made empty for this run (a save panel's choice): a run that
+    // writes nothing there removes it again.
+    virtual void setTargetFileMadeForRun(bool) {}
     // The objects of the source the last run left out, each as its kind and quoted name.
     virtual QStringList leftOutObjects() const { return {}; }
 };

@@ -10,6 +10,7 @@
 #include "query/BatchFileRunner.h"
 #include "query/PrivateConnection.h"
 #include "query/ScriptEncoding.h"
+#include "query/ScriptSchemas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +49,24 @@ public:
             result->fetchIsOver(); // the rows are not read
         return error;
     }
+
+private:
+    SQLConnection *m_connection;
+};
+
+// Runs nothing: notes the schemas each statement changes by name.
+class SchemaCollector : public BatchStatementRunner
+{
+public:
+    explicit SchemaCollector(SQLConnection *connection) : m_connection(connection) {}
+    QString runStatement(const QString &statement) override
+    {
+        for (const QString &schema : SchemasChangedByStatement(statement, m_connection))
+            if (!schemas.contains(schema))
+                schemas << schema;
+        return QString();
+    }
+    QStringList schemas;
 
 private:
     SQLConnection *m_connection;
@@ -106,7 +125,20 @@ struct ExecuteBatchSession
 
     // The run; whether it was stopped.
     bool batchExecutionThread(SQLConnection *source, ExecuteBatch *window, const TaskTicket &ticket);
+    // Before the run: the schemas the file changes by name, read through the run's own split; none
+    // when a stop ended the reading.
+    std::optional<QStringList> schemasNamedByTheFile(SQLConnection *source);
 };
+
+std::optional<QStringList> ExecuteBatchSession::schemasNamedByTheFile(SQLConnection *source)
+{
+    const std::unique_ptr<SQLConnection> split = NewConnectionLike(source);
+    SchemaCollector collector(split.get());
+    runner->run(file.get(), split.get(), &collector);
+    if (runner->stopSignal.load())
+        return std::nullopt;
+    return collector.schemas;
+}
 
 bool ExecuteBatchSession::batchExecutionThread(SQLConnection *source, ExecuteBatch *window,
                                                const TaskTicket &ticket)
@@ -362,8 +394,9 @@ void ExecuteBatch::StartButton()
 
     // startExecutionForFileHandle:withFileEncoding: a run state of its own for every run.
     std::shared_ptr<ExecuteBatchSession> session = m_session;
+    // First the file is read through without running anything: the runner of that reading answers
+    // the Pause and Stop buttons until the run's own takes over.
     session->runner = std::make_shared<BatchFileRunner>(m_fileEncoding);
-    session->runner->continueOnError = continueOnErrorsButton->isChecked();
     session->file = std::move(file);
     session->server = server;
     session->serverName = server ? server->name() : QString();
@@ -375,6 +408,84 @@ void ExecuteBatch::StartButton()
     session->endTime = 0;
     session->isExecuting = true;
     SQLConnection *source = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
+    RunDetached<std::optional<QStringList>>(
+        this, m_runs,
+        [session, source](const TaskTicket &) { return session->schemasNamedByTheFile(source); },
+        [this](const std::optional<QStringList> &named) { fileRead(named); });
+
+    tabView->setCurrentIndex(1);
+    setStartAction("pause", &ExecuteBatch::PauseButton);
+    setCloseAction("stop", &ExecuteBatch::StopButton);
+    update();
+}
+
+QString ExecuteBatch::runSchema() const
+{
+    const int type = server ? server->serverType() : 0;
+    const QString named = NamesASchema(type) ? schemaname : databasename;
+    if (!named.isEmpty() || !server || !server->sqlConnection() || !server->sqlConnection()->address())
+        return named;
+    // Without a schema the file runs in the login's own.
+    return DictionarySpelling(server->sqlConnection()->address()->login());
+}
+
+void ExecuteBatch::fileRead(const std::optional<QStringList> &named)
+{
+    if (!named) {
+        endBeforeRun();
+        return;
+    }
+    const QString schema = runSchema();
+    QStringList others;
+    for (const QString &name : *named)
+        if (name != schema)
+            others << name;
+    if (others.isEmpty()) {
+        startRun();
+        return;
+    }
+    // A statement that names its schema changes that schema wherever the file runs.
+    auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("executebatchotherschema")),
+                         Localized(QStringLiteral("executebatchotherschemamessage"))
+                             .arg(others.join(QStringLiteral(", ")), schema),
+                         Localized(QStringLiteral("executebatchotherschemainfo")).arg(schema),
+                         QMessageBox::NoButton, this);
+    ask->setObjectName(QStringLiteral("otherSchemaQuestion"));
+    QPushButton *run =
+        ask->addButton(Localized(QStringLiteral("executebatchrunasitis")), QMessageBox::AcceptRole);
+    run->setObjectName(QStringLiteral("runAsItIs"));
+    QPushButton *cancel = ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelRun"));
+    ask->setDefaultButton(cancel);
+    ask->setEscapeButton(cancel);
+    connect(ask, &QMessageBox::finished, this, [this, ask, run] {
+        if (ask->clickedButton() == run)
+            startRun();
+        else
+            endBeforeRun();
+    });
+    ask->open();
+}
+
+void ExecuteBatch::endBeforeRun()
+{
+    // Nothing ran: the log tells a run canceled before its first statement.
+    auto runner = std::make_shared<BatchFileRunner>(m_fileEncoding);
+    runner->stopSignal = true;
+    m_session->runner = std::move(runner);
+    m_session->file.reset();
+    m_session->endTime = QDateTime::currentMSecsSinceEpoch();
+    m_session->isExecuting = false;
+    runEnded(true);
+}
+
+void ExecuteBatch::startRun()
+{
+    std::shared_ptr<ExecuteBatchSession> session = m_session;
+    session->runner = std::make_shared<BatchFileRunner>(m_fileEncoding);
+    session->runner->continueOnError = continueOnErrorsButton->isChecked();
+    session->startTime = QDateTime::currentDateTime();
+    SQLConnection *source = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
     m_refresh.start();
     // The run holds the session: a window closed at once leaves it running to its next check.
     RunDetached<bool>(
@@ -383,11 +494,6 @@ void ExecuteBatch::StartButton()
             return session->batchExecutionThread(source, window, ticket);
         },
         [this](bool stopped) { runEnded(stopped); });
-
-    tabView->setCurrentIndex(1);
-    setStartAction("pause", &ExecuteBatch::PauseButton);
-    setCloseAction("stop", &ExecuteBatch::StopButton);
-    update();
 }
 
 void ExecuteBatch::PauseButton()

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -89,6 +90,12 @@ private:
     void showCounters();
     void showAll();
     void runEnded(bool stopped);
+    // The schema the file runs in.
+    QString runSchema() const;
+    // After the file was read through: the run, or first the question when it names other schemas.
+    void fileRead(const std::optional<QStringList> &named);
+    void startRun();
+    void endBeforeRun();
 
     TAdmServerPtr server;
     QString databasename = QString("");

@@ -93,6 +93,8 @@ public:
     virtual std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                              int64_t limit) = 0;
     virtual void runEndOptions() {}
+    // The tables of the source schema outside the run whose foreign keys refer to one of its tables.
+    virtual QList<std::shared_ptr<TAdmTable>> tablesReferringToTheRun() const { return {}; }
     // The object's kind and name, as a summary names it.
     virtual QString objectTitle(uint64_t index) const
     {
@@ -140,6 +142,8 @@ public:
         (void)result;
     }
     virtual void runEndOptionsForData() {}
+    // A table outside the run whose foreign keys refer to the run's tables (after the last object).
+    virtual void processReferringTable(const std::shared_ptr<TAdmTable> &table) { (void)table; }
     virtual void processRemainData() {}
     virtual void runEndOptions() {}
     virtual void runCancelOptions() {}

@@ -43,6 +43,7 @@ void DTSourceProcess_oracle::prepareObjects()
 {
     m_objects.clear();
     m_tables.clear();
+    m_referring.clear();
     m_rowsCount.clear();
     const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
     m_schema = TAdmSchema::GetInstanceByContext(connection);
@@ -204,6 +205,35 @@ void DTSourceProcess_oracle::prepareTables()
             m_tables.append(table);
         return table != nullptr;
     });
+    noteTablesReferringToTheChosen();
+}
+
+void DTSourceProcess_oracle::noteTablesReferringToTheChosen()
+{
+    const TAdmDataTransferProfilePtr profile = m_transfer.profile();
+    // Only a drop of chosen tables takes other tables' keys along.
+    if (profile->isSelectAllTables() || !profile->isCreateTable() || !profile->isDropTableBeforeCreate() ||
+        m_tables.isEmpty() || !m_transfer.shouldContinue())
+        return;
+    // The keys of every table of the schema, in one statement; each chosen table reads its own again.
+    m_schema->GetTableConstraints(nullptr, false);
+    if (!loaded(QStringLiteral("Get foreign keys of the other tables")))
+        return;
+    QSet<QString> chosen;
+    for (const std::shared_ptr<TAdmTable> &table : m_tables)
+        chosen.insert(table->name());
+    for (const std::shared_ptr<TAdmTable> &table : m_schema->tables()) {
+        if (chosen.contains(table->name()))
+            continue;
+        for (const TAdmForeignKeyDefPtr &key : table->GetForeignKeyDefs()) {
+            const QStringList path = key->referTable.pathComponents();
+            if (path.size() >= 2 && path.at(path.size() - 2) == m_schema->name() &&
+                chosen.contains(path.last())) {
+                m_referring.append(table);
+                break;
+            }
+        }
+    }
 }
 
 void DTSourceProcess_oracle::runBeginOptions()

@@ -25,6 +25,7 @@ public:
     uint64_t totalRowsCount() const override;
     std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override;
     QString objectTitle(uint64_t index) const override;
+    QList<std::shared_ptr<TAdmTable>> tablesReferringToTheRun() const override { return m_referring; }
     std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                      int64_t limit) override;
 
@@ -32,6 +33,8 @@ private:
     // The objects in transfer order: the tables, the views, the procedures, the functions, the
     // sequences.
     void prepareTables();
+    // The schema's other tables with a foreign key to a chosen one.
+    void noteTablesReferringToTheChosen();
     void prepareViews();
     void prepareRoutines();
     void prepareSequences();
@@ -49,6 +52,7 @@ private:
     QList<std::shared_ptr<TAdmObject>> m_objects;
     QList<std::shared_ptr<TAdmTable>> m_tables;
     QList<uint64_t> m_rowsCount;
+    QList<std::shared_ptr<TAdmTable>> m_referring;
 };
 
 // The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset in

@@ -328,7 +328,8 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
         m_swaps.append({title, loadedInto});
     } else if (profile->isDropTableBeforeCreate()) {
         // Keys of other tables that name this one would refuse the drop; they are made again with the
-        // rest of the script.
+        // rest of the script, those of tables outside the dump too (processReferringTable).
+        m_droppedWithCascade.insert(title);
         addStatement(QStringLiteral("DROP TABLE %1 CASCADE CONSTRAINTS").arg(name), sqlDelimiter, 0,
                      QStringLiteral("Drop table: %1").arg(name),
                      QStringLiteral("drop of table %1").arg(title));
@@ -390,6 +391,38 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
                            full->GetAddChangeTriggerSQL(create.get()), plsqlDelimiter);
     addDeferredSection(&m_postData, QStringLiteral("Comment for table %1").arg(title),
                        {full->GetTableCommentSQL(create.get())}, sqlDelimiter);
+}
+
+void DTTargetProcess_oracle::processReferringTable(const std::shared_ptr<TAdmTable> &table)
+{
+    const auto source = std::dynamic_pointer_cast<TAdmTable_oracle>(table);
+    if (!source || m_droppedWithCascade.isEmpty() || m_transfer.isOutputToServer())
+        return;
+    // Only the keys that the drops take along are made again; the table itself is not in the file.
+    auto full = std::static_pointer_cast<TAdmTable_oracle>(source->cloneTableWithConnection(m_connection));
+    full->setHolder(m_schema);
+    full->setNewTable(false);
+    const QString sourceSchema = m_transfer.profile()->sourceDatabaseName();
+    for (const TAdmForeignKeyDefPtr &key : full->GetForeignKeyDefs()) {
+        const QStringList path = key->referTable.pathComponents();
+        if (path.size() >= 2 && path.at(path.size() - 2) == sourceSchema &&
+            m_droppedWithCascade.contains(path.last()))
+            key->setMarkStatusAsNew();
+        else
+            full->removeForeignKey(key);
+    }
+    auto create = std::static_pointer_cast<TAdmTable_oracle>(full->cloneTableWithConnection(m_connection));
+    create->setHolder(m_schema);
+    create->keepOnlyColumns(false);
+    TableSQLGenerateOptions options;
+    options.includeSchemaName = m_transfer.profile()->isIncludeSchemaNameInStatements();
+    options.includeForeignKeys = true;
+    full->SetGenerateTableSQLOptions(options);
+    addDeferredSection(&m_foreignKeyData,
+                       QStringLiteral("Foreign keys of table %1 to the dumped tables, which their DROP TABLE "
+                                      "... CASCADE CONSTRAINTS removes")
+                           .arg(full->name()),
+                       {full->GetAddChangeForeignKeySQL(create.get())}, sqlDelimiter);
 }
 
 void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
@@ -526,8 +559,12 @@ bool DTTargetProcess_oracle::acceptsRowsOf(const TAdmTable &table) const
 void DTTargetProcess_oracle::runEndOptionsForData()
 {
     if (m_transfer.profile()->isUseTransaction()) {
-        DTData commit = StatementItem(QStringLiteral("COMMIT"), sqlDelimiter, 0,
-                                      QStringLiteral("End transaction on target server"));
+        // A file has no server to end a transaction on: it gets the statement that will.
+        const QString message = m_transfer.isOutputToServer()
+                                    ? QStringLiteral("End transaction on target server")
+                                    : QStringLiteral("Write COMMIT after the records of %1")
+                                          .arg(m_table ? m_table->name() : QString());
+        DTData commit = StatementItem(QStringLiteral("COMMIT"), sqlDelimiter, 0, message);
         commit.setCommitsRows(true);
         m_transfer.addData(std::move(commit));
     }

@@ -29,6 +29,7 @@ public:
     std::shared_ptr<TAdmObject> convertObject(const std::shared_ptr<TAdmObject> &object) override;
     void processObject(const std::shared_ptr<TAdmObject> &object) override;
     void processRemainData() override;
+    void processReferringTable(const std::shared_ptr<TAdmTable> &table) override;
     void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) override;
     void setDataFields(const QList<SQLDatasetField> &fields) override;
     void runBeginOptionsForData() override;
@@ -83,6 +84,8 @@ private:
     QString m_rowsHeldIn; // target name of the new table the rows being handled go into
     // Tables whose structure could not be written: their rows stay out as well.
     QSet<QString> m_leftOutTables;
+    // Tables the file drops with CASCADE CONSTRAINTS, which takes other tables' keys to them along.
+    QSet<QString> m_droppedWithCascade;
     // The routines made, compiled again after every object.
     QStringList m_compiles;
 };

@@ -274,15 +274,67 @@ void DTTransfer::logError(const QString &text)
 void DTTransfer::showAlert(const QString &text)
 {
     QPointer<QProgressBar> bar = m_progressIndicator;
-    RunOnMainThreadAndWait([bar, text] {
+    // The alert of a dump names what failed and where its file stands, the server's words after.
+    const QString message = LocalizedWithArguments(QStringLiteral("dumpfailed"), {dumpedWhat()});
+    const QString details = text.trimmed() + QStringLiteral("\n\n") + fileFate();
+    RunOnMainThreadAndWait([bar, message, details] {
         QMessageBox box(bar ? bar->window() : nullptr);
         box.setIcon(QMessageBox::Warning);
         box.setWindowTitle(Localized(QStringLiteral("error")));
-        SetPlainAlertTexts(box, Localized(QStringLiteral("error")), text);
+        SetPlainAlertTexts(box, message, details);
         box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
         box.setWindowModality(bar ? Qt::WindowModal : Qt::ApplicationModal);
         box.exec();
     });
+}
+
+QString DTTransfer::dumpedWhat() const
+{
+    if (m_sourceProcess && m_objectIndex < m_sourceProcess->numberOfObjects()) {
+        const QString object = m_sourceProcess->objectTitle(m_objectIndex);
+        if (!object.isEmpty())
+            return object;
+    }
+    if (m_profile->isSelectAllTables())
+        return QStringLiteral("schema %1").arg(m_profile->sourceDatabaseName());
+    QStringList tables;
+    for (const NonFlattenPath &path : m_profile->sourceTables())
+        tables << path.lastPathComponent();
+    return (tables.size() == 1 ? QStringLiteral("table %1") : QStringLiteral("tables %1"))
+        .arg(tables.join(QStringLiteral(", ")));
+}
+
+QString DTTransfer::targetFilePath() const
+{
+    if (m_profile->toFileSSB())
+        return m_profile->toFileSSB()->url().toLocalFile();
+    QString path = m_profile->toFilePath();
+    if (path.startsWith(QLatin1Char('~')))
+        path = QDir::homePath() + path.mid(1);
+    return path;
+}
+
+QString DTTransfer::fileFate() const
+{
+    const QString path = targetFilePath();
+    // A file made empty for the run is no previous file: it goes with the run.
+    const bool previous = QFileInfo::exists(path) && !(m_targetFileMadeForRun && QFileInfo(path).size() == 0);
+    return LocalizedWithArguments(previous ? QStringLiteral("dumpfilekept") : QStringLiteral("dumpnofile"),
+                                  {path});
+}
+
+void DTTransfer::logEndOfDump(bool written)
+{
+    if (written) {
+        logMessage(QStringLiteral("%1: %2").arg(
+            Localized(QStringLiteral("datatransferfinished")),
+            LocalizedWithArguments(QStringLiteral("dumpwritten"), {targetFilePath()})));
+        return;
+    }
+    const bool stopped = m_cancel && m_numErrors == 0;
+    logMessage(QStringLiteral("%1: %2").arg(
+        Localized(stopped ? QStringLiteral("datatransferstopped") : QStringLiteral("datatransferfailed")),
+        fileFate()));
 }
 
 bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QString &message)
@@ -398,6 +450,12 @@ QString ServerOf(const DBSocketAddress *address)
         return address->serviceName().isEmpty() ? address->connectionName() : address->serviceName();
     return address->port().isEmpty() ? address->host() : address->host() + QLatin1Char(':') + address->port();
 }
+
+// A connection through a net service name has no host of its own: the name says where it goes.
+QString NetServiceNameOf(const DBSocketAddress &address)
+{
+    return QStringLiteral("%1 (net service name)").arg(address.serviceName());
+}
 } // namespace
 
 bool DTTransfer::openConnection(SQLConnection *connection)
@@ -426,9 +484,12 @@ QString DTTransfer::fileHeader() const
         return std::find(types.begin(), types.end(), sourceType) != types.end();
     };
     const DBSocketAddress *address = m_sourceConnection ? m_sourceConnection->address() : nullptr;
+    const QString host = !address                            ? QString()
+                         : !address->host().isEmpty()        ? address->host()
+                         : !address->serviceName().isEmpty() ? NetServiceNameOf(*address)
+                                                             : QString();
     const QString hostLine = typeIn({1, 6, 2, 3, 5})
-                                 ? QStringLiteral(" Source Host           : %1\n")
-                                       .arg(InComment(address ? address->host() : QString()))
+                                 ? QStringLiteral(" Source Host           : %1\n").arg(InComment(host))
                                  : QString();
     const QString databaseLine =
         typeIn({1, 6, 2, 4, 5})
@@ -764,6 +825,9 @@ void DTTransfer::getData()
     }
     if (shouldContinue())
         m_objectIndex = m_sourceProcess->numberOfObjects();
+    for (const std::shared_ptr<TAdmTable> &table : m_sourceProcess->tablesReferringToTheRun())
+        if (shouldContinue())
+            m_targetProcess->processReferringTable(table);
     m_targetProcess->processRemainData();
     queueFileRows();
     m_isGettingData = false;
@@ -804,7 +868,9 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
             begun = true;
         }
         if (transaction) {
-            logMessage(QStringLiteral("Begin transaction on target server"));
+            // A file has no server: its rows' COMMIT is only written.
+            if (isOutputToServer())
+                logMessage(QStringLiteral("Begin transaction on target server"));
             requestTargetAutoCommit(false);
         }
         // After the first row, rows the target writes from their bytes are never converted.
@@ -971,6 +1037,7 @@ bool DTTransfer::Start()
     Run run;
     transfer(run);
     bool succeeded = !m_cancel && m_numErrors == 0 && run.reachedEnd;
+    bool written = false;
     if (run.file) {
         // A cancelled or unfinished run keeps nothing under the target's name.
         if (m_cancel || !run.reachedEnd) {
@@ -978,8 +1045,19 @@ bool DTTransfer::Start()
         } else if (!writePending(run) || !run.file->commit()) {
             logError(QStringLiteral("Cannot write to file: %1").arg(run.path));
             succeeded = false;
+        } else {
+            written = true;
         }
+        run.file.reset();
     }
+    if (isOutputToFile() && !written && m_targetFileMadeForRun) {
+        // What the save panel made for the run goes with it, unless something was written there since.
+        const QString path = targetFilePath();
+        if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+    if (m_isCallFromDump)
+        logEndOfDump(written);
     if (run.bookmark)
         run.bookmark->stopAccessing();
     if (m_sourceConnection && m_sourceConnection->isConnected())

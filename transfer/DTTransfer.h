@@ -86,6 +86,7 @@ public:
     // The tables a run onto a server made beside their tables and could not drop again when it
     // stopped before its end: left on the target, by the names its statements gave them.
     QStringList leftOnTarget() const;
+    void setTargetFileMadeForRun(bool made) override { m_targetFileMadeForRun = made; }
     // Where the items go: a server, a file, or nowhere (read and converted, nothing written).
     bool isOutputToServer() const;
     bool isOutputToFile() const;
@@ -132,6 +133,12 @@ private:
     void stepProgress(uint64_t load);
     void logQueuedMessages();
     void showAlert(const QString &text);
+    // A dump's words: what it dumps (the object it was at), where its file stands after the run.
+    QString dumpedWhat() const;
+    QString targetFilePath() const;
+    QString fileFate() const;
+    // The run's last line: how it ended and what became of the file.
+    void logEndOfDump(bool written);
     void appendLogLine(const QString &line);
     // Bar and label change on the main thread.
     void changeBar(const std::function<void(QProgressBar &)> &change, bool wait) const;
@@ -145,6 +152,7 @@ private:
     QPointer<QObject> m_callback;
     std::function<void(const QString &)> m_showMessage;
     bool m_isCallFromDump = false;
+    bool m_targetFileMadeForRun = false;
     QString m_ctrlName = QStringLiteral("Data Transfer");
     QString m_msgPrefix = QStringLiteral("[Dtf]");
     int64_t m_queryLimit = 0;

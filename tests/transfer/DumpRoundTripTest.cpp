@@ -180,6 +180,9 @@ TEST_F(DumpRoundTrip, TheLogNamesEachObjectLeftOut)
     const bool succeeded = RunEngine(engine);
     const QString log = engine.logLines().join("");
     EXPECT_TRUE(succeeded) << log.toStdString();
+    EXPECT_EQ(engine.logLines().value(engine.logLines().size() - 1),
+              "[Msg] [Dtf] Finished: the dump is written to " + path + "\n")
+        << "the run's last line says it is done";
     EXPECT_EQ(engine.leftOutObjects(), QStringList({"TYPE \"ADDRESS_T\"", "TYPE BODY \"ADDRESS_T\"",
                                                     "PACKAGE \"EMP_PKG\"", "PACKAGE BODY \"EMP_PKG\""}));
     for (const QString &object : engine.leftOutObjects())

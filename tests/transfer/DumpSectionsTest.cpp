@@ -255,6 +255,10 @@ TEST_F(StandinDump, LockedTablesKeepOtherSessionsRowsOutOfTheDump)
     EXPECT_TRUE(succeeded) << log.toStdString();
     EXPECT_TRUE(log.contains("[Msg] [Dtf] Lock source server tables for read\n")) << log.toStdString();
     EXPECT_TRUE(log.contains("[Msg] [Dtf] Unlock source server tables\n")) << log.toStdString();
+    // A dump has no target server: its rows end with the COMMIT it writes.
+    EXPECT_FALSE(log.contains("target server")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[Msg] [Dtf] Write COMMIT after the records of T_LOCK_A\n"))
+        << log.toStdString();
     EXPECT_LT(log.indexOf("Lock source server tables"), log.indexOf("Start transfer data"));
     EXPECT_EQ(waitedWhileReading.load(), 1) << "the insert waited while the rows were read";
     const QString text = readFile(path);

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <atomic>
@@ -678,6 +679,53 @@ TEST_F(StandinDump, HostileNamesStayInsideTheirComments)
         EXPECT_TRUE(text.contains(comment)) << comment << "\n" << text.toStdString();
 }
 
+// A chosen table's DROP TABLE ... CASCADE CONSTRAINTS takes the keys of other tables to it along: the
+// file makes again those of the tables it does not hold, so that running it back keeps them.
+TEST_F(StandinDump, KeysOfOtherTablesToAChosenTableStayWhenTheFileRunsBack)
+{
+    run("CREATE TABLE P_A (ID NUMBER PRIMARY KEY)");
+    run("CREATE TABLE C_B (ID NUMBER, A_ID NUMBER, CONSTRAINT FK_B_A FOREIGN KEY (A_ID) REFERENCES P_A (ID))");
+    run("CREATE TABLE C_OTHER (ID NUMBER PRIMARY KEY)");
+    run("INSERT INTO P_A (ID) VALUES (1)");
+    run("INSERT INTO C_B (ID, A_ID) VALUES (1, 1)");
+    run("COMMIT");
+    const QString path = folder + "/p_a.sql";
+    ASSERT_TRUE(schema->DumpTables({table("P_A")}, path, true));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+    const QString script = readFile(path);
+    EXPECT_TRUE(script.contains("DROP TABLE \"SCOTT\".\"P_A\" CASCADE CONSTRAINTS;")) << script.toStdString();
+    // Named in the file, after everything the drop could need, as the last section.
+    const qsizetype section = script.indexOf("--  Foreign keys of table C_B to the dumped tables");
+    EXPECT_GE(section, 0) << script.toStdString();
+    EXPECT_GT(section, script.indexOf("INSERT INTO \"SCOTT\".\"P_A\""));
+    EXPECT_TRUE(
+        script.mid(section).contains("ALTER TABLE \"SCOTT\".\"C_B\" ADD CONSTRAINT \"FK_B_A\" FOREIGN KEY "
+                                     "(\"A_ID\") REFERENCES \"SCOTT\".\"P_A\" (\"ID\")"))
+        << script.toStdString();
+    EXPECT_FALSE(script.contains("C_OTHER")) << "a table without a key to the chosen one is not named";
+
+    const auto keysOfB = [&] {
+        return rows(
+            "SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'C_B' "
+            "AND CONSTRAINT_TYPE = 'R'");
+    };
+    ASSERT_EQ(keysOfB(), QList<QVariantList>({{"FK_B_A"}}));
+    for (QString statement : ScriptStatements(script.toUtf8())) {
+        if (statement.endsWith(';'))
+            statement.chop(1);
+        QString bare = statement;
+        bare.remove(QRegularExpression("^(\\s*(--[^\\n]*|/\\*.*?\\*/))*\\s*",
+                                       QRegularExpression::DotMatchesEverythingOption));
+        if (bare.isEmpty())
+            continue;
+        connection()->queryString(statement);
+        EXPECT_EQ(connection()->getLastErrorMessage(), "") << statement.toStdString();
+    }
+    EXPECT_EQ(keysOfB(), QList<QVariantList>({{"FK_B_A"}})) << "the other table's key is made again";
+    EXPECT_EQ(rows("SELECT ID, A_ID FROM C_B"), QList<QVariantList>({{1, 1}}));
+    EXPECT_EQ(rows("SELECT ID FROM P_A"), QList<QVariantList>({{1}}));
+}
+
 // Stopped by its button or by closing its progress window (its close box, Escape), the dump ends and
 // its thread with it before the window goes.
 TEST_F(StandinDump, StopButtonOrClosedWindowLeavesNoFileAtTheTarget)
@@ -748,7 +796,8 @@ TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
         chosen->setHolder(schema);
         ASSERT_TRUE(schema->DumpTables({chosen}, c.path, true));
         ASSERT_TRUE(alerts.waitFor(1));
-        EXPECT_EQ(alerts.texts().value(0), c.alert);
+        // The server's or the engine's words, then where the file stands.
+        EXPECT_EQ(alerts.texts().value(0), c.alert + "\n\n" + LocalizedWithArguments("dumpnofile", {c.path}));
         EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }));
         EXPECT_FALSE(QFile::exists(c.path));
     }
@@ -776,7 +825,7 @@ TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-            seen << Seen{box->informativeText(), owner ? owner->windowTitle() : QString(),
+            seen << Seen{box->text() + "|" + box->informativeText(), owner ? owner->windowTitle() : QString(),
                          box->windowModality()};
             box->done(0);
         }
@@ -787,7 +836,10 @@ TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
     EXPECT_TRUE(WaitUntil([&] { return !seen.isEmpty() && !DumpProgressWindow(); }));
     RunEventsFor(200);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen.first().text, "Table \"NO_A\" not exist");
+    // What failed, the engine's words, what became of the file.
+    EXPECT_EQ(seen.first().text,
+              "The dump of tables NO_A, NO_B failed.|Table \"NO_A\" not exist\n\nNo file is left at " + path +
+                  ".");
     EXPECT_EQ(seen.first().window, Localized("dumptofile"));
     EXPECT_EQ(seen.first().modality, Qt::WindowModal);
     EXPECT_FALSE(QFile::exists(path));
@@ -821,6 +873,8 @@ TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
     EXPECT_TRUE(engine->IsCancelled());
     EXPECT_LT(engine->numberOfTransferredRecords(), 250u);
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(engine->logLines().value(engine->logLines().size() - 1),
+              "[Msg] [Dtf] Stopped: No file is left at " + path + ".\n");
 }
 
 // The server fails on purpose at each step of a dump in turn: a statement, the session dropped after

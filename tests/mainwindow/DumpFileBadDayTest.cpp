@@ -1,0 +1,171 @@
+// Dump SQL File of the demo schema as the user starts it (the schema's menu item, the save panel
+// answered) on a bad day: the server refuses the dump's logon (its fault switch), the Stop button of
+// the progress window mid-rows, the server gone. Nothing is left at a new file's name, and a previous
+// file at that name stays byte for byte as it was; a failure's alert names the dump and the file.
+// With KORVANE_SCREENSHOT_DIR set, a picture of the alert is saved there.
+
+#include "Common/ObjectTypeId.h"
+#include "DemoProgramFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "platform/Localized.h"
+#include "support/RunEventsUntil.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+class DumpFileBadDay : public DemoProgramWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+    static QDialog *progressWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(w);
+                dialog && dialog->isVisible() && dialog->windowTitle() == Localized("dumptofile"))
+                return dialog;
+        return nullptr;
+    }
+    // The schema menu's Dump SQL File, structure and data, into the path; answers the save panel and
+    // every alert (text and informative text, joined by "|"), and clicks Stop once the bar moved
+    // when asked. Returns once the progress window went.
+    QStringList dumpSchemaTo(const QString &path, bool stopMidway)
+    {
+        QStringList alerts;
+        bool stopped = false, named = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *panel = qobject_cast<QFileDialog *>(modal); panel && !named) {
+                named = true;
+                panel->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+                QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal);
+                       box && qobject_cast<QFileDialog *>(box->parentWidget())) {
+                box->button(QMessageBox::Yes)->click(); // the panel's question: replace the file there
+            } else if (box) {
+                // The list of objects a dump leaves out is no failure of it.
+                if (box->objectName() != "dumpLeftOut")
+                    alerts << box->text() + "|" + box->informativeText();
+                saveScreenshot(box, "dump-failed-alert");
+                box->done(0);
+            } else if (QDialog *progress = progressWindow(); progress && stopMidway && !stopped) {
+                auto *bar = progress->findChild<QProgressBar *>();
+                if (bar && bar->maximum() > 0 && bar->value() > 0) {
+                    stopped = true;
+                    progress->findChild<QPushButton *>("cmdStopProgress")->click();
+                }
+            }
+        });
+        answer.start(1);
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, kTypeIdSchema, nullptr);
+        QAction *dump = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->menu() && item->text().startsWith(Localized("dumptofile")))
+                for (QAction *sub : item->menu()->actions())
+                    if (sub->text() == Localized("structureanddata"))
+                        dump = sub;
+        EXPECT_TRUE(dump);
+        if (!dump)
+            return alerts;
+        dump->trigger();
+        EXPECT_TRUE(RunEventsUntil([] { return progressWindow() != nullptr; }, 20000)) << "the dump starts";
+        EXPECT_TRUE(RunEventsUntil([] { return progressWindow() == nullptr; }, 60000)) << "the dump ends";
+        EXPECT_EQ(stopped, stopMidway);
+        return alerts;
+    }
+};
+
+TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
+{
+    // Rows enough for a Stop to land among them.
+    QStringList rows{"CREATE TABLE T_MANY (ID NUMBER, NAME VARCHAR2(20))"};
+    for (int i = 0; i < 300; ++i)
+        rows << QString("INSERT INTO T_MANY (ID, NAME) VALUES (%1, 'row %1')").arg(i);
+    runAsDemo(rows << "COMMIT");
+    SelectDemoSchema(main.get());
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/dumps";
+    QDir().mkpath(folder);
+    const QByteArray previous = "-- the dump of last week\nCREATE TABLE KEPT (ID NUMBER);\n";
+
+    enum Way { Written, RefusedLogon, Stop, ServerGone };
+    const struct
+    {
+        const char *name;
+        Way way;
+        bool previousFile;
+    } cases[] = {
+        {"written", Written, false},
+        {"logon refused, new name", RefusedLogon, false},
+        {"logon refused, previous file", RefusedLogon, true},
+        {"stopped, new name", Stop, false},
+        {"stopped, previous file", Stop, true},
+        {"server gone, new name", ServerGone, false},
+        {"server gone, previous file", ServerGone, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QString("/demo-%1.sql").arg(++n);
+        if (c.previousFile) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(previous);
+        }
+        if (c.way == RefusedLogon) {
+            standin::FaultSwitches refuse;
+            refuse.refuseConnect = 1; // the dump's own logon
+            ASSERT_EQ(server->setFaults(refuse), 0);
+        } else if (c.way == ServerGone && server->pid() > 0) {
+            server->kill();
+        }
+        const QStringList alerts = dumpSchemaTo(path, c.way == Stop);
+        if (c.way == RefusedLogon) {
+            EXPECT_GT(server->setFaults({}), 0) << "the refusal struck";
+        }
+        const QString fate = c.previousFile ? LocalizedWithArguments("dumpfilekept", {path})
+                                            : LocalizedWithArguments("dumpnofile", {path});
+        if (c.way == Written) {
+            // The connection went through the net service name: the header names it.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(
+                file.readAll().contains(" Source Host           : KORVANE_DEMO (net service name)\n"));
+            continue;
+        }
+        if (c.way == Stop) {
+            EXPECT_EQ(alerts, QStringList()) << "a stop asked for is no failure";
+        } else {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_TRUE(
+                alerts.first().startsWith(LocalizedWithArguments("dumpfailed", {"schema DEMO"}) + "|"))
+                << alerts.first().toStdString();
+            EXPECT_TRUE(alerts.first().endsWith("\n\n" + fate)) << alerts.first().toStdString();
+            EXPECT_TRUE(
+                alerts.first().contains("Fail to connect to server \"KORVANE_DEMO\": ORA-"))
+                << alerts.first().toStdString();
+        }
+        if (c.previousFile) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), previous);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path)) << "the save panel's empty file went with the dump";
+        }
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing half-written stays";
+}
+
+} // namespace
