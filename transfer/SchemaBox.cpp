@@ -1,5 +1,6 @@
 #include "transfer/SchemaBox.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "query/PrivateConnection.h"
@@ -14,10 +15,13 @@ QStringList ReadSchemaNames(SQLConnection &connection)
     QStringList names;
     if (!connection.connect(true))
         return names;
-    if (std::unique_ptr<SQLResult> result = connection.listSchemas()) {
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-            names << row.toList().value(0).toString();
-        result->fetchIsOver();
+    {
+        // A list cut part-way is none: a schema missing from it would pass for one the server lacks.
+        RowReader reader(connection.listSchemas(), connection.getLastErrorMessage());
+        for (QVariantList row; reader.next(&row);)
+            names << row.value(0).toString();
+        if (!reader.outcome().isComplete())
+            names.clear();
     }
     connection.disconnect();
     return names;

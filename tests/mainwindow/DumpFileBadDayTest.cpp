@@ -153,8 +153,7 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
                 alerts.first().startsWith(LocalizedWithArguments("dumpfailed", {"schema DEMO"}) + "|"))
                 << alerts.first().toStdString();
             EXPECT_TRUE(alerts.first().endsWith("\n\n" + fate)) << alerts.first().toStdString();
-            EXPECT_TRUE(
-                alerts.first().contains("Fail to connect to server \"KORVANE_DEMO\": ORA-"))
+            EXPECT_TRUE(alerts.first().contains("Fail to connect to server \"KORVANE_DEMO\": ORA-"))
                 << alerts.first().toStdString();
         }
         if (c.previousFile) {
