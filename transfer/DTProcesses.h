@@ -6,6 +6,7 @@
 // end and cancel options, which the engine calls on its own thread while no producer runs.
 
 #include "access/RawValueConversion.h"
+#include "access/RowReader.h"
 #include "access/SQLDatasetField.h"
 #include "access/tabu_table.h"
 #include "transfer/DTData.h"
@@ -22,7 +23,7 @@ class TAdmDataTransferProfile;
 class TAdmObject;
 class TAdmTable;
 
-// A table's rows as the source reads them: rows as lists, the fields, and the end of the read.
+// A table's rows as the source reads them: rows as lists, the fields, and how the read ended.
 class DTDataResult
 {
 public:
@@ -38,17 +39,16 @@ public:
     virtual RawValueForm rawValueForm(uint32_t) { return RawValueForm::Other; }
     virtual QList<SQLDatasetField> fetchFields() = 0;
     virtual void fetchIsOver() = 0;
-    // NO when the last row asked for came from rows fetched before it: no server call was made, so
-    // the source's error is as it was. Results that cannot tell answer YES.
-    virtual bool askedTheServer() const { return true; }
+    // Once no row came: whether every row arrived, a failure cut the rows, or the read was stopped.
+    virtual RowsOutcome outcome() const { return RowsOutcome::allRows(0); }
 };
 
-// The rows of a server's result.
+// The rows of a server's result, read through its RowReader; a statement that failed reads as a cut
+// before the first row.
 class DTSQLDataResult : public DTDataResult
 {
 public:
-    explicit DTSQLDataResult(std::unique_ptr<SQLResult> result);
-    ~DTSQLDataResult() override;
+    explicit DTSQLDataResult(RowReader reader);
     QVariant fetchRowAsArray() override;
     bool hasRawRows() const override;
     const tabu_row *fetchRawRow() override;
@@ -56,7 +56,7 @@ public:
     RawValueForm rawValueForm(uint32_t column) override;
     QList<SQLDatasetField> fetchFields() override;
     void fetchIsOver() override;
-    bool askedTheServer() const override { return m_askedTheServer; }
+    RowsOutcome outcome() const override { return m_reader.outcome(); }
 
 private:
     // Few enough that rows of large objects held here stay small beside the output queue's budget;
@@ -65,11 +65,8 @@ private:
     static constexpr uint64_t kRowsPerFetch = 16;
     static constexpr uint64_t kSmallRowsPerFetch = 1024;
     uint64_t rowsPerFetch();
-    std::unique_ptr<SQLResult> m_result;
+    RowReader m_reader;
     uint64_t m_rowsPerFetch = 0; // decided at the first fetch
-    tabu_table m_rows{};         // the last fetch; rows from m_next not yet handed out
-    uint64_t m_next = 0;
-    bool m_askedTheServer = true;
 };
 
 // The rows go to another server type than they come from: the target's columns are then all
@@ -140,6 +137,14 @@ public:
         (void)result;
     }
     virtual void runEndOptionsForData() {}
+    // In place of runEndOptionsForData when the rows of the table being handled did not all arrive
+    // (begun: some were handed over): nothing made of them takes the table's place. Answers what of
+    // the run those rows were, as the log names it.
+    virtual QString abandonRowsOfTable(bool begun)
+    {
+        (void)begun;
+        return QString();
+    }
     virtual void processRemainData() {}
     virtual void runEndOptions() {}
     virtual void runCancelOptions() {}

@@ -64,6 +64,7 @@ private:
         }
         QList<SQLDatasetField> fetchFields() override { return rows->fetchFields(); }
         void fetchIsOver() override { rows->fetchIsOver(); }
+        RowsOutcome outcome() const override { return rows->outcome(); }
         std::unique_ptr<DTDataResult> rows;
         int *count;
     };
