@@ -26,7 +26,7 @@ const tabu_row *DTSQLDataResult::fetchRawRow()
     return m_reader.nextRaw(rowsPerFetch());
 }
 
-QVariant DTSQLDataResult::fetchRowAsArray()
+QVariant DTSQLDataResult::nextRow()
 {
     const tabu_row *row = fetchRawRow();
     if (!row)

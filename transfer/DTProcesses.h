@@ -29,9 +29,9 @@ class DTDataResult
 public:
     virtual ~DTDataResult() = default;
     // An invalid value when no row is left.
-    virtual QVariant fetchRowAsArray() = 0;
+    virtual QVariant nextRow() = 0;
     // Results that hold the fetched bytes hand the next row out as it is, valid until the next fetch
-    // (null when no row is left), with its values as fetchRowAsArray would convert them. Either way
+    // (null when no row is left), with its values as nextRow would convert them. Either way
     // of reading takes the next row.
     virtual bool hasRawRows() const { return false; }
     virtual const tabu_row *fetchRawRow() { return nullptr; }
@@ -49,7 +49,7 @@ class DTSQLDataResult : public DTDataResult
 {
 public:
     explicit DTSQLDataResult(RowReader reader);
-    QVariant fetchRowAsArray() override;
+    QVariant nextRow() override;
     bool hasRawRows() const override;
     const tabu_row *fetchRawRow() override;
     QVariant valueOfRawRow(const tabu_row &row, uint32_t column) override;

@@ -782,7 +782,7 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
             outcome = RowsOutcome::cut(QString(), offset);
             break;
         }
-        QVariant row = result->fetchRowAsArray();
+        QVariant row = result->nextRow();
         if (!row.isValid()) {
             // A failed first fetch must not pass for the end of the rows.
             outcome = result->outcome();
@@ -821,7 +821,7 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
             if (raw)
                 rawRow = result->fetchRawRow();
             else
-                row = result->fetchRowAsArray();
+                row = result->nextRow();
         } while (raw ? rawRow != nullptr : row.isValid());
         // Stopped before the end of the rows, the read tells so.
         result->fetchIsOver();

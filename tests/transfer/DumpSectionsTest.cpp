@@ -56,9 +56,9 @@ private:
     struct CountedRows : DTDataResult
     {
         CountedRows(std::unique_ptr<DTDataResult> rows, int *count) : rows(std::move(rows)), count(count) {}
-        QVariant fetchRowAsArray() override
+        QVariant nextRow() override
         {
-            QVariant row = rows->fetchRowAsArray();
+            QVariant row = rows->nextRow();
             *count += row.isValid() ? 1 : 0;
             return row;
         }

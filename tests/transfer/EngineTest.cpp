@@ -87,10 +87,7 @@ class RowsResult : public DTDataResult
 {
 public:
     explicit RowsResult(int rows) : m_rows(rows) {}
-    QVariant fetchRowAsArray() override
-    {
-        return m_next < m_rows ? QVariant(QVariantList{m_next++}) : QVariant();
-    }
+    QVariant nextRow() override { return m_next < m_rows ? QVariant(QVariantList{m_next++}) : QVariant(); }
     QList<SQLDatasetField> fetchFields() override { return {}; }
     void fetchIsOver() override {}
 
