@@ -652,8 +652,9 @@ void DTTransfer::dropWhatWasMadeAside()
         // The user drops what the run could not: the log says what and how.
         if (m_made.contains(item.part()))
             logMessage(
-                QStringLiteral("Left on the target: %1, made by this run and not dropped; drop it with %2")
-                    .arg(item.part(), item.sql()));
+                QStringLiteral("Left on the target in schema %1: %2, made by this run and not dropped; drop "
+                               "it there with %3")
+                    .arg(m_profile->toServerDatabaseName(), item.part(), item.sql()));
     }
 }
 
@@ -665,7 +666,9 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
     QStringList pending;
     for (const QString &part : m_failed)
         pending << QStringLiteral("%1 (failed)").arg(part);
-    pending << m_unusedParts;
+    for (const QString &part : m_unusedParts)
+        if (!pending.contains(part))
+            pending << part;
     pending << m_skipped;
     for (const QString &part : notDone)
         if (!part.isEmpty() && !pending.contains(part) && !m_failed.contains(part) && !m_made.contains(part))

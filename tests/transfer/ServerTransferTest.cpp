@@ -797,6 +797,8 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             EXPECT_EQ(result.load(), 0) << "a cut run is no success\n" << log.toStdString();
             EXPECT_TRUE(log.contains("[Err]") && log.contains(cut.error)) << log.toStdString();
             EXPECT_FALSE(log.contains("Not done: nothing")) << log.toStdString();
+            EXPECT_LE(log.count("with the transferred rows (failed)"), 1) << "named once\n"
+                                                                          << log.toStdString();
             if (setup.toFile) {
                 EXPECT_EQ(FileBytes(file), previousFile) << log.toStdString();
                 EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"t_cut.sql"})
@@ -833,8 +835,8 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                 if (cut.killTarget && setup.dropBeforeCreate) {
                     EXPECT_EQ(tables.join(',').toStdString(), "KRV$NEW$1,T_CUT");
                     EXPECT_TRUE(log.contains(
-                        "Left on the target: new table KRV$NEW$1 for T_CUT, made by this run and "
-                        "not dropped; drop it with DROP TABLE \"KRV$NEW$1\" PURGE\n"))
+                        "Left on the target in schema TGT: new table KRV$NEW$1 for T_CUT, made by this run and "
+                        "not dropped; drop it there with DROP TABLE \"KRV$NEW$1\" PURGE\n"))
                         << log.toStdString();
                     run("DROP TABLE KRV$NEW$1 PURGE", &after);
                 } else {
