@@ -86,7 +86,7 @@ public:
     virtual uint64_t numberOfObjects() const = 0;
     virtual uint64_t totalRowsCount() const { return 0; }
     virtual std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) = 0;
-    // Rows from offset, at most limit of them (0: all); none when the query failed (logged).
+    // Rows from offset, at most limit of them (0: all); a failed query reads as rows cut before the first.
     virtual std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                              int64_t limit) = 0;
     virtual void runEndOptions() {}
