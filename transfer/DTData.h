@@ -65,6 +65,18 @@ public:
     // A COMMIT of the rows run so far.
     bool commitsRows() const { return m_commitsRows; }
     void setCommitsRows(bool commits) { m_commitsRows = commits; }
+    // A ROLLBACK of the rows run since the last commit.
+    bool rollsBackRows() const { return m_rollsBackRows; }
+    void setRollsBackRows(bool rollsBack) { m_rollsBackRows = rollsBack; }
+    // The DROP of the new table rowsHeldIn names, which is not to take its table's place.
+    bool dropsNewTable() const { return m_dropsNewTable; }
+    void setDropsNewTable(bool drops) { m_dropsNewTable = drops; }
+    // What of the run the rows of a row item make, named as failed when one of them fails; a
+    // statement that needs all of those rows (the swap of their new table) runs only if none failed.
+    const QString &rowsPart() const { return m_rowsPart; }
+    void setRowsPart(const QString &part) { m_rowsPart = part; }
+    const QString &needsRowsOf() const { return m_needsRowsOf; }
+    void setNeedsRowsOf(const QString &part) { m_needsRowsOf = part; }
     // The statement that puts the new table named here in its table's place.
     const QString &landsRowsOf() const { return m_landsRowsOf; }
     void setLandsRowsOf(const QString &table) { m_landsRowsOf = table; }
@@ -85,6 +97,10 @@ private:
     std::optional<bool> m_autoCommit;
     QString m_rowsHeldIn;
     bool m_commitsRows = false;
+    bool m_rollsBackRows = false;
+    bool m_dropsNewTable = false;
     QString m_landsRowsOf;
+    QString m_rowsPart;
+    QString m_needsRowsOf;
     QString m_part;
 };

@@ -1,7 +1,6 @@
 #include "transfer/DTLeftOutObjects.h"
 
 #include "access/SQLConnection.h"
-#include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
 
 namespace {
@@ -17,17 +16,17 @@ const QString kObjectsStatement =
 
 } // namespace
 
-QList<DTLeftOutObject> OracleObjectsOfKindsNotTransferred(SQLConnection &connection, const QString &schema)
+QList<DTLeftOutObject> OracleObjectsOfKindsNotTransferred(SQLConnection &connection, const QString &schema,
+                                                          RowsOutcome *outcome)
 {
+    QVariantList rows;
+    *outcome = ReadAllRows(
+        connection, kObjectsStatement.arg(FormatValue(schema, &connection), QLatin1String(kWrittenKinds)),
+        RowForm::Arrays, &rows);
     QList<DTLeftOutObject> objects;
-    std::unique_ptr<SQLResult> result = connection.queryString(
-        kObjectsStatement.arg(FormatValue(schema, &connection), QLatin1String(kWrittenKinds)));
-    if (!result)
-        return objects;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
+    for (const QVariant &row : rows) {
         const QVariantList values = row.toList();
         objects.append({values.value(0).toString(), values.value(1).toString()});
     }
-    result->fetchIsOver();
     return objects;
 }

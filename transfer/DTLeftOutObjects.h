@@ -4,6 +4,8 @@
 // no statements for their kind (packages, object types, synonyms, ...). Parts that come with an
 // object the transfer writes (indexes, large-object segments, triggers, partitions) are not listed.
 
+#include "access/RowReader.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,5 +17,6 @@ struct DTLeftOutObject
     QString name;
 };
 
-// Read on the connection; an empty list when the dictionary cannot be read (the error stays on it).
-QList<DTLeftOutObject> OracleObjectsOfKindsNotTransferred(SQLConnection &connection, const QString &schema);
+// Read on the connection; *outcome tells whether the list is whole.
+QList<DTLeftOutObject> OracleObjectsOfKindsNotTransferred(SQLConnection &connection, const QString &schema,
+                                                          RowsOutcome *outcome);

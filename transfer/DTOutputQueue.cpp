@@ -61,6 +61,18 @@ void DTOutputQueue::takeSome(std::vector<DTData> *out, size_t most)
     }
 }
 
+void DTOutputQueue::putBack(std::vector<DTData> *out, size_t from)
+{
+    if (from >= out->size())
+        return;
+    std::lock_guard lock(m_dataLock);
+    for (size_t i = out->size(); i-- > from;) {
+        m_queuedBytes += (*out)[i].size();
+        m_data.push_front(std::move((*out)[i]));
+    }
+    out->resize(from);
+}
+
 void DTOutputQueue::handled(std::vector<DTData> *items)
 {
     uint64_t size = 0;

@@ -32,6 +32,9 @@ public:
     void handled(DTData item);
     // The first items (at most `most`) into out, which is emptied first.
     void takeSome(std::vector<DTData> *out, size_t most = 256);
+    // The items of out from `from` on go back to the front of the queue, in order; out keeps the
+    // others.
+    void putBack(std::vector<DTData> *out, size_t from);
     // After the items taken are handled: handled(DTData) for each, in one go; items is left empty.
     void handled(std::vector<DTData> *items);
     // Waits while the budget is spent and proceed answers YES (asked again at every wake-up).

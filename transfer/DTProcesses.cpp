@@ -18,63 +18,48 @@ bool RowsChangeServerType(const TAdmDataTransferProfile &profile)
            int32_t(profile.toFileServerType()) != profile.sourceConnectionType();
 }
 
-DTSQLDataResult::DTSQLDataResult(std::unique_ptr<SQLResult> result) : m_result(std::move(result))
-{
-    tabu_table_init_rows(&m_rows, uint32_t(m_result->numOfFields()));
-}
-
-DTSQLDataResult::~DTSQLDataResult()
-{
-    tabu_table_free(m_rows);
-}
+DTSQLDataResult::DTSQLDataResult(RowReader reader) : m_reader(std::move(reader)) {}
 
 const tabu_row *DTSQLDataResult::fetchRawRow()
 {
     // Rows are fetched a few at a time: a fetch of one row sets up every column's buffers anew.
-    m_askedTheServer = m_next >= m_rows.row_count;
-    if (m_askedTheServer) {
-        const uint32_t columns = m_rows.column_count;
-        tabu_table_free(m_rows);
-        tabu_table_init_rows(&m_rows, columns);
-        m_next = 0;
-        if (m_result->fetchRowsMaxCount(&m_rows, rowsPerFetch()) == 0)
-            return nullptr;
-    }
-    return tabu_table_row(&m_rows, m_next++);
+    return m_reader.nextRaw(rowsPerFetch());
 }
 
-QVariant DTSQLDataResult::fetchRowAsArray()
+QVariant DTSQLDataResult::nextRow()
 {
     const tabu_row *row = fetchRawRow();
     if (!row)
         return QVariant();
+    SQLResult &result = *m_reader.result();
+    const auto columns = uint32_t(result.numOfFields());
     QVariantList values;
-    values.reserve(m_rows.column_count);
-    for (uint32_t c = 0; c < m_rows.column_count; ++c)
-        values.append(m_result->valueOfRawRow(*row, c));
+    values.reserve(columns);
+    for (uint32_t c = 0; c < columns; ++c)
+        values.append(result.valueOfRawRow(*row, c));
     return values;
 }
 
 bool DTSQLDataResult::hasRawRows() const
 {
     // The raw bytes are read as text only where every text of the result has the same bytes.
-    return m_result->encoding() == kStringEncodingUTF8;
+    return m_reader.result() && m_reader.result()->encoding() == kStringEncodingUTF8;
 }
 
 QVariant DTSQLDataResult::valueOfRawRow(const tabu_row &row, uint32_t column)
 {
-    return m_result->valueOfRawRow(row, column);
+    return m_reader.result()->valueOfRawRow(row, column);
 }
 
 RawValueForm DTSQLDataResult::rawValueForm(uint32_t column)
 {
-    return m_result->rawValueForm(column);
+    return m_reader.result()->rawValueForm(column);
 }
 
 uint64_t DTSQLDataResult::rowsPerFetch()
 {
     if (m_rowsPerFetch == 0) {
-        const QList<SQLDatasetField> fields = m_result->fetchFields();
+        const QList<SQLDatasetField> fields = fetchFields();
         const bool large = std::any_of(fields.begin(), fields.end(), [](const SQLDatasetField &f) {
             return f.typeIsBLOB() || f.typeIsText() || f.typeIsOracleCLOB() || f.typeIsOracleLONG() ||
                    f.typeIsNTY() || f.typeIsGeometry();
@@ -86,16 +71,13 @@ uint64_t DTSQLDataResult::rowsPerFetch()
 
 QList<SQLDatasetField> DTSQLDataResult::fetchFields()
 {
-    return m_result->fetchFields();
+    return m_reader.result() ? m_reader.result()->fetchFields() : QList<SQLDatasetField>();
 }
 
 void DTSQLDataResult::fetchIsOver()
 {
-    const uint32_t columns = m_rows.column_count;
-    tabu_table_free(m_rows);
-    tabu_table_init_rows(&m_rows, columns);
-    m_next = 0;
-    m_result->fetchIsOver();
+    // Before the rows ended, the read was stopped on purpose.
+    m_reader.stop();
 }
 
 std::unique_ptr<DTSourceProcess> DTSourceProcess::GetInstanceByDataTransfer(DTTransfer &transfer)

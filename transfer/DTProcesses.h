@@ -6,6 +6,7 @@
 // end and cancel options, which the engine calls on its own thread while no producer runs.
 
 #include "access/RawValueConversion.h"
+#include "access/RowReader.h"
 #include "access/SQLDatasetField.h"
 #include "access/tabu_table.h"
 #include "transfer/DTData.h"
@@ -22,15 +23,15 @@ class TAdmDataTransferProfile;
 class TAdmObject;
 class TAdmTable;
 
-// A table's rows as the source reads them: rows as lists, the fields, and the end of the read.
+// A table's rows as the source reads them: rows as lists, the fields, and how the read ended.
 class DTDataResult
 {
 public:
     virtual ~DTDataResult() = default;
     // An invalid value when no row is left.
-    virtual QVariant fetchRowAsArray() = 0;
+    virtual QVariant nextRow() = 0;
     // Results that hold the fetched bytes hand the next row out as it is, valid until the next fetch
-    // (null when no row is left), with its values as fetchRowAsArray would convert them. Either way
+    // (null when no row is left), with its values as nextRow would convert them. Either way
     // of reading takes the next row.
     virtual bool hasRawRows() const { return false; }
     virtual const tabu_row *fetchRawRow() { return nullptr; }
@@ -38,25 +39,24 @@ public:
     virtual RawValueForm rawValueForm(uint32_t) { return RawValueForm::Other; }
     virtual QList<SQLDatasetField> fetchFields() = 0;
     virtual void fetchIsOver() = 0;
-    // NO when the last row asked for came from rows fetched before it: no server call was made, so
-    // the source's error is as it was. Results that cannot tell answer YES.
-    virtual bool askedTheServer() const { return true; }
+    // Once no row came: whether every row arrived, a failure cut the rows, or the read was stopped.
+    virtual RowsOutcome outcome() const { return RowsOutcome::allRows(0); }
 };
 
-// The rows of a server's result.
+// The rows of a server's result, read through its RowReader; a statement that failed reads as a cut
+// before the first row.
 class DTSQLDataResult : public DTDataResult
 {
 public:
-    explicit DTSQLDataResult(std::unique_ptr<SQLResult> result);
-    ~DTSQLDataResult() override;
-    QVariant fetchRowAsArray() override;
+    explicit DTSQLDataResult(RowReader reader);
+    QVariant nextRow() override;
     bool hasRawRows() const override;
     const tabu_row *fetchRawRow() override;
     QVariant valueOfRawRow(const tabu_row &row, uint32_t column) override;
     RawValueForm rawValueForm(uint32_t column) override;
     QList<SQLDatasetField> fetchFields() override;
     void fetchIsOver() override;
-    bool askedTheServer() const override { return m_askedTheServer; }
+    RowsOutcome outcome() const override { return m_reader.outcome(); }
 
 private:
     // Few enough that rows of large objects held here stay small beside the output queue's budget;
@@ -65,11 +65,8 @@ private:
     static constexpr uint64_t kRowsPerFetch = 16;
     static constexpr uint64_t kSmallRowsPerFetch = 1024;
     uint64_t rowsPerFetch();
-    std::unique_ptr<SQLResult> m_result;
+    RowReader m_reader;
     uint64_t m_rowsPerFetch = 0; // decided at the first fetch
-    tabu_table m_rows{};         // the last fetch; rows from m_next not yet handed out
-    uint64_t m_next = 0;
-    bool m_askedTheServer = true;
 };
 
 // The rows go to another server type than they come from: the target's columns are then all
@@ -89,7 +86,7 @@ public:
     virtual uint64_t numberOfObjects() const = 0;
     virtual uint64_t totalRowsCount() const { return 0; }
     virtual std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) = 0;
-    // Rows from offset, at most limit of them (0: all); none when the query failed (logged).
+    // Rows from offset, at most limit of them (0: all); a failed query reads as rows cut before the first.
     virtual std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                              int64_t limit) = 0;
     virtual void runEndOptions() {}
@@ -144,6 +141,14 @@ public:
     virtual void runEndOptionsForData() {}
     // A table outside the run whose foreign keys refer to the run's tables (after the last object).
     virtual void processReferringTable(const std::shared_ptr<TAdmTable> &table) { (void)table; }
+    // In place of runEndOptionsForData when the rows of the table being handled did not all arrive
+    // (begun: some were handed over): nothing made of them takes the table's place. Answers what of
+    // the run those rows were, as the log names it.
+    virtual QString abandonRowsOfTable(bool begun)
+    {
+        (void)begun;
+        return QString();
+    }
     virtual void processRemainData() {}
     virtual void runEndOptions() {}
     virtual void runCancelOptions() {}

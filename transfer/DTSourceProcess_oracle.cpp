@@ -1,5 +1,6 @@
 #include "transfer/DTSourceProcess_oracle.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/TAdmPrimaryKeyDef.h"
@@ -67,11 +68,18 @@ void DTSourceProcess_oracle::noteKindsNotTransferred()
           profile->isSelectAllFuncs() || profile->isSelectAllSequences()))
         return;
     SQLConnection &connection = *m_transfer.sourceConnection();
-    for (const DTLeftOutObject &object : OracleObjectsOfKindsNotTransferred(connection, m_schema->name()))
+    RowsOutcome outcome = RowsOutcome::allRows(0);
+    for (const DTLeftOutObject &object :
+         OracleObjectsOfKindsNotTransferred(connection, m_schema->name(), &outcome))
         m_transfer.noteLeftOut(
             QStringLiteral("%1 %2").arg(object.type, FormatIdent(object.name, &connection)),
             QStringLiteral("a transfer writes tables, views, procedures, functions and sequences only"));
-    loaded(QStringLiteral("Get other objects"));
+    const QString step = QStringLiteral("Get other objects");
+    // A list cut short would leave objects out without naming them.
+    if (outcome.isCut() && connection.getLastErrorMessage().isEmpty())
+        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, outcome.error()));
+    else
+        loaded(step);
 }
 
 bool DTSourceProcess_oracle::loaded(const QString &step)
@@ -287,17 +295,20 @@ uint64_t DTSourceProcess_oracle::queryRowsCountForTable(const TAdmTable &table)
 {
     SQLConnection &connection = *m_transfer.sourceConnection();
     const QString name = FormatIdent(table.name(), &connection);
-    std::unique_ptr<SQLResult> result =
-        connection.queryString(QStringLiteral("SELECT COUNT(1) FROM %1").arg(name));
+    const QString step = QStringLiteral("Get Table %1 Row Count").arg(name);
+    RowReader reader = RowReader::ofQuery(connection, QStringLiteral("SELECT COUNT(1) FROM %1").arg(name));
+    if (reader.result())
+        reader.result()->setAbsentOfBinaryData(true);
     uint64_t count = 0;
-    if (result) {
-        result->setAbsentOfBinaryData(true);
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-            count = row.toList().value(0).toULongLong();
-        result->fetchIsOver();
-    }
-    if (!m_transfer.checkErrorForConnection(&connection, QStringLiteral("Get Table %1 Row Count").arg(name)))
+    QVariantList row;
+    while (reader.next(&row))
+        count = row.value(0).toULongLong();
+    if (!m_transfer.checkErrorForConnection(&connection, step))
         return 0;
+    if (reader.outcome().isCut()) {
+        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, reader.outcome().error()));
+        return 0;
+    }
     return count;
 }
 
@@ -374,11 +385,7 @@ std::unique_ptr<DTDataResult> DTSourceProcess_oracle::dataResultForTable(TAdmTab
     if (const TAdmPrimaryKeyDefPtr primaryKey = table.primaryKeyDef())
         for (qsizetype i = 0; i < primaryKey->numberOfColumns(); ++i)
             key << FormatIdent(primaryKey->columnNameAtIndex(i), &connection);
-    std::unique_ptr<SQLResult> result =
-        connection.queryString(OracleTableRowsStatement(name, offset, limit, key.join(QLatin1String(", "))));
-    if (!connection.getLastErrorMessage().isEmpty() || !result) {
-        m_transfer.logError(connection.getLastErrorMessage());
-        return nullptr;
-    }
-    return std::make_unique<DTSQLDataResult>(std::move(result));
+    // A statement that fails reads as rows cut before the first: the engine names the table as failed.
+    return std::make_unique<DTSQLDataResult>(RowReader::ofQuery(
+        connection, OracleTableRowsStatement(name, offset, limit, key.join(QLatin1String(", ")))));
 }

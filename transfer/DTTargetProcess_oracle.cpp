@@ -14,6 +14,7 @@
 #include "transfer/DTTransfer.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 DTTargetProcess_oracle::DTTargetProcess_oracle(DTTransfer &transfer)
     : DTTargetProcess(transfer), m_connection(transfer.targetConnection()),
@@ -75,21 +76,31 @@ bool DTTargetProcess_oracle::replacesInPlace(int32_t tableType) const
            tableType == kTableTypeNormal;
 }
 
+QString DTTargetProcess_oracle::rowsPart(const QString &table, bool aside)
+{
+    return aside ? QStringLiteral("table %1 with the transferred rows").arg(table)
+                 : QStringLiteral("rows of table %1").arg(table);
+}
+
 void DTTargetProcess_oracle::queueSwaps()
 {
     for (const Swap &swap : m_swaps) {
         const QString name = targetName(swap.table);
+        const QString rows = rowsPart(swap.table, true);
         // Keys of other tables that name the old table go with it; the transferred tables' keys are
         // made again after this.
-        addStatement(QStringLiteral("DROP TABLE %1 CASCADE CONSTRAINTS").arg(name), sqlDelimiter, 0,
-                     QStringLiteral("Drop table: %1").arg(name),
-                     QStringLiteral("drop of the old table %1").arg(swap.table));
+        DTData drop = StatementItem(QStringLiteral("DROP TABLE %1 CASCADE CONSTRAINTS").arg(name),
+                                    sqlDelimiter, 0, QStringLiteral("Drop table: %1").arg(name),
+                                    QStringLiteral("drop of the old table %1").arg(swap.table));
+        // A new table some of whose rows the target refused does not take the old one's place.
+        drop.setNeedsRowsOf(rows);
+        m_transfer.addData(std::move(drop));
         DTData rename =
             StatementItem(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
                               .arg(targetName(swap.loadedInto), FormatIdent(swap.table, m_connection.get())),
-                          sqlDelimiter, 0, QStringLiteral("Put the new table in place: %1").arg(name),
-                          QStringLiteral("table %1 with the transferred rows").arg(swap.table));
+                          sqlDelimiter, 0, QStringLiteral("Put the new table in place: %1").arg(name), rows);
         rename.setLandsRowsOf(targetName(swap.loadedInto));
+        rename.setNeedsRowsOf(rows);
         m_transfer.addData(std::move(rename));
     }
     // Views made before their tables had their names read them again.
@@ -102,7 +113,7 @@ void DTTargetProcess_oracle::queueSwaps()
 QList<DTData> DTTargetProcess_oracle::cleanupItems() const
 {
     QList<DTData> items;
-    for (const Swap &swap : m_swaps) {
+    for (const Swap &swap : m_swaps + m_abandoned) {
         DTData drop(QStringLiteral("DROP TABLE %1 PURGE").arg(targetName(swap.loadedInto)));
         drop.setRowsHeldIn(targetName(swap.loadedInto));
         drop.setPart(QStringLiteral("new table %1 for %2").arg(swap.loadedInto, swap.table));
@@ -115,8 +126,7 @@ QStringList DTTargetProcess_oracle::pendingParts() const
 {
     QStringList parts;
     for (const Swap &swap : m_swapsQueued ? QList<Swap>() : m_swaps)
-        parts << QStringLiteral("drop of the old table %1").arg(swap.table)
-              << QStringLiteral("table %1 with the transferred rows").arg(swap.table);
+        parts << QStringLiteral("drop of the old table %1").arg(swap.table) << rowsPart(swap.table, true);
     for (const QList<DTData> *list : {&m_postData, &m_foreignKeyData})
         for (const DTData &item : *list)
             if (!item.part().isEmpty() && !parts.contains(item.part()))
@@ -514,6 +524,7 @@ void DTTargetProcess_oracle::switchToHandleDataForTable(const std::shared_ptr<TA
         if (table && swap.table == table->name())
             loadedInto = swap.loadedInto;
     m_rowsHeldIn = loadedInto.isEmpty() ? QString() : targetName(loadedInto);
+    m_rowsPart = table ? rowsPart(table->name(), !loadedInto.isEmpty()) : QString();
     m_rows.switchToTable(table ? table->name() : QString(), loadedInto);
 }
 
@@ -535,6 +546,7 @@ void DTTargetProcess_oracle::processData(const QVariantList &row)
 {
     if (std::optional<DTData> item = m_rows.itemForRow(row)) {
         item->setRowsHeldIn(m_rowsHeldIn);
+        item->setRowsPart(m_rowsPart);
         m_transfer.addData(std::move(*item));
     }
 }
@@ -569,4 +581,32 @@ void DTTargetProcess_oracle::runEndOptionsForData()
         m_transfer.addData(std::move(commit));
     }
     addFooter();
+}
+
+QString DTTargetProcess_oracle::abandonRowsOfTable(bool begun)
+{
+    const QString title = m_table ? m_table->name() : QString();
+    if (begun && m_transfer.profile()->isUseTransaction()) {
+        DTData rollback =
+            StatementItem(QStringLiteral("ROLLBACK"), sqlDelimiter, 0,
+                          QStringLiteral("Roll back the rows of table: %1").arg(targetName(title)));
+        rollback.setRollsBackRows(true);
+        m_transfer.addData(std::move(rollback));
+    }
+    if (begun)
+        addFooter();
+    const auto swap =
+        std::find_if(m_swaps.begin(), m_swaps.end(), [&](const Swap &entry) { return entry.table == title; });
+    if (swap == m_swaps.end())
+        return rowsPart(title, false);
+    // The old table stays; the new one, with what arrived, goes at once.
+    const QString loadedInto = targetName(swap->loadedInto);
+    DTData drop = StatementItem(QStringLiteral("DROP TABLE %1 PURGE").arg(loadedInto), sqlDelimiter, 0,
+                                QStringLiteral("Drop the new table: %1").arg(loadedInto));
+    drop.setRowsHeldIn(loadedInto);
+    drop.setDropsNewTable(true);
+    m_transfer.addData(std::move(drop));
+    m_abandoned << *swap;
+    m_swaps.erase(swap);
+    return rowsPart(title, true);
 }

@@ -37,6 +37,7 @@ public:
     bool takesRawRowsOf(DTDataResult &result) override;
     void processRawRow(const tabu_row &row, DTDataResult &result) override;
     void runEndOptionsForData() override;
+    QString abandonRowsOfTable(bool begun) override;
     QStringList pendingParts() const override;
     QList<DTData> cleanupItems() const override;
     bool acceptsRowsOf(const TAdmTable &table) const override;
@@ -63,6 +64,7 @@ private:
     // target's tables as they were.
     bool replacesInPlace(int32_t tableType) const;
     void queueSwaps();
+    static QString rowsPart(const QString &table, bool aside);
     QString targetName(const QString &name) const;
     // The schema the statements name: the target schema on a server, the source's own in a file.
     QString targetSchemaName() const;
@@ -79,9 +81,11 @@ private:
         QString loadedInto;
     };
     QList<Swap> m_swaps;
+    QList<Swap> m_abandoned; // new tables whose rows did not all arrive
     bool m_swapsQueued = false;
     QStringList m_views;  // the views made, in order
     QString m_rowsHeldIn; // target name of the new table the rows being handled go into
+    QString m_rowsPart;   // what of the run the rows being handled make
     // Tables whose structure could not be written: their rows stay out as well.
     QSet<QString> m_leftOutTables;
     // Tables the file drops with CASCADE CONSTRAINTS, which takes other tables' keys to them along.

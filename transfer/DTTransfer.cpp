@@ -609,6 +609,11 @@ void DTTransfer::stepProgress(uint64_t load)
 void DTTransfer::execute(const DTData &item)
 {
     SQLConnection &target = *m_targetConnection;
+    if (!item.needsRowsOf().isEmpty() && m_failed.contains(item.needsRowsOf())) {
+        if (!item.part().isEmpty() && !m_failed.contains(item.part()))
+            m_skipped << item.part();
+        return;
+    }
     std::unique_ptr<SQLResult> result;
     if (item.isBind()) {
         BindSQL bind(item.sql(), *item.values(), *item.types(), *item.nchars());
@@ -641,8 +646,9 @@ void DTTransfer::execute(const DTData &item)
         checkErrorForConnection(&target, step);
     if (failed && !IsMissingObjectDropError(target.serverType(), target.version, target.getLastErrorNumber(),
                                             target.getLastErrorMessage(), item.sql())) {
-        if (!item.part().isEmpty())
-            m_failed << item.part();
+        for (const QString &part : {item.part(), item.rowsPart()})
+            if (!part.isEmpty() && !m_failed.contains(part))
+                m_failed << part;
         return;
     }
     if (!item.part().isEmpty() && !m_made.contains(item.part()))
@@ -651,6 +657,10 @@ void DTTransfer::execute(const DTData &item)
         m_madeAside.insert({item.rowsHeldIn(), item.part()});
     if (item.commitsRows())
         commitRows();
+    if (item.rollsBackRows())
+        m_uncommittedRows.clear();
+    if (item.dropsNewTable())
+        forgetNewTable(item.rowsHeldIn());
     if (!item.landsRowsOf().isEmpty()) {
         // A DDL statement commits what ran before it.
         commitRows();
@@ -690,18 +700,38 @@ void DTTransfer::commitRows()
     m_uncommittedRows.clear();
 }
 
+void DTTransfer::forgetNewTable(const QString &table)
+{
+    m_dropped << table;
+    const auto aside = m_madeAside.equal_range(table);
+    for (auto it = aside.first; it != aside.second; ++it)
+        m_made.removeAll(it->second);
+    m_heldRows.erase(table);
+    m_uncommittedRows.erase(table);
+}
+
 void DTTransfer::dropWhatWasMadeAside()
 {
     SQLConnection &target = *m_targetConnection;
     for (const DTData &item : m_targetProcess->cleanupItems()) {
-        if (m_landed.contains(item.rowsHeldIn()) || !target.isConnected())
+        if (m_landed.contains(item.rowsHeldIn()) || m_dropped.contains(item.rowsHeldIn()))
             continue;
-        if (std::unique_ptr<SQLResult> result = target.queryString(item.sql()))
-            result->fetchIsOver();
-        if (target.getLastErrorMessage().isEmpty()) {
-            m_made.removeAll(item.part());
-            m_heldRows.erase(item.rowsHeldIn());
+        if (target.isConnected()) {
+            if (std::unique_ptr<SQLResult> result = target.queryString(item.sql()))
+                result->fetchIsOver();
+            if (target.getLastErrorMessage().isEmpty() ||
+                IsMissingObjectDropError(target.serverType(), target.version, target.getLastErrorNumber(),
+                                         target.getLastErrorMessage(), item.sql())) {
+                forgetNewTable(item.rowsHeldIn());
+                continue;
+            }
         }
+        // The user drops what the run could not: the log says what and how.
+        if (m_made.contains(item.part()))
+            logMessage(
+                QStringLiteral("Left on the target in schema %1: %2, made by this run and not dropped; drop "
+                               "it there with %3")
+                    .arg(m_profile->toServerDatabaseName(), item.part(), item.sql()));
     }
 }
 
@@ -730,8 +760,12 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
     QStringList pending;
     for (const QString &part : m_failed)
         pending << QStringLiteral("%1 (failed)").arg(part);
+    for (const QString &part : m_unusedParts)
+        if (!pending.contains(part))
+            pending << part;
+    pending << m_skipped;
     for (const QString &part : notDone)
-        if (!part.isEmpty() && !NamedIn(pending, part) && !m_made.contains(part))
+        if (!part.isEmpty() && !NamedIn(pending, part) && !m_failed.contains(part) && !m_made.contains(part))
             pending << part;
     // A new table still standing after the drops of what was made aside is one the run could not drop.
     QStringList left;
@@ -746,12 +780,11 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
         left.isEmpty()
             ? QString()
             : QStringLiteral(" Left on the target, to be dropped: %1.").arg(left.join(QLatin1String(", ")));
+    // One substitution for all: a name holding "%4" stays as it is.
     logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.%5")
                    .arg(m_cancel ? QStringLiteral("The run stopped before its end.")
                                  : QStringLiteral("The run ended with errors."),
-                        listed(m_made), listed(pending))
-                   .arg(m_numTransferredRecords)
-                   .arg(leftLine));
+                        listed(m_made), listed(pending), QString::number(m_numTransferredRecords), leftLine));
 }
 
 void DTTransfer::handle(Run &run, const DTData &item)
@@ -795,11 +828,18 @@ void DTTransfer::consume(Run &run)
                 break;
             continue;
         }
-        for (const DTData &item : batch) {
+        size_t handled = 0;
+        for (; handled < batch.size(); ++handled) {
+            // A stop that came while the writer waited for this item holds it back, to be named as
+            // not done.
+            if (!shouldContinue())
+                break;
+            const DTData &item = batch[handled];
             if (item.hasMessage())
                 logMessage(*item.message());
             handle(run, item);
         }
+        m_data.putBack(&batch, handled);
         m_data.handled(&batch);
     }
 }
@@ -837,7 +877,8 @@ void DTTransfer::getData()
 void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
 {
     SQLConnection &source = *m_sourceConnection;
-    addMessage(QStringLiteral("Get table data for %1").arg(FormatIdent(table->name(), &source)));
+    const QString name = FormatIdent(table->name(), &source);
+    addMessage(QStringLiteral("Get table data for %1").arg(name));
     m_targetProcess->switchToHandleDataForTable(table);
     // A page carries the row identifier and the row number after the table's own columns.
     const bool paged = source.serverType() == kServerTypeOracle && m_queryLimit > 0;
@@ -846,16 +887,18 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
     const auto proceed = [this] { return shouldContinue(); };
     uint64_t offset = 0;
     bool begun = false;
+    RowsOutcome outcome = RowsOutcome::allRows(0);
     while (shouldContinue()) {
         std::unique_ptr<DTDataResult> result =
             m_sourceProcess->dataResultForTable(*table, offset, m_queryLimit);
-        if (!result)
+        if (!result) {
+            outcome = RowsOutcome::cut(QString(), offset);
             break;
-        QVariant row = result->fetchRowAsArray();
+        }
+        QVariant row = result->nextRow();
         if (!row.isValid()) {
             // A failed first fetch must not pass for the end of the rows.
-            if (!source.getLastErrorMessage().isEmpty())
-                logError(source.getLastErrorMessage());
+            outcome = result->outcome();
             result->fetchIsOver();
             break;
         }
@@ -893,19 +936,39 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
             if (raw)
                 rawRow = result->fetchRawRow();
             else
-                row = result->fetchRowAsArray();
-            // Looked at once a fetch, not once a row.
-            if (result->askedTheServer() && !source.getLastErrorMessage().isEmpty())
-                logError(source.getLastErrorMessage());
+                row = result->nextRow();
         } while (raw ? rawRow != nullptr : row.isValid());
+        // Stopped before the end of the rows, the read tells so.
         result->fetchIsOver();
-        if (m_queryLimit == 0)
+        outcome = result->outcome();
+        if (!outcome.isComplete() || m_queryLimit == 0)
             break;
     }
-    if (begun) {
-        m_targetProcess->runEndOptionsForData();
-        if (transaction)
+    if (outcome.isComplete() && !shouldContinue())
+        outcome = RowsOutcome::stopped(offset);
+    if (outcome.isComplete()) {
+        if (begun) {
+            m_targetProcess->runEndOptionsForData();
+            if (transaction)
+                requestTargetAutoCommit(true);
+        }
+    } else {
+        if (outcome.isCut())
+            logError(outcome.error());
+        // No part of a table whose rows did not all arrive is used: it stays as it was.
+        const QString part = m_targetProcess->abandonRowsOfTable(begun);
+        if (transaction && begun)
             requestTargetAutoCommit(true);
+        if (outcome.isCut()) {
+            m_cutTables << table->name();
+            m_unusedParts << QStringLiteral("%1 (failed)").arg(part);
+            logMessage(
+                QStringLiteral("The rows of %1 did not all arrive (%2 read): the table is left as it was")
+                    .arg(name)
+                    .arg(offset));
+        } else {
+            m_unusedParts << part;
+        }
     }
     m_targetProcess->switchToHandleDataForTable(nullptr);
 }
@@ -929,6 +992,10 @@ void DTTransfer::transfer(Run &run)
     m_heldRows.clear();
     m_made.clear();
     m_landed.clear();
+    m_dropped.clear();
+    m_skipped.clear();
+    m_cutTables.clear();
+    m_unusedParts.clear();
     m_madeAside.clear();
     m_failed.clear();
     m_objectIndex = 0;
@@ -1014,6 +1081,14 @@ void DTTransfer::transfer(Run &run)
                 // as made.
                 for (uint64_t i = m_objectIndex; i < m_sourceProcess->numberOfObjects(); ++i)
                     notDone << m_sourceProcess->objectTitle(i);
+                // Rows that were not committed are not kept: a DROP below would commit them.
+                if (m_targetConnection->isConnected() && !m_targetConnection->isAutoCommit()) {
+                    if (std::unique_ptr<SQLResult> result =
+                            m_targetConnection->queryString(QStringLiteral("ROLLBACK")))
+                        result->fetchIsOver();
+                    m_uncommittedRows.clear();
+                    m_targetConnection->setAutoCommit(true);
+                }
                 dropWhatWasMadeAside();
                 logWhatStands(notDone);
             }
@@ -1039,9 +1114,19 @@ bool DTTransfer::Start()
     bool succeeded = !m_cancel && m_numErrors == 0 && run.reachedEnd;
     bool written = false;
     if (run.file) {
-        // A cancelled or unfinished run keeps nothing under the target's name.
-        if (m_cancel || !run.reachedEnd) {
+        // A cancelled or unfinished run keeps nothing under the target's name, nor does one that
+        // went on after a table's rows were cut: the file there stays as it was.
+        if (m_cancel || !run.reachedEnd || !m_cutTables.isEmpty()) {
             run.file->cancelWriting();
+            if (!m_cutTables.isEmpty() && !m_cancel) {
+                const QString text =
+                    QStringLiteral("The file %1 is not written: the rows of %2 did not all arrive")
+                        .arg(run.path, m_cutTables.join(QLatin1String(", ")));
+                logError(text);
+                // Going on after errors, a dump shows none of them: this one the user is told.
+                if (m_isCallFromDump)
+                    showAlert(text);
+            }
         } else if (!writePending(run) || !run.file->commit()) {
             logError(QStringLiteral("Cannot write to file: %1").arg(run.path));
             succeeded = false;

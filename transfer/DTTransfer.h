@@ -124,6 +124,8 @@ private:
     void logWhatStands(const QStringList &notDone);
     // Drops the new tables that did not take their table's place, while the target answers.
     void dropWhatWasMadeAside();
+    // The new table is gone: nothing made of it stands, none of its rows count.
+    void forgetNewTable(const QString &table);
     bool write(Run &run, const QString &text);
     // The text encoded for the file behind what waits to be written.
     void appendText(Run &run, QStringView text) const;
@@ -182,9 +184,15 @@ private:
     std::map<QString, uint64_t> m_heldRows;
     QStringList m_made;                          // what statements that ran made on the target, in order
     QStringList m_landed;                        // new tables that took their table's place
+    QStringList m_dropped;                       // new tables dropped again
     std::multimap<QString, QString> m_madeAside; // by new table: what was made of it
     QStringList m_failed;                        // what statements that failed were to make
+    QStringList m_skipped;                       // what was not run for want of the rows it needs
     std::atomic<uint64_t> m_objectIndex{0};      // the object the producer is at
+    // The producer's, read once it ended: tables whose rows were cut, and what of the run their rows,
+    // and those of a table stopped in the middle, were to make.
+    QStringList m_cutTables;
+    QStringList m_unusedParts;
     ProcessMaker m_processMaker;
 };
 

@@ -56,14 +56,15 @@ private:
     struct CountedRows : DTDataResult
     {
         CountedRows(std::unique_ptr<DTDataResult> rows, int *count) : rows(std::move(rows)), count(count) {}
-        QVariant fetchRowAsArray() override
+        QVariant nextRow() override
         {
-            QVariant row = rows->fetchRowAsArray();
+            QVariant row = rows->nextRow();
             *count += row.isValid() ? 1 : 0;
             return row;
         }
         QList<SQLDatasetField> fetchFields() override { return rows->fetchFields(); }
         void fetchIsOver() override { rows->fetchIsOver(); }
+        RowsOutcome outcome() const override { return rows->outcome(); }
         std::unique_ptr<DTDataResult> rows;
         int *count;
     };

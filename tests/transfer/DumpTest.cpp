@@ -1011,4 +1011,51 @@ TEST_F(FaultyStandinDump, ADroppedSessionEndsTheDumpWithAnAlert)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half-written";
 }
 
+// A dump that goes on after errors, whose table's rows are cut: the user is told in an alert that the
+// file is not written, and the file already at the chosen name stays byte for byte.
+TEST_F(FaultyStandinDump, GoingOnAfterErrorsACutTableKeepsThePreviousFile)
+{
+    run("CREATE TABLE T_CUT (ID NUMBER)");
+    run("INSERT INTO T_CUT (ID) VALUES (1)");
+    for (int doubling = 0; doubling < 10; ++doubling)
+        run(QString("INSERT INTO T_CUT (ID) SELECT ID + %1 FROM T_CUT").arg(1 << doubling));
+    SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(),
+                                   QVariantMap{{"tableoptions", QVariantMap{{"toIgnoreErrors", true}}}});
+    const TAdmTablePtr chosen = table("T_CUT");
+    ASSERT_TRUE(chosen);
+    const QString path = folder + "/cut.sql";
+    const QByteArray previous = "-- the dump of yesterday\n";
+    const struct
+    {
+        const char *name;
+        uint32_t fetchFailCode;
+        const char *error;
+    } forms[] = {{"session dropped", 0, "ORA-03113"}, {"fetch failing", 1555, "ORA-01555"}};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(previous);
+        file.close();
+        korvane::test::AlertCatcher alerts;
+        standin::FaultSwitches cut;
+        cut.dropAfterFetches = 1; // the rows travel in several fetches
+        cut.fetchText = "SELECT * FROM \"SCOTT\".\"T_CUT\"";
+        cut.fetchFailCode = form.fetchFailCode;
+        ASSERT_EQ(OracleStandinTest::server->setFaults(cut), 0);
+        ASSERT_TRUE(schema->DumpTables({chosen}, path, true));
+        ASSERT_TRUE(alerts.waitFor(1)) << "the alert of the file not written";
+        EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); })) << "the end of the dump";
+        EXPECT_GT(OracleStandinTest::server->setFaults({}), 0) << "the cut struck";
+        EXPECT_EQ(alerts.texts().value(0),
+                  "The file " + path + " is not written: the rows of T_CUT did not all arrive")
+            << alerts.texts().join('\n').toStdString();
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), previous);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"cut.sql"})
+            << "nothing half-written beside it";
+    }
+}
+
 } // namespace

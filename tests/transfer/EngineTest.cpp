@@ -87,10 +87,7 @@ class RowsResult : public DTDataResult
 {
 public:
     explicit RowsResult(int rows) : m_rows(rows) {}
-    QVariant fetchRowAsArray() override
-    {
-        return m_next < m_rows ? QVariant(QVariantList{m_next++}) : QVariant();
-    }
+    QVariant nextRow() override { return m_next < m_rows ? QVariant(QVariantList{m_next++}) : QVariant(); }
     QList<SQLDatasetField> fetchFields() override { return {}; }
     void fetchIsOver() override {}
 
@@ -804,6 +801,24 @@ TEST_F(EngineRun, TheFileIsFoundUnderTheHomeFolderOrThroughItsBookmark)
 } // namespace
 
 namespace {
+
+// A stop that comes while the writer waits for its next item holds that item back: what the producer
+// queued after the stop never runs on the target.
+TEST_F(TargetServerRun, AStopWhileTheWriterWaitsRunsNothingQueuedAfterIt)
+{
+    std::shared_ptr<DTTransfer> transfer;
+    beforeStatements = [&] {
+        // Nothing is queued yet: the writer waits for an item.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        transfer->Cancel();
+    };
+    transfer = engine(1, 0, target->sqlConnection());
+    EXPECT_FALSE(run(*transfer));
+    EXPECT_TRUE(transfer->IsCancelled());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ALL_TABLES WHERE TABLE_NAME = 'T'"), QStringList{"0"})
+        << "the statement queued after the stop did not run\n"
+        << transfer->logLines().join("").toStdString();
+}
 
 // Error 1577 takes back only the stop its own report caused: a Stop the user pressed while the
 // statement ran stays.

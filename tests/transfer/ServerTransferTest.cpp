@@ -11,9 +11,12 @@
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "transfer/DTTransfer.h"
+#include "transfer/DataTransferChoice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -501,21 +504,17 @@ TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAd
         profile->setDropTableBeforeCreate(c.dropAndCreate);
         profile->setUseTransaction(c.transaction);
         DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection());
-        bool cut = false;
-        engine.setShowMessage([&](const QString &line) {
-            if (!cut && line.contains("Start transfer data for table")) {
-                cut = true;
-                // A few fetch arrays further on, the source's session is gone.
-                EXPECT_GE(first->setFaults({0, 0, 8, 0}), 0);
-            }
-        });
+        // Eight fetches into the job's own read of the rows, the source's session is gone.
+        standin::FaultSwitches drop;
+        drop.dropAfterFetches = 8;
+        drop.fetchText = "SELECT * FROM \"DEMO\".\"T_BIG\"";
+        ASSERT_EQ(first->setFaults(drop), 0);
         std::atomic<int> result{-1};
         std::thread worker([&] { result = engine.Start() ? 1 : 0; });
         RunEventsUntil([&] { return result.load() >= 0; }, 120000);
         worker.join();
-        first->setFaults({});
         const QString log = engine.logLines().join("");
-        ASSERT_TRUE(cut) << log.toStdString();
+        EXPECT_GT(first->setFaults({}), 0) << "the drop struck\n" << log.toStdString();
         EXPECT_EQ(result.load(), 0) << log.toStdString();
         EXPECT_TRUE(log.contains("The run stopped before its end.")) << log.toStdString();
         const QStringList after = Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG ORDER BY ID");
@@ -640,4 +639,218 @@ TEST_F(DemoServerTransfer, ATargetKilledMidRunKeepsItsTableAndTheNextRunReplaces
     EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT'"),
               QStringList{"T_BIG"})
         << "what the killed run made aside is gone";
+}
+
+namespace {
+
+constexpr int kCutRows = 600; // three fetches of the client: 256, 256 and the last 88
+const QString kCutSelect = "SELECT * FROM \"DEMO\".\"T_CUT\"";
+const QString kCutRowsQuery = "SELECT ID, V FROM T_CUT ORDER BY ID";
+
+// One way of running the job, as the Data Transfer window chooses it.
+struct CutSetup
+{
+    const char *name;
+    bool toFile, dropBeforeCreate, transaction, continueOnError;
+};
+
+const CutSetup kCutSetups[] = {
+    {"drop before create, in a transaction", false, true, true, false},
+    {"drop before create, without a transaction", false, true, false, false},
+    {"drop before create, going on after errors", false, true, true, true},
+    {"drop before create, no transaction, going on after errors", false, true, false, true},
+    {"rows added in a transaction", false, false, true, false},
+    {"rows added in a transaction, going on after errors", false, false, true, true},
+    {"rows added one by one, going on after errors", false, false, false, true},
+    {"dump to a file", true, true, true, false},
+    {"dump to a file, going on after errors", true, true, true, true},
+};
+
+// Where the run is cut: a fetch of the source's rows (the session dropped, or the fetch failing
+// with the session alive), or the target refusing a statement or killed.
+struct CutPoint
+{
+    const char *name;
+    int32_t sourceFetch = -1; // fetches answered before the cut
+    uint32_t fetchFailCode = 0;
+    uint32_t targetStatement = 0; // the target's statement that fails
+    bool killTarget = false;
+    const char *error = "";
+};
+
+const CutPoint kCutPoints[] = {
+    {"before the first fetch, session dropped", 0, 0, 0, false, "ORA-03113"},
+    {"before the first fetch, fetch failing", 0, 1555, 0, false, "ORA-01555"},
+    {"in the middle, session dropped", 1, 0, 0, false, "ORA-03113"},
+    {"in the middle, fetch failing", 1, 1555, 0, false, "ORA-01555"},
+    {"at the last fetch, session dropped", 2, 0, 0, false, "ORA-03113"},
+    {"at the last fetch, fetch failing", 2, 1555, 0, false, "ORA-01555"},
+    {"on the target, a statement refused", -1, 0, 20, false, "ORA-01031"},
+    {"on the target, the server killed", -1, 0, 0, true, "ORA-03113"},
+};
+
+DataTransferChoice CutChoice(const CutSetup &setup, const QString &file)
+{
+    DataTransferChoice choice;
+    choice.sourceConnection = "demo";
+    choice.sourceSchema = "DEMO";
+    for (DataTransferChoice::Objects &objects : choice.objects)
+        objects = {false, {}};
+    choice.objects[DataTransferChoice::Tables].chosen = {"T_CUT"};
+    choice.toFile = setup.toFile;
+    choice.filePath = file;
+    choice.targetConnection = "tgt";
+    choice.targetSchema = "TGT";
+    choice.createTables = setup.dropBeforeCreate;
+    choice.dropBeforeCreate = setup.dropBeforeCreate;
+    choice.useTransaction = setup.transaction;
+    choice.continueOnError = setup.continueOnError;
+    return choice;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+} // namespace
+
+// The bad day of every way of running the job: wherever the rows are cut, the run answers an error,
+// the log names the table as failed (never "Not done: nothing"), and the target's table holds what
+// it held, or that plus exactly the rows reported committed; a dump's previous file stays byte for
+// byte. The fault is armed before the run on the job's own SELECT and asserted to have struck.
+TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
+{
+    run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    run("INSERT INTO T_CUT VALUES (1, 'new')");
+    for (int step = 1; step < kCutRows; step *= 2)
+        run(QString("INSERT INTO T_CUT SELECT ID + %1, 'new ' || (ID + %1) FROM T_CUT WHERE ID + %1 <= %2")
+                .arg(step)
+                .arg(kCutRows));
+    const QStringList sourceRows = Rows(*source->sqlConnection(), kCutRowsQuery);
+    ASSERT_EQ(sourceRows.size(), kCutRows);
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/cut-dumps";
+    QDir().mkpath(folder);
+    const QString file = folder + "/t_cut.sql";
+    const QByteArray previousFile = "-- the previous dump, kept\n";
+    for (const CutSetup &setup : kCutSetups) {
+        for (const CutPoint &cut : kCutPoints) {
+            if (setup.toFile && (cut.targetStatement != 0 || cut.killTarget))
+                continue; // a file has no target server
+            SCOPED_TRACE(std::string(setup.name) + ", cut " + cut.name);
+            target = Connect(*second, "tgt");
+            ASSERT_TRUE(target->Active());
+            SQLConnectionBase &tgt = *target->sqlConnection();
+            if (!setup.toFile) {
+                run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))", &tgt);
+                for (int i = 1; i <= 5; ++i)
+                    run(QString("INSERT INTO T_CUT VALUES (%1, 'old %1')").arg(1000 + i), &tgt);
+            }
+            const QStringList before = setup.toFile ? QStringList() : Rows(tgt, kCutRowsQuery);
+            {
+                QFile previous(file);
+                ASSERT_TRUE(previous.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                previous.write(previousFile);
+            }
+            standin::FaultSwitches sourceFault, targetFault;
+            if (cut.sourceFetch >= 0) {
+                sourceFault.dropAfterFetches = cut.sourceFetch;
+                sourceFault.fetchText = kCutSelect.toStdString();
+                sourceFault.fetchFailCode = cut.fetchFailCode;
+            }
+            if (cut.targetStatement != 0) {
+                targetFault.failStatement = cut.targetStatement;
+                targetFault.failCode = 1031;
+            }
+            ASSERT_EQ(first->setFaults(sourceFault), 0);
+            ASSERT_EQ(second->setFaults(targetFault), 0);
+            // As the window starts the job.
+            DTTransfer engine(DataTransferProfile(CutChoice(setup, file)), source->sqlConnection(),
+                              setup.toFile ? nullptr : target->sqlConnection(), false);
+            bool killed = false;
+            if (cut.killTarget)
+                engine.setShowMessage([&](const QString &line) {
+                    // The writer waits for this line to be shown: the kill lands before the rows.
+                    if (!killed && line.contains("Start transfer data for table")) {
+                        killed = true;
+                        second->kill();
+                    }
+                });
+            std::atomic<int> result{-1};
+            std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+            EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000));
+            worker.join();
+            const QString log = engine.logLines().join("");
+            if (cut.killTarget) {
+                EXPECT_TRUE(killed) << log.toStdString();
+                target->Close();
+                ASSERT_TRUE(second->start(second->port()));
+                target = Connect(*second, "tgt");
+                ASSERT_TRUE(target->Active());
+            } else {
+                EXPECT_GT(cut.sourceFetch >= 0 ? first->setFaults({}) : second->setFaults({}), 0)
+                    << "the fault struck\n"
+                    << log.toStdString();
+            }
+            first->setFaults({});
+            EXPECT_EQ(result.load(), 0) << "a cut run is no success\n" << log.toStdString();
+            EXPECT_TRUE(log.contains("[Err]") && log.contains(cut.error)) << log.toStdString();
+            EXPECT_FALSE(log.contains("Not done: nothing")) << log.toStdString();
+            EXPECT_LE(log.count("with the transferred rows (failed)"), 1) << "named once\n"
+                                                                          << log.toStdString();
+            if (setup.toFile) {
+                EXPECT_EQ(FileBytes(file), previousFile) << log.toStdString();
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"t_cut.sql"})
+                    << "nothing half-written stays beside it";
+            } else {
+                SQLConnectionBase &after = *target->sqlConnection();
+                const QStringList rows = Rows(after, kCutRowsQuery);
+                EXPECT_TRUE(log.contains(setup.dropBeforeCreate
+                                             ? "table T_CUT with the transferred rows (failed)"
+                                             : "rows of table T_CUT (failed)"))
+                    << log.toStdString();
+                EXPECT_TRUE(
+                    log.contains(QString("Rows committed: %1.").arg(engine.numberOfTransferredRecords())))
+                    << log.toStdString();
+                if (setup.dropBeforeCreate || (setup.transaction && cut.sourceFetch >= 0)) {
+                    EXPECT_EQ(rows.join("\n").toStdString(), before.join("\n").toStdString())
+                        << "the table as it was\n"
+                        << log.toStdString();
+                    EXPECT_EQ(engine.numberOfTransferredRecords(), 0u);
+                } else {
+                    // The rows it had, and exactly those it reports committed, each as the source has it.
+                    QStringList added = rows;
+                    for (const QString &row : before)
+                        EXPECT_EQ(added.removeAll(row), 1) << row.toStdString();
+                    EXPECT_EQ(uint64_t(added.size()), engine.numberOfTransferredRecords())
+                        << log.toStdString();
+                    for (const QString &row : added)
+                        EXPECT_TRUE(sourceRows.contains(row)) << row.toStdString();
+                    EXPECT_LT(added.size(), kCutRows);
+                }
+                // What the run made aside it drops; with the target killed it cannot, and says so.
+                const QStringList tables =
+                    Rows(after, "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' ORDER BY 1");
+                if (cut.killTarget && setup.dropBeforeCreate) {
+                    EXPECT_EQ(tables.join(',').toStdString(), "KRV$NEW$1,T_CUT");
+                    EXPECT_TRUE(log.contains(
+                        "Left on the target in schema TGT: new table KRV$NEW$1 for T_CUT, made by this run and "
+                        "not dropped; drop it there with DROP TABLE \"KRV$NEW$1\" PURGE\n"))
+                        << log.toStdString();
+                    run("DROP TABLE KRV$NEW$1 PURGE", &after);
+                } else {
+                    EXPECT_EQ(tables.join(',').toStdString(), "T_CUT") << "nothing is left aside\n"
+                                                                       << log.toStdString();
+                }
+                run("DROP TABLE T_CUT PURGE", &after);
+            }
+            target->Close();
+            target.reset();
+            // A dropped session: the next run reads through a new one.
+            source->Close();
+            source = Connect(*first, "demo");
+            ASSERT_TRUE(source->Active());
+        }
+    }
 }
