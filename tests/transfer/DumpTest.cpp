@@ -1047,8 +1047,11 @@ TEST_F(FaultyStandinDump, GoingOnAfterErrorsACutTableKeepsThePreviousFile)
         ASSERT_TRUE(alerts.waitFor(1)) << "the alert of the file not written";
         EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); })) << "the end of the dump";
         EXPECT_GT(OracleStandinTest::server->setFaults({}), 0) << "the cut struck";
-        EXPECT_EQ(alerts.texts().value(0),
-                  "The file " + path + " is not written: the rows of T_CUT did not all arrive")
+        // The alert says why, then what became of the file.
+        EXPECT_TRUE(alerts.texts().value(0).startsWith(
+            "The file " + path + " is not written: the rows of T_CUT did not all arrive"))
+            << alerts.texts().join('\n').toStdString();
+        EXPECT_TRUE(alerts.texts().value(0).contains("is kept as it was"))
             << alerts.texts().join('\n').toStdString();
         QFile kept(path);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
