@@ -196,14 +196,15 @@ const char *RecordsFileReader::cleanNumber(const char *text, bool decimal)
 
 const char *RecordsFileReader::formatLong(const char *text)
 {
+    // An empty field is no number: in Oracle an empty text is null, whatever "Empty text as NULL" says.
     const char *number = cleanNumber(text, false);
-    return *number == '\0' ? "'0'" : quoteInto(number, std::strlen(number));
+    return *number == '\0' ? "NULL" : quoteInto(number, std::strlen(number));
 }
 
 const char *RecordsFileReader::formatDouble(const char *text)
 {
     const char *number = cleanNumber(text, true);
-    return *number == '\0' ? "'0'" : quoteInto(number, std::strlen(number));
+    return *number == '\0' ? "NULL" : quoteInto(number, std::strlen(number));
 }
 
 const char *RecordsFileReader::formatString(const char *text)
@@ -278,8 +279,9 @@ const char *RecordsFileReader::formatBLOB(const char *bytes, uint32_t length)
 
 QVariant RecordsFileReader::bindLong(const char *text) const
 {
+    // An empty field is no number: in Oracle an empty text is null, whatever "Empty text as NULL" says.
     if (*text == '\0')
-        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0"));
+        return KNullValue();
     // Blanks and thousands separators go as in the literal: the server refuses "1,234" as a number.
     // Written into one block as long as the text: it only shrinks.
     QByteArray number(static_cast<qsizetype>(std::strlen(text)), Qt::Uninitialized);
@@ -288,7 +290,7 @@ QVariant RecordsFileReader::bindLong(const char *text) const
         if (*p != ' ' && (m_cThousandsDelimiter == 0 || *p != m_cThousandsDelimiter))
             *out++ = *p;
     number.truncate(out - number.constData());
-    return number.isEmpty() ? QVariant(QByteArray("0")) : QVariant(number);
+    return number.isEmpty() ? KNullValue() : QVariant(number);
 }
 
 QVariant RecordsFileReader::bindDouble(const char *text) const
@@ -311,7 +313,7 @@ QVariant RecordsFileReader::bindDouble(const char *text) const
         *out++ = c;
     }
     if (!any)
-        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0."));
+        return KNullValue();
     if (out == number.constData())
         return QVariant(QByteArray()); // only separators: no text, as before
     number.truncate(out - number.constData());

@@ -972,6 +972,43 @@ TEST_F(ImportRunOnStandin, OneCharacterSettingsOutsideAsciiLoadAsSaved)
         EXPECT_EQ(static_cast<unsigned char>(loaded.*s.field), static_cast<unsigned char>(s.value)) << s.name;
 }
 
+// An empty field of a number column arrives as null with "Empty text as NULL" on or off (an empty text is
+// null in Oracle, never a number), in a file of every delimited and tagged format; the filled ones keep
+// their numbers.
+TEST_F(ImportRunOnStandin, AnEmptyFieldOfANumberColumnIsNullWhateverTheEmptyTextSetting)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t type;
+        const char *content;
+    };
+    const Case cases[] = {
+        {"csv", kImportCSV, "ID,MGR,COMM,ENAME\n1,,,\n2,7698,300.5,WARD\n3,, ,X\n"},
+        {"xml", kImportXML,
+         "<rows><row><ID>1</ID><MGR/><COMM></COMM><ENAME/></row>"
+         "<row><ID>2</ID><MGR>7698</MGR><COMM>300.5</COMM><ENAME>WARD</ENAME></row>"
+         "<row><ID>3</ID><MGR></MGR><COMM> </COMM><ENAME>X</ENAME></row></rows>\n"},
+    };
+    for (const Case &c : cases) {
+        for (const bool emptyAsNull : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (emptyAsNull ? " empty text as null" : " empty text kept"));
+            fresh();
+            run({"CREATE TABLE NUMS (ID NUMBER PRIMARY KEY, MGR NUMBER(4), COMM NUMBER(7,2), ENAME VARCHAR2(10))"});
+            auto profile = job({{c.content, "NUMS"}}, kImportAppend, false, c.type);
+            ASSERT_FALSE(profile->enabledImportObjects().first()->isNewTable());
+            profile->fUseEmptyStringAsNull = emptyAsNull;
+            ASSERT_TRUE(profile->setupImportMode());
+            const QStringList log = startLogged(*profile);
+            EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+                << log.join('\n').toStdString();
+            EXPECT_EQ(rows("NUMS", "ID, MGR, COMM, ENAME"),
+                      (std::vector<std::string>{"1|<null>|<null>|<null>", "2|7698|300.5|WARD",
+                                                "3|<null>|<null>|X"}));
+        }
+    }
+}
+
 // The window's side of a run: what the job asks of it and shows in it, all on the main thread.
 class RecordingWizard : public ImportWizardInterface
 {
