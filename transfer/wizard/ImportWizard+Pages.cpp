@@ -520,6 +520,22 @@ bool ImportWizard::setupParameters()
     return job.setupCommonParameters();
 }
 
+bool ImportWizard::reachServer()
+{
+    const std::shared_ptr<SQLConnectionBase> connection =
+        m_database ? m_database->sharedConnection() : nullptr;
+    if (!connection)
+        return true;
+    // A session that ended and cannot be opened again is told by the main window's box, shown over this
+    // window; a connection closed before says so here.
+    const bool wasConnected = connection->isConnected();
+    if (m_database->Activate())
+        return true;
+    if (!wasConnected)
+        showErrorSheet(QStringLiteral("serverNotReached"), connection->getLastErrorMessage());
+    return false;
+}
+
 void ImportWizard::setReferenceTables()
 {
     QStringList names;

@@ -1160,3 +1160,85 @@ TEST_F(ImportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndGoesAfter)
     EXPECT_LT(slowed, 6) << "the stopped run sent no more rows";
     EXPECT_EQ(rowsOf("STOPPED_SIX"), slowed) << "every row sent is whole on the server";
 }
+
+// Closes every modal box as it comes, recording the window it was shown over and its informative text.
+class BoxesShown
+{
+public:
+    BoxesShown()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QWidget *over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            boxes << (over ? over->objectName() : QString("none")) + ": " + box->informativeText();
+            box->done(0);
+        });
+        m_poll.start(10);
+    }
+    QStringList boxes;
+
+private:
+    QTimer m_poll;
+};
+
+// The server lost while the wizard is open: the move that needs it is refused with one box, over the
+// wizard; once the server is back the same Next reconnects, lists the tables, fills the field mapping
+// of the existing table, the run puts the rows on the server and the profile saves without an old error.
+TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsBack)
+{
+    const QString csv = write("small.csv", "EMPNO,ENAME,SAL\n9001,NEWA,10\n9002,NEWB,20\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+    click(wizard, "btnNext");
+    wizard->addSourceFiles({csv});
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step4");
+    typeFieldNamesInRowOne(wizard);
+    QApplication::setActiveWindow(wizard); // the user works in the wizard
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == wizard; }, 5000));
+    const int port = server->port();
+    server->kill();
+    {
+        BoxesShown shown;
+        click(wizard, "btnNext");
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300); // the model's boxes come queued
+        ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+        EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: ORA-"))
+            << shown.boxes.first().toStdString();
+    }
+    EXPECT_EQ(page(wizard), "step4") << "nothing read while the server is away";
+    EXPECT_NE(QApplication::activeWindow(), main->mainWindow()) << "the wizard stays in front";
+
+    ASSERT_TRUE(server->start(port));
+    BoxesShown later;
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    auto *target = qobject_cast<QComboBox *>(grid->cellWidget(0, 1));
+    EXPECT_GE(target->findText("EMP"), 0) << "the schema's tables listed";
+    target->setEditText("EMP");
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    auto *mapping = find<QTableWidget>(wizard, "tblFieldMapping");
+    EXPECT_EQ(mapping->rowCount(), 8) << "EMP's columns";
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7") << later.boxes.join("\n").toStdString();
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("EMP", "EMPNO IN (9001, 9002) AND SAL IN (10, 20)"), 2);
+    {
+        PasswordPromptAnswer name(QString("small"), "getinfofield");
+        click(wizard, "btnSave");
+        RunEventsFor(300); // the model's boxes come queued
+    }
+    EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/small.kopi"));
+    EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
+}
