@@ -16,6 +16,7 @@
 #include "transfer/import/ImportReaderFiles.h"
 #include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
+#include "transfer/import/OneCharSetting.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/StandinRows.h"
 
@@ -1006,6 +1007,50 @@ TEST_F(ImportRunOnStandin, AnEmptyFieldOfANumberColumnIsNullWhateverTheEmptyText
                       (std::vector<std::string>{"1|<null>|<null>|<null>", "2|7698|300.5|WARD",
                                                 "3|<null>|<null>|X"}));
         }
+    }
+}
+
+// Settings outside ASCII, kept as a saved profile keeps them: a section sign as delimiter and the no-break
+// space that separates thousands in Russian or Polish, with a decimal comma. A UTF-8 file splits on the
+// whole characters: the rows arrive without a stray byte, a quoted section sign whole, and the numbers as
+// numbers, into an existing table and into a new one whose column types the file's values propose.
+TEST_F(ImportRunOnStandin, SeparatorsOutsideAsciiSplitAUtf8FileOnTheWholeCharacter)
+{
+    const char *const content = "ID\xC2\xA7NAME\xC2\xA7SAL\n"
+                                "1\xC2\xA7\xC3\x84rger\xC2\xA7"
+                                "1\xC2\xA0"
+                                "234\n"
+                                "2\xC2\xA7\"a\xC2\xA7"
+                                "b\"\xC2\xA7"
+                                "7,5\n";
+    for (const bool newTable : {false, true}) {
+        SCOPED_TRACE(newTable ? "new table" : "existing table");
+        fresh();
+        if (!newTable)
+            run({"CREATE TABLE SECT (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), SAL NUMBER)"});
+        schema->GetTables();
+        auto profile = std::make_shared<TAdmImportProfile>();
+        ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+        profile->importType = kImportText;
+        profile->delimiter = OneCharSetting(QString::fromUtf8("\xC2\xA7"));
+        profile->strThousandSeparator = OneCharSetting(QString::fromUtf8("\xC2\xA0"));
+        profile->strDecimalSeparator = ',';
+        profile->qualifier = '"';
+        profile->fieldNameRow = 1;
+        profile->firstRow = 2;
+        profile->importMode = kImportAppend;
+        ASSERT_TRUE(profile->importFromPathArray({files.write("sect.txt", content)}));
+        ASSERT_TRUE(profile->setupCommonParameters());
+        profile->setReferenceTables({"SECT"});
+        profile->setupFieldMappings();
+        ASSERT_EQ(profile->enabledImportObjects().first()->isNewTable(), newTable);
+        ASSERT_TRUE(profile->setupImportMode());
+        const QStringList log = startLogged(*profile);
+        EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+            << log.join('\n').toStdString();
+        EXPECT_EQ(rows("SECT", "ID, NAME, SAL + 0"),
+                  (std::vector<std::string>{"1|\xC3\x84rger|1234", "2|a\xC2\xA7"
+                                                                   "b|7.5"}));
     }
 }
 
