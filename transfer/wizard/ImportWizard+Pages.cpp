@@ -4,6 +4,7 @@
 #include "transfer/wizard/ImportWizard.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectOrTell.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "app/Preferences.h"
@@ -528,12 +529,10 @@ bool ImportWizard::reachServer()
         return true;
     // A session that ended and cannot be opened again is told by the main window's box, shown over this
     // window; a connection closed before says so here.
-    const bool wasConnected = connection->isConnected();
-    if (m_database->Activate())
-        return true;
-    if (!wasConnected)
-        showErrorSheet(QStringLiteral("serverNotReached"), connection->getLastErrorMessage());
-    return false;
+    const auto tell = [this](const QString &message) {
+        showErrorSheet(QStringLiteral("serverNotReached"), message);
+    };
+    return ConnectOrTell(*connection, tell) && m_database->Activate();
 }
 
 void ImportWizard::setReferenceTables()
