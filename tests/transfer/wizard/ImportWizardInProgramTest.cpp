@@ -25,6 +25,7 @@
 #include "transfer/import/ImportFieldMapping.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/OldArchiveWriter.h"
+#include "transfer/import/StandinRows.h"
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -172,6 +173,18 @@ protected:
         }
         s->Close();
         return count;
+    }
+    // The rows of a query on a connection of the test's own, ordered by the first column, values joined
+    // with "|", null as "<null>".
+    std::vector<std::string> rowsRead(const QString &columns, const QString &table, const QString &where)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        EXPECT_TRUE(s->Activate());
+        const std::vector<std::string> rows =
+            StandinRows(*s->sqlConnection(), table + " WHERE " + where, columns);
+        s->Close();
+        return rows;
     }
     // Walks steps 2 to 8 for a file into a new table; step 3 is left as it shows.
     void walkIntoNewTable(ImportWizard *wizard, int format, const QString &file, const QString &table,
@@ -1234,6 +1247,9 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     ASSERT_EQ(page(wizard), "stepMax");
     runToTheEnd(wizard);
     EXPECT_EQ(rowsOf("EMP", "EMPNO IN (9001, 9002) AND SAL IN (10, 20)"), 2);
+    // Lost and back once more before the save: the save and the list it refreshes show no old error.
+    server->kill();
+    ASSERT_TRUE(server->start(port));
     {
         PasswordPromptAnswer name(QString("small"), "getinfofield");
         click(wizard, "btnSave");
@@ -1241,4 +1257,70 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     }
     EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/small.kopi"));
     EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
+}
+
+// A Russian user's import through the window: the value page starts with the locale's separators (the
+// no-break space between thousands, the decimal comma), the text file's delimiter is a section sign typed
+// as "other". The UTF-8 file arrives whole in EMP, without a stray byte, its numbers as numbers, and the
+// empty MGR and COMM fields as null with "Empty text as NULL" off.
+TEST_F(ImportWizardInProgram, ARussianTextFileWithASectionSignArrivesWholeWithItsEmptyNumbersNull)
+{
+    struct LocaleForTheTest
+    {
+        QLocale before;
+        ~LocaleForTheTest() { QLocale::setDefault(before); }
+    } restored;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString file = write("russian.txt", "EMPNO\xC2\xA7"
+                                              "ENAME\xC2\xA7MGR\xC2\xA7SAL\xC2\xA7"
+                                              "COMM\n"
+                                              "9101\xC2\xA7\xC3\x84rger\xC2\xA7\xC2\xA7"
+                                              "1\xC2\xA0"
+                                              "234,5\xC2\xA7\n"
+                                              "9102\xC2\xA7\"a\xC2\xA7"
+                                              "b\"\xC2\xA7"
+                                              "7839\xC2\xA7"
+                                              "7,5\xC2\xA7"
+                                              "3\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportText)->click();
+    click(wizard, "btnNext");
+    wizard->addSourceFiles({file});
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step3a");
+    find<QButtonGroup>(wizard, "radFieldDelimiter")->button(4)->click(); // other
+    QTest::keyClicks(find<QLineEdit>(wizard, "txtOtherDelimiter"), QString::fromUtf8("\xC2\xA7"));
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step4");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtThousandSeparator")->text(), QString(QChar(0xA0)))
+        << "the locale's";
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtDecimalSymbol")->text(), ",");
+    typeFieldNamesInRowOne(wizard);
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step5");
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("EMP");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    QStringList mapped;
+    for (const auto &field :
+         wizard->profile()->enabledImportObjects().first()->getImportFieldMapping().getTargetFields())
+        if (field->getSourceField())
+            mapped << field->getName() + "=" + field->getSourceField()->getName();
+    EXPECT_EQ(mapped, (QStringList{"EMPNO=EMPNO", "ENAME=ENAME", "MGR=MGR", "SAL=SAL", "COMM=COMM"}))
+        << "the header split on the whole section sign";
+    saveScreenshot(wizard, "import-wizard-russian-step6");
+    click(wizard, "btnNext");
+    EXPECT_FALSE(wizard->profile()->fUseEmptyStringAsNull);
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    saveScreenshot(wizard, "import-wizard-russian-run");
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsRead("EMPNO, ENAME, MGR, SAL, COMM", "EMP", "EMPNO > 9100"),
+              (std::vector<std::string>{"9101|\xC3\x84rger|<null>|1234.5|<null>", "9102|a\xC2\xA7"
+                                                                                  "b|7839|7.5|3"}));
 }
