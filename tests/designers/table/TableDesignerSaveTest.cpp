@@ -353,6 +353,8 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 boxes << box->objectName() + ": " + box->informativeText();
+                static int taken = 0;
+                SaveScreenIfAsked(QStringLiteral("table-designer-save-box-%1").arg(++taken), box);
                 box->done(0);
             }
         });

@@ -107,6 +107,8 @@ protected:
     ImportWizard *openFromMenu()
     {
         const qsizetype before = ImportWizard::openWizards().size();
+        // The user reaches the menu bar in the main window.
+        QApplication::setActiveWindow(main->window());
         QAction *item = importWizardItem();
         EXPECT_TRUE(item && item->isEnabled());
         if (!item)
@@ -1178,7 +1180,7 @@ TEST_F(ImportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndGoesAfter)
 class BoxesShown
 {
 public:
-    BoxesShown()
+    explicit BoxesShown(const char *name = "box") : m_name(QString::fromLatin1(name))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1186,6 +1188,7 @@ public:
                 return;
             QWidget *over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             boxes << (over ? over->objectName() : QString("none")) + ": " + box->informativeText();
+            SaveScreenIfAsked(QStringLiteral("%1-%2").arg(m_name).arg(boxes.size()), box);
             box->done(0);
         });
         m_poll.start(10);
@@ -1193,6 +1196,7 @@ public:
     QStringList boxes;
 
 private:
+    QString m_name; // of the screen pictures taken with each box up
     QTimer m_poll;
 };
 
@@ -1217,7 +1221,7 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     const int port = server->port();
     server->kill();
     {
-        BoxesShown shown;
+        BoxesShown shown("import-wizard-server-lost");
         click(wizard, "btnNext");
         EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
         RunEventsFor(300); // the model's boxes come queued
