@@ -349,8 +349,9 @@ void ObjectDesignerTab::showSaveError(const QString &message)
 bool ObjectDesignerTab::connectForSave()
 {
     const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    return connection &&
-           ConnectOrTell(*connection, [this](const QString &message) { showSaveError(message); });
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    return connection && ConnectOrTell(*connection, server && server->Active(),
+                                       [this](const QString &message) { showSaveError(message); });
 }
 
 void ObjectDesignerTab::showErrorSheet(const QString &name, const QString &message)

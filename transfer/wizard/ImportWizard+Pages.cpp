@@ -10,6 +10,7 @@
 #include "app/Preferences.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Alert.h"
@@ -532,7 +533,8 @@ bool ImportWizard::reachServer()
     const auto tell = [this](const QString &message) {
         showErrorSheet(QStringLiteral("serverNotReached"), message);
     };
-    return ConnectOrTell(*connection, tell) && m_database->Activate();
+    const std::shared_ptr<TAdmServer> server = m_database->sharedServer();
+    return ConnectOrTell(*connection, server && server->Active(), tell) && m_database->Activate();
 }
 
 void ImportWizard::setReferenceTables()

@@ -417,6 +417,20 @@ TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerI
     EXPECT_EQ(length->fetchRowAsArray().toList().value(0).toInt(), 20);
     length->fetchIsOver();
     reader->Close();
+
+    // Lost once more after the save that opened the session again: one box again.
+    model->setData(model->index(dname, FieldsGridModel::Length), "30", Qt::EditRole);
+    server->kill();
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300);
+        EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+        EXPECT_TRUE(shown.boxes.value(0).contains("ORA-12541")) << shown.boxes.value(0).toStdString();
+    }
+    EXPECT_TRUE(designer->isModified());
 }
 
 } // namespace

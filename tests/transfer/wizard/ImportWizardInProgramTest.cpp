@@ -1233,16 +1233,33 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     EXPECT_NE(QApplication::activeWindow(), main->mainWindow()) << "the wizard stays in front";
 
     ASSERT_TRUE(server->start(port));
-    BoxesShown later;
-    click(wizard, "btnNext");
-    ASSERT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
-    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    QTableWidget *grid = nullptr;
+    {
+        BoxesShown later;
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
+        EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
+    }
+    grid = find<QTableWidget>(wizard, "tblTableMapping");
     auto *target = qobject_cast<QComboBox *>(grid->cellWidget(0, 1));
     EXPECT_GE(target->findText("EMP"), 0) << "the schema's tables listed";
     target->setEditText("EMP");
     EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
+
+    // Lost again on the way to the field mapping: one box, the wizard stays on step 5 with its target.
+    server->kill();
+    {
+        BoxesShown shown("import-wizard-server-lost-step5");
+        click(wizard, "btnNext");
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300);
+        EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+    }
+    ASSERT_EQ(page(wizard), "step5");
+    ASSERT_TRUE(server->start(port));
+    BoxesShown later;
     click(wizard, "btnNext");
-    ASSERT_EQ(page(wizard), "step6");
+    ASSERT_EQ(page(wizard), "step6") << later.boxes.join("\n").toStdString();
     auto *mapping = find<QTableWidget>(wizard, "tblFieldMapping");
     EXPECT_EQ(mapping->rowCount(), 8) << "EMP's columns";
     click(wizard, "btnNext");
