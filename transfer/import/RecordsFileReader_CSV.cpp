@@ -48,22 +48,32 @@ int32_t RecordsFileReader_CSV::AutoDetectSeparatorForFile(const QString &path)
     return kSeparatorLF;
 }
 
+namespace {
+// A setting is a character (its Latin-1 value); a file holds it in its own encoding: a section sign or a
+// no-break space is two bytes in UTF-8.
+QByteArray SettingInEncoding(char setting, uint64_t encoding)
+{
+    uint64_t length = 0;
+    QByteArray bytes = cStringFromString(OneCharText(setting), encoding, &length);
+    bytes.truncate(static_cast<qsizetype>(length));
+    return bytes;
+}
+} // namespace
+
+void RecordsFileReader_CSV::takeNumberSeparatorsIn(uint64_t encoding)
+{
+    setNumberSeparatorBytes(SettingInEncoding(decimalSeparator(), encoding),
+                            SettingInEncoding(thousandSeparator(), encoding));
+}
+
 void RecordsFileReader_CSV::applyOptions()
 {
-    // A setting is a character (its Latin-1 value); the file holds it in its own encoding: a section sign
-    // or a no-break space is two bytes in UTF-8.
-    const auto inFile = [this](char setting) {
-        uint64_t length = 0;
-        QByteArray bytes = cStringFromString(OneCharText(setting), m_encoding, &length);
-        bytes.truncate(static_cast<qsizetype>(length));
-        return bytes;
-    };
-    const QByteArray delimiter = inFile(fieldDelimiter());
+    const QByteArray delimiter = SettingInEncoding(fieldDelimiter(), m_encoding);
     if (!delimiter.isEmpty() && delimiter.size() <= CSV_DELIMITER_MAX)
         csv_set_delimiter_bytes(m_csvHandle, delimiter.constData(), static_cast<uint32_t>(delimiter.size()));
     else
         csv_set_delimiter(m_csvHandle, fieldDelimiter());
-    setNumberSeparatorBytes(inFile(decimalSeparator()), inFile(thousandSeparator()));
+    takeNumberSeparatorsIn(m_encoding);
     csv_set_qualifier(m_csvHandle, textQualifier());
     csv_set_separator(m_csvHandle, recordSeparator());
 }

@@ -1054,6 +1054,34 @@ TEST_F(ImportRunOnStandin, SeparatorsOutsideAsciiSplitAUtf8FileOnTheWholeCharact
     }
 }
 
+// The XML reader's values come in UTF-8 whatever the file's encoding: the no-break space between thousands
+// is looked for as its two bytes there, in the proposed types and in the values.
+TEST_F(ImportRunOnStandin, AThousandsSeparatorOutsideAsciiReadsXmlNumbers)
+{
+    run({"CREATE TABLE SECT (ID NUMBER PRIMARY KEY, SAL NUMBER)"});
+    schema->GetTables();
+    auto profile = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+    profile->importType = kImportXML;
+    profile->strThousandSeparator = OneCharSetting(QString::fromUtf8("\xC2\xA0"));
+    profile->strDecimalSeparator = ',';
+    profile->firstRow = 1;
+    profile->importMode = kImportAppend;
+    const char *const content = "<rows><row><ID>1</ID><SAL>1\xC2\xA0"
+                                "234</SAL></row>"
+                                "<row><ID>2</ID><SAL>7,5</SAL></row></rows>\n";
+    ASSERT_TRUE(profile->importFromPathArray({files.write("sect.xml", content)}));
+    profile->importObjects().first()->setRowDelimiter("row");
+    ASSERT_TRUE(profile->setupCommonParameters());
+    profile->setReferenceTables({"SECT"});
+    profile->setupFieldMappings();
+    ASSERT_TRUE(profile->setupImportMode());
+    const QStringList log = startLogged(*profile);
+    EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+        << log.join('\n').toStdString();
+    EXPECT_EQ(rows("SECT", "ID, SAL + 0"), (std::vector<std::string>{"1|1234", "2|7.5"}));
+}
+
 // The window's side of a run: what the job asks of it and shows in it, all on the main thread.
 class RecordingWizard : public ImportWizardInterface
 {
