@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMessageBox>
 
 namespace {
@@ -106,10 +107,14 @@ KorvaneMain::KorvaneMain(QObject *parent)
                         server->setActive(false);
                         const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
                         reloadConnectionTreeItem(&row);
+                        // Told over the window the user works in (a wizard of its own stays in front),
+                        // the main window when none of the program's is.
+                        QWidget *front = QApplication::activeWindow();
                         auto *box = NewSheet(
                             QMessageBox::Warning, Localized(QStringLiteral("error")),
                             LocalizedWithArguments(QStringLiteral("connectionlinklost"), {server->name()}),
-                            message, QMessageBox::Ok, m_window.mainsheet);
+                            message, QMessageBox::Ok,
+                            front && !qobject_cast<QDialog *>(front) ? front : m_window.mainsheet);
                         box->setObjectName(QStringLiteral("connectionLinkLost"));
                         box->open();
                     }

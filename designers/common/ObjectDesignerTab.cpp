@@ -1,5 +1,6 @@
 #include "designers/common/ObjectDesignerTab.h"
 
+#include "access/ConnectOrTell.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/SheetAnswer.h"
@@ -343,6 +344,14 @@ void ObjectDesignerTab::enterHolderWindows(bool enter)
 void ObjectDesignerTab::showSaveError(const QString &message)
 {
     showErrorSheet(QStringLiteral("saveErrorAlert"), message);
+}
+
+bool ObjectDesignerTab::connectForSave()
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    return connection && ConnectOrTell(*connection, server && server->Active(),
+                                       [this](const QString &message) { showSaveError(message); });
 }
 
 void ObjectDesignerTab::showErrorSheet(const QString &name, const QString &message)

@@ -186,6 +186,9 @@ protected:
     // Main thread: then runs once no job is on its way (at once when none is).
     void whenJobsEnded(std::function<void()> then) { m_jobs.whenIdle(std::move(then)); }
     void showSaveError(const QString &message);
+    // Before a save runs: the session proven or opened again. NO when the server cannot be reached, shown
+    // once (the main window's box for a session that ended, else the save error sheet).
+    bool connectForSave();
     // The "error" sheet with the server's message, named for the tests that look for it.
     void showErrorSheet(const QString &name, const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled, never an

@@ -424,8 +424,7 @@ void CollectionTypeDesign::SaveCollectionType(bool askForName, const QString &pr
         sqlPreview()->setType(m_type->name().isEmpty() ? 0 : 1);
         return;
     }
-    SQLConnectionBase *connection = sqlConnection().get();
-    if (!connection || !connection->connect())
+    if (!connectForSave())
         return;
     runSave(
         statements, name, QStringLiteral("RefreshType:"),

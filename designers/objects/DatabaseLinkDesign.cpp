@@ -237,8 +237,7 @@ void DatabaseLinkDesign::SaveToNew(bool askForName)
             return;
         name = *typed;
     }
-    SQLConnectionBase *connection = sqlConnection().get();
-    if (!connection || !connection->connect())
+    if (!connectForSave())
         return;
     runStatements(getCreateSQLs(name).mid(0, 1), [this, name](const StatementRunOutcome &run) {
         if (!run.succeeded())

@@ -169,8 +169,7 @@ void DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName
         setModifiedFlag(false);
         return;
     }
-    SQLConnectionBase *connection = sqlConnection().get();
-    if (!connection || !connection->connect())
+    if (!connectForSave())
         return;
     const std::shared_ptr<TAdmServer> server = correspondingServer();
     runSave(

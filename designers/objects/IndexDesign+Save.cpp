@@ -84,7 +84,8 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
         sqlPreview()->setType(m_modifiedIndex->name().isEmpty() ? 0 : 1);
         return;
     }
-    sqlConnection()->connect();
+    if (!connectForSave())
+        return;
     const QStringList statements = m_modifiedIndex->getAddChangeSQL(loaded, name);
     // A cluster index takes its key from the cluster: it has no key columns to ask for.
     if (m_modifiedIndex->type != kIndexTypeCluster && m_modifiedIndex->getListFromColumns().isEmpty()) {

@@ -292,8 +292,7 @@ void SynonymDesign::SaveSynonym(bool askForName, const QString &proposedName)
         name = *typed;
     }
     const QStringList statements = getCreateSQLs(name);
-    SQLConnectionBase *connection = sqlConnection().get();
-    if (!connection || !connection->connect())
+    if (!connectForSave())
         return;
     const auto afterSave = [this](bool saved) {
         if (saved) {

@@ -269,9 +269,9 @@ bool XMLSchemaDesign::saveChange()
     if (!typed)
         return false;
     const QString url = *typed;
-    SQLConnectionBase *connection = sqlConnection().get();
-    if (!connection || !connection->connect())
+    if (!connectForSave())
         return false;
+    SQLConnectionBase *connection = sqlConnection().get();
     const std::shared_ptr<TAdmObjectSpace> space = holder();
     const XMLSchemaDesignState current = state();
     BindSQL block(XMLSchemaRegisterBlock(current, url, space ? space->name() : QString(), false, connection),

@@ -79,8 +79,9 @@ void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
     m_modifiedTable->setNewTable(saveAs);
     if (!BeforeSaveChecking())
         return;
-    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
-    connection->connect();
+    // A server out of reach: one box, and nothing runs or is read again.
+    if (!connectForSave())
+        return;
     if (!saveAs)
         return runSaveStatements(false);
     const std::optional<QString> typed =
@@ -122,7 +123,8 @@ void TableDesign::runSaveStatements(bool saveAs)
         RefreshTableView();
         return afterSave();
     }
-    sqlConnection()->connect();
+    if (!connectForSave())
+        return afterSave();
     runJob<StatementRunOutcome>(
         [all = statements + followUp](SQLConnectionBase &connection) {
             return RunStatementsInOrder(all, [&connection](const QString &statement) {

@@ -174,36 +174,62 @@ const char *RecordsFileReader::quoteInto(const char *text, size_t length, bool b
     return out;
 }
 
-const char *RecordsFileReader::cleanNumber(const char *text, bool decimal)
+namespace {
+// The length of the separator's bytes when the text starts with them; 0 for none or no separator.
+size_t SeparatorAt(const char *text, const QByteArray &separator)
 {
-    const size_t length = std::strlen(text);
-    char *out = parseBufferWithSize(length + 1);
+    const auto length = static_cast<size_t>(separator.size());
+    return length > 0 && std::strncmp(text, separator.constData(), length) == 0 ? length : 0;
+}
+} // namespace
+
+size_t RecordsFileReader::stripNumber(const char *text, bool decimal, char *out, bool *any) const
+{
     size_t n = 0;
     bool decimalDone = false;
-    for (size_t i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c == ' ' || (m_cThousandsDelimiter != 0 && c == m_cThousandsDelimiter))
+    *any = false;
+    for (const char *p = text; *p;) {
+        if (*p == ' ') {
+            ++p;
             continue;
-        if (decimal && !decimalDone && m_cFloatingPoint != 0 && c == m_cFloatingPoint) {
-            c = '.';
-            decimalDone = true;
         }
-        out[n++] = c;
+        *any = true;
+        if (const size_t thousands = SeparatorAt(p, m_thousandsBytes)) {
+            p += thousands;
+            continue;
+        }
+        if (decimal && !decimalDone) {
+            if (const size_t point = SeparatorAt(p, m_decimalBytes)) {
+                out[n++] = '.';
+                p += point;
+                decimalDone = true;
+                continue;
+            }
+        }
+        out[n++] = *p++;
     }
-    out[n] = '\0';
+    return n;
+}
+
+const char *RecordsFileReader::cleanNumber(const char *text, bool decimal)
+{
+    char *out = parseBufferWithSize(std::strlen(text) + 1);
+    bool any = false;
+    out[stripNumber(text, decimal, out, &any)] = '\0';
     return out;
 }
 
 const char *RecordsFileReader::formatLong(const char *text)
 {
+    // An empty field is no number: in Oracle an empty text is null, whatever "Empty text as NULL" says.
     const char *number = cleanNumber(text, false);
-    return *number == '\0' ? "'0'" : quoteInto(number, std::strlen(number));
+    return *number == '\0' ? "NULL" : quoteInto(number, std::strlen(number));
 }
 
 const char *RecordsFileReader::formatDouble(const char *text)
 {
     const char *number = cleanNumber(text, true);
-    return *number == '\0' ? "'0'" : quoteInto(number, std::strlen(number));
+    return *number == '\0' ? "NULL" : quoteInto(number, std::strlen(number));
 }
 
 const char *RecordsFileReader::formatString(const char *text)
@@ -278,43 +304,26 @@ const char *RecordsFileReader::formatBLOB(const char *bytes, uint32_t length)
 
 QVariant RecordsFileReader::bindLong(const char *text) const
 {
+    // An empty field is no number: in Oracle an empty text is null, whatever "Empty text as NULL" says.
     if (*text == '\0')
-        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0"));
+        return KNullValue();
     // Blanks and thousands separators go as in the literal: the server refuses "1,234" as a number.
     // Written into one block as long as the text: it only shrinks.
     QByteArray number(static_cast<qsizetype>(std::strlen(text)), Qt::Uninitialized);
-    char *out = number.data();
-    for (const char *p = text; *p; ++p)
-        if (*p != ' ' && (m_cThousandsDelimiter == 0 || *p != m_cThousandsDelimiter))
-            *out++ = *p;
-    number.truncate(out - number.constData());
-    return number.isEmpty() ? QVariant(QByteArray("0")) : QVariant(number);
+    bool any = false;
+    number.truncate(static_cast<qsizetype>(stripNumber(text, false, number.data(), &any)));
+    return number.isEmpty() ? KNullValue() : QVariant(number);
 }
 
 QVariant RecordsFileReader::bindDouble(const char *text) const
 {
     QByteArray number(static_cast<qsizetype>(std::strlen(text)), Qt::Uninitialized);
-    char *out = number.data();
-    bool decimalDone = false;
     bool any = false;
-    for (const char *p = text; *p; ++p) {
-        char c = *p;
-        if (c == ' ')
-            continue;
-        any = true;
-        if (m_cThousandsDelimiter != 0 && c == m_cThousandsDelimiter)
-            continue;
-        if (!decimalDone && m_cFloatingPoint != 0 && c == m_cFloatingPoint) {
-            c = '.';
-            decimalDone = true;
-        }
-        *out++ = c;
-    }
+    number.truncate(static_cast<qsizetype>(stripNumber(text, true, number.data(), &any)));
     if (!any)
-        return m_fEmptyStringAsNull ? KNullValue() : QVariant(QByteArray("0."));
-    if (out == number.constData())
+        return KNullValue();
+    if (number.isEmpty())
         return QVariant(QByteArray()); // only separators: no text, as before
-    number.truncate(out - number.constData());
     return QVariant(number);
 }
 

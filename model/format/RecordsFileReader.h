@@ -55,10 +55,27 @@ public:
     int32_t dateFormat() const { return m_cDateFormat; }
     void setUseFourDigitYear(bool on) { m_fFourDigitYear = on; }
     bool isUseFourDigitYear() const { return m_fFourDigitYear; }
-    void setDecimalSeparator(char c) { m_cFloatingPoint = c; }
+    // A separator is a character, held as its Latin-1 value; the file writes it as one byte unless told
+    // its bytes (a no-break space is two in UTF-8).
+    void setDecimalSeparator(char c)
+    {
+        m_cFloatingPoint = c;
+        m_decimalBytes = c ? QByteArray(1, c) : QByteArray();
+    }
     char decimalSeparator() const { return m_cFloatingPoint; }
-    void setThousandSeparator(char c) { m_cThousandsDelimiter = c; }
+    void setThousandSeparator(char c)
+    {
+        m_cThousandsDelimiter = c;
+        m_thousandsBytes = c ? QByteArray(1, c) : QByteArray();
+    }
     char thousandSeparator() const { return m_cThousandsDelimiter; }
+    void setNumberSeparatorBytes(const QByteArray &decimal, const QByteArray &thousands)
+    {
+        m_decimalBytes = decimal;
+        m_thousandsBytes = thousands;
+    }
+    const QByteArray &decimalSeparatorBytes() const { return m_decimalBytes; }
+    const QByteArray &thousandSeparatorBytes() const { return m_thousandsBytes; }
     void setFieldDelimiter(char c) { m_cFieldDelimiter = c; }
     char fieldDelimiter() const { return m_cFieldDelimiter; }
     void setTextQualifier(char c) { m_cTextQualifier = c; }
@@ -111,6 +128,9 @@ private:
     // The number text without blanks and thousands separators, its decimal separator made "." when
     // asked; into the parse buffer.
     const char *cleanNumber(const char *text, bool decimal);
+    // cleanNumber's work into out (room for the text's length); answers the bytes written, *any whether
+    // the text held anything but blanks.
+    size_t stripNumber(const char *text, bool decimal, char *out, bool *any) const;
     const char *quoteInto(const char *text, size_t length, bool backslashes = false);
     bool fractionalSeconds() const;
 
@@ -122,6 +142,8 @@ private:
     bool m_fFourDigitYear = true;
     char m_cFloatingPoint = '.';
     char m_cThousandsDelimiter = 0;
+    QByteArray m_decimalBytes = QByteArray(1, '.');
+    QByteArray m_thousandsBytes;
     char m_cFieldDelimiter = ',';
     char m_cTextQualifier = '"';
     int32_t m_cRecordSeparator = kSeparatorLF;

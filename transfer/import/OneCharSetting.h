@@ -3,7 +3,8 @@
 // A one-character setting of an import (field delimiter, text qualifier, date, time and number
 // separators) is one byte: the Latin-1 value of its character. The wizard's fields, a saved profile and
 // a loaded one all convert through these two, so that a setting such as a no-break space as thousands
-// separator loads as it was saved (its text is two bytes in the profile file).
+// separator loads as it was saved (its text is two bytes in the profile file). The CSV reader looks for
+// the character in the file's own encoding.
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "access/SQLEncoding.h"
 #include "model/format/FormatIdent.h"
+#include "transfer/import/OneCharSetting.h"
 #include "transfer/import/csv_reader.h"
 
 #include <QFile>
@@ -47,9 +48,32 @@ int32_t RecordsFileReader_CSV::AutoDetectSeparatorForFile(const QString &path)
     return kSeparatorLF;
 }
 
+namespace {
+// A setting is a character (its Latin-1 value); a file holds it in its own encoding: a section sign or a
+// no-break space is two bytes in UTF-8.
+QByteArray SettingInEncoding(char setting, uint64_t encoding)
+{
+    uint64_t length = 0;
+    QByteArray bytes = cStringFromString(OneCharText(setting), encoding, &length);
+    bytes.truncate(static_cast<qsizetype>(length));
+    return bytes;
+}
+} // namespace
+
+void RecordsFileReader_CSV::takeNumberSeparatorsIn(uint64_t encoding)
+{
+    setNumberSeparatorBytes(SettingInEncoding(decimalSeparator(), encoding),
+                            SettingInEncoding(thousandSeparator(), encoding));
+}
+
 void RecordsFileReader_CSV::applyOptions()
 {
-    csv_set_delimiter(m_csvHandle, fieldDelimiter());
+    const QByteArray delimiter = SettingInEncoding(fieldDelimiter(), m_encoding);
+    if (!delimiter.isEmpty() && delimiter.size() <= CSV_DELIMITER_MAX)
+        csv_set_delimiter_bytes(m_csvHandle, delimiter.constData(), static_cast<uint32_t>(delimiter.size()));
+    else
+        csv_set_delimiter(m_csvHandle, fieldDelimiter());
+    takeNumberSeparatorsIn(m_encoding);
     csv_set_qualifier(m_csvHandle, textQualifier());
     csv_set_separator(m_csvHandle, recordSeparator());
 }
@@ -70,17 +94,22 @@ int32_t RecordsFileReader_CSV::getFieldType(char *text) const
         return ftcBlob;
     if (isIsoDateTime(text))
         return ftcDatetime;
+    const auto startsWith = [](const char *at, const QByteArray &separator) {
+        const auto length = static_cast<size_t>(separator.size());
+        return length > 0 && std::strncmp(at, separator.constData(), length) == 0 ? length : size_t{0};
+    };
     int32_t state = ftcInt;
     for (const char *p = text; *p && *p != '\r' && *p != '\n'; ++p) {
         const char c = *p;
         if (c >= '0' && c <= '9')
             continue;
-        const bool decimal = decimalSeparator() != 0 && c == decimalSeparator();
-        const bool thousands = thousandSeparator() != 0 && c == thousandSeparator();
+        const size_t decimal = startsWith(p, decimalSeparatorBytes());
+        const size_t thousands = decimal ? 0 : startsWith(p, thousandSeparatorBytes());
         if ((state == ftcInt || state == ftcFloat) && (decimal || thousands)) {
             state = decimal && state == ftcFloat ? ftcString : ftcFloat;
             if (state == ftcString)
                 break;
+            p += (decimal ? decimal : thousands) - 1;
             continue;
         }
         const bool dateOrTime = c == ' ' || (timeDelimiter() != 0 && c == timeDelimiter()) ||

@@ -25,6 +25,11 @@ public:
     void closeStream() override;
     double fileCurrentPosition() const override;
 
+protected:
+    // The decimal and thousands separators looked for as the values write them: the settings' characters
+    // in that encoding (a no-break space is two bytes in UTF-8).
+    void takeNumberSeparatorsIn(uint64_t encoding);
+
 private:
     void applyOptions();
     void skipRaw(uint64_t count);

@@ -1,6 +1,7 @@
 #include "transfer/import/RecordsFileReader_XML.h"
 
 #include "access/SQLEncoding.h"
+#include "platform/StringEncoding.h"
 
 #include <QFile>
 #include <libxml/xmlreader.h>
@@ -300,6 +301,8 @@ void RecordsFileReader_XML::sampleFieldTypes()
 
 bool RecordsFileReader_XML::analysisFileContent()
 {
+    // The parser hands over every value in UTF-8.
+    takeNumberSeparatorsIn(kStringEncodingUTF8);
     if (!openParser())
         return false;
     // Errors of the analysis are not the run's.
@@ -322,6 +325,7 @@ bool RecordsFileReader_XML::analysisFileContent()
 bool RecordsFileReader_XML::openStream()
 {
     m_sErrorMsg.clear();
+    takeNumberSeparatorsIn(kStringEncodingUTF8);
     const bool opened = openParser();
     armRowWindow();
     return opened;

@@ -11,7 +11,7 @@ enum { DATA_STEP = 65535, FIELD_STEP = 10 };
 static void set_plain_stops(csv_handle *h)
 {
     memset(h->plainStop, 0, sizeof h->plainStop);
-    const unsigned char stops[] = {(unsigned char)h->delimiter, '\r', '\n'};
+    const unsigned char stops[] = {(unsigned char)h->delimiterBytes[0], '\r', '\n'};
     for (size_t i = 0; i < sizeof stops; ++i)
         h->plainStop[stops[i]] = 1;
 }
@@ -22,8 +22,7 @@ csv_handle *csv_init(void)
     if (!h)
         return NULL;
     h->qualifier = '"';
-    h->delimiter = ',';
-    set_plain_stops(h);
+    csv_set_delimiter(h, ',');
     h->prev = -1;
     h->data = malloc(DATA_STEP);
     h->capacity = DATA_STEP;
@@ -57,10 +56,18 @@ void csv_set_qualifier(csv_handle *h, char qualifier)
 
 void csv_set_delimiter(csv_handle *h, char delimiter)
 {
-    if (h) {
-        h->delimiter = delimiter;
-        set_plain_stops(h);
-    }
+    csv_set_delimiter_bytes(h, &delimiter, 1);
+}
+
+void csv_set_delimiter_bytes(csv_handle *h, const char *bytes, uint32_t length)
+{
+    if (!h || !bytes || length == 0 || length > CSV_DELIMITER_MAX)
+        return;
+    memcpy(h->delimiterBytes, bytes, length);
+    h->delimiterLength = length;
+    h->delimiter = length == 1 ? bytes[0] : 0;
+    h->delimiterToken = length == 1 ? (unsigned char)bytes[0] : CSV_DELIMITER_TOKEN;
+    set_plain_stops(h);
 }
 
 void csv_set_separator(csv_handle *h, int32_t separator)
@@ -261,6 +268,34 @@ static int next_byte(csv_handle *h)
     return (unsigned char)h->readbuf[h->pos++];
 }
 
+/* At least `count` bytes from the read position in the buffer, unless the file ends first: the bytes
+   not read yet move to the buffer's start and the rest is filled. */
+static void look_ahead(csv_handle *h, uint64_t count)
+{
+    if (h->fill - h->pos >= count || !h->file)
+        return;
+    const uint64_t kept = h->fill - h->pos;
+    memmove(h->readbuf, h->readbuf + h->pos, (size_t)kept);
+    const size_t read = fread(h->readbuf + kept, 1, (size_t)(CSV_READ_BUFFER_SIZE - kept), h->file);
+    h->position += read;
+    h->pos = 0;
+    h->fill = kept + read;
+}
+
+/* The next byte, or CSV_DELIMITER_TOKEN for the whole of a delimiter of several bytes; -1 at the end. */
+static int next_token(csv_handle *h)
+{
+    const int c = next_byte(h);
+    if (h->delimiterLength < 2 || c != (unsigned char)h->delimiterBytes[0])
+        return c;
+    const uint32_t rest = h->delimiterLength - 1;
+    look_ahead(h, rest);
+    if (h->fill - h->pos < rest || memcmp(h->readbuf + h->pos, h->delimiterBytes + 1, rest) != 0)
+        return c;
+    h->pos += rest;
+    return CSV_DELIMITER_TOKEN;
+}
+
 const csv_record *csv_read(csv_handle *h)
 {
     csv_clear_record(h);
@@ -279,7 +314,7 @@ const csv_record *csv_read(csv_handle *h)
                 continue;
             }
         }
-        const int c = next_byte(h);
+        const int c = next_token(h);
         if (c < 0)
             break;
         const int prev = h->prev;
@@ -291,7 +326,7 @@ const csv_record *csv_read(csv_handle *h)
         case FIELD_START:
             if (is_space(c, h->delimiter))
                 break;
-            if (lineEnd || is_delimiter(c, h->delimiter)) {
+            if (lineEnd || c == h->delimiterToken) {
                 if (!add_column(h))
                     return NULL;
                 state = lineEnd ? COMPLETE : FIELD_START;
@@ -311,7 +346,7 @@ const csv_record *csv_read(csv_handle *h)
             if (lineEnd) {
                 submit_column(h, crlf ? n + 1 : n);
                 state = COMPLETE;
-            } else if (is_delimiter(c, h->delimiter)) {
+            } else if (c == h->delimiterToken) {
                 submit_column(h, n);
                 n = 0;
                 state = FIELD_START;
@@ -322,6 +357,13 @@ const csv_record *csv_read(csv_handle *h)
             }
             break;
         case QUOTED:
+            if (c == CSV_DELIMITER_TOKEN) {
+                /* A delimiter inside the quotes is text: all of its bytes. */
+                for (uint32_t i = 0; i < h->delimiterLength; ++i)
+                    if (!add_character(h, h->delimiterBytes[i]))
+                        return NULL;
+                break;
+            }
             if (!add_character(h, byte))
                 return NULL;
             if (is_qualifier(c, h->qualifier)) {
@@ -336,7 +378,7 @@ const csv_record *csv_read(csv_handle *h)
             } else if (crlf && c == '\r') {
                 if (!add_character(h, byte))
                     return NULL;
-            } else if (is_delimiter(c, h->delimiter)) {
+            } else if (c == h->delimiterToken) {
                 submit_column(h, n);
                 n = 0;
                 state = FIELD_START;

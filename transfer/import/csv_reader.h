@@ -17,6 +17,8 @@ extern "C" {
 #endif
 
 enum { CSV_READ_BUFFER_SIZE = 65535 };
+/* A delimiter is one character in the file's encoding: up to four bytes in UTF-8. */
+enum { CSV_DELIMITER_MAX = 4, CSV_DELIMITER_TOKEN = 256 };
 
 typedef struct csv_field
 {
@@ -34,8 +36,11 @@ typedef struct csv_handle
 {
     FILE *file;
     char qualifier; /* 0: none */
-    char delimiter;
-    int32_t separator; /* 0 line feed, 1 carriage return, 2 carriage return then line feed */
+    char delimiter; /* 0 while the delimiter is of more than one byte */
+    char delimiterBytes[CSV_DELIMITER_MAX];
+    uint32_t delimiterLength;
+    int delimiterToken; /* what next_token answers for a whole delimiter: its byte, or CSV_DELIMITER_TOKEN */
+    int32_t separator;  /* 0 line feed, 1 carriage return, 2 carriage return then line feed */
     char readbuf[CSV_READ_BUFFER_SIZE];
     uint64_t fill;
     uint64_t pos;
@@ -54,6 +59,9 @@ csv_handle *csv_init(void);
 void csv_free(csv_handle *h);
 void csv_set_qualifier(csv_handle *h, char qualifier);
 void csv_set_delimiter(csv_handle *h, char delimiter);
+/* A delimiter of one to CSV_DELIMITER_MAX bytes (a character outside ASCII in UTF-8, say); others are
+   ignored. */
+void csv_set_delimiter_bytes(csv_handle *h, const char *bytes, uint32_t length);
 void csv_set_separator(csv_handle *h, int32_t separator);
 /* Nonzero on success. */
 int csv_open(csv_handle *h, const char *path);

@@ -4,11 +4,13 @@
 #include "transfer/wizard/ImportWizard.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectOrTell.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "app/Preferences.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Alert.h"
@@ -518,6 +520,21 @@ bool ImportWizard::setupParameters()
     job.dateFormat = std::max(0, m_dateOrder->currentIndex());
     job.jsonTag = job.importType == kImportJSON ? m_rowTag->currentText() : QString();
     return job.setupCommonParameters();
+}
+
+bool ImportWizard::reachServer()
+{
+    const std::shared_ptr<SQLConnectionBase> connection =
+        m_database ? m_database->sharedConnection() : nullptr;
+    if (!connection)
+        return true;
+    // A session that ended and cannot be opened again is told by the main window's box, shown over this
+    // window; a connection closed before says so here.
+    const auto tell = [this](const QString &message) {
+        showErrorSheet(QStringLiteral("serverNotReached"), message);
+    };
+    const std::shared_ptr<TAdmServer> server = m_database->sharedServer();
+    return ConnectOrTell(*connection, server && server->Active(), tell) && m_database->Activate();
 }
 
 void ImportWizard::setReferenceTables()

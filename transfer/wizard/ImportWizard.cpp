@@ -229,6 +229,14 @@ void ImportWizard::refuse(const QString &messageKey, const QString &argument)
     box->open();
 }
 
+void ImportWizard::showErrorSheet(const QString &name, const QString &message)
+{
+    QMessageBox *box = WizardSheet(this, QStringLiteral("error"), message);
+    box->setObjectName(name);
+    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->open();
+}
+
 void ImportWizard::showAlert(const QString &text)
 {
     QMessageBox *box = WizardSheet(this, QStringLiteral("error"), text);
@@ -532,10 +540,7 @@ void ImportWizard::saveTo(const QString &path)
     // stay as they were.
     QString error;
     if (!m_profile->saveProfile(path, &error)) {
-        QMessageBox *box = WizardSheet(this, QStringLiteral("error"), error);
-        box->setObjectName(QStringLiteral("profileNotSaved"));
-        box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box->open();
+        showErrorSheet(QStringLiteral("profileNotSaved"), error);
         return;
     }
     m_profilePath = path;

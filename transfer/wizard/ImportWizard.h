@@ -96,6 +96,7 @@ private:
     void showFormatOptions() override;
     bool takeFormatOptions() override;
     bool setupParameters() override;
+    bool reachServer() override;
     void setReferenceTables() override;
     void showTargetTables() override;
     void endTableEditing() override;
@@ -140,6 +141,8 @@ private:
     void showRunState();
     void setTitle();
     void refuse(const QString &messageKey, const QString &argument = QString());
+    // The "error" sheet on this window with a message of the server or the file system, named for tests.
+    void showErrorSheet(const QString &name, const QString &message);
     void saveTo(const QString &path);
 
     std::shared_ptr<TAdmObjectSpace> m_database;

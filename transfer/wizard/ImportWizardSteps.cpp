@@ -146,6 +146,9 @@ bool ImportWizardSteps::intoStep4(int &target)
 
 bool ImportWizardSteps::intoStep5()
 {
+    // Nothing is taken while the server is away: the same move goes on once it is back.
+    if (!m_job.reachServer())
+        return false;
     if (!m_mappingPrepared && !m_job.setupParameters())
         return false;
     // Coming back to step 5 must not turn a target typed there back into the reference table.
@@ -168,6 +171,8 @@ bool ImportWizardSteps::moveForward(int step)
         return intoStep5();
     case 6:
         m_job.endTableEditing();
+        if (!m_job.reachServer())
+            return false;
         if (!m_mappingPrepared) {
             m_job.setupFieldMappings();
             m_mappingPrepared = true;

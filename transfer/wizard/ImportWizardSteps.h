@@ -23,6 +23,9 @@ public:
     virtual bool takeFormatOptions() = 0;
     // Into 5: the row range and value formats go to the job, which sets up its objects.
     virtual bool setupParameters() = 0;
+    // Into 5 and 6, which read the schema's tables and a target's columns: the schema's session proven
+    // (or opened again); false when the server cannot be reached, the failure shown once.
+    virtual bool reachServer() = 0;
     // Gives the reference tables to the import objects as their targets and shows the targets; the
     // second only shows them, keeping targets the user has chosen since.
     virtual void setReferenceTables() = 0;

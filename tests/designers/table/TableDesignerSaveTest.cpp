@@ -341,3 +341,96 @@ TEST_F(TableDesignerSave, ATakenNameThenAFreeOneWithReturnSavesWithAnotherDesign
 }
 
 } // namespace
+
+namespace {
+
+// Closes every modal box as it comes, keeping its name and informative text.
+class BoxesShown
+{
+public:
+    BoxesShown()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << box->objectName() + ": " + box->informativeText();
+                static int taken = 0;
+                SaveScreenIfAsked(QStringLiteral("table-designer-save-box-%1").arg(++taken), box);
+                box->done(0);
+            }
+        });
+        m_poll.start(10);
+    }
+    QStringList boxes;
+
+private:
+    QTimer m_poll;
+};
+
+// Save with the server gone: one box for the one failure (the session ended, which the main window tells),
+// nothing sent and no list read again; a second Save says so in its own sheet; once the server is back
+// the same Save alters the table.
+TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerIsBack)
+{
+    TableDesign_oracle *designer = designTable("DEPT");
+    ASSERT_TRUE(designer);
+    const int dname = row(designer, "DNAME");
+    ASSERT_GE(dname, 0);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(dname, FieldsGridModel::Length), "20", Qt::EditRole);
+    const int port = server->port();
+    server->kill();
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300); // the model's boxes come queued
+        ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+        EXPECT_TRUE(shown.boxes.first().contains("ORA-12541")) << shown.boxes.first().toStdString();
+    }
+    EXPECT_TRUE(designer->isModified()) << "the edit is kept";
+    // Again while the server is away: the connection is closed now, and the save's own sheet says why.
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300);
+        EXPECT_EQ(shown.boxes, QStringList{"saveErrorAlert: ORA-12541: TNS:no listener"});
+    }
+
+    ASSERT_TRUE(server->start(port));
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        RunEventsFor(300);
+        EXPECT_EQ(shown.boxes, QStringList());
+    }
+    EXPECT_FALSE(designer->isModified());
+    auto reader = TAdmServer::GetInstanceByServerType(3);
+    reader->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(reader->Activate());
+    std::unique_ptr<SQLResult> length = reader->sqlConnection()->queryString(
+        "SELECT DATA_LENGTH FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'DEPT' AND COLUMN_NAME = 'DNAME'");
+    ASSERT_TRUE(length) << reader->sqlConnection()->getLastErrorMessage().toStdString();
+    EXPECT_EQ(length->fetchRowAsArray().toList().value(0).toInt(), 20);
+    length->fetchIsOver();
+    reader->Close();
+
+    // Lost once more after the save that opened the session again: one box again.
+    model->setData(model->index(dname, FieldsGridModel::Length), "30", Qt::EditRole);
+    server->kill();
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300);
+        EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+        EXPECT_TRUE(shown.boxes.value(0).contains("ORA-12541")) << shown.boxes.value(0).toStdString();
+    }
+    EXPECT_TRUE(designer->isModified());
+}
+
+} // namespace

@@ -133,8 +133,10 @@ TEST(RecordsFileReaderNumbers, SeparatorsAndBlanks)
         {"blanks removed", " 12 345 ", 0, '.', "'12345'", "'12345'", "12345", "12345"},
         {"quote cannot end the literal", "1'; drop", 0, '.', "'1'';drop'", "'1'';drop'", "1';drop",
          "1';drop"},
-        {"empty", "", ',', '.', "'0'", "'0'", "0", "0."},
-        {"only blanks", "   ", ',', '.', "'0'", "'0'", "0", "0."},
+        // An empty field is no number, also with "Empty text as NULL" off (null binds: nullptr).
+        {"empty", "", ',', '.', "NULL", "NULL", nullptr, nullptr},
+        {"only blanks", "   ", ',', '.', "NULL", "NULL", nullptr, nullptr},
+        {"only a thousands separator", ",", ',', '.', "NULL", "NULL", nullptr, ""},
     };
     for (const NumberCase &c : cases) {
         RecordsFileReader reader;
@@ -142,8 +144,11 @@ TEST(RecordsFileReaderNumbers, SeparatorsAndBlanks)
         reader.setDecimalSeparator(c.decimal);
         EXPECT_STREQ(reader.formatLong(c.text), c.longLiteral) << c.name;
         EXPECT_STREQ(reader.formatDouble(c.text), c.doubleLiteral) << c.name;
-        EXPECT_EQ(reader.bindLong(c.text).toByteArray(), QByteArray(c.longBind)) << c.name;
-        EXPECT_EQ(reader.bindDouble(c.text).toByteArray(), QByteArray(c.doubleBind)) << c.name;
+        const auto bound = [](const QVariant &value, const char *expected) {
+            return expected ? value.toByteArray() == QByteArray(expected) : value == KNullValue();
+        };
+        EXPECT_TRUE(bound(reader.bindLong(c.text), c.longBind)) << c.name;
+        EXPECT_TRUE(bound(reader.bindDouble(c.text), c.doubleBind)) << c.name;
     }
 }
 

@@ -16,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     csv_handle *h = csv_init();
     if (!h)
         return 0;
-    csv_set_delimiter(h, static_cast<char>(data[0]));
+    // Every other input splits on a delimiter of two bytes, as a section sign in UTF-8.
+    const char twoBytes[] = {'\xC2', static_cast<char>(data[0])};
+    if ((data[2] / 3) % 2)
+        csv_set_delimiter_bytes(h, twoBytes, 2);
+    else
+        csv_set_delimiter(h, static_cast<char>(data[0]));
     csv_set_qualifier(h, static_cast<char>(data[1]));
     csv_set_separator(h, data[2] % 3);
     std::vector<char> bytes(data + 3, data + size);

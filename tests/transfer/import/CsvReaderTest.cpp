@@ -14,10 +14,10 @@
 namespace {
 
 // The records the C reader splits from the bytes, each field as its bytes.
-Rows split(const std::string &bytes, char delimiter, char qualifier, int32_t separator)
+Rows split(const std::string &bytes, const std::string &delimiter, char qualifier, int32_t separator)
 {
     csv_handle *h = csv_init();
-    csv_set_delimiter(h, delimiter);
+    csv_set_delimiter_bytes(h, delimiter.data(), static_cast<uint32_t>(delimiter.size()));
     csv_set_qualifier(h, qualifier);
     csv_set_separator(h, separator);
     Rows rows;
@@ -33,6 +33,11 @@ Rows split(const std::string &bytes, char delimiter, char qualifier, int32_t sep
     }
     csv_free(h);
     return rows;
+}
+
+Rows split(const std::string &bytes, char delimiter, char qualifier, int32_t separator)
+{
+    return split(bytes, std::string(1, delimiter), qualifier, separator);
 }
 
 struct SplitCase
@@ -113,6 +118,45 @@ TEST(CsvReader, AnyLengthAndBlockEdges)
     }
 }
 
+// A delimiter of two bytes (a section sign in UTF-8) splits on the whole character only: no stray first
+// byte stays in a field, a first byte alone is text, the quotes keep it whole, also across a read block.
+TEST(CsvReader, ADelimiterOfSeveralBytesSplitsOnTheWholeCharacter)
+{
+    const std::string section = "\xC2\xA7";
+    const std::string head(CSV_READ_BUFFER_SIZE - 1, 'x');
+    const SplitCase cases[] = {
+        {"plain",
+         "a\xC2\xA7"
+         "b\xC2\xA7 c \n",
+         0,
+         '"',
+         0,
+         {{"a", "b", "c"}}},
+        {"quoted", "\"x\xC2\xA7y\"\xC2\xA7z\n", 0, '"', 0, {{"x\xC2\xA7y", "z"}}},
+        {"first byte alone", "a\xC2x\xC2\xA7\xC2\n", 0, '"', 0, {{"a\xC2x", "\xC2"}}},
+        {"second byte alone",
+         "a\xA7"
+         "b\n",
+         0,
+         '"',
+         0,
+         {{"a\xA7"
+           "b"}}},
+        {"empty fields", "\xC2\xA7\xC2\xA7\n", 0, '"', 0, {{"", "", ""}}},
+        {"after the closing quote", "\"q\" \xC2\xA7r\r\n", 0, '"', 2, {{"q", "r"}}},
+        {"across a read block", head + "\xC2\xA7y\n", 0, '"', 0, {{head, "y"}}},
+        {"quoted across a read block",
+         "\"" + head.substr(1) + "\xC2\xA7y\"\n",
+         0,
+         '"',
+         0,
+         {{head.substr(1) + "\xC2\xA7y"}}},
+        {"first byte at the file's end", "a\xC2", 0, '"', 0, {{"a\xC2"}}},
+    };
+    for (const SplitCase &c : cases)
+        EXPECT_EQ(split(c.bytes, section, c.qualifier, c.separator), c.rows) << c.name;
+}
+
 // The position the reader counts is the one the stream answers, record by record across read blocks,
 // for a stream handed over past its start and again after a rewind.
 TEST(CsvReader, CountedPositionIsTheStreams)
@@ -189,6 +233,18 @@ TEST(CsvReader, TypeProposals)
     reader.setThousandSeparator(0);
     std::string text = "1,200";
     EXPECT_EQ(reader.getFieldType(text.data()), ftcString);
+    // A no-break space between thousands in UTF-8: both of its bytes, and only together.
+    reader.setNumberSeparatorBytes(",", "\xC2\xA0");
+    for (const auto &[bytes, type] : {std::pair<std::string, int32_t>{"1\xC2\xA0"
+                                                                      "200",
+                                                                      ftcFloat},
+                                      {"1\xC2"
+                                       "200",
+                                       ftcString},
+                                      {"7,5", ftcFloat}}) {
+        std::string value = bytes;
+        EXPECT_EQ(reader.getFieldType(value.data()), type) << bytes;
+    }
 }
 
 TEST(CsvReader, AnalysisAndReading)

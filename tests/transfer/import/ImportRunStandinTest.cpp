@@ -16,6 +16,7 @@
 #include "transfer/import/ImportReaderFiles.h"
 #include "transfer/import/ImportSourceSecrets.h"
 #include "transfer/import/ImportWizardInterface.h"
+#include "transfer/import/OneCharSetting.h"
 #include "transfer/import/RecordsFileReader_Base.h"
 #include "transfer/import/StandinRows.h"
 
@@ -971,6 +972,115 @@ TEST_F(ImportRunOnStandin, OneCharacterSettingsOutsideAsciiLoadAsSaved)
         << loaded.getLoadErrorMessage().toStdString();
     for (const Setting &s : settings)
         EXPECT_EQ(static_cast<unsigned char>(loaded.*s.field), static_cast<unsigned char>(s.value)) << s.name;
+}
+
+// An empty field of a number column arrives as null with "Empty text as NULL" on or off (an empty text is
+// null in Oracle, never a number), in a file of every delimited and tagged format; the filled ones keep
+// their numbers.
+TEST_F(ImportRunOnStandin, AnEmptyFieldOfANumberColumnIsNullWhateverTheEmptyTextSetting)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t type;
+        const char *content;
+    };
+    const Case cases[] = {
+        {"csv", kImportCSV, "ID,MGR,COMM,ENAME\n1,,,\n2,7698,300.5,WARD\n3,, ,X\n"},
+        {"xml", kImportXML,
+         "<rows><row><ID>1</ID><MGR/><COMM></COMM><ENAME/></row>"
+         "<row><ID>2</ID><MGR>7698</MGR><COMM>300.5</COMM><ENAME>WARD</ENAME></row>"
+         "<row><ID>3</ID><MGR></MGR><COMM> </COMM><ENAME>X</ENAME></row></rows>\n"},
+    };
+    for (const Case &c : cases) {
+        for (const bool emptyAsNull : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (emptyAsNull ? " empty text as null" : " empty text kept"));
+            fresh();
+            run({"CREATE TABLE NUMS (ID NUMBER PRIMARY KEY, MGR NUMBER(4), COMM NUMBER(7,2), ENAME VARCHAR2(10))"});
+            auto profile = job({{c.content, "NUMS"}}, kImportAppend, false, c.type);
+            ASSERT_FALSE(profile->enabledImportObjects().first()->isNewTable());
+            profile->fUseEmptyStringAsNull = emptyAsNull;
+            ASSERT_TRUE(profile->setupImportMode());
+            const QStringList log = startLogged(*profile);
+            EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+                << log.join('\n').toStdString();
+            EXPECT_EQ(rows("NUMS", "ID, MGR, COMM, ENAME"),
+                      (std::vector<std::string>{"1|<null>|<null>|<null>", "2|7698|300.5|WARD",
+                                                "3|<null>|<null>|X"}));
+        }
+    }
+}
+
+// Settings outside ASCII, kept as a saved profile keeps them: a section sign as delimiter and the no-break
+// space that separates thousands in Russian or Polish, with a decimal comma. A UTF-8 file splits on the
+// whole characters: the rows arrive without a stray byte, a quoted section sign whole, and the numbers as
+// numbers, into an existing table and into a new one whose column types the file's values propose.
+TEST_F(ImportRunOnStandin, SeparatorsOutsideAsciiSplitAUtf8FileOnTheWholeCharacter)
+{
+    const char *const content = "ID\xC2\xA7NAME\xC2\xA7SAL\n"
+                                "1\xC2\xA7\xC3\x84rger\xC2\xA7"
+                                "1\xC2\xA0"
+                                "234\n"
+                                "2\xC2\xA7\"a\xC2\xA7"
+                                "b\"\xC2\xA7"
+                                "7,5\n";
+    for (const bool newTable : {false, true}) {
+        SCOPED_TRACE(newTable ? "new table" : "existing table");
+        fresh();
+        if (!newTable)
+            run({"CREATE TABLE SECT (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), SAL NUMBER)"});
+        schema->GetTables();
+        auto profile = std::make_shared<TAdmImportProfile>();
+        ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+        profile->importType = kImportText;
+        profile->delimiter = OneCharSetting(QString::fromUtf8("\xC2\xA7"));
+        profile->strThousandSeparator = OneCharSetting(QString::fromUtf8("\xC2\xA0"));
+        profile->strDecimalSeparator = ',';
+        profile->qualifier = '"';
+        profile->fieldNameRow = 1;
+        profile->firstRow = 2;
+        profile->importMode = kImportAppend;
+        ASSERT_TRUE(profile->importFromPathArray({files.write("sect.txt", content)}));
+        ASSERT_TRUE(profile->setupCommonParameters());
+        profile->setReferenceTables({"SECT"});
+        profile->setupFieldMappings();
+        ASSERT_EQ(profile->enabledImportObjects().first()->isNewTable(), newTable);
+        ASSERT_TRUE(profile->setupImportMode());
+        const QStringList log = startLogged(*profile);
+        EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+            << log.join('\n').toStdString();
+        EXPECT_EQ(rows("SECT", "ID, NAME, SAL + 0"),
+                  (std::vector<std::string>{"1|\xC3\x84rger|1234", "2|a\xC2\xA7"
+                                                                   "b|7.5"}));
+    }
+}
+
+// The XML reader's values come in UTF-8 whatever the file's encoding: the no-break space between thousands
+// is looked for as its two bytes there, in the proposed types and in the values.
+TEST_F(ImportRunOnStandin, AThousandsSeparatorOutsideAsciiReadsXmlNumbers)
+{
+    run({"CREATE TABLE SECT (ID NUMBER PRIMARY KEY, SAL NUMBER)"});
+    schema->GetTables();
+    auto profile = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+    profile->importType = kImportXML;
+    profile->strThousandSeparator = OneCharSetting(QString::fromUtf8("\xC2\xA0"));
+    profile->strDecimalSeparator = ',';
+    profile->firstRow = 1;
+    profile->importMode = kImportAppend;
+    const char *const content = "<rows><row><ID>1</ID><SAL>1\xC2\xA0"
+                                "234</SAL></row>"
+                                "<row><ID>2</ID><SAL>7,5</SAL></row></rows>\n";
+    ASSERT_TRUE(profile->importFromPathArray({files.write("sect.xml", content)}));
+    profile->importObjects().first()->setRowDelimiter("row");
+    ASSERT_TRUE(profile->setupCommonParameters());
+    profile->setReferenceTables({"SECT"});
+    profile->setupFieldMappings();
+    ASSERT_TRUE(profile->setupImportMode());
+    const QStringList log = startLogged(*profile);
+    EXPECT_EQ(log.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+        << log.join('\n').toStdString();
+    EXPECT_EQ(rows("SECT", "ID, SAL + 0"), (std::vector<std::string>{"1|1234", "2|7.5"}));
 }
 
 // The window's side of a run: what the job asks of it and shows in it, all on the main thread.

@@ -107,6 +107,8 @@ protected:
     ImportWizard *openFromMenu()
     {
         const qsizetype before = ImportWizard::openWizards().size();
+        // The user reaches the menu bar in the main window.
+        QApplication::setActiveWindow(main->window());
         QAction *item = importWizardItem();
         EXPECT_TRUE(item && item->isEnabled());
         if (!item)
@@ -173,6 +175,18 @@ protected:
         }
         s->Close();
         return count;
+    }
+    // The rows of a query on a connection of the test's own, ordered by the first column, values joined
+    // with "|", null as "<null>".
+    std::vector<std::string> rowsRead(const QString &columns, const QString &table, const QString &where)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        EXPECT_TRUE(s->Activate());
+        const std::vector<std::string> rows =
+            StandinRows(*s->sqlConnection(), table + " WHERE " + where, columns);
+        s->Close();
+        return rows;
     }
     // Walks steps 2 to 8 for a file into a new table; step 3 is left as it shows.
     void walkIntoNewTable(ImportWizard *wizard, int format, const QString &file, const QString &table,
@@ -1239,4 +1253,172 @@ TEST_F(ImportWizardOnSlowServer, AStoppedOrKilledCopyShowsWhatTheServerHolds)
         EXPECT_EQ(keptRows(), five);
         runAsDemo({"DROP TABLE KEEP5"});
     }
+// Closes every modal box as it comes, recording the window it was shown over and its informative text.
+class BoxesShown
+{
+public:
+    explicit BoxesShown(const char *name = "box") : m_name(QString::fromLatin1(name))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QWidget *over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            boxes << (over ? over->objectName() : QString("none")) + ": " + box->informativeText();
+            SaveScreenIfAsked(QStringLiteral("%1-%2").arg(m_name).arg(boxes.size()), box);
+            box->done(0);
+        });
+        m_poll.start(10);
+    }
+    QStringList boxes;
+
+private:
+    QString m_name; // of the screen pictures taken with each box up
+    QTimer m_poll;
+};
+
+// The server lost while the wizard is open: the move that needs it is refused with one box, over the
+// wizard; once the server is back the same Next reconnects, lists the tables, fills the field mapping
+// of the existing table, the run puts the rows on the server and the profile saves without an old error.
+TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsBack)
+{
+    const QString csv = write("small.csv", "EMPNO,ENAME,SAL\n9001,NEWA,10\n9002,NEWB,20\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+    click(wizard, "btnNext");
+    wizard->addSourceFiles({csv});
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step4");
+    typeFieldNamesInRowOne(wizard);
+    QApplication::setActiveWindow(wizard); // the user works in the wizard
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == wizard; }, 5000));
+    const int port = server->port();
+    server->kill();
+    {
+        BoxesShown shown("import-wizard-server-lost");
+        click(wizard, "btnNext");
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300); // the model's boxes come queued
+        ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+        EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: ORA-"))
+            << shown.boxes.first().toStdString();
+    }
+    EXPECT_EQ(page(wizard), "step4") << "nothing read while the server is away";
+    EXPECT_NE(QApplication::activeWindow(), main->mainWindow()) << "the wizard stays in front";
+
+    ASSERT_TRUE(server->start(port));
+    QTableWidget *grid = nullptr;
+    {
+        BoxesShown later;
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
+        EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
+    }
+    grid = find<QTableWidget>(wizard, "tblTableMapping");
+    auto *target = qobject_cast<QComboBox *>(grid->cellWidget(0, 1));
+    EXPECT_GE(target->findText("EMP"), 0) << "the schema's tables listed";
+    target->setEditText("EMP");
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
+
+    // Lost again on the way to the field mapping: one box, the wizard stays on step 5 with its target.
+    server->kill();
+    {
+        BoxesShown shown("import-wizard-server-lost-step5");
+        click(wizard, "btnNext");
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunEventsFor(300);
+        EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+    }
+    ASSERT_EQ(page(wizard), "step5");
+    ASSERT_TRUE(server->start(port));
+    BoxesShown later;
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6") << later.boxes.join("\n").toStdString();
+    auto *mapping = find<QTableWidget>(wizard, "tblFieldMapping");
+    EXPECT_EQ(mapping->rowCount(), 8) << "EMP's columns";
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7") << later.boxes.join("\n").toStdString();
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsOf("EMP", "EMPNO IN (9001, 9002) AND SAL IN (10, 20)"), 2);
+    // Lost and back once more before the save: the save and the list it refreshes show no old error.
+    server->kill();
+    ASSERT_TRUE(server->start(port));
+    {
+        PasswordPromptAnswer name(QString("small"), "getinfofield");
+        click(wizard, "btnSave");
+        RunEventsFor(300); // the model's boxes come queued
+    }
+    EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/small.kopi"));
+    EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
+}
+
+// A Russian user's import through the window: the value page starts with the locale's separators (the
+// no-break space between thousands, the decimal comma), the text file's delimiter is a section sign typed
+// as "other". The UTF-8 file arrives whole in EMP, without a stray byte, its numbers as numbers, and the
+// empty MGR and COMM fields as null with "Empty text as NULL" off.
+TEST_F(ImportWizardInProgram, ARussianTextFileWithASectionSignArrivesWholeWithItsEmptyNumbersNull)
+{
+    struct LocaleForTheTest
+    {
+        QLocale before;
+        ~LocaleForTheTest() { QLocale::setDefault(before); }
+    } restored;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString file = write("russian.txt", "EMPNO\xC2\xA7"
+                                              "ENAME\xC2\xA7MGR\xC2\xA7SAL\xC2\xA7"
+                                              "COMM\n"
+                                              "9101\xC2\xA7\xC3\x84rger\xC2\xA7\xC2\xA7"
+                                              "1\xC2\xA0"
+                                              "234,5\xC2\xA7\n"
+                                              "9102\xC2\xA7\"a\xC2\xA7"
+                                              "b\"\xC2\xA7"
+                                              "7839\xC2\xA7"
+                                              "7,5\xC2\xA7"
+                                              "3\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportText)->click();
+    click(wizard, "btnNext");
+    wizard->addSourceFiles({file});
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step3a");
+    find<QButtonGroup>(wizard, "radFieldDelimiter")->button(4)->click(); // other
+    QTest::keyClicks(find<QLineEdit>(wizard, "txtOtherDelimiter"), QString::fromUtf8("\xC2\xA7"));
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step4");
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtThousandSeparator")->text(), QString(QChar(0xA0)))
+        << "the locale's";
+    EXPECT_EQ(find<QLineEdit>(wizard, "txtDecimalSymbol")->text(), ",");
+    typeFieldNamesInRowOne(wizard);
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step5");
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("EMP");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    QStringList mapped;
+    for (const auto &field :
+         wizard->profile()->enabledImportObjects().first()->getImportFieldMapping().getTargetFields())
+        if (field->getSourceField())
+            mapped << field->getName() + "=" + field->getSourceField()->getName();
+    EXPECT_EQ(mapped, (QStringList{"EMPNO=EMPNO", "ENAME=ENAME", "MGR=MGR", "SAL=SAL", "COMM=COMM"}))
+        << "the header split on the whole section sign";
+    saveScreenshot(wizard, "import-wizard-russian-step6");
+    click(wizard, "btnNext");
+    EXPECT_FALSE(wizard->profile()->fUseEmptyStringAsNull);
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    saveScreenshot(wizard, "import-wizard-russian-run");
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsRead("EMPNO, ENAME, MGR, SAL, COMM", "EMP", "EMPNO > 9100"),
+              (std::vector<std::string>{"9101|\xC3\x84rger|<null>|1234.5|<null>", "9102|a\xC2\xA7"
+                                                                                  "b|7839|7.5|3"}));
 }

@@ -20,6 +20,7 @@ public:
     void showFormatOptions() override { calls << "options"; }
     bool takeFormatOptions() override { return answer("delimiters"); }
     bool setupParameters() override { return answer("parameters"); }
+    bool reachServer() override { return answer("server"); }
     void setReferenceTables() override { calls << "references"; }
     void showTargetTables() override { calls << "targets"; }
     void endTableEditing() override { calls << "endTables"; }
@@ -69,36 +70,42 @@ TEST(ImportWizardSteps, EachForwardMoveChecksAndHandsOverInOrder)
          8,
          {},
          8,
-         {"format", "encoding", "sources", "options", "delimiters", "parameters", "references", "endTables",
-          "mappings", "showMappings", "endFields", "mapped", "modes", "run"}},
+         {"format", "encoding", "sources", "options", "delimiters", "server", "parameters", "references",
+          "endTables", "server", "mappings", "showMappings", "endFields", "mapped", "modes", "run"}},
         // An empty source list keeps the wizard on step 2.
         {kImportCSV, 8, {"sources"}, 2, {"format", "encoding", "sources"}},
         {kImportJSON,
          8,
          {"parameters"},
          4,
-         {"format", "encoding", "sources", "options", "delimiters", "parameters"}},
+         {"format", "encoding", "sources", "options", "delimiters", "server", "parameters"}},
         {kImportCSV,
          8,
          {"mapped"},
          6,
-         {"format", "encoding", "sources", "options", "delimiters", "parameters", "references", "endTables",
-          "mappings", "showMappings", "endFields", "mapped"}},
+         {"format", "encoding", "sources", "options", "delimiters", "server", "parameters", "references",
+          "endTables", "server", "mappings", "showMappings", "endFields", "mapped"}},
         // A job that cannot be prepared does not reach the start page.
         {kImportCSV,
          8,
          {"run"},
          7,
-         {"format", "encoding", "sources", "options", "delimiters", "parameters", "references", "endTables",
-          "mappings", "showMappings", "endFields", "mapped", "modes", "run"}},
+         {"format", "encoding", "sources", "options", "delimiters", "server", "parameters", "references",
+          "endTables", "server", "mappings", "showMappings", "endFields", "mapped", "modes", "run"}},
         // dBASE has no options pages: step 3 leads to step 5 with its work.
-        {kImportDBase, 3, {}, 5, {"format", "encoding", "sources", "options", "parameters", "references"}},
+        {kImportDBase,
+         3,
+         {},
+         5,
+         {"format", "encoding", "sources", "options", "server", "parameters", "references"}},
         {kImportAccess,
          4,
          {},
          5,
-         {"format", "encoding", "sources", "options", "delimiters", "parameters", "references"}},
+         {"format", "encoding", "sources", "options", "delimiters", "server", "parameters", "references"}},
         {kImportXLS, 4, {"delimiters"}, 3, {"format", "encoding", "sources", "options", "delimiters"}},
+        // A server out of reach takes nothing of page 4 and keeps the wizard there, and on step 5.
+        {kImportCSV, 8, {"server"}, 4, {"format", "encoding", "sources", "options", "delimiters", "server"}},
     };
     for (const Case &c : cases) {
         RecordingJob job;
@@ -127,7 +134,8 @@ TEST(ImportWizardSteps, TheFlagsKeepLaterEditsUntilAChangeClearsThem)
     job.calls.clear();
     WalkTo(steps, 6);
     // Nothing is read or built again: the mappings and targets made on later pages survive.
-    EXPECT_EQ(job.calls, (QStringList{"encoding", "options", "targets", "endTables", "showMappings"}));
+    EXPECT_EQ(job.calls, (QStringList{"encoding", "options", "server", "targets", "endTables", "server",
+                                      "showMappings"}));
 
     // A delimiter change on step 3 after step 7: steps 4 to 8 leave the step list; step 5 rebuilds.
     steps.walkTo(3, [] {});
@@ -136,7 +144,7 @@ TEST(ImportWizardSteps, TheFlagsKeepLaterEditsUntilAChangeClearsThem)
     EXPECT_EQ(steps.selectedStep(), 3);
     job.calls.clear();
     WalkTo(steps, 5);
-    EXPECT_EQ(job.calls, (QStringList{"delimiters", "parameters", "targets"}));
+    EXPECT_EQ(job.calls, (QStringList{"delimiters", "server", "parameters", "targets"}));
     EXPECT_TRUE(steps.filesPrepared());
 
     // New sources make new import objects: they take the reference tables once more.
@@ -144,8 +152,8 @@ TEST(ImportWizardSteps, TheFlagsKeepLaterEditsUntilAChangeClearsThem)
     steps.change(ImportWizardChange::Sources);
     job.calls.clear();
     WalkTo(steps, 5);
-    EXPECT_EQ(job.calls,
-              (QStringList{"encoding", "sources", "options", "delimiters", "parameters", "references"}));
+    EXPECT_EQ(job.calls, (QStringList{"encoding", "sources", "options", "delimiters", "server", "parameters",
+                                      "references"}));
 }
 
 TEST(ImportWizardSteps, EveryChangeClearsItsFlagsAndResetsTheStepList)
