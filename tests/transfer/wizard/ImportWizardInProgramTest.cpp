@@ -1253,6 +1253,8 @@ TEST_F(ImportWizardOnSlowServer, AStoppedOrKilledCopyShowsWhatTheServerHolds)
         EXPECT_EQ(keptRows(), five);
         runAsDemo({"DROP TABLE KEEP5"});
     }
+}
+
 // Closes every modal box as it comes, recording the window it was shown over and its informative text.
 class BoxesShown
 {
