@@ -62,6 +62,30 @@ QString QualifiedName(const ExportFile &entry, const ExportBinding &binding)
     return FormatIdent(entry.sourceName(), binding.connection.get());
 }
 
+// The seconds since a start less the time spent paused, sampled by one thread: a pause counts from
+// the first sample that sees it to the first that no longer does.
+class PausableClock
+{
+public:
+    explicit PausableClock(const QElapsedTimer &started) : m_started(started) {}
+    double seconds(bool paused)
+    {
+        const qint64 now = m_started.nsecsElapsed();
+        if (paused && m_pauseBegan < 0)
+            m_pauseBegan = now;
+        if (!paused && m_pauseBegan >= 0) {
+            m_pausedNs += now - m_pauseBegan;
+            m_pauseBegan = -1;
+        }
+        return static_cast<double>((m_pauseBegan >= 0 ? m_pauseBegan : now) - m_pausedNs) / 1e9;
+    }
+
+private:
+    const QElapsedTimer &m_started;
+    qint64 m_pausedNs = 0;
+    qint64 m_pauseBegan = -1;
+};
+
 int64_t LeadingInteger(const QVariant &value)
 {
     const QString text = value.toString().trimmed();
@@ -142,17 +166,22 @@ void ExportRun::run()
     m_host.processedRecords.store(0);
     QElapsedTimer started;
     started.start();
-    // The elapsed time every 0.1 s until the run ends; the end wakes it at once.
+    // The elapsed time every 0.1 s until the run ends; the end wakes it at once. A pause (and the
+    // question a Stop asks meanwhile) holds the clock: the time shown is the time the run worked.
     std::mutex elapsedLock;
     std::condition_variable elapsedWake;
     bool ended = false;
     std::thread elapsed([&] {
+        PausableClock clock(started);
+        const auto show = [&] {
+            m_host.showElapsed(clock.seconds(m_host.pause.load()), m_host.processedRecords.load());
+        };
         std::unique_lock<std::mutex> lock(elapsedLock);
         while (m_host.isRunningInLongTerm.load() && !ended) {
-            m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
+            show();
             elapsedWake.wait_for(lock, 100ms, [&] { return ended; });
         }
-        m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
+        show();
     });
     const auto stopElapsed = [&] {
         {
@@ -326,9 +355,9 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
         fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
         jsonOpen = fp != nullptr;
     }
-    // An object given up leaves the previous file of its name as it was, and so does a text or XML
-    // file its writer did not end (a stop between two cycles): the writers end a stopped file
-    // themselves, and a stopped JSON file gets its tail here.
+    // Only a file written to its end takes the place of the previous file of its name: an object
+    // given up, and any file of a stopped run (the writers' one finishing step drops it), leave the
+    // previous file as it was, as a kill does.
     bool failed = false;
     const auto closeFile = [&] {
         if (jsonOpen && fp && !failed)
