@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -112,6 +113,44 @@ uint64_t ExportRun::RowsPerCycle()
     return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
+QList<QString> ExportRun::FileNames(const ExportJob &job)
+{
+    // A copy of the names is stamped each run: a second run stamps the plain names again.
+    QList<QString> names;
+    for (const ExportFilePtr &entry : job.files)
+        names.append(entry->exportFileName());
+    if (!job.timestampTitle.isEmpty()) {
+        const QDateTime when = job.startedAt.isValid() ? job.startedAt : QDateTime::currentDateTime();
+        const QString stamp = ExportFormatTime(job.timestampTitle, when);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (job.files[i]->selected() && !names[i].isEmpty())
+                names[i] = ExportStampedName(names[i], stamp);
+    }
+    return names;
+}
+
+QString ExportRun::FilePath(const ExportJob &job, const QString &name)
+{
+    // A name typed or read from a profile names a file of the folder, never one elsewhere.
+    return QDir(job.folder).filePath(ExportSafeFileName(name));
+}
+
+QStringList ExportRun::FilesToReplace(const ExportJob &job)
+{
+    if (job.options.append)
+        return {};
+    QStringList existing;
+    const QList<QString> names = FileNames(job);
+    for (qsizetype i = 0; i < job.files.size(); ++i) {
+        if (!job.files[i]->selected() || names[i].isEmpty())
+            continue;
+        const QString path = FilePath(job, names[i]);
+        if (QFileInfo(path).isFile() && !existing.contains(path))
+            existing.append(path);
+    }
+    return existing;
+}
+
 bool ExportRun::objectMode() const
 {
     if (m_job.sourceGrid)
@@ -198,17 +237,8 @@ void ExportRun::run()
     m_host.signaledCanelExport.store(false);
     m_host.continueOnErrors.store(m_job.options.continueOnErrors);
 
-    // A copy of the names is stamped each run: a second run stamps the plain names again.
     const QString extension = ExportFileExtensionOfType(m_job.fileType);
-    QList<QString> names;
-    for (const ExportFilePtr &entry : m_job.files)
-        names.append(entry->exportFileName());
-    if (!m_job.timestampTitle.isEmpty()) {
-        const QString stamp = ExportFormatTime(m_job.timestampTitle, QDateTime::currentDateTime());
-        for (qsizetype i = 0; i < names.size(); ++i)
-            if (m_job.files[i]->selected() && !names[i].isEmpty())
-                names[i] = ExportStampedName(names[i], stamp);
-    }
+    const QList<QString> names = FileNames(m_job);
 
     m_host.addMessage(ExportLogLine(ExportLog::kFormat, extension));
     m_host.addMessage(QString::fromLatin1(ExportLog::kGettingData));
@@ -289,8 +319,7 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
 {
     const TAdmObjectPtr object = entry->sourceObject();
     const ExportBinding binding = BindingOf(object.get());
-    // A name typed or read from a profile names a file of the folder, never one elsewhere.
-    const QString path = QDir(m_job.folder).filePath(ExportSafeFileName(entry->exportFileName()));
+    const QString path = FilePath(m_job, entry->exportFileName());
     m_host.showCurrentObject(entry->sourceName());
     m_host.addMessage(
         ExportLogLine(ExportLog::kExportObject, entry->sourceObjectType(), entry->sourceName()));
