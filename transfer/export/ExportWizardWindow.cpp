@@ -21,6 +21,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"
+#include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
@@ -119,6 +120,7 @@ ExportWizardWindow::ExportWizardWindow(const Source &source, std::shared_ptr<TAd
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ExportWizard"));
     buildWindow();
+    JobWindows::Add(this);
 }
 
 ExportWizardWindow::~ExportWizardWindow()
@@ -1326,6 +1328,7 @@ void ExportWizardWindow::closeEvent(QCloseEvent *event)
                                  QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Ok) {
             pause.store(wasPaused);
+            JobWindows::CloseRefused(); // a quit that asked is called off
             event->ignore();
             return;
         }

@@ -40,6 +40,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -1136,6 +1138,44 @@ TEST_F(ExportWizardOnSlowServer, ALostServerKeepsTheEarlierFile)
     const QString log = wizard->logText();
     EXPECT_TRUE(log.contains("[Err] [Exp] Error: ")) << log.toStdString();
     EXPECT_TRUE(log.contains(ExportLog::kUnsuccessful)) << log.toStdString();
+    EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous);
+    EXPECT_EQ(leftOvers(), QStringList());
+}
+
+// Quit during a run asks the wizard's own question: Cancel keeps the run and the program, OK stops
+// the run, the wizard closes once it ended, and the program then quits; the earlier file is kept.
+TEST_F(ExportWizardOnSlowServer, QuitAsksARunningExportAsItsCloseDoes)
+{
+    QPointer<ExportWizardWindow> wizard = atRunStepOnMany();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(startAndPause(wizard));
+    const QString quitText = Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName());
+    QAction *quit = nullptr;
+    for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+        for (QAction *item : entry->menu() ? entry->menu()->actions() : QList<QAction *>())
+            if (item->text() == quitText)
+                quit = item;
+    ASSERT_TRUE(quit) << "the File menu's Quit";
+
+    QString asked;
+    AnswerNextBox(nullptr, QMessageBox::Cancel, &asked);
+    quit->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport")) << "quitting asks the running wizard first";
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(wizard->isRunning()) << "Cancel keeps the run";
+    EXPECT_TRUE(main->window()->isVisible()) << "and the program";
+
+    asked.clear();
+    QString logAtClose;
+    LogAtClose watch(wizard, &logAtClose);
+    AnswerNextBox(nullptr, QMessageBox::Ok, &asked);
+    quit->trigger();
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    ASSERT_TRUE(WaitForExport([&] { return !wizard; })) << "the wizard closes once its run ended";
+    EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
+    ASSERT_TRUE(WaitForExport([&] { return !main->window()->isVisible(); })) << "then the program quits";
     EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous);
     EXPECT_EQ(leftOvers(), QStringList());
 }
