@@ -1,11 +1,16 @@
 #include "platform/JobWindows.h"
 
+#include "platform/Task.h"
+
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <utility>
 
 namespace {
+
+constexpr int kRetryMs = 10;
 
 struct Registry
 {
@@ -31,19 +36,28 @@ QList<QWidget *> LiveWindows()
     return live;
 }
 
-// A window went: the last one resumes a waiting quit.
-void WindowGone()
+// Resumes a waiting quit once no registered window is left. Never inside a command's wait for a
+// worker (the refresh an import posts at its end waits so): the quit would take the main window down
+// under it; it is tried again once that wait is over.
+void ResumeWhenGone()
 {
     Registry &r = registry();
-    if (!r.resume)
+    if (!r.resume || !LiveWindows().isEmpty())
         return;
-    QTimer::singleShot(0, [] {
-        Registry &later = registry();
-        if (!later.resume || !LiveWindows().isEmpty())
-            return;
-        std::function<void()> resume = std::exchange(later.resume, nullptr);
-        resume();
-    });
+    if (WorkerWaitScope::isOpen()) {
+        QTimer::singleShot(kRetryMs, [] { ResumeWhenGone(); });
+        return;
+    }
+    std::function<void()> resume = std::exchange(r.resume, nullptr);
+    resume();
+}
+
+// A window went: posted behind whatever its job posted before it was joined.
+void WindowGone()
+{
+    if (registry().resume)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { ResumeWhenGone(); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -40,8 +40,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -1150,12 +1148,8 @@ TEST_F(ExportWizardOnSlowServer, QuitAsksARunningExportAsItsCloseDoes)
     ASSERT_TRUE(wizard);
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(startAndPause(wizard));
-    const QString quitText = Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName());
-    QAction *quit = nullptr;
-    for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
-        for (QAction *item : entry->menu() ? entry->menu()->actions() : QList<QAction *>())
-            if (item->text() == quitText)
-                quit = item;
+    QAction *quit = MenuBarItemTitled(
+        main->window(), Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName()));
     ASSERT_TRUE(quit) << "the File menu's Quit";
 
     QString asked;
