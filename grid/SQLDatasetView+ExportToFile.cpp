@@ -79,8 +79,9 @@ void logWriteFailure(ExportFileState &state)
                                             .arg(Localized(QStringLiteral("exportWriteFailed")), state.path));
 }
 
-// A file is written beside its name and put in place whole when it is kept; one that is dropped, or
-// cannot be completed, leaves the previous file as it was.
+// The one finishing step of every export file: it is written beside its name and put in place whole
+// when it is kept. One that is dropped, stopped by the user or cannot be completed leaves the previous
+// file as it was, as a kill would, and takes its temporary file with it.
 void closeExportFile(FILE *fp, bool keep = true)
 {
     ExportFileState state;
@@ -92,7 +93,8 @@ void closeExportFile(FILE *fp, bool keep = true)
             g_fileStates.erase(found);
         }
     }
-    if (!keep) {
+    const bool stopped = state.sender && state.sender->signaledCanelExport.load();
+    if (!keep || stopped) {
         DiscardFileStream(fp);
         return;
     }
@@ -1097,7 +1099,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
         }
         progress.finish();
         const bool cancelled = sender && sender->signaledCanelExport.load();
-        if (isXML && (end || cancelled)) {
+        if (isXML && end && !cancelled) {
             sink.write(std::string("</RECORDS>"));
             sink.write(rd);
         }

@@ -29,8 +29,8 @@ public:
                                bool start, bool end, FILE *fp, bool allFields,
                                const QStringList &fieldsToExport);
     static void afterExportRowsToJSONFile(FILE *fp);
-    // Closes a file a writer left open: kept, it takes the place of the file of its name; dropped,
-    // the previous file stays as it was.
+    // Closes a file a writer left open: kept, it takes the place of the file of its name; dropped, or
+    // stopped by the sender, the previous file stays as it was. Every writer ends its files here.
     static void finishExportFile(FILE *fp, bool keep);
 
 private:

@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowRules.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/StoredWindowFrame.h"
+#include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -184,6 +186,14 @@ bool KorvaneMain::closeKorvane()
 
 bool KorvaneMain::applicationShouldTerminate()
 {
+    // The windows running a data-moving job of their own are asked first, as closing each asks; the
+    // quit resumes once the last of them is gone, unless one of their users kept it.
+    QPointer<KorvaneMain> self = this;
+    if (!JobWindows::CloseAllForQuit([self] {
+            if (self)
+                self->terminate();
+        }))
+        return false;
     if (TabControlViewManager::sharedInstance()->applicationShouldTerminate())
         return true;
     // A tab asks first, or refused: quitting waits, and the tab manager asks again once every tab

@@ -13,6 +13,7 @@
 #include "model/TransferEngine.h"
 #include "platform/Alert.h"
 #include "platform/Hook.h"
+#include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
@@ -140,6 +141,8 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
     engine->setProgressIndicator(progress->barProgress);
     engine->setProgressTextField(progress->lblProgress);
     new DumpRun(std::move(engine), progress);
+    // A quit closes the progress window as its user would, which stops the dump, and waits for its end.
+    JobWindows::Add(progress->wndProgress);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -31,10 +32,12 @@ bool WriteAll(int fd, const QByteArray &data)
     return true;
 }
 
-// The temporary file of a write of <name> is <name>.tmp-XXXXXX (mkstemp's six characters).
+// The temporary file of a write of <name> is <name>.tmp-XXXXXX (mkstemp's six letters and digits).
+// Its writer holds an exclusive lock on it until it is renamed or removed; the kernel drops the lock
+// when the writer's process ends however it ends, so an unlocked one is left over from a kill.
 const char kTemporarySuffix[] = ".tmp-";
 constexpr int kTemporaryRandomLength = 6;
-// Older than this, a temporary file belongs to no write still running.
+// Where the file system takes no locks, only age tells: older than this, no write still runs.
 constexpr qint64 kStaleSeconds = 10 * 60;
 
 void SetError(QString *error, const char *what)
@@ -55,11 +58,33 @@ mode_t ModeFor(const QByteArray &target, int mode, bool keepExistingMode)
     return mode_t(mode);
 }
 
-// mkstemp makes the file 0600: it stays so until its content is whole.
+bool SameFile(int fd, const QByteArray &path)
+{
+    struct stat open
+    {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// mkstemp makes the file 0600: it stays so until its content is whole. The lock marks it as a write
+// under way; a cleanup of another process that took the new file before the lock did removes it, so
+// the file is made again then.
 int OpenTemporary(const QByteArray &target, QByteArray *temp)
 {
-    *temp = target + kTemporarySuffix + QByteArray(kTemporaryRandomLength, 'X');
-    return ::mkstemp(temp->data());
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        *temp = target + kTemporarySuffix + QByteArray(kTemporaryRandomLength, 'X');
+        const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+        if (fd < 0)
+            return fd;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (locked ? SameFile(fd, *temp) : errno != EWOULDBLOCK)
+            return fd; // locked, or a file system without locks
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 // Makes the rename itself durable.
@@ -97,6 +122,7 @@ bool RenameInPlace(const QByteArray &temp, const QByteArray &target, QString *er
 bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool keepExistingMode,
                      QString *error)
 {
+    RemoveStaleTemporaryFiles(path);
     const QByteArray target = QFile::encodeName(path);
     const mode_t finalMode = ModeFor(target, mode, keepExistingMode);
     QByteArray temp;
@@ -109,15 +135,15 @@ bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool
     if (!ok)
         SetError(error, "cannot write the file");
     ok = ok && CompleteOnDisk(fd, finalMode, error);
-    if (::close(fd) != 0 && ok) {
-        SetError(error, "cannot write the file");
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.constData());
+        ::close(fd);
         return false;
     }
-    return RenameInPlace(temp, target, error);
+    // Still locked while it is renamed: a cleanup beside it never takes a complete file.
+    ok = RenameInPlace(temp, target, error);
+    ::close(fd);
+    return ok;
 }
 
 // The process's file mode mask, read without changing it (umask() would, for every thread).
@@ -137,6 +163,7 @@ struct OpenStream
     QByteArray temp; // empty: the stream writes the path itself
     QByteArray target;
     mode_t mode = 0644;
+    int lockFd = -1; // holds the temporary file's lock after the stream is closed, until the rename
 };
 std::mutex g_streamsLock;
 std::unordered_map<FILE *, OpenStream> g_streams;
@@ -235,10 +262,15 @@ FILE *OpenFileStreamAtomically(const QString &path, bool keepContent, int mode)
             errno = copyError;
             return nullptr;
         }
-        fp = ::fdopen(fd, "w");
+        stream.lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        fp = stream.lockFd >= 0 ? ::fdopen(fd, "w") : nullptr;
         if (!fp) {
-            ::close(fd);
+            const int openError = errno;
             ::unlink(stream.temp.constData());
+            ::close(fd);
+            if (stream.lockFd >= 0)
+                ::close(stream.lockFd);
+            errno = openError;
             return nullptr;
         }
     }
@@ -259,11 +291,12 @@ bool CommitFileStream(FILE *fp)
         return (::fclose(fp) == 0) && ok;
     ok = ok && CompleteOnDisk(::fileno(fp), stream.mode, nullptr);
     ok = (::fclose(fp) == 0) && ok;
-    if (!ok) {
+    if (ok)
+        ok = RenameInPlace(stream.temp, stream.target, nullptr);
+    else
         ::unlink(stream.temp.constData());
-        return false;
-    }
-    return RenameInPlace(stream.temp, stream.target, nullptr);
+    ::close(stream.lockFd);
+    return ok;
 }
 
 void DiscardFileStream(FILE *fp)
@@ -271,10 +304,50 @@ void DiscardFileStream(FILE *fp)
     if (!fp)
         return;
     const OpenStream stream = TakeStream(fp);
-    ::fclose(fp);
     if (!stream.temp.isEmpty())
         ::unlink(stream.temp.constData());
+    ::fclose(fp);
+    if (stream.lockFd >= 0)
+        ::close(stream.lockFd);
 }
+
+namespace {
+
+bool IsTemporaryRandomPart(QStringView part)
+{
+    if (part.size() != kTemporaryRandomLength)
+        return false;
+    for (QChar c : part)
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
+}
+
+// Removes one temporary file when no live write holds it: the lock is free (its writer ended), or,
+// where the file system takes no locks, it is old.
+void RemoveIfLeftOver(const QFileInfo &file, const QDateTime &staleBefore)
+{
+    const QByteArray name = QFile::encodeName(file.absoluteFilePath());
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st
+    {
+    };
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    bool leftOver = false;
+    if (ours) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            leftOver = SameFile(fd, name);
+        else
+            leftOver = errno != EWOULDBLOCK && file.lastModified().toUTC() < staleBefore;
+    }
+    if (leftOver)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+} // namespace
 
 void RemoveStaleTemporaryFiles(const QString &path)
 {
@@ -285,10 +358,11 @@ void RemoveStaleTemporaryFiles(const QString &path)
     const QFileInfoList candidates =
         folder.entryInfoList({prefix + QString(kTemporaryRandomLength, u'?')}, QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : candidates) {
-        // Only the exact pattern, only plain files of our own, only when no write can still own it.
-        if (file.isSymLink() || file.ownerId() != ::geteuid() || file.lastModified().toUTC() >= staleBefore)
+        // Only the exact pattern, only plain files of our own, only when no write still owns it.
+        if (file.isSymLink() || !file.fileName().startsWith(prefix) ||
+            !IsTemporaryRandomPart(QStringView(file.fileName()).mid(prefix.size())))
             continue;
-        QFile::remove(file.absoluteFilePath());
+        RemoveIfLeftOver(file, staleBefore);
     }
 }
 

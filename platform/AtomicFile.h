@@ -30,8 +30,11 @@ bool CommitFileStream(FILE *fp);
 // Closes the stream and removes its temporary file: path stays as it was.
 void DiscardFileStream(FILE *fp);
 
-// Removes the temporary files that writes of path cut short (a kill, a crash) left beside it. Only
-// files older than a few minutes go: a write under way in another instance keeps its own.
+// Removes the temporary files that writes of path cut short (a kill, a crash) left beside it: only
+// plain files of this user named exactly <name>.tmp- and six letters or digits, and only when no live
+// process holds the lock their writer takes (a write under way in another instance keeps its own;
+// where the file system takes no locks, only files older than a few minutes go). Every write here
+// does this first, so the next write of a file cleans what a killed one left.
 void RemoveStaleTemporaryFiles(const QString &path);
 
 // Moves a file that cannot be read out of the way, never over another file: path becomes

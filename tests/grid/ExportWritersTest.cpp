@@ -415,28 +415,47 @@ TEST_F(ExportWriters, SelectedRowsInTheEnumeratorsOrder)
     EXPECT_EQ(wizard.processedRecords.load(), 2);
 }
 
-// Cancelled after a block: the file is closed with what was written; XML still gets its last line.
-TEST_F(ExportWriters, CancelClosesTheFile)
+// Cancelled after a block: the writer stops there and closes the file, and the complete file of an
+// earlier export stays as it was, in every file type, with no temporary file beside it.
+TEST_F(ExportWriters, CancelStopsAndKeepsThePreviousFile)
 {
     QList<QVariantList> rows;
     for (int i = 0; i < 3000; ++i)
         rows.append(QVariantList{i});
     makeGrid({{"ID", 3}}, rows);
-    wizard.cancelAfter = 1000;
     ExportOptions o = csvOptions();
     o.includeColumnTitles = false;
-    const QString path = folder + "/cancel.txt";
-    FILE *fp = grid->exportRowsToTextFile(path, o, &wizard, true, false, nullptr, true, {});
-    EXPECT_EQ(fp, nullptr);
-    const qsizetype lines = readAll(path).count("\r\n");
-    EXPECT_GE(lines, 1000);
-    EXPECT_LT(lines, 3000);
-    EXPECT_EQ(wizard.processedRecords.load(), lines);
-    RecordingWizard again;
-    again.cancelAfter = 1000;
-    const QString xmlPath = folder + "/cancel.xml";
-    EXPECT_EQ(grid->exportRowsToXMLFile(xmlPath, o, &again, true, false, nullptr, true, {}), nullptr);
-    EXPECT_TRUE(readAll(xmlPath).endsWith("</RECORD>\r\n</RECORDS>\r\n"));
+    for (const Kind kind : {Kind::Text, Kind::XML, Kind::JSON}) {
+        const QString path = folder + (kind == Kind::Text  ? "/cancel.txt"
+                                       : kind == Kind::XML ? "/cancel.xml"
+                                                           : "/cancel.json");
+        SCOPED_TRACE(path.toStdString());
+        QDir().mkpath(folder);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("the complete earlier export\n");
+        }
+        RecordingWizard cancelling;
+        cancelling.cancelAfter = 1000;
+        FILE *fp = nullptr;
+        if (kind == Kind::Text) {
+            fp = grid->exportRowsToTextFile(path, o, &cancelling, true, false, nullptr, true, {});
+        } else if (kind == Kind::XML) {
+            fp = grid->exportRowsToXMLFile(path, o, &cancelling, true, false, nullptr, true, {});
+        } else {
+            fp = SQLDatasetView::beforeExportRowsToJSONFile(path, o, &cancelling, nullptr);
+            fp = grid->exportRowsToJSONFile(path, o, &cancelling, true, false, fp, true, {});
+            SQLDatasetView::afterExportRowsToJSONFile(fp); // the run ends the JSON file it opened
+            fp = nullptr;
+        }
+        EXPECT_EQ(fp, nullptr) << "the writer closed the file";
+        EXPECT_GE(cancelling.processedRecords.load(), 1000);
+        EXPECT_LT(cancelling.processedRecords.load(), 3000) << "it stopped at the block";
+        EXPECT_EQ(readAll(path), "the complete earlier export\n");
+        EXPECT_EQ(QDir(folder).entryList({"cancel.*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_FALSE(cancelling.hasErrors.load());
+    }
 }
 
 TEST_F(ExportWriters, OpenAndWriteFailuresAreReported)

@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -232,12 +236,24 @@ TEST(AtomicFile, PrivateFilesAreTheOwnersAloneAndOthersKeepTheirMode)
     }
 }
 
-// Only the temporary files of our own pattern that no running write can own are removed.
+// The temporary files of writes of path beside it.
+QStringList TemporariesOf(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.absoluteDir().entryList({target.fileName() + ".tmp-*"}, QDir::Files | QDir::Hidden);
+}
+
+// Only the temporary files of our own pattern that no running write owns are removed: one a killed
+// writer left goes at once, however new, one a live write holds stays, and so does anything else.
 TEST(AtomicFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
 {
     const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/stale";
     QDir().mkpath(folder);
     const QString target = folder + "/preference.plist";
+    // A write under way in this process: its temporary file is as new as the others, and locked.
+    FILE *stream = OpenFileStreamAtomically(target, false);
+    ASSERT_TRUE(stream);
+    const QStringList live = TemporariesOf(target);
     struct Row
     {
         const char *name;
@@ -250,7 +266,8 @@ TEST(AtomicFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
         {"preference.plist.tmp-a1B2", 2 * 24 * 60, false},
         {"preference.plist.tmp-a1B2c3.keep", 2 * 24 * 60, false},
         {"other.plist.tmp-a1B2c3", 2 * 24 * 60, false},
-        {"preference.plist.tmp-d4E5f6", 1, false},
+        {"preference.plist.tmp-d4E5f6", 1, true},
+        {"preference.plist.tmp-a1B-c3", 2 * 24 * 60, false},
         {"preference.plist", 2 * 24 * 60, false},
     };
     for (const Row &r : rows) {
@@ -264,6 +281,50 @@ TEST(AtomicFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
     RemoveStaleTemporaryFiles(target);
     for (const Row &r : rows)
         EXPECT_NE(QFileInfo::exists(folder + "/" + r.name), r.removed) << r.name;
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/" + live.first())) << "a live write's own file";
+    DiscardFileStream(stream);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/" + live.first())) << "a discarded write takes its file";
+}
+
+// A writer killed with -9 part-way leaves its temporary file beside the target; the next write of the
+// target, whole or as a stream, removes it at once and puts its own file in place.
+TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeft)
+{
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/killed";
+    QDir().mkpath(folder);
+    const QString target = folder + "/exp.csv";
+    for (const bool asStream : {false, true}) {
+        SCOPED_TRACE(asStream ? "a stream" : "a whole write");
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            FILE *fp = OpenFileStreamAtomically(target, false);
+            if (fp) {
+                std::fputs("half a file", fp);
+                std::fflush(fp);
+            }
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_EQ(TemporariesOf(target).size(), 1) << "the killed writer's file";
+        if (asStream) {
+            FILE *fp = OpenFileStreamAtomically(target, false);
+            ASSERT_TRUE(fp);
+            std::fputs("whole", fp);
+            EXPECT_EQ(TemporariesOf(target).size(), 1) << "only the new write's own";
+            ASSERT_TRUE(CommitFileStream(fp));
+        } else {
+            ASSERT_TRUE(WriteFileAtomically(target, "whole"));
+        }
+        EXPECT_EQ(TemporariesOf(target), QStringList());
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), "whole");
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "model/TAdmTable.h"
 #include "model/TransferEngine.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
@@ -733,11 +734,12 @@ TEST_F(StandinDump, StopButtonOrClosedWindowLeavesNoFileAtTheTarget)
     run("CREATE TABLE T_MANY (ID NUMBER, NAME VARCHAR2(20))");
     for (int i = 0; i < 250; ++i)
         run(QString("INSERT INTO T_MANY (ID, NAME) VALUES (%1, 'row %1')").arg(i));
+    enum class Way { StopButton, CloseWindow, Quit };
     const struct
     {
         const char *name;
-        bool closeWindow;
-    } ways[] = {{"Stop button", false}, {"window closed", true}};
+        Way way;
+    } ways[] = {{"Stop button", Way::StopButton}, {"window closed", Way::CloseWindow}, {"a quit", Way::Quit}};
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         const QString path = folder + "/many.sql";
@@ -749,11 +751,14 @@ TEST_F(StandinDump, StopButtonOrClosedWindowLeavesNoFileAtTheTarget)
         ASSERT_TRUE(bar && stop);
         // The engine waits for each step of the bar, so the stop lands in the middle of the rows.
         bool stopped = false;
+        bool quitAtOnce = true, quitResumed = false;
         QObject::connect(bar, &QProgressBar::valueChanged, stop, [&](int value) {
             if (value > 0 && !stopped) {
                 stopped = true;
-                if (way.closeWindow)
+                if (way.way == Way::CloseWindow)
                     window->close();
+                else if (way.way == Way::Quit)
+                    quitAtOnce = JobWindows::CloseAllForQuit([&] { quitResumed = true; });
                 else
                     stop->click();
             }
@@ -762,6 +767,10 @@ TEST_F(StandinDump, StopButtonOrClosedWindowLeavesNoFileAtTheTarget)
         ASSERT_TRUE(WaitUntil([&] { return guard.isNull(); }))
             << "the progress window goes when the run ends";
         EXPECT_TRUE(stopped);
+        if (way.way == Way::Quit) {
+            EXPECT_FALSE(quitAtOnce) << "the quit waits for the dump's end";
+            EXPECT_TRUE(WaitUntil([&] { return quitResumed; })) << "and goes on after it";
+        }
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
             << "no temporary file stays behind";

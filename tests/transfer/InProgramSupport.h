@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -26,5 +28,16 @@ inline QAction *ItemWithTag(QMenu *menu, int tag)
     for (QAction *item : menu ? menu->actions() : QList<QAction *>())
         if (MenuTag(item) == tag)
             return item;
+    return nullptr;
+}
+
+// The item of the main window's menu bar with that title (Quit: the offscreen platform binds no key to it).
+inline QAction *MenuBarItemTitled(QWidget *mainWindow, const QString &title)
+{
+    auto *window = qobject_cast<QMainWindow *>(mainWindow);
+    for (QAction *entry : window ? window->menuBar()->actions() : QList<QAction *>())
+        for (QAction *item : entry->menu() ? entry->menu()->actions() : QList<QAction *>())
+            if (item->text() == title)
+                return item;
     return nullptr;
 }

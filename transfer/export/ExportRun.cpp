@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -63,6 +64,30 @@ QString QualifiedName(const ExportFile &entry, const ExportBinding &binding)
     return FormatIdent(entry.sourceName(), binding.connection.get());
 }
 
+// The seconds since a start less the time spent paused, sampled by one thread: a pause counts from
+// the first sample that sees it to the first that no longer does.
+class PausableClock
+{
+public:
+    explicit PausableClock(const QElapsedTimer &started) : m_started(started) {}
+    double seconds(bool paused)
+    {
+        const qint64 now = m_started.nsecsElapsed();
+        if (paused && m_pauseBegan < 0)
+            m_pauseBegan = now;
+        if (!paused && m_pauseBegan >= 0) {
+            m_pausedNs += now - m_pauseBegan;
+            m_pauseBegan = -1;
+        }
+        return static_cast<double>((m_pauseBegan >= 0 ? m_pauseBegan : now) - m_pausedNs) / 1e9;
+    }
+
+private:
+    const QElapsedTimer &m_started;
+    qint64 m_pausedNs = 0;
+    qint64 m_pauseBegan = -1;
+};
+
 int64_t LeadingInteger(const QVariant &value)
 {
     const QString text = value.toString().trimmed();
@@ -87,6 +112,44 @@ uint64_t ExportRun::RowsPerCycle()
     defaults.synchronize();
     const qlonglong n = rows.toLongLong();
     return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+QList<QString> ExportRun::FileNames(const ExportJob &job)
+{
+    // A copy of the names is stamped each run: a second run stamps the plain names again.
+    QList<QString> names;
+    for (const ExportFilePtr &entry : job.files)
+        names.append(entry->exportFileName());
+    if (!job.timestampTitle.isEmpty()) {
+        const QDateTime when = job.startedAt.isValid() ? job.startedAt : QDateTime::currentDateTime();
+        const QString stamp = ExportFormatTime(job.timestampTitle, when);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (job.files[i]->selected() && !names[i].isEmpty())
+                names[i] = ExportStampedName(names[i], stamp);
+    }
+    return names;
+}
+
+QString ExportRun::FilePath(const ExportJob &job, const QString &name)
+{
+    // A name typed or read from a profile names a file of the folder, never one elsewhere.
+    return QDir(job.folder).filePath(ExportSafeFileName(name));
+}
+
+QStringList ExportRun::FilesToReplace(const ExportJob &job)
+{
+    if (job.options.append)
+        return {};
+    QStringList existing;
+    const QList<QString> names = FileNames(job);
+    for (qsizetype i = 0; i < job.files.size(); ++i) {
+        if (!job.files[i]->selected() || names[i].isEmpty())
+            continue;
+        const QString path = FilePath(job, names[i]);
+        if (QFileInfo(path).isFile() && !existing.contains(path))
+            existing.append(path);
+    }
+    return existing;
 }
 
 bool ExportRun::objectMode() const
@@ -142,17 +205,22 @@ void ExportRun::run()
     m_host.processedRecords.store(0);
     QElapsedTimer started;
     started.start();
-    // The elapsed time every 0.1 s until the run ends; the end wakes it at once.
+    // The elapsed time every 0.1 s until the run ends; the end wakes it at once. A pause (and the
+    // question a Stop asks meanwhile) holds the clock: the time shown is the time the run worked.
     std::mutex elapsedLock;
     std::condition_variable elapsedWake;
     bool ended = false;
     std::thread elapsed([&] {
+        PausableClock clock(started);
+        const auto show = [&] {
+            m_host.showElapsed(clock.seconds(m_host.pause.load()), m_host.processedRecords.load());
+        };
         std::unique_lock<std::mutex> lock(elapsedLock);
         while (m_host.isRunningInLongTerm.load() && !ended) {
-            m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
+            show();
             elapsedWake.wait_for(lock, 100ms, [&] { return ended; });
         }
-        m_host.showElapsed(started.nsecsElapsed() / 1e9, m_host.processedRecords.load());
+        show();
     });
     const auto stopElapsed = [&] {
         {
@@ -169,17 +237,8 @@ void ExportRun::run()
     m_host.signaledCanelExport.store(false);
     m_host.continueOnErrors.store(m_job.options.continueOnErrors);
 
-    // A copy of the names is stamped each run: a second run stamps the plain names again.
     const QString extension = ExportFileExtensionOfType(m_job.fileType);
-    QList<QString> names;
-    for (const ExportFilePtr &entry : m_job.files)
-        names.append(entry->exportFileName());
-    if (!m_job.timestampTitle.isEmpty()) {
-        const QString stamp = ExportFormatTime(m_job.timestampTitle, QDateTime::currentDateTime());
-        for (qsizetype i = 0; i < names.size(); ++i)
-            if (m_job.files[i]->selected() && !names[i].isEmpty())
-                names[i] = ExportStampedName(names[i], stamp);
-    }
+    const QList<QString> names = FileNames(m_job);
 
     m_host.addMessage(ExportLogLine(ExportLog::kFormat, extension));
     m_host.addMessage(QString::fromLatin1(ExportLog::kGettingData));
@@ -260,8 +319,7 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
 {
     const TAdmObjectPtr object = entry->sourceObject();
     const ExportBinding binding = BindingOf(object.get());
-    // A name typed or read from a profile names a file of the folder, never one elsewhere.
-    const QString path = QDir(m_job.folder).filePath(ExportSafeFileName(entry->exportFileName()));
+    const QString path = FilePath(m_job, entry->exportFileName());
     m_host.showCurrentObject(entry->sourceName());
     m_host.addMessage(
         ExportLogLine(ExportLog::kExportObject, entry->sourceObjectType(), entry->sourceName()));
@@ -326,9 +384,9 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
         fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
         jsonOpen = fp != nullptr;
     }
-    // An object given up leaves the previous file of its name as it was, and so does a text or XML
-    // file its writer did not end (a stop between two cycles): the writers end a stopped file
-    // themselves, and a stopped JSON file gets its tail here.
+    // Only a file written to its end takes the place of the previous file of its name: an object
+    // given up, and any file of a stopped run (the writers' one finishing step drops it), leave the
+    // previous file as it was, as a kill does.
     bool failed = false;
     const auto closeFile = [&] {
         if (jsonOpen && fp && !failed)

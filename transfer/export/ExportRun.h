@@ -11,7 +11,9 @@
 #include "grid/ExportWizard.h"
 #include "transfer/export/ExportRecords.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
@@ -58,6 +60,7 @@ struct ExportJob
     int fileType = 0;
     ExportOptions options;
     QString timestampTitle; // empty: the file names are not stamped
+    QDateTime startedAt;    // the time the names are stamped with (invalid: when the run starts)
     // The source: an executor (a query's, or a data window's) and a grid whose rows are written as
     // they are; none of them for objects of a schema.
     std::shared_ptr<SQLExecuter> executer;
@@ -77,6 +80,11 @@ public:
 
     // The rows fetched a cycle, from the user defaults (written with 10000 when missing).
     static uint64_t RowsPerCycle();
+    // The file name of each entry as the run writes it (stamped when the job says so), and its path.
+    static QList<QString> FileNames(const ExportJob &job);
+    static QString FilePath(const ExportJob &job, const QString &name);
+    // The existing files the job would replace (none when it appends), each once.
+    static QStringList FilesToReplace(const ExportJob &job);
 
 private:
     enum class ObjectEnd { Done, EndRun };

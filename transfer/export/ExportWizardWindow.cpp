@@ -22,6 +22,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"
+#include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/StringEncoding.h"
@@ -120,6 +121,7 @@ ExportWizardWindow::ExportWizardWindow(const Source &source, std::shared_ptr<TAd
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ExportWizard"));
     buildWindow();
+    JobWindows::Add(this);
 }
 
 ExportWizardWindow::~ExportWizardWindow()
@@ -1182,25 +1184,46 @@ bool ExportWizardWindow::mayRunHandedQuery()
     return m_handedQueryAccepted;
 }
 
+bool ExportWizardWindow::mayReplaceFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return true;
+    // Asked as the dump's save panel asks for its file, No the default: nothing is lost by a slip.
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(QFileInfo(path).fileName());
+    QMessageBox box(QMessageBox::Warning, Localized("exportwizard"),
+                    Localized("exportfileexists").arg(names.join(QStringLiteral(", "))),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("exportFileExists"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void ExportWizardWindow::StartButton()
 {
     if (m_ran || !oneCharSettingsChecking() || !mayRunHandedQuery())
         return;
+    ExportJob job;
+    job.files = m_files;
+    job.columns = m_columns;
+    job.folder = m_folder->text().trimmed();
+    job.fileType = m_types->currentRow();
+    job.options = exportOptions();
+    job.timestampTitle = m_timestampBox->isChecked() ? m_timestamp->currentText() : QString();
+    job.startedAt = QDateTime::currentDateTime();
+    job.executer = m_source.executer;
+    job.sourceGrid = m_source.grid;
+    job.openedOnObject = static_cast<bool>(m_source.table);
+    job.generatedProfile = m_profile->generatedSQL;
+    job.profileTypeId = m_profile->typeId();
+    job.ownQuery = m_source.query;
+    if (!mayReplaceFiles(ExportRun::FilesToReplace(job)))
+        return;
     enableStepsFrom(0, false);
     enableStepsFrom(m_steps->count() - 1, true);
-    m_job = ExportJob();
-    m_job.files = m_files;
-    m_job.columns = m_columns;
-    m_job.folder = m_folder->text().trimmed();
-    m_job.fileType = m_types->currentRow();
-    m_job.options = exportOptions();
-    m_job.timestampTitle = m_timestampBox->isChecked() ? m_timestamp->currentText() : QString();
-    m_job.executer = m_source.executer;
-    m_job.sourceGrid = m_source.grid;
-    m_job.openedOnObject = static_cast<bool>(m_source.table);
-    m_job.generatedProfile = m_profile->generatedSQL;
-    m_job.profileTypeId = m_profile->typeId();
-    m_job.ownQuery = m_source.query;
+    m_job = std::move(job);
     if (!m_job.folder.isEmpty())
         m_profile->exportPathSSB = SecurityScopedBookmark(QUrl::fromLocalFile(m_job.folder));
     m_progress->setRange(0, 100);
@@ -1331,6 +1354,7 @@ void ExportWizardWindow::closeEvent(QCloseEvent *event)
                                  QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Ok) {
             pause.store(wasPaused);
+            JobWindows::CloseRefused(); // a quit that asked is called off
             event->ignore();
             return;
         }

@@ -144,6 +144,8 @@ private:
     void validateObjectMenu();
     bool isMainSelected(const TAdmObject *object) const;
     bool mayRunHandedQuery();
+    // Existing files a run would replace: the user agrees first.
+    bool mayReplaceFiles(const QStringList &paths);
 
     Source m_source;
     std::shared_ptr<TAdmExportProfile> m_profile;

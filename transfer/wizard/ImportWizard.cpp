@@ -11,6 +11,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "platform/Alert.h"
+#include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "transfer/WizardFrame.h"
 #include "transfer/import/DownloadManager.h"
@@ -75,6 +76,7 @@ ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
       m_steps(*this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    JobWindows::Add(this);
     setObjectName(QStringLiteral("ImportWizard"));
     if (!m_profile) {
         m_profile = std::make_shared<TAdmImportProfile>();
@@ -446,6 +448,8 @@ void ImportWizard::displayStopSheet(const QString &title, const QString &default
     box->addButton(otherButton, QMessageBox::RejectRole);
     connect(box, &QMessageBox::finished, this, [this, box, ok, done] {
         const int answer = box->clickedButton() == ok ? 1 : 0;
+        if (m_closeAsked && answer != 1)
+            JobWindows::CloseRefused(); // the window stays, and a quit waiting for it is called off
         m_closeAsked = m_closeAsked && answer == 1;
         done(answer);
         showRunState();

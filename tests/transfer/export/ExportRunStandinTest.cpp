@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -62,6 +64,28 @@ public:
     bool selectedRowsOnly() const override { return !selected.isEmpty(); }
     QList<int64_t> getSelectedRowEnumerator() const override { return selected; }
     void runEnded() override { ++ended; }
+    void showElapsed(double seconds, int64_t) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            shown.push_back(seconds);
+        }
+        m_shownWake.notify_all();
+    }
+    // Waits (bounded) until the elapsed time was shown n more times after the first `after`; answers
+    // the times shown from there.
+    std::vector<double> elapsedShown(size_t after, size_t n)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_shownWake.wait_for(lock, std::chrono::seconds(30), [&] { return shown.size() >= after + n; });
+        return std::vector<double>(shown.begin() + static_cast<std::ptrdiff_t>(std::min(after, shown.size())),
+                                   shown.end());
+    }
+    size_t elapsedCount()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return shown.size();
+    }
 
     QString log;
     std::vector<Cycle> cycles;
@@ -69,9 +93,11 @@ public:
     std::function<void()> atFirstProgress;
     QList<int64_t> selected;
     int ended = 0;
+    std::vector<double> shown;
 
 private:
     std::mutex m_lock;
+    std::condition_variable m_shownWake;
 };
 
 // The file read back by python3: one line per row, the fields joined by "|" (None as <null>).
@@ -97,6 +123,20 @@ QStringList ReadBack(const QString &path, int type)
     if (python.exitCode() != 0)
         return {"<python: " + QString::fromUtf8(python.readAllStandardError()) + ">"};
     return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QString Lines(std::initializer_list<QString> lines)
@@ -361,6 +401,9 @@ TEST_F(ExportRunOnStandin, StopsCountsThatFailAndFilesThatCannotBeOpenedEndTheRu
         SCOPED_TRACE(k.name);
         for (const char *file : {"EMP.csv", "DEPT.csv", "MANY.csv"})
             QFile::remove(folder + "/" + file);
+        const QByteArray previous = "the previous export\n";
+        if (k.stopAtProgress)
+            WriteFile(folder + "/MANY.csv", previous);
         QList<ExportFilePtr> files;
         for (const auto &[table, file] : k.objects)
             files.append(entry<TAdmTable>(table, file));
@@ -386,7 +429,8 @@ TEST_F(ExportRunOnStandin, StopsCountsThatFailAndFilesThatCannotBeOpenedEndTheRu
             EXPECT_TRUE(host.log.contains(ExportLog::kObjectsNotFound));
         }
         if (k.stopAtProgress) {
-            EXPECT_LT(ReadBack(folder + "/MANY.csv", kExportCSV).size(), 5001);
+            EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous)
+                << "a stopped file never replaces the previous";
         }
     }
 }
@@ -434,6 +478,74 @@ TEST_F(ExportRunOnStandin, ADroppedSessionPartWayLeavesThePreviousFileAsItWas)
         EXPECT_EQ(left.readAll(), previous);
         EXPECT_EQ(QDir(folder).entryList({"*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// A stop part-way through a file of any type leaves the complete file of that name as it was, byte for
+// byte, as a kill of the program would; the run takes its own temporary file with it and removes the
+// one a killed run left (no process holds it), however new, but never a file of the user's that only
+// looks alike.
+TEST_F(ExportRunOnStandin, AStopLeavesThePreviousFileOfEveryTypeAndOnlyOurLeftOversGo)
+{
+    fillMany(3000);
+    const struct
+    {
+        int type;
+        const char *file;
+    } cases[] = {{kExportCSV, "MANY.csv"},
+                 {kExportText, "MANY.txt"},
+                 {kExportXML, "MANY.xml"},
+                 {kExportJSON, "MANY.json"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.file);
+        const QString path = folder + "/" + k.file;
+        const QByteArray previous = QByteArray("the complete export of ") + k.file + "\n";
+        WriteFile(path, previous);
+        const QStringList killed = {QString(k.file) + ".tmp-Kd9x0Q"};
+        const QStringList users = {QString(k.file) + ".tmp-mine", QString(k.file) + ".tmp-Kd9x0Q.bak",
+                                   QString(k.file) + ".tmp-Kd9-0Q"};
+        for (const QString &name : killed + users)
+            WriteFile(folder + "/" + name, "half of an older run\n");
+        HeadlessHost host;
+        host.stopAtProgress = true;
+        ExportJob made = job(k.type, {entry<TAdmTable>("MANY", k.file)});
+        start(host, made);
+        EXPECT_TRUE(host.log.endsWith(ending(ExportLog::kStopped))) << host.log.toStdString();
+        EXPECT_GT(host.processedRecords.load(), 0) << "the stop came part-way through the file";
+        EXPECT_LT(host.processedRecords.load(), 3000);
+        EXPECT_EQ(ReadFile(path), previous);
+        QStringList left = QDir(folder).entryList({QString(k.file) + ".tmp-*"}, QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList kept = users;
+        kept.sort();
+        EXPECT_EQ(left, kept) << "the killed run's file goes, the user's stay";
+        for (const QString &name : users)
+            QFile::remove(folder + "/" + name);
+    }
+}
+
+// Pause holds the run's clock: the elapsed time shown while paused stands still, and goes on from
+// there once the run resumes.
+TEST_F(ExportRunOnStandin, APausedRunsClockStandsStill)
+{
+    fillMany(1000);
+    HeadlessHost host;
+    std::vector<double> paused, resumed;
+    host.atFirstProgress = [&] {
+        host.pause.store(true); // as the Pause button does; the writer waits at its next block
+        const size_t before = host.elapsedCount();
+        paused = host.elapsedShown(before + 1, 5); // the first tick may still count the moment before
+        host.pause.store(false);
+        const size_t again = host.elapsedCount();
+        resumed = host.elapsedShown(again, 3);
+    };
+    ExportJob made = job(kExportCSV, {entry<TAdmTable>("MANY", "MANY.csv")});
+    start(host, made);
+    EXPECT_TRUE(host.log.endsWith(ending(ExportLog::kSuccessful))) << host.log.toStdString();
+    ASSERT_GE(paused.size(), 5u);
+    for (double seconds : paused)
+        EXPECT_EQ(seconds, paused.front()) << "the clock ran while paused";
+    ASSERT_GE(resumed.size(), 3u);
+    EXPECT_GT(resumed.back(), paused.front()) << "the clock goes on after Resume";
 }
 
 // A table of numbers, dates, nulls and text beyond ASCII, read back by python3's csv and json: JSON

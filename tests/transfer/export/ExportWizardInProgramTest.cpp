@@ -18,9 +18,11 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
 #include "query/window/QueryView.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 #include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
@@ -52,6 +54,32 @@ namespace {
 bool WaitForExport(const std::function<bool()> &condition)
 {
     return WaitFor(condition, 30000);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Presses a button of the next message box once it shows (of that object name when one is given).
+void AnswerNextBox(const char *name, QMessageBox::StandardButton answer, QString *text = nullptr)
+{
+    WhenModal(name, [answer, text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box) << "a message box";
+        if (text)
+            *text = box->text();
+        box->button(answer)->click();
+    });
 }
 
 QStringList ReadCsv(const QString &path)
@@ -231,6 +259,48 @@ private:
 class ExportWizardOnSlowServer : public OnSlowServer<ExportWizardInProgram>
 {
 protected:
+    void TearDown() override
+    {
+        UserDefaults::standard().setValue("exportfetchrowspercycle", QVariant());
+        OnSlowServer<ExportWizardInProgram>::TearDown();
+    }
+    // MANY with 6400 rows, the wizard on it at its run step, a complete file of an earlier run in the
+    // folder, and the server's statements on MANY slow, so the run is under way when the test acts.
+    ExportWizardWindow *atRunStepOnMany()
+    {
+        QStringList fill{"CREATE TABLE MANY (ID NUMBER, NAME VARCHAR2(40))"};
+        for (int i = 0; i < 100; ++i)
+            fill << QString("INSERT INTO MANY VALUES (%1, 'row %1')").arg(i);
+        for (int step = 100; step < 6400; step *= 2)
+            fill << QString("INSERT INTO MANY SELECT ID + %1, NAME FROM MANY").arg(step);
+        runAsDemo(fill);
+        SelectDemoSchema(main.get(), 1);
+        selectListed("MANY");
+        ExportWizardWindow *wizard = openWizard();
+        if (wizard)
+            toRunStep(wizard, kExportCSV);
+        WriteFile(folder + "/MANY.csv", previous);
+        SlowStatements(*server, "MANY", 800);
+        return wizard;
+    }
+    // Start, Yes to replacing the earlier file, and Pause at once: the writer holds at its first block.
+    void startAndPause(ExportWizardWindow *wizard)
+    {
+        AnswerNextBox("exportFileExists", QMessageBox::Yes);
+        click(wizard, "exportStart");
+        ASSERT_TRUE(wizard->isRunning());
+        click(wizard, "exportPause");
+        EXPECT_EQ(child<QPushButton>(wizard, "exportPause")->text(), Localized("resume"));
+        auto *processed = child<QLabel>(wizard, "exportProcessed");
+        ASSERT_TRUE(WaitForExport([processed] { return processed->text().toInt() > 0; }))
+            << "the first rows are written into the new file";
+    }
+    QStringList leftOvers() const
+    {
+        return QDir(folder).entryList({"MANY.csv.tmp-*"}, QDir::Files | QDir::Hidden);
+    }
+
+    const QByteArray previous = "ID,NAME\n1,the complete file of an earlier run\n";
     ExportWizardWindow *atRunStepOnEmp()
     {
         SelectDemoSchema(main.get(), 1);
@@ -966,4 +1036,140 @@ TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
     EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// Start over a file of the same name asks first, in the dump's words, No the default: No keeps the
+// file and runs nothing, Yes runs; appending asks nothing, since nothing is replaced.
+TEST_F(ExportWizardInProgram, StartAsksBeforeReplacingAFile)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+    const QByteArray previous = "an earlier export\n";
+    WriteFile(folder + "/EMP.csv", previous);
+
+    QString asked;
+    bool noIsDefault = false;
+    WhenModal("exportFileExists", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        asked = box->text();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        screenshot(wizard, "replace");
+        box->button(QMessageBox::No)->click();
+    });
+    click(wizard, "exportStart");
+    EXPECT_EQ(asked, Localized("exportfileexists").arg("EMP.csv"));
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_FALSE(wizard->isRunning());
+    EXPECT_EQ(wizard->logText(), "") << "nothing ran";
+    EXPECT_EQ(child<QPushButton>(wizard, "exportStart")->text(), Localized("start"));
+    EXPECT_EQ(ReadFile(folder + "/EMP.csv"), previous);
+
+    AnswerNextBox("exportFileExists", QMessageBox::Yes);
+    startAndWait(wizard);
+    EXPECT_TRUE(wizard->logText().contains(ExportLog::kSuccessful)) << wizard->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Appending keeps what the file holds: no question.
+    ExportWizardWindow *appending = openWizard();
+    ASSERT_TRUE(appending);
+    child<QListWidget>(appending, "exportTypes")->setCurrentRow(kExportCSV);
+    click(appending, "exportContinue");
+    child<QLineEdit>(appending, "exportFolder")->setText(folder);
+    click(appending, "exportContinue");
+    click(appending, "exportContinue");
+    ASSERT_EQ(appending->currentTab(), ExportWizardWindow::kTabOptions);
+    child<QCheckBox>(appending, "exportAppend")->setChecked(true);
+    click(appending, "exportContinue");
+    ASSERT_EQ(appending->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(appending);
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 13) << "six more rows after the seven";
+}
+
+// Pause holds the run and its clock: the elapsed time shown stands still. Stop, then OK, during the
+// write leaves the complete file of an earlier run byte for byte, and no temporary file beside it.
+TEST_F(ExportWizardOnSlowServer, PauseHoldsTheClockAndStopKeepsTheEarlierFile)
+{
+    ExportWizardWindow *wizard = atRunStepOnMany();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(startAndPause(wizard));
+    auto *elapsed = child<QLabel>(wizard, "exportElapsed");
+    QTest::qWait(300); // the clock's next sample sees the pause
+    const QString held = elapsed->text();
+    QTest::qWait(700);
+    EXPECT_EQ(elapsed->text(), held) << "the clock ran while paused";
+    EXPECT_TRUE(wizard->isRunning());
+    screenshot(wizard, "paused");
+
+    QString asked;
+    AnswerNextBox(nullptr, QMessageBox::Ok, &asked);
+    click(wizard, "exportStart");
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    ASSERT_TRUE(WaitForExport([wizard] { return !wizard->isRunning(); })) << "the run's end";
+    QCoreApplication::processEvents();
+    screenshot(wizard, "stopped");
+    EXPECT_TRUE(wizard->logText().contains(ExportLog::kStopped)) << wizard->logText().toStdString();
+    EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous) << "the stopped file took the earlier one's place";
+    EXPECT_EQ(leftOvers(), QStringList());
+}
+
+// The server lost part-way through the file (its process killed): the run ends unsuccessfully and
+// says why, and the complete file of an earlier run is there byte for byte, with nothing beside it.
+TEST_F(ExportWizardOnSlowServer, ALostServerKeepsTheEarlierFile)
+{
+    UserDefaults::standard().setValue("exportfetchrowspercycle", 1000);
+    ExportWizardWindow *wizard = atRunStepOnMany();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(startAndPause(wizard));
+    server->kill();
+    click(wizard, "exportPause"); // Resume: the next cycle's fetch finds the server gone
+    ASSERT_TRUE(WaitForExport([wizard] { return !wizard->isRunning(); })) << "the run's end";
+    QCoreApplication::processEvents();
+    screenshot(wizard, "lost");
+    const QString log = wizard->logText();
+    EXPECT_TRUE(log.contains("[Err] [Exp] Error: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains(ExportLog::kUnsuccessful)) << log.toStdString();
+    EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous);
+    EXPECT_EQ(leftOvers(), QStringList());
+}
+
+// Quit during a run asks the wizard's own question: Cancel keeps the run and the program, OK stops
+// the run, the wizard closes once it ended, and the program then quits; the earlier file is kept.
+TEST_F(ExportWizardOnSlowServer, QuitAsksARunningExportAsItsCloseDoes)
+{
+    QPointer<ExportWizardWindow> wizard = atRunStepOnMany();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(startAndPause(wizard));
+    QAction *quit = MenuBarItemTitled(
+        main->window(), Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName()));
+    ASSERT_TRUE(quit) << "the File menu's Quit";
+
+    QString asked;
+    AnswerNextBox(nullptr, QMessageBox::Cancel, &asked);
+    quit->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport")) << "quitting asks the running wizard first";
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(wizard->isRunning()) << "Cancel keeps the run";
+    EXPECT_TRUE(main->window()->isVisible()) << "and the program";
+
+    asked.clear();
+    QString logAtClose;
+    LogAtClose watch(wizard, &logAtClose);
+    AnswerNextBox(nullptr, QMessageBox::Ok, &asked);
+    quit->trigger();
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    ASSERT_TRUE(WaitForExport([&] { return !wizard; })) << "the wizard closes once its run ended";
+    EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
+    ASSERT_TRUE(WaitForExport([&] { return !main->window()->isVisible(); })) << "then the program quits";
+    EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous);
+    EXPECT_EQ(leftOvers(), QStringList());
 }

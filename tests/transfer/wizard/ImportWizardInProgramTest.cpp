@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -1423,4 +1424,63 @@ TEST_F(ImportWizardInProgram, ARussianTextFileWithASectionSignArrivesWholeWithIt
     EXPECT_EQ(rowsRead("EMPNO, ENAME, MGR, SAL, COMM", "EMP", "EMPNO > 9100"),
               (std::vector<std::string>{"9101|\xC3\x84rger|<null>|1234.5|<null>", "9102|a\xC2\xA7"
                                                                                   "b|7839|7.5|3"}));
+}
+
+// Quit during a run asks the wizard's own question: Cancel keeps the run and the program; OK stops the
+// run, the wizard goes once it ended, and the program then quits.
+TEST_F(ImportWizardOnSlowServer, QuitAsksARunningImportAsItsCloseDoes)
+{
+    QPointer<ImportWizard> wizard = readyToImport("QUIT_SIX");
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(SlowStatements(*server, "insert into", 1500), 0);
+    click(wizard, "btnStart");
+    // The quit comes once the first row's insert waits at the server.
+    int slowed = 0;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            slowed += std::max(0, SlowStatements(*server, "insert into", 1500));
+            return slowed >= 1;
+        },
+        60000))
+        << "the first insert to reach the server";
+    QAction *quit = MenuBarItemTitled(
+        main->window(), Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName()));
+    ASSERT_TRUE(quit) << "the File menu's Quit";
+    const auto answer = [&](const QString &button) {
+        QMessageBox *question = nullptr;
+        EXPECT_TRUE(RunEventsUntil(
+            [&] {
+                for (QMessageBox *box :
+                     wizard ? wizard->findChildren<QMessageBox *>("stopQuestion") : QList<QMessageBox *>())
+                    if (box->isVisible())
+                        question = box;
+                return question != nullptr;
+            },
+            20000))
+            << "quitting asks the running wizard first";
+        if (question)
+            for (QAbstractButton *b : question->buttons())
+                if (b->text() == button)
+                    b->click();
+        QCoreApplication::processEvents();
+    };
+    quit->trigger();
+    answer(Localized("cancel"));
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(wizard->steps().status(), ImportWizardSteps::Running) << "Cancel keeps the run";
+    EXPECT_TRUE(main->window()->isVisible()) << "and the program";
+
+    quit->trigger();
+    answer(Localized("ok"));
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !wizard;
+        },
+        60000))
+        << "the wizard to go after the run";
+    EXPECT_TRUE(RunEventsUntil([&] { return !main->window()->isVisible(); }, 20000))
+        << "then the program quits";
+    SlowStatements(*server, "", 0);
 }
