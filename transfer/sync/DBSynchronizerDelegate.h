@@ -160,7 +160,7 @@ private:
     bool m_fApplySyncQuery = false;
     bool m_fCommitOnError = false;
     bool m_fRollbackPass = true;
-    bool m_changesLogged = false; // change lines logged since the last rollback
+    bool m_changesLogged = false;      // change lines logged since the last rollback
     qsizetype m_levelResultsStart = 0; // the results of earlier levels, which a rollback keeps
     uint64_t m_ulngLimit = 0;
     QString m_sRecordsLimit{""};
