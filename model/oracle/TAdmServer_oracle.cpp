@@ -1,6 +1,7 @@
 #include "model/oracle/TAdmServer_oracle.h"
 
 #include "Common/ObjectTypeId.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/DEMObjectStorageProxy.h"
@@ -8,6 +9,7 @@
 #include "model/ModelServices.h"
 #include "model/PrivilegeTypes.h"
 #include "model/TAdmSchema.h"
+#include "model/oracle/OracleDictionaryRows.h"
 
 namespace {
 const QString kSessionPrivilegesQuery = QStringLiteral("SELECT PRIVILEGE FROM SYS.SESSION_PRIVS");
@@ -152,13 +154,17 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
     // Dictionary access decides: a privilege of its own from 9.0, the table privilege before.
     const QString deciding = connection->version >= 90000 ? QStringLiteral("SELECT ANY DICTIONARY")
                                                           : QStringLiteral("SELECT ANY TABLE");
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        if (row.toList().value(0).toString() == deciding) {
+    RowReader reader(std::move(result));
+    for (QVariantList row; reader.next(&row);) {
+        if (row.value(0).toString() == deciding) {
             m_DBAUser = true;
+            reader.stop();
             break;
         }
     }
-    result->fetchIsOver();
+    // A cut list may have hidden the privilege: whoever watches the reads learns it.
+    if (reader.outcome().isCut())
+        OracleDictionary::ReadFailureWatch::note(reader.outcome().error());
 }
 
 bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)

@@ -27,6 +27,9 @@ using DBSynchronizerExPtr = std::shared_ptr<DBSynchronizerEx>;
 // A pool is shared by the delegate that fills it and the generator that reads it.
 using StructureSyncPool = std::shared_ptr<QList<DBSynchronizerPtr>>;
 
+// The error number of a side whose dictionary could not be read whole.
+inline constexpr int64_t StructureSyncErrorRead = 300;
+
 enum StructureSyncTag : int64_t {
     StructureSyncTagMain = -1,
     StructureSyncTagTables = 0,
