@@ -3,6 +3,8 @@
 #include "Common/ServerType.h"
 #include "access/SQLContext.h"
 
+#include <QRegularExpression>
+
 bool TAdmPrimaryKeyDef::init()
 {
     if (!TAdmNamedObject::init())
@@ -111,6 +113,9 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
         serverType == kServerTypeSQLServer) {
         if (name() == o->name())
             return TAdmCompareUnchanged;
+        if (serverType == kServerTypeOracle && IsSystemGeneratedConstraintName(name()) &&
+            IsSystemGeneratedConstraintName(o->name()))
+            return TAdmCompareUnchanged;
         return serverType == kServerTypeSQLServer ? TAdmCompareChangedLightly : TAdmCompareChanged;
     }
     return TAdmCompareUnchanged;
@@ -130,4 +135,10 @@ qsizetype DBI_UpdatePrimaryKeyInfo(const QList<TAdmFieldDefPtr> &columns, const 
         }
     }
     return columns.size();
+}
+
+bool IsSystemGeneratedConstraintName(const QString &name)
+{
+    static const QRegularExpression generated(QStringLiteral("^SYS_C[0-9]+$"));
+    return generated.match(name).hasMatch();
 }

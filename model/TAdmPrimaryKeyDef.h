@@ -45,6 +45,10 @@ public:
 
 using TAdmPrimaryKeyDefPtr = std::shared_ptr<TAdmPrimaryKeyDef>;
 
+// A constraint name the Oracle server made itself (SYS_C and digits): it differs from schema to schema
+// and says nothing about the constraint.
+bool IsSystemGeneratedConstraintName(const QString &name);
+
 // Index entries with "column", "order", "keylength".
 struct DBIIndexInfo
 {

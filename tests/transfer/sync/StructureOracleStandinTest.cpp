@@ -164,6 +164,27 @@ TEST_F(OracleStructureSync, ScriptOfEveryKindMakesTheTargetLikeTheSource)
     EXPECT_EQ(Lines(compare(everything())), "");
 }
 
+// A primary key the server named itself (SYS_C and digits) has another name in every schema: that
+// name is no difference, while a key named by its creator still is one.
+TEST_F(OracleStructureSync, SystemNamedPrimaryKeysAreNoDifference)
+{
+    ASSERT_EQ(run(0, {"CREATE TABLE K1 (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(10))",
+                      "CREATE TABLE K2 (ID NUMBER(8), CONSTRAINT PK_K2 PRIMARY KEY (ID))"}),
+              "");
+    ASSERT_EQ(run(1, {"CREATE TABLE K0 (ID NUMBER(8) PRIMARY KEY)",
+                      "CREATE TABLE K1 (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(10))",
+                      "CREATE TABLE K2 (ID NUMBER(8), CONSTRAINT PK_OTHER PRIMARY KEY (ID))"}),
+              "");
+    StructureSyncOptions options = everything();
+    options.syncMode = SyncModeModify;
+    QString message;
+    const QStringList script = compare(options, &message);
+    EXPECT_EQ(message.toStdString(), "");
+    EXPECT_EQ(Lines(script),
+              Lines({"ALTER TABLE \"HR\".\"K2\" DROP PRIMARY KEY",
+                     "ALTER TABLE \"HR\".\"K2\" ADD CONSTRAINT \"PK_K2\" PRIMARY KEY(\"ID\")"}));
+}
+
 TEST_F(OracleStructureSync, TargetOnlyObjectsDropWithCascadeAndOddNamesSynchronise)
 {
     ASSERT_EQ(run(0, {"CREATE TABLE P (ID NUMBER(8) CONSTRAINT PK_P PRIMARY KEY)",

@@ -193,6 +193,10 @@ int DBStructureSyncDelegate::compareIdOfEntity(const QVariant &first, const QVar
 {
     const SyncModelObjectPtr a = ModelObjectOfEntity(first), b = ModelObjectOfEntity(second);
     if (a && b) {
+        // A table has one primary key: its name (one the server made differs from schema to schema)
+        // is compared with the key, not taken for its identity.
+        if (IsOneOf<TAdmPrimaryKeyDef>(a.get()) && IsOneOf<TAdmPrimaryKeyDef>(b.get()))
+            return 0;
         if (IsOneOf<TAdmTable, TAdmFieldDef, TAdmIndex, TAdmForeignKeyDef, TAdmTrigger, TAdmPrimaryKeyDef,
                     TAdmView, TAdmStoredProc, TAdmSequence>(a.get()))
             return SortByName(a.get(), b.get(), 0);

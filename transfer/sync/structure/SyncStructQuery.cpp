@@ -1,6 +1,7 @@
 #include "transfer/sync/structure/SyncStructQuery.h"
 
 #include "model/TAdmConstraintDef.h"
+#include "model/TAdmPrimaryKeyDef.h"
 #include "transfer/sync/DBSynchronizer.h"
 #include "transfer/sync/SyncEntity.h"
 
@@ -13,6 +14,9 @@ bool StructureSameKey(const TAdmObject *a, const TAdmObject *b)
         auto *other = dynamic_cast<const TAdmConstraintDef *>(b);
         return other && other->constraintSymbol == constraint->constraintSymbol;
     }
+    // A table has one primary key: the two sides' keys are one row whatever their names.
+    if (dynamic_cast<const TAdmPrimaryKeyDef *>(a))
+        return dynamic_cast<const TAdmPrimaryKeyDef *>(b) != nullptr;
     auto *named = dynamic_cast<const TAdmNamedObject *>(a);
     auto *other = dynamic_cast<const TAdmNamedObject *>(b);
     return named && other && named->name() == other->name();
