@@ -486,7 +486,7 @@ TEST_F(StructureSyncInProgram, RunOnTargetAsksBeforeItDropsAnyObject)
         click(window, "runOnTargetButton");
         ASSERT_EQ(answer.confirmations.size(), 1);
         const QString asked = answer.confirmations.first();
-        EXPECT_TRUE(asked.contains("drops 2 objects")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("drops 2 object(s)")) << asked.toStdString();
         EXPECT_TRUE(asked.contains("SEQUENCE \"SYNCT\".\"ONLY_T_SEQ\"")) << asked.toStdString();
         EXPECT_TRUE(asked.contains("SEQUENCE \"SYNCT\".\"ONLY_T_SEQ2\"")) << asked.toStdString();
     }
