@@ -78,7 +78,8 @@ int64_t TAdmPrimaryKeyDef::keyLengthAtIndex(qsizetype index) const
     return index >= 0 && index < columnList.size() ? columnList.at(index).value("keylength").toLongLong() : 0;
 }
 
-int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *context) const
+int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *context,
+                               bool forStructureSync) const
 {
     if (!o || numberOfColumns() != o->numberOfColumns())
         return TAdmCompareChanged;
@@ -113,7 +114,7 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
         serverType == kServerTypeSQLServer) {
         if (name() == o->name())
             return TAdmCompareUnchanged;
-        if (serverType == kServerTypeOracle && IsSystemGeneratedConstraintName(name()) &&
+        if (forStructureSync && serverType == kServerTypeOracle && IsSystemGeneratedConstraintName(name()) &&
             IsSystemGeneratedConstraintName(o->name()))
             return TAdmCompareUnchanged;
         return serverType == kServerTypeSQLServer ? TAdmCompareChangedLightly : TAdmCompareChanged;

@@ -64,6 +64,11 @@ inline bool IsSchemaObjectTag(int64_t tag)
     return tag >= StructureSyncTagIndex && tag <= StructureSyncTagEvent;
 }
 
+// The identity order of unique and check constraints: by constraint symbol, except that constraints
+// whose names the server made (SYS_C and digits, different in every schema) come after the named ones
+// and are one another's by their kind, columns and condition.
+int CompareConstraintIdentity(const TAdmObject *a, const TAdmObject *b, uintptr_t = 0);
+
 class DBStructureSyncDelegate : public DBSynchronizerDelegate
 {
 public:

@@ -203,7 +203,7 @@ QVariantList DBStructureSyncDelegate_oracle::partEntities(DBSynchronizerEx *s, c
     if (s->tag() <= StructureSyncTagPartForeignKeys)
         OracleSortByName(&entities, SortByName);
     else if (s->tag() == StructureSyncTagPartUniques || s->tag() == StructureSyncTagPartChecks)
-        OracleSortByName(&entities, SortByConstraintSymbol);
+        OracleSortByName(&entities, CompareConstraintIdentity);
     return entities;
 }
 
@@ -431,7 +431,7 @@ bool DBStructureSyncDelegate_oracle::extraObjectsCompareWithConnection(const QVa
     if (auto *constraint = dynamic_cast<TAdmConstraintDef *>(a.get())) {
         auto *other = dynamic_cast<TAdmConstraintDef *>(b.get());
         return other &&
-               constraint->compare(*other, constraint->getSQLContext().get()) == TAdmCompareUnchanged;
+               constraint->compare(*other, constraint->getSQLContext().get(), true) == TAdmCompareUnchanged;
     }
     if (auto *view = dynamic_cast<TAdmView *>(a.get())) {
         auto *other = dynamic_cast<TAdmView *>(b.get());
