@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLContext.h"
+#include "model/TAdmPrimaryKeyDef.h"
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
 
@@ -174,7 +175,8 @@ void TAdmConstraintDef::setColumnsWithList(const QString &list)
     }
 }
 
-int TAdmConstraintDef::compare(const TAdmConstraintDef &o, const SQLContext *context) const
+int TAdmConstraintDef::compare(const TAdmConstraintDef &o, const SQLContext *context,
+                               bool forStructureSync) const
 {
     const int serverType = context ? context->serverType() : 0;
     const int version = context ? context->version : 0;
@@ -199,7 +201,11 @@ int TAdmConstraintDef::compare(const TAdmConstraintDef &o, const SQLContext *con
         return mssql ? TAdmCompareChangedLightly : TAdmCompareChanged;
     if (comment != o.comment && serverType != kServerTypePostgreSQL)
         return mssql ? TAdmCompareChangedLightly : TAdmCompareChanged;
-    if (constraintSymbol != o.constraintSymbol)
+    // Names the Oracle server made differ from schema to schema and say nothing of the constraint.
+    const bool generatedNames = forStructureSync && serverType == kServerTypeOracle &&
+                                IsSystemGeneratedConstraintName(constraintSymbol) &&
+                                IsSystemGeneratedConstraintName(o.constraintSymbol);
+    if (constraintSymbol != o.constraintSymbol && !generatedNames)
         return mssql ? TAdmCompareChangedLightly : TAdmCompareChanged;
     if (!mssql)
         return TAdmCompareUnchanged;

@@ -25,7 +25,10 @@ public:
     // "col1, col2 COLLATE x DESC" with quoted names.
     QString getListFromColumns() const;
     void setColumnsWithList(const QString &list);
-    int compare(const TAdmConstraintDef &other, const SQLContext *context) const;
+    // For structure synchronisation, Oracle names the server made (SYS_C and digits) on both sides
+    // are no difference: they differ from schema to schema.
+    int compare(const TAdmConstraintDef &other, const SQLContext *context,
+                bool forStructureSync = false) const;
 
     QString oldname;
     int32_t status = -1;

@@ -3,6 +3,8 @@
 #include "Common/ServerType.h"
 #include "access/SQLContext.h"
 
+#include <QRegularExpression>
+
 bool TAdmPrimaryKeyDef::init()
 {
     if (!TAdmNamedObject::init())
@@ -76,7 +78,8 @@ int64_t TAdmPrimaryKeyDef::keyLengthAtIndex(qsizetype index) const
     return index >= 0 && index < columnList.size() ? columnList.at(index).value("keylength").toLongLong() : 0;
 }
 
-int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *context) const
+int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *context,
+                               bool forStructureSync) const
 {
     if (!o || numberOfColumns() != o->numberOfColumns())
         return TAdmCompareChanged;
@@ -111,6 +114,9 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
         serverType == kServerTypeSQLServer) {
         if (name() == o->name())
             return TAdmCompareUnchanged;
+        if (forStructureSync && serverType == kServerTypeOracle && IsSystemGeneratedConstraintName(name()) &&
+            IsSystemGeneratedConstraintName(o->name()))
+            return TAdmCompareUnchanged;
         return serverType == kServerTypeSQLServer ? TAdmCompareChangedLightly : TAdmCompareChanged;
     }
     return TAdmCompareUnchanged;
@@ -130,4 +136,10 @@ qsizetype DBI_UpdatePrimaryKeyInfo(const QList<TAdmFieldDefPtr> &columns, const 
         }
     }
     return columns.size();
+}
+
+bool IsSystemGeneratedConstraintName(const QString &name)
+{
+    static const QRegularExpression generated(QStringLiteral("^SYS_C[0-9]+$"));
+    return generated.match(name).hasMatch();
 }

@@ -12,7 +12,9 @@ public:
     bool init() override;
     // The copy has no auto-increment column.
     std::shared_ptr<TAdmPrimaryKeyDef> copy() const;
-    int compare(const TAdmPrimaryKeyDef *other, const SQLContext *context) const;
+    // For structure synchronisation, Oracle names the server made on both sides are no difference.
+    int compare(const TAdmPrimaryKeyDef *other, const SQLContext *context,
+                bool forStructureSync = false) const;
 
     qsizetype numberOfColumns() const { return columnList.size(); }
     void addColumnName(const QString &name, int64_t keyLength);
@@ -44,6 +46,10 @@ public:
 };
 
 using TAdmPrimaryKeyDefPtr = std::shared_ptr<TAdmPrimaryKeyDef>;
+
+// A constraint name the Oracle server made itself (SYS_C and digits): it differs from schema to schema
+// and says nothing about the constraint.
+bool IsSystemGeneratedConstraintName(const QString &name);
 
 // Index entries with "column", "order", "keylength".
 struct DBIIndexInfo

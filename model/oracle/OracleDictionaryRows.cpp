@@ -24,6 +24,27 @@ bool rowFlag(const QVariantMap &row, const char *column, const char *expected)
 {
     return rowText(row, column) == QLatin1String(expected);
 }
+namespace {
+thread_local ReadFailureWatch *tInnermostWatch = nullptr;
+}
+
+ReadFailureWatch::ReadFailureWatch() : m_outer(tInnermostWatch)
+{
+    tInnermostWatch = this;
+}
+
+ReadFailureWatch::~ReadFailureWatch()
+{
+    tInnermostWatch = m_outer;
+}
+
+void ReadFailureWatch::note(const QString &failure)
+{
+    for (ReadFailureWatch *watch = tInnermostWatch; watch; watch = watch->m_outer)
+        if (watch->m_failure.isEmpty())
+            watch->m_failure = failure;
+}
+
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows)
 {
@@ -33,16 +54,27 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     WithConnectionOnWorker(*connection, [&] {
         if (!connection->isConnected())
             connection->connect();
+        connection->_clearErrorBuffer();
+        std::unique_ptr<SQLResult> result = connection->queryString(statement);
+        message = connection->getLastErrorMessage();
+        if (!message.isEmpty() || !result)
+            return;
         // A fetch that fails part-way hands over nothing: a partial list would pass for the whole one.
         QVariantList fetched;
-        const RowsOutcome outcome = ReadAllRows(*connection, statement, RowForm::Dictionaries, &fetched,
-                                                static_cast<uint64_t>(batchRows));
-        message = outcome.error();
-        if (outcome.isComplete())
+        RowReader reader(std::move(result));
+        const RowsOutcome read = ReadRows(reader, uint64_t(batchRows), RowForm::Dictionaries,
+                                          [&fetched](const QVariantList &batch) {
+                                              fetched += batch;
+                                              return true;
+                                          });
+        if (read.isComplete())
             *rows += fetched;
+        else
+            message = read.error();
     });
     if (message.isEmpty())
         return true;
+    ReadFailureWatch::note(message);
     if (showError)
         ModelQueueAlertError(message);
     return false;

@@ -30,6 +30,24 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
 // The first column's texts of every row appended to text (the lines of a unit's source), only when
 // every row arrived: a failed statement or a cut leaves text as it was, never a part of the source.
 RowsOutcome joinedFirstColumn(SQLConnectionBase &connection, const QString &statement, QString *text);
+// While a watch lives on a thread, the first dictionary read of that thread (fetchRows) that failed or
+// was cut is kept in it, shown or not: a caller that must not take a list its loader emptied or cut for
+// the whole one looks at the watch after the loaders it called. Watches nest; each keeps its own first.
+class ReadFailureWatch
+{
+public:
+    ReadFailureWatch();
+    ~ReadFailureWatch();
+    ReadFailureWatch(const ReadFailureWatch &) = delete;
+    ReadFailureWatch &operator=(const ReadFailureWatch &) = delete;
+    // Empty while every read so far was whole.
+    const QString &failure() const { return m_failure; }
+    static void note(const QString &failure);
+
+private:
+    QString m_failure;
+    ReadFailureWatch *m_outer;
+};
 // A picker's list: the first column of the statement's rows (NULL as the empty text), fetched in large
 // batches; none when the statement fails or is empty.
 QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement);

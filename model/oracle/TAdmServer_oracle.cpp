@@ -9,6 +9,7 @@
 #include "model/ModelServices.h"
 #include "model/PrivilegeTypes.h"
 #include "model/TAdmSchema.h"
+#include "model/oracle/OracleDictionaryRows.h"
 
 namespace {
 const QString kSessionPrivilegesQuery = QStringLiteral("SELECT PRIVILEGE FROM SYS.SESSION_PRIVS");
@@ -119,6 +120,7 @@ void TAdmServer_oracle::GetSchemas(bool showError)
         });
     // As for a failed statement: shown, the list stays; hidden, it is emptied, never a part of it.
     if (outcome.isCut()) {
+        OracleDictionary::ReadFailureWatch::note(outcome.error());
         if (showError) {
             ModelAlertError(outcome.error());
             return;
@@ -168,11 +170,16 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
     for (QVariantList row; reader.next(&row);) {
         if (row.value(0).toString() == deciding) {
             m_DBAUser = true;
+            reader.stop();
             break;
         }
     }
-    if (reader.outcome().isCut() && showError)
-        ModelAlertError(reader.outcome().error());
+    // A cut list may have hidden the privilege: whoever watches the reads learns it.
+    if (reader.outcome().isCut()) {
+        OracleDictionary::ReadFailureWatch::note(reader.outcome().error());
+        if (showError)
+            ModelAlertError(reader.outcome().error());
+    }
 }
 
 bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)

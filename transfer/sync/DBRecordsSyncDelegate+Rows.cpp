@@ -3,6 +3,7 @@
 #include "transfer/sync/DBRecordsSyncDelegate.h"
 
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLResult.h"
 #include "access/tabu_table.h"
 #include "model/format/FormatIdent.h"
@@ -39,17 +40,6 @@ QList<SQLDatasetField> FieldsNamed(const QStringList &names)
         fields.append(field);
     }
     return fields;
-}
-
-// Every row of a result as value arrays.
-QList<QVariantList> AllRowsOf(SQLResult *result)
-{
-    QList<QVariantList> rows;
-    if (!result)
-        return rows;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-        rows.append(row.toList());
-    return rows;
 }
 
 class RowDataEnumerator : public SyncEntityEnumerator
@@ -119,30 +109,28 @@ DBRecordsSyncDelegate::getTableEntitiesEnum(DBSynchronizer *s, const QVariant &u
         if (isStopRequested())
             return nullptr;
         spin(true);
-        connection->_clearErrorBuffer();
-        std::unique_ptr<SQLResult> result = connection->queryString(statement);
+        RowReader reader = RowReader::ofQuery(*connection, statement);
         spin(false);
-        queryMessage = connection->getLastErrorMessage();
-        if (result && queryMessage.isEmpty()) {
-            tabu_table buffer;
-            const uint32_t degree = uint32_t(result->numOfFields());
-            tabu_table_alloc(&buffer, degree);
-            result->fetchRowsMaxCount(&buffer, UINT64_MAX);
-            for (uint64_t r = 0; r < buffer.row_count; ++r) {
-                const tabu_row *row = tabu_table_row(&buffer, r);
+        if (reader.isOver() && !reader.outcome().isComplete()) {
+            queryMessage = reader.outcome().error();
+        } else {
+            const uint32_t degree = uint32_t(reader.result()->numOfFields());
+            for (uint64_t r = 0; const tabu_row *row = reader.nextRaw(kRowsBetweenLockBreaks); ++r) {
                 if (auto data = RowData::initWithMySQLRow(row->values, row->lengths, degree))
                     rows.push_back(std::move(data));
                 if ((r + 1) % kRowsBetweenLockBreaks == 0) {
                     BreakLock(lock);
                     checkPause();
-                    if (isStopRequested())
+                    if (isStopRequested()) {
+                        reader.stop();
                         break;
+                    }
                 }
             }
             BreakLock(lock);
-            result->fetchIsOver();
-            tabu_table_free(buffer);
-            fetchMessage = connection->getLastErrorMessage();
+            // The rows before a cut are not the table: none of them is compared.
+            if (reader.outcome().isCut())
+                fetchMessage = reader.outcome().error();
         }
     }
     if (!queryMessage.isEmpty())
@@ -171,6 +159,7 @@ DBRecordsSyncDelegate::_getTableEntitiesEnum(DBSynchronizer *s, const QVariant &
     const QVariant sourceUrl = (s->direction() & SyncDirectionForward) ? s->url1() : s->url2();
     if (url != sourceUrl)
         return std::make_unique<SyncListEnumerator>(QVariantList());
+    m_rangesTable = s;
     const NonFlattenPath table = tablePathOfUrl(url);
     const QString keyList = concatFormattedEntities(primaryKeyFields(), QStringLiteral("%1, "), connection);
     QVariantList ranges;
@@ -180,12 +169,14 @@ DBRecordsSyncDelegate::_getTableEntitiesEnum(DBSynchronizer *s, const QVariant &
         QString message;
         {
             std::lock_guard<std::mutex> lock(queryExecLock());
-            connection->_clearErrorBuffer();
-            std::unique_ptr<SQLResult> result = connection->queryString(
-                getQueryForTableEntitiesEnumOfTable(table, keyList, bound, connection));
-            message = connection->getLastErrorMessage();
-            if (result && message.isEmpty())
-                next = result->fetchRowAsArray();
+            RowReader reader = RowReader::ofQuery(
+                *connection, getQueryForTableEntitiesEnumOfTable(table, keyList, bound, connection));
+            // Only the first row, the next bound, is wanted; the end of the rows is none.
+            if (QVariantList row; reader.next(&row))
+                next = row;
+            else if (reader.outcome().isCut())
+                message = reader.outcome().error();
+            reader.stop();
         }
         if (!message.isEmpty())
             failWithErrorInLevel(s, DBRecordsSyncErrorComparisonQuery, kComparisonFailed.arg(message));
@@ -260,6 +251,13 @@ bool DBRecordsSyncDelegate::compareBranchWithTargetUrl(const Branch &branch, con
                                                 : sourceWhere};
     if (isStopRequested())
         return false;
+    // What earlier ranges applied is taken back with the level.
+    const auto fail = [this](int64_t number, const QString &line) {
+        if (m_rangesTable)
+            failWithErrorInLevel(m_rangesTable, number, line);
+        else
+            failWithError(number, line);
+    };
     QVariant counts[2];
     {
         std::lock_guard<std::mutex> lock(queryExecLock());
@@ -268,16 +266,23 @@ bool DBRecordsSyncDelegate::compareBranchWithTargetUrl(const Branch &branch, con
             std::unique_ptr<SQLResult> result =
                 sides[side]->queryString(QStringLiteral("SELECT COUNT(1) FROM ") +
                                          SyncIdent2(tables[side], sides[side]) + wheres[side]);
-            const QString message = sides[side]->getLastErrorMessage();
+            QString message = sides[side]->getLastErrorMessage();
+            QVariantList row;
+            if (message.isEmpty() && result) {
+                RowReader reader(std::move(result));
+                if (!reader.next(&row) && reader.outcome().isCut())
+                    message = reader.outcome().error();
+                reader.stop();
+            }
             if (!message.isEmpty()) {
-                failWithError(DBRecordsSyncErrorComparisonQuery, kComparisonFailed.arg(message));
+                fail(DBRecordsSyncErrorComparisonQuery, kComparisonFailed.arg(message));
                 return true;
             }
-            counts[side] = result ? result->fetchRowAsArray().toList().value(0) : QVariant();
+            counts[side] = row.value(0);
         }
     }
     if (!counts[0].isValid() || !counts[1].isValid()) {
-        failWithError(DBRecordsSyncErrorRowCount, kNoRowCount);
+        fail(DBRecordsSyncErrorRowCount, kNoRowCount);
         return true;
     }
     if (counts[0].toString() != counts[1].toString())
@@ -285,15 +290,22 @@ bool DBRecordsSyncDelegate::compareBranchWithTargetUrl(const Branch &branch, con
     QString digests[2];
     for (int side = 0; side < 2; ++side) {
         std::lock_guard<std::mutex> lock(queryExecLock());
-        std::unique_ptr<SQLResult> result = sides[side]->queryString(
-            getQueryForBranchComparisonOfTable(tables[side], sides[side], wheres[side]));
-        for (QVariantList batch = result ? result->fetchRowsAsArrays(100).toList() : QVariantList();
-             !batch.isEmpty(); batch = result->fetchRowsAsArrays(100).toList())
-            for (const QVariant &row : batch) {
-                const QVariant value = row.toList().value(0);
-                if (value.typeId() == QMetaType::QString)
-                    digests[side] += value.toString();
-            }
+        const RowsOutcome read = ReadQueryRows(
+            *sides[side], getQueryForBranchComparisonOfTable(tables[side], sides[side], wheres[side]), 100,
+            RowForm::Arrays, [&digests, side](const QVariantList &rows) {
+                for (const QVariant &row : rows) {
+                    const QVariant value = row.toList().value(0);
+                    if (value.typeId() == QMetaType::QString)
+                        digests[side] += value.toString();
+                }
+                return true;
+            });
+        // Two failed reads would compare equal: a range is equal only on two whole digest lists.
+        if (!read.isComplete()) {
+            fail(DBRecordsSyncErrorComparisonQuery,
+                 kComparisonFailed.arg(read.error()) + notSynchronizedLine(tables[1].lastPathComponent()));
+            return true;
+        }
     }
     if (digests[0] != digests[1])
         return false;
@@ -350,17 +362,28 @@ void DBRecordsSyncDelegate::_doSynchronizeRecordsActionInBatch(DBSynchronizer *s
         for (int side = 0; side < 2; ++side) {
             std::lock_guard<std::mutex> lock(queryExecLock());
             spin(true);
-            sides[side]->_clearErrorBuffer();
-            std::unique_ptr<SQLResult> result = sides[side]->queryString(
+            RowReader reader = RowReader::ofQuery(
+                *sides[side],
                 getQueryForRecordComparisonOfTable(tables[side], sides[side], side == 0,
                                                    BatchWhereClause(range, primaryKeyFields(), sides[side])));
             spin(false);
-            const QString message = sides[side]->getLastErrorMessage();
-            if (!message.isEmpty()) {
-                failWithErrorInLevel(s, DBRecordsSyncErrorComparisonQuery, kComparisonFailed.arg(message));
+            if (reader.isOver() && !reader.outcome().isComplete()) {
+                failWithErrorInLevel(s, DBRecordsSyncErrorComparisonQuery,
+                                     kComparisonFailed.arg(reader.outcome().error()));
                 return;
             }
-            rows[side] = AllRowsOf(result.get());
+            const RowsOutcome read =
+                ReadRows(reader, 100, RowForm::Arrays, [&rows, side](const QVariantList &batch) {
+                    for (const QVariant &row : batch)
+                        rows[side].append(row.toList());
+                    return true;
+                });
+            // A side cut short would turn the other side's rows past the cut into inserts or deletes.
+            if (!read.isComplete()) {
+                failWithErrorInLevel(s, DBRecordsSyncErrorFetch,
+                                     kRowsServerMessage.arg(read.error()) + notSynchronizedLine(tableName));
+                return;
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/DBSocketAddress.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
@@ -12,6 +13,7 @@
 #include "transfer/sync/DBSynchronizer.h"
 #include "transfer/sync/RecordSyncStatements.h"
 #include "transfer/sync/RowData.h"
+#include "transfer/sync/SyncIdent.h"
 
 #include <limits>
 
@@ -21,6 +23,9 @@ const QString kDeletedFrom = QStringLiteral("[Msg] [Dsy] %1 records deleted from
 const QString kUpdatedTo = QStringLiteral("[Msg] [Dsy] %1 records updated to %2\n");
 const QString kInsertedTo = QStringLiteral("[Msg] [Dsy] %1 records inserted to %2\n");
 const QString kServerMessage = QStringLiteral("[Err] [Dsy] %1\n");
+const QString kTableNotSynchronized =
+    QStringLiteral("[Err] [Dsy] Table %1 was not synchronized: its comparison could not be read whole\n");
+const QString kFinished = QStringLiteral("[Msg] [Dsy] Finished - Successfully\n");
 const QString kNotSynchronizable =
     QStringLiteral("[Msg] [Dsy] Table `%1' is not synchronizable since it does not have primary key\n");
 const QString kNotSamePrimaryKey =
@@ -110,7 +115,7 @@ bool DBRecordsSyncDelegate::writeScriptText(const QString &text, const SQLConnec
         const QByteArray bytes = encodingOf->cStringFromString(text);
         if (encodingOf->stringWithCString(bytes.constData(), uint64_t(bytes.size())) != text) {
             m_scriptStopped = true;
-            appendLog(kScriptUnencodable.arg(table));
+            appendLog(kScriptUnencodable.arg(OneLineName(table)));
             return false;
         }
     }
@@ -173,7 +178,18 @@ std::shared_ptr<DBSynchronizer> DBRecordsSyncDelegate::createNewDBSynchronizer(c
 
 QString DBRecordsSyncDelegate::tableDisplayName(const QVariant &url)
 {
-    return ConcatDatabaseTable(QString(), tablePathOfUrl(url), nullptr);
+    return OneLineName(ConcatDatabaseTable(QString(), tablePathOfUrl(url), nullptr));
+}
+
+QString DBRecordsSyncDelegate::notSynchronizedLine(const QString &table)
+{
+    return kTableNotSynchronized.arg(OneLineName(table));
+}
+
+void DBRecordsSyncDelegate::noteRunEnded()
+{
+    if (errorNo() == 0 && !isStopRequested())
+        appendLog(kFinished);
 }
 
 QList<SynchronizerPtr>
@@ -246,6 +262,7 @@ DBRecordsSyncDelegate::synchronizerWillReturnSynchronizersToSyncModificationOfEn
 
 void DBRecordsSyncDelegate::tableFinished(DBSynchronizer *s)
 {
+    m_rangesTable = nullptr;
     if (!s->isIgnored()) {
         const int type = ServerTypeOf(s->connectionFromUrl(s->url1()));
         if (type == kServerTypeOracle || type == kServerTypeSQLite)
@@ -341,32 +358,28 @@ void DBRecordsSyncDelegate::doMinusQuery(Synchronizer *synchronizer)
         QStringLiteral("2 AS KORVANE_FLAG FROM ") + side0 + QStringLiteral(" SOURCE ) GROUP BY ") +
         keys.chopped(2);
 
-    std::unique_ptr<SQLResult> result;
-    QString message;
+    std::optional<RowReader> reader;
     {
         std::lock_guard<std::mutex> lock(queryExecLock());
-        c->_clearErrorBuffer();
-        result = c->queryString(statement);
-        message = c->getLastErrorMessage();
+        reader.emplace(RowReader::ofQuery(*c, statement));
     }
-    if (!message.isEmpty() || !result) {
-        failWithError(
-            DBRecordsSyncErrorMinusQuery,
-            kServerMessage.arg(message.isEmpty() ? QStringLiteral("the comparison query failed") : message));
+    if (reader->isOver() && !reader->outcome().isComplete()) {
+        failWithError(DBRecordsSyncErrorMinusQuery, kServerMessage.arg(reader->outcome().error()));
         return;
     }
     if (c->serverType() == kServerTypeSQLite)
-        result->setAbsentOfBinaryData(true);
+        reader->result()->setAbsentOfBinaryData(true);
     // As the walk does: with both directions, a row of one side is copied back where it is not deleted.
     const int32_t mode = s->mode();
     const bool both = s->direction() & SyncDirectionBoth;
     const bool insertBack = both && (mode & SyncModeInsert);
     const bool deleteBack = both && (mode & SyncModeDelete) && !insertBack;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
+    for (QVariantList keyValues; reader->next(&keyValues);) {
         checkPause();
-        if (isStopRequested())
+        if (isStopRequested()) {
+            reader->stop();
             break;
-        QVariantList keyValues = row.toList();
+        }
         if (keyValues.isEmpty())
             continue;
         const qlonglong sum = keyValues.takeLast().toLongLong();
@@ -380,6 +393,17 @@ void DBRecordsSyncDelegate::doMinusQuery(Synchronizer *synchronizer)
             s->synchronizeForInsert(keyValues, false);
         else if (sum == 3 && (mode & SyncModeModify))
             s->synchronizeForModification(keyValues);
+    }
+    if (reader->outcome().isCut()) {
+        // The keys past the cut are unknown: the keys before it are not applied either, and what
+        // earlier tables applied is rolled back with the level.
+        s->insertInfo().clear();
+        s->deleteInfo().clear();
+        s->changeInfo().clear();
+        failWithErrorInLevel(s, DBRecordsSyncErrorMinusQuery,
+                             kServerMessage.arg(reader->outcome().error()) +
+                                 notSynchronizedLine(tableDisplayName(s->url2())));
+        return;
     }
     if (sqliteCopy)
         setFullTableNameWithIndex(
@@ -501,10 +525,11 @@ void DBRecordsSyncDelegate::updateStatWithInsertCountUpdateCountDeleteCountEntit
             m_resultDict[key] = m_resultDict.value(key).toULongLong() + count;
     if (!reallyDoSynchronization())
         return;
+    const QString table = OneLineName(entityPath);
     if (deleted)
-        appendChangeLog(kDeletedFrom.arg(deleted).arg(entityPath));
+        appendChangeLog(kDeletedFrom.arg(deleted).arg(table));
     if (updated)
-        appendChangeLog(kUpdatedTo.arg(updated).arg(entityPath));
+        appendChangeLog(kUpdatedTo.arg(updated).arg(table));
     if (inserted)
-        appendChangeLog(kInsertedTo.arg(inserted).arg(entityPath));
+        appendChangeLog(kInsertedTo.arg(inserted).arg(table));
 }

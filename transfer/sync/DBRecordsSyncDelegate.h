@@ -59,6 +59,9 @@ public:
                                                             const QStringList &db2,
                                                             SQLConnectionBase *config2);
 
+    // Ends the log of a run that nothing failed or stopped with its done line.
+    void noteRunEnded();
+
     // The walk's callbacks.
     QList<SynchronizerPtr>
     synchronizerWillReturnSynchronizersToSyncModificationOfEntity(Synchronizer *parent,
@@ -166,8 +169,10 @@ protected:
     static NonFlattenPath tablePathOfUrl(const QVariant &url);
     void addModified(uint64_t count);
     void addProcessed(uint64_t count);
-    // The table's name in messages and results: its components joined by ".", unquoted.
+    // The table's name in messages and results: its components joined by ".", unquoted, on one line.
     static QString tableDisplayName(const QVariant &url);
+    // The line that names a table whose comparison was cut and to which nothing was applied.
+    static QString notSynchronizedLine(const QString &table);
 
 private:
     void tableFinished(DBSynchronizer *s);
@@ -183,4 +188,6 @@ private:
     std::atomic<uint64_t> *m_processedRecordCount = nullptr;
     std::atomic<uint64_t> *m_modifiedRecordCount = nullptr;
     bool m_scriptStopped = false;
+    // The table whose key ranges are being compared: a failed range comparison rolls its level back.
+    DBSynchronizer *m_rangesTable = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "transfer/sync/DBRecordsSyncDelegate_oracle.h"
 
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleLibrary.h"
 #include "model/format/FormatIdent.h"
@@ -172,12 +173,16 @@ DBRecordsSyncDelegate_oracle::getAllPriKeyFieldsForEntity(const NonFlattenPath &
     const QString statement = kKeyColumnsQuery.arg(
         asDatasetField ? QStringLiteral("TABCOLS.COLUMN_NAME") : QStringLiteral("TABCOLS.COLUMN_ID"), link,
         FormatValue(parts.last(), c), FormatValue(parts.value(parts.size() - 2), c));
-    c->_clearErrorBuffer();
-    std::unique_ptr<SQLResult> result = c->queryString(statement);
-    if (!c->getLastErrorMessage().isEmpty())
+    RowReader reader = RowReader::ofQuery(*c, statement);
+    QVariantList values;
+    const RowsOutcome read = columnArrayOfResultSet(reader, 0, &values);
+    if (!read.isComplete()) {
+        // A short key list would compare the tables by part of their key.
+        failWithError(DBRecordsSyncErrorFieldInfo, kOracleServerMessage.arg(read.error()));
         return std::nullopt;
+    }
     QStringList names;
-    for (const QVariant &v : columnArrayOfResultSet(result.get(), 0))
+    for (const QVariant &v : values)
         names.append(TextOf(v));
     return names;
 }
@@ -192,41 +197,34 @@ uint64_t DBRecordsSyncDelegate_oracle::getRowCount(const NonFlattenPath &table, 
         FormatIdent(parts.value(parts.size() - 2), c) + QStringLiteral(".") + FormatIdent(parts.last(), c);
     if (parts.size() >= 3)
         name += LinkSuffix(parts.at(0), c);
-    c->_clearErrorBuffer();
-    std::unique_ptr<SQLResult> result = c->queryString(QStringLiteral("SELECT COUNT(1) FROM ") + name);
-    const QVariant value = result ? result->fetchRowAsArray().toList().value(0) : QVariant();
-    if (result)
-        result->fetchIsOver();
-    const QString message = c->getLastErrorMessage();
-    if (!message.isEmpty()) {
-        appendLog(kOracleServerMessage.arg(message));
+    RowReader reader = RowReader::ofQuery(*c, QStringLiteral("SELECT COUNT(1) FROM ") + name);
+    QVariantList row;
+    const bool counted = reader.next(&row);
+    reader.stop();
+    if (!counted) {
+        appendLog(kOracleServerMessage.arg(reader.outcome().error()));
         return 0;
     }
-    const uint64_t count = TextOf(value).toULongLong();
+    const uint64_t count = TextOf(row.value(0)).toULongLong();
     return recordsLimit() && recordsLimit() < count ? recordsLimit() : count;
 }
 
-QList<TAdmFieldDefPtr> DBRecordsSyncDelegate_oracle::GetFieldInfoWithDBLink(const QString &link,
-                                                                            const QString &schema,
-                                                                            const QString &table,
-                                                                            SQLConnectionBase *c)
+QList<TAdmFieldDefPtr> DBRecordsSyncDelegate_oracle::GetFieldInfoWithDBLink(
+    const QString &link, const QString &schema, const QString &table, SQLConnectionBase *c, QString *error)
 {
     QList<TAdmFieldDefPtr> columns;
-    if (!c)
+    if (!c) {
+        *error = QStringLiteral("no connection");
         return columns;
+    }
     if (!c->isConnected())
         c->connect();
     const QString suffix = LinkSuffix(link, c);
     const bool charSemantics = c->version >= kCharSemanticsVersion;
-    c->_clearErrorBuffer();
-    std::unique_ptr<SQLResult> result = c->queryString(
-        kColumnsQuery.arg(charSemantics ? QStringLiteral("C.CHAR_LENGTH, C.CHAR_USED, ") : QString(""),
-                          suffix, FormatValue(schema, c), FormatValue(table, c)));
-    if (!result || !c->getLastErrorMessage().isEmpty())
-        return columns;
-    for (QVariant fetched = result->fetchRowAsDictionary(); fetched.isValid();
-         fetched = result->fetchRowAsDictionary()) {
-        const QVariantMap row = fetched.toMap();
+    RowReader reader = RowReader::ofQuery(
+        *c, kColumnsQuery.arg(charSemantics ? QStringLiteral("C.CHAR_LENGTH, C.CHAR_USED, ") : QString(""),
+                              suffix, FormatValue(schema, c), FormatValue(table, c)));
+    for (QVariantMap row; reader.nextDictionary(&row);) {
         auto column = std::make_shared<TAdmFieldDef_oracle>();
         column->setName(TextOf(row.value("COLUMN_NAME")));
         column->setOriginalKey(column->name());
@@ -291,10 +289,18 @@ QList<TAdmFieldDefPtr> DBRecordsSyncDelegate_oracle::GetFieldInfoWithDBLink(cons
         column->setChangeStatus(-1);
         columns.append(column);
     }
-    result.reset();
-    c->_clearErrorBuffer();
-    result = c->queryString(kFieldKeyQuery.arg(suffix, FormatValue(table, c), FormatValue(schema, c)));
-    const QVariantList keys = columnArrayOfResultSet(result.get(), 0);
+    // A cut list of columns or of key columns would pass for a table of another shape.
+    if (!reader.outcome().isComplete()) {
+        *error = reader.outcome().error();
+        return {};
+    }
+    RowReader keyReader =
+        RowReader::ofQuery(*c, kFieldKeyQuery.arg(suffix, FormatValue(table, c), FormatValue(schema, c)));
+    QVariantList keys;
+    if (const RowsOutcome read = columnArrayOfResultSet(keyReader, 0, &keys); !read.isComplete()) {
+        *error = read.error();
+        return {};
+    }
     for (const TAdmFieldDefPtr &column : columns)
         for (const QVariant &key : keys)
             if (TextOf(key) == column->name())
@@ -317,11 +323,13 @@ bool DBRecordsSyncDelegate_oracle::dbSynchronizerCanSynchronizeTableWithTable(DB
             const SyncConnectionPtr c = s->connectionFromUrl(url);
             const QString table = tablePathOfUrl(url).lastPathComponent();
             const bool linked = side == 1 && url.size() >= 4;
+            QString message;
             m_fieldDefs[side] = GetFieldInfoWithDBLink(linked ? url.at(1).toString() : QString(""),
-                                                       SchemaOfUrl(url), table, c.get());
-            const QString message = c ? c->getLastErrorMessage() : QStringLiteral("no connection");
+                                                       SchemaOfUrl(url), table, c.get(), &message);
             if (!message.isEmpty())
-                failWithErrorInLevel(s, DBRecordsSyncErrorFieldInfo, kOracleServerMessage.arg(message));
+                failWithErrorInLevel(s, DBRecordsSyncErrorFieldInfo,
+                                     kOracleServerMessage.arg(message) +
+                                         notSynchronizedLine(tableDisplayName(urls[1])));
             checkPause();
         }
         if (isStopRequested())
@@ -384,12 +392,11 @@ DBRecordsSyncDelegate_oracle::synchronizerEntitiesEnumeratorAtUrlGetCount(Synchr
     if (!c)
         return nullptr;
     const QVariantList parts = url.toList();
-    std::unique_ptr<SQLResult> result;
-    QString message;
+    QVariantList values;
+    RowsOutcome read = RowsOutcome::allRows(0);
     if (s->depthOfPath() == 0) {
-        c->_clearErrorBuffer();
-        result = c->queryString(QStringLiteral("SELECT USERNAME FROM SYS.ALL_USERS"));
-        message = c->getLastErrorMessage();
+        RowReader reader = RowReader::ofQuery(*c, QStringLiteral("SELECT USERNAME FROM SYS.ALL_USERS"));
+        read = columnArrayOfResultSet(reader, 0, &values);
     } else if (s->depthOfPath() == 1) {
         if (!tablesCorrespondences().isEmpty()) {
             const qsizetype pairs = tablesCorrespondences().size() / 2;
@@ -403,21 +410,21 @@ DBRecordsSyncDelegate_oracle::synchronizerEntitiesEnumeratorAtUrlGetCount(Synchr
         std::lock_guard<std::mutex> lock(queryExecLock());
         // A schema reached through a link lists the tables over that link.
         const QString link = parts.size() >= 3 ? LinkSuffix(parts.at(1).toString(), c.get()) : QString("");
-        c->_clearErrorBuffer();
-        result = c->queryString(kTablesQuery.arg(link, FormatValue(parts.last().toString(), c.get())));
-        message = c->getLastErrorMessage();
+        RowReader reader =
+            RowReader::ofQuery(*c, kTablesQuery.arg(link, FormatValue(parts.last().toString(), c.get())));
+        read = columnArrayOfResultSet(reader, 0, &values);
     } else {
         return nullptr;
     }
     if (isStopRequested())
         return nullptr;
-    if (!result || !message.isEmpty()) {
-        failWithError(DBRecordsSyncErrorMinusQuery,
-                      kOracleServerMessage.arg(message.isEmpty() ? QStringLiteral("no result") : message));
+    // A cut list would leave the tables past the cut out of the run unseen.
+    if (!read.isComplete()) {
+        failWithError(DBRecordsSyncErrorMinusQuery, kOracleServerMessage.arg(read.error()));
         return nullptr;
     }
     QStringList names;
-    for (const QVariant &v : columnArrayOfResultSet(result.get(), 0))
+    for (const QVariant &v : values)
         names.append(TextOf(v));
     names.sort();
     if (count)

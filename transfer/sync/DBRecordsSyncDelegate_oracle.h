@@ -28,9 +28,10 @@ public:
                                                            bool asDatasetField,
                                                            bool setupFieldArrays) override;
     uint64_t getRowCount(const NonFlattenPath &table, SQLConnectionBase *c) override;
-    // The table's columns with their key flags; an empty link name for a local table.
+    // The table's columns with their key flags; an empty link name for a local table. A failed or cut
+    // read answers no columns and its error (never empty) in *error.
     QList<TAdmFieldDefPtr> GetFieldInfoWithDBLink(const QString &link, const QString &schema,
-                                                  const QString &table, SQLConnectionBase *c);
+                                                  const QString &table, SQLConnectionBase *c, QString *error);
     bool dbSynchronizerCanSynchronizeTableWithTable(DBSynchronizer *s, const QVariant &url1,
                                                     const QVariant &url2) override;
     std::unique_ptr<SyncEntityEnumerator>

@@ -95,10 +95,13 @@ DBSynchronizerDelegate::~DBSynchronizerDelegate()
 void DBSynchronizerDelegate::rollBack(DBSynchronizer *synchronizer)
 {
     synchronizer->sendRollbackSignals();
-    // The lines of changes already logged would otherwise read as done.
+    // The lines of changes already logged would otherwise read as done, and so would the counts of
+    // the level's tables.
     if (m_changesLogged)
         m_logs += kRolledBack;
     m_changesLogged = false;
+    if (m_syncResults.size() > m_levelResultsStart)
+        m_syncResults.resize(m_levelResultsStart);
 }
 
 void DBSynchronizerDelegate::failWithError(int64_t number, const QString &line)
@@ -217,6 +220,7 @@ bool DBSynchronizerDelegate::openTransferTransaction(DBSynchronizer *s, SQLConne
 
 void DBSynchronizerDelegate::dbSynchronizerWillEnterDatabaseTransaction(DBSynchronizer *s, bool transaction)
 {
+    m_levelResultsStart = m_syncResults.size();
     const SyncConnectionPtr sides[2] = {s->connectionFromUrl(s->url1()), s->connectionFromUrl(s->url2())};
     for (int side = 0; side < 2; ++side) {
         SQLConnectionBase *connection = sides[side].get();
@@ -314,7 +318,7 @@ bool DBSynchronizerDelegate::skipsTableForCutKey(const RowData &row, const QStri
 {
     if (!row.hasCutKey())
         return false;
-    m_logs += kCutKeySkipped.arg(tableDisplayName).arg(RowData::kValueCap);
+    m_logs += kCutKeySkipped.arg(OneLineName(tableDisplayName)).arg(RowData::kValueCap);
     return true;
 }
 
@@ -324,12 +328,12 @@ void DBSynchronizerDelegate::checkPause()
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-QVariantList DBSynchronizerDelegate::columnArrayOfResultSet(SQLResult *result, int column)
+RowsOutcome DBSynchronizerDelegate::columnArrayOfResultSet(RowReader &reader, int column,
+                                                           QVariantList *values)
 {
-    QVariantList values;
-    if (!result)
-        return values;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-        values.append(row.toList().value(column));
-    return values;
+    return ReadRows(reader, 100, RowForm::Arrays, [values, column](const QVariantList &rows) {
+        for (const QVariant &row : rows)
+            values->append(row.toList().value(column));
+        return true;
+    });
 }

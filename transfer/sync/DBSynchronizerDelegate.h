@@ -8,6 +8,7 @@
 // A run never raises: a failure appends a "[Err] [Dsy] " line to the log, keeps the first error number
 // and sets the stop request. The stop and pause requests may be set from any thread.
 
+#include "access/RowReader.h"
 #include "app/SecurityScopedBookmark.h"
 #include "transfer/sync/Synchronizer.h"
 
@@ -109,8 +110,9 @@ public:
     // Holds the caller while a pause is requested, until it is cleared or a stop is requested.
     virtual void checkPause();
 
-    // Every remaining row's value at the column, in row order.
-    static QVariantList columnArrayOfResultSet(SQLResult *result, int column);
+    // Every remaining row's value at the column, in row order, and how the rows ended: a cut list is
+    // not the whole one, so callers act on the values only when the outcome is complete.
+    static RowsOutcome columnArrayOfResultSet(RowReader &reader, int column, QVariantList *values);
 
     // Neutral answers; the record and structure delegates override them.
     virtual void getPGTypeInformationLink(SQLConnectionBase *, int) {}
@@ -158,7 +160,8 @@ private:
     bool m_fApplySyncQuery = false;
     bool m_fCommitOnError = false;
     bool m_fRollbackPass = true;
-    bool m_changesLogged = false; // change lines logged since the last rollback
+    bool m_changesLogged = false;      // change lines logged since the last rollback
+    qsizetype m_levelResultsStart = 0; // the results of earlier levels, which a rollback keeps
     uint64_t m_ulngLimit = 0;
     QString m_sRecordsLimit{""};
     bool m_fLooseStructureCoherence = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Localized.h"
 #include "transfer/sync/DBRecordsSyncDelegate.h"
+#include "transfer/sync/DBSynchronizer.h"
 
 #include <QRegularExpression>
 
@@ -60,4 +61,17 @@ void ConfigureRecordSync(DBRecordsSyncDelegate &delegate, const DataSynchronizeC
     for (const auto &[source, target] : choice.tablePairs)
         pairs << source << target;
     delegate.setTablesCorrespondences(pairs);
+}
+
+bool RunRecordSync(DBRecordsSyncDelegate &delegate, const DataSynchronizeChoice &choice,
+                   SQLConnectionBase *connection)
+{
+    std::shared_ptr<DBSynchronizer> main =
+        delegate.createNewDBSynchronizer(choice.sourcePath(), connection, choice.targetPath(), connection);
+    if (!main)
+        return false;
+    main->synchronizeWithoutReordering();
+    main.reset(); // closes the run's connections
+    delegate.noteRunEnded();
+    return true;
 }

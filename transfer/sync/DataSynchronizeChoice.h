@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class DBRecordsSyncDelegate;
+class SQLConnectionBase;
 
 struct DataSynchronizeChoice
 {
@@ -42,3 +43,8 @@ QList<QPair<QString, QString>> ParseTablePairs(const QString &text);
 QString DataSynchronizeRefusal(const DataSynchronizeChoice &choice);
 // The delegate's mode, direction, apply, commit and table pairs.
 void ConfigureRecordSync(DBRecordsSyncDelegate &delegate, const DataSynchronizeChoice &choice);
+// The run the tab starts, on the caller's thread, with the delegate configured: one connection's
+// settings for both sides (one session sees both schemas), the walk, and the log's last line. False
+// when no synchronizer could be made (the connections' encodings differ).
+bool RunRecordSync(DBRecordsSyncDelegate &delegate, const DataSynchronizeChoice &choice,
+                   SQLConnectionBase *connection);

@@ -264,19 +264,9 @@ void DataSynchronizeWindow::StartButton()
     m_log->clear();
     m_results->setRowCount(0);
     setRunning(true);
-    const QStringList source = chosen.sourcePath(), target = chosen.targetPath();
-    m_job.start<bool>(
-        [delegate, connection, source, target](const TaskTicket &) {
-            // One connection's settings for both sides: one session sees both schemas.
-            std::shared_ptr<DBSynchronizer> main =
-                delegate->createNewDBSynchronizer(source, connection.get(), target, connection.get());
-            const bool made = main != nullptr;
-            if (main)
-                main->synchronizeWithoutReordering();
-            main.reset(); // closes the run's connections
-            return made;
-        },
-        [this](bool made) { runEnded(made); });
+    m_job.start<bool>([delegate, connection, chosen](
+                          const TaskTicket &) { return RunRecordSync(*delegate, chosen, connection.get()); },
+                      [this](bool made) { runEnded(made); });
 }
 
 void DataSynchronizeWindow::PauseButton()

@@ -12,3 +12,6 @@ class NonFlattenPath;
 QString SyncIdent(const QString &name, const FormatContext *connection);
 // The path as a dotted name, each component quoted by SyncIdent.
 QString SyncIdent2(const NonFlattenPath &path, const FormatContext *connection);
+// A name as a log line shows it: line breaks, tabs and other control characters as escapes (\n, \r,
+// \t, \uXXXX), so that one name stays on one line and no name reads as a line of its own.
+QString OneLineName(const QString &name);

@@ -427,25 +427,44 @@ TEST(DBSynchronizer, ReplacedEntitiesAreFiledAsChanged)
 
 namespace {
 
-TEST(DBSynchronizerDelegate, ColumnArrayOfAResult)
+TEST(DBSynchronizerDelegate, ColumnArrayOfAResultTellsAWholeListFromACutOne)
 {
-    auto server = std::make_shared<ScriptedServer>();
-    ScriptedReply rows;
-    rows.columns = {"T.ID", "T.NAME"};
-    rows.rows = {{QByteArray("1"), QByteArray("a")},
-                 {QByteArray("2"), std::nullopt},
-                 {QByteArray("3"), QByteArray("c")}};
-    server->script("SELECT ID, NAME FROM T", rows);
-    ScriptedConnection connection(server, kServerTypeOracle);
-    ASSERT_TRUE(connection.connect());
-    std::unique_ptr<SQLResult> result = connection.queryString("SELECT ID, NAME FROM T");
-    ASSERT_TRUE(result);
-    const QVariantList names = DBSynchronizerDelegate::columnArrayOfResultSet(result.get(), 1);
-    ASSERT_EQ(names.size(), 3);
-    EXPECT_EQ(names.at(0).toString(), "a");
-    EXPECT_TRUE(IsNullValue(names.at(1)));
-    EXPECT_EQ(names.at(2).toString(), "c");
-    EXPECT_TRUE(DBSynchronizerDelegate::columnArrayOfResultSet(nullptr, 0).isEmpty());
+    const struct
+    {
+        int64_t cutAfterRows;
+        qsizetype values;
+        bool complete;
+    } cases[] = {{-1, 3, true}, {0, 0, false}, {2, 2, false}};
+    for (const auto &c : cases) {
+        auto server = std::make_shared<ScriptedServer>();
+        ScriptedReply rows;
+        rows.columns = {"T.ID", "T.NAME"};
+        rows.rows = {{QByteArray("1"), QByteArray("a")},
+                     {QByteArray("2"), std::nullopt},
+                     {QByteArray("3"), QByteArray("c")}};
+        rows.cutAfterRows = c.cutAfterRows;
+        server->script("SELECT ID, NAME FROM T", rows);
+        ScriptedConnection connection(server, kServerTypeOracle);
+        ASSERT_TRUE(connection.connect());
+        RowReader reader = RowReader::ofQuery(connection, "SELECT ID, NAME FROM T");
+        QVariantList names;
+        const RowsOutcome read = DBSynchronizerDelegate::columnArrayOfResultSet(reader, 1, &names);
+        EXPECT_EQ(read.isComplete(), c.complete) << c.cutAfterRows;
+        ASSERT_EQ(names.size(), c.values) << c.cutAfterRows;
+        if (c.complete) {
+            EXPECT_EQ(names.at(0).toString(), "a");
+            EXPECT_TRUE(IsNullValue(names.at(1)));
+            EXPECT_EQ(names.at(2).toString(), "c");
+        } else {
+            EXPECT_TRUE(read.isCut());
+            EXPECT_TRUE(read.error().contains("ORA-03113")) << read.error().toStdString();
+        }
+    }
+    // A statement that failed is a cut before the first value.
+    RowReader failed(nullptr, QStringLiteral("ORA-00942: table or view does not exist"));
+    QVariantList none;
+    EXPECT_TRUE(DBSynchronizerDelegate::columnArrayOfResultSet(failed, 0, &none).isCut());
+    EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(DBSynchronizerDelegate, APauseHoldsTheReaderUntilItIsClearedOrAStopIsRequested)

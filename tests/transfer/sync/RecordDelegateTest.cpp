@@ -133,6 +133,30 @@ TEST(DBRecordsSyncDelegate, CountsJoinTheTableResultAndAreLoggedWhenApplied)
     }
 }
 
+// A name holding a line break or another control character stays on its log line, escaped.
+TEST(DBRecordsSyncDelegate, NamesInTheLogAreOneLineEach)
+{
+    const struct
+    {
+        QString name;
+        std::string shown;
+    } names[] = {
+        {"\"T\".\"A\nB\"", "\"T\".\"A\\nB\""},
+        {"\"T\".\"A\r\n[Msg] [Dsy] 9 records deleted from X\"",
+         "\"T\".\"A\\r\\n[Msg] [Dsy] 9 records deleted from X\""},
+        {QString("\"T\".\"A\tB") + QChar(0x2028) + QChar(0x1b) + "\"", "\"T\".\"A\\tB\\u2028\\u001b\""},
+        {"\"T\".\"Ünïcode\"", "\"T\".\"Ünïcode\""},
+    };
+    for (const auto &n : names) {
+        DBRecordsSyncDelegate delegate;
+        delegate.setDoSynchronize(true);
+        delegate.beginTableResult("S.X", "T.X");
+        delegate.updateStatWithInsertCountUpdateCountDeleteCountEntityPath(1, 0, 0, n.name);
+        EXPECT_EQ(delegate.logs().toStdString(), "[Msg] [Dsy] 1 records inserted to " + n.shown + "\n");
+        EXPECT_EQ(delegate.logs().count('\n'), 1) << n.shown;
+    }
+}
+
 // A script in an encoding that cannot hold a statement would differ from what ran: it stops instead.
 TEST(DBRecordsSyncDelegate, AScriptStopsBeforeAStatementItsEncodingCannotHold)
 {

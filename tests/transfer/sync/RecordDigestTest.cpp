@@ -161,6 +161,7 @@ void ScriptTwoRanges(DigestRun &run)
 {
     ScriptedServer &source = *run.servers[0], &target = *run.servers[1];
     source.script("NEXT BOUND AFTER -", ReplyRows({"id"}, {{QByteArray("3")}}));
+    source.script("NEXT BOUND AFTER 3", ReplyRows({"id"}, {}));
     const QString first = " WHERE (`id` <= '3')", second = " WHERE (`id` > '3')";
     source.script("SELECT COUNT(1) FROM `items`" + first, ReplyRows({"c"}, {{QByteArray("2")}}));
     target.script("SELECT COUNT(1) FROM `items`" + first, ReplyRows({"c"}, {{QByteArray("3")}}));
@@ -223,6 +224,7 @@ TEST(RecordDigestPath, EqualRangesCountTheirRowsAndChangeNothing)
 {
     DigestRun run;
     ScriptedServer &source = *run.servers[0], &target = *run.servers[1];
+    source.script("NEXT BOUND AFTER -", ReplyRows({"id"}, {}));
     for (ScriptedServer *side : {&source, &target}) {
         side->script("SELECT COUNT(1) FROM `items`", ReplyRows({"c"}, {{QByteArray("2")}}));
         side->script("DIGESTS", ReplyRows({"d"}, {{QByteArray("h1")}, {QByteArray("h2")}}));
@@ -274,10 +276,62 @@ TEST(RecordDigestPath, FailuresStopTheRunWithTheirNumbers)
     }
     // A missing count is its own failure.
     DigestRun run;
+    run.servers[0]->script("NEXT BOUND AFTER -", ReplyRows({"id"}, {}));
     run.servers[0]->script("SELECT COUNT(1) FROM `items`", ReplyRows({"c"}, {{QByteArray("1")}}));
     run.run();
     EXPECT_EQ(run.delegate.errorNo(), DBRecordsSyncErrorRowCount);
     EXPECT_TRUE(run.delegate.logs().startsWith("[Err] [Dsy] unable to get row count\n"));
+}
+
+// A read the server cuts, on either side, applies nothing of its range: a short side would turn the
+// other side's rows past the cut into inserts or deletes, and two cut digest lists would compare equal.
+TEST(RecordDigestPath, ACutComparisonReadAppliesNothingOfItsRange)
+{
+    const struct
+    {
+        const char *name;
+        int server;
+        QString statement;
+        int64_t cutAfterRows;
+        QStringList keptStatements; // of the range before the cut
+    } cases[] = {
+        {"source rows, before the first", 0, "ROWS WITH DATA WHERE ((`id` <= '3'))", 0, {}},
+        {"source rows, in the middle", 0, "ROWS WITH DATA WHERE ((`id` <= '3'))", 1, {}},
+        {"target rows, at the last", 1, "ROWS WHERE ((`id` <= '3'))", 2, {}},
+        {"source digests",
+         0,
+         "DIGESTS WHERE (`id` > '3')",
+         0,
+         {"UPDATE `items` SET `name` = 'b' WHERE `id` = '2'", "DELETE FROM `items` WHERE (`id` = '3')"}},
+        {"target digests",
+         1,
+         "DIGESTS WHERE (`id` > '3')",
+         0,
+         {"UPDATE `items` SET `name` = 'b' WHERE `id` = '2'", "DELETE FROM `items` WHERE (`id` = '3')"}},
+    };
+    for (const auto &c : cases) {
+        DigestRun run;
+        ScriptTwoRanges(run);
+        ScriptedReply cut = run.servers[c.server]->replyFor(c.statement);
+        ASSERT_FALSE(cut.columns.isEmpty()) << c.name;
+        cut.cutAfterRows = c.cutAfterRows;
+        run.servers[c.server]->script(c.statement, cut);
+        run.delegate.setDoSynchronize(true);
+        run.run();
+        EXPECT_NE(run.delegate.errorNo(), 0) << c.name;
+        const QString logs = run.delegate.logs();
+        EXPECT_TRUE(logs.contains("ORA-03113")) << c.name << ": " << logs.toStdString();
+        EXPECT_FALSE(logs.contains("Finished")) << c.name;
+        EXPECT_TRUE(run.delegate.syncResults().isEmpty()) << c.name;
+        QStringList applied = run.sent(2);
+        applied.removeAll("ROLLBACK");
+        // The earlier range's statements ran and were rolled back; none of the cut range's ran.
+        EXPECT_EQ(applied, c.keptStatements) << c.name << ": " << applied.join("\n").toStdString();
+        if (!c.keptStatements.isEmpty()) {
+            EXPECT_TRUE(run.sent(2).endsWith("ROLLBACK")) << c.name;
+            EXPECT_TRUE(logs.contains("Rolled back")) << c.name;
+        }
+    }
 }
 
 TEST(RecordDigestPath, RowsAreEnumeratedWithTheirDigestsInKeyOrder)

@@ -11,6 +11,7 @@
 #include "platform/StringEncoding.h"
 #include "transfer/sync/DBRecordsSyncDelegate_oracle.h"
 #include "transfer/sync/DBSynchronizer.h"
+#include "transfer/sync/DataSynchronizeChoice.h"
 
 #include <QBuffer>
 
@@ -402,6 +403,97 @@ TEST_F(RecordSyncOnStandin, ConnectionsOfDifferentEncodingsGiveNoSynchronizer)
     auto source = connectionOf("scott", "tiger"), target = connectionOf("hr", "hr");
     target->setEncoding(kStringEncodingISOLatin1);
     EXPECT_EQ(delegate.createNewDBSynchronizer({"SCOTT"}, source.get(), {"HR"}, target.get()), nullptr);
+}
+
+// The bad day of the run the Data Synchronization tab starts (insert, update and delete on, applied):
+// A_SMALL is applied first, then the comparison of B_BIG (643 differing keys, three fetches of the
+// client) is cut before its first fetch, in the middle, at its last fetch, or the target's column list
+// is cut; each by a dropped session and by a failed fetch of a live one. The run fails, names the table,
+// never ends with its done line, and leaves the target as it was: A_SMALL's changes are rolled back.
+TEST_F(RecordSyncOnStandin, ACutComparisonFailsTheRunAndLeavesTheTargetAsItWas)
+{
+    const QStringList tables = {"CREATE TABLE A_SMALL (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20))",
+                                "CREATE TABLE B_BIG (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(20))"};
+    ASSERT_TRUE(run("scott", tables));
+    ASSERT_TRUE(run("hr", tables));
+    QStringList sourceRows = {
+        "DELETE FROM A_SMALL", "DELETE FROM B_BIG", "INSERT INTO A_SMALL VALUES (1, 'a')",
+        "INSERT INTO A_SMALL VALUES (2, 'b in S')", "INSERT INTO A_SMALL VALUES (3, 'c')"};
+    for (int id = 1; id <= 10; ++id)
+        sourceRows << QString("INSERT INTO B_BIG VALUES (%1, 'n')").arg(id);
+    for (int step = 10; step < 640; step *= 2)
+        sourceRows << QString("INSERT INTO B_BIG SELECT ID + %1, NAME FROM B_BIG").arg(step);
+    const QStringList targetRows = {"DELETE FROM A_SMALL",
+                                    "DELETE FROM B_BIG",
+                                    "INSERT INTO A_SMALL VALUES (1, 'a')",
+                                    "INSERT INTO A_SMALL VALUES (2, 'b in T')",
+                                    "INSERT INTO A_SMALL VALUES (4, 'd')",
+                                    "INSERT INTO B_BIG VALUES (1, 'old')",
+                                    "INSERT INTO B_BIG VALUES (1001, 'only in T')",
+                                    "INSERT INTO B_BIG VALUES (1002, 'only in T')",
+                                    "INSERT INTO B_BIG VALUES (1003, 'only in T')"};
+    const std::string minus = "KORVANE_FLAG FROM \"SCOTT\".\"B_BIG\"";
+    const std::string targetColumns = "C.OWNER = 'HR' AND C.TABLE_NAME = 'B_BIG'";
+    const struct
+    {
+        const char *name;
+        std::string fetchText; // empty: no cut
+        int32_t dropAfterFetches;
+    } cases[] = {
+        {"no cut", "", -1},
+        {"before the first fetch", minus, 0},
+        {"in the middle", minus, 1},
+        {"at the last fetch", minus, 2},
+        {"the target's columns", targetColumns, 0},
+    };
+    for (const auto &c : cases) {
+        for (const uint32_t failCode : {0u, 1555u}) {
+            const std::string row = std::string(c.name) + (failCode ? ", failed fetch" : ", dropped session");
+            if (c.fetchText.empty() && failCode != 0u)
+                continue;
+            ASSERT_TRUE(run("scott", sourceRows)) << row;
+            ASSERT_TRUE(run("hr", targetRows)) << row;
+            const std::string before[2] = {rows("HR.A_SMALL"), rows("HR.B_BIG")};
+            standin::FaultSwitches faults;
+            faults.fetchText = c.fetchText;
+            faults.dropAfterFetches = c.fetchText.empty() ? -1 : c.dropAfterFetches;
+            faults.fetchFailCode = failCode;
+            server->setFaults(faults);
+
+            DataSynchronizeChoice choice;
+            choice.sourceSchema = "SCOTT";
+            choice.targetSchema = "HR";
+            DBRecordsSyncDelegate_oracle delegate;
+            ConfigureRecordSync(delegate, choice);
+            auto connection = connectionOf("scott", "tiger");
+            ASSERT_TRUE(RunRecordSync(delegate, choice, connection.get())) << row;
+            const int struck = server->setFaults({});
+            const QString logs = delegate.logs();
+            if (c.fetchText.empty()) {
+                EXPECT_EQ(delegate.errorNo(), 0) << row << ": " << logs.toStdString();
+                EXPECT_TRUE(logs.endsWith("[Msg] [Dsy] Finished - Successfully\n")) << logs.toStdString();
+                EXPECT_EQ(rows("HR.A_SMALL"), rows("SCOTT.A_SMALL"));
+                EXPECT_EQ(rows("HR.B_BIG"), rows("SCOTT.B_BIG"));
+                continue;
+            }
+            EXPECT_GT(struck, 0) << row;
+            EXPECT_NE(delegate.errorNo(), 0) << row << ": " << logs.toStdString();
+            EXPECT_TRUE(
+                logs.contains("[Err] [Dsy] Table B_BIG was not synchronized: its comparison could not "
+                              "be read whole\n"))
+                << row << ": " << logs.toStdString();
+            EXPECT_TRUE(logs.contains("[Err] [Dsy] Synchronization stopped due to error."))
+                << row << ": " << logs.toStdString();
+            EXPECT_FALSE(logs.contains("Finished")) << row;
+            EXPECT_FALSE(logs.contains("B_BIG\"\n")) << row << ": " << logs.toStdString();
+            if (logs.contains("records inserted to \"HR\".\"A_SMALL\"")) {
+                EXPECT_TRUE(logs.contains("[Msg] [Dsy] Rolled back")) << row << ": " << logs.toStdString();
+            }
+            EXPECT_TRUE(delegate.syncResults().isEmpty()) << row;
+            EXPECT_EQ(rows("HR.A_SMALL"), before[0]) << row;
+            EXPECT_EQ(rows("HR.B_BIG"), before[1]) << row;
+        }
+    }
 }
 
 } // namespace

@@ -164,6 +164,38 @@ TEST_F(OracleStructureSync, ScriptOfEveryKindMakesTheTargetLikeTheSource)
     EXPECT_EQ(Lines(compare(everything())), "");
 }
 
+// A primary key the server named itself (SYS_C and digits) has another name in every schema: that
+// name is no difference, while a key named by its creator still is one.
+// A key or constraint the server named itself (SYS_C and digits) has another name in every schema:
+// that name is no difference, while a constraint named by its creator, or a system-named one of
+// another condition, still is one.
+TEST_F(OracleStructureSync, SystemNamedKeysAndConstraintsAreNoDifference)
+{
+    ASSERT_EQ(
+        run(0, {"CREATE TABLE K1 (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(10) UNIQUE, N NUMBER(4) CHECK "
+                "(N > 0), M NUMBER(4) CHECK (M > 0))",
+                "CREATE TABLE K2 (ID NUMBER(8), CONSTRAINT PK_K2 PRIMARY KEY (ID))"}),
+        "");
+    ASSERT_EQ(
+        run(1, {"CREATE TABLE K0 (ID NUMBER(8) PRIMARY KEY, C NUMBER(4) CHECK (C > 0))",
+                "CREATE TABLE K1 (ID NUMBER(8) PRIMARY KEY, NAME VARCHAR2(10) UNIQUE, N NUMBER(4) CHECK "
+                "(N > 0), M NUMBER(4) CHECK (M > 1))",
+                "CREATE TABLE K2 (ID NUMBER(8), CONSTRAINT PK_OTHER PRIMARY KEY (ID))"}),
+        "");
+    StructureSyncOptions options = everything();
+    options.syncMode = SyncModeModify | SyncModeInsert | SyncModeDelete;
+    QString message;
+    QStringList script = compare(options, &message);
+    EXPECT_EQ(message.toStdString(), "");
+    // K0 is only in the target; of K1 only the check on M differs, of K2 the key's name.
+    script.removeAll("DROP TABLE \"HR\".\"K0\"");
+    ASSERT_EQ(script.size(), 4) << Lines(script);
+    EXPECT_TRUE(script[0].startsWith("ALTER TABLE \"HR\".\"K1\" DROP CONSTRAINT \"SYS_C")) << Lines(script);
+    EXPECT_TRUE(script[1].contains("CHECK (M > 0)")) << Lines(script);
+    EXPECT_EQ(script[2], "ALTER TABLE \"HR\".\"K2\" DROP PRIMARY KEY");
+    EXPECT_EQ(script[3], "ALTER TABLE \"HR\".\"K2\" ADD CONSTRAINT \"PK_K2\" PRIMARY KEY(\"ID\")");
+}
+
 TEST_F(OracleStructureSync, TargetOnlyObjectsDropWithCascadeAndOddNamesSynchronise)
 {
     ASSERT_EQ(run(0, {"CREATE TABLE P (ID NUMBER(8) CONSTRAINT PK_P PRIMARY KEY)",

@@ -7,6 +7,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
 #include "support/SlowServer.h"
+#include "support/WhenModal.h"
 #include "tests/transfer/TransferTabInProgram.h"
 #include "transfer/sync/structure/StructureSynchronize.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -385,4 +387,156 @@ TEST_F(StructureSyncOnSlowServer, ClosingDuringASlowStepClosesOnceItEnded)
         EXPECT_GE(SlowStatements(*server, "", 0), 1) << "the step was waiting for the server";
     }
     EXPECT_EQ(targetTables("'DEPT', 'EMP'"), 2) << "the closed run ran its whole script";
+}
+
+// A side whose dictionary the server cuts is never compared as empty: Compare ends with the error,
+// shown once, the comparison lists nothing as only in the target, and Run on Target then runs
+// nothing. The cuts: the source's sequences before their first fetch, the source's columns (seven
+// wide tables, three fetches of the client) in the middle and at the last fetch, and the target's
+// tables; each by a dropped session and by a failed fetch of a live one.
+TEST_F(StructureSyncOnSlowServer, ASideThatCannotBeReadStopsTheComparisonWithItsError)
+{
+    QStringList wide;
+    for (int t = 0; t < 7; ++t) {
+        QStringList columns{"ID NUMBER(8) PRIMARY KEY"};
+        for (int c = 1; c < 80; ++c)
+            columns << QString("C%1 VARCHAR2(10)").arg(c);
+        wide << QString("CREATE TABLE WIDE%1 (%2)").arg(t).arg(columns.join(", "));
+    }
+    auto source = TAdmServer::GetInstanceByServerType(3);
+    source->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(source->Activate());
+    for (const QString &statement : wide) {
+        source->sqlConnection()->_clearErrorBuffer();
+        source->sqlConnection()->queryString(statement);
+        ASSERT_EQ(source->sqlConnection()->getLastErrorMessage().toStdString(), "");
+    }
+    source->Close();
+    runAsTarget({"CREATE TABLE T_KEEP (ID NUMBER(8) PRIMARY KEY)", "CREATE SEQUENCE EMP_SEQ",
+                 "CREATE SEQUENCE ONLY_T_SEQ"});
+    const auto targetObjects = [this] {
+        auto check = TAdmServer::GetInstanceByServerType(3);
+        check->sqlConnection()->setAddressNoCopy(address("synct", "synct"));
+        QStringList objects;
+        if (!check->Activate())
+            return objects;
+        auto result = check->sqlConnection()->queryString(
+            "SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = 'SYNCT' ORDER BY 1, 2");
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            objects << row.toList().value(0).toString() + " " + row.toList().value(1).toString();
+        check->Close();
+        return objects;
+    };
+    const QStringList before = targetObjects();
+    ASSERT_TRUE(before.contains("SEQUENCE ONLY_T_SEQ")) << before.join(", ").toStdString();
+
+    const struct
+    {
+        const char *what;
+        const char *fetchText;
+        int32_t dropAfterFetches;
+        const char *side;
+    } cuts[] = {
+        {"the source's sequences, before the first fetch", "WHERE SEQUENCE_OWNER = 'DEMO'", 0, "source DEMO"},
+        {"the source's columns, in the middle", "COM WHERE C.OWNER = 'DEMO'", 1, "source DEMO"},
+        {"the source's columns, at the last fetch", "COM WHERE C.OWNER = 'DEMO'", 2, "source DEMO"},
+        {"the target's tables", "WHERE T.OWNER = 'SYNCT'", 0, "target SYNCT"},
+    };
+    for (const auto &cut : cuts) {
+        for (const uint32_t failCode : {0u, 600u}) {
+            SCOPED_TRACE(std::string(cut.what) + (failCode ? ", failed fetch" : ", dropped session"));
+            QPointer<StructureSynchronize> window = openOnDemo();
+            ASSERT_TRUE(window);
+            standin::FaultSwitches faults;
+            faults.fetchText = cut.fetchText;
+            faults.dropAfterFetches = cut.dropAfterFetches;
+            faults.fetchFailCode = failCode;
+            server->setFaults(faults);
+            QString shown;
+            WhenModal("structuresyncfailure", [&shown](QWidget *box) {
+                shown = qobject_cast<QMessageBox *>(box)->text();
+                qobject_cast<QMessageBox *>(box)->accept();
+            });
+            ASSERT_NO_FATAL_FAILURE(compare(window));
+            EXPECT_GT(server->setFaults({}), 0) << "the cut struck";
+            const QString expected =
+                QString("[Err] [Dsy] The %1 could not be read, so nothing was compared: ").arg(cut.side);
+            EXPECT_EQ(labelOf(window), Localized("structuresyncloadfailed"));
+            EXPECT_EQ(shown.count(expected), 1) << shown.toStdString();
+            EXPECT_EQ(logOf(window).count(expected), 1) << logOf(window).toStdString();
+            EXPECT_EQ(window->view()->findChild<QTreeWidget *>("comparison")->topLevelItemCount(), 0);
+            EXPECT_TRUE(window->script().isEmpty()) << window->script().join("\n").toStdString();
+            click(window, "runOnTargetButton");
+            ASSERT_TRUE(WaitUntil([&] { return !window->isBusy(); }));
+            EXPECT_EQ(targetObjects(), before);
+            KRVTabViewItem *item = tabOf(window);
+            ASSERT_TRUE(item);
+            item->tabView()->tabControl()->closeTab(item);
+            ASSERT_TRUE(WaitUntil([&] { return windows().isEmpty(); }));
+        }
+    }
+}
+
+// Run on Target drops the objects only in the target by default: a script that drops any object, not
+// only a table, asks first and says how many; Cancel runs nothing, OK runs it to its done line.
+TEST_F(StructureSyncInProgram, RunOnTargetAsksBeforeItDropsAnyObject)
+{
+    runAsTarget({"CREATE SEQUENCE ONLY_T_SEQ", "CREATE SEQUENCE ONLY_T_SEQ2"});
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    {
+        ConfirmationAnswer answer("structuresyncdropconfirm", "cancel");
+        click(window, "runOnTargetButton");
+        ASSERT_EQ(answer.confirmations.size(), 1);
+        const QString asked = answer.confirmations.first();
+        EXPECT_TRUE(asked.contains("drops 2 object(s)")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("SEQUENCE \"SYNCT\".\"ONLY_T_SEQ\"")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("SEQUENCE \"SYNCT\".\"ONLY_T_SEQ2\"")) << asked.toStdString();
+    }
+    EXPECT_FALSE(window->isBusy());
+    EXPECT_TRUE(logOf(window).contains(Localized("structuresyncnotrun")));
+    compare(window);
+    EXPECT_TRUE(window->script().contains("DROP SEQUENCE \"SYNCT\".\"ONLY_T_SEQ\"")) << "nothing ran";
+    {
+        ConfirmationAnswer answer("structuresyncdropconfirm", "ok");
+        click(window, "runOnTargetButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answer.confirmations.size(), 1);
+    }
+    EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
+    EXPECT_TRUE(logOf(window).endsWith("Finished - Successfully")) << logOf(window).toStdString();
+    compare(window);
+    EXPECT_EQ(window->script().join("\n").toStdString(), "");
+}
+
+// The comparison's session to the target ends with the server; once the server is back, Run on
+// Target opens a new one instead of failing on the old one's error.
+TEST_F(StructureSyncInProgram, RunOnTargetReconnectsOnceTheServerIsBack)
+{
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    ASSERT_FALSE(window->script().isEmpty());
+    const int port = server->port();
+    server->kill();
+    click(window, "runOnTargetButton");
+    ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelOf(window), Localized("structuresyncrunfailed")) << logOf(window).toStdString();
+    ASSERT_TRUE(server->start(port));
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        click(window, "runOnTargetButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+        if (press == 0) {
+            EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
+        }
+    }
+    EXPECT_TRUE(logOf(window).contains("Finished - Successfully")) << logOf(window).toStdString();
+    compare(window);
+    EXPECT_EQ(window->script().join("\n").toStdString(), "");
 }

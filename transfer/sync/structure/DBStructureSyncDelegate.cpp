@@ -1,4 +1,5 @@
 #include "transfer/sync/structure/DBStructureSyncDelegate.h"
+
 #include "transfer/sync/structure/DBStructureSyncDelegate_oracle.h"
 
 #include "Common/ServerType.h"
@@ -6,6 +7,7 @@
 #include "access/SQLConnection.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/ModelConnection.h"
+#include "model/TAdmPrimaryKeyDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmStoredProc.h"
@@ -189,15 +191,42 @@ DBStructureSyncDelegate::synchronizerWillReturnSynchronizersToSyncModificationOf
     }
 }
 
+int CompareConstraintIdentity(const TAdmObject *a, const TAdmObject *b, uintptr_t)
+{
+    const auto *first = dynamic_cast<const TAdmConstraintDef *>(a);
+    const auto *second = dynamic_cast<const TAdmConstraintDef *>(b);
+    const bool generated[2] = {first && IsSystemGeneratedConstraintName(first->constraintSymbol),
+                               second && IsSystemGeneratedConstraintName(second->constraintSymbol)};
+    if (!generated[0] && !generated[1])
+        return SortByConstraintSymbol(a, b, 0);
+    if (generated[0] != generated[1])
+        return generated[0] ? 1 : -1;
+    const auto definition = [](const TAdmConstraintDef &c) {
+        QStringList columns;
+        for (const QVariant &field : c.fields)
+            columns << field.toString();
+        return QStringLiteral("%1|%2|%3")
+            .arg(c.type)
+            .arg(columns.join(QLatin1Char(',')))
+            .arg(c.checkExpression);
+    };
+    const int order = definition(*first).compare(definition(*second));
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
 int DBStructureSyncDelegate::compareIdOfEntity(const QVariant &first, const QVariant &second)
 {
     const SyncModelObjectPtr a = ModelObjectOfEntity(first), b = ModelObjectOfEntity(second);
     if (a && b) {
+        // A table has one primary key: its name (one the server made differs from schema to schema)
+        // is compared with the key, not taken for its identity.
+        if (IsOneOf<TAdmPrimaryKeyDef>(a.get()) && IsOneOf<TAdmPrimaryKeyDef>(b.get()))
+            return 0;
         if (IsOneOf<TAdmTable, TAdmFieldDef, TAdmIndex, TAdmForeignKeyDef, TAdmTrigger, TAdmPrimaryKeyDef,
                     TAdmView, TAdmStoredProc, TAdmSequence>(a.get()))
             return SortByName(a.get(), b.get(), 0);
         if (IsOneOf<TAdmConstraintDef>(a.get()))
-            return SortByConstraintSymbol(a.get(), b.get(), 0);
+            return CompareConstraintIdentity(a.get(), b.get());
     }
     return CompareSyncValues(first, second);
 }
@@ -216,7 +245,7 @@ bool DBStructureSyncDelegate::equalsEntityWithConnection(const QVariant &first, 
     }
     if (auto *key = dynamic_cast<TAdmPrimaryKeyDef *>(a.get())) {
         auto *other = dynamic_cast<TAdmPrimaryKeyDef *>(b.get());
-        return other && key->compare(other, key->getSQLContext().get()) == TAdmCompareUnchanged;
+        return other && key->compare(other, key->getSQLContext().get(), true) == TAdmCompareUnchanged;
     }
     return extraObjectsCompareWithConnection(first, second, connection);
 }

@@ -27,6 +27,9 @@ using DBSynchronizerExPtr = std::shared_ptr<DBSynchronizerEx>;
 // A pool is shared by the delegate that fills it and the generator that reads it.
 using StructureSyncPool = std::shared_ptr<QList<DBSynchronizerPtr>>;
 
+// The error number of a side whose dictionary could not be read whole.
+inline constexpr int64_t StructureSyncErrorRead = 300;
+
 enum StructureSyncTag : int64_t {
     StructureSyncTagMain = -1,
     StructureSyncTagTables = 0,
@@ -60,6 +63,11 @@ inline bool IsSchemaObjectTag(int64_t tag)
 {
     return tag >= StructureSyncTagIndex && tag <= StructureSyncTagEvent;
 }
+
+// The identity order of unique and check constraints: by constraint symbol, except that constraints
+// whose names the server made (SYS_C and digits, different in every schema) come after the named ones
+// and are one another's by their kind, columns and condition.
+int CompareConstraintIdentity(const TAdmObject *a, const TAdmObject *b, uintptr_t = 0);
 
 class DBStructureSyncDelegate : public DBSynchronizerDelegate
 {

@@ -5,6 +5,7 @@
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmView.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmLocation.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
@@ -12,12 +13,16 @@
 #include "model/oracle/TAdmServer_oracle.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+#include "transfer/sync/SyncIdent.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <mutex>
 
 namespace {
+
+const QString kSideNotRead =
+    QStringLiteral("[Err] [Dsy] The %1 %2 could not be read, so nothing was compared: %3\n");
 
 // Index types that take no part: IOT top and nested, secondary, ANSI, LOB, and one the loader did not
 // recognise.
@@ -198,7 +203,7 @@ QVariantList DBStructureSyncDelegate_oracle::partEntities(DBSynchronizerEx *s, c
     if (s->tag() <= StructureSyncTagPartForeignKeys)
         OracleSortByName(&entities, SortByName);
     else if (s->tag() == StructureSyncTagPartUniques || s->tag() == StructureSyncTagPartChecks)
-        OracleSortByName(&entities, SortByConstraintSymbol);
+        OracleSortByName(&entities, CompareConstraintIdentity);
     return entities;
 }
 
@@ -231,6 +236,7 @@ std::shared_ptr<TAdmSchema> DBStructureSyncDelegate_oracle::ensureStorage(int si
     std::lock_guard<std::mutex> lock(queryExecLock());
     if (isStopRequested() || !connection)
         return nullptr;
+    OracleDictionary::ReadFailureWatch watch;
     std::shared_ptr<TAdmSchema_oracle> schema = openSchema(connection, name);
     if (!schema)
         return nullptr;
@@ -240,6 +246,8 @@ std::shared_ptr<TAdmSchema> DBStructureSyncDelegate_oracle::ensureStorage(int si
     schema->GetTableFields(nullptr, false);
     if (comparePrimaryKeys || compareForeignKeys || compareUniques || compareChecks)
         schema->GetTableConstraints(nullptr, false);
+    if (!readsWereWhole(watch, side, name))
+        return nullptr;
     setStorageSchema(side, schema);
     return schema;
 }
@@ -259,6 +267,7 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
         std::lock_guard<std::mutex> lock(queryExecLock());
         if (isStopRequested())
             return {};
+        OracleDictionary::ReadFailureWatch watch;
         const std::shared_ptr<TAdmSchema_oracle> schema = openSchema(connection, schemaName);
         if (!schema)
             return {};
@@ -289,6 +298,8 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
         default:
             break;
         }
+        if (!readsWereWhole(watch, side, schemaName))
+            return {};
     }
     if (isStopRequested())
         return {};
@@ -365,13 +376,17 @@ bool DBStructureSyncDelegate_oracle::compareTableStatus(Synchronizer *kind, cons
     auto *b = dynamic_cast<TAdmTable *>(ModelObjectOfEntity(target).get());
     {
         std::lock_guard<std::mutex> lock(queryExecLock());
-        for (TAdmTable *table : {a, b}) {
+        for (int side = 0; side < 2; ++side) {
+            TAdmTable *table = side == 0 ? a : b;
             if (!table)
                 continue;
+            OracleDictionary::ReadFailureWatch watch;
             if (table->tableTypeID() == kTableTypeExternal)
                 table->GetExternalTable();
             else if (table->tableTypeID() == kTableTypeIndexOrganized)
                 table->GetIndexOrganizedTable();
+            if (!readsWereWhole(watch, side, table->name()))
+                return false;
         }
     }
     if (!a || !b)
@@ -391,6 +406,17 @@ bool DBStructureSyncDelegate_oracle::compareTableStatus(Synchronizer *kind, cons
     return false;
 }
 
+bool DBStructureSyncDelegate_oracle::readsWereWhole(const OracleDictionary::ReadFailureWatch &watch, int side,
+                                                    const QString &schema)
+{
+    if (watch.failure().isEmpty())
+        return true;
+    failWithError(StructureSyncErrorRead,
+                  kSideNotRead.arg(side == 0 ? QStringLiteral("source") : QStringLiteral("target"),
+                                   OneLineName(schema), watch.failure()));
+    return false;
+}
+
 bool DBStructureSyncDelegate_oracle::extraObjectsCompareWithConnection(const QVariant &source,
                                                                        const QVariant &target,
                                                                        SQLConnectionBase *connection)
@@ -405,7 +431,7 @@ bool DBStructureSyncDelegate_oracle::extraObjectsCompareWithConnection(const QVa
     if (auto *constraint = dynamic_cast<TAdmConstraintDef *>(a.get())) {
         auto *other = dynamic_cast<TAdmConstraintDef *>(b.get());
         return other &&
-               constraint->compare(*other, constraint->getSQLContext().get()) == TAdmCompareUnchanged;
+               constraint->compare(*other, constraint->getSQLContext().get(), true) == TAdmCompareUnchanged;
     }
     if (auto *view = dynamic_cast<TAdmView *>(a.get())) {
         auto *other = dynamic_cast<TAdmView *>(b.get());

@@ -10,6 +10,9 @@
 #include "transfer/sync/structure/DBStructureSyncDelegate.h"
 
 class TAdmSchema_oracle;
+namespace OracleDictionary {
+class ReadFailureWatch;
+}
 class TAdmServer;
 
 class DBStructureSyncDelegate_oracle : public DBStructureSyncDelegate
@@ -34,6 +37,10 @@ private:
     std::shared_ptr<TAdmSchema> ensureStorage(int side, const SyncConnectionPtr &connection,
                                               const QString &name);
     QVariantList loadKind(Synchronizer *s, const QVariant &url, int side);
+    // A side whose dictionary could not be read whole stops the comparison with the error: compared
+    // as it was loaded, its objects would read as missing and be dropped from the target. Answers
+    // whether the reads were whole.
+    bool readsWereWhole(const OracleDictionary::ReadFailureWatch &watch, int side, const QString &schema);
     QVariantList partEntities(DBSynchronizerEx *s, const QVariant &url, int side);
 
     // The objects loaded by the comparison hold their schema weakly: the schemas stay while it runs.

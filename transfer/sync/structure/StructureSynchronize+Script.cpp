@@ -43,15 +43,15 @@ QString StructureSynchronize::ScriptText(const QStringList &statements)
     return text;
 }
 
-QStringList StructureSynchronize::DroppedTables(const QStringList &statements)
+QStringList StructureSynchronize::DroppedObjects(const QStringList &statements)
 {
-    static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(\\S+)"),
+    static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+(\\w+)\\s+(\\S+)"),
                                          QRegularExpression::CaseInsensitiveOption);
-    QStringList tables;
+    QStringList objects;
     for (const QString &statement : statements)
         if (const QRegularExpressionMatch m = drop.match(statement); m.hasMatch())
-            tables << m.captured(1);
-    return tables;
+            objects << m.captured(1).toUpper() + QLatin1Char(' ') + m.captured(2);
+    return objects;
 }
 
 void StructureSynchronize::SaveScriptButton()
@@ -87,12 +87,15 @@ void StructureSynchronize::RunOnTargetButton()
     const SyncConnectionPtr target = m_generator->targetConnection();
     if (statements.isEmpty() || !target)
         return;
-    const QStringList dropped = DroppedTables(statements);
+    // Objects only in the target are dropped by default: a run that drops anything asks first.
+    const QStringList dropped = DroppedObjects(statements);
     if (!dropped.isEmpty()) {
-        QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("structuresynchronization")),
-                        LocalizedWithArguments(QStringLiteral("structuresyncdropsask"),
-                                               {dropped.join(QLatin1Char('\n'))}),
-                        QMessageBox::Ok | QMessageBox::Cancel, view()->window());
+        QMessageBox ask(
+            QMessageBox::Warning, Localized(QStringLiteral("structuresynchronization")),
+            LocalizedWithArguments(QStringLiteral("structuresyncdropsask"),
+                                   {QString::number(dropped.size()), dropped.join(QLatin1Char('\n'))}),
+            QMessageBox::Ok | QMessageBox::Cancel, view()->window());
+        ask.setTextFormat(Qt::PlainText);
         ask.setObjectName(QStringLiteral("structuresyncdropconfirm"));
         ask.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
         ask.button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
@@ -110,6 +113,13 @@ void StructureSynchronize::RunOnTargetButton()
             const auto log = [this, &ticket](const QString &line) {
                 ticket.toOwner([this, line] { appendLog(line); });
             };
+            // The comparison's session may have ended since (a server restarted): a new one is
+            // opened, or the run ends here with the reason.
+            if (!target->connect()) {
+                log(LocalizedWithArguments(QStringLiteral("structuresyncnotarget"),
+                                           {target->getLastErrorMessage()}));
+                return false;
+            }
             qsizetype ran = 0;
             for (const QString &statement : statements) {
                 // A stop comes between two statements; a close lets the script run to its end.
@@ -129,7 +139,10 @@ void StructureSynchronize::RunOnTargetButton()
                 ++ran;
                 log(QStringLiteral("[%1] %2").arg(ran).arg(statement));
             }
-            return ran == statements.size();
+            const bool all = ran == statements.size();
+            if (all)
+                log(Localized(QStringLiteral("structuresyncrandone")));
+            return all;
         },
         [this](bool all) {
             runEnded();

@@ -322,17 +322,26 @@ void StructureSynchronize::compareEnded(const QString &failure)
                              failure);
         return;
     }
-    if (m_stopAsked || delegate->isStopRequested()) {
+    if (m_stopAsked) {
         // A stopped comparison is incomplete: nothing of it is offered as a script.
         m_label->setText(Localized(QStringLiteral("structuresyncstopped")));
         m_generator.reset();
         return;
     }
-    if (logs.contains(QLatin1String("[Err]"))) {
+    // A side that could not be read stops the comparison with its error, which is shown here.
+    if (delegate->errorNo() != 0 || logs.contains(QLatin1String("[Err]"))) {
         m_label->setText(Localized(QStringLiteral("structuresyncloadfailed")));
         m_generator.reset();
-        QMessageBox::warning(view()->window(), Localized(QStringLiteral("structuresynchronization")),
-                             logs.trimmed());
+        QMessageBox failed(QMessageBox::Warning, Localized(QStringLiteral("structuresynchronization")),
+                           logs.trimmed(), QMessageBox::Ok, view()->window());
+        failed.setObjectName(QStringLiteral("structuresyncfailure"));
+        failed.setTextFormat(Qt::PlainText);
+        failed.exec();
+        return;
+    }
+    if (delegate->isStopRequested()) {
+        m_label->setText(Localized(QStringLiteral("structuresyncstopped")));
+        m_generator.reset();
         return;
     }
     m_generator->setupSyncObjectsTrees(delegate);

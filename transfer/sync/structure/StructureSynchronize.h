@@ -56,8 +56,8 @@ public:
     QStringList script() const;
     // The script as the file holds it: ";" after each statement, "/" after a PL/SQL unit.
     static QString ScriptText(const QStringList &statements);
-    // The tables a script drops.
-    static QStringList DroppedTables(const QStringList &statements);
+    // The objects a script drops, each as its kind and name ("TABLE "S"."T"").
+    static QStringList DroppedObjects(const QStringList &statements);
 
     void StartAfterThread(DBSynchronizerEx *synchronizer) override;
 

@@ -1,18 +1,21 @@
 #include "transfer/sync/structure/SyncStructQuery.h"
 
 #include "model/TAdmConstraintDef.h"
+#include "model/TAdmPrimaryKeyDef.h"
 #include "transfer/sync/DBSynchronizer.h"
 #include "transfer/sync/SyncEntity.h"
+#include "transfer/sync/structure/DBStructureSyncDelegate.h"
 
 namespace {
 
 // Unique and check constraints are matched by their symbol, every other entity by its name.
 bool StructureSameKey(const TAdmObject *a, const TAdmObject *b)
 {
-    if (auto *constraint = dynamic_cast<const TAdmConstraintDef *>(a)) {
-        auto *other = dynamic_cast<const TAdmConstraintDef *>(b);
-        return other && other->constraintSymbol == constraint->constraintSymbol;
-    }
+    if (dynamic_cast<const TAdmConstraintDef *>(a))
+        return dynamic_cast<const TAdmConstraintDef *>(b) && CompareConstraintIdentity(a, b) == 0;
+    // A table has one primary key: the two sides' keys are one row whatever their names.
+    if (dynamic_cast<const TAdmPrimaryKeyDef *>(a))
+        return dynamic_cast<const TAdmPrimaryKeyDef *>(b) != nullptr;
     auto *named = dynamic_cast<const TAdmNamedObject *>(a);
     auto *other = dynamic_cast<const TAdmNamedObject *>(b);
     return named && other && named->name() == other->name();
