@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/CommonWindows.h"
@@ -95,14 +96,17 @@ ObjectLists ReadObjectLists(SQLConnection &connection, const QString &schema)
                        "AND OBJECT_TYPE IN ('TABLE', 'VIEW', 'PROCEDURE', 'FUNCTION', "
                        "'SEQUENCE') AND OBJECT_NAME NOT LIKE 'BIN$%' ORDER BY OBJECT_NAME")
             .arg(FormatValue(schema, &connection));
-    if (std::unique_ptr<SQLResult> result = connection.queryString(statement)) {
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-            const QVariantList values = row.toList();
+    {
+        RowReader reader = RowReader::ofQuery(connection, statement);
+        for (QVariantList values; reader.next(&values);) {
             for (int kind = 0; kind < C::KindCount; ++kind)
                 if (values.value(0).toString() == QLatin1String(DataTransferObjectType(C::Kind(kind))))
                     lists[size_t(kind)] << values.value(1).toString();
         }
-        result->fetchIsOver();
+        // A list cut part-way is none, as one that could not be read: a run of "every table" would
+        // leave the missing ones out without a word.
+        if (!reader.outcome().isComplete())
+            lists = {};
     }
     connection.disconnect();
     return lists;
