@@ -144,3 +144,23 @@ StringEncoding StringEncodingOfWindowsCodepage(uint32_t codepage)
             return info.encoding;
     return 0;
 }
+
+QString EscapedControlCharacters(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            line += QLatin1String("\\n");
+        else if (u == u'\r')
+            line += QLatin1String("\\r");
+        else if (u == u'\t')
+            line += QLatin1String("\\t");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            line += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    return line;
+}

@@ -47,3 +47,6 @@ const StringEncodingInfo *FindStringEncoding(StringEncoding encoding);
 uint32_t WindowsCodepageOfStringEncoding(StringEncoding encoding);
 // The first encoding of the table whose Windows code page is the given one; 0 when none is.
 StringEncoding StringEncodingOfWindowsCodepage(uint32_t codepage);
+// The text on one line: line breaks, tabs and other control characters (and the Unicode line and
+// paragraph separators) as escapes (\n, \r, \t, \uXXXX), for names written into logs and comments.
+QString EscapedControlCharacters(const QString &text);

@@ -73,21 +73,7 @@ QString InComment(const QString &name)
 {
     // Control characters and line separators are written as escapes, so that no name ends a "--"
     // line, and "*/" is broken, so that none ends the header's block comment.
-    QString safe;
-    safe.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'\n')
-            safe += QLatin1String("\\n");
-        else if (u == u'\r')
-            safe += QLatin1String("\\r");
-        else if (u == u'\t')
-            safe += QLatin1String("\\t");
-        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
-            safe += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
-        else
-            safe += c;
-    }
+    QString safe = EscapedControlCharacters(name);
     return safe.replace(QLatin1String("*/"), QLatin1String("* /"));
 }
 

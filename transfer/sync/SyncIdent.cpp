@@ -3,6 +3,7 @@
 #include "Common/ServerType.h"
 #include "model/format/FormatIdent.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/StringEncoding.h"
 
 QString SyncIdent(const QString &name, const FormatContext *connection)
 {
@@ -26,20 +27,5 @@ QString SyncIdent2(const NonFlattenPath &path, const FormatContext *connection)
 
 QString OneLineName(const QString &name)
 {
-    QString line;
-    line.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'\n')
-            line += QLatin1String("\\n");
-        else if (u == u'\r')
-            line += QLatin1String("\\r");
-        else if (u == u'\t')
-            line += QLatin1String("\\t");
-        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
-            line += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
-        else
-            line += c;
-    }
-    return line;
+    return EscapedControlCharacters(name);
 }
