@@ -198,6 +198,49 @@ TEST_F(TableKeyStatements, KeysBetweenTablesOfASchemaThatIsNotTheCurrentOne)
         (std::vector<std::string>{"C|P", "D|P"}));
 }
 
+// Keys as install scripts of the command-line client add them: in parentheses, over a unique index
+// made first under the key's name, which the key then uses.
+TEST_F(TableKeyStatements, KeysAddedInParenthesesOverAnIndexOfTheirName)
+{
+    runAll({
+        {"a table",
+         "CREATE TABLE regions\n    ( region_id NUMBER\n       CONSTRAINT region_id_nn NOT NULL\n"
+         "    , region_name VARCHAR2(25)\n    )",
+         0},
+        {"its key's index", "CREATE UNIQUE INDEX reg_id_pk\nON regions (region_id)", 0},
+        {"the key over it",
+         "ALTER TABLE regions\nADD ( CONSTRAINT reg_id_pk\n\t\t PRIMARY KEY (region_id)\n    )", 0},
+        {"a table keyed to it",
+         "CREATE TABLE countries (country_id CHAR(2) CONSTRAINT country_id_nn NOT NULL, "
+         "region_id NUMBER, CONSTRAINT country_c_id_pk PRIMARY KEY (country_id)) "
+         "ORGANIZATION INDEX",
+         0},
+        {"its foreign key",
+         "ALTER TABLE countries\nADD ( CONSTRAINT countr_reg_fk\n FOREIGN KEY (region_id)\n"
+         "  REFERENCES regions(region_id)\n    )",
+         0},
+        {"two in one", "CREATE TABLE locations (location_id NUMBER(4), country_id CHAR(2))", 0},
+        {"their index", "CREATE UNIQUE INDEX loc_id_pk ON locations (location_id)", 0},
+        {"the key and a foreign key",
+         "ALTER TABLE locations ADD ( CONSTRAINT loc_id_pk PRIMARY KEY (location_id), "
+         "CONSTRAINT loc_c_id_fk FOREIGN KEY (country_id) REFERENCES countries(country_id))",
+         0},
+        {"a foreign key without a key to refer to", "CREATE TABLE T_NOKEY (ID NUMBER)", 0},
+        {"refused",
+         "ALTER TABLE locations ADD (CONSTRAINT loc_nokey_fk FOREIGN KEY (location_id) REFERENCES "
+         "T_NOKEY (ID))",
+         2270},
+    });
+    // Names made without quotes are in capitals, as every statement after names them.
+    EXPECT_EQ(
+        korvane::test::rowsOf(demo, "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
+        (std::vector<std::string>{"COUNTRIES", "LOCATIONS", "REGIONS", "T_NOKEY"}));
+    EXPECT_EQ(
+        korvane::test::rowsOf(demo, "SELECT INDEX_NAME || ' ' || TABLE_NAME FROM ALL_INDEXES WHERE OWNER = "
+                                    "'DEMO' AND INDEX_NAME LIKE '%ID_PK' ORDER BY 1"),
+        (std::vector<std::string>{"COUNTRY_C_ID_PK COUNTRIES", "LOC_ID_PK LOCATIONS", "REG_ID_PK REGIONS"}));
+}
+
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
 {
     const std::string count =
