@@ -1125,6 +1125,17 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
             r.parameterValue = upper(identName(t[s[5]]));
             return r;
         }
+        // ALTER SESSION SET NLS_LANGUAGE = AMERICAN | NLS_TERRITORY = AMERICA: the stand-in's own, so
+        // nothing changes (install scripts set them); another language or territory it does not have.
+        if (s.size() == 6 && isWord(t[s[2]], "SET") &&
+            (isWord(t[s[3]], "NLS_LANGUAGE") || isWord(t[s[3]], "NLS_TERRITORY")) && t[s[4]].text == "=" &&
+            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+            const std::string own = isWord(t[s[3]], "NLS_LANGUAGE") ? "AMERICAN" : "AMERICA";
+            if (upper(identName(t[s[5]])) != own)
+                return error(oraError(3001));
+            r.kind = Rewritten::Block;
+            return r;
+        }
         // ALTER SESSION SET PLSQL_DEBUG = TRUE | FALSE: accepted; the stand-in debugs any unit.
         if (s.size() == 6 && isWord(t[s[2]], "SET") && isWord(t[s[3]], "PLSQL_DEBUG") &&
             t[s[4]].text == "=" && (isWord(t[s[5]], "TRUE") || isWord(t[s[5]], "FALSE"))) {
