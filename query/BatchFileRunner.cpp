@@ -369,7 +369,7 @@ QString messageLogString(const BatchLogInfo &info)
                .replace(QStringLiteral("%lu"), QString::number(info.errors.size())) +
            QStringLiteral("\n");
     if (!info.warnings.isEmpty())
-        log += QStringLiteral("%1 created with compilation errors\n").arg(info.warnings.size());
+        log += QStringLiteral("%1 unit(s) created with compilation errors\n").arg(info.warnings.size());
     QStringList lines = info.errors;
     lines << info.warnings << info.notes;
     log += lines.join(QStringLiteral("\n"));

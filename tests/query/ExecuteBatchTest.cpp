@@ -195,7 +195,8 @@ TEST_F(ExecuteBatchWindow, AScriptWithARemarkHeaderRunsWholeAndSaysWhatDidNotCom
     EXPECT_EQ(window->lblProcessed->text(), "5") << log.toStdString();
     EXPECT_TRUE(log.contains("Warning at query 5: Package body created with compilation errors."))
         << log.toStdString();
-    EXPECT_TRUE(log.contains("1 created with compilation errors")) << log.toStdString();
+    EXPECT_TRUE(log.contains("0 error(s) encountered\n1 unit(s) created with compilation errors\n"))
+        << log.toStdString();
     EXPECT_TRUE(log.contains("Ended before query 7: exit: the rest of the file is not run"))
         << log.toStdString();
     EXPECT_FALSE(log.contains("Copyright")) << "a remark is a comment: " << log.toStdString();
