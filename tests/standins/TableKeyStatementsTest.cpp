@@ -225,6 +225,12 @@ TEST_F(TableKeyStatements, KeysAddedInParenthesesOverAnIndexOfTheirName)
          "ALTER TABLE locations ADD ( CONSTRAINT loc_id_pk PRIMARY KEY (location_id), "
          "CONSTRAINT loc_c_id_fk FOREIGN KEY (country_id) REFERENCES countries(country_id))",
          0},
+        {"a table keyed to itself", "CREATE TABLE employees (employee_id NUMBER(6), manager_id NUMBER(6))",
+         0},
+        {"its key and the key to itself in one",
+         "ALTER TABLE employees ADD ( CONSTRAINT emp_emp_id_pk PRIMARY KEY (employee_id), CONSTRAINT "
+         "emp_manager_fk FOREIGN KEY (manager_id) REFERENCES employees)",
+         0},
         {"a foreign key without a key to refer to", "CREATE TABLE T_NOKEY (ID NUMBER)", 0},
         {"refused",
          "ALTER TABLE locations ADD (CONSTRAINT loc_nokey_fk FOREIGN KEY (location_id) REFERENCES "
@@ -234,11 +240,12 @@ TEST_F(TableKeyStatements, KeysAddedInParenthesesOverAnIndexOfTheirName)
     // Names made without quotes are in capitals, as every statement after names them.
     EXPECT_EQ(
         korvane::test::rowsOf(demo, "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
-        (std::vector<std::string>{"COUNTRIES", "LOCATIONS", "REGIONS", "T_NOKEY"}));
-    EXPECT_EQ(
-        korvane::test::rowsOf(demo, "SELECT INDEX_NAME || ' ' || TABLE_NAME FROM ALL_INDEXES WHERE OWNER = "
+        (std::vector<std::string>{"COUNTRIES", "EMPLOYEES", "LOCATIONS", "REGIONS", "T_NOKEY"}));
+    EXPECT_EQ(korvane::test::rowsOf(demo,
+                                    "SELECT INDEX_NAME || ' ' || TABLE_NAME FROM ALL_INDEXES WHERE OWNER = "
                                     "'DEMO' AND INDEX_NAME LIKE '%ID_PK' ORDER BY 1"),
-        (std::vector<std::string>{"COUNTRY_C_ID_PK COUNTRIES", "LOC_ID_PK LOCATIONS", "REG_ID_PK REGIONS"}));
+              (std::vector<std::string>{"COUNTRY_C_ID_PK COUNTRIES", "EMP_EMP_ID_PK EMPLOYEES",
+                                        "LOC_ID_PK LOCATIONS", "REG_ID_PK REGIONS"}));
 }
 
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
