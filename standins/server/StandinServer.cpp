@@ -3234,6 +3234,13 @@ private:
         altered = "CREATE TABLE " + standin::quotedIdentifier(table) + " (" + altered + ")";
         if (const OraError e = checkAddedForeignKeys(sql, schema, table, altered); e.code)
             return e;
+        // A foreign key turned on again is checked against the rows as one added now.
+        for (const std::string &item : alteration.enabled)
+            if (const OraError e = checkAddedForeignKeys("ALTER TABLE " + standin::quotedIdentifier(table) +
+                                                             " ADD (" + item + ")",
+                                                         schema, table, altered);
+                e.code)
+                return e;
         if (const OraError e = checkAlteredRows(schema, table, stored, alteration); e.code)
             return e;
         {

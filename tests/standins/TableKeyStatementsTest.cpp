@@ -248,6 +248,38 @@ TEST_F(TableKeyStatements, KeysAddedInParenthesesOverAnIndexOfTheirName)
                                         "LOC_ID_PK LOCATIONS", "REG_ID_PK REGIONS"}));
 }
 
+// A script loading rows in any order turns a foreign key off and on again: off, a row needs no
+// parent; turned on again, every row must have one.
+TEST_F(TableKeyStatements, AConstraintIsDisabledAndEnabledByName)
+{
+    runAll({
+        {"a parent", "CREATE TABLE employees (employee_id NUMBER(6) CONSTRAINT emp_pk PRIMARY KEY)", 0},
+        {"a child", "CREATE TABLE departments (department_id NUMBER(4), manager_id NUMBER(6))", 0},
+        {"its key",
+         "ALTER TABLE departments ADD ( CONSTRAINT dept_mgr_fk FOREIGN KEY (manager_id) REFERENCES "
+         "employees (employee_id) )",
+         0},
+        {"off", "ALTER TABLE departments\n  DISABLE CONSTRAINT dept_mgr_fk", 0},
+        {"off again", "ALTER TABLE departments DISABLE CONSTRAINT dept_mgr_fk", 0},
+        {"the row goes in while off", "INSERT INTO departments VALUES (10, 200)", 0},
+        {"on again over a row without a parent", "ALTER TABLE departments ENABLE CONSTRAINT dept_mgr_fk",
+         2298},
+        {"its parent", "INSERT INTO employees VALUES (200)", 0},
+        {"on again", "ALTER TABLE departments\n  ENABLE CONSTRAINT dept_mgr_fk", 0},
+        {"no such constraint", "ALTER TABLE departments DISABLE CONSTRAINT nope", 2431},
+        {"nor to enable", "ALTER TABLE departments ENABLE CONSTRAINT nope", 2430},
+    });
+    EXPECT_EQ(korvane::test::rowsOf(
+                  demo, "SELECT STATUS FROM ALL_CONSTRAINTS WHERE CONSTRAINT_NAME = 'DEPT_MGR_FK'"),
+              std::vector<std::string>{"ENABLED"});
+    ASSERT_EQ(demo.run("ALTER TABLE departments DISABLE CONSTRAINT dept_mgr_fk"), OCI_SUCCESS)
+        << demo.error();
+    EXPECT_EQ(korvane::test::rowsOf(
+                  demo, "SELECT STATUS FROM ALL_CONSTRAINTS WHERE CONSTRAINT_NAME = 'DEPT_MGR_FK'"),
+              std::vector<std::string>{"DISABLED"});
+    EXPECT_EQ(korvane::test::rowsOf(demo, "SELECT COUNT(*) FROM departments"), std::vector<std::string>{"1"});
+}
+
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
 {
     const std::string count =
