@@ -3,6 +3,7 @@
 #include "Common/OracleAltQuote.h"
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/Oracle/OracleCutter.h"
+#include "SQLSplitter/OracleClientCommands.h"
 #include "SQLSplitter/PlainScan.h"
 
 #include <cstring>
@@ -10,58 +11,6 @@
 #include <string_view>
 
 namespace {
-
-// Commands of the command-line client that scripts hold between statements: each takes its whole line
-// and needs no semicolon. A word is the command when it is a prefix of the name at least `shortest` long.
-struct ClientCommand
-{
-    std::string_view name;
-    size_t shortest;
-};
-
-// In alphabetical order.
-constexpr ClientCommand kClientCommands[] = {
-    {"ACCEPT", 3},    {"BREAK", 3},     {"BTITLE", 3},   {"CLEAR", 2},      {"COLUMN", 3},   {"COMPUTE", 4},
-    {"CONNECT", 4},   {"DEFINE", 3},    {"DESCRIBE", 4}, {"DISCONNECT", 4}, {"EXECUTE", 4},  {"EXIT", 4},
-    {"HOST", 2},      {"PAUSE", 3},     {"PRINT", 3},    {"PROMPT", 3},     {"QUIT", 4},     {"REMARK", 3},
-    {"REPFOOTER", 4}, {"REPHEADER", 4}, {"SET", 3},      {"SHOW", 3},       {"SPOOL", 3},    {"START", 3},
-    {"TIMING", 4},    {"TTITLE", 3},    {"UNDEFINE", 5}, {"VARIABLE", 3},   {"WHENEVER", 8},
-};
-
-// The first command of each initial letter ('A' .. 'Z', and the end of the table after them).
-struct CommandsByLetter
-{
-    size_t first[27] = {};
-    constexpr CommandsByLetter()
-    {
-        size_t i = 0;
-        for (int letter = 0; letter < 27; ++letter) {
-            while (i < std::size(kClientCommands) && kClientCommands[i].name[0] - 'A' < letter)
-                ++i;
-            first[letter] = i;
-        }
-    }
-};
-constexpr CommandsByLetter kCommandsByLetter;
-
-bool isClientCommand(const char *word, size_t n)
-{
-    namespace c = korvane::cutter;
-    const int letter = c::upper(static_cast<unsigned char>(word[0])) - 'A';
-    if (letter < 0 || letter >= 26)
-        return false;
-    for (size_t k = kCommandsByLetter.first[letter]; k < kCommandsByLetter.first[letter + 1]; ++k) {
-        const ClientCommand &command = kClientCommands[k];
-        if (n < command.shortest || n > command.name.size())
-            continue;
-        size_t i = 0;
-        while (i < n && c::upper(static_cast<unsigned char>(word[i])) == command.name[i])
-            ++i;
-        if (i == n)
-            return true;
-    }
-    return false;
-}
 
 // The words that tell a block or a program unit at the head of a statement.
 enum class WordKind { Other, Create, With, Block, Or, Replace, Routine, Unit };
@@ -101,6 +50,7 @@ void KSplitterOracle::resetStatementState()
     keywordState = 0;
     wordSeen = false;
     clientCommand = false;
+    textToLineEnd = false;
 }
 
 void KSplitterOracle::checkPLSQLMode(const char *word, bool startsLine, bool scriptCall)
@@ -125,9 +75,13 @@ void KSplitterOracle::checkPLSQLMode(const char *word, size_t n, bool startsLine
     clientCommand = false;
     const WordKind kind = kWords.find(word, n, WordKind::Other);
     if (head) {
-        if (scriptCall || isClientCommand(word, n))
+        if (scriptCall) {
             clientCommand = true;
-        else if (kind == WordKind::Create)
+        } else if (const oracleclient::Command *command = oracleclient::find(word, n)) {
+            clientCommand = true;
+            // A remark or a prompt is text to its line end: a quote or a semicolon in it is no SQL.
+            textToLineEnd = startsLine && command->textToLineEnd;
+        } else if (kind == WordKind::Create)
             keywordState = 1;
         else if (kind == WordKind::With)
             keywordState = 4;
@@ -178,6 +132,14 @@ void KSplitterOracle::placeOf(const unsigned char *word, bool *startsLine, bool 
 
 namespace {
 
+// The line feed that ends the line holding p, or the end of the text.
+const unsigned char *lineEnd(const unsigned char *p, const unsigned char *end)
+{
+    while (p < end && *p != '\n')
+        ++p;
+    return p;
+}
+
 // Bytes the cutter skips with no action whatever the mode: all but the first bytes of words, labels,
 // strings, quoted names, comments and delimiters.
 constexpr korvane::cutter::PlainBytes kPlain(":;/.<\"'-", true);
@@ -198,6 +160,8 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
                 bool startsLine = false, scriptCall = false;
                 placeOf(at, &startsLine, &scriptCall);
                 checkPLSQLMode(reinterpret_cast<const char *>(at), size_t(next - at), startsLine, scriptCall);
+                if (takeTextToLineEnd())
+                    return lineEnd(next, end);
             }
             return next;
         }
@@ -233,6 +197,14 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
             return nullptr;
         }
     });
+}
+
+void oracle_skip_line_text(pANTLR3_LEXER lexer)
+{
+    namespace c = korvane::cutter;
+    auto *splitter = static_cast<KSplitterOracle *>(lexer->rec->state->userp);
+    if (splitter->takeTextToLineEnd())
+        lexer->input->nextChar = const_cast<unsigned char *>(lineEnd(c::position(lexer), c::end(lexer)));
 }
 
 void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall)

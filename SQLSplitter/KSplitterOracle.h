@@ -16,6 +16,14 @@ public:
     void checkPLSQLMode(const char *word, size_t length, bool startsLine, bool scriptCall);
     // The first character of the whole text being split, for the cutter's look behind.
     const unsigned char *textStart() const { return textBegin(); }
+    // True once after the word of a command whose line is free text (a remark): the cutter skips to
+    // the line end.
+    bool takeTextToLineEnd()
+    {
+        const bool take = textToLineEnd;
+        textToLineEnd = false;
+        return take;
+    }
     // Where the word starting at `word` stands, as checkPLSQLMode takes it.
     void placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const;
 
@@ -34,6 +42,7 @@ private:
     int32_t keywordState = 0;
     bool wordSeen = false;      // a word of the current statement has been watched
     bool clientCommand = false; // the statement so far is client command lines, the current one included
+    bool textToLineEnd = false; // the word just watched opens a line of free text
 };
 
 // Where the word being matched stands: see checkPLSQLMode.
@@ -41,6 +50,8 @@ void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall);
 // At a quote: when the word before it opens an alternative-quote string (q'[...]'), moves past the string
 // (to the end of the text when it does not close) and answers true.
 bool oracle_alt_quote(pANTLR3_LEXER lexer);
+// After a word: past the rest of its line when the splitter found it opens a line of free text.
+void oracle_skip_line_text(pANTLR3_LEXER lexer);
 // True when the next character is a "/" or "." alone on its line (blanks may follow it).
 bool check_plsql_delimiter(pANTLR3_LEXER lexer);
 // At a "/" or "." that starts a line: past it and the blanks after it when nothing else is on the line,

@@ -1,9 +1,11 @@
 #include "grid/SQLBatchRunner.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 #include "platform/MainThread.h"
+#include "query/ClientCommands.h"
 #include "query/ScriptSplitting.h"
 #include "query/ScriptType.h"
 
@@ -30,6 +32,53 @@ bool IsRowChange(const QString &kind)
     return kind == u"DELETE" || kind == u"INSERT" || kind == u"UPDATE";
 }
 
+// An Oracle script as the command-line client reads it: the client's command lines at the head of each
+// piece are taken off (a remark says nothing; a setting, a refusal or EXIT says so in its own entry;
+// EXECUTE becomes the block it stands for), the statements after them are what is sent. before[i]
+// holds the entries due before statements[i]; the last holds those after the last statement, and the
+// statements after an EXIT are gone.
+struct ClientScript
+{
+    QStringList statements;
+    QList<QList<QVariantMap>> before{{}};
+};
+
+ClientScript TakeClientCommands(const QStringList &pieces)
+{
+    using oracleclient::Action;
+    ClientScript script;
+    for (const QString &piece : pieces) {
+        const ScriptPiece taken = TakeScriptPiece(piece);
+        for (const ClientCommandLine &command : taken.clientCommands) {
+            switch (command.action) {
+            case Action::Remark:
+                break;
+            case Action::Skip:
+                script.before.last() << ResultEntry(
+                    command.line, QStringLiteral("Skipped : client command not sent to the server"));
+                break;
+            case Action::Refuse:
+                script.before.last() << ResultEntry(
+                    command.line, QStringLiteral("Error : client command not run: %1").arg(command.reason));
+                break;
+            case Action::Block:
+                script.statements << BlockOfExecuteLine(command.line);
+                script.before << QList<QVariantMap>();
+                break;
+            case Action::End:
+                script.before.last() << ResultEntry(
+                    command.line, QStringLiteral("Ended : the rest of the text is not run"));
+                return script;
+            }
+        }
+        if (!taken.statement.isEmpty()) {
+            script.statements << taken.statement;
+            script.before << QList<QVariantMap>();
+        }
+    }
+    return script;
+}
+
 } // namespace
 
 QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *totalTime, bool,
@@ -54,8 +103,14 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
         }
         statements = split.value_or(QStringList());
     }
+    QList<QList<QVariantMap>> before(statements.size() + 1);
+    if (c->serverType() == kServerTypeOracle) {
+        ClientScript script = TakeClientCommands(statements);
+        statements = script.statements;
+        before = script.before;
+    }
     if (statements.isEmpty())
-        return {};
+        return before.last();
     if (statusArray)
         c->prepareStatusArray_part1(*statusArray);
     const int fetchRows = statements.size() == 1 ? rowsPerCycle : 0;
@@ -73,6 +128,7 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
     for (qsizetype i = 0; i < statements.size(); ++i) {
         if (c->isStopQuery())
             break;
+        answer << before.at(i);
         const QString &statement = statements.at(i);
         QElapsedTimer started;
         started.start();
@@ -126,6 +182,8 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
         }
         answer.append(ResultEntry(statement, message));
     }
+    if (!c->isStopQuery())
+        answer << before.last();
     m_executer->setQueryString(text);
     if (progress) {
         const int step = static_cast<int>(50.0 / static_cast<double>(statements.size()));

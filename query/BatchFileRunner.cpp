@@ -10,6 +10,7 @@
 #include "query/ScriptEncoding.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 #include <chrono>
 #include <thread>
 
@@ -153,28 +154,107 @@ QByteArray BatchFileRunner::encodeCarry(const QString &unfinished) const
     return cStringFromString(unfinished, m_encoding, nullptr);
 }
 
+namespace {
+
+// The unit a CREATE or ALTER statement compiles ("Package body"), or an empty text.
+QString CompiledUnitOfStatement(const QString &statement, bool *altered)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*(CREATE|ALTER)\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:NON)?EDITIONABLE\\s+)?"
+                       "(?:FORCE\\s+)?(PACKAGE\\s+BODY|TYPE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE|"
+                       "VIEW|LIBRARY|JAVA\\s+SOURCE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(statement);
+    if (!match.hasMatch())
+        return QString();
+    *altered = match.captured(1).compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0;
+    QString unit = match.captured(2).toLower().simplified();
+    unit[0] = unit[0].toUpper();
+    return unit;
+}
+
+} // namespace
+
+QString CompilationWarningText(const QString &statement)
+{
+    bool altered = false;
+    const QString unit = CompiledUnitOfStatement(statement, &altered);
+    return QStringLiteral("%1 %2 with compilation errors.")
+        .arg(unit.isEmpty() ? QStringLiteral("Statement") : unit,
+             altered ? QStringLiteral("altered") : QStringLiteral("created"));
+}
+
+QStringList BatchFileRunner::warningLogs() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_warningLogs;
+}
+
+void BatchFileRunner::runOne(const QString &statement, const Observer &observer)
+{
+    const BatchStatementAnswer answer = m_runner->runStatement(statement);
+    const uint64_t number = m_finished.load() + 1;
+    if (!answer.error.isEmpty()) {
+        logError(QStringLiteral("Error at query %1: %2").arg(number).arg(answer.error));
+    } else if (answer.compiledWithErrors) {
+        // The server took the unit but it does not compile: it is there, invalid.
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_warningLogs.append(
+            QStringLiteral("Warning at query %1: %2").arg(number).arg(CompilationWarningText(statement)));
+    }
+    ++m_finished;
+    if (observer.statementDone)
+        observer.statementDone();
+}
+
 qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Observer &observer)
 {
+    using oracleclient::Action;
     qint64 ran = 0;
     for (const QString &piece : statements) {
         if (stopSignal.load() || !waitWhilePaused())
             break;
         // Commands for a client's own use would only fail on the server; comments are no statement.
         const ScriptPiece taken = TakeScriptPiece(piece);
-        for (const QString &command : taken.clientCommands)
-            logNote(QStringLiteral("Skipped before query %1: client command not sent to the server: %2")
-                        .arg(m_finished.load() + 1)
-                        .arg(command));
-        const QString statement = taken.statement;
-        if (statement.isEmpty())
+        for (const ClientCommandLine &command : taken.clientCommands) {
+            if (stopSignal.load())
+                break;
+            const uint64_t number = m_finished.load() + 1;
+            switch (command.action) {
+            case Action::Remark:
+                break;
+            case Action::Skip:
+                logNote(QStringLiteral("Skipped before query %1: client command not sent to the server: %2")
+                            .arg(number)
+                            .arg(command.line));
+                break;
+            case Action::Refuse:
+                logError(QStringLiteral("Error at query %1: client command not run: %2: %3")
+                             .arg(number)
+                             .arg(command.line, command.reason));
+                ++m_finished;
+                ++ran;
+                if (observer.statementDone)
+                    observer.statementDone();
+                break;
+            case Action::Block:
+                runOne(BlockOfExecuteLine(command.line), observer);
+                ++ran;
+                break;
+            case Action::End:
+                logNote(QStringLiteral("Ended before query %1: %2: the rest of the file is not run")
+                            .arg(number)
+                            .arg(command.line));
+                m_endedByScript.store(true);
+                return ran;
+            }
+        }
+        if (stopSignal.load())
+            break;
+        if (taken.statement.isEmpty())
             continue;
-        const QString error = m_runner->runStatement(statement);
-        if (!error.isEmpty())
-            logError(QStringLiteral("Error at query %1: %2").arg(m_finished.load() + 1).arg(error));
-        ++m_finished;
+        runOne(taken.statement, observer);
         ++ran;
-        if (observer.statementDone)
-            observer.statementDone();
     }
     return ran;
 }
@@ -246,7 +326,7 @@ void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, Batch
             }
         }
         const qint64 ran = runSomeQueries(statements, observer);
-        if (stopSignal.load() || !waitWhilePaused())
+        if (m_endedByScript.load() || stopSignal.load() || !waitWhilePaused())
             return;
         readSize = ran > 1 ? kFirstReadSize : std::min(readSize * 2, kMaxReadSize);
         QByteArray carry = encodeCarry(unfinished);
@@ -288,9 +368,10 @@ QString messageLogString(const BatchLogInfo &info)
     log += Localized(QStringLiteral("nErrorsEncountered"))
                .replace(QStringLiteral("%lu"), QString::number(info.errors.size())) +
            QStringLiteral("\n");
-    log += info.errors.join(QStringLiteral("\n"));
-    if (!info.notes.isEmpty())
-        log += (info.errors.isEmpty() ? QString() : QStringLiteral("\n")) +
-               info.notes.join(QStringLiteral("\n"));
+    if (!info.warnings.isEmpty())
+        log += QStringLiteral("%1 unit(s) created with compilation errors\n").arg(info.warnings.size());
+    QStringList lines = info.errors;
+    lines << info.warnings << info.notes;
+    log += lines.join(QStringLiteral("\n"));
     return log;
 }

@@ -39,13 +39,25 @@ private:
     Clock::duration m_paused{};
 };
 
-// Runs one statement; answers the server's error text, empty on success.
+// The server's answer to one statement: its error text, empty on success; a success may come with
+// compilation errors (a stored unit created invalid).
+struct BatchStatementAnswer
+{
+    QString error;
+    bool compiledWithErrors = false;
+};
+
+// Runs one statement.
 class BatchStatementRunner
 {
 public:
     virtual ~BatchStatementRunner() = default;
-    virtual QString runStatement(const QString &statement) = 0;
+    virtual BatchStatementAnswer runStatement(const QString &statement) = 0;
 };
+
+// The log's text for a statement that compiled with errors ("Package body created with compilation
+// errors."), as a command-line client words it.
+QString CompilationWarningText(const QString &statement);
 
 class BatchFileRunner
 {
@@ -81,7 +93,11 @@ public:
     uint64_t processedBytes() const { return m_processedBytes.load(); }
     bool stoppedByEncodingError() const { return m_stoppedByEncodingError.load(); }
     QStringList errorLogs() const;
+    // The statements that succeeded with compilation errors, one line each.
+    QStringList warningLogs() const;
     void logError(const QString &line);
+    // An EXIT or QUIT of the script ended the run.
+    bool endedByScript() const { return m_endedByScript.load(); }
     // What the run skipped on purpose (client commands), in order.
     QStringList notes() const;
     // Seconds the run has run; fixed once it ended.
@@ -89,6 +105,7 @@ public:
 
 private:
     qint64 runSomeQueries(const QStringList &statements, const Observer &observer);
+    void runOne(const QString &statement, const Observer &observer);
     // Waits while paused (polling every 10 ms); false when a stop ends the wait.
     bool waitWhilePaused();
     QByteArray encodeCarry(const QString &unfinished) const;
@@ -100,8 +117,10 @@ private:
     std::atomic<uint64_t> m_finished{0};
     std::atomic<uint64_t> m_processedBytes{0};
     std::atomic<bool> m_stoppedByEncodingError{false};
+    std::atomic<bool> m_endedByScript{false};
     mutable std::mutex m_logMutex;
     QStringList m_errorLogs;
+    QStringList m_warningLogs;
     QStringList m_notes;
     BatchRunClock m_clock;
 };
@@ -119,6 +138,7 @@ struct BatchLogInfo
     bool continueOnError = true;
     uint64_t finished = 0;
     QStringList errors;
+    QStringList warnings;
     QStringList notes;
 };
 QString messageLogString(const BatchLogInfo &info);

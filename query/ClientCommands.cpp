@@ -1,29 +1,8 @@
 #include "query/ClientCommands.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace {
-
-// A command word, and the words after it that make the line SQL after all (SET TRANSACTION, SET ROLE
-// and SET CONSTRAINTS are the server's).
-struct ClientCommand
-{
-    const char *word;
-    QStringList sqlWhenFollowedBy;
-};
-
-const ClientCommand kClientCommands[] = {
-    {"CONNECT", {}},
-    {"DISCONNECT", {}},
-    {"EXIT", {}},
-    {"QUIT", {}},
-    {"SPOOL", {}},
-    {"PROMPT", {}},
-    {"SET",
-     {QStringLiteral("TRANSACTION"), QStringLiteral("ROLE"), QStringLiteral("CONSTRAINT"),
-      QStringLiteral("CONSTRAINTS")}},
-};
 
 // Blanks, line comments and block comments at the head of a text.
 qsizetype LengthOfLeadingComments(const QString &text)
@@ -33,28 +12,38 @@ qsizetype LengthOfLeadingComments(const QString &text)
     return comments.match(text).capturedLength();
 }
 
+QStringList WordsOfLine(const QString &trimmed)
+{
+    static const QRegularExpression words(QStringLiteral("[\\s;]+"));
+    return trimmed.split(words, Qt::SkipEmptyParts);
+}
+
 } // namespace
 
-QString ClientCommandOfLine(const QString &line)
+const oracleclient::Command *ClientCommandOfLine(const QString &line, bool *scriptCall)
 {
     const QString trimmed = line.trimmed();
-    if (trimmed.startsWith(QLatin1String("@@")))
-        return QStringLiteral("@@");
-    if (trimmed.startsWith(QLatin1Char('@')))
-        return QStringLiteral("@");
-    static const QRegularExpression words(QStringLiteral("[\\s;]+"));
-    const QStringList parts = trimmed.split(words, Qt::SkipEmptyParts);
+    *scriptCall = trimmed.startsWith(QLatin1Char('@'));
+    if (*scriptCall)
+        return nullptr;
+    const QStringList parts = WordsOfLine(trimmed);
     if (parts.isEmpty())
-        return QString();
-    const QString first = parts.first().toUpper();
-    for (const ClientCommand &command : kClientCommands) {
-        if (first != QLatin1String(command.word))
-            continue;
-        if (parts.size() > 1 && command.sqlWhenFollowedBy.contains(parts.at(1).toUpper()))
-            return QString();
-        return first;
-    }
-    return QString();
+        return nullptr;
+    const oracleclient::Command *command = oracleclient::find(parts.first().toStdString());
+    if (!command)
+        return nullptr;
+    if (parts.size() > 1 && oracleclient::isSQLWith(*command, parts.at(1).toStdString()))
+        return nullptr;
+    return command;
+}
+
+QString BlockOfExecuteLine(const QString &line)
+{
+    QString call = line.trimmed();
+    call = call.mid(WordsOfLine(call).first().size()).trimmed();
+    while (call.endsWith(QLatin1Char(';')))
+        call.chop(1);
+    return QStringLiteral("BEGIN %1; END;").arg(call.trimmed());
 }
 
 ScriptPiece TakeScriptPiece(const QString &piece)
@@ -67,9 +56,17 @@ ScriptPiece TakeScriptPiece(const QString &piece)
             return taken;
         const qsizetype end = bare.indexOf(QLatin1Char('\n'));
         const QString line = end < 0 ? bare : bare.left(end);
-        if (ClientCommandOfLine(line).isEmpty())
+        bool scriptCall = false;
+        const oracleclient::Command *command = ClientCommandOfLine(line, &scriptCall);
+        if (!command && !scriptCall)
             break;
-        taken.clientCommands << line.trimmed();
+        ClientCommandLine taking{line.trimmed(), oracleclient::Action::Refuse,
+                                 QString::fromLatin1(oracleclient::kScriptCallReason)};
+        if (command) {
+            taking.action = command->action;
+            taking.reason = command->reason ? QString::fromLatin1(command->reason) : QString();
+        }
+        taken.clientCommands << taking;
         rest = end < 0 ? QString() : bare.mid(end + 1);
     }
     // The statement goes as written, its own leading comments included.

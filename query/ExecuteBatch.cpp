@@ -41,13 +41,18 @@ class ConnectionStatementRunner : public BatchStatementRunner
 {
 public:
     explicit ConnectionStatementRunner(SQLConnection *connection) : m_connection(connection) {}
-    QString runStatement(const QString &statement) override
+    BatchStatementAnswer runStatement(const QString &statement) override
     {
         std::unique_ptr<SQLResult> result = m_connection->queryString(statement);
-        const QString error = m_connection->getLastErrorMessage();
+        BatchStatementAnswer answer;
+        answer.error = m_connection->getLastErrorMessage();
+        // Success with information: a stored unit created, but it did not compile.
+        if (answer.error.isEmpty())
+            answer.compiledWithErrors =
+                m_connection->getLastWarningMessage().contains(QLatin1String("ORA-24344"));
         if (result)
             result->fetchIsOver(); // the rows are not read
-        return error;
+        return answer;
     }
 
 private:
@@ -112,6 +117,7 @@ struct ExecuteBatchSession
             info.continueOnError = runner->continueOnError.load();
             info.finished = runner->numberOfFinishedQuery();
             info.errors = runner->errorLogs();
+            info.warnings = runner->warningLogs();
             info.notes = runner->notes();
         }
         return messageLogString(info);
@@ -362,9 +368,12 @@ void ExecuteBatch::showCounters()
     const BatchFileRunner *runner = m_session->runner.get();
     const uint64_t finished = runner ? runner->numberOfFinishedQuery() : 0;
     const qsizetype errors = runner ? runner->errorLogs().size() : 0;
+    // A unit created with compilation errors did not succeed either, though it is no error.
+    const qsizetype invalid = runner ? runner->warningLogs().size() : 0;
     lblQueries->setText(QString::number(finished));
     lblError->setText(QString::number(errors));
-    lblProcessed->setText(QString::number(std::max<int64_t>(0, static_cast<int64_t>(finished) - errors)));
+    lblProcessed->setText(
+        QString::number(std::max<int64_t>(0, static_cast<int64_t>(finished) - errors - invalid)));
     // The run's own clock: it stands while the run is paused and stops with the run.
     lblTime->setText(QString::asprintf("%fs", runner ? runner->elapsedSeconds() : 0.0));
 }

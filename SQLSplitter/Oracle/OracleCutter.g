@@ -32,6 +32,7 @@ IDENT
           bool startsLine = false, scriptCall = false;
           oracle_word_place(LEXER, &startsLine, &scriptCall);
           SPLITTER->checkPLSQLMode(korvane::cutter::Word(LEXER).c_str(), startsLine, scriptCall);
+          oracle_skip_line_text(LEXER);
           SKIP();
       }
     ;

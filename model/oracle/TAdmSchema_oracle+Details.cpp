@@ -13,6 +13,8 @@
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using OracleDictionary::fetchRows;
@@ -40,6 +42,20 @@ int32_t deleteAction(const QVariantMap &row)
 {
     const QString rule = rowText(row, "DELETE_RULE");
     return rule == QLatin1String("CASCADE") ? 1 : rule == QLatin1String("SET NULL") ? 2 : 0;
+}
+
+// A check the server made for a column's NOT NULL: named by the system, on one column that is NOT
+// NULL, testing only that. The column's definition carries it; kept as a check as well, it would be
+// written twice and made twice (a second, named check) wherever the table is made again.
+bool isColumnsNotNull(const TAdmTable_oracle &table, const QString &name, const QString &column,
+                      const QString &condition)
+{
+    static const QRegularExpression systemName(QStringLiteral("^SYS_C\\d+$"));
+    if (column.isEmpty() || !systemName.match(name).hasMatch())
+        return false;
+    const TAdmFieldDefPtr field = table.FindField(column);
+    return field && !field->isAllowNull() &&
+           condition.trimmed() == QStringLiteral("\"%1\" IS NOT NULL").arg(column);
 }
 
 // One row (a constraint column) into the table's definitions, by CONSTRAINT_TYPE.
@@ -79,7 +95,7 @@ void addConstraintRow(TAdmTable_oracle &table, const QVariantMap &row,
         key->enable = enabled;
         table.addForeignKey(key);
     } else if (type == QLatin1String("C")) {
-        if (table.FindCheck(name))
+        if (table.FindCheck(name) || isColumnsNotNull(table, name, column, rowText(row, "SEARCH_CONDITION")))
             return;
         auto check = NewModelObject<TAdmConstraintDef>(connection);
         check->constraintSymbol = name;

@@ -2,12 +2,41 @@
 
 #include "Common/OracleAltQuote.h"
 #include "Common/ServerType.h"
+#include "SQLSplitter/OracleClientCommands.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
 namespace editorsql {
+
+namespace {
+
+// Where a comment from pos ends: before the line end (and its carriage return).
+size_t lineCommentEnd(std::string_view text, size_t pos)
+{
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos)
+        return text.size();
+    if (end > pos && text[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+// The word from begin to end is the command-line client's REM or REMARK, first on its line and
+// followed by a blank or the line end: the line is a comment.
+bool opensRemarkLine(std::string_view text, size_t begin, size_t end)
+{
+    if (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '\n')
+        return false;
+    for (size_t p = begin; p > 0 && text[p - 1] != '\n'; --p)
+        if (text[p - 1] != ' ' && text[p - 1] != '\t')
+            return false;
+    const oracleclient::Command *command = oracleclient::find(text.data() + begin, end - begin);
+    return command && command->action == oracleclient::Action::Remark;
+}
+
+} // namespace
 
 Dialect DialectOfServerType(int serverType)
 {
@@ -16,6 +45,7 @@ Dialect DialectOfServerType(int serverType)
     d.backtickNames = IsMySQLFamily(serverType);
     d.bracketNames = serverType == kServerTypeSQLServer;
     d.alternativeQuotes = serverType == kServerTypeOracle;
+    d.remarkLines = serverType == kServerTypeOracle;
     return d;
 }
 
@@ -119,13 +149,8 @@ ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
         const unsigned char next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
         ScanState open;
         if ((c == '-' && next == '-') || (c == '#' && dialect.hashComments)) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos)
-                end = text.size();
-            else if (end > pos && text[end - 1] == '\r')
-                --end;
-            onToken(Token{Kind::LineComment, begin, end});
-            pos = end;
+            pos = lineCommentEnd(text, pos);
+            onToken(Token{Kind::LineComment, begin, pos});
             continue;
         }
         size_t openerLength = 1;
@@ -169,6 +194,11 @@ ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
         if (isWordStart(c)) {
             while (pos < text.size() && isWordPart(static_cast<unsigned char>(text[pos])))
                 ++pos;
+            if (dialect.remarkLines && opensRemarkLine(text, begin, pos)) {
+                pos = lineCommentEnd(text, pos);
+                onToken(Token{Kind::LineComment, begin, pos});
+                continue;
+            }
             onToken(Token{Kind::Word, begin, pos});
             continue;
         }

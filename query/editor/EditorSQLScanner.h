@@ -4,7 +4,8 @@
 // resumable at any line start from the state the previous line ended in. Plain C++ without Qt.
 //
 // State table (one row per state; the first matching column wins):
-//   Default:      "--" (and "#" where the dialect has it) to the line end: LineComment;
+//   Default:      "--" (and "#" where the dialect has it) to the line end: LineComment; in Oracle
+//                 so is a line whose first word is REM or REMARK (the command-line client's remark);
 //                 "/*": BlockComment until "*/"; "'": String until the next lone "'" ("''" stays
 //                 inside); in Oracle q'[...]' and its kin (Common/OracleAltQuote.h): AltQuote, a String
 //                 until the closing delimiter and a quote; '"': QuotedName until '"' ('""' stays inside); "`"
@@ -67,6 +68,7 @@ struct Dialect
     bool backtickNames = false;
     bool bracketNames = false;      // SQL Server
     bool alternativeQuotes = false; // Oracle: q'[...]'
+    bool remarkLines = false;       // Oracle: a line opened by the client's REM or REMARK is a comment
 };
 
 // The dialect rules of a server type (1 to 6).

@@ -526,8 +526,14 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                                       {"COLUMN_NAME", key.columns[p]},
                                       {"POSITION", key.type == 'C' ? "" : std::to_string(p + 1)}},
                                      err);
-            // An enabled key's index carries the key's name; a disabled one has none.
+            // An enabled key's index carries the key's name; a disabled one has none. A key added over a
+            // unique index made first under its name uses that index, listed once as the schema's.
             if ((key.type != 'P' && key.type != 'U') || key.disabled)
+                continue;
+            const auto &own = entry.catalog->indexes;
+            if (std::any_of(own.begin(), own.end(), [&](const SchemaCatalog::Object &index) {
+                    return index.name == key.name && index.table == tableName;
+                }))
                 continue;
             Row index = indexRow(schema, key.name, tableName, true, false, key.generated);
             // An index-organized table's rows are its key's index, with the table's segment values.

@@ -150,6 +150,14 @@ std::string identName(const Token &t)
     return identifierName(t);
 }
 
+// A name made without quotes is the server's in capitals (regions is REGIONS), as the dictionary and
+// every later statement name it: SQLite would keep the letters as written.
+void foldUnquotedName(Token &name)
+{
+    if (name.kind == Token::Word && upper(name.text) != name.text)
+        name = {Token::Quoted, quotedIdentifier(upper(name.text))};
+}
+
 Rewritten error(const OraError &e)
 {
     Rewritten r;
@@ -544,6 +552,7 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
     if (s.size() <= open || t[s[open]].text != "(")
         return {}; // CREATE TABLE ... AS SELECT
     r.tableName = identName(t[s[open - 1]]);
+    foldUnquotedName(t[s[open - 1]]);
     if (r.tableSchema == ctx.currentSchema)
         r.tableSchema.clear();
     const size_t close = closingParenthesis(t, s, open);
@@ -915,6 +924,14 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return error(oraError(3001));
         }
         if (what == "INDEX") {
+            for (size_t k = 1; k + 1 < s.size(); ++k) {
+                if (!isWord(t[s[k]], "INDEX"))
+                    continue;
+                const size_t name = k + 2 < s.size() && t[s[k + 2]].text == "." ? k + 3 : k + 1;
+                if (name < s.size())
+                    foldUnquotedName(t[s[name]]);
+                break;
+            }
             // SQLite names the table of an index without its schema: the index's own.
             for (size_t k = 2; k + 3 < s.size(); ++k) {
                 if (isWord(t[s[k]], "ON") && t[s[k + 2]].text == ".") {
@@ -1106,6 +1123,17 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
             r.kind = Rewritten::SetParameter;
             r.parameter = upper(t[s[3]].text);
             r.parameterValue = upper(identName(t[s[5]]));
+            return r;
+        }
+        // ALTER SESSION SET NLS_LANGUAGE = AMERICAN | NLS_TERRITORY = AMERICA: the stand-in's own, so
+        // nothing changes (install scripts set them); another language or territory it does not have.
+        if (s.size() == 6 && isWord(t[s[2]], "SET") &&
+            (isWord(t[s[3]], "NLS_LANGUAGE") || isWord(t[s[3]], "NLS_TERRITORY")) && t[s[4]].text == "=" &&
+            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+            const std::string own = isWord(t[s[3]], "NLS_LANGUAGE") ? "AMERICAN" : "AMERICA";
+            if (upper(identName(t[s[5]])) != own)
+                return error(oraError(3001));
+            r.kind = Rewritten::Block;
             return r;
         }
         // ALTER SESSION SET PLSQL_DEBUG = TRUE | FALSE: accepted; the stand-in debugs any unit.

@@ -3227,8 +3227,20 @@ private:
             alteration.settings["ORGANIZATION"] = organization;
         if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
             return e;
-        if (const OraError e = checkAddedForeignKeys(sql, schema, table, stored); e.code)
+        // A key to the table itself may refer to a key the same statement adds.
+        std::string altered;
+        for (const std::string &item : alteration.items)
+            altered += (altered.empty() ? "" : ", ") + item;
+        altered = "CREATE TABLE " + standin::quotedIdentifier(table) + " (" + altered + ")";
+        if (const OraError e = checkAddedForeignKeys(sql, schema, table, altered); e.code)
             return e;
+        // A foreign key turned on again is checked against the rows as one added now.
+        for (const std::string &item : alteration.enabled)
+            if (const OraError e = checkAddedForeignKeys("ALTER TABLE " + standin::quotedIdentifier(table) +
+                                                             " ADD (" + item + ")",
+                                                         schema, table, altered);
+                e.code)
+                return e;
         if (const OraError e = checkAlteredRows(schema, table, stored, alteration); e.code)
             return e;
         {
@@ -3299,8 +3311,9 @@ private:
 
     // The keys an ALTER TABLE adds reference a primary or unique key of a table there is, and unless
     // they are disabled or not validated the table's rows have their parent rows.
+    // own: the table's definition as the statement leaves it, for a key to the table itself.
     OraError checkAddedForeignKeys(const std::string &sql, const std::string &schema,
-                                   const std::string &table, const std::string &stored)
+                                   const std::string &table, const std::string &own)
     {
         const auto quoted = [](const std::string &name) { return standin::quotedIdentifier(name); };
         for (standin::ForeignKeyClause &key : standin::addedForeignKeys(sql)) {
@@ -3308,7 +3321,7 @@ private:
             const bool self = owner == schema && key.refTable == table;
             if (OraError err; !self && !attachNamedSchema(owner, 942, err))
                 return err;
-            const std::string referenced = self ? stored : storedCreateText(owner, "table", key.refTable);
+            const std::string referenced = self ? own : storedCreateText(owner, "table", key.refTable);
             if (referenced.empty())
                 return oraError(942);
             if (const OraError e = standin::checkForeignKeyTarget(&key, referenced); e.code)

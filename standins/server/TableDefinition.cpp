@@ -828,6 +828,43 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);
     const std::vector<std::string> before = d.columns();
+    // ENABLE | DISABLE CONSTRAINT name: the constraint of the list stays, enforced or not.
+    if (k + 3 == s.size() && (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) &&
+        isWord(t[s[k + 1]], "CONSTRAINT") && isName(t[s[k + 2]])) {
+        const bool enable = isWord(t[s[k]], "ENABLE");
+        const std::string name = identifierName(t[s[k + 2]]);
+        Item *found = nullptr;
+        for (Item &item : d.items)
+            if (isConstraintItem(item) && constraintOf(solidOf(item)).name == name)
+                found = &item;
+        if (!found)
+            return oraError(enable ? 2430 : 2431, {name});
+        // A disabled one is kept as a check that holds its text (disabledConstraintItem): enabling it
+        // writes that text again, and disabling it again changes nothing.
+        std::string text;
+        const bool off = disabledConstraintText(solidOf(*found), &text);
+        if (off && enable)
+            *found = tokenize(text);
+        if (!off || enable) {
+            // Its state words after the body go; DISABLE is written again when it is to be off.
+            int depth = 0;
+            std::erase_if(*found, [&depth](const Token &token) {
+                depth += token.text == "(" ? 1 : token.text == ")" ? -1 : 0;
+                return depth == 0 && (isWord(token, "ENABLE") || isWord(token, "DISABLE") ||
+                                      isWord(token, "VALIDATE") || isWord(token, "NOVALIDATE"));
+            });
+            if (enable) {
+                out->enabled.push_back(itemText(*found));
+                if (ValidatedConstraint validated; validatedConstraint(*found, &validated))
+                    out->validated.push_back(validated);
+            } else {
+                found->push_back({Token::Space, " "});
+                found->push_back({Token::Word, "DISABLE"});
+            }
+        }
+        out->rebuild = true;
+        k = s.size();
+    }
     // ADD OVERFLOW gives an index-organized table its overflow segment: a table clause.
     while (k < s.size() && isClauseWord(t[s[k]]) &&
            !(isWord(t[s[k]], "ADD") && k + 1 < s.size() && isWord(t[s[k + 1]], "OVERFLOW"))) {

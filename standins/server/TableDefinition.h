@@ -70,6 +70,7 @@ struct TableAlteration
     std::vector<std::pair<std::string, std::string>> kept;
     std::vector<std::string> dropped; // columns no longer in the table
     std::vector<ValidatedConstraint> validated;
+    std::vector<std::string> enabled; // constraints ENABLE CONSTRAINT turned on, as items
     TableSettings settings;
 };
 

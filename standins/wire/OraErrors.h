@@ -162,6 +162,8 @@ inline constexpr OraMessage kOraMessages[] = {
     {2315, "incorrect number of arguments for default constructor"},
     {2380, "profile %s does not exist"},
     {2441, "Cannot drop nonexistent primary key"},
+    {2430, "cannot enable constraint (%s) - no such constraint"},
+    {2431, "cannot disable constraint (%s) - no such constraint"},
     {2443, "Cannot drop constraint  - nonexistent constraint"},
     {2449, "unique/primary keys in table referenced by foreign keys"},
     {3001, "unimplemented feature"},

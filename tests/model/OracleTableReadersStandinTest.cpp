@@ -107,14 +107,16 @@ TEST_F(OracleTableReadersOnStandin, KeysChecksAndUniquesOfATable)
             EXPECT_EQ(self->referenceFields, QStringList({"EMPNO"}));
             EXPECT_EQ(self->deleteTrigger, 0) << "NO ACTION";
 
-            // The server reports NOT NULL as a check too.
+            // The server reports NOT NULL as a check too; one it named is the column's NOT NULL, kept
+            // there only, so that a table made again from the model makes it once.
             QStringList checks;
             for (const TAdmConstraintDefPtr &check : emp->GetCheckDefs()) {
                 EXPECT_EQ(check->type, TAdmConstraintDef::TypeCheck);
                 checks << check->checkExpression;
             }
             checks.sort();
-            EXPECT_EQ(checks, QStringList({"\"ENAME\" IS NOT NULL", "SAL > 0 AND SAL < 100000"}));
+            EXPECT_EQ(checks, QStringList({"SAL > 0 AND SAL < 100000"}));
+            EXPECT_FALSE(emp->FindField("ENAME")->isAllowNull());
             ASSERT_EQ(emp->GetUniqueDefs().size(), 1);
             const TAdmConstraintDefPtr unique = emp->GetUniqueDefs().value(0);
             EXPECT_EQ(unique->constraintSymbol, "UQ_EMP");

@@ -2,6 +2,8 @@
 
 #include "query/BatchFileRunner.h"
 #include "access/SQLConnection.h"
+#include "query/ClientCommands.h"
+#include "query/KorvaneSplitter.h"
 
 #include <QBuffer>
 #include <QStringDecoder>
@@ -15,15 +17,18 @@ namespace {
 class RecordingRunner : public BatchStatementRunner
 {
 public:
-    QString runStatement(const QString &statement) override
+    BatchStatementAnswer runStatement(const QString &statement) override
     {
         statements.append(statement);
+        BatchStatementAnswer answer;
         if (failing.count(statements.size()))
-            return QStringLiteral("ORA-00942: table or view does not exist");
-        return QString();
+            answer.error = QStringLiteral("ORA-00942: table or view does not exist");
+        answer.compiledWithErrors = invalid.count(statements.size()) != 0;
+        return answer;
     }
     QStringList statements;
     std::set<qsizetype> failing; // 1-based
+    std::set<qsizetype> invalid; // 1-based: created with compilation errors
 };
 
 QByteArray Utf16LE(const QString &text, bool mark)
@@ -140,8 +145,9 @@ TEST(BatchFileRunner, FilesOfEveryShapeRunEveryStatementWhole)
     }
 }
 
-// What a script holds for the client that runs it never reaches the server: each command is one
-// note naming it; comments alone are no statement and count as none.
+// What a script holds for the client that runs it never reaches the server: a remark is a comment,
+// a setting is one note naming it, a command that would change what the rest means is refused with
+// its reason, EXECUTE runs its call and EXIT ends the run; comments alone are no statement.
 TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
 {
     struct Row
@@ -149,67 +155,155 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
         const char *name;
         QByteArray content;
         QStringList sent;
-        QStringList skipped; // the commands the notes name, in order
+        QStringList skipped; // the lines the notes name, in order
+        QStringList refused; // the lines the error lines name, in order
     };
     const Row rows[] = {
         {"SET before a statement, on its own line",
          "SET DEFINE OFF\nCREATE TABLE T (A NUMBER);\n",
          {"CREATE TABLE T (A NUMBER)"},
-         {"SET DEFINE OFF"}},
-        {"every command of a client",
+         {"SET DEFINE OFF"},
+         {}},
+        {"a remark header, settings and prompts before the first statement",
+         "rem\nrem Copyright (c) the authors\nREMARK it's free; take it\nSET ECHO OFF\nPROMPT Don't stop;\n"
+         "Prompt ******  Creating REGIONS table ....\n\nCREATE TABLE regions (region_id NUMBER);\n"
+         "REM done\nINSERT INTO regions VALUES (1);\n",
+         {"CREATE TABLE regions (region_id NUMBER)", "INSERT INTO regions VALUES (1)"},
+         {"SET ECHO OFF", "PROMPT Don't stop;", "Prompt ******  Creating REGIONS table ...."},
+         {}},
+        {"every kind of command",
          "CONNECT scott/tiger@orcl\nSPOOL out.log\nPROMPT Making the tables\n@make.sql\n@@more.sql\n"
-         "SELECT 1 FROM dual;\nSPOOL OFF\nDISCONNECT\nEXIT;\n",
-         {"SELECT 1 FROM dual"},
-         {"CONNECT scott/tiger@orcl", "SPOOL out.log", "PROMPT Making the tables", "@make.sql", "@@more.sql",
-          "SPOOL OFF", "DISCONNECT", "EXIT"}},
+         "SELECT 1 FROM dual;\nEXEC dbms_output.put_line('x');\nSPOOL OFF\nDISCONNECT\nEXIT;\n"
+         "DROP TABLE T;\n",
+         {"SELECT 1 FROM dual", "BEGIN dbms_output.put_line('x'); END;"},
+         {"SPOOL out.log", "PROMPT Making the tables", "SPOOL OFF", "DISCONNECT"},
+         {"CONNECT scott/tiger@orcl", "@make.sql", "@@more.sql"}},
         {"lower case, ended by a semicolon",
-         "set serveroutput on;\nquit;\n",
+         "set serveroutput on;\nquit;\nSELECT 1 FROM dual;\n",
          {},
-         {"set serveroutput on", "quit"}},
+         {"set serveroutput on"},
+         {}},
+        {"abbreviations",
+         "COL name FORMAT a20\nDEF x = 1\nDESC t\nSTA other.sql\nSELECT 1 FROM dual;\n",
+         {"SELECT 1 FROM dual"},
+         {"COL name FORMAT a20", "DESC t"},
+         {"DEF x = 1", "STA other.sql"}},
         {"the server's own SET statements go",
          "SET TRANSACTION READ ONLY;\nSET ROLE ALL;\nSET CONSTRAINTS ALL DEFERRED;\n",
          {"SET TRANSACTION READ ONLY", "SET ROLE ALL", "SET CONSTRAINTS ALL DEFERRED"},
+         {},
          {}},
         {"a comment after the last statement",
          "SELECT 1 FROM dual;\n-- the end\n",
          {"SELECT 1 FROM dual"},
+         {},
          {}},
-        {"comments only", "-- one\n/* two\n three */\n\n-- four;\n", {}, {}},
+        {"comments only", "-- one\n/* two\n three */\n\n-- four;\n", {}, {}, {}},
         {"a statement keeps its own leading comment",
          "-- the first\nSELECT 1 FROM dual;\n",
          {"-- the first\nSELECT 1 FROM dual"},
+         {},
          {}},
         {"a command after a comment",
          "-- settings\nSET ECHO ON\nSELECT 2 FROM dual;\n",
          {"SELECT 2 FROM dual"},
-         {"SET ECHO ON"}},
-        {"a PL/SQL unit after a command",
-         "SET SERVEROUTPUT ON\nBEGIN\n  NULL;\nEND;\n/\nEXIT\n",
-         {"BEGIN\n  NULL;\nEND;"},
-         {"SET SERVEROUTPUT ON", "EXIT"}},
+         {"SET ECHO ON"},
+         {}},
+        {"a PL/SQL unit after a remark and a command",
+         "REM the unit\nSET SERVEROUTPUT ON\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\nEXIT\n",
+         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;"},
+         {"SET SERVEROUTPUT ON"},
+         {}},
         {"words of SQL that start like a command stay",
-         "SELECT 'EXIT' FROM dual;\nSETTLE_UP;\n",
-         {"SELECT 'EXIT' FROM dual", "SETTLE_UP"},
+         "SELECT 'EXIT' FROM dual;\nSETTLE_UP;\nSTART_JOB;\nCREATE SEQUENCE s\n START WITH 1;\n",
+         {"SELECT 'EXIT' FROM dual", "SETTLE_UP", "START_JOB", "CREATE SEQUENCE s\n START WITH 1"},
+         {},
          {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const std::unique_ptr<FileRun> run = RunFile(row.content, 4);
         EXPECT_EQ(run->runner.statements, row.sent);
-        EXPECT_EQ(run->batch->numberOfFinishedQuery(), static_cast<uint64_t>(row.sent.size()));
-        const QStringList notes = run->batch->notes();
+        EXPECT_EQ(run->batch->numberOfFinishedQuery(),
+                  static_cast<uint64_t>(row.sent.size() + row.refused.size()));
+        QStringList notes = run->batch->notes();
+        const bool ended = !notes.isEmpty() && notes.last().startsWith("Ended before query");
+        EXPECT_EQ(ended, run->batch->endedByScript());
+        if (ended)
+            notes.removeLast();
         ASSERT_EQ(notes.size(), row.skipped.size()) << notes.join("\n").toStdString();
         for (qsizetype i = 0; i < notes.size(); ++i)
             EXPECT_TRUE(notes.at(i).endsWith(": client command not sent to the server: " + row.skipped.at(i)))
                 << notes.at(i).toStdString();
-        EXPECT_TRUE(run->batch->errorLogs().isEmpty());
+        const QStringList errors = run->batch->errorLogs();
+        ASSERT_EQ(errors.size(), row.refused.size()) << errors.join("\n").toStdString();
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            EXPECT_TRUE(errors.at(i).contains(": client command not run: " + row.refused.at(i) + ": "))
+                << errors.at(i).toStdString();
     }
     // The log shows each note after the errors.
     BatchLogInfo info;
-    info.notes = {"Skipped before query 1: client command not sent to the server: EXIT"};
+    info.notes = {"Skipped before query 1: client command not sent to the server: SPOOL OFF"};
     EXPECT_TRUE(messageLogString(info).endsWith(
-        "0 error(s) encountered\nSkipped before query 1: client command not sent to the server: EXIT"))
+        "0 error(s) encountered\nSkipped before query 1: client command not sent to the server: SPOOL OFF"))
         << messageLogString(info).toStdString();
+}
+
+// One table of the client's commands for the splitter and the run: every command, written in full and
+// as short as the client takes it, is one the splitter does not take for SQL (the statement after it
+// starts its own, a unit included) and one the run acts on as the table says.
+TEST(BatchFileRunner, EveryClientCommandIsRunSkippedOrRefusedAndTheSplitterAgrees)
+{
+    using oracleclient::Action;
+    for (const oracleclient::Command *command = oracleclient::begin(); command != oracleclient::end();
+         ++command) {
+        const QString name = QString::fromLatin1(command->name.data(), qsizetype(command->name.size()));
+        for (const QString &word : {name, name.left(qsizetype(command->shortest)).toLower()}) {
+            // A line of free text may hold a quote and a semicolon; others hold what the client takes.
+            const QString line = word + (command->action == Action::Block ? " p(1)"
+                                         : command->textToLineEnd         ? " it's; free"
+                                                                          : " x");
+            SCOPED_TRACE(line.toStdString());
+            const QString unit = "CREATE OR REPLACE PROCEDURE p (n NUMBER) IS\nBEGIN\n  NULL;\nEND;";
+            const QByteArray content =
+                ("REM header; it's\n" + line + "\n" + unit + "\n/\nSELECT 1 FROM dual;\n").toUtf8();
+            // The splitter: the command's line and the unit are one piece only when the line is text to
+            // its end (a semicolon in it ends nothing); the unit keeps its semicolons.
+            SQLConnection connection(3);
+            const QStringList pieces = KorvaneSplitter(&connection, QString::fromUtf8(content)).queries();
+            ASSERT_FALSE(pieces.isEmpty());
+            EXPECT_TRUE(pieces.join("\n").contains(unit)) << pieces.join("\n|\n").toStdString();
+            const std::unique_ptr<FileRun> run = RunFile(content, 4);
+            const QStringList notes = run->batch->notes();
+            const QStringList errors = run->batch->errorLogs();
+            const QStringList sent = run->runner.statements;
+            switch (command->action) {
+            case Action::Remark:
+                EXPECT_EQ(sent, (QStringList{unit, "SELECT 1 FROM dual"}));
+                EXPECT_TRUE(notes.isEmpty() && errors.isEmpty());
+                break;
+            case Action::Skip:
+                ASSERT_EQ(notes.size(), 1);
+                EXPECT_TRUE(notes.first().endsWith(": " + line));
+                EXPECT_EQ(sent, (QStringList{unit, "SELECT 1 FROM dual"}));
+                EXPECT_TRUE(errors.isEmpty());
+                break;
+            case Action::Refuse:
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_EQ(errors.first(), QStringLiteral("Error at query 1: client command not run: %1: %2")
+                                              .arg(line, QString::fromLatin1(command->reason)));
+                EXPECT_EQ(sent, (QStringList{unit, "SELECT 1 FROM dual"}));
+                break;
+            case Action::Block:
+                EXPECT_EQ(sent, (QStringList{"BEGIN p(1); END;", unit, "SELECT 1 FROM dual"}));
+                break;
+            case Action::End:
+                EXPECT_TRUE(sent.isEmpty());
+                EXPECT_TRUE(run->batch->endedByScript());
+                break;
+            }
+        }
+    }
 }
 
 // The run's clock stands while the run is paused and stops with the run.

@@ -61,6 +61,11 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          kServerTypeOracle,
          "select q'[it's;]' from dual; select 'b;' from dual;",
          {false, true, false, true}},
+        {"a remark line of the command-line client, a quote in it",
+         kServerTypeOracle,
+         "rem it's; free\n  REMARK a;\nselect 1 from dual; select 1 rem; from t;",
+         {false, false, true, true, true}},
+        {"no remark outside Oracle", kServerTypeMySQL, "rem x;\nselect 1;", {true, true}},
         {"MySQL hash comment", kServerTypeMySQL, "select 1 # x;\n;", {false, true}},
         {"transaction BEGIN", kServerTypeMySQL, "BEGIN; select 1;", {true, true}},
         {"SQL Server brackets", kServerTypeSQLServer, "select [a;b] from t;", {false, true}},
@@ -75,6 +80,21 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
             EXPECT_EQ(styleAt(editor, at[i]) == KorvaneSQLLexer::StatementEnd, c.ends[i])
                 << c.name << ", ; number " << i;
     }
+}
+
+// A remark line of an Oracle script is a comment from its first word to its end, and the words after
+// it are SQL again; "remarks" or "rem" after another word are words.
+TEST(EditorLexer, OracleRemarkLinesAreComments)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    const QByteArray text = "REM it's ours\nrem\nselect remarks, rem from t;";
+    editor.setString(QString::fromUtf8(text));
+    for (long pos : {0L, long(text.indexOf("ours")), long(text.indexOf("rem\n"))})
+        EXPECT_EQ(styleAt(editor, pos), KorvaneSQLLexer::LineComment) << pos;
+    EXPECT_EQ(styleAt(editor, text.indexOf("select")), KorvaneSQLLexer::Keyword);
+    for (const char *word : {"remarks", "rem from"})
+        EXPECT_EQ(styleAt(editor, text.indexOf(word)), KorvaneSQLLexer::Identifier) << word;
 }
 
 // The runs of string style in the editor's text, as the lexer styled it line by line.

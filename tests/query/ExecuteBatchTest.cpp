@@ -163,6 +163,55 @@ TEST_F(ExecuteBatchWindow, TheClockStandsWhilePausedAndClientCommandsAreNamedInT
     waitUntil([&] { return window.isNull(); });
 }
 
+// A script written for the command-line client runs whole: its remark header (a quote and a
+// semicolon in it), settings and prompts are no statements, every statement after them runs, a package
+// body that does not compile is said to be created with compilation errors and is not counted as
+// succeeded, and nothing after EXIT runs.
+TEST_F(ExecuteBatchWindow, AScriptWithARemarkHeaderRunsWholeAndSaysWhatDidNotCompile)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString path =
+        writeFile("rem\nrem Copyright (c) the authors; it's free\nREMARK NAME\nrem   regions.sql\n"
+                  "SET ECHO OFF\nSET FEEDBACK 1\nPROMPT ******  Creating REGIONS table ....\n\n"
+                  "CREATE TABLE REGIONS (REGION_ID NUMBER NOT NULL, REGION_NAME VARCHAR2(25));\n"
+                  "REM the rows\nINSERT INTO REGIONS VALUES (1, 'Europe');\n"
+                  "INSERT INTO REGIONS VALUES (2, 'Americas');\n"
+                  "CREATE OR REPLACE PACKAGE REGION_API AS\n  PROCEDURE ADD_ONE;\nEND;\n/\n"
+                  "CREATE OR REPLACE PACKAGE BODY REGION_API AS\n  PROCEDURE ADD_ONE IS\n"
+                  "  BEGIN\n    NOPE;\n  END;\nEND;\n/\nCOMMIT;\nexit\n"
+                  "INSERT INTO REGIONS VALUES (3, 'Asia');\n");
+    QPointer<ExecuteBatch> window = new ExecuteBatch;
+    window->setServer(server, "SCOTT", "");
+    window->setBatchFile(path);
+    window->PrepareShow();
+    window->show();
+    window->cmdStart->click();
+    waitUntil([&] { return !window->isWorkerRunning(); });
+    QApplication::processEvents();
+    const QString log = window->logTextView->toPlainText();
+    EXPECT_EQ(window->lblQueries->text(), "6") << log.toStdString();
+    EXPECT_EQ(window->lblError->text(), "0") << log.toStdString();
+    EXPECT_EQ(window->lblProcessed->text(), "5") << log.toStdString();
+    EXPECT_TRUE(log.contains("Warning at query 5: Package body created with compilation errors."))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("0 error(s) encountered\n1 unit(s) created with compilation errors\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Ended before query 7: exit: the rest of the file is not run"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Copyright")) << "a remark is a comment: " << log.toStdString();
+    EXPECT_EQ(rowsOf(server, "REGIONS"), 2);
+    // The body is there, invalid, as the server keeps it.
+    auto *connection = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
+    std::unique_ptr<SQLResult> status = connection->queryString(
+        "SELECT STATUS FROM ALL_OBJECTS WHERE OWNER = 'SCOTT' AND OBJECT_NAME = 'REGION_API' AND "
+        "OBJECT_TYPE = 'PACKAGE BODY'");
+    ASSERT_TRUE(status) << connection->getLastErrorMessage().toStdString();
+    EXPECT_EQ(status->fetchRowAsArray().toList().value(0).toString(), "INVALID");
+    status->fetchIsOver();
+    window->close();
+}
+
 // The schema row and the run's default schema by server type: PostgreSQL shows the row; it and SQL
 // Server run in the schema given (when one is), every other type in the database given.
 TEST_F(ExecuteBatchWindow, SchemaRowAndDefaultSchemaFollowTheServerType)

@@ -198,6 +198,88 @@ TEST_F(TableKeyStatements, KeysBetweenTablesOfASchemaThatIsNotTheCurrentOne)
         (std::vector<std::string>{"C|P", "D|P"}));
 }
 
+// Keys as install scripts of the command-line client add them: in parentheses, over a unique index
+// made first under the key's name, which the key then uses.
+TEST_F(TableKeyStatements, KeysAddedInParenthesesOverAnIndexOfTheirName)
+{
+    runAll({
+        {"a table",
+         "CREATE TABLE regions\n    ( region_id NUMBER\n       CONSTRAINT region_id_nn NOT NULL\n"
+         "    , region_name VARCHAR2(25)\n    )",
+         0},
+        {"its key's index", "CREATE UNIQUE INDEX reg_id_pk\nON regions (region_id)", 0},
+        {"the key over it",
+         "ALTER TABLE regions\nADD ( CONSTRAINT reg_id_pk\n\t\t PRIMARY KEY (region_id)\n    )", 0},
+        {"a table keyed to it",
+         "CREATE TABLE countries (country_id CHAR(2) CONSTRAINT country_id_nn NOT NULL, "
+         "region_id NUMBER, CONSTRAINT country_c_id_pk PRIMARY KEY (country_id)) "
+         "ORGANIZATION INDEX",
+         0},
+        {"its foreign key",
+         "ALTER TABLE countries\nADD ( CONSTRAINT countr_reg_fk\n FOREIGN KEY (region_id)\n"
+         "  REFERENCES regions(region_id)\n    )",
+         0},
+        {"two in one", "CREATE TABLE locations (location_id NUMBER(4), country_id CHAR(2))", 0},
+        {"their index", "CREATE UNIQUE INDEX loc_id_pk ON locations (location_id)", 0},
+        {"the key and a foreign key",
+         "ALTER TABLE locations ADD ( CONSTRAINT loc_id_pk PRIMARY KEY (location_id), "
+         "CONSTRAINT loc_c_id_fk FOREIGN KEY (country_id) REFERENCES countries(country_id))",
+         0},
+        {"a table keyed to itself", "CREATE TABLE employees (employee_id NUMBER(6), manager_id NUMBER(6))",
+         0},
+        {"its key and the key to itself in one",
+         "ALTER TABLE employees ADD ( CONSTRAINT emp_emp_id_pk PRIMARY KEY (employee_id), CONSTRAINT "
+         "emp_manager_fk FOREIGN KEY (manager_id) REFERENCES employees)",
+         0},
+        {"a foreign key without a key to refer to", "CREATE TABLE T_NOKEY (ID NUMBER)", 0},
+        {"refused",
+         "ALTER TABLE locations ADD (CONSTRAINT loc_nokey_fk FOREIGN KEY (location_id) REFERENCES "
+         "T_NOKEY (ID))",
+         2270},
+    });
+    // Names made without quotes are in capitals, as every statement after names them.
+    EXPECT_EQ(
+        korvane::test::rowsOf(demo, "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'DEMO' ORDER BY 1"),
+        (std::vector<std::string>{"COUNTRIES", "EMPLOYEES", "LOCATIONS", "REGIONS", "T_NOKEY"}));
+    EXPECT_EQ(korvane::test::rowsOf(demo,
+                                    "SELECT INDEX_NAME || ' ' || TABLE_NAME FROM ALL_INDEXES WHERE OWNER = "
+                                    "'DEMO' AND INDEX_NAME LIKE '%ID_PK' ORDER BY 1"),
+              (std::vector<std::string>{"COUNTRY_C_ID_PK COUNTRIES", "EMP_EMP_ID_PK EMPLOYEES",
+                                        "LOC_ID_PK LOCATIONS", "REG_ID_PK REGIONS"}));
+}
+
+// A script loading rows in any order turns a foreign key off and on again: off, a row needs no
+// parent; turned on again, every row must have one.
+TEST_F(TableKeyStatements, AConstraintIsDisabledAndEnabledByName)
+{
+    runAll({
+        {"a parent", "CREATE TABLE employees (employee_id NUMBER(6) CONSTRAINT emp_pk PRIMARY KEY)", 0},
+        {"a child", "CREATE TABLE departments (department_id NUMBER(4), manager_id NUMBER(6))", 0},
+        {"its key",
+         "ALTER TABLE departments ADD ( CONSTRAINT dept_mgr_fk FOREIGN KEY (manager_id) REFERENCES "
+         "employees (employee_id) )",
+         0},
+        {"off", "ALTER TABLE departments\n  DISABLE CONSTRAINT dept_mgr_fk", 0},
+        {"off again", "ALTER TABLE departments DISABLE CONSTRAINT dept_mgr_fk", 0},
+        {"the row goes in while off", "INSERT INTO departments VALUES (10, 200)", 0},
+        {"on again over a row without a parent", "ALTER TABLE departments ENABLE CONSTRAINT dept_mgr_fk",
+         2298},
+        {"its parent", "INSERT INTO employees VALUES (200)", 0},
+        {"on again", "ALTER TABLE departments\n  ENABLE CONSTRAINT dept_mgr_fk", 0},
+        {"no such constraint", "ALTER TABLE departments DISABLE CONSTRAINT nope", 2431},
+        {"nor to enable", "ALTER TABLE departments ENABLE CONSTRAINT nope", 2430},
+    });
+    EXPECT_EQ(korvane::test::rowsOf(
+                  demo, "SELECT STATUS FROM ALL_CONSTRAINTS WHERE CONSTRAINT_NAME = 'DEPT_MGR_FK'"),
+              std::vector<std::string>{"ENABLED"});
+    ASSERT_EQ(demo.run("ALTER TABLE departments DISABLE CONSTRAINT dept_mgr_fk"), OCI_SUCCESS)
+        << demo.error();
+    EXPECT_EQ(korvane::test::rowsOf(
+                  demo, "SELECT STATUS FROM ALL_CONSTRAINTS WHERE CONSTRAINT_NAME = 'DEPT_MGR_FK'"),
+              std::vector<std::string>{"DISABLED"});
+    EXPECT_EQ(korvane::test::rowsOf(demo, "SELECT COUNT(*) FROM departments"), std::vector<std::string>{"1"});
+}
+
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
 {
     const std::string count =

@@ -499,6 +499,65 @@ TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
     target->Close();
 }
 
+// A NOT NULL column comes back NOT NULL once, by the dump and by a transfer alike: the check the server
+// made for it (named SYS_C...) is the column's, not another check to make under the source's name. A
+// check of the user's own, and a NOT NULL the user named, keep their names (the named one is made as a
+// check beside the column's NOT NULL).
+TEST_F(DemoDump, ANotNullColumnIsWrittenOnceAsTheColumnsNotNull)
+{
+    run("CREATE TABLE T_NN (ID NUMBER NOT NULL, NAME VARCHAR2(10) CONSTRAINT T_NN_NAME_NN NOT NULL, "
+        "AMOUNT NUMBER CONSTRAINT T_NN_AMOUNT_CK CHECK (AMOUNT > 0))");
+    const QString checks =
+        "SELECT CONSTRAINT_NAME, SEARCH_CONDITION FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' "
+        "AND TABLE_NAME = 'T_NN' AND CONSTRAINT_TYPE = 'C' ORDER BY CONSTRAINT_NAME";
+    // What stands for each condition: the user's names as they are, the server's as SYS_C.
+    const auto named = [](const QStringList &rows) {
+        QStringList seen;
+        for (const QString &row : rows) {
+            const QString name = row.section('|', 0, 0);
+            seen << (name.startsWith("SYS_C") ? "SYS_C" : name) + " " + row.section('|', 1);
+        }
+        seen.sort();
+        return seen;
+    };
+    const QStringList source = named(rowsOf(*connection(), checks));
+    ASSERT_EQ(source.count("SYS_C \"ID\" IS NOT NULL"), 1) << source.join("\n").toStdString();
+
+    // The dump writes the column's NOT NULL and no check for it.
+    const QString path = folder + "/t_nn.sql";
+    ASSERT_TRUE(schema->DumpTables({table("T_NN")}, path, false));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+    const QString file = readFile(path);
+    EXPECT_TRUE(file.contains("\"ID\" NUMBER NOT NULL")) << file.toStdString();
+    EXPECT_FALSE(file.contains("CHECK (\"ID\" IS NOT NULL)")) << file.toStdString();
+    EXPECT_TRUE(file.contains("CONSTRAINT \"T_NN_AMOUNT_CK\" CHECK (AMOUNT > 0)")) << file.toStdString();
+
+    // A transfer onto a second server makes the table with the source's checks, each once.
+    korvane::test::StandinServerProcess second(secondFolder(), {"--user", "demo:demo"});
+    ASSERT_TRUE(second.start());
+    const TAdmServerPtr target = connectedTo(second);
+    ASSERT_TRUE(target->Active());
+    TAdmDataTransferProfilePtr profile = TAdmDataTransferProfile::GetInstanceByDataTransferType(2);
+    profile->setSourceConnectionName("demo");
+    profile->setSourceDatabaseName("DEMO");
+    profile->setSourceTables({NonFlattenPath({"DEMO", "T_NN"})});
+    profile->setToServer(true);
+    profile->setToServerDatabaseName("DEMO");
+    profile->setCreateTable(true);
+    profile->setDropTableBeforeCreate(true);
+    DTTransfer engine(profile, server->sqlConnection(), target->sqlConnection(), false);
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+    worker.join();
+    EXPECT_EQ(outcome.load(), 1) << engine.logLines().join("").toStdString();
+    const QStringList copied = named(rowsOf(*target->sqlConnection(), checks));
+    EXPECT_EQ(copied.count("SYS_C \"ID\" IS NOT NULL"), 1) << copied.join("\n").toStdString();
+    for (const char *own : {"T_NN_AMOUNT_CK AMOUNT > 0", "T_NN_NAME_NN \"NAME\" IS NOT NULL"})
+        EXPECT_TRUE(copied.contains(own)) << copied.join("\n").toStdString();
+    target->Close();
+}
+
 // Tables, views, routines and sequences chosen by name: a missing one is reported and ends the run
 // without a file; one that exists gets its section, a view made with FORCE, a routine as a PL/SQL
 // unit ended by a line holding "/", a sequence dropped first.

@@ -131,11 +131,6 @@ END;
 COMMENT ON TABLE "DEMO"."EMP" IS 'People of the company';
 
 -- ----------------------------
---  Checks structure for table T_VALUES
--- ----------------------------
-ALTER TABLE "DEMO"."T_VALUES" ADD CONSTRAINT "SYS_C0010003" CHECK ("ID" IS NOT NULL) ENABLE;
-
--- ----------------------------
 --  Triggers structure for view EMP_DETAILS
 -- ----------------------------
 CREATE OR REPLACE TRIGGER DEMO.EMP_DETAILS_INS  INSTEAD OF INSERT ON DEMO.EMP_DETAILS REFERENCING OLD AS "OLD" NEW AS "NEW"  ENABLE BEGIN

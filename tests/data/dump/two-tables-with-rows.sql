@@ -720,11 +720,6 @@ ALTER TABLE "DEMO"."DEPT" ADD CONSTRAINT "SYS_C0010000" PRIMARY KEY("DEPTNO");
 ALTER TABLE "DEMO"."DEPT" ADD CONSTRAINT "DEPT_DNAME_UQ" UNIQUE ("DNAME") ENABLE;
 
 -- ----------------------------
---  Checks structure for table T_VALUES
--- ----------------------------
-ALTER TABLE "DEMO"."T_VALUES" ADD CONSTRAINT "SYS_C0010003" CHECK ("ID" IS NOT NULL) ENABLE;
-
--- ----------------------------
 --  Foreign keys of table EMP to the dumped tables, which their DROP TABLE ... CASCADE CONSTRAINTS removes
 -- ----------------------------
 ALTER TABLE "DEMO"."EMP" ADD CONSTRAINT "SYS_C0010002" FOREIGN KEY ("DEPTNO") REFERENCES "DEMO"."DEPT" ("DEPTNO") ENABLE;

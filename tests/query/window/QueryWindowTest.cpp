@@ -111,6 +111,35 @@ TEST_F(QueryWindowOnStandin, ScriptOfUnitsWithAlternativeQuotesRunsAsThreeStatem
         << window->totalTimeText().toStdString();
 }
 
+// A script written for the command-line client runs in the query tab as it does there: its remark
+// header says nothing, each setting and refused command has its own message row, and every statement
+// after them runs (none after EXIT).
+TEST_F(QueryWindowOnStandin, AScriptWithARemarkHeaderRunsItsStatements)
+{
+    openWindow();
+    run("rem\nrem regions.sql; it's the authors'\nSET ECHO OFF\nPROMPT Creating REGIONS ....\n"
+        "CREATE TABLE REGIONS (REGION_ID NUMBER NOT NULL);\nREM the rows\nINSERT INTO REGIONS VALUES (1);\n"
+        "@@more.sql\nINSERT INTO REGIONS VALUES (2);\nCOMMIT;\nEXIT\nINSERT INTO REGIONS VALUES (3);\n");
+    QStringList rows;
+    for (const QVariantMap &entry : window->messageArray())
+        rows << entry.value("query").toString() + " | " +
+                    entry.value("message").toString().section(',', 0, 0);
+    EXPECT_EQ(rows,
+              QStringList({"SET ECHO OFF | Skipped : client command not sent to the server",
+                           "PROMPT Creating REGIONS .... | Skipped : client command not sent to the server",
+                           "CREATE TABLE REGIONS (REGION_ID NUMBER NOT NULL) | OK",
+                           "INSERT INTO REGIONS VALUES (1) | Affected rows : 1",
+                           "@@more.sql | Error : client command not run: it runs another script file",
+                           "INSERT INTO REGIONS VALUES (2) | Affected rows : 1", "COMMIT | Affected rows : 0",
+                           "EXIT | Ended : the rest of the text is not run"}))
+        << rows.join("\n").toStdString();
+    auto *c = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
+    std::unique_ptr<SQLResult> count = c->queryString("SELECT COUNT(*) FROM REGIONS");
+    ASSERT_TRUE(count) << c->getLastErrorMessage().toStdString();
+    EXPECT_EQ(count->fetchRowAsArray().toList().value(0).toInt(), 2);
+    count->fetchIsOver();
+}
+
 TEST_F(QueryWindowOnStandin, FailingStatementShowsTheServersMessageAndNoTab)
 {
     openWindow();
