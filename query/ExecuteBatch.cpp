@@ -64,12 +64,12 @@ class SchemaCollector : public BatchStatementRunner
 {
 public:
     explicit SchemaCollector(SQLConnection *connection) : m_connection(connection) {}
-    QString runStatement(const QString &statement) override
+    BatchStatementAnswer runStatement(const QString &statement) override
     {
         for (const QString &schema : SchemasChangedByStatement(statement, m_connection))
             if (!schemas.contains(schema))
                 schemas << schema;
-        return QString();
+        return {};
     }
     QStringList schemas;
 
