@@ -88,6 +88,9 @@ const std::vector<std::vector<std::string>> kClausePhrases = {
 // The number of tokens of the clause phrase beginning at i, or 0.
 size_t clausePhraseAt(const std::vector<Tok> &tokens, size_t i)
 {
+    // SELECT ... FOR UPDATE locks rows: no UPDATE statement begins there.
+    if (i > 0 && tokens[i].lower == "update" && tokens[i - 1].lower == "for")
+        return 0;
     for (const auto &phrase : kClausePhrases) {
         if (i + phrase.size() > tokens.size())
             continue;

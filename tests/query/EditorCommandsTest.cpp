@@ -109,6 +109,9 @@ TEST(EditorFormatter, BeautifyKeepsPLSQLWholeAndIndentsItsBlocks)
          "select 1 from dual;",
          "CREATE OR REPLACE PROCEDURE prc(n IN NUMBER) IS\n\tCURSOR c IS\n\tSELECT\n\t\t1\n\tFROM\n\t\tdual;\n"
          "BEGIN\n\tNULL;\nEND prc;\n/\nSELECT\n\t1\nFROM\n\tdual;"},
+        {"a cursor that locks its rows",
+         "declare cursor c is select sal from emp for update of sal; begin null; end;",
+         "DECLARE\n\tCURSOR c IS\n\tSELECT\n\t\tsal\n\tFROM\n\t\temp FOR UPDATE OF sal;\nBEGIN\n\tNULL;\nEND;"},
         {"a CASE expression is no block", "begin x := case when n = 1 then 'one' else 'many' end; end;",
          "BEGIN\n\tx := CASE WHEN n = 1 THEN 'one' ELSE 'many' END;\nEND;"},
         {"quoted names, q-quotes, links, binds, labels, double signs",
