@@ -161,7 +161,8 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
                 if (!warning.isEmpty()) {
                     message = QStringLiteral("Warning : %1").arg(warning);
                     counts = false;
-                } else if (kind == u"NONE") {
+                } else if (kind == u"NONE" && !IsPlsqlBlock(statement)) {
+                    // A block's own count is no count of the rows its statements changed.
                     message = QString::asprintf("Affected rows : %lu, Time: %.2lfsec",
                                                 static_cast<unsigned long>(affected), seconds);
                 } else {

@@ -322,8 +322,7 @@ void KorvaneMainCloud::CheckForUpdates(QObject *)
     const QString version =
         MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
     const QUrl address(VersionCheckAddress(Localized(QStringLiteral("checkupdateurl")), version));
-    if (address.scheme() == "https" || address.scheme() == "http")
-        QDesktopServices::openUrl(address);
+    OpenAddressOrSay(address, m_main.mainWindow());
 }
 
 QWidget *KorvaneMainCloud::cloudAccountWindow() const

@@ -49,6 +49,31 @@ QString GetScriptType(const QString &text, SQLConnection *connection)
     return IsOneOf(word, kScriptKeywords) ? kScript : kNone;
 }
 
+bool IsPlsqlBlock(const QString &statement)
+{
+    qsizetype i = 0;
+    const qsizetype n = statement.size();
+    for (;;) {
+        while (i < n && statement.at(i).isSpace())
+            ++i;
+        if (statement.mid(i, 2) == u"--") {
+            while (i < n && statement.at(i) != u'\n')
+                ++i;
+        } else if (statement.mid(i, 2) == u"/*") {
+            const qsizetype end = statement.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < n && (statement.at(end).isLetterOrNumber() || statement.at(end) == u'_'))
+        ++end;
+    const QString word = statement.mid(i, end - i);
+    return word.compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("declare"), Qt::CaseInsensitive) == 0;
+}
+
 QString GetScriptType_WC(const QString &text, SQLConnection *connection)
 {
     TBasicParser_WC tokenizer(text, connection);

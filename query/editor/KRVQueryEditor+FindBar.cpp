@@ -132,6 +132,12 @@ void KRVQueryEditor::setShowFindBar(bool show)
             m_replaceBar->show();
         }
     } else {
+        // Done leaves the keys with the text (F3 finds on), not with a hidden button.
+        const QWidget *focus = QApplication::focusWidget();
+        const bool barHadFocus =
+            focus && (m_findBar->isAncestorOf(focus) || m_replaceBar->isAncestorOf(focus));
+        if (barHadFocus)
+            scintillaView()->setFocus(Qt::OtherFocusReason);
         m_findBar->hide();
         m_replaceBar->hide();
         layout->removeWidget(m_findBar);

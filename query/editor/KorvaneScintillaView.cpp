@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,8 @@ constexpr ForeignStyleSlot kForeignStyleSlots[] = {
     {5, 6, kString},  {5, 7, kString},   {5, 9, kComment},  {5, 17, kString},
 };
 
+constexpr int kMenuOwnedKeys[] = {(Qt::CTRL | Qt::Key_L).toCombined()};
+
 } // namespace
 
 KorvaneScintillaView::KorvaneScintillaView(QWidget *parent)
@@ -66,6 +70,10 @@ KorvaneScintillaView::KorvaneScintillaView(QWidget *parent)
 {
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
+    // Keys the program's menus own do nothing of the text's own: Ctrl+L is the Query Log, not a line cut.
+    for (const int key : kMenuOwnedKeys)
+        if (QsciCommand *bound = standardCommands()->boundTo(key))
+            bound->setKey(0);
     // Each notification carries the fields Scintilla fills for it.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         post({.code = kScnUpdateUI,

@@ -12,21 +12,42 @@ struct Tok
 {
     Kind kind;
     std::string text;
-    std::string lower; // words only
-    bool name = false; // a qualifier or the member after its dot: never a keyword
+    std::string lower;        // words only
+    bool name = false;        // a qualifier or the member after its dot: never a keyword
+    bool spaceBefore = false; // the original had blanks before it
+    int linesBefore = 0;      // line ends in those blanks
+    bool glued = false;       // part of a label: keeps the original gap before it
 };
 
 std::vector<Tok> tokensOf(std::string_view text, const editorsql::Dialect &dialect)
 {
     std::vector<Tok> tokens;
+    bool space = false;
+    int lines = 0;
     editorsql::Scan(text, editorsql::State::Default, dialect, [&](const editorsql::Token &t) {
-        if (t.kind == Kind::Space)
+        if (t.kind == Kind::Space) {
+            space = true;
+            lines += static_cast<int>(std::count(text.begin() + t.begin, text.begin() + t.end, '\n'));
             return;
+        }
         Tok tok{t.kind, std::string(text.substr(t.begin, t.end - t.begin)), {}};
         if (t.kind == Kind::Word)
             tok.lower = editorsql::LowerAscii(tok.text);
+        tok.spaceBefore = space;
+        tok.linesBefore = lines;
+        space = false;
+        lines = 0;
         tokens.push_back(std::move(tok));
     });
+    // A label, "<<name>>", stays as written.
+    const auto isOp = [&](size_t k, const char *op) {
+        return k < tokens.size() && tokens[k].kind == Kind::Operator && tokens[k].text == op;
+    };
+    for (size_t i = 0; i + 4 < tokens.size(); ++i)
+        if (isOp(i, "<") && isOp(i + 1, "<") && tokens[i + 2].kind == Kind::Word && isOp(i + 3, ">") &&
+            isOp(i + 4, ">"))
+            for (size_t k = i + 1; k <= i + 4; ++k)
+                tokens[k].glued = true;
     for (size_t i = 0; i < tokens.size(); ++i)
         tokens[i].name =
             tokens[i].kind == Kind::Word && ((i > 0 && tokens[i - 1].kind == Kind::Dot) ||
@@ -67,6 +88,9 @@ const std::vector<std::vector<std::string>> kClausePhrases = {
 // The number of tokens of the clause phrase beginning at i, or 0.
 size_t clausePhraseAt(const std::vector<Tok> &tokens, size_t i)
 {
+    // SELECT ... FOR UPDATE locks rows: no UPDATE statement begins there.
+    if (i > 0 && tokens[i].lower == "update" && tokens[i - 1].lower == "for")
+        return 0;
     for (const auto &phrase : kClausePhrases) {
         if (i + phrase.size() > tokens.size())
             continue;
@@ -84,6 +108,22 @@ bool wordish(Kind k)
     return k == Kind::Word || k == Kind::Number || k == Kind::String || k == Kind::QuotedName;
 }
 
+// Pairs the layout may not pull apart or push together, because the result would read differently:
+// an attribute ("sal%TYPE"), a link ("emp@remote"), a bind or host name (":new", "&x"), two operators
+// ("- -1" is no comment, "<<label>>" stays a label), a dot beside a number ("1 .. 10" is no "1..10").
+bool keepsOriginalGap(const Tok &prev, const Tok &cur)
+{
+    static const std::unordered_set<std::string> kGlue = {"%", "@", ":", "&", "?", "#"};
+    const bool glue = (prev.kind == Kind::Operator && kGlue.count(prev.text)) ||
+                      (cur.kind == Kind::Operator && kGlue.count(cur.text));
+    if (prev.kind == Kind::Operator && cur.kind == Kind::Operator)
+        return cur.spaceBefore || glue || (prev.text == cur.text && (cur.text == "<" || cur.text == ">"));
+    if (glue)
+        return true;
+    return (prev.kind == Kind::Dot && (cur.kind == Kind::Number || cur.kind == Kind::Dot)) ||
+           (cur.kind == Kind::Dot && (prev.kind == Kind::Number || prev.kind == Kind::Dot));
+}
+
 class Beautifier
 {
 public:
@@ -95,7 +135,7 @@ public:
 
     std::string run()
     {
-        m_levels.push_back(Level{0, false});
+        startStatement(0);
         for (size_t i = 0; i < m_tokens.size();)
             i = step(i);
         while (!m_out.empty() && (m_out.back() == ' ' || m_out.back() == '\n' || m_out.back() == '\t'))
@@ -111,6 +151,21 @@ private:
         int content() const { return inClause ? base + 1 : base; }
     };
 
+    // A PL/SQL block, IF, LOOP or CASE statement: its keywords stand at indent, its statements one deeper
+    // (the handlers of an exception section and the branches of a CASE two deeper, under their WHEN).
+    enum class BlockKind { Declare, Body, Handlers, If, Loop, Case };
+    struct Block
+    {
+        BlockKind kind;
+        int indent;
+        int inner() const
+        {
+            return indent + (kind == BlockKind::Handlers || kind == BlockKind::Case ? 2 : 1);
+        }
+    };
+
+    int innerIndent() const { return m_blocks.empty() ? 0 : m_blocks.back().inner(); }
+
     std::string textOf(const Tok &t) const
     {
         if (t.kind != Kind::Word || t.name || !m_request.upperCaseKeywords || !m_keywords.count(t.lower))
@@ -125,9 +180,9 @@ private:
     static bool isFunctionName(const Tok &t)
     {
         static const std::unordered_set<std::string> kSpacedBeforeParen = {
-            "in",   "as",     "and",   "or",     "not",   "on",    "values", "from",
-            "join", "exists", "where", "select", "into",  "using", "then",   "else",
-            "when", "any",    "all",   "some",   "union", "table", "is",     "by"};
+            "in",    "as",     "and",  "or",    "not",  "on",    "values", "from", "join",  "exists",
+            "where", "select", "into", "using", "then", "else",  "when",   "any",  "all",   "some",
+            "union", "table",  "is",   "by",    "if",   "elsif", "while",  "loop", "return"};
         return t.kind == Kind::QuotedName || (t.kind == Kind::Word && !kSpacedBeforeParen.count(t.lower));
     }
 
@@ -145,6 +200,8 @@ private:
     {
         if (!prev)
             return false;
+        if (cur.glued || keepsOriginalGap(*prev, cur))
+            return cur.spaceBefore;
         if (cur.kind == Kind::Comma || cur.kind == Kind::Semicolon || cur.kind == Kind::CloseParen ||
             cur.kind == Kind::Dot)
             return false;
@@ -172,6 +229,9 @@ private:
     void put(const Tok &t)
     {
         if (m_pendingIndent >= 0) {
+            // A blank line the author left between statements stays (one, however many there were).
+            if (m_statementStart && t.linesBefore >= 2 && !m_out.empty())
+                m_out += '\n';
             if (m_request.useTabCharacter)
                 m_out.append(static_cast<size_t>(m_pendingIndent), '\t');
             else
@@ -185,6 +245,22 @@ private:
         m_out += textOf(t);
         m_prevPrev = m_prev;
         m_prev = &t;
+        if (t.kind != Kind::LineComment && t.kind != Kind::BlockComment)
+            m_statementStart = false;
+    }
+
+    void startStatement(int indent)
+    {
+        m_levels.assign(1, Level{indent, false});
+        m_statementStart = true;
+        m_statementIndent = indent;
+        m_unit = Unit::None;
+        m_afterEnd = false;
+        m_caseExpressions = 0;
+        m_afterBetween = false;
+        m_awaitingThen = false;
+        m_statementWords = 0;
+        newline(indent);
     }
 
     // The matching ")" of the "(" at i, or the end.
@@ -220,9 +296,152 @@ private:
         return length <= static_cast<size_t>(std::max(0, m_request.shortBraceLength));
     }
 
+    // The unit a CREATE statement or a nested declaration makes: its IS or AS opens a declare section.
+    enum class Unit { None, Program, Trigger, Other };
+    void noteUnitWord(const Tok &t)
+    {
+        if (t.kind != Kind::Word)
+            return;
+        ++m_statementWords;
+        if (m_statementWords == 1) {
+            m_createStatement = t.lower == "create";
+            m_typeSeen = false;
+        }
+        if (m_unit != Unit::None)
+            return;
+        static const std::unordered_set<std::string> kBeforeKind = {
+            "create", "or", "replace", "editionable", "noneditionable", "and", "resolve"};
+        static const std::unordered_set<std::string> kDeclarationPrefix = {
+            "member", "static", "constructor", "map", "order", "overriding", "final", "not", "instantiable"};
+        const bool program = t.lower == "procedure" || t.lower == "function" || t.lower == "package";
+        if (m_createStatement) {
+            if (m_typeSeen) // CREATE TYPE BODY is a program, CREATE TYPE a declaration
+                m_unit = t.lower == "body" ? Unit::Program : Unit::Other;
+            else if (t.lower == "type")
+                m_typeSeen = true;
+            else if (!kBeforeKind.count(t.lower))
+                m_unit = program ? Unit::Program : t.lower == "trigger" ? Unit::Trigger : Unit::Other;
+            return;
+        }
+        if (program && m_statementWords <= 4)
+            m_unit = Unit::Program;
+        else if (!kDeclarationPrefix.count(t.lower))
+            m_unit = Unit::Other;
+    }
+
+    // Puts a keyword that ends a line and begins the statements of a block.
+    size_t opens(size_t i, Block block)
+    {
+        put(m_tokens[i]);
+        m_blocks.push_back(block);
+        startStatement(block.inner());
+        return i + 1;
+    }
+
+    // Block keywords at the top level of a statement (outside parentheses and CASE expressions), or 0.
+    size_t blockStep(size_t i)
+    {
+        const Tok &t = m_tokens[i];
+        if (t.kind != Kind::Word || m_levels.size() > 1)
+            return 0;
+        const std::string &w = t.lower;
+        const bool top = m_blocks.empty() ? false : true;
+        const BlockKind topKind = top ? m_blocks.back().kind : BlockKind::Declare;
+        if (m_afterEnd) // END IF, END LOOP, END name: the rest of the statement stays on END's line
+            return 0;
+        if (w == "case" && !m_statementStart) {
+            ++m_caseExpressions;
+            return 0;
+        }
+        if (m_caseExpressions > 0) {
+            if (w == "end")
+                --m_caseExpressions;
+            return 0;
+        }
+        const bool unitBody = m_unit == Unit::Trigger && !m_statementStart;
+        if (w == "declare" && (m_statementStart || unitBody)) {
+            newline(m_statementIndent);
+            return opens(i, Block{BlockKind::Declare, m_statementIndent});
+        }
+        if (w == "begin" && (m_statementStart || unitBody)) {
+            if (top && topKind == BlockKind::Declare && m_statementStart) {
+                const int indent = m_blocks.back().indent;
+                m_blocks.pop_back();
+                newline(indent);
+                return opens(i, Block{BlockKind::Body, indent});
+            }
+            newline(m_statementIndent);
+            return opens(i, Block{BlockKind::Body, m_statementIndent});
+        }
+        if ((w == "is" || w == "as") && m_unit == Unit::Program && !m_statementStart)
+            return opens(i, Block{BlockKind::Declare, m_statementIndent});
+        if (w == "when" && top && !m_awaitingThen &&
+            (topKind == BlockKind::Handlers || topKind == BlockKind::Case)) {
+            newline(m_blocks.back().indent + 1);
+            put(t);
+            m_awaitingThen = true;
+            return i + 1;
+        }
+        if (!m_statementStart) {
+            if (w == "then" && m_awaitingThen) {
+                m_awaitingThen = false;
+                put(t);
+                startStatement(innerIndent());
+                return i + 1;
+            }
+            if (w == "loop")
+                return opens(i, Block{BlockKind::Loop, m_statementIndent});
+            return 0;
+        }
+        if (w == "exception" && top && topKind == BlockKind::Body) {
+            const int indent = m_blocks.back().indent;
+            m_blocks.back().kind = BlockKind::Handlers;
+            newline(indent);
+            put(t);
+            startStatement(indent + 1);
+            return i + 1;
+        }
+        if (w == "if" || w == "case") {
+            m_blocks.push_back(Block{w == "if" ? BlockKind::If : BlockKind::Case, m_statementIndent});
+            put(t);
+            m_awaitingThen = w == "if";
+            if (w == "case") // the selector stays on CASE's line, each WHEN starts one
+                m_statementStart = false;
+            return i + 1;
+        }
+        if (w == "elsif" && top && topKind == BlockKind::If) {
+            newline(m_blocks.back().indent);
+            put(t);
+            m_awaitingThen = true;
+            return i + 1;
+        }
+        if (w == "else" && top && (topKind == BlockKind::If || topKind == BlockKind::Case)) {
+            const int indent = m_blocks.back().indent + (topKind == BlockKind::Case ? 1 : 0);
+            newline(indent);
+            put(t);
+            startStatement(indent + 1);
+            return i + 1;
+        }
+        if (w == "loop")
+            return opens(i, Block{BlockKind::Loop, m_statementIndent});
+        if (w == "end" && top) {
+            const int indent = m_blocks.back().indent;
+            m_blocks.pop_back();
+            newline(indent);
+            put(t);
+            m_statementIndent = indent;
+            m_afterEnd = true;
+            return i + 1;
+        }
+        return 0;
+    }
+
     size_t step(size_t i)
     {
         const Tok &t = m_tokens[i];
+        noteUnitWord(t);
+        if (const size_t n = blockStep(i))
+            return n;
         Level &level = m_levels.back();
         if (const size_t n = clausePhraseAt(m_tokens, i)) {
             level.inClause = true;
@@ -240,12 +459,20 @@ private:
             return i + 1;
         case Kind::Semicolon:
             put(t);
-            m_levels.assign(1, Level{0, false});
-            newline(0);
+            startStatement(innerIndent());
             return i + 1;
         case Kind::LineComment:
+            // A remark after code keeps its line.
+            if (t.linesBefore == 0 && m_pendingIndent >= 0 && !m_out.empty() && m_out.back() == '\n') {
+                const int pending = m_pendingIndent;
+                m_out.pop_back();
+                m_out += ' ';
+                m_out += t.text;
+                newline(pending);
+                return i + 1;
+            }
             put(t);
-            newline(level.content());
+            newline(m_statementStart ? m_statementIndent : level.content());
             return i + 1;
         case Kind::OpenParen: {
             const size_t close = closeOf(i);
@@ -266,8 +493,19 @@ private:
             }
             put(t);
             return i + 1;
-        case Kind::Word:
-            if ((t.lower == "and" && !m_afterBetween) || t.lower == "or") {
+        case Kind::Operator:
+            // The "/" that runs a script's block stands on a line of its own.
+            if (t.text == "/" && m_statementStart && m_blocks.empty()) {
+                put(t);
+                startStatement(0);
+                return i + 1;
+            }
+            put(t);
+            return i + 1;
+        case Kind::Word: {
+            // CREATE OR REPLACE is no condition.
+            const bool replaces = t.lower == "or" && m_statementWords == 2 && m_createStatement;
+            if (((t.lower == "and" && !m_afterBetween) || t.lower == "or") && !replaces) {
                 newline(level.content());
                 put(t);
                 return i + 1;
@@ -278,6 +516,7 @@ private:
                 m_afterBetween = true;
             put(t);
             return i + 1;
+        }
         default:
             put(t);
             return i + 1;
@@ -288,11 +527,21 @@ private:
     const KorvaneFormatRequest &m_request;
     const std::unordered_set<std::string> &m_keywords;
     std::vector<Level> m_levels;
+    std::vector<Block> m_blocks;
     std::string m_out;
     const Tok *m_prev = nullptr;
     const Tok *m_prevPrev = nullptr;
     int m_pendingIndent = -1;
+    int m_statementIndent = 0;
+    int m_caseExpressions = 0;
+    bool m_statementStart = true;
+    bool m_createStatement = false;
+    bool m_typeSeen = false;
+    int m_statementWords = 0;
+    bool m_awaitingThen = false;
+    bool m_afterEnd = false;
     bool m_afterBetween = false;
+    Unit m_unit = Unit::None;
 };
 
 } // namespace
@@ -302,7 +551,15 @@ std::string BeautifySQL(std::string_view text, const KorvaneFormatRequest &reque
                         const std::unordered_set<std::string> &lowerKeywords)
 {
     const std::vector<Tok> tokens = tokensOf(text, dialect);
-    return Beautifier(tokens, request, lowerKeywords).run();
+    std::string out = Beautifier(tokens, request, lowerKeywords).run();
+    // Layout only: a result that reads as other tokens would change the code, so the text stays.
+    const std::vector<Tok> again = tokensOf(out, dialect);
+    const auto same = [](const Tok &a, const Tok &b) {
+        return a.kind == b.kind && (a.kind == Kind::Word ? a.lower == b.lower : a.text == b.text);
+    };
+    if (!std::equal(tokens.begin(), tokens.end(), again.begin(), again.end(), same))
+        return std::string(text);
+    return out;
 }
 
 std::string MinifySQL(std::string_view text, const editorsql::Dialect &dialect)

@@ -20,6 +20,15 @@
 // - A level is a tab character each with tabs on, else tab size blanks (0 gives no indentation).
 // - Upper case on: every word of the keyword set is written in upper case, but for a qualifier and the
 //   member after its dot; other words as they are.
+// - PL/SQL: DECLARE (or the IS/AS of a program unit), BEGIN, EXCEPTION and END stand at the block's level,
+//   its statements one deeper; IF/ELSIF/ELSE and LOOP likewise; each WHEN of an exception section or a
+//   CASE statement one deeper, its statements under it. THEN, LOOP, BEGIN and the rest end their line;
+//   END IF, END LOOP, END name stay on END's line. A CASE inside a statement is an expression.
+// - One blank line the author left before a statement stays; a line comment after code keeps its line;
+//   a lone "/" after a block keeps its own line.
+// - Beautify never changes the tokens: gaps that carry meaning keep the original (an attribute
+//   "x%TYPE", "emp@link", ":bind", two operators in a row, a dot beside a number, a "<<label>>"), and a
+//   result that would scan as other tokens gives the text back unchanged.
 // Minify: the tokens joined on one line, with one blank only where two words, numbers, strings or
 // quoted names, or two operators, or a block comment meet; a line comment keeps its line end.
 

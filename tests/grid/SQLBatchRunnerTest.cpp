@@ -76,6 +76,18 @@ TEST_F(SQLBatch, SelectAndDeleteGiveOkAndAffectedRows)
     EXPECT_EQ(executer->queryString(), "select 1 from dual; delete from T where 1=0");
 }
 
+// An anonymous block counts no rows of its own: its message is the plain OK, however it begins.
+TEST_F(SQLBatch, ABlockSaysOkAndClaimsNoAffectedRows)
+{
+    const QList<QVariantMap> entries =
+        run("BEGIN UPDATE T SET A = A; END;\n/\n-- a remark\ndeclare n number; begin n := 1; end;\n/\n"
+            "delete from T where 1=0");
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(kOk.match(message(entries[0])).hasMatch()) << message(entries[0]).toStdString();
+    EXPECT_TRUE(kOk.match(message(entries[1])).hasMatch()) << message(entries[1]).toStdString();
+    EXPECT_TRUE(message(entries[2]).startsWith("Affected rows : 0, ")) << message(entries[2]).toStdString();
+}
+
 // A batch run as a job moves its window's bar without waiting for the main thread, which may itself
 // be waiting for the job: the bar moves once the main thread comes to it.
 TEST_F(SQLBatch, AJobMovesTheBarWithoutWaitingForTheMainThread)
@@ -116,8 +128,8 @@ TEST_F(SQLBatch, KindNoneReportsAffectedRowsAndPlSqlKeepsItsEnd)
     ASSERT_EQ(entries.size(), 3);
     EXPECT_TRUE(message(entries[0]).startsWith("Affected rows : 2, "));
     EXPECT_EQ(entries[1].value("query").toString(), "BEGIN NULL; END;");
-    // The block reports its own count (0), which becomes the batch's count.
-    EXPECT_TRUE(message(entries[1]).startsWith("Affected rows : 0, ")) << message(entries[1]).toStdString();
+    // The block's own count (0) is no count of its rows: it says OK, and the count carries on to COMMIT.
+    EXPECT_TRUE(kOk.match(message(entries[1])).hasMatch()) << message(entries[1]).toStdString();
     EXPECT_TRUE(message(entries[2]).startsWith("Affected rows : 0, ")) << message(entries[2]).toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
+#include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -687,13 +688,32 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
             EXPECT_EQ(said, browser ? QStringList() : QStringList{address.toString()}) << title;
         }
     }
-    // The licence opens as a file of the bundle; without one the user is told where it was looked for.
-    opens = true;
-    said.clear();
-    item(Localized("licenseagreement"))->trigger();
-    QTest::qWait(30);
+    // The version check opens its page, or says which address it could not open.
+    const QString version =
+        MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
+    const QUrl check(VersionCheckAddress(Localized("checkupdateurl"), version));
+    ASSERT_EQ(check.scheme(), "https");
+    for (const bool browser : {true, false}) {
+        opens = browser;
+        opened.clear();
+        said.clear();
+        item(Localized("checkforupdates"))->trigger();
+        RunEventsUntil([&] { return !opened.isEmpty() && (browser || !said.isEmpty()); }, 5000);
+        EXPECT_EQ(opened, QList<QUrl>{check});
+        EXPECT_EQ(said, browser ? QStringList() : QStringList{check.toString()});
+    }
+    // The licence is a file of the bundle and opens as one; when no program opens it, its path is said.
     const QString license = MainBundle::resourcePath() + "/license.txt";
-    EXPECT_EQ(said, QFileInfo::exists(license) ? QStringList() : QStringList{license});
+    ASSERT_TRUE(QFileInfo::exists(license)) << license.toStdString();
+    for (const bool viewer : {true, false}) {
+        opens = viewer;
+        opened.clear();
+        said.clear();
+        item(Localized("licenseagreement"))->trigger();
+        RunEventsUntil([&] { return !opened.isEmpty() && (viewer || !said.isEmpty()); }, 5000);
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(license)});
+        EXPECT_EQ(said, viewer ? QStringList() : QStringList{license});
+    }
 
     // The About box: its version, the links by name and opening their address, a close button.
     said.clear();
@@ -701,8 +721,6 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
     main->showAboutBox(nullptr);
     AboutBox *about = AboutBox::sharedInstance();
     ASSERT_TRUE(about->isShown());
-    const QString version =
-        MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
     ASSERT_FALSE(version.isEmpty());
     EXPECT_TRUE(about->panel()->findChild<QLabel *>("versionfield")->text().contains(version));
     auto *youtube = about->panel()->findChild<QPushButton *>("youtubelink");

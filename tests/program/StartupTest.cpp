@@ -178,6 +178,17 @@ private:
     QString m_home;
 };
 
+// The built bundle carries the files the program reads from its resources: the strings, the font
+// configuration it points the environment at, and the licence of the Help menu.
+TEST(Startup, TheBundleHoldsItsResources)
+{
+    const fs::path resources = fs::path(KORVANE_BUILT_BUNDLE) / "Contents" / "Resources";
+    for (const char *file : {"en.lproj/Localizable.strings", "fonts.conf", "license.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(resources / file)) << file;
+        EXPECT_GT(fs::is_regular_file(resources / file) ? fs::file_size(resources / file) : 0u, 0u) << file;
+    }
+}
+
 TEST(Startup, HelpPrintsTheUsageLine)
 {
     ProgramCopy program;

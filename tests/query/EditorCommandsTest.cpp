@@ -1,6 +1,7 @@
 // The editor's commands: the formatter against its golden files, format requests from the options,
 // upper-case keywords, comments, quoting, find and replace, the bars and the context menu.
 
+#include "query/editor/EditorSQLScanner.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/editor/KorvaneSQLLexer.h"
 #include "query/editor/SQLFormatter.h"
@@ -57,6 +58,96 @@ TEST(EditorFormatter, BeautifyAndMinifyMatchTheGoldenFiles)
             << name.toStdString() << ": beautify is idempotent";
         const std::string minified = MinifySQL(input.toStdString(), oracle);
         EXPECT_EQ(minified, readFile(base + ".minified.sql").toStdString()) << name.toStdString();
+    }
+}
+
+// The tokens of a text as the editor's scanner reads them; words compared without case, since
+// upper-casing a keyword changes nothing.
+std::vector<std::string> scannedTokens(const std::string &text)
+{
+    std::vector<std::string> tokens;
+    editorsql::Scan(text, editorsql::State::Default, editorsql::DialectOfServerType(kServerTypeOracle),
+                    [&](const editorsql::Token &t) {
+                        if (t.kind == editorsql::Kind::Space)
+                            return;
+                        const std::string piece = text.substr(t.begin, t.end - t.begin);
+                        tokens.push_back(
+                            std::to_string(static_cast<int>(t.kind)) + ":" +
+                            (t.kind == editorsql::Kind::Word ? editorsql::LowerAscii(piece) : piece));
+                    });
+    return tokens;
+}
+
+// PL/SQL through the editor's own Beautify (tabs, upper case): the formatted text reads as the same
+// tokens, formats to itself again, and, where a layout is given, is laid out so.
+TEST(EditorFormatter, BeautifyKeepsPLSQLWholeAndIndentsItsBlocks)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"attributes, assignment, named arguments, ranges",
+         "declare v emp.sal%type; r emp%rowtype; begin for i in 1..10 loop v:=v**2||'x'; put(x=>1, y=>i); "
+         "end loop; end;",
+         "DECLARE\n\tv emp.sal%TYPE;\n\tr emp%rowtype;\nBEGIN\n\tFOR i IN 1..10 LOOP\n\t\tv := v ** 2 || 'x';\n"
+         "\t\tput(x => 1, y => i);\n\tEND LOOP;\nEND;"},
+        {"cursor loop with output, blank line kept between statements",
+         "begin\n  for r in (select ename from emp) loop dbms_output.put_line(r.ename); end loop;\n\n"
+         "  commit;\nend;",
+         "BEGIN\n\tFOR r IN (\n\t\tSELECT\n\t\t\tename\n\t\tFROM\n\t\t\temp\n\t) LOOP\n"
+         "\t\tdbms_output.put_line(r.ename);\n\tEND LOOP;\n\n\tCOMMIT;\nEND;"},
+        {"if, elsif, else and an exception section",
+         "begin if x > 0 then y := 1; elsif x < 0 then y := -1; else y := 0; end if; exception when "
+         "no_data_found then null; when others then raise; end;",
+         "BEGIN\n\tIF x > 0 THEN\n\t\ty := 1;\n\tELSIF x < 0 THEN\n\t\ty := -1;\n\tELSE\n\t\ty := 0;\n"
+         "\tEND IF;\nEXCEPTION\n\tWHEN no_data_found THEN\n\t\tNULL;\n\tWHEN others THEN\n\t\traise;\nEND;"},
+        {"a procedure, its declarations and the line that runs it",
+         "create or replace procedure prc(n in number) is cursor c is select 1 from dual; begin null; end prc;\n/\n"
+         "select 1 from dual;",
+         "CREATE OR REPLACE PROCEDURE prc(n IN NUMBER) IS\n\tCURSOR c IS\n\tSELECT\n\t\t1\n\tFROM\n\t\tdual;\n"
+         "BEGIN\n\tNULL;\nEND prc;\n/\nSELECT\n\t1\nFROM\n\tdual;"},
+        {"a cursor that locks its rows",
+         "declare cursor c is select sal from emp for update of sal; begin null; end;",
+         "DECLARE\n\tCURSOR c IS\n\tSELECT\n\t\tsal\n\tFROM\n\t\temp FOR UPDATE OF sal;\nBEGIN\n\tNULL;\nEND;"},
+        {"a CASE expression is no block", "begin x := case when n = 1 then 'one' else 'many' end; end;",
+         "BEGIN\n\tx := CASE WHEN n = 1 THEN 'one' ELSE 'many' END;\nEND;"},
+        {"quoted names, q-quotes, links, binds, labels, double signs",
+         "begin <<outer>> loop \"Odd Name\".x := q'[it's; end]' || :new.c || tab@remote.c - -1; exit outer; "
+         "end loop; end;",
+         "BEGIN\n\t<<OUTER>> LOOP\n\t\t\"Odd Name\".x := q'[it's; end]' || :new.c || tab@remote.c - -1;\n"
+         "\t\texit OUTER;\n\tEND LOOP;\nEND;"},
+        {"a remark after code keeps its line", "begin\n  x := 1; -- first\n  y := 2;\nend;",
+         "BEGIN\n\tx := 1; -- first\n\ty := 2;\nEND;"},
+        {"a package body with nested units and a type body",
+         "create package body pkg as procedure one is begin null; end; function two return number is begin "
+         "return 1; end; end pkg;\n/\ncreate type body typ as member function f return number is begin return "
+         "1; end; end;",
+         "CREATE PACKAGE BODY pkg AS\n\tPROCEDURE one IS\n\tBEGIN\n\t\tNULL;\n\tEND;\n\tFUNCTION two RETURN "
+         "NUMBER IS\n\tBEGIN\n\t\tRETURN 1;\n\tEND;\nEND pkg;\n/\nCREATE TYPE BODY typ AS\n\tMEMBER FUNCTION f "
+         "RETURN NUMBER IS\n\tBEGIN\n\t\tRETURN 1;\n\tEND;\nEND;"},
+        {"a trigger and a CASE statement",
+         "create trigger tr before insert on emp for each row declare n number; begin case :new.c when 1 "
+         "then n := 1; else n := 2; end case; end;",
+         "CREATE TRIGGER tr BEFORE INSERT ON emp FOR EACH ROW\nDECLARE\n\tn NUMBER;\nBEGIN\n\tCASE :new.c\n"
+         "\t\tWHEN 1 THEN\n\t\t\tn := 1;\n\t\tELSE\n\t\t\tn := 2;\n\tEND CASE;\nEND;"},
+        {"spaced ranges and signs stay apart", "begin for i in 1 .. 10 loop x := - -i; end loop; end;",
+         "BEGIN\n\tFOR i IN 1 .. 10 LOOP\n\t\tx := - -i;\n\tEND LOOP;\nEND;"},
+    };
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    const QVariantMap options = {
+        {"UseTabCharacter", true}, {"UpperCaseKeywords", true}, {"TabSize", 4}, {"ShortBraceLength", 30}};
+    for (const Case &c : cases) {
+        editor.setString(QString::fromUtf8(c.text));
+        editor.performBeautifySQLWithOption(options);
+        const std::string once = editor.string().toStdString();
+        EXPECT_EQ(scannedTokens(once), scannedTokens(c.text)) << c.name << ":\n" << once;
+        EXPECT_EQ(once, c.expected) << c.name;
+        editor.performBeautifySQLWithOption(options);
+        EXPECT_EQ(editor.string().toStdString(), once) << c.name << ": beautify is idempotent";
     }
 }
 

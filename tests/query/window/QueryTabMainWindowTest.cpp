@@ -15,6 +15,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneScintillaView.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
@@ -27,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -34,6 +36,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -288,6 +291,63 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
 
 // A new user's editor paints keywords, strings, numbers and comments in their colours as the text is
 // shown, with no run and no other command first.
+// Keys of a fresh query tab as a user presses them in its editor: Ctrl+L is the View menu's Query Log
+// (the text keeps its lines), and after the find bar's Done, F3 finds the next match in the text.
+TEST_F(QueryTabInMainWindow, EditorKeysReachTheMenusAndTheFindBarHandsThemBack)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KRVQueryEditor *editor = tab->editor();
+    KorvaneScintillaView *text = editor->scintillaView();
+    text->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
+
+    const QString lines = "select 1 from dual;\nselect 2 from dual;";
+    editor->setString(lines);
+    editor->setSelectedRange(KorvaneRange{0, 0});
+    const auto queryLog = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::any_of(all.cbegin(), all.cend(),
+                           [](QWidget *w) { return w->objectName() == "queryLogViewer" && w->isVisible(); });
+    };
+    QTest::keyClick(text, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(RunEventsUntil(queryLog, 5000)) << "Ctrl+L opens the Query Log";
+    EXPECT_EQ(editor->string().toStdString(), lines.toStdString()) << "and cuts no line of the text";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "queryLogViewer")
+            w->close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    text->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
+
+    editor->setString("emp x emp y emp");
+    editor->setSelectedRange(KorvaneRange{0, 0});
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == editor->findTextView(); }, 5000));
+    QTest::keyClicks(editor->findTextView(), "emp");
+    QTest::keyClick(editor->findTextView(), Qt::Key_Return);
+    EXPECT_EQ(editor->selectedRange(), (KorvaneRange{0, 3}));
+    QPushButton *done = nullptr;
+    for (QPushButton *button : editor->findBar()->findChildren<QPushButton *>())
+        if (button->text() == Localized("done"))
+            done = button;
+    ASSERT_TRUE(done);
+    QTest::mouseClick(done, Qt::LeftButton);
+    ASSERT_FALSE(editor->findBar()->isVisible());
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), text) << "the keys are the text's again";
+    QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(keys, Qt::Key_F3);
+    EXPECT_EQ(editor->selectedRange(), (KorvaneRange{6, 3})) << "F3 finds the next match";
+    QTest::keyClick(keys, Qt::Key_F3);
+    EXPECT_EQ(editor->selectedRange(), (KorvaneRange{12, 3}));
+}
+
 TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
 {
     main->NewQuery(nullptr);

@@ -211,6 +211,10 @@ TEST_F(QueryWindowOnStandin, DBMSOutputShowsInItsTab)
     run("BEGIN DBMS_OUTPUT.PUT_LINE('hello'); END;");
     ASSERT_EQ(tabs("dbmsoutput").size(), 1);
     EXPECT_EQ(window->dbmsOutputText().trimmed(), "hello");
+    // The block's message claims no affected rows.
+    ASSERT_EQ(window->messageArray().size(), 1);
+    const QString said = window->messageArray().first().value("message").toString();
+    EXPECT_TRUE(said.startsWith("OK, Time: ")) << said.toStdString();
     run("select 1 from dual");
     EXPECT_TRUE(tabs("dbmsoutput").isEmpty()) << "no output, no tab";
 }
