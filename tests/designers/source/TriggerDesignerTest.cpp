@@ -323,6 +323,7 @@ TEST_F(TriggerDesignerOnDemo, TheOwnerBoxShowsTheSchema)
     TriggerDesign *fresh = newTrigger();
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->tableOwnerComboBox()->currentText(), "DEMO") << "a new trigger";
+    saveScreenshot(main->window(), "trigger-new-owner");
     EXPECT_GE(fresh->tableNameComboBox()->findText("EMP"), 0) << "the schema's tables";
     // The statement names the schema the box shows.
     fresh->tableNameComboBox()->setEditText("EMP");
