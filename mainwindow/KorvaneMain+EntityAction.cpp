@@ -26,6 +26,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
 #include "platform/StandardPaths.h"
+#include "platform/UserDefaults.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAction>
@@ -293,8 +294,12 @@ namespace {
 QString askDumpFile(QWidget *parent, const QString &suggested, bool tables, bool *made)
 {
     *made = false;
-    // In the user's home, not wherever the program was started from.
-    QFileDialog panel(parent, Localized(QStringLiteral("dumptofile")), UserHomeFolder(),
+    // In the folder of the last dump while it is there, else the user's home (never wherever the program
+    // was started from).
+    const QString kLastFolder = QStringLiteral("dumpFileFolder");
+    const QString last = UserDefaults::standard().value(kLastFolder).toString();
+    QFileDialog panel(parent, Localized(QStringLiteral("dumptofile")),
+                      !last.isEmpty() && QFileInfo(last).isDir() ? last : UserHomeFolder(),
                       QStringLiteral("SQL (*.sql)"));
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -310,6 +315,7 @@ QString askDumpFile(QWidget *parent, const QString &suggested, bool tables, bool
     if (path.isEmpty())
         return path;
     TAdmObjectSpace::SetDumpIncludesSchemaName(tables, schemaName->isChecked());
+    UserDefaults::standard().setValue(kLastFolder, QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))

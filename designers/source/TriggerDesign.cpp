@@ -669,14 +669,17 @@ void TriggerDesign::refreshDesignView()
     m_bodies = TriggerBodySlotsOf(isNewUnit(), m_form);
     showBody(m_bodies.slot(m_bodies.current));
     TypeChanged();
+    // A trigger without an owner of its target (a new one) is on the trigger's own schema: the box shows
+    // it, and the statement names the schema the box shows.
+    const std::shared_ptr<TAdmSchema> own = m_originalTrigger->holder();
+    const QString owner = loaded.tableOwner.isEmpty() && own ? own->name() : loaded.tableOwner;
     {
-        // The box shows the owner the form holds, also none.
         const QSignalBlocker blocker(m_owner);
-        m_owner->setEditText(loaded.tableOwner);
+        m_owner->setEditText(owner);
     }
-    if (!loaded.tableOwner.isEmpty()) {
-        m_form.tableOwner = loaded.tableOwner;
-        TableOwnerChanged(loaded.tableOwner);
+    if (!owner.isEmpty()) {
+        m_form.tableOwner = owner;
+        TableOwnerChanged(owner);
         m_form.tableName = loaded.tableName;
     }
     if (!loaded.tableName.isEmpty()) {

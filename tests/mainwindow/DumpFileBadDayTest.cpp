@@ -41,7 +41,7 @@ protected:
     // The schema menu's Dump SQL File, structure and data, into the path; answers the save panel and
     // every alert (text and informative text, joined by "|"), and clicks Stop once the bar moved
     // when asked. Returns once the progress window went.
-    QStringList dumpSchemaTo(const QString &path, bool stopMidway)
+    QStringList dumpSchemaTo(const QString &path, bool stopMidway, QString *panelFolder = nullptr)
     {
         QStringList alerts;
         bool stopped = false, named = false;
@@ -50,6 +50,8 @@ protected:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *panel = qobject_cast<QFileDialog *>(modal); panel && !named) {
                 named = true;
+                if (panelFolder)
+                    *panelFolder = panel->directory().absolutePath();
                 panel->findChild<QLineEdit *>("fileNameEdit")->setText(path);
                 QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
             } else if (auto *box = qobject_cast<QMessageBox *>(modal);
@@ -165,6 +167,37 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
         }
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing half-written stays";
+}
+
+// The save panel opens where the last dump went, as long as that folder is there; else in the home.
+TEST_F(DumpFileBadDay, TheSavePanelOpensInTheFolderOfTheLastDump)
+{
+    SelectDemoSchema(main.get());
+    const QString home = QDir(QString::fromStdString(korvane::test::TestHomePath())).absolutePath();
+    const QString first = home + "/dumps/first", second = home + "/dumps/second";
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    const struct
+    {
+        const char *name;
+        QString into, opensIn;
+        bool removeFolderAfter;
+    } runs[] = {
+        {"first dump (where an earlier test's went)", first + "/demo.sql", QString(), false},
+        {"after a dump into the first folder", second + "/demo.sql", first, true},
+        {"after a dump into the second folder, since removed", first + "/again.sql", home, false},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        QString opened;
+        EXPECT_EQ(dumpSchemaTo(run.into, false, &opened), QStringList());
+        if (!run.opensIn.isEmpty()) {
+            EXPECT_EQ(opened.toStdString(), run.opensIn.toStdString());
+        }
+        EXPECT_TRUE(QFileInfo::exists(run.into));
+        if (run.removeFolderAfter)
+            QDir(second).removeRecursively();
+    }
 }
 
 } // namespace

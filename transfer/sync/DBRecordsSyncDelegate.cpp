@@ -28,8 +28,9 @@ const QString kTableNotSynchronized =
 const QString kFinished = QStringLiteral("[Msg] [Dsy] Finished - Successfully\n");
 const QString kNotSynchronizable =
     QStringLiteral("[Msg] [Dsy] Table `%1' is not synchronizable since it does not have primary key\n");
-const QString kNotSamePrimaryKey =
-    QStringLiteral("[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have the same primary key\n");
+const DBRecordsSyncDelegate::IgnoredTablesLine kNotSamePrimaryKey = {
+    "[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have the same primary key\n",
+    "[Msg] [Dsy] Table %1 is ignored since its source and target do not have the same primary key\n"};
 const QString kNotSameColumnCount =
     QStringLiteral("[Msg] [Dsy] warning: Tables %1 and %2 do not have same number of columns!\n");
 const QString kNotSameColumns =
@@ -179,6 +180,25 @@ std::shared_ptr<DBSynchronizer> DBRecordsSyncDelegate::createNewDBSynchronizer(c
 QString DBRecordsSyncDelegate::tableDisplayName(const QVariant &url)
 {
     return OneLineName(ConcatDatabaseTable(QString(), tablePathOfUrl(url), nullptr));
+}
+
+QString DBRecordsSyncDelegate::IgnoredTables(const IgnoredTablesLine &line, const QString &name1,
+                                             const QString &name2, const QStringList &details)
+{
+    // One pass, so that a name holding "%2" stays as it is.
+    const QStringList values = QStringList{name1, name2} + details;
+    const QString pattern = QString::fromUtf8(name1 == name2 ? line.one : line.pair);
+    QString text;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const int n = i + 1 < pattern.size() ? pattern.at(i + 1).digitValue() : -1;
+        if (pattern.at(i) == QLatin1Char('%') && n >= 1 && n <= values.size()) {
+            text += values.at(n - 1);
+            ++i;
+        } else {
+            text += pattern.at(i);
+        }
+    }
+    return text;
 }
 
 QString DBRecordsSyncDelegate::notSynchronizedLine(const QString &table)
@@ -479,7 +499,7 @@ bool DBRecordsSyncDelegate::dbSynchronizerPassLooseStructureCheckForTableAndTabl
         return false;
     }
     if (SortedNames(keys1) != SortedNames(keys2)) {
-        appendLog(kNotSamePrimaryKey.arg(name1, name2));
+        appendLog(IgnoredTables(kNotSamePrimaryKey, name1, name2));
         return false;
     }
     const QStringList columns1 = FieldNames(getAllFieldsForEntity(t1, c1.get()));

@@ -164,6 +164,16 @@ public:
         return {};
     }
 
+    // Why a table pair is left out, said of both tables (%1 and %2), or of the one name when source and
+    // target share it; %3 onwards are the details.
+    struct IgnoredTablesLine
+    {
+        const char *pair;
+        const char *one;
+    };
+    static QString IgnoredTables(const IgnoredTablesLine &line, const QString &name1, const QString &name2,
+                                 const QStringList &details = {});
+
 protected:
     // The table path at the end of a URL: a name path as it is, a plain name as a one-component path.
     static NonFlattenPath tablePathOfUrl(const QVariant &url);

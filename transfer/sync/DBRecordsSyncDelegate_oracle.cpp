@@ -16,16 +16,23 @@
 namespace {
 
 const QString kOracleServerMessage = QStringLiteral("[Err] [Dsy] %1\n");
-const QString kColumnCount = QStringLiteral(
-    "[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have same number of columns\n");
-const QString kSameKey =
-    QStringLiteral("[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have the same primary key\n");
-const QString kNoKey =
-    QStringLiteral("[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have primary key\n");
+// Each reason a table pair is ignored for, as the log says it of two tables and of a table whose
+// source and target share its name (named once).
+const DBRecordsSyncDelegate::IgnoredTablesLine kColumnCount = {
+    "[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have same number of columns\n",
+    "[Msg] [Dsy] Table %1 is ignored since its source and target do not have same number of columns\n"};
+const DBRecordsSyncDelegate::IgnoredTablesLine kSameKey = {
+    "[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have the same primary key\n",
+    "[Msg] [Dsy] Table %1 is ignored since its source and target do not have the same primary key\n"};
+const DBRecordsSyncDelegate::IgnoredTablesLine kNoKey = {
+    "[Msg] [Dsy] Tables %1 and %2 are ignored since they do not have primary key\n",
+    "[Msg] [Dsy] Table %1 is ignored since it does not have primary key\n"};
 const QString kKeys =
     QStringLiteral("[Msg] [Dsy] Primary key of the source table %1: %2; of the target table %3: %4\n");
-const QString kAttribute = QStringLiteral(
-    "[Msg] [Dsy] Tables %1 and %2 are ignored since they have non-equal %3 attribute (%4 vs %5) at column %6\n");
+const DBRecordsSyncDelegate::IgnoredTablesLine kAttribute = {
+    "[Msg] [Dsy] Tables %1 and %2 are ignored since they have non-equal %3 attribute (%4 vs %5) at column %6\n",
+    "[Msg] [Dsy] Table %1 is ignored since its source and target have non-equal %3 attribute (%4 vs %5) at "
+    "column %6\n"};
 const QString kOracleDeleteFailed = QStringLiteral("[Err] [Dsy] Failed to delete target: %1\n");
 const QString kOracleUpdateFailed = QStringLiteral("[Err] [Dsy] Failed to update target: %1\n");
 const QString kSchemaComment = QStringLiteral("-- Queries for running in schema %1 (in the %2 server)\n");
@@ -338,7 +345,7 @@ bool DBRecordsSyncDelegate_oracle::dbSynchronizerCanSynchronizeTableWithTable(DB
     const QString name1 = tableDisplayName(url1), name2 = tableDisplayName(url2);
     const QList<TAdmFieldDefPtr> &a = m_fieldDefs[0], &b = m_fieldDefs[1];
     if (a.size() != b.size()) {
-        appendLog(kColumnCount.arg(name1, name2));
+        appendLog(IgnoredTables(kColumnCount, name1, name2));
         return false;
     }
     // Each side's key columns, so that the log says which key is missing.
@@ -357,21 +364,22 @@ bool DBRecordsSyncDelegate_oracle::dbSynchronizerCanSynchronizeTableWithTable(DB
     bool anyKey = false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         if ((a[i]->primaryKeyOrder() != 0) != (b[i]->primaryKeyOrder() != 0)) {
-            appendLog(kSameKey.arg(name1, name2) + keys());
+            appendLog(IgnoredTables(kSameKey, name1, name2) + keys());
             return false;
         }
         anyKey = anyKey || a[i]->primaryKeyOrder() != 0;
     }
     if (!anyKey) {
-        appendLog(kNoKey.arg(name1, name2) + keys());
+        appendLog(IgnoredTables(kNoKey, name1, name2) + keys());
         return false;
     }
     for (qsizetype i = 0; i < a.size(); ++i)
         for (const ColumnAttribute &attribute : kComparedAttributes) {
             const QString first = attribute.value(*a[i]), second = attribute.value(*b[i]);
             if (first != second) {
-                appendLog(kAttribute.arg(name1, name2, QLatin1String(attribute.label), first, second)
-                              .arg(uint64_t(i + 1)));
+                appendLog(
+                    IgnoredTables(kAttribute, name1, name2,
+                                  {QLatin1String(attribute.label), first, second, QString::number(i + 1)}));
                 return false;
             }
         }

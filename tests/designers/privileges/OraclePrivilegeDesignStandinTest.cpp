@@ -165,15 +165,23 @@ TEST_F(OraclePrivilegeEditor, TheWorkedExampleAndDroppedOptionsRunOnTheServer)
     editor->OnClickObjectPrivilegeTable(page->index(1, select));
     // CREATE SESSION keeps the grant, loses the admin option.
     PrivilegeTableModel *system = editor->systemPrivilegeTableModel();
+    // CREATE TYPE, one of the server's map, is offered and granted.
+    bool typeListed = false;
     for (int r = 0; r < system->rowCount(); ++r) {
         if (system->index(r, 0).data().toString() == "Create Session")
             system->setData(system->index(r, 2), Qt::Unchecked, Qt::CheckStateRole);
+        if (system->index(r, 0).data().toString() == "Create Type") {
+            typeListed = true;
+            system->setData(system->index(r, 1), Qt::Checked, Qt::CheckStateRole);
+        }
     }
-    EXPECT_EQ(saveAll(*editor),
-              (QStringList{R"(REVOKE CREATE SESSION FROM "HR")", R"(GRANT CREATE SESSION TO "HR")",
-                           R"(REVOKE SELECT, UPDATE ON "SCOTT"."ORDERS" FROM "HR")",
-                           R"(GRANT SELECT ON "SCOTT"."ORDERS" TO "HR")",
-                           R"(GRANT UPDATE ("AMOUNT") ON "SCOTT"."ORDERS" TO "HR")"}));
+    EXPECT_TRUE(typeListed) << "the system page lists CREATE TYPE";
+    EXPECT_EQ(
+        saveAll(*editor),
+        (QStringList{R"(REVOKE CREATE SESSION FROM "HR")", R"(GRANT CREATE SESSION TO "HR")",
+                     R"(GRANT CREATE TYPE TO "HR")", R"(REVOKE SELECT, UPDATE ON "SCOTT"."ORDERS" FROM "HR")",
+                     R"(GRANT SELECT ON "SCOTT"."ORDERS" TO "HR")",
+                     R"(GRANT UPDATE ("AMOUNT") ON "SCOTT"."ORDERS" TO "HR")"}));
     EXPECT_EQ(rows("SELECT COLUMN_NAME || ' ' || PRIVILEGE FROM SYS.DBA_COL_PRIVS WHERE GRANTEE = 'HR'"),
               QStringList{"AMOUNT UPDATE"});
     EXPECT_EQ(

@@ -314,6 +314,31 @@ TEST_F(TriggerDesignerOnDemo, ViewAndSchemaTriggersShowTheirOwnControls)
               "AFTER EVENT CREATE SCHEMA");
     run("CREATE TABLE NEW_ONE (N NUMBER)");
     EXPECT_EQ(value("SELECT WHAT FROM DDL_LOG"), "TABLE NEW_ONE") << "the trigger fired";
+    EXPECT_EQ(schema->tableOwnerComboBox()->currentText(), "DEMO") << "the saved trigger's schema";
+}
+
+// The owner box shows the schema the trigger is on: a new trigger's, and a schema trigger's as read.
+TEST_F(TriggerDesignerOnDemo, TheOwnerBoxShowsTheSchema)
+{
+    TriggerDesign *fresh = newTrigger();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->tableOwnerComboBox()->currentText(), "DEMO") << "a new trigger";
+    saveScreenshot(main->window(), "trigger-new-owner");
+    EXPECT_GE(fresh->tableNameComboBox()->findText("EMP"), 0) << "the schema's tables";
+    // The statement names the schema the box shows.
+    fresh->tableNameComboBox()->setEditText("EMP");
+    fresh->insertButton()->setChecked(true);
+    EXPECT_TRUE(previewText(fresh).contains(" BEFORE INSERT ON DEMO.EMP\n"))
+        << previewText(fresh).toStdString();
+    fresh->tabViewSegmentedControl()->setCurrentIndex(0);
+    fresh->triggerTypePopupButton()->setCurrentIndex(kTriggerOnSchema);
+    EXPECT_EQ(fresh->tableOwnerComboBox()->currentText(), "DEMO") << "a new schema trigger";
+    run("CREATE OR REPLACE TRIGGER ON_DROP AFTER DROP ON DEMO.SCHEMA BEGIN NULL; END;");
+    main->PerformNamedAction("RefreshTrigger:", nullptr);
+    TriggerDesign *read = doubleClick("ON_DROP");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->tableOwnerComboBox()->currentText(), "DEMO") << "a schema trigger as read";
+    saveScreenshot(main->window(), "trigger-schema-owner");
 }
 
 class TriggerDesignerOnOldServer : public TriggerDesignerOnDemo

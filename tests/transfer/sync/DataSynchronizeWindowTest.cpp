@@ -244,6 +244,38 @@ TEST_F(DataSynchronizeInProgram, RunsFromTheWindowWithLogResultsAndScript)
     saveScreenshot(main->window(), "datasynchronize-window");
 }
 
+// Tables without a primary key in both schemas are each named once in the window's log.
+TEST_F(DataSynchronizeInProgram, TablesWithoutAKeyAreEachNamedOnceInTheLog)
+{
+    seedCopy();
+    for (const char *user : {"demo", "copy"}) {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address(user, user));
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement : {"CREATE TABLE NOTES (N NUMBER)", "CREATE TABLE MEMOS (M NUMBER)"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+    }
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(MainMenuTitled(*main, "tools"));
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "COPY");
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+    const QString log = logOf(window);
+    for (const char *table : {"NOTES", "MEMOS"}) {
+        EXPECT_EQ(
+            log.count(
+                QString("[Msg] [Dsy] Table %1 is ignored since it does not have primary key\n").arg(table)),
+            1)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QString("%1 and %1").arg(table))) << log.toStdString();
+    }
+    saveScreenshot(main->window(), "datasynchronize-no-key");
+}
+
 // Pause holds the run; closing the tab asks, No keeps it running, Yes stops it and closes.
 TEST_F(DataSynchronizeInProgram, ClosingMidRunAsksThenStopsAndWaits)
 {

@@ -114,10 +114,12 @@ TEST_F(RecordSyncOnStandin, TablesOfBothSchemasBecomeEqual)
     synchronize(delegate);
     ASSERT_EQ(delegate.errorNo(), 0) << delegate.logs().toStdString();
     const QString logs = delegate.logs();
-    EXPECT_TRUE(logs.contains("Tables NO_KEY and NO_KEY are ignored since they do not have primary key"))
+    // A table whose source and target share its name is named once.
+    EXPECT_TRUE(logs.contains("[Msg] [Dsy] Table NO_KEY is ignored since it does not have primary key\n"))
         << logs.toStdString();
+    EXPECT_FALSE(logs.contains("NO_KEY and NO_KEY")) << logs.toStdString();
     EXPECT_TRUE(
-        logs.contains("Tables UNITS and UNITS are ignored since they have non-equal Size-unit attribute "
+        logs.contains("Table UNITS is ignored since its source and target have non-equal Size-unit attribute "
                       "(BYTE vs CHAR) at column 3"))
         << logs.toStdString();
     EXPECT_TRUE(logs.contains("[Msg] [Dsy] 1 records deleted from \"HR\".\"ONE_KEY\"\n"))
@@ -211,7 +213,8 @@ TEST_F(RecordSyncOnStandin, TablesWhoseColumnsDifferInNameOrOrderAreSkipped)
     synchronize(delegate);
     EXPECT_EQ(delegate.errorNo(), 0);
     EXPECT_TRUE(delegate.logs().contains(
-        "[Msg] [Dsy] Tables PAIRS and PAIRS are ignored since they have non-equal Name attribute (A vs B) at column 2"))
+        "[Msg] [Dsy] Table PAIRS is ignored since its source and target have non-equal Name attribute (A vs B) at "
+        "column 2"))
         << delegate.logs().toStdString();
     EXPECT_EQ(rows("HR.PAIRS"), "");
     EXPECT_TRUE(delegate.syncResults().isEmpty());
