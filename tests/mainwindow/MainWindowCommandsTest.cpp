@@ -21,6 +21,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StandardPaths.h"
+#include "platform/UserDefaults.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -569,6 +570,8 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
     };
     const QStringList before = shown();
     ASSERT_FALSE(before.isEmpty());
+    UserDefaults::standard().removeValue("dumpFileFolder"); // an earlier test's dump
+    bool dumped = false;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         selectInTree({c.row});
@@ -576,10 +579,12 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                // The panel opens in the user's home with the suggested name, not in the program's
-                // working folder.
+                // The panel opens in the user's home before any dump, then in the folder of the last
+                // one, with the suggested name; never in the program's working folder.
                 const std::string folder = panel->directory().absolutePath().toStdString();
-                EXPECT_EQ(folder, QDir(UserHomeFolder()).absolutePath().toStdString());
+                EXPECT_EQ(folder, QDir(dumped ? QString::fromStdString(server->dataDir()) : UserHomeFolder())
+                                      .absolutePath()
+                                      .toStdString());
                 EXPECT_NE(folder, QDir::currentPath().toStdString());
                 // Typed as a user does: selectFile leaves the name field alone once it has the focus.
                 auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
@@ -609,6 +614,7 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         ASSERT_TRUE(dump);
         dump->trigger();
         WaitForDumpFile(path);
+        dumped = true;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
