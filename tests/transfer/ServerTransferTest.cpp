@@ -18,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -676,6 +679,8 @@ struct CutPoint
     uint32_t targetStatement = 0; // the target's statement that fails
     bool killTarget = false;
     const char *error = "";
+    uint32_t targetFailCode = 1031; // what the target's failing statement answers
+    bool fileFull = false;          // the dump's file takes only its first bytes, as on a full disk
 };
 
 const CutPoint kCutPoints[] = {
@@ -686,7 +691,37 @@ const CutPoint kCutPoints[] = {
     {"at the last fetch, session dropped", 2, 0, 0, false, "ORA-03113"},
     {"at the last fetch, fetch failing", 2, 1555, 0, false, "ORA-01555"},
     {"on the target, a statement refused", -1, 0, 20, false, "ORA-01031"},
+    // The link reads as lost and the server answers the next session at once: the run goes on.
+    {"on the target, the link lost once", -1, 0, 20, false, "ORA-03113", 3113},
     {"on the target, the server killed", -1, 0, 0, true, "ORA-03113"},
+    {"on the target, the file's disk full", -1, 0, 0, false, "Cannot write to file", 0, true},
+};
+
+// The process's files take no byte past the limit while it stands (a write there fails, as on a full
+// disk); it counts the writes that met it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        s_struck = 0;
+        m_handler = std::signal(SIGXFSZ, [](int) { ++s_struck; });
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    static int struck() { return s_struck; }
+
+private:
+    static inline std::atomic<int> s_struck{0};
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
 };
 
 DataTransferChoice CutChoice(const CutSetup &setup, const QString &file)
@@ -738,6 +773,8 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
         for (const CutPoint &cut : kCutPoints) {
             if (setup.toFile && (cut.targetStatement != 0 || cut.killTarget))
                 continue; // a file has no target server
+            if (!setup.toFile && cut.fileFull)
+                continue;
             SCOPED_TRACE(std::string(setup.name) + ", cut " + cut.name);
             target = Connect(*second, "tgt");
             ASSERT_TRUE(target->Active());
@@ -761,7 +798,7 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             }
             if (cut.targetStatement != 0) {
                 targetFault.failStatement = cut.targetStatement;
-                targetFault.failCode = 1031;
+                targetFault.failCode = cut.targetFailCode;
             }
             ASSERT_EQ(first->setFaults(sourceFault), 0);
             ASSERT_EQ(second->setFaults(targetFault), 0);
@@ -778,17 +815,30 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     }
                 });
             std::atomic<int> result{-1};
-            std::thread worker([&] { result = engine.Start() ? 1 : 0; });
-            EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000));
-            worker.join();
+            {
+                // Past the previous file's bytes and the header, within the rows.
+                std::optional<FileSizeLimit> full;
+                if (cut.fileFull)
+                    full.emplace(2048);
+                std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+                EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000));
+                worker.join();
+            }
             const QString log = engine.logLines().join("");
-            if (cut.killTarget) {
+            if (cut.fileFull) {
+                EXPECT_GT(FileSizeLimit::struck(), 0) << "the fault struck\n" << log.toStdString();
+            } else if (cut.killTarget) {
                 EXPECT_TRUE(killed) << log.toStdString();
+                // A target that cannot be reached again ends the run with one error, going on after
+                // errors or not, instead of one per statement still queued.
+                EXPECT_EQ(log.count("[Err]"), 1) << log.toStdString();
+                EXPECT_EQ(log.count("The target server was lost"), 1) << log.toStdString();
                 target->Close();
                 ASSERT_TRUE(second->start(second->port()));
                 target = Connect(*second, "tgt");
                 ASSERT_TRUE(target->Active());
             } else {
+                EXPECT_EQ(log.count("The target server was lost"), 0) << log.toStdString();
                 EXPECT_GT(cut.sourceFetch >= 0 ? first->setFaults({}) : second->setFaults({}), 0)
                     << "the fault struck\n"
                     << log.toStdString();
