@@ -71,6 +71,7 @@ struct TableAlteration
     std::vector<std::string> dropped; // columns no longer in the table
     std::vector<ValidatedConstraint> validated;
     TableSettings settings;
+    std::string renamedConstraint; // RENAME CONSTRAINT: the new name, which no other table may hold
 };
 
 // A column of a table's list as its rows see it.
