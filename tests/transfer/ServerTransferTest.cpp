@@ -956,11 +956,16 @@ TEST_F(DemoServerTransfer, AnIndexOrganizedTableReplacedKeepsItsKeysName)
         const bool succeeded = engine.Start();
         const QString log = engine.logLines().join("");
         EXPECT_TRUE(succeeded) << log.toStdString();
-        EXPECT_EQ(Rows(tgt, CutRowsQuery("T_IOT")), (QStringList{"1|new 1", "2|new 2"})) << log.toStdString();
-        EXPECT_EQ(Rows(tgt, "SELECT TABLE_NAME, IOT_TYPE FROM ALL_TABLES WHERE OWNER = 'TGT'"),
-                  QStringList{"T_IOT|IOT"});
+        EXPECT_EQ(Rows(tgt, CutRowsQuery("T_IOT")).join(',').toStdString(), "1|new 1,2|new 2")
+            << log.toStdString();
+        EXPECT_EQ(Rows(tgt, "SELECT TABLE_NAME, IOT_TYPE FROM ALL_TABLES WHERE OWNER = 'TGT'")
+                      .join(',')
+                      .toStdString(),
+                  "T_IOT|IOT");
         EXPECT_EQ(Rows(tgt, "SELECT CONSTRAINT_NAME, TABLE_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' AND "
-                            "CONSTRAINT_TYPE = 'P'"),
-                  QStringList{"T_IOT_PK|T_IOT"});
+                            "CONSTRAINT_TYPE = 'P'")
+                      .join(',')
+                      .toStdString(),
+                  "T_IOT_PK|T_IOT");
     }
 }
