@@ -71,9 +71,8 @@ void DTTargetProcess_oracle::addStatement(const QString &text, const char *termi
 
 bool DTTargetProcess_oracle::replacesInPlace(int32_t tableType) const
 {
-    // An index-organized table's key is made with it, under the name the old table's key still holds.
     return m_transfer.isOutputToServer() && m_transfer.profile()->isDropTableBeforeCreate() &&
-           tableType == kTableTypeNormal;
+           (tableType == kTableTypeNormal || tableType == kTableTypeIndexOrganized);
 }
 
 QString DTTargetProcess_oracle::rowsPart(const QString &table, bool aside)
@@ -102,6 +101,16 @@ void DTTargetProcess_oracle::queueSwaps()
         rename.setLandsRowsOf(targetName(swap.loadedInto));
         rename.setNeedsRowsOf(rows);
         m_transfer.addData(std::move(rename));
+        if (swap.keyAside.isEmpty())
+            continue;
+        // The key takes back the name the old table's key held.
+        DTData key = StatementItem(QStringLiteral("ALTER TABLE %1 RENAME CONSTRAINT %2 TO %3")
+                                       .arg(name, FormatIdent(swap.keyAside, m_connection.get()),
+                                            FormatIdent(swap.key, m_connection.get())),
+                                   sqlDelimiter, 0, QString(),
+                                   QStringLiteral("primary key %1 of table %2").arg(swap.key, swap.table));
+        key.setNeedsRowsOf(rows);
+        m_transfer.addData(std::move(key));
     }
     // Views made before their tables had their names read them again.
     if (!m_swaps.isEmpty())
@@ -317,10 +326,20 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
     const QString title = full->name();
     const bool aside = replacesInPlace(type);
     const QString loadedInto = aside ? QStringLiteral("KRV$NEW$%1").arg(m_swaps.size() + 1) : title;
+    Swap swap{title, loadedInto};
+    const TAdmPrimaryKeyDefPtr key = create->primaryKeyDef();
+    if (aside && type == kTableTypeIndexOrganized && key && !key->name().isEmpty()) {
+        // The old table's key holds the name until the swap.
+        swap.key = key->name();
+        swap.keyAside = loadedInto + QStringLiteral("$PK");
+        key->setName(swap.keyAside);
+    }
     create->setName(loadedInto);
     QStringList statements, others;
     create->PrepareAlterSQL(&statements, &others, nullptr);
     create->setName(title);
+    if (key && !swap.key.isEmpty())
+        key->setName(swap.key);
     const QString name = targetName(title);
     if (statements.isEmpty()) {
         // Rows without the table they belong to would only fail on the target.
@@ -335,7 +354,7 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
     if (aside) {
         // What a run that was cut before its end left aside.
         addStatement(QStringLiteral("DROP TABLE %1 PURGE").arg(targetName(loadedInto)), sqlDelimiter);
-        m_swaps.append({title, loadedInto});
+        m_swaps.append(swap);
     } else if (profile->isDropTableBeforeCreate()) {
         // Keys of other tables that name this one would refuse the drop; they are made again with the
         // rest of the script, those of tables outside the dump too (processReferringTable).

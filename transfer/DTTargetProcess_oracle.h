@@ -79,6 +79,9 @@ private:
     {
         QString table; // the table's own name
         QString loadedInto;
+        // An index-organized table's key: its own name, and the one it has aside (a key's name is
+        // its schema's once).
+        QString key = {}, keyAside = {};
     };
     QList<Swap> m_swaps;
     QList<Swap> m_abandoned; // new tables whose rows did not all arrive

@@ -237,7 +237,11 @@ void DTTransfer::logMessage(const QString &text)
 
 void DTTransfer::logError(const QString &text)
 {
-    const bool stops = !m_profile->isContinueOnError();
+    logError(text, !m_profile->isContinueOnError());
+}
+
+void DTTransfer::logError(const QString &text, bool stops)
+{
     if (stops)
         m_cancel = true;
     ++m_numErrors;
@@ -327,8 +331,13 @@ bool DTTransfer::checkErrorForConnection(SQLConnection *connection, const QStrin
 {
     if (connection != m_sourceConnection.get() && connection != m_targetConnection.get())
         return false;
-    const QString error = connection->getLastErrorMessage();
-    const int32_t number = connection->getLastErrorNumber();
+    return checkError(connection, message, connection->getLastErrorMessage(),
+                      connection->getLastErrorNumber());
+}
+
+bool DTTransfer::checkError(SQLConnection *connection, const QString &message, const QString &error,
+                            int32_t number)
+{
     if (connection == m_targetConnection.get() &&
         IsMissingObjectDropError(connection->serverType(), connection->version, number, error, message))
         return false;
@@ -600,6 +609,7 @@ void DTTransfer::execute(const DTData &item)
             m_skipped << item.part();
         return;
     }
+    const uint64_t losses = target.transactionLosses();
     std::unique_ptr<SQLResult> result;
     if (item.isBind()) {
         BindSQL bind(item.sql(), *item.values(), *item.types(), *item.nchars());
@@ -627,11 +637,16 @@ void DTTransfer::execute(const DTData &item)
             countRows(item, target.getLastAffectedRows());
         }
     }
-    const bool failed = !target.getLastErrorMessage().isEmpty();
-    if (failed)
-        checkErrorForConnection(&target, step);
-    if (failed && !IsMissingObjectDropError(target.serverType(), target.version, target.getLastErrorNumber(),
-                                            target.getLastErrorMessage(), item.sql())) {
+    const QString error = target.getLastErrorMessage();
+    const int32_t number = target.getLastErrorNumber();
+    const bool failed = !error.isEmpty();
+    const bool lost = failed && targetLost(step, error, number);
+    // A transaction the link took along took its rows: none of them is committed by a later COMMIT.
+    if (target.transactionLosses() != losses)
+        m_uncommittedRows.clear();
+    if (failed && !lost)
+        checkError(&target, step, error, number);
+    if (failed && !IsMissingObjectDropError(target.serverType(), target.version, number, error, item.sql())) {
         for (const QString &part : {item.part(), item.rowsPart()})
             if (!part.isEmpty() && !m_failed.contains(part))
                 m_failed << part;
@@ -661,6 +676,24 @@ void DTTransfer::execute(const DTData &item)
             m_heldRows.erase(held);
         }
     }
+}
+
+bool DTTransfer::targetLost(const QString &step, const QString &error, int32_t number)
+{
+    SQLConnection &target = *m_targetConnection;
+    if (target.isConnected() && !IsLostLinkError(number))
+        return false;
+    // One new session is tried at once; a server that answers takes the next statement as before.
+    if (target.connect(true))
+        return false;
+    // Every statement still queued would only try again and fail the same way: the run ends here,
+    // going on after errors or not, and the closing line names what stands.
+    logError(
+        QStringLiteral("The target server was lost: %1 cannot be reached again (%2). The run stops here.\n"
+                       "%3:\n%4")
+            .arg(ServerOf(target.address()), target.getLastErrorMessage(), step, error),
+        true);
+    return true;
 }
 
 void DTTransfer::countRows(const DTData &item, uint64_t rows)

@@ -117,6 +117,11 @@ private:
     void consume(Run &run);
     void handle(Run &run, const DTData &item);
     void execute(const DTData &item);
+    bool checkError(SQLConnection *connection, const QString &message, const QString &error, int32_t number);
+    // An error that stops the run whatever Continue on error says.
+    void logError(const QString &text, bool stops);
+    // Whether the target is gone past one reconnect: then the run is stopped with one error.
+    bool targetLost(const QString &step, const QString &error, int32_t number);
     // The rows an executed row item wrote, as they wait for their commit or their table's swap.
     void countRows(const DTData &item, uint64_t rows);
     void commitRows();

@@ -3227,6 +3227,8 @@ private:
             alteration.settings["ORGANIZATION"] = organization;
         if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
             return e;
+        if (const OraError e = checkConstraintNameFree(schema, table, alteration.renamedConstraint); e.code)
+            return e;
         // A key to the table itself may refer to a key the same statement adds.
         std::string altered;
         for (const std::string &item : alteration.items)
@@ -3285,6 +3287,21 @@ private:
             for (const std::string &name : standin::constraintNames(table.sql))
                 if (std::find(wanted.begin(), wanted.end(), name) != wanted.end())
                     return oraError(2264);
+        return {};
+    }
+
+    // A constraint's new name is not one of another table of its schema.
+    OraError checkConstraintNameFree(const std::string &schema, const std::string &table,
+                                     const std::string &name)
+    {
+        standin::SchemaCatalog catalog;
+        if (name.empty() || !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        for (const standin::SchemaCatalog::Object &other : catalog.tables) {
+            const std::vector<std::string> names = standin::constraintNames(other.sql);
+            if (other.name != table && std::find(names.begin(), names.end(), name) != names.end())
+                return oraError(2264);
+        }
         return {};
     }
 

@@ -266,6 +266,23 @@ public:
         }
         return false;
     }
+    // Gives the constraint named `from`, of the table or inline in a column, the name `to`.
+    bool renameConstraint(const std::string &from, const Token &to)
+    {
+        for (Item &item : items)
+            for (size_t k = 0; k < item.size(); ++k) {
+                if (!isWord(item[k], "CONSTRAINT"))
+                    continue;
+                size_t name = k + 1;
+                while (name < item.size() && item[name].kind == Token::Space)
+                    ++name;
+                if (name < item.size() && isName(item[name]) && identifierName(item[name]) == from) {
+                    item[name] = to;
+                    return true;
+                }
+            }
+        return false;
+    }
     // Removes the constraints that match; answers how many.
     int removeConstraints(const std::function<bool(const Constraint &)> &match)
     {
@@ -786,8 +803,10 @@ bool alteredTable(const std::string &sql, const std::string &currentSchema, std:
     } else {
         *table = identifierName(t[s[2]]);
     }
-    // RENAME [COLUMN] runs as SQLite's own, which renames the column in every index and constraint.
-    return next < s.size() && !isWord(t[s[next]], "RENAME");
+    // RENAME [COLUMN] runs as SQLite's own, which renames the column in every index and constraint;
+    // RENAME CONSTRAINT is the stand-in's.
+    return next < s.size() &&
+           (!isWord(t[s[next]], "RENAME") || (next + 1 < s.size() && isWord(t[s[next + 1]], "CONSTRAINT")));
 }
 
 bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
@@ -863,6 +882,19 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
             }
         }
         out->rebuild = true;
+        k = s.size();
+    }
+    if (k < s.size() && isWord(t[s[k]], "RENAME")) {
+        // RENAME CONSTRAINT old TO new, alone in its statement.
+        if (k + 5 != s.size() || !isName(t[s[k + 2]]) || !isWord(t[s[k + 3]], "TO") || !isName(t[s[k + 4]]))
+            return oraError(905);
+        const std::string to = identifierName(t[s[k + 4]]);
+        if (d.hasConstraint([&](const Constraint &c) { return c.name == to; }))
+            return oraError(2264);
+        if (!d.renameConstraint(identifierName(t[s[k + 2]]), t[s[k + 4]]))
+            return oraError(23292);
+        out->rebuild = true;
+        out->renamedConstraint = to;
         k = s.size();
     }
     // ADD OVERFLOW gives an index-organized table its overflow segment: a table clause.

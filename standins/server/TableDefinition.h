@@ -72,6 +72,7 @@ struct TableAlteration
     std::vector<ValidatedConstraint> validated;
     std::vector<std::string> enabled; // constraints ENABLE CONSTRAINT turned on, as items
     TableSettings settings;
+    std::string renamedConstraint; // RENAME CONSTRAINT: the new name, which no other table may hold
 };
 
 // A column of a table's list as its rows see it.

@@ -221,6 +221,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {22305, "attribute/element not found"},
     {22920, "row containing the LOB value is not locked"},
     {22922, "nonexistent LOB value"},
+    {23292, "The constraint does not exist"},
     {23401, "materialized view %s does not exist"},
     {24300, "bad value for mode"},
     {24309, "already connected to a server"},

@@ -107,6 +107,53 @@ TEST_F(StandinClient, ANewTableTakesTheOldOnesPlace)
               (std::vector<std::string>{"DEPT", "EMP"}));
 }
 
+// An index-organized table made aside under a key name of its own takes the old one's place and its
+// key the old key's name, which no other table of the schema may hold while it stands.
+TEST_F(StandinClient, ANewIndexOrganizedTableTakesBackItsKeysName)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql :
+         {"CREATE TABLE T_IOT (ID NUMBER CONSTRAINT T_IOT_PK PRIMARY KEY, V VARCHAR2(9)) ORGANIZATION INDEX",
+          "INSERT INTO T_IOT VALUES (7, 'old')",
+          "CREATE TABLE \"KRV$NEW$1\" (\"ID\" NUMBER, \"V\" VARCHAR2(9), CONSTRAINT \"KRV$NEW$1$PK\" "
+          "PRIMARY KEY (\"ID\")) ORGANIZATION INDEX",
+          "INSERT INTO \"KRV$NEW$1\" VALUES (1, 'new')"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *sql;
+        int code;
+    } steps[] = {
+        {"ALTER TABLE \"SCOTT\".\"KRV$NEW$1\" RENAME CONSTRAINT \"KRV$NEW$1$PK\" TO \"T_IOT_PK\"", 2264},
+        {"ALTER TABLE \"SCOTT\".\"KRV$NEW$1\" RENAME CONSTRAINT \"NO_SUCH_KEY\" TO \"OTHER\"", 23292},
+        {"ALTER TABLE \"SCOTT\".\"KRV$NEW$1\" RENAME CONSTRAINT \"KRV$NEW$1$PK\"", 905},
+        {"DROP TABLE \"SCOTT\".\"T_IOT\" CASCADE CONSTRAINTS", 0},
+        {"ALTER TABLE \"SCOTT\".\"KRV$NEW$1\" RENAME TO \"T_IOT\"", 0},
+        {"ALTER TABLE \"SCOTT\".\"T_IOT\" RENAME CONSTRAINT \"KRV$NEW$1$PK\" TO \"T_IOT_PK\"", 0},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.sql);
+        sb4 code = 0;
+        if (c.run(s.sql) != OCI_SUCCESS)
+            c.error(&code);
+        EXPECT_EQ(code, s.code) << c.error();
+    }
+    EXPECT_EQ(rowsOf(c, "SELECT ID, V FROM T_IOT"), (std::vector<std::string>{"1|new"}));
+    EXPECT_EQ(
+        rowsOf(
+            c,
+            "SELECT CONSTRAINT_NAME, TABLE_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SCOTT' AND CONSTRAINT_TYPE = 'P'"),
+        (std::vector<std::string>{"T_IOT_PK|T_IOT"}));
+    EXPECT_EQ(
+        rowsOf(
+            c,
+            "SELECT INDEX_NAME, INDEX_TYPE FROM ALL_INDEXES WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'T_IOT'"),
+        (std::vector<std::string>{"T_IOT_PK|IOT - TOP"}));
+    // The key keeps the rows unique under its new name.
+    EXPECT_NE(c.run("INSERT INTO T_IOT VALUES (1, 'twice')"), OCI_SUCCESS);
+}
+
 // The code of a schema that a transfer does not carry, by kind and name.
 TEST_F(StandinClient, PackagesAndTypesOfASchemaAreListed)
 {

@@ -18,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -644,14 +647,29 @@ TEST_F(DemoServerTransfer, ATargetKilledMidRunKeepsItsTableAndTheNextRunReplaces
 namespace {
 
 constexpr int kCutRows = 600; // three fetches of the client: 256, 256 and the last 88
-const QString kCutSelect = "SELECT * FROM \"DEMO\".\"T_CUT\"";
-const QString kCutRowsQuery = "SELECT ID, V FROM T_CUT ORDER BY ID";
+QString CutSelect(const QString &table)
+{
+    return QString("SELECT * FROM \"DEMO\".\"%1\"").arg(table);
+}
+QString CutRowsQuery(const QString &table)
+{
+    return QString("SELECT ID, V FROM %1 ORDER BY ID").arg(table);
+}
+// The table of a setup, with its key named as a user names it in an index-organized one.
+QString CutTableDefinition(bool indexOrganized)
+{
+    return indexOrganized ? "CREATE TABLE T_IOT (ID NUMBER CONSTRAINT T_IOT_PK PRIMARY KEY, V VARCHAR2(30)) "
+                            "ORGANIZATION INDEX"
+                          : "CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))";
+}
 
 // One way of running the job, as the Data Transfer window chooses it.
 struct CutSetup
 {
     const char *name;
     bool toFile, dropBeforeCreate, transaction, continueOnError;
+    bool indexOrganized = false; // the table T_IOT, else T_CUT
+    QString table() const { return indexOrganized ? "T_IOT" : "T_CUT"; }
 };
 
 const CutSetup kCutSetups[] = {
@@ -664,6 +682,9 @@ const CutSetup kCutSetups[] = {
     {"rows added one by one, going on after errors", false, false, false, true},
     {"dump to a file", true, true, true, false},
     {"dump to a file, going on after errors", true, true, true, true},
+    {"index-organized, drop before create, in a transaction", false, true, true, false, true},
+    {"index-organized, drop before create, no transaction, going on after errors", false, true, false, true,
+     true},
 };
 
 // Where the run is cut: a fetch of the source's rows (the session dropped, or the fetch failing
@@ -676,6 +697,8 @@ struct CutPoint
     uint32_t targetStatement = 0; // the target's statement that fails
     bool killTarget = false;
     const char *error = "";
+    uint32_t targetFailCode = 1031; // what the target's failing statement answers
+    bool fileFull = false;          // the dump's file takes only its first bytes, as on a full disk
 };
 
 const CutPoint kCutPoints[] = {
@@ -686,7 +709,37 @@ const CutPoint kCutPoints[] = {
     {"at the last fetch, session dropped", 2, 0, 0, false, "ORA-03113"},
     {"at the last fetch, fetch failing", 2, 1555, 0, false, "ORA-01555"},
     {"on the target, a statement refused", -1, 0, 20, false, "ORA-01031"},
+    // The link reads as lost and the server answers the next session at once: the run goes on.
+    {"on the target, the link lost once", -1, 0, 20, false, "ORA-03113", 3113},
     {"on the target, the server killed", -1, 0, 0, true, "ORA-03113"},
+    {"on the target, the file's disk full", -1, 0, 0, false, "Cannot write to file", 0, true},
+};
+
+// The process's files take no byte past the limit while it stands (a write there fails, as on a full
+// disk); it counts the writes that met it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        s_struck = 0;
+        m_handler = std::signal(SIGXFSZ, [](int) { ++s_struck; });
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    static int struck() { return s_struck; }
+
+private:
+    static inline std::atomic<int> s_struck{0};
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
 };
 
 DataTransferChoice CutChoice(const CutSetup &setup, const QString &file)
@@ -696,7 +749,7 @@ DataTransferChoice CutChoice(const CutSetup &setup, const QString &file)
     choice.sourceSchema = "DEMO";
     for (DataTransferChoice::Objects &objects : choice.objects)
         objects = {false, {}};
-    choice.objects[DataTransferChoice::Tables].chosen = {"T_CUT"};
+    choice.objects[DataTransferChoice::Tables].chosen = {setup.table()};
     choice.toFile = setup.toFile;
     choice.filePath = file;
     choice.targetConnection = "tgt";
@@ -728,7 +781,10 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
         run(QString("INSERT INTO T_CUT SELECT ID + %1, 'new ' || (ID + %1) FROM T_CUT WHERE ID + %1 <= %2")
                 .arg(step)
                 .arg(kCutRows));
-    const QStringList sourceRows = Rows(*source->sqlConnection(), kCutRowsQuery);
+    run(CutTableDefinition(true));
+    run("INSERT INTO T_IOT SELECT ID, V FROM T_CUT");
+    const QStringList sourceRows = Rows(*source->sqlConnection(), CutRowsQuery("T_CUT"));
+    ASSERT_EQ(Rows(*source->sqlConnection(), CutRowsQuery("T_IOT")), sourceRows);
     ASSERT_EQ(sourceRows.size(), kCutRows);
     const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/cut-dumps";
     QDir().mkpath(folder);
@@ -738,16 +794,19 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
         for (const CutPoint &cut : kCutPoints) {
             if (setup.toFile && (cut.targetStatement != 0 || cut.killTarget))
                 continue; // a file has no target server
+            if (!setup.toFile && cut.fileFull)
+                continue;
             SCOPED_TRACE(std::string(setup.name) + ", cut " + cut.name);
+            const QString table = setup.table();
             target = Connect(*second, "tgt");
             ASSERT_TRUE(target->Active());
             SQLConnectionBase &tgt = *target->sqlConnection();
             if (!setup.toFile) {
-                run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))", &tgt);
+                run(CutTableDefinition(setup.indexOrganized), &tgt);
                 for (int i = 1; i <= 5; ++i)
-                    run(QString("INSERT INTO T_CUT VALUES (%1, 'old %1')").arg(1000 + i), &tgt);
+                    run(QString("INSERT INTO %2 VALUES (%1, 'old %1')").arg(1000 + i).arg(table), &tgt);
             }
-            const QStringList before = setup.toFile ? QStringList() : Rows(tgt, kCutRowsQuery);
+            const QStringList before = setup.toFile ? QStringList() : Rows(tgt, CutRowsQuery(table));
             {
                 QFile previous(file);
                 ASSERT_TRUE(previous.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -756,12 +815,12 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             standin::FaultSwitches sourceFault, targetFault;
             if (cut.sourceFetch >= 0) {
                 sourceFault.dropAfterFetches = cut.sourceFetch;
-                sourceFault.fetchText = kCutSelect.toStdString();
+                sourceFault.fetchText = CutSelect(table).toStdString();
                 sourceFault.fetchFailCode = cut.fetchFailCode;
             }
             if (cut.targetStatement != 0) {
                 targetFault.failStatement = cut.targetStatement;
-                targetFault.failCode = 1031;
+                targetFault.failCode = cut.targetFailCode;
             }
             ASSERT_EQ(first->setFaults(sourceFault), 0);
             ASSERT_EQ(second->setFaults(targetFault), 0);
@@ -778,17 +837,30 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     }
                 });
             std::atomic<int> result{-1};
-            std::thread worker([&] { result = engine.Start() ? 1 : 0; });
-            EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000));
-            worker.join();
+            {
+                // Past the previous file's bytes and the header, within the rows.
+                std::optional<FileSizeLimit> full;
+                if (cut.fileFull)
+                    full.emplace(2048);
+                std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+                EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000));
+                worker.join();
+            }
             const QString log = engine.logLines().join("");
-            if (cut.killTarget) {
+            if (cut.fileFull) {
+                EXPECT_GT(FileSizeLimit::struck(), 0) << "the fault struck\n" << log.toStdString();
+            } else if (cut.killTarget) {
                 EXPECT_TRUE(killed) << log.toStdString();
+                // A target that cannot be reached again ends the run with one error, going on after
+                // errors or not, instead of one per statement still queued.
+                EXPECT_EQ(log.count("[Err]"), 1) << log.toStdString();
+                EXPECT_EQ(log.count("The target server was lost"), 1) << log.toStdString();
                 target->Close();
                 ASSERT_TRUE(second->start(second->port()));
                 target = Connect(*second, "tgt");
                 ASSERT_TRUE(target->Active());
             } else {
+                EXPECT_EQ(log.count("The target server was lost"), 0) << log.toStdString();
                 EXPECT_GT(cut.sourceFetch >= 0 ? first->setFaults({}) : second->setFaults({}), 0)
                     << "the fault struck\n"
                     << log.toStdString();
@@ -805,10 +877,11 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     << "nothing half-written stays beside it";
             } else {
                 SQLConnectionBase &after = *target->sqlConnection();
-                const QStringList rows = Rows(after, kCutRowsQuery);
-                EXPECT_TRUE(log.contains(setup.dropBeforeCreate
-                                             ? "table T_CUT with the transferred rows (failed)"
-                                             : "rows of table T_CUT (failed)"))
+                const QStringList rows = Rows(after, CutRowsQuery(table));
+                EXPECT_TRUE(log.contains(QString(setup.dropBeforeCreate
+                                                     ? "table %1 with the transferred rows (failed)"
+                                                     : "rows of table %1 (failed)")
+                                             .arg(table)))
                     << log.toStdString();
                 EXPECT_TRUE(
                     log.contains(QString("Rows committed: %1.").arg(engine.numberOfTransferredRecords())))
@@ -833,17 +906,25 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                 const QStringList tables =
                     Rows(after, "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' ORDER BY 1");
                 if (cut.killTarget && setup.dropBeforeCreate) {
-                    EXPECT_EQ(tables.join(',').toStdString(), "KRV$NEW$1,T_CUT");
+                    EXPECT_EQ(tables.join(','), "KRV$NEW$1," + table);
                     EXPECT_TRUE(log.contains(
-                        "Left on the target in schema TGT: new table KRV$NEW$1 for T_CUT, made by this run and "
-                        "not dropped; drop it there with DROP TABLE \"KRV$NEW$1\" PURGE\n"))
+                        QString(
+                            "Left on the target in schema TGT: new table KRV$NEW$1 for %1, made by this run and "
+                            "not dropped; drop it there with DROP TABLE \"KRV$NEW$1\" PURGE\n")
+                            .arg(table)))
                         << log.toStdString();
                     run("DROP TABLE KRV$NEW$1 PURGE", &after);
                 } else {
-                    EXPECT_EQ(tables.join(',').toStdString(), "T_CUT") << "nothing is left aside\n"
-                                                                       << log.toStdString();
+                    EXPECT_EQ(tables.join(','), table) << "nothing is left aside\n" << log.toStdString();
                 }
-                run("DROP TABLE T_CUT PURGE", &after);
+                if (setup.indexOrganized) {
+                    EXPECT_EQ(Rows(after,
+                                   "SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' AND "
+                                   "CONSTRAINT_TYPE = 'P'"),
+                              QStringList{"T_IOT_PK"})
+                        << "the old table's key as it was";
+                }
+                run("DROP TABLE " + table + " PURGE", &after);
             }
             target->Close();
             target.reset();
@@ -852,5 +933,39 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             source = Connect(*first, "demo");
             ASSERT_TRUE(source->Active());
         }
+    }
+}
+
+// An index-organized table made aside cannot hold its key's name, which the old table's key holds
+// until the swap: the swap gives it back, and the next run replaces the table again.
+TEST_F(DemoServerTransfer, AnIndexOrganizedTableReplacedKeepsItsKeysName)
+{
+    run(CutTableDefinition(true));
+    run("INSERT INTO T_IOT VALUES (1, 'new 1')");
+    run("INSERT INTO T_IOT VALUES (2, 'new 2')");
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    SQLConnectionBase &tgt = *target->sqlConnection();
+    run(CutTableDefinition(true), &tgt);
+    run("INSERT INTO T_IOT VALUES (7, 'old')", &tgt);
+    DataTransferChoice choice = CutChoice({"replace", false, true, true, false, true}, QString());
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        DTTransfer engine(DataTransferProfile(choice), source->sqlConnection(), target->sqlConnection(),
+                          false);
+        const bool succeeded = engine.Start();
+        const QString log = engine.logLines().join("");
+        EXPECT_TRUE(succeeded) << log.toStdString();
+        EXPECT_EQ(Rows(tgt, CutRowsQuery("T_IOT")).join(',').toStdString(), "1|new 1,2|new 2")
+            << log.toStdString();
+        EXPECT_EQ(Rows(tgt, "SELECT TABLE_NAME, IOT_TYPE FROM ALL_TABLES WHERE OWNER = 'TGT'")
+                      .join(',')
+                      .toStdString(),
+                  "T_IOT|IOT");
+        EXPECT_EQ(Rows(tgt, "SELECT CONSTRAINT_NAME, TABLE_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' AND "
+                            "CONSTRAINT_TYPE = 'P'")
+                      .join(',')
+                      .toStdString(),
+                  "T_IOT_PK|T_IOT");
     }
 }
