@@ -366,6 +366,61 @@ TEST_F(TablespaceDesignerOnDemo, AFileWithoutANameStopsAddingAndSizesReadTheirLe
     EXPECT_EQ(designer->fileList()[0]->autoextend(), 0);
 }
 
+// The grid as the user types it, on a freshly opened designer: a double click opens a cell, Return
+// commits it. The size cell shows the number stored and saved; the unit cell offers the size units.
+TEST_F(TablespaceDesignerOnDemo, TheFileGridShowsWhatIsStoredAndOffersTheSizeUnits)
+{
+    TablespaceDesign_oracle *designer = openDesigner("NewTablespace:");
+    ASSERT_TRUE(designer);
+    showPage(designer, 1);
+    QTableWidget *grid = designer->fileTableView();
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), Localized("size"));
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), Localized("unit"));
+    QTest::mouseClick(designer->addFileButton(), Qt::LeftButton);
+    auto *nameEditor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(nameEditor);
+    QTest::keyClicks(nameEditor, "ts9.dbf");
+    // Return commits on the next turn of the event loop.
+    QTest::keyClick(nameEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fileList()[0]->name(), "ts9.dbf");
+    // Opens a cell with a double click and answers its editor.
+    const auto openCell = [grid](int column) -> QWidget * {
+        const QPoint at = grid->visualItemRect(grid->item(0, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        // A closed editor lingers hidden until it is deleted.
+        for (QWidget *editor :
+             grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    auto *sizeEditor = qobject_cast<QLineEdit *>(openCell(1));
+    ASSERT_TRUE(sizeEditor);
+    sizeEditor->selectAll();
+    QTest::keyClicks(sizeEditor, "12abc");
+    QTest::keyClick(sizeEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fileList()[0]->size(), 12);
+    EXPECT_EQ(grid->item(0, 1)->text(), "12");
+
+    auto *unitEditor = qobject_cast<QComboBox *>(openCell(2));
+    ASSERT_TRUE(unitEditor);
+    QStringList offered;
+    for (int i = 0; i < unitEditor->count(); ++i)
+        offered << unitEditor->itemText(i);
+    EXPECT_EQ(offered, QStringList({"K", "M", "G", "T"}));
+    ASSERT_TRUE(unitEditor->isEditable());
+    QTest::keyClicks(unitEditor->lineEdit(), "M");
+    QTest::keyClick(unitEditor->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fileList()[0]->sizeUnit(), "M");
+    EXPECT_EQ(grid->item(0, 2)->text(), "M");
+    EXPECT_TRUE(previewText(designer).contains("'/u01/oradata/ORCL/ts9.dbf' SIZE 12M;"))
+        << previewText(designer).toStdString();
+}
+
 template <const char *Banner> class TablespaceDesignerOnRelease : public TablespaceDesignerOnDemo
 {
 protected:
