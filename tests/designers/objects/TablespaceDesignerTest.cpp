@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -419,6 +420,38 @@ TEST_F(TablespaceDesignerOnDemo, TheFileGridShowsWhatIsStoredAndOffersTheSizeUni
     EXPECT_EQ(grid->item(0, 2)->text(), "M");
     EXPECT_TRUE(previewText(designer).contains("'/u01/oradata/ORCL/ts9.dbf' SIZE 12M;"))
         << previewText(designer).toStdString();
+}
+
+// Rows 1 and 3 of five chosen with a click and a Ctrl-click on their row headers, then Delete: the
+// former rows 0, 2 and 4 stay, in order, and no row stays chosen.
+TEST_F(TablespaceDesignerOnDemo, DeletingChosenRowsKeepsTheOthersInOrder)
+{
+    TablespaceDesign_oracle *designer = openDesigner("NewTablespace:");
+    ASSERT_TRUE(designer);
+    showPage(designer, 1);
+    QTableWidget *grid = designer->fileTableView();
+    for (const char *name : {"f0.dbf", "f1.dbf", "f2.dbf", "f3.dbf", "f4.dbf"}) {
+        QTest::mouseClick(designer->addFileButton(), Qt::LeftButton);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QHeaderView *rows = grid->verticalHeader();
+    const auto rowAt = [rows](int row) {
+        return QPoint(rows->width() / 2, rows->sectionViewportPosition(row) + 5);
+    };
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rowAt(1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, rowAt(3));
+    QTest::mouseClick(designer->deleteFileButton(), Qt::LeftButton);
+    QStringList names;
+    for (const auto &file : designer->fileList())
+        names << file->name();
+    EXPECT_EQ(names, QStringList({"f0.dbf", "f2.dbf", "f4.dbf"}));
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->selectedRanges().isEmpty());
+    EXPECT_FALSE(designer->pathTextField()->isEnabled());
 }
 
 template <const char *Banner> class TablespaceDesignerOnRelease : public TablespaceDesignerOnDemo
