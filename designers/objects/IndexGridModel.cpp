@@ -159,7 +159,8 @@ bool IndexGridModel::dropMimeData(const QMimeData *data, Qt::DropAction action, 
 QWidget *IndexGridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                              const QModelIndex &index) const
 {
-    const QString identifier = identifierAt ? identifierAt(index.column()) : QString();
+    const auto *grid = qobject_cast<const IndexGridModel *>(index.model());
+    const QString identifier = grid ? grid->identifierAt(index.column()) : QString();
     auto *combo = new QComboBox(parent);
     combo->setFont(QFont(combo->font().family(), 11));
     if (identifier == QLatin1String("Order")) {

@@ -60,14 +60,14 @@ private:
 };
 
 // The cells of both grids: the order column a pop-up of the empty order, "ASC" and "DESC"; every
-// other editable column an editable, auto-completing combo box offering the row's items.
+// other editable column an editable, auto-completing combo box offering the row's items. The column's
+// identifier is the one its grid's model gives (empty in a grid of another model).
 class IndexGridCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<QStringList(const QString &identifier, int row)> itemsFor;
-    std::function<QString(int column)> identifierAt;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

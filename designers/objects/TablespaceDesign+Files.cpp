@@ -1,6 +1,8 @@
 // The data files page: the grid of the working file list and the selected file's details.
 #include "designers/objects/TablespaceDesign.h"
 
+#include "designers/objects/IndexGridModel.h"
+
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/oracle/TAdmTablespace.h"
@@ -32,12 +34,22 @@ void TablespaceDesign_oracle::buildFilesPage(KRVTabView *pages)
     auto *outer = new QVBoxLayout(page);
     m_fileTable = new QTableWidget(0, 4, page);
     m_fileTable->setObjectName(QStringLiteral("fileTableView"));
+    QFont small = m_fileTable->font();
+    small.setPointSizeF(small.pointSizeF() * 11 / 13);
+    m_fileTable->setFont(small);
+    m_fileTable->horizontalHeader()->setFont(small);
     m_fileTable->setHorizontalHeaderLabels(
-        {Localized(QStringLiteral("name")), Localized(QStringLiteral("filesize")),
+        {Localized(QStringLiteral("name")), Localized(QStringLiteral("size")),
          Localized(QStringLiteral("unit")), Localized(QStringLiteral("reuse"))});
-    for (const auto &[column, width] : {std::pair{0, 260}, {1, 150}, {2, 60}, {3, 60}})
+    for (const auto &[column, width] : {std::pair{0, 200}, {1, 150}, {2, 40}, {3, 25}})
         SetColumnWidthShowingTitle(m_fileTable->horizontalHeader(), column, width);
-    m_fileTable->verticalHeader()->setDefaultSectionSize(22);
+    m_fileTable->verticalHeader()->setDefaultSectionSize(20);
+    // The unit is typed or chosen from the size units the server knows.
+    auto *unitCell = new IndexGridCellDelegate(m_fileTable);
+    unitCell->itemsFor = [units = TablespaceSizeUnits(serverVersion())](const QString &, int) {
+        return units;
+    };
+    m_fileTable->setItemDelegateForColumn(kColumnUnit, unitCell);
     m_fileTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     outer->addWidget(m_fileTable, 1);
     auto *buttons = new QHBoxLayout;
@@ -155,6 +167,12 @@ void TablespaceDesign_oracle::fileCellChanged(int row, int column)
         break;
     case kColumnSize:
         file.setSize(TAdmTablespace_oracle::leadingInteger(text));
+        // The cell shows what is stored and saved: "12abc" reads 12.
+        if (item) {
+            m_filling = true;
+            item->setText(QString::number(file.size()));
+            m_filling = false;
+        }
         break;
     case kColumnUnit:
         file.setSizeUnit(text);

@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLContext.h"
+#include "designers/common/CatalogPickers.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
@@ -240,7 +241,7 @@ FieldSelectionPgLists PgListsForTable(const std::shared_ptr<TAdmTable> &table)
         if (!field)
             return QStringList();
         // The database's operator list; the model of this system lists none.
-        return PgOperatorListForField(field->type(), field->userDefinedType(), {});
+        return PgOperatorListForField(GetBaseTypeOrElementType(*field), field->userDefinedType(), {});
     };
     const std::weak_ptr<TAdmSchema> weakHolder = holder;
     lists.schemaFinder = [weakHolder](const QString &name) -> std::shared_ptr<TAdmObjectSpace> {

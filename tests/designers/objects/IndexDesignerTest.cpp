@@ -300,6 +300,54 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     EXPECT_EQ(indexColumns("EMP_ENAME"), "ENAME ASC") << "nothing ran";
 }
 
+// The key grid's cells as the user opens them with a double click: the column cell offers the
+// table's columns, the order cell is a pop-up of the empty order, ASC and DESC.
+TEST_F(IndexDesignerOnDemo, TheKeyGridsCellsOfferTheTablesColumnsAndTheOrders)
+{
+    IndexDesign *designer = newIndex();
+    ASSERT_TRUE(designer);
+    chooseTable(designer, "EMP");
+    QTest::mouseClick(designer->addButton(), Qt::LeftButton);
+    WaitForDesignerJobs();
+    IndexGrid *grid = designer->tblNormalColumns();
+    IndexGridModel *model = designer->keyGridModel();
+    const auto openCell = [grid, model](const char *identifier) -> QComboBox * {
+        const QPoint at = grid->visualRect(model->index(0, model->columnOf(identifier))).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        // A closed editor lingers hidden until it is deleted.
+        for (auto *editor :
+             grid->viewport()->findChildren<QComboBox *>(QString(), Qt::FindDirectChildrenOnly))
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    QComboBox *column = openCell("Column");
+    ASSERT_TRUE(column);
+    EXPECT_TRUE(column->isEditable());
+    EXPECT_GE(column->findText("JOB"), 0);
+    EXPECT_GE(column->findText("SAL"), 0);
+    QTest::keyClicks(column->lineEdit(), "JOB");
+    QTest::keyClick(column->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    WaitForDesignerJobs();
+
+    QComboBox *order = openCell("Order");
+    ASSERT_TRUE(order);
+    EXPECT_FALSE(order->isEditable());
+    QStringList offered;
+    for (int i = 0; i < order->count(); ++i)
+        offered << order->itemText(i);
+    EXPECT_EQ(offered, QStringList({"", "ASC", "DESC"}));
+    QTest::keyClick(order, Qt::Key_End);
+    QTest::keyClick(order, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(model, 0, "Column"), "JOB");
+    EXPECT_EQ(cell(model, 0, "Order"), "DESC");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "CREATE INDEX DEMO.\"<index_name>\" ON DEMO.EMP (\"JOB\" DESC);");
+}
+
 TEST_F(IndexDesignerOnDemo, ACreateThatFailsAfterTheDropKeepsTheFormAndTheNextSaveCreatesIt)
 {
     // A double click on the index in the list opens it; Design Index brings that tab forward.

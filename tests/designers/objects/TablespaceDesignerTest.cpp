@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -364,6 +365,93 @@ TEST_F(TablespaceDesignerOnDemo, AFileWithoutANameStopsAddingAndSizesReadTheirLe
     emit designer->autoextendPopupButton()->activated(0);
     EXPECT_TRUE(designer->nextSizeTextField()->isEnabled() && designer->maxSizeTextField()->isEnabled());
     EXPECT_EQ(designer->fileList()[0]->autoextend(), 0);
+}
+
+// The grid as the user types it, on a freshly opened designer: a double click opens a cell, Return
+// commits it. The size cell shows the number stored and saved; the unit cell offers the size units.
+TEST_F(TablespaceDesignerOnDemo, TheFileGridShowsWhatIsStoredAndOffersTheSizeUnits)
+{
+    TablespaceDesign_oracle *designer = openDesigner("NewTablespace:");
+    ASSERT_TRUE(designer);
+    showPage(designer, 1);
+    QTableWidget *grid = designer->fileTableView();
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), Localized("size"));
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), Localized("unit"));
+    QTest::mouseClick(designer->addFileButton(), Qt::LeftButton);
+    auto *nameEditor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(nameEditor);
+    QTest::keyClicks(nameEditor, "ts9.dbf");
+    // Return commits on the next turn of the event loop.
+    QTest::keyClick(nameEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fileList()[0]->name(), "ts9.dbf");
+    // Opens a cell with a double click and answers its editor.
+    const auto openCell = [grid](int column) -> QWidget * {
+        const QPoint at = grid->visualItemRect(grid->item(0, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        // A closed editor lingers hidden until it is deleted.
+        for (QWidget *editor :
+             grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    auto *sizeEditor = qobject_cast<QLineEdit *>(openCell(1));
+    ASSERT_TRUE(sizeEditor);
+    sizeEditor->selectAll();
+    QTest::keyClicks(sizeEditor, "12abc");
+    QTest::keyClick(sizeEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fileList()[0]->size(), 12);
+    EXPECT_EQ(grid->item(0, 1)->text(), "12");
+
+    auto *unitEditor = qobject_cast<QComboBox *>(openCell(2));
+    ASSERT_TRUE(unitEditor);
+    QStringList offered;
+    for (int i = 0; i < unitEditor->count(); ++i)
+        offered << unitEditor->itemText(i);
+    EXPECT_EQ(offered, QStringList({"K", "M", "G", "T"}));
+    ASSERT_TRUE(unitEditor->isEditable());
+    QTest::keyClicks(unitEditor->lineEdit(), "M");
+    QTest::keyClick(unitEditor->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fileList()[0]->sizeUnit(), "M");
+    EXPECT_EQ(grid->item(0, 2)->text(), "M");
+    EXPECT_TRUE(previewText(designer).contains("'/u01/oradata/ORCL/ts9.dbf' SIZE 12M;"))
+        << previewText(designer).toStdString();
+}
+
+// Rows 1 and 3 of five chosen with a click and a Ctrl-click on their row headers, then Delete: the
+// former rows 0, 2 and 4 stay, in order, and no row stays chosen.
+TEST_F(TablespaceDesignerOnDemo, DeletingChosenRowsKeepsTheOthersInOrder)
+{
+    TablespaceDesign_oracle *designer = openDesigner("NewTablespace:");
+    ASSERT_TRUE(designer);
+    showPage(designer, 1);
+    QTableWidget *grid = designer->fileTableView();
+    for (const char *name : {"f0.dbf", "f1.dbf", "f2.dbf", "f3.dbf", "f4.dbf"}) {
+        QTest::mouseClick(designer->addFileButton(), Qt::LeftButton);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QHeaderView *rows = grid->verticalHeader();
+    const auto rowAt = [rows](int row) {
+        return QPoint(rows->width() / 2, rows->sectionViewportPosition(row) + 5);
+    };
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rowAt(1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, rowAt(3));
+    QTest::mouseClick(designer->deleteFileButton(), Qt::LeftButton);
+    QStringList names;
+    for (const auto &file : designer->fileList())
+        names << file->name();
+    EXPECT_EQ(names, QStringList({"f0.dbf", "f2.dbf", "f4.dbf"}));
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->selectedRanges().isEmpty());
+    EXPECT_FALSE(designer->pathTextField()->isEnabled());
 }
 
 template <const char *Banner> class TablespaceDesignerOnRelease : public TablespaceDesignerOnDemo
