@@ -274,7 +274,7 @@ public:
     void setControlWindowOpened(bool open) { m_pickers.state().controlWindowOpened = open; }
     // 1 while a filter re-apply waits for the running load to end.
     int applyFilterType() const { return m_pickers.state().applyFilterType; }
-    const QStringList &directoryOptions() { return m_pickers.directoryOptions(); }
+    const QStringList &directoryOptions() const { return m_pickers.directoryOptions(); }
     QWidget *openPicker() const { return m_pickers.state().openPicker; }
 
     // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in

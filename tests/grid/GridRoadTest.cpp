@@ -1,14 +1,19 @@
 // The grid's statements that run on its connection's worker while the window keeps answering: the
-// page count behind Next Page and Last Page. Each is held on the stand-in server while a timer of
+// page count behind Next Page and Last Page, the read-back of a saved row, the delete of the selected
+// rows and the file picker's directory list. Each is held on the stand-in server while a timer of
 // the test looks at the window, then let go.
 
 #include "StandinGridTest.h"
 #include "TableGridHost.h"
+#include "grid/DatetimePicker.h"
+#include "grid/FormControls.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
 #include "support/SlowServer.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,7 +29,8 @@ class GridRoad : public StandinGridTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(startServer("road-", {"--user", "s:s", "--fault-control"}));
+        ASSERT_TRUE(startServer("road-", {"--user", "s:s", "--fault-control", "--directory", "DATA_DIR=/tmp",
+                                          "--directory", "ARCHIVE=/var/tmp"}));
         connection = connect();
         run("CREATE TABLE T (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), NOTE VARCHAR2(20) DEFAULT 'dflt')");
         for (int i = 1; i <= 5; ++i)
@@ -42,6 +48,9 @@ protected:
     {
         SlowStatements(*server, "", 0);
         waitForLoad();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &owner.host && w->isVisible())
+                w->close();
         for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
             delete box;
         owner.grid.reset();
@@ -50,7 +59,8 @@ protected:
     void waitForLoad()
     {
         waitWhile([&] {
-            return owner.executer->isGettingResult() || grid()->state() == kGridBusy || grid()->isProcessing();
+            return owner.executer->isGettingResult() || grid()->state() == kGridBusy ||
+                   grid()->isProcessing();
         });
     }
     SQLDatasetView *grid() { return owner.grid.get(); }
@@ -99,10 +109,11 @@ protected:
         bool busy = false;
         int64_t page = -1;
         int64_t rows = -1;
+        bool picker = false;
     };
     // Runs act with statements holding text held on the server; a timer looks at the grid once the
     // server holds one and lets it go. The timer fires only while the event loop turns.
-    WhileHeld holdDuring(const char *text, const std::function<void()> &act)
+    WhileHeld holdDuring(const char *text, const std::function<void()> &act, bool busyWithoutState = false)
     {
         constexpr uint32_t kHold = 30000;
         EXPECT_GE(SlowStatements(*server, text, kHold), 0);
@@ -111,8 +122,8 @@ protected:
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (seen.held || SlowStatements(*server, text, kHold) <= 0)
                 return;
-            seen = {true, grid()->isProcessing() && grid()->state() == kGridBusy, grid()->page(),
-                    grid()->numberOfRows()};
+            seen = {true, grid()->isProcessing() && (grid()->state() == kGridBusy || busyWithoutState),
+                    grid()->page(), grid()->numberOfRows(), grid()->openPicker() != nullptr};
             SlowStatements(*server, "", 0);
         });
         probe.start(5);
@@ -121,6 +132,22 @@ protected:
         probe.stop();
         waitForLoad();
         return seen;
+    }
+
+    // The server-file table in the form, its first row selected.
+    TextFieldAndButtonCell_formView *openFileForm()
+    {
+        run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+        run("INSERT INTO F VALUES (1, NULL)");
+        run("COMMIT");
+        owner.open(connection.get(), "S", "F", 1, -1);
+        owner.executer->GenQuerySql();
+        owner.executer->OpenQueryThread();
+        waitForLoad();
+        grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                             QItemSelectionModel::Rows);
+        grid()->SwitchToFormViewWithAnimation(true);
+        return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
     }
 
     TableGridHost owner;
@@ -140,7 +167,8 @@ TEST_F(GridRoad, PageCountRunsOnTheWorkerAndTheGridMovesOnce)
     } cases[] = {{"nextpage", 2, "3"}, {"lastpage", 3, "5"}};
     for (const Case &c : cases) {
         ASSERT_TRUE(button(c.button)->isEnabled()) << c.button;
-        const WhileHeld seen = holdDuring("count(1)", [&] { QTest::mouseClick(button(c.button), Qt::LeftButton); });
+        const WhileHeld seen =
+            holdDuring("count(1)", [&] { QTest::mouseClick(button(c.button), Qt::LeftButton); });
         EXPECT_TRUE(seen.held) << c.button;
         EXPECT_TRUE(seen.busy) << c.button;
         EXPECT_EQ(seen.page, 1) << c.button << ": the page moved only after the count";
@@ -237,9 +265,10 @@ TEST_F(GridRoad, AFailedReadBackIsToldOnceAndTheGridGoesOn)
 // shows itself busy, and the rows leave the grid once they are gone on the server.
 TEST_F(GridRoad, SelectedRowsAreDeletedOnTheWorker)
 {
-    grid()->dbgrid()->selectionModel()->select(index(0, 0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid()->dbgrid()->selectionModel()->select(index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid()->dbgrid()->selectionModel()->select(index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    grid()->dbgrid()->selectionModel()->select(index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     grid()->dbgrid()->selectionModel()->setCurrentIndex(index(1, 0), QItemSelectionModel::NoUpdate);
     QTest::mouseClick(grid()->editSegment(grid()->deleteSegment()), Qt::LeftButton);
     QMessageBox *ask = errorSheet();
@@ -256,4 +285,51 @@ TEST_F(GridRoad, SelectedRowsAreDeletedOnTheWorker)
     EXPECT_EQ(errorSheet(), nullptr);
     EXPECT_EQ(stored("select count(*) from T"), "3");
     EXPECT_EQ(stored("select count(*) from T where ID in (1, 2)"), "0");
+}
+
+// The file picker's first opening reads the server's directories on the worker: the window answers
+// and shows itself busy while the read is held, and the picker opens once with them.
+TEST_F(GridRoad, TheFilePickersDirectoriesAreReadOnTheWorker)
+{
+    TextFieldAndButtonCell_formView *file = openFileForm();
+    ASSERT_TRUE(file);
+    const WhileHeld seen = holdDuring(
+        "ALL_DIRECTORIES", [&] { QTest::mouseClick(file->buttonCell(), Qt::LeftButton); }, true);
+    EXPECT_TRUE(seen.held);
+    EXPECT_TRUE(seen.busy);
+    EXPECT_FALSE(seen.picker) << "the picker waits for the list";
+    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->comboDirectory->count(), 2);
+    int pickers = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        pickers += qobject_cast<FileSelection *>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(pickers, 1);
+    EXPECT_FALSE(grid()->isProcessing());
+}
+
+// A directory list the server refuses is told once, no picker opens, and the next pick asks again.
+TEST_F(GridRoad, AFailedDirectoryListIsToldOnceAndAskedAgain)
+{
+    TextFieldAndButtonCell_formView *file = openFileForm();
+    ASSERT_TRUE(file);
+    standin::FaultSwitches faults;
+    faults.dropAfterFetches = 0;
+    faults.fetchText = "ALL_DIRECTORIES";
+    faults.fetchFailCode = 1555;
+    ASSERT_GE(server->setFaults(faults), 0);
+    QTest::mouseClick(file->buttonCell(), Qt::LeftButton);
+    waitWhile([&] { return grid()->isProcessing(); });
+    EXPECT_GT(server->setFaults({}), 0) << "the list's fetch failed";
+    EXPECT_EQ(grid()->openPicker(), nullptr);
+    QMessageBox *sheet = errorSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->informativeText().contains("ORA-01555") || sheet->text().contains("ORA-01555"));
+    EXPECT_EQ(owner.host.findChildren<QMessageBox *>().size(), 1);
+    delete sheet;
+    QTest::mouseClick(file->buttonCell(), Qt::LeftButton);
+    waitWhile([&] { return !grid()->openPicker() && grid()->isProcessing(); });
+    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->comboDirectory->count(), 2);
 }
