@@ -970,14 +970,15 @@ void ExportWizardWindow::readColumnList(
 void ExportWizardWindow::setReadingColumns(bool reading)
 {
     m_readingColumns = reading;
-    for (QWidget *control :
-         {static_cast<QWidget *>(m_steps), static_cast<QWidget *>(m_home), static_cast<QWidget *>(m_back),
-          static_cast<QWidget *>(m_continue), static_cast<QWidget *>(m_end)})
-        control->setEnabled(!reading);
-    if (reading)
+    m_steps->setEnabled(!reading);
+    if (reading) {
+        for (QPushButton *button : {m_home, m_back, m_continue, m_end})
+            button->setEnabled(false);
         setCursor(Qt::BusyCursor);
-    else
+    } else {
+        controlSettingOfTabView();
         unsetCursor();
+    }
 }
 
 // The object's columns into its record; a list that could not be read leaves the object out, with a
