@@ -2,7 +2,9 @@
 
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/tools/RowToQueryWrapper.h"
@@ -194,41 +196,87 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
     if (rows.isEmpty())
         rows.append(m_view.selectedRow());
     std::sort(rows.begin(), rows.end(), std::greater<int64_t>());
-    QString shown;
-    QString failure;
+    // Rows of a pending batch are taken back here; the others are deleted on the server, bottom up,
+    // on the connection's worker, until one fails.
+    QList<RowDeletion> plan;
     for (int64_t row : rows) {
         if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
             takeBackBatchEntry(row);
             continue;
         }
-        m_view.setBeginTransaction();
         const QString where =
             rows.size() == 1 ? m_view.dataset()->GetWhereString() : m_view.GetWhereStringAtIndex(row);
         const QVariantMap values = m_view.getRowAtIndex(row);
         if (where.isEmpty())
             break;
-        if (!m_view.saver().identifiesOneRowOnly(&values)) {
-            std::unique_ptr<SQLResult> counted =
-                connection->queryString(GridRowStatements::countStatement(table, where));
-            const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
-            failure = connection->getLastErrorMessage();
-            if (failure.isEmpty() && !first.isEmpty() && first.first().toLongLong() > 1)
-                failure = Localized(QStringLiteral("rowsmatchsaverefused")).arg(first.first().toLongLong());
-            if (!failure.isEmpty())
-                break;
+        plan.append({row,
+                     m_view.saver().identifiesOneRowOnly(&values)
+                         ? QString()
+                         : GridRowStatements::countStatement(table, where),
+                     GridRowStatements::deleteStatement(table, where)});
+    }
+    if (plan.isEmpty())
+        return showDeletion(plan, {}, m_view.state());
+    m_view.setBeginTransaction();
+    const int stateBefore = m_view.state();
+    m_view.UpdateState(kGridBusy);
+    m_view.setProcessing(true);
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
+    RunTask<RowDeletionAnswer>(
+        connection->serialWorker(), &m_view, m_deleteRuns,
+        [connection, plan](const TaskTicket &) { return DeleteRows(connection, plan); },
+        [this, plan, stateBefore, executer, dataset](RowDeletionAnswer answer) {
+            m_view.setProcessing(false);
+            showDeletion(plan, answer, stateBefore);
+        });
+}
+
+// Runs on the connection's worker: each row's count (when its WHERE may match several) and DELETE.
+RowDeletionAnswer SQLDatasetViewRows::DeleteRows(SQLConnection *connection, const QList<RowDeletion> &plan)
+{
+    RowDeletionAnswer answer;
+    for (const RowDeletion &step : plan) {
+        if (!step.countSql.isEmpty()) {
+            QVariantList first;
+            RowReader counted = RowReader::ofQuery(*connection, step.countSql);
+            const bool read = counted.next(&first);
+            counted.stop();
+            answer.failure = connection->getLastErrorMessage();
+            if (answer.failure.isEmpty() && !read && counted.outcome().isCut())
+                answer.failure = counted.outcome().error();
+            if (answer.failure.isEmpty() && !first.isEmpty() && first.first().toLongLong() > 1)
+                answer.failure =
+                    Localized(QStringLiteral("rowsmatchsaverefused")).arg(first.first().toLongLong());
+            if (!answer.failure.isEmpty())
+                return answer;
         }
-        shown = GridRowStatements::deleteStatement(table, where);
-        connection->queryString(shown);
-        failure = connection->getLastErrorMessage();
-        if (failure.isEmpty() && connection->getLastAffectedRows() == 0)
-            failure = Localized(QStringLiteral("rownotfoundfordelete"));
-        if (!failure.isEmpty())
-            break;
-        edited.clear();
-        removeRowAtIndex(row);
+        answer.shown = step.deleteSql;
+        connection->queryString(step.deleteSql);
+        answer.failure = connection->getLastErrorMessage();
+        if (answer.failure.isEmpty() && connection->getLastAffectedRows() == 0)
+            answer.failure = Localized(QStringLiteral("rownotfoundfordelete"));
+        if (!answer.failure.isEmpty())
+            return answer;
+        ++answer.deleted;
+    }
+    return answer;
+}
+
+void SQLDatasetViewRows::showDeletion(const QList<RowDeletion> &plan, const RowDeletionAnswer &answer,
+                                      int stateBefore)
+{
+    if (!m_view.dataset() || !m_view.dbgrid())
+        return;
+    SQLConnection *connection = m_view.dataset()->connection();
+    for (int i = 0; i < answer.deleted; ++i) {
+        m_view.dataset()->getEditedCellInGrid().clear();
+        removeRowAtIndex(plan[i].row);
         if ((connection && !connection->isAutoCommit()) || m_view.saver().state().transactionInAutoCommit)
             m_view.saver().state().needCommit = true;
     }
+    const QString &shown = answer.shown;
+    const QString &failure = answer.failure;
     m_view.rebuildAllValues();
     m_view.setSQLTextFieldString(shown);
     m_view.tableModel()->reloadData();
@@ -239,7 +287,7 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
         else
             m_view.updateForm();
     }
-    m_view.UpdateState(m_view.state());
+    m_view.UpdateState(stateBefore);
     m_view.makeGridFirstResponder();
     if (!failure.isEmpty())
         m_view.showQueryError(failure);

@@ -5,10 +5,31 @@
 #include "access/tabu_table.h"
 #include "grid/GridTypes.h"
 
+#include "platform/Task.h"
+
+#include <QList>
+#include <QString>
 #include <QVariant>
 #include <cstdint>
 
+class SQLConnection;
 class SQLDatasetView;
+
+// One selected row's deletion on the server: its count (when its WHERE may match several rows) and
+// its DELETE.
+struct RowDeletion
+{
+    int64_t row;
+    QString countSql;
+    QString deleteSql;
+};
+
+struct RowDeletionAnswer
+{
+    int deleted = 0; // the first rows of the plan, gone
+    QString shown;   // the last DELETE sent
+    QString failure; // what stopped it
+};
 
 class SQLDatasetViewRows
 {
@@ -28,5 +49,9 @@ public:
     void alertDidEndDeleteRow(bool confirmed);
 
 private:
+    static RowDeletionAnswer DeleteRows(SQLConnection *connection, const QList<RowDeletion> &plan);
+    void showDeletion(const QList<RowDeletion> &plan, const RowDeletionAnswer &answer, int stateBefore);
+
     SQLDatasetView &m_view;
+    TaskGeneration m_deleteRuns;
 };

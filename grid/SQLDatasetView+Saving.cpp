@@ -55,29 +55,18 @@ void SQLDatasetView::rebuildAllValues()
     m_dataset->setAllValues(rows);
 }
 
-QVariantMap SQLDatasetView::fetchUpdatedRow(bool, int64_t row)
+GridReadBack SQLDatasetView::readBackStatement()
 {
     if (!m_dataset || !m_sqlExecuter)
         return {};
-    const QString where = m_dataset->GetWhereStringForRow(row < 0 ? getCurrentRow() : getRowAtIndex(row));
+    const QString where = m_dataset->GetWhereStringForRow(getCurrentRow());
     if (where.isEmpty())
         return {};
     SQLConnection *connection = m_dataset->connection();
     const QString sql = QStringLiteral("%1 from %2 %3")
                             .arg(m_sqlExecuter->GetSelectStatement(),
                                  FormatIdent2(m_dataset->tablePath(), connection), where);
-    connection->setAbsentOfBinaryData(false);
-    std::unique_ptr<SQLResult> result = connection->queryString(sql);
-    const QString error = connection->getLastErrorMessage();
-    if (!error.isEmpty() || !result) {
-        if (!error.isEmpty()) {
-            showSaveError(error);
-        }
-        return {};
-    }
-    if (m_dataset->fieldNamed(OracleExtraColumn_ROWID))
-        result->setLargeTextAsBeginning(); // the row goes back into the grid, read again by its ROWID
-    return result->fetchRowAsDictionary().toMap();
+    return {sql, m_dataset->fieldNamed(OracleExtraColumn_ROWID) != nullptr};
 }
 
 bool SQLDatasetView::RunUpdateStatement()

@@ -33,6 +33,7 @@
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
+#include "grid/view/GridReadBack.h"
 #include "grid/view/GridRowCache.h"
 #include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
@@ -222,7 +223,8 @@ public:
     // Table data grids sort and filter on the server.
     bool allowsFilter() const { return m_allowfilter; }
 
-    QVariantMap fetchUpdatedRow(bool inserted, int64_t row = -1);
+    // The saved row's statement for reading it again, from what the grid holds of it.
+    GridReadBack readBackStatement();
 
     // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
@@ -272,7 +274,7 @@ public:
     void setControlWindowOpened(bool open) { m_pickers.state().controlWindowOpened = open; }
     // 1 while a filter re-apply waits for the running load to end.
     int applyFilterType() const { return m_pickers.state().applyFilterType; }
-    const QStringList &directoryOptions() { return m_pickers.directoryOptions(); }
+    const QStringList &directoryOptions() const { return m_pickers.directoryOptions(); }
     QWidget *openPicker() const { return m_pickers.state().openPicker; }
 
     // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in

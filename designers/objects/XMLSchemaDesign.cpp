@@ -274,23 +274,28 @@ bool XMLSchemaDesign::saveChange()
     SQLConnectionBase *connection = sqlConnection().get();
     const std::shared_ptr<TAdmObjectSpace> space = holder();
     const XMLSchemaDesignState current = state();
-    BindSQL block(XMLSchemaRegisterBlock(current, url, space ? space->name() : QString(), false, connection),
-                  {current.document}, {kClobBindType}, {false});
-    connection->queryBindSQL(&block);
-    const QString error = connection->getLastErrorMessage();
-    if (!error.isEmpty()) {
-        showSaveError(error);
-        return false;
-    }
-    m_xmlschema->setName(url);
-    if (MainWindowServices *main = MainWindowServices::shared())
-        main->RefreshKind(QStringLiteral("RefreshXMLSchema:"));
-    if (space)
-        if (auto found = std::dynamic_pointer_cast<TAdmXMLSchema>(
-                space->FindXMLSchema(url, current.local, QStringLiteral(""))))
-            m_xmlschema = found;
-    refreshDesignView();
-    setModifiedFlag(false);
+    auto block = std::make_shared<BindSQL>(
+        XMLSchemaRegisterBlock(current, url, space ? space->name() : QString(), false, connection),
+        QVariantList{current.document}, QList<int>{kClobBindType}, QList<bool>{false});
+    // The registration runs on the connection's worker; the list and the tab follow in its answer.
+    runJob<QString>(
+        [block](SQLConnectionBase &session) {
+            session.queryBindSQL(block.get());
+            return session.getLastErrorMessage();
+        },
+        [this, url, space, local = current.local](QString error) {
+            if (!error.isEmpty())
+                return showSaveError(error);
+            m_xmlschema->setName(url);
+            if (MainWindowServices *main = MainWindowServices::shared())
+                main->RefreshKind(QStringLiteral("RefreshXMLSchema:"));
+            if (space)
+                if (auto found = std::dynamic_pointer_cast<TAdmXMLSchema>(
+                        space->FindXMLSchema(url, local, QStringLiteral(""))))
+                    m_xmlschema = found;
+            refreshDesignView();
+            setModifiedFlag(false);
+        });
     return true;
 }
 

@@ -33,7 +33,7 @@ public:
     void NewButton() override;
     void Save() override { saveChange(); }
     void SaveAs() override {}
-    // NO when nothing was registered (cancelled or refused).
+    // NO when nothing was sent (cancelled, already registered); the registration answers later.
     bool saveChange();
 
     XMLSchemaDesignState state() const;

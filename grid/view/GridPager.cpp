@@ -6,11 +6,12 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
-#include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Task.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QCheckBox>
@@ -52,25 +53,77 @@ QString GridPager::pageCountStatement() const
         .arg(FormatIdent2(m_view.sqlExecuter()->tablePath(), c), tail);
 }
 
-int64_t GridPager::GetPageCountUsingConnection(SQLConnection *connection)
+namespace {
+
+struct PageCountAnswer
 {
-    const NonFlattenPath &table = m_view.sqlExecuter()->tablePath();
-    if (!connection || table.numComponents() == 0 || table.lastPathComponent().isEmpty())
-        return 1;
+    int64_t pages = 1;
+    QString error;
+};
+
+// The count's statement on the connection, connecting it first; touches nothing but the connection.
+PageCountAnswer CountPages(SQLConnection *connection, const QString &statement, int64_t rpp)
+{
     if (!connection->isConnected())
         connection->connect();
     if (!connection->isConnected())
-        return 1;
+        return {};
     connection->setAbsentOfBinaryData(true);
-    std::unique_ptr<SQLResult> result = connection->queryString(pageCountStatement());
-    connection->setAbsentOfBinaryData(false);
     int64_t count = 0;
-    if (result) {
-        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-            count = row.toList().value(0).toLongLong();
-        result->fetchIsOver();
-    }
-    return PageCountFor(count, m_rpp);
+    QVariantList rows;
+    const RowsOutcome outcome = ReadAllRows(*connection, statement, RowForm::Arrays, &rows);
+    connection->setAbsentOfBinaryData(false);
+    if (outcome.isCut())
+        return {PageCountFor(0, rpp), outcome.error()};
+    if (!rows.isEmpty())
+        count = rows.last().toList().value(0).toLongLong();
+    return {PageCountFor(count, rpp), {}};
+}
+
+} // namespace
+
+bool GridPager::hasCountableTable(SQLConnection *connection) const
+{
+    const NonFlattenPath &table = m_view.sqlExecuter()->tablePath();
+    return connection && table.numComponents() > 0 && !table.lastPathComponent().isEmpty();
+}
+
+int64_t GridPager::GetPageCountUsingConnection(SQLConnection *connection)
+{
+    if (!hasCountableTable(connection))
+        return 1;
+    return CountPages(connection, pageCountStatement(), m_rpp).pages;
+}
+
+// Next Page and Last Page count on the connection's worker; the grid shows itself busy meanwhile and
+// moves once the count is in. A failed count is told and the page stays.
+void GridPager::withPageCount(std::function<void(int64_t)> then)
+{
+    if (!m_view.sqlExecuter())
+        return then(1);
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
+    SQLConnection *connection = dataset ? dataset->connection() : executer->connection();
+    if (!hasCountableTable(connection))
+        return then(1);
+    const int stateBefore = m_view.state();
+    m_view.UpdateState(kGridBusy);
+    m_view.setProcessing(true);
+    m_counting = true;
+    RunTask<PageCountAnswer>(
+        connection->serialWorker(), &m_view, m_countRuns,
+        [connection, statement = pageCountStatement(), rpp = m_rpp](const TaskTicket &) {
+            return CountPages(connection, statement, rpp);
+        },
+        [this, stateBefore, then = std::move(then), executer, dataset](PageCountAnswer counted) {
+            m_counting = false;
+            m_view.setProcessing(false);
+            if (m_view.state() == kGridBusy)
+                m_view.UpdateState(stateBefore);
+            if (!counted.error.isEmpty())
+                return m_view.showQueryError(counted.error);
+            then(counted.pages);
+        });
 }
 
 bool GridPager::rebuildAndLoad()
@@ -96,6 +149,8 @@ bool GridPager::rebuildAndLoad()
 
 void GridPager::FirstPage()
 {
+    if (m_counting)
+        return; // the move asked before goes first
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
     if (m_page > 1) {
@@ -106,6 +161,8 @@ void GridPager::FirstPage()
 
 void GridPager::PreviousPage()
 {
+    if (m_counting)
+        return; // the move asked before goes first
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
     if (m_page > 1) {
@@ -116,23 +173,30 @@ void GridPager::PreviousPage()
 
 void GridPager::NextPage()
 {
+    if (m_counting)
+        return; // the move asked before goes first
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
-    if (m_page < GetPageCount()) {
-        setPage(m_page + 1);
-        rebuildAndLoad();
-    }
+    withPageCount([this](int64_t count) {
+        if (m_page < count) {
+            setPage(m_page + 1);
+            rebuildAndLoad();
+        }
+    });
 }
 
 void GridPager::LastPage()
 {
+    if (m_counting)
+        return; // the move asked before goes first
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
-    const int64_t count = GetPageCount();
-    if (m_page < count) {
-        setPage(count);
-        rebuildAndLoad();
-    }
+    withPageCount([this](int64_t count) {
+        if (m_page < count) {
+            setPage(count);
+            rebuildAndLoad();
+        }
+    });
 }
 
 void GridPager::jumpToPage(int64_t page)
@@ -140,7 +204,7 @@ void GridPager::jumpToPage(int64_t page)
     // A page past the last is an empty page; past the last row number a page can have, it is that page.
     if (page > 0)
         page = std::min(page, LastAddressablePage(m_rpp));
-    if (page == m_page)
+    if (page == m_page || m_counting)
         return;
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();

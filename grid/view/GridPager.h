@@ -4,8 +4,11 @@
 // count the server gives, moving between pages, and the paging and record-limit bars. It reloads
 // and redraws through the grid.
 
+#include "platform/Task.h"
+
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QObject;
 class SQLConnection;
@@ -26,6 +29,7 @@ public:
     }
     void setPage(int64_t page);
     void setRpp(int64_t rpp);
+    // Counts on the calling thread (the table window's export asks it).
     int64_t GetPageCount();
     int64_t GetPageCountUsingConnection(SQLConnection *connection);
     QString pageCountStatement() const;
@@ -41,9 +45,16 @@ public:
     // The statement built again for the current page and the rows loaded.
     // Answers whether the load started (no error building the SELECT, the server connected).
     bool rebuildAndLoad();
+    // A page count is on its way (Next Page, Last Page).
+    bool isCounting() const { return m_counting; }
 
 private:
+    bool hasCountableTable(SQLConnection *connection) const;
+    void withPageCount(std::function<void(int64_t)> then);
+
     SQLDatasetView &m_view;
     int64_t m_page = -1;
     int64_t m_rpp = -1;
+    bool m_counting = false;
+    TaskGeneration m_countRuns;
 };

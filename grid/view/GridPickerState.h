@@ -18,6 +18,7 @@ struct GridPickerState
     int applyFilterType = 0;
     std::vector<std::unique_ptr<RecordValueSelectionController>> foreignKeyPickers;
     bool directoryOptionsFetched = false;
+    bool directoriesLoading = false; // the read before the first file picker is on its way
     QStringList directoryOptions;
     QPointer<QWidget> openPicker;
 };

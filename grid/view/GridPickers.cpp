@@ -1,6 +1,8 @@
 #include "grid/view/GridPickers.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/DatetimePicker.h"
@@ -142,28 +144,71 @@ void GridPickers::datetimePickerWillClose(DatetimePicker *)
     m_state.controlWindowOpened = false;
 }
 
-const QStringList &GridPickers::directoryOptions()
+const QStringList &GridPickers::directoryOptions() const
 {
-    if (m_state.directoryOptionsFetched || !m_view.dataset() || !m_view.dataset()->connection())
-        return m_state.directoryOptions;
-    m_state.directoryOptionsFetched = true;
-    SQLConnection *connection = m_view.dataset()->connection();
-    std::unique_ptr<SQLResult> result = connection->queryString(
-        QStringLiteral("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"));
-    if (!result)
-        return m_state.directoryOptions;
-    for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary())
-        m_state.directoryOptions.append(row.toMap().value(QStringLiteral("DIRECTORY_NAME")).toString());
-    result->fetchIsOver();
     return m_state.directoryOptions;
 }
 
+namespace {
+
+struct DirectoryList
+{
+    QStringList names;
+    QString error;
+};
+
+DirectoryList ReadDirectories(SQLConnection *connection)
+{
+    QVariantList rows;
+    const RowsOutcome outcome = ReadAllRows(
+        *connection, QStringLiteral("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"),
+        RowForm::Dictionaries, &rows);
+    DirectoryList list;
+    if (outcome.isCut()) {
+        list.error = outcome.error();
+        return list;
+    }
+    for (const QVariant &row : rows)
+        list.names.append(row.toMap().value(QStringLiteral("DIRECTORY_NAME")).toString());
+    return list;
+}
+
+} // namespace
+
+// The server's directories are asked once per grid, on the connection's worker, before the first
+// file picker opens; the grid shows itself busy meanwhile. A failed read is told and asked again
+// at the next pick.
 void GridPickers::setFile(int shownColumn, int64_t row)
 {
     if (!m_view.isOracle() || shownColumn < 0 || shownColumn >= m_view.shownColumns().size() ||
-        m_state.controlWindowOpened)
+        m_state.controlWindowOpened || m_state.directoriesLoading)
         return;
-    const QStringList &directories = directoryOptions();
+    if (m_state.directoryOptionsFetched || !m_view.dataset() || !m_view.dataset()->connection())
+        return openFilePicker(shownColumn, row);
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
+    SQLConnection *connection = dataset->connection();
+    m_state.directoriesLoading = true;
+    m_view.setProcessing(true);
+    RunTask<DirectoryList>(
+        connection->serialWorker(), &m_view, m_directoryRuns,
+        [connection](const TaskTicket &) { return ReadDirectories(connection); },
+        [this, shownColumn, row, executer, dataset](DirectoryList list) {
+            m_state.directoriesLoading = false;
+            m_view.setProcessing(false);
+            if (!list.error.isEmpty())
+                return m_view.showQueryError(list.error);
+            m_state.directoryOptionsFetched = true;
+            m_state.directoryOptions = list.names;
+            if (!m_state.controlWindowOpened && shownColumn < m_view.shownColumns().size() &&
+                row < m_view.numberOfRows())
+                openFilePicker(shownColumn, row);
+        });
+}
+
+void GridPickers::openFilePicker(int shownColumn, int64_t row)
+{
+    const QStringList &directories = m_state.directoryOptions;
     m_state.controlWindowOpened = true;
     if (!m_view.isGridView())
         row = m_view.selectedRow();

@@ -6,6 +6,7 @@
 // a time. Main thread only.
 
 #include "grid/view/GridPickerState.h"
+#include "platform/Task.h"
 
 #include <QRect>
 #include <QString>
@@ -47,15 +48,17 @@ public:
     void removeFilePane();
     // A form control's button: the picker of its column's kind.
     void formButtonClicked(int shownColumn);
-    // The server's directory objects, asked once per grid.
-    const QStringList &directoryOptions();
+    // The server's directory objects, as read before the first file picker opened.
+    const QStringList &directoryOptions() const;
     // Where a picker opens: the form control, else the grid cell, in the coordinates of anchorView.
     QRect pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const;
 
 private:
     void selectCell(int shownColumn, int64_t row);
     void pickerDidWrite();
+    void openFilePicker(int shownColumn, int64_t row);
 
     SQLDatasetView &m_view;
     GridPickerState m_state;
+    TaskGeneration m_directoryRuns;
 };

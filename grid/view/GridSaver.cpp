@@ -4,6 +4,7 @@
 
 #include "grid/view/GridSaver.h"
 #include "grid/GridCallbackView.h"
+#include "grid/view/GridReadBack.h"
 
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -388,9 +389,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
     m_view.setProcessing(false);
     m_saving.confirmedSave = false;
     m_view.setSQLTextFieldString(result.sql);
-    SQLConnection *connection = m_view.dataset()->connection();
-    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
-    if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit &&
+    if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit() &&
         !m_saving.sentUncommitted.isEmpty() && m_view.keptRows().lastSelectedRowIndex >= 0) {
         // The rows saved before went with the lost session: this row waits with them.
         m_view.setRowAtIndex(result.currentRowDict, m_view.keptRows().lastSelectedRowIndex);
@@ -423,43 +422,83 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         return;
     }
     if (m_view.keptRows().lastSelectedRowIndex >= 0) {
-        const int64_t index = m_view.keptRows().lastSelectedRowIndex;
         // The read-back finds the row by what was saved (a new row by its returned ROWID).
         m_view.keptRows().lastSelectedRow = result.currentRowDict;
-        QVariantMap row;
         if (isUpdate || !m_view.isQueryView())
-            row = m_view.fetchUpdatedRow(!isUpdate);
-        const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
-        m_view.setRowAtIndex(stored, index);
-        m_view.keptRows().lastSelectedRow = stored;
-        m_view.keptRows().lastSelectedRowIndex = index;
-        if (m_view.tableModel())
-            m_view.tableModel()->refreshValues(); // the saved row stays selected
-        if (!m_view.isGridView())
-            m_view.updateForm();
-        if (manualCommit) {
-            m_saving.needCommit = true;
-            noteSentChange(m_saving.savingEntry,
-                           m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
-                           result.lossesBefore);
-        }
-        if (m_view.editMode() == 1) {
-            m_view.dataset()->getEditedCellInGrid().clear();
-            m_view.UpdateState(kGridBrowse);
-            m_view.Refresh();
-            return;
-        }
-        m_view.UpdateState(kGridBrowse);
-        m_view.ResetFields();
-    } else {
-        m_view.UpdateState(kGridBrowse);
+            readBack(result);
+        else
+            showStored(result, {});
+        return;
     }
+    m_view.UpdateState(kGridBrowse);
+    finishSave();
+}
+
+// The saved row is read again on the connection's worker; the grid stays busy until it is in.
+void GridSaver::readBack(const SaveResult &result)
+{
+    const GridReadBack statement = m_view.readBackStatement();
+    if (statement.sql.isEmpty())
+        return showStored(result, {});
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
+    SQLConnection *connection = dataset->connection();
+    m_saving.threadIsRunning = true;
+    m_view.setProcessing(true);
+    RunTask<GridReadBackAnswer>(
+        connection->serialWorker(), &m_view, m_readBacks,
+        [connection, statement](const TaskTicket &) { return ReadBackRow(connection, statement); },
+        [this, result, executer, dataset](GridReadBackAnswer answer) {
+            m_saving.threadIsRunning = false;
+            m_view.setProcessing(false);
+            if (!answer.error.isEmpty())
+                m_view.showSaveError(answer.error);
+            showStored(result, answer.row);
+        });
+}
+
+void GridSaver::showStored(const SaveResult &result, const QVariantMap &row)
+{
+    const int64_t index = m_view.keptRows().lastSelectedRowIndex;
+    const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
+    m_view.setRowAtIndex(stored, index);
+    m_view.keptRows().lastSelectedRow = stored;
+    m_view.keptRows().lastSelectedRowIndex = index;
+    if (m_view.tableModel())
+        m_view.tableModel()->refreshValues(); // the saved row stays selected
+    if (!m_view.isGridView())
+        m_view.updateForm();
+    if (manualCommit()) {
+        m_saving.needCommit = true;
+        noteSentChange(m_saving.savingEntry,
+                       m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
+                       result.lossesBefore);
+    }
+    if (m_view.editMode() == 1) {
+        m_view.dataset()->getEditedCellInGrid().clear();
+        m_view.UpdateState(kGridBrowse);
+        m_view.Refresh();
+        return;
+    }
+    m_view.UpdateState(kGridBrowse);
+    m_view.ResetFields();
+    finishSave();
+}
+
+bool GridSaver::manualCommit() const
+{
+    SQLConnection *connection = m_view.dataset()->connection();
+    return (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
+}
+
+void GridSaver::finishSave()
+{
     m_view.dataset()->getEditedCellInGrid().clear();
     if (!m_view.dataset()->getAllValues().isEmpty())
         m_view.rebuildAllValues();
     if (takeBackLostChanges()) {
         // Saved into a new session, while what was saved before went with the lost one.
-        m_view.showSaveError(connection->lastTransactionLossMessage());
+        m_view.showSaveError(m_view.dataset()->connection()->lastTransactionLossMessage());
         m_saving.commitRollbackAfterThread = false;
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;

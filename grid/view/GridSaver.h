@@ -7,6 +7,7 @@
 // cells through the grid.
 
 #include "grid/view/GridSaveState.h"
+#include "platform/Task.h"
 
 #include <QList>
 #include <QString>
@@ -72,6 +73,11 @@ private:
     void AfterUpdateTable(const SaveResult &result);
     void AfterInsertTable(const SaveResult &result);
     void afterSave(const SaveResult &result, bool isUpdate);
+    void readBack(const SaveResult &result);
+    // The saved row into the grid (row: as read back, empty for the values sent).
+    void showStored(const SaveResult &result, const QVariantMap &row);
+    void finishSave();
+    bool manualCommit() const;
     void continueWhereClicked();
     void saveRow(bool (GridSaver::*run)());
     void saveBatch();
@@ -89,4 +95,5 @@ private:
     // The running save's connection, for the break when the grid goes; the job keeps it alive.
     SQLConnection *m_jobConnection = nullptr;
     std::unique_ptr<RunningJob> m_job;
+    TaskGeneration m_readBacks;
 };

@@ -104,6 +104,13 @@ protected:
         owner.grid.reset();
         owner.executer.reset();
     }
+    // The file picker of a cell, once the server's directories are in (read before the first opens).
+    FileSelection *pickFile(int column, int64_t row)
+    {
+        grid()->setFile(column, row);
+        waitWhile([&] { return !grid()->openPicker() && grid()->isProcessing(); });
+        return qobject_cast<FileSelection *>(grid()->openPicker());
+    }
     void load(const QString &table, int rows)
     {
         owner.open(connection.get(), "S", table, 1, -1);
@@ -596,11 +603,16 @@ TEST_F(GridCommands, FilePickerAsksForTheDirectoriesOnce)
     run("INSERT INTO F VALUES (1, NULL)");
     run("COMMIT");
     load("F", 1);
+    FileSelection *first = pickFile(1, 0);
+    ASSERT_TRUE(first);
     EXPECT_EQ(grid()->directoryOptions(), (QStringList{"ARCHIVE", "DATA_DIR"}));
+    first->findChild<QPushButton *>("Cancel")->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(grid()->controlWindowOpened());
     // Asked once: without the server the stored list still fills the picker.
     grid()->dataset()->connection()->disconnect();
     grid()->setFile(1, 0);
-    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker()); // at once
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->comboDirectory->count(), 2); // the list is not asked again
     EXPECT_EQ(picker->comboDirectory->currentText(), "");
@@ -643,8 +655,7 @@ TEST_F(GridCommands, SavedServerFileShowsWhetherItExists)
         {"the file is there", 2, "DATA_DIR", presentName, "[BFILE] (DATA_DIR, " + presentName + ")"},
     };
     for (const auto &p : picks) {
-        grid()->setFile(1, p.row);
-        auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+        auto *picker = pickFile(1, p.row);
         ASSERT_TRUE(picker) << p.name;
         picker->comboDirectory->setEditText(p.directory);
         picker->txtFileName->setText(p.file);
@@ -679,6 +690,7 @@ TEST_F(GridCommands, FormServerFileIsChosenWithItsButtonOnly)
     EXPECT_FALSE(fileCell()->textField()->text().contains("typed"));
 
     fileCell()->buttonCell()->click();
+    waitWhile([&] { return !grid()->openPicker() && grid()->isProcessing(); });
     auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
     ASSERT_TRUE(picker);
     picker->comboDirectory->setEditText("DATA_DIR");
@@ -754,8 +766,7 @@ TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
     load("F", 2);
     const QString names[] = {presentName, "korvane-no-such-file.txt"};
     for (int row = 0; row < 2; ++row) {
-        grid()->setFile(1, row);
-        auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+        auto *picker = pickFile(1, row);
         ASSERT_TRUE(picker);
         picker->comboDirectory->setEditText("DATA_DIR");
         picker->txtFileName->setText(names[row]);

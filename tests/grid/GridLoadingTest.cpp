@@ -205,6 +205,7 @@ TEST_F(GridLoading, PagedTableLoadsOnAWorkerThreadIntoTheTableView)
     // 250 rows make 3 pages of 100; page moves reload on the worker thread.
     EXPECT_EQ(owner.grid->GetPageCount(), 3);
     owner.grid->NextPage(); // the last page already
+    waitForLoad();          // its count
     EXPECT_EQ(owner.grid->page(), 3);
     owner.grid->FirstPage();
     waitForLoad();

@@ -243,6 +243,7 @@ TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
     ASSERT_TRUE(grid()->rowButton(0)->isEnabled());
     grid()->DeleteRow();
     press(sheet("rusuredelrow"), "ok");
+    waitWhile([&] { return grid()->isProcessing(); });
     ASSERT_EQ(grid()->numberOfRows(), 1);
     EXPECT_EQ(stored("select count(*) from T"), "1");
     for (int b = 0; b < 4; ++b)
@@ -435,6 +436,7 @@ TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
     ASSERT_TRUE(ask);
     EXPECT_TRUE(ask->text().contains("3"));
     press(ask, "ok");
+    waitWhile([&] { return grid()->isProcessing(); });
     EXPECT_EQ(grid()->numberOfRows(), 4);
     EXPECT_EQ(stored("select count(*) from T where ID = 4"), "0");
     EXPECT_EQ(stored("select count(*) from T where ID in (2, 3)"), "2");

@@ -2,6 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
@@ -140,29 +141,32 @@ QString ExportWizardWindow::ColumnListStatement(const QString &owner, const QStr
         .arg(FormatValue(name, connection), FormatValue(owner, connection));
 }
 
-QStringList ExportWizardWindow::GetColumnList(const TAdmObject *object, QString *error)
+ExportWizardWindow::ColumnListRead ExportWizardWindow::ColumnListReadOf(const TAdmObject *object)
 {
     const std::shared_ptr<TAdmSchema> schema = SchemaOf(object);
     const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sqlConnection() : nullptr;
     if (!schema || !named || !connection)
         return {};
-    if (!connection->isConnected())
-        connection->connect();
+    return {connection, ColumnListStatement(schema->name(), named->name(), connection.get())};
+}
+
+ExportWizardWindow::ColumnList ExportWizardWindow::ReadColumnList(SQLConnectionBase &connection,
+                                                                  const QString &statement)
+{
+    if (!connection.isConnected())
+        connection.connect();
     QVariantList rows;
-    const RowsOutcome outcome =
-        ReadAllRows(*connection, ColumnListStatement(schema->name(), named->name(), connection.get()),
-                    RowForm::Arrays, &rows);
-    QStringList names;
+    const RowsOutcome outcome = ReadAllRows(connection, statement, RowForm::Arrays, &rows);
+    ColumnList list;
     // A list the server cut would drop the profile's later columns from the export without a word.
     if (outcome.isCut()) {
-        if (error)
-            *error = outcome.error();
-        return names;
+        list.error = outcome.error();
+        return list;
     }
     for (const QVariant &row : rows)
-        names.append(row.toList().value(0).toString());
-    return names;
+        list.names.append(row.toList().value(0).toString());
+    return list;
 }
 
 void ExportWizardWindow::buildWindow()
@@ -188,15 +192,18 @@ void ExportWizardWindow::buildWindow()
     m_continue = button("exportContinue", "next", &ExportWizardWindow::ContinueButton);
     m_end = button("exportEnd", "exportwizardend", &ExportWizardWindow::EndButton);
     WizardFrame::Assemble(this, m_steps, m_tabs, {}, {m_home, m_back, m_continue, m_end});
-    connect(m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = m_steps->row(item);
-        if (row >= 2 && !filePathsChecking())
-            return setTab(currentTab());
-        if (row >= 3 && !selectedColumnsChecking())
-            return setTab(currentTab());
-        endEditingObjects();
-        setTab(queryMode() && row > 1 ? row + 1 : row);
-    });
+    connect(m_steps, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { stepClicked(m_steps->row(item)); });
+}
+
+void ExportWizardWindow::stepClicked(int row)
+{
+    if (row >= 2 && !filePathsChecking([this, row] { stepClicked(row); }))
+        return setTab(currentTab());
+    if (row >= 3 && !selectedColumnsChecking())
+        return setTab(currentTab());
+    endEditingObjects();
+    setTab(queryMode() && row > 1 ? row + 1 : row);
 }
 
 QWidget *ExportWizardWindow::buildTypePage()
@@ -671,7 +678,11 @@ bool ExportWizardWindow::setupExportFilesListForProfile()
             continue;
         auto record = std::make_shared<ExportColumn>();
         record->setObjectName(entry->sourceName());
-        if (!readColumns(*entry, *record))
+        // Still read on the GUI thread as the wizard opens with a profile.
+        const ColumnListRead read = ColumnListReadOf(entry->sourceObject().get());
+        const ColumnList list =
+            read.connection ? ReadColumnList(*read.connection, read.statement) : ColumnList();
+        if (!readColumns(*entry, *record, list))
             continue;
         const ExportColumnPtr storedRecord = entry->correspondingExportColumn(m_profile->tableColumnList);
         if (storedRecord && !storedRecord->allFields()) {
@@ -882,8 +893,10 @@ void ExportWizardWindow::endEditingObjects()
     m_objects->setCurrentItem(nullptr);
 }
 
-bool ExportWizardWindow::filePathsChecking()
+bool ExportWizardWindow::filePathsChecking(std::function<void()> again)
 {
+    if (m_readingColumns)
+        return false; // the command waits for the column lists on their way
     if (currentTab() != kTabObjects || !m_reloadColumnsForTables)
         return true;
     const QString folder = m_folder->text().trimmed();
@@ -912,16 +925,68 @@ bool ExportWizardWindow::filePathsChecking()
     }
     if (queryMode())
         return true;
-    rebuildColumnRecords();
-    return true;
+    readColumnListsThen(std::move(again));
+    return false;
+}
+
+// The selected objects' column lists are read one after another on their connections' workers; the
+// wizard shows itself busy meanwhile, then builds the records and goes on with the user's command.
+void ExportWizardWindow::readColumnListsThen(std::function<void()> again)
+{
+    auto reads = std::make_shared<QList<std::pair<ColumnListRead, ColumnList>>>();
+    for (const ExportFilePtr &entry : m_files)
+        if (entry->selected())
+            reads->append({ColumnListReadOf(entry->sourceObject().get()), {}});
+    setReadingColumns(true);
+    readColumnList(reads, 0, std::move(again));
+}
+
+void ExportWizardWindow::readColumnList(
+    const std::shared_ptr<QList<std::pair<ColumnListRead, ColumnList>>> &reads, qsizetype next,
+    std::function<void()> again)
+{
+    while (next < reads->size() && !(*reads)[next].first.connection)
+        ++next; // nothing to read: no columns, as before
+    if (next == reads->size()) {
+        setReadingColumns(false);
+        QList<ColumnList> lists;
+        for (const auto &read : *reads)
+            lists.append(read.second);
+        rebuildColumnRecords(lists);
+        return again();
+    }
+    const ColumnListRead &read = (*reads)[next].first;
+    RunOnConnection<ColumnList>(
+        read.connection, this, m_columnReads,
+        [connection = read.connection.get(), statement = read.statement](const TaskTicket &) {
+            return ReadColumnList(*connection, statement);
+        },
+        [this, reads, next, again = std::move(again)](ColumnList list) mutable {
+            (*reads)[next].second = std::move(list);
+            readColumnList(reads, next + 1, std::move(again));
+        });
+}
+
+void ExportWizardWindow::setReadingColumns(bool reading)
+{
+    m_readingColumns = reading;
+    m_steps->setEnabled(!reading);
+    if (reading) {
+        for (QPushButton *button : {m_home, m_back, m_continue, m_end})
+            button->setEnabled(false);
+        setCursor(Qt::BusyCursor);
+    } else {
+        controlSettingOfTabView();
+        unsetCursor();
+    }
 }
 
 // The object's columns into its record; a list that could not be read leaves the object out, with a
 // sheet that says why: its chosen columns are not known.
-bool ExportWizardWindow::readColumns(ExportFile &entry, ExportColumn &record)
+bool ExportWizardWindow::readColumns(ExportFile &entry, ExportColumn &record, const ColumnList &list)
 {
-    QString unread;
-    record.setColumnNames(GetColumnList(entry.sourceObject().get(), &unread));
+    const QString &unread = list.error;
+    record.setColumnNames(list.names);
     if (unread.isEmpty())
         return true;
     entry.setSelected(false);
@@ -934,17 +999,18 @@ bool ExportWizardWindow::readColumns(ExportFile &entry, ExportColumn &record)
     return false;
 }
 
-void ExportWizardWindow::rebuildColumnRecords()
+void ExportWizardWindow::rebuildColumnRecords(const QList<ColumnList> &lists)
 {
     m_columns.clear();
     m_filling = true;
     m_columnObjects->clear();
+    qsizetype at = 0;
     for (const ExportFilePtr &entry : m_files) {
         if (!entry->selected())
             continue;
         auto record = std::make_shared<ExportColumn>();
         record->setObjectName(entry->sourceName());
-        if (!readColumns(*entry, *record))
+        if (!readColumns(*entry, *record, lists.value(at++)))
             continue;
         m_columns.append(record);
         m_columnObjects->addItem(entry->sourceName());
@@ -1029,7 +1095,7 @@ void ExportWizardWindow::controlSettingOfTabView()
 void ExportWizardWindow::ContinueButton()
 {
     const int tab = currentTab();
-    if (tab == kTabRun || !filePathsChecking() || !selectedColumnsChecking() ||
+    if (tab == kTabRun || !filePathsChecking([this] { ContinueButton(); }) || !selectedColumnsChecking() ||
         (tab == kTabOptions && !oneCharSettingsChecking()))
         return;
     if (tab == kTabObjects) {
@@ -1062,7 +1128,7 @@ void ExportWizardWindow::EndButton()
         return;
     if (currentTab() == kTabType)
         setTab(kTabObjects);
-    if (!filePathsChecking())
+    if (!filePathsChecking([this] { EndButton(); }))
         return;
     setTab(kTabColumns);
     if (!queryMode() && !selectedColumnsChecking())

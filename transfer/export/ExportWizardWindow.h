@@ -65,9 +65,22 @@ public:
     // The GetColumnList: statement of an object (its schema's owner and its name as literals).
     static QString ColumnListStatement(const QString &owner, const QString &name,
                                        const FormatContext *connection);
-    // The object's columns in the table's order; a list the server failed or cut answers none and
-    // sets *error.
-    static QStringList GetColumnList(const TAdmObject *object, QString *error = nullptr);
+    // An object's column list: where it is read and its statement (no connection: no columns).
+    struct ColumnListRead
+    {
+        std::shared_ptr<SQLConnectionBase> connection;
+        QString statement;
+    };
+    struct ColumnList
+    {
+        QStringList names; // in the table's order
+        QString error;     // the server failed or cut the list: none
+    };
+    static ColumnListRead ColumnListReadOf(const TAdmObject *object);
+    // Job code: runs the statement on the connection, connecting it first.
+    static ColumnList ReadColumnList(SQLConnectionBase &connection, const QString &statement);
+    // The column lists of the step check are on their way.
+    bool isReadingColumns() const { return m_readingColumns; }
 
     // Navigation and actions, as the buttons call them.
     void ContinueButton();
@@ -119,13 +132,21 @@ private:
     void columnItemChanged();
     void setTab(int tab);
     void controlSettingOfTabView();
-    bool filePathsChecking();
+    // Yes when the objects step lets the user on. The column lists it needs are read first: then it
+    // answers no and runs again once they are in.
+    bool filePathsChecking(std::function<void()> again);
+    void stepClicked(int row);
+    void readColumnListsThen(std::function<void()> again);
+    void readColumnList(const std::shared_ptr<QList<std::pair<ColumnListRead, ColumnList>>> &reads,
+                        qsizetype next, std::function<void()> again);
+    void setReadingColumns(bool reading);
     bool selectedColumnsChecking();
     // Every one-character setting the run uses can be written as its character in the file's encoding;
     // else a sheet names it and the options step shows.
     bool oneCharSettingsChecking();
-    void rebuildColumnRecords();
-    bool readColumns(ExportFile &entry, ExportColumn &record);
+    // lists: the selected objects' column lists, in the order of the files.
+    void rebuildColumnRecords(const QList<ColumnList> &lists);
+    bool readColumns(ExportFile &entry, ExportColumn &record, const ColumnList &list);
     void endEditingObjects();
     void setupExportFilesListForObjects();
     bool setupExportFilesListForProfile();
@@ -158,6 +179,8 @@ private:
     ExportJob m_job;
     bool m_ran = false; // a run began: Start turned into Close
     RunningJob m_run{this};
+    TaskGeneration m_columnReads;
+    bool m_readingColumns = false;
 
     QListWidget *m_steps = nullptr;
     QStackedWidget *m_tabs = nullptr;

@@ -6,6 +6,7 @@
 // KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
 #include "support/DesignerJobs.h"
+#include "support/SlowServer.h"
 
 #include "designers/common/EditorCommands.h"
 #include "designers/objects/XMLSchemaDesign.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -200,4 +202,50 @@ TEST_F(XMLSchemaDesignerOnDemo, ARegisteredSchemaReopensByDoubleClickAndTheDesig
     }
 }
 
+// The same over a server whose statements a test can hold.
+class XMLSchemaDesignerOnSlowDemo : public OnSlowServer<XMLSchemaDesignerOnDemo>
+{
+};
+
 } // namespace
+
+// Save registers on the connection's worker: while the server holds the registration the window
+// answers and the tab shows itself busy, still unnamed; the answer names it once.
+TEST_F(XMLSchemaDesignerOnSlowDemo, TheRegistrationRunsOnTheWorkerAndAnswersOnce)
+{
+    XMLSchemaDesign *designer = newSchema();
+    ASSERT_TRUE(designer);
+    const QString document = "<?xml version=\"1.0\"?>\n<xsd:schema "
+                             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>";
+    designer->schemaDocView()->setString(document);
+    constexpr uint32_t kHold = 30000;
+    const char *registration = "schemaurl =>";
+    ASSERT_GE(SlowStatements(*server, registration, kHold), 0);
+    bool held = false, busy = false, named = true;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (held || SlowStatements(*server, registration, kHold) <= 0)
+            return;
+        held = true;
+        busy = designer->isProcessing();
+        named = !designer->xmlSchema()->name().isEmpty();
+        SlowStatements(*server, "", 0);
+    });
+    probe.start(5);
+    {
+        NameBoxAnswer answer(QString("http://example.com/slow.xsd"));
+        designer->saveBtn()->click();
+    }
+    RunEventsUntil([&] { return held; }, 40000);
+    probe.stop();
+    WaitForDesignerJobs();
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(named) << "named before the server answered";
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(stored("http://example.com/slow.xsd"), document);
+    EXPECT_TRUE(listed().contains("http://example.com/slow.xsd"));
+    EXPECT_EQ(designer->xmlSchema()->name(), "http://example.com/slow.xsd");
+    EXPECT_FALSE(designer->isModified());
+    designer->performCloseTab();
+}

@@ -758,6 +758,16 @@ TEST_F(ExportRunOnStandin, TheColumnListFollowsTheTablesColumnOrder)
             .toStdString(),
         "SELECT COLUMN_NAME FROM \"SYS\".\"ALL_TAB_COLUMNS\" WHERE TABLE_NAME = 'O''NEIL' AND OWNER = 'SCOTT' "
         "ORDER BY COLUMN_ID");
+    // The list as the wizard's job reads it.
+    const auto columnList = [](const TAdmObject *object, QString *error) {
+        const ExportWizardWindow::ColumnListRead read = ExportWizardWindow::ColumnListReadOf(object);
+        if (!read.connection)
+            return QStringList();
+        const ExportWizardWindow::ColumnList list =
+            ExportWizardWindow::ReadColumnList(*read.connection, read.statement);
+        *error = list.error;
+        return list.names;
+    };
     const struct
     {
         const char *table;
@@ -768,8 +778,7 @@ TEST_F(ExportRunOnStandin, TheColumnListFollowsTheTablesColumnOrder)
     for (const auto &c : cases) {
         const ExportFilePtr made = entry<TAdmTable>(c.table, "x.csv");
         QString error;
-        EXPECT_EQ(ExportWizardWindow::GetColumnList(made->sourceObject().get(), &error), c.columns)
-            << c.table;
+        EXPECT_EQ(columnList(made->sourceObject().get(), &error), c.columns) << c.table;
         EXPECT_EQ(error.toStdString(), "");
     }
     // A list the server cut is no list: none, with the server's error.
@@ -781,8 +790,7 @@ TEST_F(ExportRunOnStandin, TheColumnListFollowsTheTablesColumnOrder)
         faults.fetchFailCode = drop ? 0 : 1555;
         ASSERT_EQ(process()->setFaults(faults), 0);
         QString error;
-        EXPECT_EQ(ExportWizardWindow::GetColumnList(entry<TAdmTable>("ZEBRA", "x.csv")->sourceObject().get(),
-                                                    &error),
+        EXPECT_EQ(columnList(entry<TAdmTable>("ZEBRA", "x.csv")->sourceObject().get(), &error),
                   QStringList());
         EXPECT_GT(process()->setFaults({}), 0) << "the fault struck";
         EXPECT_TRUE(error.startsWith(drop ? "ORA-03113" : "ORA-01555")) << error.toStdString();

@@ -20,6 +20,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "query/window/QueryView.h"
+#include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
 #include "support/WhenModal.h"
@@ -173,6 +174,8 @@ protected:
         if (auto *button = child<QPushButton>(wizard, name))
             button->click();
         QCoreApplication::processEvents();
+        // A step that reads the objects' columns goes on once they are in.
+        RunEventsUntil([&] { return !wizard->isReadingColumns(); }, 20000);
     }
     void screenshot(ExportWizardWindow *wizard, const QString &name) const
     {
@@ -1172,4 +1175,65 @@ TEST_F(ExportWizardOnSlowServer, QuitAsksARunningExportAsItsCloseDoes)
     ASSERT_TRUE(WaitForExport([&] { return !main->window()->isVisible(); })) << "then the program quits";
     EXPECT_EQ(ReadFile(folder + "/MANY.csv"), previous);
     EXPECT_EQ(leftOvers(), QStringList());
+}
+
+// Continue from the objects step reads their column lists on the connection's worker: while the
+// server holds the read the wizard answers and shows itself busy on the objects step; the columns
+// step shows once the list is in. A list the server refuses is told once and the wizard goes on.
+TEST_F(ExportWizardOnSlowServer, TheColumnListsAreReadOnTheWorker)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "held");
+        SelectDemoSchema(main.get(), 1);
+        selectListed("EMP");
+        ExportWizardWindow *wizard = openWizard();
+        ASSERT_TRUE(wizard);
+        child<QListWidget>(wizard, "exportTypes")->setCurrentRow(kExportCSV);
+        click(wizard, "exportContinue");
+        child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+        QPushButton *next = child<QPushButton>(wizard, "exportContinue");
+        constexpr uint32_t kHold = 30000;
+        const char *read = "ALL_TAB_COLUMNS";
+        bool held = false, busy = false;
+        int tabWhileHeld = -1;
+        QTimer probe;
+        if (refused) {
+            standin::FaultSwitches faults;
+            faults.dropAfterFetches = 0;
+            faults.fetchText = read;
+            faults.fetchFailCode = 1555;
+            ASSERT_GE(server->setFaults(faults), 0);
+        } else {
+            ASSERT_GE(SlowStatements(*server, read, kHold), 0);
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                if (held || SlowStatements(*server, read, kHold) <= 0)
+                    return;
+                held = true;
+                busy = wizard->isReadingColumns() && !next->isEnabled();
+                tabWhileHeld = wizard->currentTab();
+                SlowStatements(*server, "", 0);
+            });
+            probe.start(5);
+        }
+        QTest::mouseClick(next, Qt::LeftButton);
+        ASSERT_TRUE(RunEventsUntil([&] { return !wizard->isReadingColumns(); }, 40000));
+        probe.stop();
+        EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns) << "one step on";
+        EXPECT_TRUE(next->isEnabled());
+        const QList<QMessageBox *> sheets = wizard->findChildren<QMessageBox *>();
+        if (refused) {
+            EXPECT_GT(server->setFaults({}), 0) << "the list's fetch failed";
+            ASSERT_EQ(sheets.size(), 1);
+            EXPECT_EQ(sheets.first()->objectName(), "exportcolumnsunread");
+            EXPECT_TRUE(sheets.first()->text().contains("ORA-01555")) << sheets.first()->text().toStdString();
+        } else {
+            EXPECT_TRUE(held);
+            EXPECT_TRUE(busy);
+            EXPECT_EQ(tabWhileHeld, ExportWizardWindow::kTabObjects);
+            EXPECT_TRUE(sheets.isEmpty());
+            EXPECT_EQ(child<QListWidget>(wizard, "exportColumns")->count(), 8);
+        }
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
