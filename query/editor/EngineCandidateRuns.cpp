@@ -159,6 +159,7 @@ EngineCandidateRuns::~EngineCandidateRuns()
     drop();
     m_nameRuns.dropAll();
     m_worker.reset();
+    m_namesWorker.reset();
 }
 
 void EngineCandidateRuns::setDialect(int dialect, int64_t version)
@@ -167,6 +168,7 @@ void EngineCandidateRuns::setDialect(int dialect, int64_t version)
     m_nameRuns.dropAll();
     m_kept.reset();
     m_engine.reset();
+    m_namesEngine.reset();
     m_dialect = dialect;
     m_version = version;
 }
@@ -184,14 +186,14 @@ void EngineCandidateRuns::drop()
 
 void EngineCandidateRuns::askNames(QByteArray text, std::function<void(const QStringList &)> answered)
 {
-    if (!m_engine)
-        m_engine = std::make_shared<Engine>(m_dialect, m_version);
-    if (!m_worker)
-        m_worker = std::make_unique<SerialWorker>();
+    if (!m_namesEngine)
+        m_namesEngine = std::make_shared<Engine>(m_dialect, m_version);
+    if (!m_namesWorker)
+        m_namesWorker = std::make_unique<SerialWorker>();
     m_nameRuns.dropAll();
     RunTask<QStringList>(
-        *m_worker, m_owner, m_nameRuns,
-        [engine = m_engine, text = std::move(text)](const TaskTicket &ticket) -> QStringList {
+        *m_namesWorker, m_owner, m_nameRuns,
+        [engine = m_namesEngine, text = std::move(text)](const TaskTicket &ticket) -> QStringList {
             if (ticket.isStale())
                 return {};
             return EngineNamesIn(engine->parser, engine->splitter, engine->dialect, text);
