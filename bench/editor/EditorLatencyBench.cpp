@@ -198,8 +198,6 @@ void runSize(int lines)
         const bool open = waitFor(
             [&] { return editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0; }, 30000);
         keys.push_back(open ? millisecondsSince(start) : -1);
-        if (std::getenv("KEYDEBUG"))
-            std::printf("key at %d: %.0f\n", caret, keys.back());
         QTest::keyClick(editor.scintillaView(), Qt::Key_Escape);
         QTest::keyClick(editor.scintillaView(), Qt::Key_Backspace);
     }
