@@ -103,7 +103,7 @@ TEST(EditorCompletionLists, EveryCaretListsWhatItListedBefore)
     const QStringList now = got.split('\n');
     ASSERT_EQ(now.size(), recorded.size());
     for (int i = 0; i < now.size(); ++i)
-        EXPECT_EQ(now[i], recorded[i]);
+        EXPECT_EQ(now[i].toStdString(), recorded[i].toStdString());
 }
 
 } // namespace
