@@ -3,7 +3,7 @@
 // closers of the blocks it leaves open, the parse for the caret, the candidates), p99 over carets spread
 // through the body; the names job the editor runs after each edit; and a letter typed to the list
 // open (the autocompletion delay included), the worst of a few keys. At 1,000, 10,000 and 30,000 lines
-// (200 in the smoke run), with the peak resident memory after each size.
+// (200 in the smoke run; other sizes in lines as arguments), with the peak resident memory after each size.
 
 #include "query/editor/EngineCandidateRuns.h"
 #include "query/editor/KRVQueryEditor.h"
