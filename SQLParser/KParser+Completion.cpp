@@ -51,22 +51,6 @@ bool isWordText(const char *text)
 }
 
 // The token holding the character at offset, or the last token when it ends before it; null for none.
-pANTLR3_COMMON_TOKEN tokenAtOrBefore(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_t offset,
-                                     uint64_t streamStart)
-{
-    if (!stream || !stream->tokens)
-        return nullptr;
-    pANTLR3_VECTOR buffer = stream->tokens;
-    pANTLR3_COMMON_TOKEN last = nullptr;
-    for (uint32_t i = 0; i < buffer->count; ++i) {
-        auto token = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
-        if (static_cast<uint64_t>(token->getStartIndex(token)) - streamStart > offset)
-            break;
-        last = token;
-    }
-    return last;
-}
-
 // Dialects whose blocks offer their variables for a word typed without a qualifier; SQL Server's
 // answer for a typed "@" name stays its query's own.
 bool typedWordOffersBlockNames(ConnType type)
@@ -138,8 +122,7 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
             reader->findIdentInTokens(offset + 1, streamStartingPos, afterDot);
         // A word is being typed only where the caret stands on an identifier or right after a qualifier's
         // dot: after a blank, "(", "," or ":=" nothing is typed yet, and every name in scope is offered.
-        const pANTLR3_COMMON_TOKEN atCaret =
-            tokenAtOrBefore(reader->getTokenStream(), offset, streamStartingPos);
+        const pANTLR3_COMMON_TOKEN atCaret = reader->tokenAtOrBefore(offset, streamStartingPos);
         const char *caretText = tokenText(atCaret);
         qualified = afterDot || std::strcmp(caretText, ".") == 0;
         const bool typing = qualified || isWordText(caretText);
@@ -236,6 +219,57 @@ const std::vector<PossibleIdent *> &KParser::getPossibleVars(uint64_t offset)
     return possibleIdents;
 }
 
+bool KParser::tokensInTextOrder(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_t streamStart)
+{
+    pANTLR3_VECTOR buffer = stream->tokens;
+    if (orderedStream == stream && orderedCount == buffer->count && orderedStart == streamStart)
+        return ordered;
+    orderedStream = stream;
+    orderedCount = buffer->count;
+    orderedStart = streamStart;
+    ordered = true;
+    uint64_t start = 0, stop = 0;
+    for (uint32_t i = 0; i < buffer->count && ordered; ++i) {
+        auto token = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
+        const uint64_t tokenStart = static_cast<uint64_t>(token->getStartIndex(token)) - streamStart;
+        const uint64_t tokenStop = static_cast<uint64_t>(token->getStopIndex(token)) - streamStart;
+        ordered = i == 0 || (tokenStart >= start && tokenStop >= stop);
+        start = tokenStart;
+        stop = tokenStop;
+    }
+    return ordered;
+}
+
+pANTLR3_COMMON_TOKEN KParser::tokenAtOrBefore(uint64_t offset, uint64_t streamStart)
+{
+    pANTLR3_COMMON_TOKEN_STREAM stream = getTokenStream();
+    if (!stream || !stream->tokens)
+        return nullptr;
+    pANTLR3_VECTOR buffer = stream->tokens;
+    const auto tokenAt = [&](uint32_t i) {
+        return static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
+    };
+    const auto startOf = [&](uint32_t i) {
+        pANTLR3_COMMON_TOKEN t = tokenAt(i);
+        return static_cast<uint64_t>(t->getStartIndex(t)) - streamStart;
+    };
+    uint32_t after = 0; // the first token that starts after the offset
+    if (tokensInTextOrder(stream, streamStart)) {
+        uint32_t high = buffer->count;
+        while (after < high) {
+            const uint32_t middle = after + (high - after) / 2;
+            if (startOf(middle) <= offset)
+                after = middle + 1;
+            else
+                high = middle;
+        }
+    } else {
+        while (after < buffer->count && startOf(after) <= offset)
+            ++after;
+    }
+    return after == 0 ? nullptr : tokenAt(after - 1);
+}
+
 const char *KParser::findIdentInTokens(uint64_t offset, uint64_t streamStart, bool &afterDot)
 {
     afterDot = false;
@@ -244,16 +278,40 @@ const char *KParser::findIdentInTokens(uint64_t offset, uint64_t streamStart, bo
         return kNoText;
     pANTLR3_VECTOR buffer = stream->tokens;
     const uint32_t count = buffer->count;
-    pANTLR3_COMMON_TOKEN previous = nullptr;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto token = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
-        if (previous && static_cast<uint64_t>(token->getStartIndex(token)) - streamStart <= offset &&
-            offset <= static_cast<uint64_t>(token->getStopIndex(token)) - streamStart)
-            return findPreviousTokenString(offset, streamStart, afterDot, stream, previous, token, i);
-        previous = token;
+    const auto tokenAt = [&](uint32_t i) {
+        return static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
+    };
+    const auto startOf = [&](pANTLR3_COMMON_TOKEN t) {
+        return static_cast<uint64_t>(t->getStartIndex(t)) - streamStart;
+    };
+    const auto stopOf = [&](pANTLR3_COMMON_TOKEN t) {
+        return static_cast<uint64_t>(t->getStopIndex(t)) - streamStart;
+    };
+    if (count > 1 && tokensInTextOrder(stream, streamStart)) {
+        // The first token after the first that ends at or after the offset holds it, if any does.
+        uint32_t low = 1, high = count;
+        while (low < high) {
+            const uint32_t middle = low + (high - low) / 2;
+            if (stopOf(tokenAt(middle)) < offset)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < count && startOf(tokenAt(low)) <= offset)
+            return findPreviousTokenString(offset, streamStart, afterDot, stream, tokenAt(low - 1),
+                                           tokenAt(low), low);
+    } else {
+        pANTLR3_COMMON_TOKEN previous = nullptr;
+        for (uint32_t i = 0; i < count; ++i) {
+            pANTLR3_COMMON_TOKEN token = tokenAt(i);
+            if (previous && startOf(token) <= offset && offset <= stopOf(token))
+                return findPreviousTokenString(offset, streamStart, afterDot, stream, previous, token, i);
+            previous = token;
+        }
     }
-    if (previous && static_cast<uint64_t>(previous->getStopIndex(previous)) - streamStart < offset)
-        return findPreviousTokenString(offset, streamStart, afterDot, stream, previous, nullptr, count);
+    pANTLR3_COMMON_TOKEN last = count ? tokenAt(count - 1) : nullptr;
+    if (last && stopOf(last) < offset)
+        return findPreviousTokenString(offset, streamStart, afterDot, stream, last, nullptr, count);
     return kNoText;
 }
 

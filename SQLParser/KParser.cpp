@@ -89,6 +89,7 @@ void KParser::beforeParse()
     deleteStmts();
     clearPossibleIdentsData();
     tokenTextCache.clear();
+    orderedStream = nullptr;
     setDelimiter(";");
 }
 

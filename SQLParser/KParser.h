@@ -138,6 +138,15 @@ protected:
 
 private:
     void deleteStmts();
+    // Whether the stream's tokens stand in text order (each starts and ends no earlier than the one
+    // before), so a token at an offset is found by halving; read once per stream and count.
+    bool tokensInTextOrder(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_t streamStart);
+    // The last token that starts at or before the offset, or null.
+    pANTLR3_COMMON_TOKEN tokenAtOrBefore(uint64_t offset, uint64_t streamStart);
+    pANTLR3_COMMON_TOKEN_STREAM orderedStream = nullptr;
+    uint32_t orderedCount = 0;
+    uint64_t orderedStart = 0;
+    bool ordered = false;
     const char *findPreviousTokenString(uint64_t offset, uint64_t streamStart, bool &afterDot,
                                         pANTLR3_COMMON_TOKEN_STREAM stream, pANTLR3_COMMON_TOKEN previous,
                                         pANTLR3_COMMON_TOKEN caret, uint32_t index);

@@ -9,24 +9,81 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Copies a statement into the engine's memory, NUL-terminated, with the closers of the blocks an Oracle
-// statement leaves open after it; null when the engine has no memory to give.
-char *engineCopyOf(KParser *parser, int dialect, std::string_view statement)
+bool isBlank(char c)
 {
-    const std::string closers = dialect == kServerTypeOracle ? ClosersOfOpenBlocks(statement) : std::string();
-    const size_t length = statement.size() + closers.size();
-    char *memory = kparser_alloc_sql_memory(parser, static_cast<unsigned long>(length + 2));
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The statement with every member the engine blanked (the bytes that differ from the original, with the
+// blanks around them) cut down to one blank: the same words in the same order for the closers' scan.
+std::string withoutBlankedMembers(std::string_view original, const char *blanked)
+{
+    std::string kept;
+    size_t at = 0;
+    const size_t n = original.size();
+    while (at < n) {
+        size_t same = at;
+        while (same < n && blanked[same] == original[same])
+            ++same;
+        kept.append(original.substr(at, same - at));
+        if (same == n)
+            break;
+        at = same;
+        while (at < n && (blanked[at] != original[at] || isBlank(original[at])))
+            ++at;
+        kept += ' ';
+    }
+    return kept;
+}
+
+// A statement in the engine's memory, NUL-terminated, with the closers of the blocks an Oracle
+// statement leaves open after it; null when the engine has no memory to give.
+struct EngineCopy
+{
+    char *memory = nullptr;
+    // The members away from the offset are blanked already and nothing was appended: the parse need
+    // not look for them again.
+    bool readyForOffset = false;
+};
+
+// With an offset, the members of a package body that do not hold it are blanked first, as the parse
+// for that offset blanks them: each is complete and leaves no block open, so the closers are read from
+// what is left (the package's head and the caret's member), never from the whole body. A statement still
+// open pairs no members, and its closers are read from all of it.
+EngineCopy engineCopyOf(KParser *parser, int dialect, std::string_view statement,
+                        std::optional<unsigned long> offset = std::nullopt)
+{
+    EngineCopy copy;
+    char *memory = kparser_alloc_sql_memory(parser, static_cast<unsigned long>(statement.size() + 2));
     if (!memory)
-        return nullptr;
+        return copy;
     std::memcpy(memory, statement.data(), statement.size());
-    std::memcpy(memory + statement.size(), closers.data(), closers.size());
+    std::string closers;
+    if (dialect == kServerTypeOracle) {
+        const unsigned long blanked =
+            offset ? kparser_blank_members_away_from(parser, memory,
+                                                     static_cast<unsigned long>(statement.size()), *offset)
+                   : 0;
+        closers = blanked ? ClosersOfOpenBlocks(withoutBlankedMembers(statement, memory))
+                          : ClosersOfOpenBlocks(statement);
+        copy.readyForOffset = blanked && closers.empty();
+    }
+    const size_t length = statement.size() + closers.size();
+    if (!closers.empty()) {
+        memory = kparser_alloc_sql_memory(parser, static_cast<unsigned long>(length + 2));
+        if (!memory)
+            return copy;
+        std::memcpy(memory + statement.size(), closers.data(), closers.size());
+    }
     memory[length] = 0;
     memory[length + 1] = 0;
-    return memory;
+    copy.memory = memory;
+    return copy;
 }
 
 // The engine's candidates at an offset of the statement it parsed last.
@@ -65,16 +122,21 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int
         ksplitter_statement_at_position(splitter, static_cast<uint64_t>(caret - 1));
     if (!statement || statement->start == statement->end)
         return std::nullopt;
-    char *memory = engineCopyOf(parser, dialect,
-                                std::string_view(text.constData() + statement->start,
-                                                 static_cast<size_t>(statement->end - statement->start + 1)));
-    if (!memory)
-        return std::nullopt;
     const auto offset = static_cast<unsigned long>(caret - static_cast<long>(statement->start) - 1);
+    const EngineCopy copy =
+        engineCopyOf(parser, dialect,
+                     std::string_view(text.constData() + statement->start,
+                                      static_cast<size_t>(statement->end - statement->start + 1)),
+                     offset);
+    if (!copy.memory)
+        return std::nullopt;
     // Other statements of the text may say what this one's names stand for (a trigger function's table).
     kparser_set_script(parser, text.constData(), static_cast<unsigned long>(text.size()));
     try {
-        kparser_parse_for_offset(parser, memory, offset);
+        if (copy.readyForOffset)
+            kparser_parse(parser, copy.memory);
+        else
+            kparser_parse_for_offset(parser, copy.memory, offset);
     } catch (const std::exception &) {
         // A statement the engine cannot parse still answers the candidates of what it read.
     }
@@ -111,7 +173,7 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
         });
         if (places.empty())
             continue;
-        char *memory = engineCopyOf(parser, dialect, text);
+        char *memory = engineCopyOf(parser, dialect, text).memory;
         if (!memory)
             continue;
         try {
@@ -159,6 +221,7 @@ EngineCandidateRuns::~EngineCandidateRuns()
     drop();
     m_nameRuns.dropAll();
     m_worker.reset();
+    m_namesWorker.reset();
 }
 
 void EngineCandidateRuns::setDialect(int dialect, int64_t version)
@@ -167,6 +230,7 @@ void EngineCandidateRuns::setDialect(int dialect, int64_t version)
     m_nameRuns.dropAll();
     m_kept.reset();
     m_engine.reset();
+    m_namesEngine.reset();
     m_dialect = dialect;
     m_version = version;
 }
@@ -184,14 +248,14 @@ void EngineCandidateRuns::drop()
 
 void EngineCandidateRuns::askNames(QByteArray text, std::function<void(const QStringList &)> answered)
 {
-    if (!m_engine)
-        m_engine = std::make_shared<Engine>(m_dialect, m_version);
-    if (!m_worker)
-        m_worker = std::make_unique<SerialWorker>();
+    if (!m_namesEngine)
+        m_namesEngine = std::make_shared<Engine>(m_dialect, m_version);
+    if (!m_namesWorker)
+        m_namesWorker = std::make_unique<SerialWorker>();
     m_nameRuns.dropAll();
     RunTask<QStringList>(
-        *m_worker, m_owner, m_nameRuns,
-        [engine = m_engine, text = std::move(text)](const TaskTicket &ticket) -> QStringList {
+        *m_namesWorker, m_owner, m_nameRuns,
+        [engine = m_namesEngine, text = std::move(text)](const TaskTicket &ticket) -> QStringList {
             if (ticket.isStale())
                 return {};
             return EngineNamesIn(engine->parser, engine->splitter, engine->dialect, text);

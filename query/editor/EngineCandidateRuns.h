@@ -66,8 +66,8 @@ public:
     // still holds for its key, it is kept and answered runs.
     void ask(EngineCandidatesKey key, std::function<bool(const EngineCandidatesKey &)> isCurrent,
              std::function<void()> answered);
-    // The engine's names in the text, asked on the worker; answered runs with them unless a newer
-    // request came meanwhile.
+    // The engine's names in the text, asked on the names worker; answered runs with them unless a newer
+    // request for names came meanwhile.
     void askNames(QByteArray text, std::function<void(const QStringList &)> answered);
     // Nothing asked comes back.
     void drop();
@@ -81,6 +81,8 @@ private:
     int64_t m_version = 0;
     std::shared_ptr<Engine> m_engine;
     std::unique_ptr<SerialWorker> m_worker;
+    std::shared_ptr<Engine> m_namesEngine;
+    std::unique_ptr<SerialWorker> m_namesWorker;
     TaskGeneration m_runs;
     TaskGeneration m_nameRuns;
     std::optional<EngineCandidatesKey> m_asked;

@@ -44,16 +44,20 @@ const char *closerOf(Opener opener)
 std::string ClosersOfOpenBlocks(std::string_view statement)
 {
     std::vector<Opener> open;
-    std::string previous;     // the last word, "" after a ";"
+    bool afterEnd = false;    // the last word was END (none after a ";")
     bool routineHead = false; // PROCEDURE or FUNCTION seen, its IS or AS not yet
     bool unitHead = false;    // PACKAGE or TYPE BODY seen after CREATE
     bool first = true;
     bool statementPlace = true; // the next word starts a PL/SQL statement
+    // A word is lowered into this buffer, never copied to the heap: every word this reads is shorter, and
+    // a longer one is none of them.
+    constexpr size_t kLongestWord = 9;
+    char lowered[kLongestWord];
     editorsql::Scan(
         statement, editorsql::State::Default, editorsql::DialectOfServerType(kServerTypeOracle),
         [&](const editorsql::Token &t) {
             if (t.kind == editorsql::Kind::Semicolon) {
-                previous.clear();
+                afterEnd = false;
                 routineHead = false;
                 statementPlace = true;
                 return;
@@ -64,7 +68,14 @@ std::string ClosersOfOpenBlocks(std::string_view statement)
                     statementPlace = false;
                 return;
             }
-            const std::string word = editorsql::LowerAscii(statement.substr(t.begin, t.end - t.begin));
+            std::string_view word;
+            if (t.end - t.begin <= kLongestWord) {
+                for (size_t i = t.begin; i < t.end; ++i) {
+                    const char c = statement[i];
+                    lowered[i - t.begin] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                }
+                word = std::string_view(lowered, t.end - t.begin);
+            }
             const bool head = first;
             first = false;
             const bool atStatement = statementPlace;
@@ -91,14 +102,14 @@ std::string ClosersOfOpenBlocks(std::string_view statement)
             } else if (word == "end") {
                 if (!open.empty())
                     open.pop_back();
-            } else if (previous != "end") {
+            } else if (!afterEnd) {
                 if (word == "case")
                     open.push_back(atStatement ? Opener::StatementCase : Opener::ExpressionCase);
                 for (const OpenerWord &o : kOpeners)
                     if (word == o.word)
                         open.push_back(o.opener);
             }
-            previous = word;
+            afterEnd = word == "end";
         });
     std::string closers;
     for (auto it = open.rbegin(); it != open.rend(); ++it)

@@ -96,6 +96,14 @@ bool kparser_parse_for_offset(KParser *engine, char *text, unsigned long offset)
     return engine->parse(text);
 }
 
+unsigned long kparser_blank_members_away_from(KParser *engine, char *text, unsigned long length,
+                                              unsigned long offset)
+{
+    if (!engine || !text || engine->getConnType() != ConnTypeOracle)
+        return 0;
+    return static_cast<unsigned long>(OracleBlankMembersAwayFrom(text, length, offset));
+}
+
 PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset)
 {
     if (!engine)

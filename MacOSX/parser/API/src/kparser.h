@@ -47,6 +47,10 @@ bool kparser_parse(KParser *engine, const char *text);
 // body the members that do not hold the offset are first blanked (line ends kept, so every offset
 // stays). The answers at that offset are those of the whole text; an outline wants kparser_parse.
 bool kparser_parse_for_offset(KParser *engine, char *text, unsigned long offset);
+// Blanks in place what kparser_parse_for_offset would blank for that offset (nothing outside an Oracle
+// package body); answers the number of members blanked. Blanking the same text again blanks no more.
+unsigned long kparser_blank_members_away_from(KParser *engine, char *text, unsigned long length,
+                                              unsigned long offset);
 // The engine's reserved words in sorted order as a new malloc'ed array (the words stay the engine's);
 // null for an empty list. count, when given, receives the number of words.
 // The candidates for the word (may be null) at an offset of the last parsed text: a new handle (free it

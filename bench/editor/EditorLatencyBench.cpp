@@ -1,0 +1,231 @@
+// What the user waits for when completing in a long Oracle package body, in a real editor widget: the
+// engine's request exactly as the editor makes it (the statement split out of the whole text, the
+// closers of the blocks it leaves open, the parse for the caret, the candidates), p99 over carets spread
+// through the body; the names job the editor runs after each edit; and a letter typed to the list
+// open (the autocompletion delay included), the worst of a few keys. At 1,000, 10,000 and 30,000 lines
+// (200 in the smoke run; other sizes in lines as arguments), with the peak resident memory after each size.
+
+#include "query/editor/EngineCandidateRuns.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include "Common/ServerType.h"
+#include "MacOSX/parser/API/src/kparser.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
+#include "bench/support/BenchSize.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using SB = QsciScintillaBase;
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the event loop until the condition holds, waking at least every millisecond so the moment it
+// comes true is seen; answers the condition.
+template <class Condition> bool waitFor(Condition &&condition, qint64 milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (!condition() && clock.elapsed() < milliseconds) {
+        wake.start(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return condition();
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A package body of about `lines` lines: a cursor and a global, then procedures of 25 lines each, with
+// declarations, a query with aliases, nested IF, LOOP and CASE, and assignments.
+QString packageBody(int lines)
+{
+    QString text =
+        "CREATE OR REPLACE PACKAGE BODY big_pkg AS\n  g_rate NUMBER := 1.5;\n"
+        "  CURSOR c_emp(p_dept NUMBER) IS SELECT e.empno, e.sal FROM emp e WHERE e.deptno = p_dept;\n";
+    for (int m = 0; m * 25 < lines; ++m)
+        text += QString("  PROCEDURE proc_%1(p_limit IN NUMBER, p_name IN VARCHAR2) IS\n"
+                        "    v_total NUMBER := 0;\n"
+                        "    v_name VARCHAR2(100);\n"
+                        "  BEGIN\n"
+                        "    SELECT COUNT(*) INTO v_total FROM emp e JOIN dept d ON e.deptno = d.deptno\n"
+                        "      WHERE e.sal > p_limit AND d.dname = p_name;\n"
+                        "    FOR r IN c_emp(10) LOOP\n"
+                        "      IF r.sal > p_limit THEN\n"
+                        "        v_total := v_total + r.sal;\n"
+                        "      ELSIF r.sal > 100 THEN\n"
+                        "        v_total := v_total - 1;\n"
+                        "      ELSE\n"
+                        "        v_name := 'low';\n"
+                        "      END IF;\n"
+                        "      CASE WHEN v_total > 1000 THEN\n"
+                        "        v_name := 'high';\n"
+                        "      ELSE\n"
+                        "        v_name := p_name;\n"
+                        "      END CASE;\n"
+                        "    END LOOP;\n"
+                        "    UPDATE emp x SET x.sal = x.sal * g_rate WHERE x.empno = %1;\n"
+                        "    v_total := v_total * 2;\n"
+                        "  EXCEPTION\n"
+                        "    WHEN OTHERS THEN v_total := 0;\n"
+                        "  END proc_%1;\n")
+                    .arg(m);
+    return text + "END big_pkg;\n";
+}
+
+// Just after every ":= " of the text, `count` of them evenly spread.
+std::vector<int> caretsOf(const QString &text, size_t count)
+{
+    std::vector<int> all;
+    for (qsizetype at = text.indexOf(":= "); at >= 0; at = text.indexOf(":= ", at + 3))
+        all.push_back(static_cast<int>(at + 3));
+    std::vector<int> carets;
+    for (size_t i = 0; i < count && !all.empty(); ++i)
+        carets.push_back(all[i * all.size() / count]);
+    return carets;
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+// What a query tab lists: the engine's candidates at the caret.
+class EngineNamesSource : public KRVQueryEditorSuggestionListSource
+{
+public:
+    bool queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
+    {
+        return true;
+    }
+    bool queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
+    {
+        return true;
+    }
+    QStringList queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
+                                                                    const QStringList &) override
+    {
+        QStringList names;
+        if (const auto candidates =
+                editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord()))
+            for (const QVariantMap &candidate : *candidates)
+                names << candidate.value("name2").toString();
+        return names;
+    }
+};
+
+void runSize(int lines)
+{
+    const QString text = packageBody(lines);
+    const int textLines = static_cast<int>(text.count('\n'));
+    const bool smoke = korvane::bench::SmokeRun();
+
+    // The names job as the editor's worker runs it, on an engine of its own.
+    {
+        KParser *parser = kparser_create(kServerTypeOracle);
+        kparser_set_version(parser, 112040);
+        KSplitter *splitter = ksplitter_create(kServerTypeOracle);
+        const QByteArray bytes = text.toUtf8();
+        const Clock::time_point start = Clock::now();
+        const QStringList names = EngineNamesIn(parser, splitter, kServerTypeOracle, bytes);
+        std::printf("names job %d lines: %.1f ms (%lld names)\n", textLines, millisecondsSince(start),
+                    static_cast<long long>(names.size()));
+        kparser_free(parser);
+        ksplitter_free(splitter);
+    }
+
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    EngineNamesSource source;
+    editor.setSuggestionListSource(&source);
+    editor.setString(text);
+    editor.resize(800, 500);
+    editor.show();
+    editor.scintillaView()->setFocus();
+    QTest::qWait(300);
+
+    // The request as the editor makes it, on the calling thread: every step the worker runs.
+    std::vector<double> requests;
+    size_t answered = 0;
+    for (const int caret : caretsOf(text, smoke ? 10 : 60)) {
+        editor.setSelectedRange(KorvaneRange{caret, 0});
+        const Clock::time_point start = Clock::now();
+        const auto candidates = editor.objectPossibleIdents("");
+        requests.push_back(millisecondsSince(start));
+        answered += candidates && !candidates->isEmpty() ? 1 : 0;
+    }
+    std::printf("editor request p99 %d lines: %.1f ms (p50 %.1f ms, %zu carets, %zu answered)\n", textLines,
+                percentile(requests, 0.99), percentile(requests, 0.5), requests.size(), answered);
+
+    // A letter typed as the user types it: the edit starts the names job's timer and the completion
+    // timer; the list opens from the worker's answer. The editor rests between keys, as after a pause;
+    // the letter is taken back after each.
+    const int delay = static_cast<int>(editor.autocompleteDelay() * 1000);
+    std::vector<double> keys;
+    for (const int caret : caretsOf(text, smoke ? 2 : 5)) {
+        editor.setSelectedRange(KorvaneRange{caret, 0});
+        QTest::qWait(smoke ? 500 : 3000);
+        const Clock::time_point start = Clock::now();
+        QTest::keyClick(editor.scintillaView(), 'v');
+        const bool open = waitFor(
+            [&] { return editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0; }, 30000);
+        keys.push_back(open ? millisecondsSince(start) : -1);
+        QTest::keyClick(editor.scintillaView(), Qt::Key_Escape);
+        QTest::keyClick(editor.scintillaView(), Qt::Key_Backspace);
+    }
+    const bool allOpened = std::find(keys.begin(), keys.end(), -1.0) == keys.end();
+    std::printf(
+        "key to list %d lines: %.0f ms (autocompletion delay %d ms, worst of %zu keys%s); peak resident "
+        "%.0f MB\n",
+        textLines, percentile(keys, 1.0), delay, keys.size(), allOpened ? "" : ", a list never opened",
+        peakResidentMegabytes());
+    std::fflush(stdout);
+    if (!allOpened)
+        std::printf("ERROR OCCURRED: the completion list did not open\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    korvane::test::IsolateHome();
+    QApplication app(argc, argv);
+    // Sizes given as arguments replace the usual ones.
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (const int lines = std::atoi(argv[i]); lines > 0)
+            sizes.push_back(lines);
+    if (sizes.empty())
+        sizes = korvane::bench::SmokeRun() ? std::vector<int>{200} : std::vector<int>{1000, 10000, 30000};
+    for (const int lines : sizes)
+        runSize(lines);
+    return 0;
+}
