@@ -177,6 +177,15 @@ protected:
         s->Close();
         return count;
     }
+    void runOnServer(const QString &statement)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(s->Activate());
+        s->sqlConnection()->queryString(statement);
+        EXPECT_EQ(s->sqlConnection()->getLastErrorMessage().toStdString(), "") << statement.toStdString();
+        s->Close();
+    }
     // The rows of a query on a connection of the test's own, ordered by the first column, values joined
     // with "|", null as "<null>".
     std::vector<std::string> rowsRead(const QString &columns, const QString &table, const QString &where)
@@ -615,6 +624,94 @@ TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
         }
         delete wizard;
     }
+}
+
+// A table without a primary key: the modes that match rows wait until the user marks a key column on
+// the field mapping page; the saved profile keeps that key, so opened again it still offers Update and
+// Append and its run matches the records on it.
+TEST_F(ImportWizardInProgram, AKeyMarkedForATableWithoutOneIsKeptByItsProfile)
+{
+    runOnServer("CREATE TABLE NOKEY (EMPNO NUMBER(4), ENAME VARCHAR2(10), SAL NUMBER)");
+    runOnServer("INSERT INTO NOKEY VALUES (7001, 'A', 1)");
+    runOnServer("INSERT INTO NOKEY VALUES (7002, 'B', 2)");
+    const QString csv = write("nokey.csv", "EMPNO,ENAME,SAL\n7002,BEE,20\n7003,CEE,30\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+    click(wizard, "btnNext");
+    wizard->addSourceFiles({csv});
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    typeFieldNamesInRowOne(wizard);
+    click(wizard, "btnNext");
+    auto *tables = find<QTableWidget>(wizard, "tblTableMapping");
+    qobject_cast<QComboBox *>(tables->cellWidget(0, 1))->setEditText("NOKEY");
+    ASSERT_EQ(tables->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    auto *grid = find<QTableWidget>(wizard, "tblFieldMapping");
+    ASSERT_EQ(grid->rowCount(), 3);
+    auto modesEnabled = [&](ImportWizard *w) {
+        QList<bool> enabled;
+        for (QAbstractButton *mode : find<QButtonGroup>(w, "radImportMode")->buttons())
+            enabled << mode->isEnabled();
+        return enabled;
+    };
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7");
+    EXPECT_EQ(modesEnabled(wizard), (QList<bool>{true, false, false, false, true})) << "no key yet";
+    click(wizard, "btnBack");
+    ASSERT_EQ(page(wizard), "step6");
+    // The user marks EMPNO as the key: Space on its key cell.
+    ASSERT_EQ(grid->item(0, 0)->text(), "EMPNO");
+    grid->setFocus();
+    grid->setCurrentCell(0, 2);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7");
+    EXPECT_EQ(modesEnabled(wizard), (QList<bool>{true, true, true, true, true}));
+    find<QButtonGroup>(wizard, "radImportMode")->button(kImportUpdateAppend)->click();
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    {
+        PasswordPromptAnswer name(QString("nokey"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+
+    std::shared_ptr<TAdmProfile> listed;
+    for (const auto &p : demo()->tableProfiles())
+        if (p->name() == "nokey")
+            listed = p;
+    ASSERT_TRUE(listed);
+    main->ImportWizard(nullptr, listed);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    ImportWizard *loaded = ImportWizard::openWizards().first();
+    for (int step = 2; step <= 6; ++step)
+        click(loaded, "btnNext");
+    ASSERT_EQ(page(loaded), "step6");
+    grid = find<QTableWidget>(loaded, "tblFieldMapping");
+    ASSERT_EQ(grid->item(0, 0)->text(), "EMPNO");
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked) << "the key the profile saved";
+    click(loaded, "btnNext");
+    ASSERT_EQ(page(loaded), "step7");
+    EXPECT_EQ(modesEnabled(loaded), (QList<bool>{true, true, true, true, true}));
+    EXPECT_EQ(find<QButtonGroup>(loaded, "radImportMode")->checkedId(), kImportUpdateAppend)
+        << "the saved mode, not Append";
+    click(loaded, "btnNext");
+    ASSERT_EQ(page(loaded), "stepMax");
+    runToTheEnd(loaded);
+    saveScreenshot(loaded, "import-wizard-nokey-run");
+    EXPECT_EQ(find<QLabel>(loaded, "importupdated")->text(), "1");
+    EXPECT_EQ(find<QLabel>(loaded, "importadded")->text(), "1");
+    EXPECT_EQ(find<QLabel>(loaded, "labelStepProgress")->text(), Localized("importfinish"));
+    EXPECT_EQ(rowsRead("EMPNO, ENAME, SAL", "NOKEY", "1 = 1"),
+              (std::vector<std::string>{"7001|A|1", "7002|BEE|20", "7003|CEE|30"}));
+    delete loaded;
 }
 
 TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
