@@ -15,6 +15,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
@@ -47,6 +48,9 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1191,6 +1195,101 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     ASSERT_EQ(page(wizard), "stepMax");
     runToTheEnd(wizard);
     EXPECT_EQ(rowsOf("OLDJOB"), 6);
+}
+
+// The first save of a new profile killed part-way leaves its temporary file, and the profile's name is
+// never saved again: the list of the schema's profiles removes what a dead writer left, of import and
+// export profiles alike, and keeps a live save's file and every file of another name.
+TEST_F(ImportWizardInProgram, WhatAKilledFirstSaveLeftGoesWhenTheProfilesAreListed)
+{
+    const QString folder = saveFolder + "/DEMO";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto temporariesOf = [&](const QString &name) {
+        return QDir(folder).entryList({name + ".tmp-??????"}, QDir::Files | QDir::Hidden);
+    };
+    // A writer in a process of its own, killed with -9 after half the file; or alive, waiting on a pipe.
+    auto writer = [&](const QString &name, int *wait) -> pid_t {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            FILE *fp = OpenFileStreamAtomically(folder + "/" + name, false);
+            if (fp) {
+                std::fputs("<?xml version=\"1.0\"?>\n<ImportProfile Ver=\"2.0\">", fp);
+                std::fflush(fp);
+            }
+            char byte = 0;
+            if (wait)
+                while (::read(*wait, &byte, 1) < 0 && errno == EINTR) {
+                }
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        return pid;
+    };
+    auto killed = [&](const QString &name) {
+        const pid_t pid = writer(name, nullptr);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    };
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t live = writer("under-way.kopi", &pipeEnds[0]);
+    ASSERT_GT(live, 0);
+    // The live writer ends with the test however the test ends.
+    struct Reaped
+    {
+        pid_t pid;
+        ~Reaped()
+        {
+            if (pid <= 0) // never a process group, never every process
+                return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaped{live};
+    ASSERT_TRUE(RunEventsUntil([&] { return temporariesOf("under-way.kopi").size() == 1; }, 20000));
+    struct Row
+    {
+        const char *name;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"first-save.kopi", true},   // an import profile's first save
+        {"Second-Save.KOPI", true},  // the extension in capitals, as the list reads it
+        {"first-export.kope", true}, // an export profile's
+        {"notes.txt", false},        // no profile
+    };
+    for (const Row &r : rows)
+        killed(r.name);
+    const QString notOurs = folder + "/first-save.kopi.tmp-a1B2";
+    QFile other(notOurs);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    for (const Row &r : rows)
+        ASSERT_EQ(temporariesOf(r.name).size(), 1) << r.name;
+
+    SelectDemoSchema(main.get(), 1);
+    main->RefreshTable(nullptr); // the table list lists the folder's profiles
+    QCoreApplication::processEvents();
+    for (const Row &r : rows)
+        EXPECT_EQ(temporariesOf(r.name).isEmpty(), r.removed) << r.name;
+    EXPECT_TRUE(QFile::exists(notOurs)) << "not the pattern of a temporary file";
+    EXPECT_EQ(temporariesOf("under-way.kopi").size(), 1) << "a save under way keeps its file";
+    for (const auto &p : demo()->tableProfiles())
+        EXPECT_FALSE(p->name().contains("-save", Qt::CaseInsensitive) || p->name() == "under-way")
+            << p->name().toStdString();
+
+    ASSERT_EQ(::write(pipeEnds[1], "x", 1), 1);
+    bool ended = false;
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return ended = ended || ::waitpid(live, nullptr, WNOHANG) == live; }, 20000));
+    reaped.pid = 0; // reaped already
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    main->RefreshTable(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(temporariesOf("under-way.kopi").isEmpty()) << "its writer is gone now";
 }
 
 TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
