@@ -1556,6 +1556,35 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
 }
 
+// The server lost and back while nothing used the main window's session: the save of a profile touches
+// no server, and the table list it refreshes proves the session first and reads on a new one, so no
+// ORA-03113 box follows the save; the profile is there.
+TEST_F(ImportWizardInProgram, AProfileSavedOnceTheServerIsBackShowsNoBox)
+{
+    const QString csv = write("small.csv", "EMPNO,ENAME,SAL\n9001,NEWA,10\n9002,NEWB,20\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "BACKAGAIN");
+    QApplication::setActiveWindow(wizard);
+    const int port = server->port();
+    server->kill();
+    ASSERT_TRUE(server->start(port));
+    BoxesShown shown("import-wizard-save-after-loss");
+    {
+        PasswordPromptAnswer name(QString("back-again"), "getinfofield");
+        click(wizard, "btnSave");
+        RunEventsFor(300); // the model's boxes come queued
+    }
+    EXPECT_EQ(shown.boxes.join('\n').toStdString(), "");
+    EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/back-again.kopi"));
+    bool listed = false;
+    for (const auto &p : demo()->tableProfiles())
+        listed = listed || p->name() == "back-again";
+    EXPECT_TRUE(listed) << "the list read again";
+    EXPECT_GE(demo()->tables().size(), 2) << "the tables read again";
+}
+
 // A Russian user's import through the window: the value page starts with the locale's separators (the
 // no-break space between thousands, the decimal comma), the text file's delimiter is a section sign typed
 // as "other". The UTF-8 file arrives whole in EMP, without a stray byte, its numbers as numbers, and the
