@@ -674,6 +674,7 @@ TEST_F(ImportWizardInProgram, AKeyMarkedForATableWithoutOneIsKeptByItsProfile)
     QTest::keyClick(grid, Qt::Key_Space);
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+    saveScreenshot(wizard, "import-wizard-nokey-step6-key");
     click(wizard, "btnNext");
     ASSERT_EQ(page(wizard), "step7");
     EXPECT_EQ(modesEnabled(wizard), (QList<bool>{true, true, true, true, true}));
@@ -706,6 +707,7 @@ TEST_F(ImportWizardInProgram, AKeyMarkedForATableWithoutOneIsKeptByItsProfile)
     EXPECT_EQ(modesEnabled(loaded), (QList<bool>{true, true, true, true, true}));
     EXPECT_EQ(find<QButtonGroup>(loaded, "radImportMode")->checkedId(), kImportUpdateAppend)
         << "the saved mode, not Append";
+    saveScreenshot(loaded, "import-wizard-nokey-loaded-step7");
     click(loaded, "btnNext");
     ASSERT_EQ(page(loaded), "stepMax");
     runToTheEnd(loaded);
