@@ -13,7 +13,13 @@ void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<v
     const bool suspended = connection.isSuspendPing();
     if (main)
         connection.setSuspendPing(true);
-    RunOnWorkerAndWait(connection.serialWorker(), work);
+    RunOnWorkerAndWait(connection.serialWorker(), [&] {
+        // Held pings would skip the one before the first statement: a session the server ended since
+        // (lost, then back) would answer that statement ORA-03113 instead of being opened again.
+        if (main && !suspended)
+            connection.proveSession();
+        work();
+    });
     if (main)
         connection.setSuspendPing(suspended);
 }

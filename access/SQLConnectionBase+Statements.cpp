@@ -298,6 +298,14 @@ bool SQLConnectionBase::readNextResult()
     return s && s->readNextResult();
 }
 
+bool SQLConnectionBase::proveSession()
+{
+    if (!m_fConnected || IsMySQLFamily(serverType()))
+        return m_fConnected;
+    // A failed ping leaves its lost-link error on the socket, which makes connect() open a new session.
+    return pingSession() || connect();
+}
+
 bool SQLConnectionBase::pingSession()
 {
     DBSocket *s = dbSocket();

@@ -55,6 +55,9 @@ public:
     virtual bool connect(bool onCallingThread);
     virtual void disconnect();
     bool isConnected() const { return m_fConnected; }
+    // The ping before a statement, also where pings are suspended: a connected session that is gone is
+    // opened again (false when that fails). For a run of statements whose pings are held.
+    bool proveSession();
     void setIsConnecting(bool connecting) { m_fConnecting = connecting; }
     bool isConnecting() const { return m_fConnecting; }
     bool isStateClosed() const { return !m_fConnected && !m_fConnecting; }

@@ -10,6 +10,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,6 +92,8 @@ void TAdmObjectSpace::LoadProfilesOfFolder(QList<std::shared_ptr<TAdmProfile>> *
     const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     if (!kinds)
         return;
+    // What a killed first save of a profile left is found here only: its name is never saved again.
+    RemoveStaleTemporaryFilesOfFolder(folder, {importExtension, exportExtension});
     QList<std::shared_ptr<TAdmProfile>> pool = *list, loaded;
     for (const QFileInfo &entry : filesOf(folder)) {
         const QString extension = entry.suffix().toLower(), base = entry.completeBaseName();

@@ -366,6 +366,25 @@ void RemoveStaleTemporaryFiles(const QString &path)
     }
 }
 
+void RemoveStaleTemporaryFilesOfFolder(const QString &folder, const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        if (!extension.isEmpty())
+            patterns << QStringLiteral("*.") + extension + QLatin1String(kTemporarySuffix) +
+                            QString(kTemporaryRandomLength, u'?');
+    if (folder.isEmpty() || patterns.isEmpty())
+        return;
+    QStringList targets;
+    const qsizetype tail = qsizetype(sizeof kTemporarySuffix - 1) + kTemporaryRandomLength;
+    for (const QString &name : QDir(folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+        if (!targets.contains(name.chopped(tail)))
+            targets << name.chopped(tail);
+    // Each target's own cleanup keeps to the exact pattern and leaves a live write's file.
+    for (const QString &target : targets)
+        RemoveStaleTemporaryFiles(QDir(folder).filePath(target));
+}
+
 QString MoveUnreadableFileAside(const QString &path)
 {
     const QString base = path + QStringLiteral(".corrupt-") +

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 // Writes data to a temporary file in the same folder, flushes it to disk and renames it over path,
@@ -36,6 +37,10 @@ void DiscardFileStream(FILE *fp);
 // where the file system takes no locks, only files older than a few minutes go). Every write here
 // does this first, so the next write of a file cleans what a killed one left.
 void RemoveStaleTemporaryFiles(const QString &path);
+// The same for every file of folder whose name ends in "." and one of extensions (any letter case),
+// found by its temporary files: a first write of a file that was killed leaves one whose name is never
+// written again, so no later write of it would clean up.
+void RemoveStaleTemporaryFilesOfFolder(const QString &folder, const QStringList &extensions);
 
 // Moves a file that cannot be read out of the way, never over another file: path becomes
 // <path>.corrupt-<local time to the second>, with -2, -3, ... added when an earlier one of the same

@@ -258,6 +258,14 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
     job.statTable += 1;
     job._logMessage(
         QStringLiteral("Import from - %1").arg(SourceTextWithoutPassword(object.getSourceOriginalPath())));
+    // Nothing could be written: no table is created for it and a Copy does not empty the table.
+    if (const QString reason = object.cannotImportReason(); !reason.isEmpty()) {
+        job._logMessage(QStringLiteral("Cannot import into [%1]:").arg(object.getTargetTableName()), nullptr,
+                        &reason);
+        job.statErrors += 1;
+        failed = true;
+        return objectOrFinish();
+    }
     if (object.isNewTable()) {
         job._logMessage(QStringLiteral("Create table [%1]").arg(object.getTargetTableName()));
         if (!executePlain(object.createstr())) {
@@ -267,14 +275,6 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
             return objectOrFinish();
         }
         tableCreated = true;
-    }
-    if (!object.getBase() || !object.isHasFieldMapped()) {
-        // Nothing could be written: a Copy must not empty the table for it.
-        const QString error = Localized("importnofieldmapped");
-        job._logMessage(QStringLiteral("Cannot import into [%1]:").arg(object.getTargetTableName()), nullptr,
-                        &error);
-        job.statErrors += 1;
-        return objectOrFinish();
     }
     if (!object.beforeImport()) {
         job._logMessage(QStringLiteral("Cannot setup queries"));

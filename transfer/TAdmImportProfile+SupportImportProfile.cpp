@@ -588,7 +588,11 @@ bool LoadMapping(TAdmImportProfile &job, ImportObject &object, xmlNodePtr table)
                 field->setKey(BooleanValue(*t[3]));
                 field->setAllowNull(BooleanValue(*t[4]));
             } else {
-                source->setTargetField(mapping.findTargetFieldWithName(*t[0]));
+                // The key the user chose: a table without a primary key has no other.
+                ImportTargetField *field = mapping.findTargetFieldWithName(*t[0]);
+                source->setTargetField(field);
+                if (field)
+                    field->setKey(BooleanValue(*t[3]));
             }
         } else if (isNew) {
             if (ImportTargetField *field = source->getTargetField()) {

@@ -256,6 +256,21 @@ bool ImportObject::isHasKey() const
     return false;
 }
 
+QString ImportObject::cannotImportReason() const
+{
+    if (!base || !isHasFieldMapped())
+        return Localized("importnofieldmapped");
+    // Update and Delete of a new table are prepared as no mode at all.
+    if (importmode < 0)
+        return LocalizedWithArguments("importnotableformatch", {targettablename});
+    const bool matchesRows =
+        importmode == kImportUpdate || importmode == kImportUpdateAppend || importmode == kImportDelete;
+    // Without a key the reader makes no statement of a record and the source would seem to be empty.
+    if (matchesRows && !isHasKey())
+        return LocalizedWithArguments("importnokeycolumn", {targettablename});
+    return {};
+}
+
 bool ImportObject::prepareForImport(int32_t mode)
 {
     cleanUpAfterImport();

@@ -92,6 +92,9 @@ public:
     QList<std::shared_ptr<TAdmFieldDef>> _retrieveFieldsArray() const;
     bool isHasKey() const;
     bool isHasFieldMapped() const;
+    // Why no record could reach the table in the prepared mode (nothing mapped, no table or no key to
+    // match rows on); empty when the records can go.
+    QString cannotImportReason() const;
     // Answers false, with a message for the job, when a quoted column name does not fit a field record.
     bool prepareForImport(int32_t mode);
     bool validateQueries() const;

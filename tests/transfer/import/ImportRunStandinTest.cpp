@@ -179,6 +179,11 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
     const char *const lateCreate =
         "Query: create table \"SCOTT\".\"LATE\" (\"ID\" INT,\"NAME\" VARCHAR2(255),primary key(\"ID\"))";
     const char *const lateError = "Error Message: ORA-00955: name is already used by an existing object";
+    const char *const noTable = "<error: ORA-00942: table or view does not exist>";
+    const std::string noFresh =
+        "Error Message: " + LocalizedWithArguments("importnotableformatch", {"FRESH"}).toStdString();
+    const std::string noOther =
+        "Error Message: " + LocalizedWithArguments("importnotableformatch", {"OTHER"}).toStdString();
     // Log lines: "@0", "@1" stand for the sources' paths; a line without its tag is a message.
     const std::vector<RunCase> cases = {
         {"new table, created and filled",
@@ -248,23 +253,24 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
          {"Import from - @0", "Create table [FRESH]", "Import table [FRESH]",
           "Warning: the file is not Unicode (UTF-8) text from line 3 on",
           "Processed: 3, Added: 3, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+        // No record can be matched with a row of a table that is not there: none is created for it.
         {"update into a new table",
          {},
          kImportUpdate,
          true,
          {{kSixRows, "FRESH"}},
-         {{"FRESH", {}}},
-         {"Import from - @0", "Create table [FRESH]", "Cannot setup queries",
-          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+         {{"FRESH", {noTable}}},
+         {"Import from - @0", "[Err] [Imp] Cannot import into [FRESH]:", noFresh.c_str(),
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 1", "Finished - Unsuccessfully"}},
         {"delete into a new table, the next object still runs",
          {},
          kImportDelete,
          true,
          {{kSixRows, "FRESH"}, {kSixRows, "OTHER"}},
-         {{"FRESH", {}}, {"OTHER", {}}},
-         {"Import from - @0", "Create table [FRESH]", "Cannot setup queries", "Import from - @1",
-          "Create table [OTHER]", "Cannot setup queries",
-          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 0", "Finished - Successfully"}},
+         {{"FRESH", {noTable}}, {"OTHER", {noTable}}},
+         {"Import from - @0", "[Err] [Imp] Cannot import into [FRESH]:", noFresh.c_str(), "Import from - @1",
+          "[Err] [Imp] Cannot import into [OTHER]:", noOther.c_str(),
+          "Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 2", "Finished - Unsuccessfully"}},
         // LATE exists on the server but not in the schema's loaded list: its CREATE TABLE fails.
         {"failed create table, continued",
          {},
@@ -935,6 +941,62 @@ TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
     EXPECT_EQ(mapping(loaded), mapping(*saved));
     EXPECT_EQ(mapping(loaded), (std::vector<std::string>{"FRESH new", "ID unused -> ID INT(0) key",
                                                          "NAME -> FULL_NAME NVARCHAR2(60) null"}));
+}
+
+// A table without a primary key is matched on the columns the user marked as the key: the saved
+// profile keeps them, in a CSV and an XML source alike. A job that has no key column in a mode that
+// matches rows is refused with its table named, and a run that read none of the file's records says so.
+TEST_F(ImportRunOnStandin, ATableWithoutAPrimaryKeyIsMatchedOnTheKeyItsProfileKeeps)
+{
+    const char *const csv = "ID,NAME\n2,two\n3,three\n";
+    const char *const xml = "<rows><row><ID>2</ID><NAME>two</NAME></row>"
+                            "<row><ID>3</ID><NAME>three</NAME></row></rows>\n";
+    struct ModeCase
+    {
+        int32_t mode;
+        std::vector<std::string> after; // the rows after the run, the key kept
+        const char *counts;
+    };
+    const ModeCase modes[] = {
+        {kImportUpdate, {"1|one", "2|two"}, "Processed: 2, Added: 0, Updated: 1, Deleted: 0, Error: 0"},
+        {kImportUpdateAppend,
+         {"1|one", "2|two", "3|three"},
+         "Processed: 2, Added: 1, Updated: 1, Deleted: 0, Error: 0"},
+        {kImportDelete, {"1|one"}, "Processed: 2, Added: 0, Updated: 0, Deleted: 1, Error: 0"},
+    };
+    for (const int32_t type : {kImportCSV, kImportXML}) {
+        for (const ModeCase &m : modes) {
+            for (const bool keyed : {true, false}) {
+                SCOPED_TRACE(std::string(STR_ImportType[type]) + " " + STR_ImportMode[m.mode] +
+                             (keyed ? " keyed on ID" : " without a key"));
+                fresh();
+                run({"CREATE TABLE NOKEY (ID NUMBER, NAME VARCHAR2(40))",
+                     "INSERT INTO NOKEY VALUES (1, 'one')", "INSERT INTO NOKEY VALUES (2, 'old')"});
+                auto profile = job({{type == kImportXML ? xml : csv, "NOKEY"}}, m.mode, true, type);
+                ImportObject &object = *profile->enabledImportObjects().first();
+                ASSERT_FALSE(object.isNewTable());
+                object.getImportFieldMapping().findTargetFieldWithName("ID")->setKey(keyed);
+                ASSERT_EQ(object.isHasKey(), keyed);
+                ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+                const QStringList lines = logLines();
+                if (keyed) {
+                    EXPECT_TRUE(lines.contains(QString("[Msg] [Imp] ") + m.counts))
+                        << lines.join('\n').toStdString();
+                    EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
+                        << lines.join('\n').toStdString();
+                    EXPECT_EQ(rows("NOKEY"), m.after);
+                } else {
+                    const QStringList expected = {
+                        "[Err] [Imp] Cannot import into [NOKEY]:",
+                        "Error Message: " + LocalizedWithArguments("importnokeycolumn", {"NOKEY"}),
+                        "[Msg] [Imp] Processed: 0, Added: 0, Updated: 0, Deleted: 0, Error: 1",
+                        "[Msg] [Imp] Finished - Unsuccessfully"};
+                    EXPECT_EQ(lines.mid(3).join('\n').toStdString(), expected.join('\n').toStdString());
+                    EXPECT_EQ(rows("NOKEY"), (std::vector<std::string>{"1|one", "2|old"}));
+                }
+            }
+        }
+    }
 }
 
 // One-character settings outside ASCII: a section sign as delimiter and the French number format (a

@@ -15,6 +15,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
@@ -47,6 +48,9 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +180,15 @@ protected:
         }
         s->Close();
         return count;
+    }
+    void runOnServer(const QString &statement)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(s->Activate());
+        s->sqlConnection()->queryString(statement);
+        EXPECT_EQ(s->sqlConnection()->getLastErrorMessage().toStdString(), "") << statement.toStdString();
+        s->Close();
     }
     // The rows of a query on a connection of the test's own, ordered by the first column, values joined
     // with "|", null as "<null>".
@@ -615,6 +628,96 @@ TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
         }
         delete wizard;
     }
+}
+
+// A table without a primary key: the modes that match rows wait until the user marks a key column on
+// the field mapping page; the saved profile keeps that key, so opened again it still offers Update and
+// Append and its run matches the records on it.
+TEST_F(ImportWizardInProgram, AKeyMarkedForATableWithoutOneIsKeptByItsProfile)
+{
+    runOnServer("CREATE TABLE NOKEY (EMPNO NUMBER(4), ENAME VARCHAR2(10), SAL NUMBER)");
+    runOnServer("INSERT INTO NOKEY VALUES (7001, 'A', 1)");
+    runOnServer("INSERT INTO NOKEY VALUES (7002, 'B', 2)");
+    const QString csv = write("nokey.csv", "EMPNO,ENAME,SAL\n7002,BEE,20\n7003,CEE,30\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
+    click(wizard, "btnNext");
+    wizard->addSourceFiles({csv});
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    typeFieldNamesInRowOne(wizard);
+    click(wizard, "btnNext");
+    auto *tables = find<QTableWidget>(wizard, "tblTableMapping");
+    qobject_cast<QComboBox *>(tables->cellWidget(0, 1))->setEditText("NOKEY");
+    ASSERT_EQ(tables->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    auto *grid = find<QTableWidget>(wizard, "tblFieldMapping");
+    ASSERT_EQ(grid->rowCount(), 3);
+    auto modesEnabled = [&](ImportWizard *w) {
+        QList<bool> enabled;
+        for (QAbstractButton *mode : find<QButtonGroup>(w, "radImportMode")->buttons())
+            enabled << mode->isEnabled();
+        return enabled;
+    };
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7");
+    EXPECT_EQ(modesEnabled(wizard), (QList<bool>{true, false, false, false, true})) << "no key yet";
+    click(wizard, "btnBack");
+    ASSERT_EQ(page(wizard), "step6");
+    // The user marks EMPNO as the key: Space on its key cell.
+    ASSERT_EQ(grid->item(0, 0)->text(), "EMPNO");
+    grid->setFocus();
+    grid->setCurrentCell(0, 2);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+    saveScreenshot(wizard, "import-wizard-nokey-step6-key");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7");
+    EXPECT_EQ(modesEnabled(wizard), (QList<bool>{true, true, true, true, true}));
+    find<QButtonGroup>(wizard, "radImportMode")->button(kImportUpdateAppend)->click();
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    {
+        PasswordPromptAnswer name(QString("nokey"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+
+    std::shared_ptr<TAdmProfile> listed;
+    for (const auto &p : demo()->tableProfiles())
+        if (p->name() == "nokey")
+            listed = p;
+    ASSERT_TRUE(listed);
+    main->ImportWizard(nullptr, listed);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    ImportWizard *loaded = ImportWizard::openWizards().first();
+    for (int step = 2; step <= 6; ++step)
+        click(loaded, "btnNext");
+    ASSERT_EQ(page(loaded), "step6");
+    grid = find<QTableWidget>(loaded, "tblFieldMapping");
+    ASSERT_EQ(grid->item(0, 0)->text(), "EMPNO");
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked) << "the key the profile saved";
+    click(loaded, "btnNext");
+    ASSERT_EQ(page(loaded), "step7");
+    EXPECT_EQ(modesEnabled(loaded), (QList<bool>{true, true, true, true, true}));
+    EXPECT_EQ(find<QButtonGroup>(loaded, "radImportMode")->checkedId(), kImportUpdateAppend)
+        << "the saved mode, not Append";
+    saveScreenshot(loaded, "import-wizard-nokey-loaded-step7");
+    click(loaded, "btnNext");
+    ASSERT_EQ(page(loaded), "stepMax");
+    runToTheEnd(loaded);
+    saveScreenshot(loaded, "import-wizard-nokey-run");
+    EXPECT_EQ(find<QLabel>(loaded, "importupdated")->text(), "1");
+    EXPECT_EQ(find<QLabel>(loaded, "importadded")->text(), "1");
+    EXPECT_EQ(find<QLabel>(loaded, "labelStepProgress")->text(), Localized("importfinish"));
+    EXPECT_EQ(rowsRead("EMPNO, ENAME, SAL", "NOKEY", "1 = 1"),
+              (std::vector<std::string>{"7001|A|1", "7002|BEE|20", "7003|CEE|30"}));
+    delete loaded;
 }
 
 TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
@@ -1096,6 +1199,101 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     EXPECT_EQ(rowsOf("OLDJOB"), 6);
 }
 
+// The first save of a new profile killed part-way leaves its temporary file, and the profile's name is
+// never saved again: the list of the schema's profiles removes what a dead writer left, of import and
+// export profiles alike, and keeps a live save's file and every file of another name.
+TEST_F(ImportWizardInProgram, WhatAKilledFirstSaveLeftGoesWhenTheProfilesAreListed)
+{
+    const QString folder = saveFolder + "/DEMO";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto temporariesOf = [&](const QString &name) {
+        return QDir(folder).entryList({name + ".tmp-??????"}, QDir::Files | QDir::Hidden);
+    };
+    // A writer in a process of its own, killed with -9 after half the file; or alive, waiting on a pipe.
+    auto writer = [&](const QString &name, int *wait) -> pid_t {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            FILE *fp = OpenFileStreamAtomically(folder + "/" + name, false);
+            if (fp) {
+                std::fputs("<?xml version=\"1.0\"?>\n<ImportProfile Ver=\"2.0\">", fp);
+                std::fflush(fp);
+            }
+            char byte = 0;
+            if (wait)
+                while (::read(*wait, &byte, 1) < 0 && errno == EINTR) {
+                }
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        return pid;
+    };
+    auto killed = [&](const QString &name) {
+        const pid_t pid = writer(name, nullptr);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    };
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t live = writer("under-way.kopi", &pipeEnds[0]);
+    ASSERT_GT(live, 0);
+    // The live writer ends with the test however the test ends.
+    struct Reaped
+    {
+        pid_t pid;
+        ~Reaped()
+        {
+            if (pid <= 0) // never a process group, never every process
+                return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaped{live};
+    ASSERT_TRUE(RunEventsUntil([&] { return temporariesOf("under-way.kopi").size() == 1; }, 20000));
+    struct Row
+    {
+        const char *name;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"first-save.kopi", true},   // an import profile's first save
+        {"Second-Save.KOPI", true},  // the extension in capitals, as the list reads it
+        {"first-export.kope", true}, // an export profile's
+        {"notes.txt", false},        // no profile
+    };
+    for (const Row &r : rows)
+        killed(r.name);
+    const QString notOurs = folder + "/first-save.kopi.tmp-a1B2";
+    QFile other(notOurs);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    for (const Row &r : rows)
+        ASSERT_EQ(temporariesOf(r.name).size(), 1) << r.name;
+
+    SelectDemoSchema(main.get(), 1);
+    main->RefreshTable(nullptr); // the table list lists the folder's profiles
+    QCoreApplication::processEvents();
+    for (const Row &r : rows)
+        EXPECT_EQ(temporariesOf(r.name).isEmpty(), r.removed) << r.name;
+    EXPECT_TRUE(QFile::exists(notOurs)) << "not the pattern of a temporary file";
+    EXPECT_EQ(temporariesOf("under-way.kopi").size(), 1) << "a save under way keeps its file";
+    for (const auto &p : demo()->tableProfiles())
+        EXPECT_FALSE(p->name().contains("-save", Qt::CaseInsensitive) || p->name() == "under-way")
+            << p->name().toStdString();
+
+    ASSERT_EQ(::write(pipeEnds[1], "x", 1), 1);
+    bool ended = false;
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return ended = ended || ::waitpid(live, nullptr, WNOHANG) == live; }, 20000));
+    reaped.pid = 0; // reaped already
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    main->RefreshTable(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(temporariesOf("under-way.kopi").isEmpty()) << "its writer is gone now";
+}
+
 TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
 {
     SelectDemoSchema(main.get(), 1);
@@ -1358,6 +1556,35 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     }
     EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/small.kopi"));
     EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
+}
+
+// The server lost and back while nothing used the main window's session: the save of a profile touches
+// no server, and the table list it refreshes proves the session first and reads on a new one, so no
+// ORA-03113 box follows the save; the profile is there.
+TEST_F(ImportWizardInProgram, AProfileSavedOnceTheServerIsBackShowsNoBox)
+{
+    const QString csv = write("small.csv", "EMPNO,ENAME,SAL\n9001,NEWA,10\n9002,NEWB,20\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "BACKAGAIN");
+    QApplication::setActiveWindow(wizard);
+    const int port = server->port();
+    server->kill();
+    ASSERT_TRUE(server->start(port));
+    BoxesShown shown("import-wizard-save-after-loss");
+    {
+        PasswordPromptAnswer name(QString("back-again"), "getinfofield");
+        click(wizard, "btnSave");
+        RunEventsFor(300); // the model's boxes come queued
+    }
+    EXPECT_EQ(shown.boxes.join('\n').toStdString(), "");
+    EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/back-again.kopi"));
+    bool listed = false;
+    for (const auto &p : demo()->tableProfiles())
+        listed = listed || p->name() == "back-again";
+    EXPECT_TRUE(listed) << "the list read again";
+    EXPECT_GE(demo()->tables().size(), 2) << "the tables read again";
 }
 
 // A Russian user's import through the window: the value page starts with the locale's separators (the
