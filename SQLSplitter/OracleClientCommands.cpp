@@ -4,7 +4,7 @@
 
 namespace oracleclient {
 
-const char *const kScriptCallReason =
+const char kScriptCallReason[] =
     "it runs another script file, which Execute SQL File does not open; run that file on its own";
 
 namespace {

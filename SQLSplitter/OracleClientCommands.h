@@ -44,6 +44,6 @@ inline const Command *find(std::string_view word)
 bool isSQLWith(const Command &command, std::string_view nextWord);
 
 // The script calls @file and @@file, and START: refused for the same reason.
-extern const char *const kScriptCallReason;
+extern const char kScriptCallReason[];
 
 } // namespace oracleclient
