@@ -10,6 +10,7 @@
 #include "grid/SQLExecuter.h"
 
 #include "access/PartialText.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleLibrary.h"
@@ -324,10 +325,12 @@ void GridSaver::queryStringThread(const std::shared_ptr<GridStatement> &statemen
             result.lossesBefore = connection->transactionLosses();
             bool refused = false;
             if (!countSql.isEmpty()) {
-                std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
-                const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
+                // A count the server failed or cut refuses the save: no row count is no permission.
+                RowReader counted = RowReader::ofQuery(*connection, countSql);
+                QVariantList first;
+                counted.next(&first);
                 const int64_t matches = first.isEmpty() ? -1 : first.first().toLongLong();
-                const QString error = connection->getLastErrorMessage();
+                const QString error = counted.outcome().error();
                 if (!error.isEmpty()) {
                     result.failed = true;
                     result.lastErrorMessage = error;
