@@ -267,6 +267,23 @@ protected:
             walkIntoNewTable(wizard, kImportCSV, write("six.csv", kSixRows), table);
         return wizard;
     }
+    // Start pressed, then held until the run's first row's insert waits at the server; *slowed counts
+    // the inserts held so far.
+    ::testing::AssertionResult startUntilTheFirstInsertWaits(ImportWizard *wizard, int *slowed)
+    {
+        if (SlowStatements(*server, "insert into", 1500) < 0)
+            return ::testing::AssertionFailure() << "the server holds no statement";
+        click(wizard, "btnStart");
+        *slowed = 0;
+        if (!RunEventsUntil(
+                [&] {
+                    *slowed += std::max(0, SlowStatements(*server, "insert into", 1500));
+                    return *slowed >= 1;
+                },
+                60000))
+            return ::testing::AssertionFailure() << "the first insert to reach the server";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 } // namespace
@@ -1346,17 +1363,9 @@ TEST_F(ImportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndGoesAfter)
     ImportWizard *wizard = readyToImport("STOPPED_SIX");
     ASSERT_TRUE(wizard);
     ASSERT_FALSE(HasFailure());
-    ASSERT_GE(SlowStatements(*server, "insert into", 1500), 0);
-    click(wizard, "btnStart");
     // The close comes once the first row's insert waits at the server.
     int slowed = 0;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] {
-            slowed += std::max(0, SlowStatements(*server, "insert into", 1500));
-            return slowed >= 1;
-        },
-        60000))
-        << "the first insert to reach the server";
+    ASSERT_TRUE(startUntilTheFirstInsertWaits(wizard, &slowed));
     EXPECT_FALSE(wizard->close()) << "not while the run goes on";
     auto *question = wizard->findChild<QMessageBox *>("stopQuestion");
     ASSERT_TRUE(question);
@@ -1660,17 +1669,9 @@ TEST_F(ImportWizardOnSlowServer, QuitAsksARunningImportAsItsCloseDoes)
     QPointer<ImportWizard> wizard = readyToImport("QUIT_SIX");
     ASSERT_TRUE(wizard);
     ASSERT_FALSE(HasFailure());
-    ASSERT_GE(SlowStatements(*server, "insert into", 1500), 0);
-    click(wizard, "btnStart");
     // The quit comes once the first row's insert waits at the server.
     int slowed = 0;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] {
-            slowed += std::max(0, SlowStatements(*server, "insert into", 1500));
-            return slowed >= 1;
-        },
-        60000))
-        << "the first insert to reach the server";
+    ASSERT_TRUE(startUntilTheFirstInsertWaits(wizard, &slowed));
     QAction *quit = MenuBarItemTitled(
         main->window(), Localized("quitapp").replace("%@", MainWindowUnderTest::applicationName()));
     ASSERT_TRUE(quit) << "the File menu's Quit";
