@@ -1,5 +1,6 @@
 #include "access/ConnectionWorker.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "platform/MainThread.h"
@@ -34,14 +35,17 @@ QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statemen
         message = connection.getLastErrorMessage();
         if (!message.isEmpty() || !result)
             return;
-        for (QVariant batch = result->fetchRowsAsDictionaries(batchRows); batch.isValid();
-             batch = result->fetchRowsAsDictionaries(batchRows)) {
-            if (batch.toList().isEmpty())
-                break;
-            rows += batch.toList();
+        // A read cut part-way hands over none of its rows: a part would pass for the whole list.
+        RowReader reader(std::move(result));
+        const RowsOutcome read = ReadRows(reader, static_cast<uint64_t>(batchRows), RowForm::Dictionaries,
+                                          [&](const QVariantList &batch) {
+                                              rows += batch;
+                                              return true;
+                                          });
+        if (!read.isComplete()) {
+            message = read.error();
+            rows.clear();
         }
-        result->fetchIsOver();
-        message = connection.getLastErrorMessage();
     });
     if (error)
         *error = message;

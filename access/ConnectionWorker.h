@@ -17,7 +17,7 @@ class SQLConnectionBase;
 void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<void()> &work);
 
 // The statement's rows as dictionaries, fetched batchRows at a time; the server's message in error
-// (empty on success).
+// (empty on success), and no rows when the read was cut.
 QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statement, QString *error,
                           int batchRows = 100);
 

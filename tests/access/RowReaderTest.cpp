@@ -1,4 +1,5 @@
 #include "access/RowReader.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLResult.h"
 #include "access/tabu_table.h"
 #include "support/access/ScriptedSocket.h"
@@ -148,4 +149,20 @@ TEST(RowReader, ACutSurvivesALaterStatementOnTheConnection)
     EXPECT_TRUE(connection.getLastErrorMessage().isEmpty());
     EXPECT_TRUE(reader.outcome().isCut());
     EXPECT_EQ(reader.outcome().error(), "ORA-03113: end-of-file on communication channel");
+}
+
+// The worker's read of a list for a window: a fetch cut part-way is its error, never a shorter list,
+// even when the connection holds no message of it.
+TEST(RowReader, AListReadOnTheWorkerThatWasCutIsAnErrorWithNoRows)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    server->script("SELECT N FROM T", countedRows(30, 12));
+    server->script("SELECT N FROM WHOLE", countedRows(30));
+    ScriptedConnection connection(server);
+    ASSERT_TRUE(connection.connect(false));
+    QString error;
+    EXPECT_EQ(RowsOnWorker(connection, "SELECT N FROM WHOLE", &error, 10).size(), 30);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(RowsOnWorker(connection, "SELECT N FROM T", &error, 10).isEmpty());
+    EXPECT_EQ(error, "ORA-03113: end-of-file on communication channel");
 }
