@@ -203,8 +203,9 @@ protected:
         return rows;
     }
     // Walks steps 2 to 8 for a file into a new table; step 3 is left as it shows.
-    void walkIntoNewTable(ImportWizard *wizard, int format, const QString &file, const QString &table,
-                          const std::function<void()> &onStep3 = {})
+    // From the first step to the table mapping of step 5, the file's field names in its first row.
+    void walkToTheTableMapping(ImportWizard *wizard, int format, const QString &file,
+                               const std::function<void()> &onStep3 = {})
     {
         find<QButtonGroup>(wizard, "radImportDataFormat")->button(format)->click();
         click(wizard, "btnNext");
@@ -224,6 +225,13 @@ protected:
             typeFieldNamesInRowOne(wizard);
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step5");
+    }
+    void walkIntoNewTable(ImportWizard *wizard, int format, const QString &file, const QString &table,
+                          const std::function<void()> &onStep3 = {})
+    {
+        walkToTheTableMapping(wizard, format, file, onStep3);
+        if (::testing::Test::HasFatalFailure())
+            return;
         auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
         ASSERT_EQ(grid->rowCount(), 1);
         qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText(table);
@@ -659,13 +667,8 @@ TEST_F(ImportWizardInProgram, AKeyMarkedForATableWithoutOneIsKeptByItsProfile)
     SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
-    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
-    click(wizard, "btnNext");
-    wizard->addSourceFiles({csv});
-    click(wizard, "btnNext");
-    click(wizard, "btnNext");
-    typeFieldNamesInRowOne(wizard);
-    click(wizard, "btnNext");
+    walkToTheTableMapping(wizard, kImportCSV, csv);
+    ASSERT_FALSE(HasFatalFailure());
     auto *tables = find<QTableWidget>(wizard, "tblTableMapping");
     qobject_cast<QComboBox *>(tables->cellWidget(0, 1))->setEditText("NOKEY");
     ASSERT_EQ(tables->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table";
@@ -1414,13 +1417,8 @@ TEST_F(ImportWizardOnSlowServer, AStoppedOrKilledCopyShowsWhatTheServerHolds)
         SelectDemoSchema(main.get(), 1);
         ImportWizard *wizard = openFromMenu();
         ASSERT_TRUE(wizard);
-        find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
-        click(wizard, "btnNext");
-        wizard->addSourceFiles({csv});
-        click(wizard, "btnNext");
-        click(wizard, "btnNext");
-        typeFieldNamesInRowOne(wizard);
-        click(wizard, "btnNext");
+        walkToTheTableMapping(wizard, kImportCSV, csv);
+        ASSERT_FALSE(HasFatalFailure());
         auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
         qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("KEEP5");
         click(wizard, "btnNext");
