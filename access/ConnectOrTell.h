@@ -5,6 +5,7 @@
 // link-lost notification when the main window shows its connection open (its box then shows the
 // connection closed); any other failure to connect goes to the caller's own box.
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 
 #include <QString>
@@ -15,7 +16,7 @@
 template <class Tell> bool ConnectOrTell(SQLConnectionBase &connection, bool shownOpen, Tell &&tell)
 {
     const bool wasConnected = connection.isConnected();
-    if (connection.connect())
+    if (ConnectForCommand(connection))
         return true;
     if (!wasConnected || !shownOpen)
         tell(connection.getLastErrorMessage());

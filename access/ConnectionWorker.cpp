@@ -25,6 +25,16 @@ void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<v
         connection.setSuspendPing(suspended);
 }
 
+bool ConnectForCommand(SQLConnectionBase &connection)
+{
+    if (!connection.isConnected())
+        return connection.connect(false);
+    bool connected = false;
+    const WorkerWaitScope scope;
+    RunOnWorkerAndWait(connection.serialWorker(), [&] { connected = connection.proveSession(); });
+    return connected;
+}
+
 QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statement, QString *error,
                           int batchRows)
 {

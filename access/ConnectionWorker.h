@@ -16,6 +16,11 @@ class SQLConnectionBase;
 
 void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<void()> &work);
 
+// The session a window's command needs before its job (a designer's open or Save, a wizard's step): an
+// open one is proven on the connection's worker (a dead one opened again there), a closed one opened
+// through the connect window on a thread of its own; the window paints meanwhile. Whether it is there.
+bool ConnectForCommand(SQLConnectionBase &connection);
+
 // The statement's rows as dictionaries, fetched batchRows at a time; the server's message in error
 // (empty on success), and no rows when the read was cut.
 QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statement, QString *error,

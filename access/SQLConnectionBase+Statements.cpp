@@ -1,6 +1,7 @@
 // Statement entry points, the recorded first error, results, server output and the MySQL-family
 // status operations of SQLConnectionBase.
 #include "access/SQLConnectionBase.h"
+#include "platform/GuiGuard.h"
 #include "platform/MainThread.h"
 #include "platform/Task.h"
 
@@ -92,6 +93,7 @@ void SQLConnectionBase::waitForWorkerJobs()
 bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
                                          std::unique_ptr<SQLResult> *result)
 {
+    GuardServerWork("a statement");
     waitForWorkerJobs();
     QString text;
     switch (formatChar) {
@@ -308,6 +310,7 @@ bool SQLConnectionBase::proveSession()
 
 bool SQLConnectionBase::pingSession()
 {
+    GuardServerWork("a ping");
     DBSocket *s = dbSocket();
     if (s && s->ping())
         return true;

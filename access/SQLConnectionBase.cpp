@@ -5,6 +5,7 @@
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/SQLResult.h"
+#include "platform/GuiGuard.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringEncoding.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 
 std::atomic<bool> iHateNewSSH{false};
 
@@ -138,6 +140,13 @@ bool SQLConnectionBase::connect(bool onCallingThread)
                 return true;
         }
     }
+
+    // A connect through its own thread shows the window with Stop and answers its caller: a listed wait.
+    std::optional<GuiGuardListedWait> listedWait;
+    if (onCallingThread)
+        GuardServerWork("a connect");
+    else
+        listedWait.emplace("access/SocketConnectHandler.cpp");
 
     // The old session ends here: a transaction it held is gone with it.
     if (wasConnected && m_fTransactionOpen) {

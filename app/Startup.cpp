@@ -4,6 +4,7 @@
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
 #include "platform/Alert.h"
+#include "platform/GuiGuard.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
@@ -73,7 +74,8 @@ void TellWhereUnreadableSettingsWent()
 
 int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWindow)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    SetGuiGuardMode(GuiGuardModeFromEnvironment(GuiGuardMode::Off));
     QApplication::setApplicationName(QStringLiteral("KorvaneDesk"));
     QApplication::setApplicationDisplayName(MainBundle::displayName());
     // The main window controller decides when the program quits (Quit and closing its window ask

@@ -1,6 +1,7 @@
 #include "designers/common/ObjectDesignerTab.h"
 
 #include "access/ConnectOrTell.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/SheetAnswer.h"
@@ -90,7 +91,7 @@ QFormLayout *ObjectDesignerTab::newGeneralPage(QWidget **page)
 bool ObjectDesignerTab::PrepareShow()
 {
     setModifiedFlag(false);
-    if (!m_connection || !m_connection->connect()) {
+    if (!m_connection || !ConnectForCommand(*m_connection)) {
         const QString message = m_connection ? m_connection->getLastErrorMessage() : QString();
         QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message,
                           QMessageBox::NoButton);

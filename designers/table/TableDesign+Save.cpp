@@ -183,7 +183,7 @@ void TableDesign::RefreshTableView()
         main->RefreshTable(nullptr);
     const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
     if (schema && (!main || main->GetSelectedDatabase() != schema))
-        schema->GetTables();
+        readOnWorker([&schema] { schema->GetTables(); });
     const std::shared_ptr<TAdmTable> found = schema ? schema->FindTable(m_modifiedTable->name()) : nullptr;
     if (found) {
         if (m_refreshModifiedTable) {

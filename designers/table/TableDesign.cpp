@@ -1,6 +1,7 @@
 #include "designers/table/TableDesign.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/table/FieldPropertiesPane.h"
@@ -304,20 +305,54 @@ QWidget *TableDesign::buildPage(const QString &identifier)
     return new QWidget;
 }
 
-void TableDesign::GetTableInfo()
+void TableDesign::readTableDetails()
+{
+    if (!m_originalTable || m_originalTable->name().isEmpty())
+        return;
+    const int type = tableTypeID();
+    if (type == kTableTypeExternal)
+        m_originalTable->GetExternalTable();
+    if (type == kTableTypeIndexOrganized)
+        m_originalTable->GetIndexOrganizedTable();
+    if (type != kTableTypeExternal)
+        m_originalTable->GetTableCommentInfo();
+}
+
+void TableDesign::readOnWorker(const std::function<void()> &reads)
+{
+    const std::shared_ptr<SQLConnectionBase> connection =
+        m_originalTable ? m_originalTable->sharedConnection() : nullptr;
+    if (!connection)
+        return reads();
+    const WorkerWaitScope scope;
+    WithConnectionOnWorker(*connection, reads);
+}
+
+TAdmServer *TableDesign::serverOfListsReadWithTable() const
+{
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
+    auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr;
+    if (!m_refreshModifiedTable || !server ||
+        server->sharedConnection() != m_originalTable->sharedConnection())
+        return nullptr;
+    return server;
+}
+
+void TableDesign::readServerLists(TAdmServer &server) const
+{
+    if (m_optionsPage)
+        server.GetTablespaceNames(false);
+    if (m_externalPage)
+        server.GetDirectories(false);
+}
+
+void TableDesign::GetTableInfo(bool listsRead)
 {
     if (!m_originalTable)
         return;
-    const bool existing = !m_originalTable->name().isEmpty();
-    const bool external = tableTypeID() == kTableTypeExternal;
-    if (existing && external)
-        m_originalTable->GetExternalTable();
-    if (existing && tableTypeID() == kTableTypeIndexOrganized)
-        m_originalTable->GetIndexOrganizedTable();
-    if (existing && !external)
-        m_originalTable->GetTableCommentInfo();
     if (!m_refreshModifiedTable)
         return;
+    const bool existing = !m_originalTable->name().isEmpty();
     // The working copy takes the details just read.
     if (existing)
         rebuildWorkingCopy();
@@ -329,14 +364,14 @@ void TableDesign::GetTableInfo()
             out << object->name();
         return out;
     };
+    if (server && !listsRead)
+        readServerLists(*server);
     if (m_optionsPage && server) {
-        server->GetTablespaceNames(false);
         m_optionsPage->showTable(m_modifiedTable, names(server->tablespaces()), existing);
     }
     if (m_commentPage)
         m_commentPage->showTable(m_modifiedTable);
     if (m_externalPage && server) {
-        server->GetDirectories(false);
         m_externalPage->showTable(m_modifiedTable, names(server->directories()), existing);
     }
     if (m_accessParametersPage)
@@ -983,19 +1018,27 @@ void TableDesign_oracle::GetMembersInfo()
 {
     if (!m_originalTable)
         return;
-    if (!m_originalTable->name().isEmpty()) {
-        m_originalTable->GetFieldsInfo();
-        // The primary key's own index is not listed; an external table has none.
-        if (tableTypeID() != kTableTypeExternal) {
-            m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
-            NameLoadedIndexColumns(m_originalTable->GetIndexDefs());
+    const bool existing = !m_originalTable->name().isEmpty();
+    const bool external = tableTypeID() == kTableTypeExternal;
+    TAdmServer *listsServer = serverOfListsReadWithTable();
+    readOnWorker([this, existing, external, listsServer] {
+        if (existing) {
+            m_originalTable->GetFieldsInfo();
+            // The primary key's own index is not listed; an external table has none.
+            if (!external)
+                m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+            // The key positions of the fields come with the table's constraints.
+            m_originalTable->GetForeignKeysInfo();
+            if (!external)
+                m_originalTable->GetTriggersInfo();
         }
-        // The key positions of the fields come with the table's constraints.
-        m_originalTable->GetForeignKeysInfo();
-        if (tableTypeID() != kTableTypeExternal)
-            m_originalTable->GetTriggersInfo();
-    }
-    GetTableInfo();
+        readTableDetails();
+        if (listsServer)
+            readServerLists(*listsServer);
+    });
+    if (existing && !external)
+        NameLoadedIndexColumns(m_originalTable->GetIndexDefs());
+    GetTableInfo(listsServer != nullptr);
 }
 
 void TableDesign_oracle::NewButton()

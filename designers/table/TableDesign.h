@@ -281,7 +281,16 @@ protected:
     void RefreshTableView();
     // The options and comment pages show the working copy: the tablespace lists read again, and
     // the values of an existing table.
-    void GetTableInfo();
+    void GetTableInfo(bool listsRead = false);
+    // The table's own details (external, index-organized, comment) read into the table as loaded.
+    void readTableDetails();
+    // The server's tablespace and directory names the pages offer; the server, when they are read on the
+    // table's own session (else null: the pages read them as they show).
+    TAdmServer *serverOfListsReadWithTable() const;
+    void readServerLists(TAdmServer &server) const;
+    // The dictionary reads of opening and reloading run on the table's connection's worker, the window
+    // painting meanwhile; they touch the model only, never a widget.
+    void readOnWorker(const std::function<void()> &reads);
 
     std::shared_ptr<TAdmTable> m_originalTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;

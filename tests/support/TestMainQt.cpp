@@ -1,3 +1,4 @@
+#include "platform/GuiGuard.h"
 #include "support/HangReport.h"
 #include "support/TestHome.h"
 
@@ -90,8 +91,10 @@ int main(int argc, char **argv)
     korvane::test::IsolateHome();
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    SetGuiGuardMode(GuiGuardModeFromEnvironment(GuiGuardMode::Report));
+    SetGuiGuardFailure([](const std::string &report) { ADD_FAILURE() << report; });
     korvane::test::WatchForHangs();
     auto *modals = new UnansweredModals;
     testing::TestEventListeners &listeners = testing::UnitTest::GetInstance()->listeners();

@@ -4,6 +4,7 @@
 
 #include "platform/Localized.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -105,6 +106,19 @@ TEST_F(TabStripTest, HidingForASingleTabMovesTheStripAndThePartnerBy24)
     EXPECT_FALSE(strip()->isTabBarHidden());
     EXPECT_EQ(tabs->geometry(), partnerShown);
     EXPECT_EQ(strip()->scrollControl()->geometry().height(), 24);
+}
+
+TEST_F(TabStripTest, TheObjectsButtonLeftOfTheStripIsShownWholeAndTheFirstTabStartsAfterIt)
+{
+    auto *objects = new TabControlMainTabButton;
+    view->setStripLeadingWidget(objects);
+    addDocuments(2);
+    QApplication::processEvents();
+    // The button is fixed wider than its text's hint; the first tab (and its colour swatch) must not
+    // slide under it.
+    EXPECT_GT(objects->minimumWidth(), objects->sizeHint().width());
+    EXPECT_EQ(objects->geometry().width(), objects->minimumWidth());
+    EXPECT_GE(strip()->scrollControl()->geometry().left(), objects->geometry().right() + 1);
 }
 
 TEST_F(TabStripTest, TheOnlyTabCannotBeClosedUnlessAllowed)

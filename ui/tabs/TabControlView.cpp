@@ -140,7 +140,9 @@ void TabControlView::resizeEvent(QResizeEvent *event)
 void TabControlView::layoutStrip()
 {
     const bool hidden = m_tabBar->isTabBarHidden();
-    const int leading = m_leadingWidget ? m_leadingWidget->sizeHint().width() : 0;
+    // A leading button of a fixed size is wider than its hint: the strip starts after the whole of it.
+    const int leading =
+        m_leadingWidget ? m_leadingWidget->sizeHint().expandedTo(m_leadingWidget->minimumSize()).width() : 0;
     const int addWidth = kStripHeight;
     const int top = hidden ? 0 : kStripHeight;
     if (m_leadingWidget) {

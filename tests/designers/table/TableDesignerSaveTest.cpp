@@ -3,6 +3,7 @@
 // a changed table equal to what the preview shows, and a statement refused half-way.
 #include "TableDesignerSaving.h"
 #include "support/DesignerJobs.h"
+#include "support/GuiThreadWatched.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
 
 TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheRows)
 {
+    // The save, its connect and the reload after it run off the GUI thread.
+    const GuiThreadWatched watched;
     TableDesign_oracle *designer = designTable("ORDERS_T");
     ASSERT_TRUE(designer);
     QAbstractItemModel *model = designer->fieldsModel();
@@ -371,6 +374,8 @@ private:
 // the same Save alters the table.
 TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerIsBack)
 {
+    // The save, its connect and the reload after it run off the GUI thread.
+    const GuiThreadWatched watched;
     TableDesign_oracle *designer = designTable("DEPT");
     ASSERT_TRUE(designer);
     const int dname = row(designer, "DNAME");
