@@ -68,9 +68,10 @@ bool HasDictionary(const QVariantMap &parent, const QString &key)
     return parent.value(key).typeId() == QMetaType::QVariantMap;
 }
 
-std::mutex &SettingsLock()
+// Recursive: a step of several reads and writes holds it across the accessors that take it too.
+std::recursive_mutex &SettingsLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -378,7 +379,7 @@ void PlistManager::loadPlistSetting(bool force)
 
 bool PlistManager::savePlistSetting()
 {
-    std::lock_guard<std::mutex> guard(SettingsLock());
+    std::lock_guard<std::recursive_mutex> guard(SettingsLock());
     // The sign-in ticket goes to the secret store; the file keeps the other login keys.
     QVariantMap copy = m_settings;
     for (auto it = copy.begin(); it != copy.end(); ++it) {
@@ -828,10 +829,17 @@ bool SynchronizeSettings()
     return PlistManager::defaultManager().synchronizeSettings();
 }
 
+void ChangeSettingsInOneStep(const std::function<void()> &change)
+{
+    std::lock_guard<std::recursive_mutex> guard(SettingsLock());
+    change();
+}
+
 QVariant GetUserDefaultValueFromPreferenceByServerType(int serverType, const QString &key)
 {
     if (!IsAcceptedKey(key))
         return {};
+    std::lock_guard<std::recursive_mutex> guard(SettingsLock());
     const QVariantMap &settings = LoadSettings();
     if (key == kTopLevelCommon || key == kTopLevelMapped)
         return settings.value(key);
@@ -845,6 +853,7 @@ void SetUserDefaultValueToPreferenceByServerType(int serverType, const QString &
 {
     if (!IsAcceptedKey(key))
         return;
+    std::lock_guard<std::recursive_mutex> guard(SettingsLock());
     QVariantMap &settings = LoadSettings();
     if (key == kTopLevelCommon || key == kTopLevelMapped) {
         settings.insert(key, value);
@@ -1090,7 +1099,7 @@ void RemoveKeyFromPreferenceForCurrentUserForAllServerType(const QString &key)
 bool BackupSettings()
 {
     PlistManager &manager = PlistManager::defaultManager();
-    std::lock_guard<std::mutex> guard(SettingsLock());
+    std::lock_guard<std::recursive_mutex> guard(SettingsLock());
     QVariantMap copy = manager.setting();
     // The backup keeps no ticket either.
     for (auto it = copy.begin(); it != copy.end(); ++it) {
@@ -1114,7 +1123,7 @@ bool RestoreSettings()
     bool ok = false;
     QVariant value;
     if (ReadPlistFile(backup, &value) && value.typeId() == QMetaType::QVariantMap) {
-        std::lock_guard<std::mutex> guard(SettingsLock());
+        std::lock_guard<std::recursive_mutex> guard(SettingsLock());
         // The backup's passwords become the settings' ones before the file that needs them is back.
         manager.forgetKeptPasswords();
         ok = StoreKeptPasswords(kSettingsSecrets, ReadKeptPasswords(kBackupSecrets)) &&

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The settings file's own database types (`dbTypeValueOfServerType` maps server types onto them) and
@@ -169,6 +170,11 @@ QVariantMap &LoadSettings();
 bool SynchronizeSettings();
 QString PreferenceKeyNameByServerType(int serverType);
 int ServerTypeByPreferenceKeyName(const QString &name);
+
+// Runs change with the store held, so that its reads, changes and writes of the settings are one step
+// that no other thread's comes between (the accessors inside it hold the store too). A step changes
+// the settings only: it waits for no other thread.
+void ChangeSettingsInOneStep(const std::function<void()> &change);
 
 QVariant GetUserDefaultValueFromPreferenceByServerType(int serverType, const QString &key);
 void SetUserDefaultValueToPreferenceByServerType(int serverType, const QString &key, const QVariant &value);

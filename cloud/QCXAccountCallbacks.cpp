@@ -85,20 +85,23 @@ void korvane_sync_save_login_data(struct_qcx_data *data)
     // Only the centre's own sign-in is the one kept between starts.
     if (!CenterOfRecord(data))
         return;
-    QVariantMap login = GetLoginDataSettings().toMap();
-    // An empty ticket deletes the secret store's item; a ticket never stays in the file.
-    login.insert(QStringLiteral("tgt"), data->ticket ? TextOf(data->ticket->ticket) : QString());
-    if (const struct_qcx_user_info *user = data->user_info) {
-        login.insert(QStringLiteral("id"), TextOf(user->user_uuid));
-        login.insert(QStringLiteral("korvaneid"), TextOf(user->korvane_id));
-        login.insert(QStringLiteral("firstname"), TextOf(user->first_name));
-        login.insert(QStringLiteral("lastname"), TextOf(user->last_name));
-        login.insert(QStringLiteral("avatar"), user->avatar
-                                                   ? QByteArray(reinterpret_cast<const char *>(user->avatar),
-                                                                static_cast<qsizetype>(user->avatar_size))
-                                                   : QByteArray(""));
-    }
-    SetLoginDataSettings(login);
+    // One step: the main thread may change the store meanwhile.
+    ChangeSettingsInOneStep([&] {
+        QVariantMap login = GetLoginDataSettings().toMap();
+        // An empty ticket deletes the secret store's item; a ticket never stays in the file.
+        login.insert(QStringLiteral("tgt"), data->ticket ? TextOf(data->ticket->ticket) : QString());
+        if (const struct_qcx_user_info *user = data->user_info) {
+            login.insert(QStringLiteral("id"), TextOf(user->user_uuid));
+            login.insert(QStringLiteral("korvaneid"), TextOf(user->korvane_id));
+            login.insert(QStringLiteral("firstname"), TextOf(user->first_name));
+            login.insert(QStringLiteral("lastname"), TextOf(user->last_name));
+            login.insert(QStringLiteral("avatar"),
+                         user->avatar ? QByteArray(reinterpret_cast<const char *>(user->avatar),
+                                                   static_cast<qsizetype>(user->avatar_size))
+                                      : QByteArray(""));
+        }
+        SetLoginDataSettings(login);
+    });
     SynchronizeSettings();
 }
 

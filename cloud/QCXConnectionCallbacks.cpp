@@ -343,9 +343,11 @@ int32_t korvane_sync_client_remove_obj_connection(struct_qcx_data *data, void *c
                 if (listed.get() == server)
                     keep = listed;
             TAdmServer::dropOneDeletedServerFromPlist(server);
-            QVariantMap mapped = GetMappedConnectionsSettings().toMap();
-            if (mapped.remove(server->qcxUUID()) > 0)
-                SetMappedConnectionsSettings(mapped);
+            ChangeSettingsInOneStep([server] {
+                QVariantMap mapped = GetMappedConnectionsSettings().toMap();
+                if (mapped.remove(server->qcxUUID()) > 0)
+                    SetMappedConnectionsSettings(mapped);
+            });
             TAdmServer::dropOneServerFromPlist(server);
             RemoveFirst(TAdmServer::servers(), server);
             RemoveFirst(TAdmServer::serversRemained(), server);

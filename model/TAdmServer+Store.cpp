@@ -134,31 +134,41 @@ void TAdmServer::saveAllServersToPlist()
 {
     const int type = 3;
     const QString account = currentAccountId();
-    // The account's cloud id is kept across the rewrite of its entry.
-    const QString cloudId = currentAccountCloudId(account);
-    SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("servers"), QVariantMap());
-    if (!account.isEmpty()) {
-        QVariantMap accounts =
-            GetUserDefaultValueFromPreferenceByServerType(type, QStringLiteral("cloudprojectservers"))
-                .toMap();
-        accounts.remove(account);
-        SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("cloudprojectservers"), accounts);
-    }
-    QVariantMap mapped = GetMappedConnectionsSettings().toMap();
+    // Each connection's dictionary is made before the store is held.
+    QList<QVariantMap> preferences;
     for (const TAdmServerPtr &server : servers()) {
         if (!server->holder)
             server->holder = server.get();
         server->setQcxLoginUserUUID(account);
-        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
-        if (!isCloud(*server) && !all.contains(kMyConnections))
-            all.insert(kMyConnections, QVariantMap());
-        SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all,
-                              server->qcxProjectUUID());
-        if (isCloud(*server) && !server->qcxUUID().isEmpty())
-            mapped.insert(server->qcxUUID(), server->savepath());
-        SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, cloudId);
+        preferences.append(server->userPreference());
     }
-    SetMappedConnectionsSettings(mapped);
+    // The rewrite is one step: a change another thread makes meanwhile comes before or after it whole.
+    ChangeSettingsInOneStep([&] {
+        // The account's cloud id is kept across the rewrite of its entry.
+        const QString cloudId = currentAccountCloudId(account);
+        SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("servers"), QVariantMap());
+        if (!account.isEmpty()) {
+            QVariantMap accounts =
+                GetUserDefaultValueFromPreferenceByServerType(type, QStringLiteral("cloudprojectservers"))
+                    .toMap();
+            accounts.remove(account);
+            SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("cloudprojectservers"),
+                                                        accounts);
+        }
+        QVariantMap mapped = GetMappedConnectionsSettings().toMap();
+        for (qsizetype i = 0; i < servers().size(); ++i) {
+            const TAdmServer &server = *servers().at(i);
+            QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server.serverType(), account);
+            if (!isCloud(server) && !all.contains(kMyConnections))
+                all.insert(kMyConnections, QVariantMap());
+            SetServerToAllServers(server.name(), isCloud(server), preferences.at(i), all,
+                                  server.qcxProjectUUID());
+            if (isCloud(server) && !server.qcxUUID().isEmpty())
+                mapped.insert(server.qcxUUID(), server.savepath());
+            SetAllServersSettingsByServerTypeAndUserInfo(server.serverType(), all, account, cloudId);
+        }
+        SetMappedConnectionsSettings(mapped);
+    });
     SynchronizeSettings();
     for (const TAdmServerPtr &server : servers())
         server->setOldName(server->name());
@@ -170,16 +180,20 @@ void TAdmServer::saveAllDeletedServersToPlist()
     const QString account = currentAccountId();
     if (account.isEmpty())
         return;
-    SetDeletedServersSettingsByServerTypeAndUserInfo(type, QVariantMap(), account,
-                                                     currentAccountCloudId(account));
-    for (const TAdmServerPtr &server : deletedServers()) {
-        QVariantMap deleted = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
-        QVariantMap project = deleted.value(server->qcxProjectUUID()).toMap();
-        project.insert(server->name(), server->userPreference());
-        deleted.insert(server->qcxProjectUUID(), project);
-        SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account,
-                                                         currentAccountCloudId(account));
-    }
+    QList<QVariantMap> preferences;
+    for (const TAdmServerPtr &server : deletedServers())
+        preferences.append(server->userPreference());
+    ChangeSettingsInOneStep([&] {
+        const QString cloudId = currentAccountCloudId(account);
+        QVariantMap deleted;
+        for (qsizetype i = 0; i < deletedServers().size(); ++i) {
+            const TAdmServer &server = *deletedServers().at(i);
+            QVariantMap project = deleted.value(server.qcxProjectUUID()).toMap();
+            project.insert(server.name(), preferences.at(i));
+            deleted.insert(server.qcxProjectUUID(), project);
+        }
+        SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account, cloudId);
+    });
     SynchronizeSettings();
 }
 
@@ -188,13 +202,15 @@ void TAdmServer::saveOneServerToPlist(TAdmServer *server)
     if (!server)
         return;
     const QString account = currentAccountId();
-    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
-    if (!isCloud(*server) && !all.contains(kMyConnections))
-        all.insert(kMyConnections, QVariantMap());
-    SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all,
-                          server->qcxProjectUUID());
-    SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account,
-                                                 currentAccountCloudId(account));
+    const QVariantMap preference = server->userPreference();
+    ChangeSettingsInOneStep([&] {
+        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
+        if (!isCloud(*server) && !all.contains(kMyConnections))
+            all.insert(kMyConnections, QVariantMap());
+        SetServerToAllServers(server->name(), isCloud(*server), preference, all, server->qcxProjectUUID());
+        SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account,
+                                                     currentAccountCloudId(account));
+    });
     SynchronizeSettings();
 }
 
@@ -205,16 +221,19 @@ bool TAdmServer::dropOneServerFromPlist(TAdmObject *object)
         return false;
     const QString account = currentAccountId();
     const int type = server->serverType();
-    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, account);
-    RemoveServerFromAllServers(server->name(), isCloud(*server), all, server->qcxProjectUUID());
-    SetAllServersSettingsByServerTypeAndUserInfo(type, all, account, currentAccountCloudId(account));
-    QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(type, account);
-    if (GetServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID())
-            .isValid()) {
-        RemoveServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID());
-        SetAllServersPreferencesSettingsByServerTypeAndUserInfo(type, prefs, account,
-                                                                currentAccountCloudId(account));
-    }
+    // Runs on the cloud's bookkeeping queue too, while the main thread may save every connection.
+    ChangeSettingsInOneStep([&] {
+        const QString cloudId = currentAccountCloudId(account);
+        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, account);
+        RemoveServerFromAllServers(server->name(), isCloud(*server), all, server->qcxProjectUUID());
+        SetAllServersSettingsByServerTypeAndUserInfo(type, all, account, cloudId);
+        QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(type, account);
+        if (GetServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID())
+                .isValid()) {
+            RemoveServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID());
+            SetAllServersPreferencesSettingsByServerTypeAndUserInfo(type, prefs, account, cloudId);
+        }
+    });
     SynchronizeSettings();
     return true;
 }
@@ -226,14 +245,17 @@ bool TAdmServer::dropOneDeletedServerFromPlist(TAdmObject *object)
         return false;
     const QString account = currentAccountId();
     const int type = server->serverType();
-    QVariantMap deleted = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
-    QVariantMap project = deleted.value(server->qcxProjectUUID()).toMap();
-    project.remove(server->name());
-    if (project.isEmpty())
-        deleted.remove(server->qcxProjectUUID());
-    else
-        deleted.insert(server->qcxProjectUUID(), project);
-    SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account, currentAccountCloudId(account));
+    ChangeSettingsInOneStep([&] {
+        QVariantMap deleted = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
+        QVariantMap project = deleted.value(server->qcxProjectUUID()).toMap();
+        project.remove(server->name());
+        if (project.isEmpty())
+            deleted.remove(server->qcxProjectUUID());
+        else
+            deleted.insert(server->qcxProjectUUID(), project);
+        SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account,
+                                                         currentAccountCloudId(account));
+    });
     SynchronizeSettings();
     return true;
 }

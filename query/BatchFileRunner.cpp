@@ -293,9 +293,14 @@ void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, Batch
     for (;;) {
         if (stopSignal.load() || !waitWhilePaused())
             return;
-        const qsizetype decodable = computeLengthOfDecodablePrefix(block, m_encoding);
+        // The final block has nothing to wait for: it decodes whole, or the run says it does not.
+        const qsizetype decodable =
+            moreData ? computeLengthOfDecodablePrefix(block, m_encoding) : block.size();
         QString text;
-        if (!DecodeTextStrict(block.constData(), decodable, m_encoding, &text) || text.isEmpty()) {
+        // A block that ends before its first whole character is read on with the next one.
+        const bool readOn = decodable == 0 && moreData;
+        if (!readOn &&
+            (!DecodeTextStrict(block.constData(), decodable, m_encoding, &text) || text.isEmpty())) {
             const uint64_t consumed = m_processedBytes.load();
             logError(QString::asprintf("Wrong file encoding at file offset range (%llu, %llu), execution is "
                                        "stopped.  (%lu queries has been run so far)",
@@ -306,9 +311,9 @@ void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, Batch
             return;
         }
         KorvaneSplitter splitter(m_splitConnection, text, delimiter);
-        QStringList statements = splitter.queries();
+        QStringList statements = readOn ? QStringList() : splitter.queries();
         QString unfinished;
-        if (moreData) {
+        if (moreData && !readOn) {
             if (statements.isEmpty()) {
                 unfinished = text;
             } else {

@@ -8,9 +8,18 @@
 
 void ConsoleLineTable::textAppended(uint64_t at, const QString &appended)
 {
-    // Every line feed starts a line; the last start stays that of an unterminated last line.
-    for (qsizetype lf = appended.indexOf(u'\n'); lf >= 0; lf = appended.indexOf(u'\n', lf + 1))
-        m_offsets.push_back(at + static_cast<uint64_t>(lf) + 1);
+    // Offsets count characters as the screen's document stores them: it ends a block at a line feed, a
+    // lone carriage return, a paragraph separator or a frame mark, and keeps CR LF as one character.
+    uint64_t stored = at;
+    for (qsizetype i = 0; i < appended.size(); ++i) {
+        const QChar c = appended.at(i);
+        if (c == u'\r' && i + 1 < appended.size() && appended.at(i + 1) == u'\n')
+            ++i;
+        ++stored;
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+            c == QChar(0xFDD1))
+            m_offsets.push_back(stored);
+    }
 }
 
 void ConsoleLineTable::charactersDeleted(uint64_t l, uint64_t n)

@@ -24,7 +24,7 @@ public:
         return line < m_offsets.size() ? m_offsets[line] : m_offsets.back();
     }
     // Text appended at `at`, the length of the text before it: only the appended part is read, so a long
-    // output costs in proportion to its length.
+    // output costs in proportion to its length. Lines end where the screen's document ends them.
     void textAppended(uint64_t at, const QString &appended);
     // Characters [location, location + length) were deleted.
     void charactersDeleted(uint64_t location, uint64_t length);

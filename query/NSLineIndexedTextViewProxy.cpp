@@ -6,19 +6,25 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <algorithm>
 
 void NSLineIndexedTextViewProxy::addText(const QString &text)
 {
     if (!aTextView)
         return;
-    const uint64_t at = length();
+    // The table is read on from the start of its last line, so that the lines typed into the view since
+    // the last output are counted too (they are all after it).
+    const uint64_t from = std::min(startIndexForLine(numberOfLines() - 1), length());
     QTextCursor cursor(aTextView->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     // While a run holds the screen's updates off, the end is scrolled to at its redisplays.
     if (aTextView->updatesEnabled())
         scrollToEnd();
-    m_aLineIndices.textAppended(at, text);
+    // As stored: a block's end is one paragraph separator, whatever line end made it.
+    cursor.setPosition(static_cast<int>(from));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    m_aLineIndices.textAppended(from, cursor.selectedText());
 }
 
 void NSLineIndexedTextViewProxy::deleteCharactersInRange(uint64_t location, uint64_t n)

@@ -35,6 +35,24 @@ std::optional<QStringConverter::Encoding> QtEncoding(uint64_t encoding)
     }
 }
 
+// The bytes at the end of a UTF-8 block that begin a character the block does not finish; 0 when
+// the block ends on a whole character or its end is no UTF-8 at all (the decoder then says so).
+qsizetype Utf8CutTail(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[n - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead lies further back
+        const qsizetype need = (byte & 0xE0) == 0xC0   ? 2
+                               : (byte & 0xF0) == 0xE0 ? 3
+                               : (byte & 0xF8) == 0xF0 ? 4
+                                                       : 1;
+        return back < need ? back : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool IsUTF16Encoding(uint64_t encoding)
@@ -65,6 +83,8 @@ ByteRange DecodableRangeOfEncoding(const QByteArray &bytes, uint64_t encoding)
         return units(2, "\xFF\xFE");
     if (IsUTF32Encoding(encoding))
         return units(4, "\xFF\xFE\x00\x00");
+    if (encoding == kEncodingUTF8)
+        return {0, n - Utf8CutTail(bytes)};
     qsizetype length = n;
     while (length > 0 && static_cast<unsigned char>(bytes[length - 1]) >= 128)
         --length;

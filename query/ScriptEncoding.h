@@ -29,7 +29,8 @@ struct ByteRange
 };
 
 // The bytes that decode without cutting a character: UTF-16 and UTF-32 in whole units (the
-// little-endian byte-order mark left out), any other encoding up to its last byte below 128.
+// little-endian byte-order mark left out), UTF-8 up to its last whole character, any other encoding
+// up to its last byte below 128 (none when it has no such byte).
 ByteRange DecodableRangeOfEncoding(const QByteArray &bytes, uint64_t encoding);
 
 // Conversions that answer false on bytes that do not decode or text the encoding cannot hold.

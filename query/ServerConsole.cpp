@@ -536,6 +536,8 @@ void ServerConsole::submitLine()
 
 void ServerConsole::AfterSendCommand()
 {
+    // Updates come back before the prompt is printed, so that printing it scrolls to it.
+    screen->setUpdatesEnabled(true);
     if (!m_session->m_fTermSignal.load()) {
         if (m_session->m_fStopSignal.load())
             linesOfText->addText(QStringLiteral("^C\n"));
@@ -544,7 +546,6 @@ void ServerConsole::AfterSendCommand()
         m_numBufferedQuery = 0;
         printPrompt(m_sPS1);
     }
-    screen->setUpdatesEnabled(true);
     m_session->m_fRunning = false;
     m_fDirtyFlag = false;
     m_idxBufferedHistory = kNoSavedInput;

@@ -88,19 +88,30 @@ int extractOleStream(const char *filePath, const char *streamPath, const char *o
     if (!stream || IsStorage(stream.get()))
         return 2;
 
-    // The answer stays 0 when the output cannot be written: the copy then goes nowhere.
+    // A copy that goes nowhere, or only part of the way, is no copy: the caller hears it.
     std::unique_ptr<FILE, FileClose> output(outputPath ? std::fopen(outputPath, "wb") : nullptr);
+    if (!output)
+        return 3;
     const gsf_off_t size = gsf_input_size(stream.get());
     guint8 buffer[kPiece];
+    bool whole = true;
     for (gsf_off_t position = 0; position < size;) {
         const size_t want = size - position < gsf_off_t(kPiece) ? size_t(size - position) : kPiece;
-        if (gsf_input_seek(stream.get(), position, G_SEEK_SET) || !gsf_input_read(stream.get(), want, buffer))
+        if (gsf_input_seek(stream.get(), position, G_SEEK_SET) ||
+            !gsf_input_read(stream.get(), want, buffer)) {
+            whole = false;
             break;
-        if (output)
-            std::fwrite(buffer, 1, want, output.get());
+        }
+        if (std::fwrite(buffer, 1, want, output.get()) != want) {
+            whole = false;
+            break;
+        }
         position += gsf_off_t(want);
         if (want < kPiece)
             break;
     }
-    return 0;
+    // Buffered bytes reach the disk only at the close, which may fail too (a full disk).
+    if (std::fclose(output.release()) != 0)
+        whole = false;
+    return whole ? 0 : 3;
 }

@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <semaphore>
+#include <thread>
 
 using namespace korvane::test;
 
@@ -137,6 +140,57 @@ TEST_F(SavedConnections, SaveWritesBackEqualKeyByKeyWithCloudKeptApart)
     expectSameKeys(expectedCloud.value("Cloud HR").toMap(), cloud.value("Cloud HR").toMap(), "Cloud HR");
     EXPECT_EQ(storedEntry("qcxMappedConnectionsFolders").toMap().value("cid-1").toString(),
               "/home/user/KorvaneDesk/Cloud HR");
+}
+
+// A stored connection whose drop, once armed, stops between reading the store and writing it back until
+// it is told to go on, or a second has passed (a drop that holds the store keeps the save waiting).
+class PausingEntry : public TAdmServer_oracle
+{
+public:
+    QString qcxProjectUUID() const override
+    {
+        if (armed.exchange(false)) {
+            read.release();
+            goOn.try_acquire_for(std::chrono::seconds(1));
+        }
+        return TAdmServer_oracle::qcxProjectUUID();
+    }
+    mutable std::atomic<bool> armed{false};
+    mutable std::binary_semaphore read{0};
+    mutable std::binary_semaphore goOn{0};
+};
+
+// The cloud's bookkeeping queue drops the entry of a connection's old name while the main thread saves
+// every connection: whichever comes first, the other's change stays (the drop wrote back the map it
+// had read, and the connection the save had just written was gone).
+TEST_F(SavedConnections, ADropOnAnotherThreadAndASaveOfAllKeepBothChanges)
+{
+    auto old = std::make_shared<PausingEntry>();
+    old->bindWithContext(nullptr);
+    ASSERT_TRUE(old->init() && old->initWithServerType(3));
+    old->setName("Cloud HR old");
+    old->setQcxSyncTmp(true);
+    old->setQcxProjectUUIDTmp("proj-1");
+    old->qcxCommitTmp();
+    TAdmServer::saveOneServerToPlist(old.get());
+    auto stored = [] {
+        return storedEntry("cloudprojectservers").toMap().value("acc-1").toMap().value("proj-1").toMap();
+    };
+    ASSERT_TRUE(stored().contains("Cloud HR old"));
+    TAdmServerPtr fresh = TAdmServer::GetInstanceByServerType(3);
+    fresh->setName("Fresh");
+    TAdmServer::servers().append(fresh);
+
+    old->armed = true;
+    std::thread drop([&] { TAdmServer::dropOneServerFromPlist(old.get()); });
+    const bool paused = old->read.try_acquire_for(std::chrono::seconds(20));
+    TAdmServer::saveAllServersToPlist();
+    old->goOn.release();
+    drop.join();
+    ASSERT_TRUE(paused) << "the drop reached the store";
+
+    EXPECT_EQ(storedEntry("servers").toMap().keys(), (QStringList{"Fresh", "HR local", "Sales TNS"}));
+    EXPECT_EQ(stored().keys(), QStringList{"Cloud HR"});
 }
 
 TEST_F(SavedConnections, DeletedCloudConnectionsLoadAndSurviveTheNextSave)

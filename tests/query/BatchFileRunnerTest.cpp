@@ -97,6 +97,7 @@ TEST(BatchFileRunner, FilesOfEveryShapeRunEveryStatementWhole)
     // A character whose first byte is the block's last byte (offset 8191).
     QString cutPrefix = "SELECT '" + QString(8191 - 8, u'a');
     const QStringList cut = {cutPrefix + e + "' FROM dual", "SELECT 2 FROM dual"};
+    const QString wideSpaces(3000, QChar(0x3000)); // ideographic spaces: 9,000 bytes of UTF-8
     struct Row
     {
         const char *name;
@@ -119,6 +120,11 @@ TEST(BatchFileRunner, FilesOfEveryShapeRunEveryStatementWhole)
          {longStatement, "SELECT 2 FROM dual"}},
         {"character cut at byte 8192", Script(cut), 4, 3, cut},
         {"8 KiB of line ends first", QByteArray(9000, '\n') + Script(Numbered(3)), 4, 3, Numbered(3)},
+        // No byte below 128 in the first block (the splitter drops the leading white space).
+        {"UTF-8 without ASCII in its first 8 KiB",
+         (wideSpaces + "SELECT 1 FROM dual;\n").toUtf8() + Script(Numbered(2)), 4, 3,
+         QStringList{"SELECT 1 FROM dual"} + Numbered(2)},
+        {"Latin-1 without ASCII", QByteArray(100, '\xE9'), 5, 3, {QString(100, QChar(0xE9))}},
         {"PL/SQL block keeps its END",
          "BEGIN NULL; END;\n/\nSELECT 1 FROM dual;",
          4,
@@ -382,8 +388,12 @@ TEST(BatchFileRunner, WrongEncodingStopsWithTheByteRange)
         run->batch->errorLogs(),
         QStringList{"Wrong file encoding at file offset range (0, 8191), execution is stopped.  (0 queries "
                     "has been run so far)"});
-    // A block without any byte below 128 has nothing to decode.
-    EXPECT_TRUE(RunFile(QByteArray(100, '\xE9'), 5)->batch->stoppedByEncodingError());
+    // A file that ends inside a character does not decode, nor does one that is no UTF-8 at all.
+    for (const QByteArray &broken : {QByteArray("SELECT 1 FROM dual;\n\xE3\x80"), QByteArray(100, '\xE9')}) {
+        const std::unique_ptr<FileRun> cut = RunFile(broken, 4);
+        EXPECT_TRUE(cut->batch->stoppedByEncodingError()) << broken.toHex().toStdString();
+        EXPECT_TRUE(cut->runner.statements.isEmpty());
+    }
 }
 
 TEST(BatchFileRunner, StopWhilePausedRunsNothingMore)

@@ -5,7 +5,10 @@
 #include "query/ExecuteBatch.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "app/MySQLEncoding.h"
+#include "app/Preferences.h"
 #include "model/OracleStandinFixture.h"
+#include "query/ScriptEncoding.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 
@@ -249,6 +252,49 @@ TEST_F(ExecuteBatchWindow, SchemaRowAndDefaultSchemaFollowTheServerType)
         EXPECT_EQ(window.runDefaultSchema(), c.defaultSchema);
     }
     server->sqlConnection()->setServerType(kServerTypeOracle);
+}
+
+// A UTF-8 script whose first 8 KiB hold no byte below 128 (here a run of ideographic spaces) decodes
+// and runs whole; a script cut inside its last character stops on it, naming its bytes.
+TEST_F(ExecuteBatchWindow, AUtf8ScriptWithoutAsciiAtItsStartRunsWhole)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QByteArray spaces = QString(3000, QChar(0x3000)).toUtf8();
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        QString queries;
+        QString errors;
+        int rows;
+    } cases[] = {
+        {"whole", spaces + "CREATE TABLE WIDE (A NUMBER);\nINSERT INTO WIDE VALUES (1);\n", "2", "0", 1},
+        {"cut", spaces + "INSERT INTO WIDE VALUES (2);\n\xE3\x80", "0", "1", 1},
+    };
+    const QList<MySQLEncoding> &encodings = Preferences::getAllEncodings(nullptr, QString());
+    const auto utf8 = std::find_if(encodings.begin(), encodings.end(),
+                                   [](const MySQLEncoding &e) { return e.encoding == kEncodingUTF8; });
+    ASSERT_NE(utf8, encodings.end());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<ExecuteBatch> window = new ExecuteBatch;
+        window->setServer(server, "SCOTT", "");
+        window->setBatchFile(writeFile(c.content));
+        window->PrepareShow();
+        window->show();
+        window->encodingPopupButton->setCurrentIndex(static_cast<int>(utf8 - encodings.begin()));
+        window->cmdStart->click();
+        waitUntil([&] { return !window->isWorkerRunning(); });
+        QApplication::processEvents();
+        const QString log = window->logTextView->toPlainText();
+        EXPECT_EQ(window->lblQueries->text(), c.queries) << log.toStdString();
+        EXPECT_EQ(window->lblError->text(), c.errors) << log.toStdString();
+        EXPECT_EQ(log.contains("Wrong file encoding at file offset range (0, "), c.errors == "1")
+            << log.toStdString();
+        EXPECT_EQ(rowsOf(server, "WIDE"), c.rows);
+        window->close();
+    }
 }
 
 TEST_F(ExecuteBatchWindow, MissingFileIsRefused)

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <thread>
 
@@ -110,7 +112,16 @@ TEST(ConsoleOutput, LineTableAndColumnCut)
         QString text;
         std::vector<uint64_t> offsets;
     };
-    const Row rows[] = {{"", {0}}, {"abc", {0}}, {"abc\n", {0, 4}}, {"x\ny\n", {0, 2, 4}}, {"x\ny", {0, 2}}};
+    // The screen's document keeps CR LF as one character and ends a line at a lone CR or U+2029 too.
+    const Row rows[] = {{"", {0}},
+                        {"abc", {0}},
+                        {"abc\n", {0, 4}},
+                        {"x\ny\n", {0, 2, 4}},
+                        {"x\ny", {0, 2}},
+                        {"a\r\nb", {0, 2}},
+                        {"\r\n\r\nc", {0, 1, 2}},
+                        {"a\rb" + QString(QChar::ParagraphSeparator) + "c\n", {0, 2, 4, 6}},
+                        {"a\r\rb", {0, 2, 3}}};
     for (const Row &row : rows) {
         ConsoleLineTable table;
         table.textAppended(0, row.text);
@@ -305,6 +316,42 @@ TEST_F(ConsoleWindow, ReturnWhileRunningStopsTheDisplayAndPrintsCaretC)
     QTest::keyClick(console->screen, Qt::Key_Return);
     waitIdle(console.get());
     EXPECT_TRUE(text(console.get()).endsWith("\n^C\nsql> ")) << text(console.get()).toStdString();
+}
+
+// An output whose values hold CR LF, more than 1,000 lines long: the screen keeps its last 1,000 lines,
+// cut at a line's start, and the prompt after it is in view.
+TEST_F(ConsoleWindow, AnOutputOfCrLfLinesIsTrimmedToWholeLinesWithThePromptInView)
+{
+    std::unique_ptr<ServerConsole> console(openConsole(true));
+    ASSERT_TRUE(server);
+    // Lines pasted into the input count as the screen holds them.
+    QApplication::clipboard()->setText("create table CRLF\r\n(V varchar2(10));");
+    console->screen->paste();
+    QTest::keyClick(console->screen, Qt::Key_Return);
+    waitIdle(console.get());
+    EXPECT_EQ(console->lineIndexedOutput()->numberOfLines(),
+              static_cast<uint64_t>(console->screen->document()->blockCount()));
+    type(console.get(), "insert into CRLF values ('a' || chr(13) || chr(10) || 'b');");
+    waitIdle(console.get());
+    for (int i = 0; i < 5; ++i) {
+        type(console.get(), "insert into CRLF select V from CRLF;");
+        waitIdle(console.get());
+    }
+    type(console.get(), "select x.V from CRLF x, CRLF y;");
+    waitIdle(console.get());
+    QApplication::processEvents();
+    const QString shown = text(console.get());
+    ASSERT_TRUE(shown.contains("1024 rows in set")) << shown.right(300).toStdString();
+    QTextDocument *document = console->screen->document();
+    EXPECT_EQ(document->blockCount(), 1000);
+    EXPECT_EQ(console->lineIndexedOutput()->numberOfLines(), static_cast<uint64_t>(document->blockCount()));
+    const QString first = document->firstBlock().text();
+    EXPECT_TRUE(first == "| a" || first == "b |") << first.toStdString();
+    EXPECT_TRUE(shown.endsWith("sql> "));
+    QScrollBar *bar = console->screen->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(console->screen->viewport()->rect().contains(console->screen->cursorRect()))
+        << "the prompt is off screen";
 }
 
 TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)

@@ -313,13 +313,24 @@ TEST_F(OracleClientCalls, TextColumnsHoldWhatTheirSizeAllows)
         {"CHARS", smiles(6), false},   {"BYTES", "abcde", true},
         {"BYTES", smiles(2), false}, // two characters, eight bytes
     };
+    // Each value goes once in a statement given as text and once in one given as bytes, which is run
+    // from its bytes and carries no text.
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value.size()));
         const std::string sql = std::string("INSERT INTO S (") + c.column + ") VALUES (:1)";
-        BindSQL insert(sql.c_str(), {c.value}, {5}, {false});
-        const int32_t rc = socket->runQueryBindSQL(&insert);
-        EXPECT_EQ(rc, c.fits ? OCI_SUCCESS : OCI_ERROR);
-        EXPECT_EQ(socket->errorNo(), c.fits ? 0 : 12899) << socket->getLastErrorMessage().toStdString();
+        BindSQL text(QString::fromStdString(sql), {c.value}, {5}, {false});
+        BindSQL bytes(sql.data(), static_cast<uint32_t>(sql.size()), {c.value}, {5}, {false});
+        EXPECT_TRUE(bytes.usecquery && bytes.query.isNull());
+        for (BindSQL *insert : {&text, &bytes}) {
+            const int32_t rc = socket->runQueryBindSQL(insert);
+            EXPECT_EQ(rc, c.fits ? OCI_SUCCESS : OCI_ERROR);
+            EXPECT_EQ(socket->errorNo(), c.fits ? 0 : 12899) << socket->getLastErrorMessage().toStdString();
+        }
+        if (c.fits) {
+            EXPECT_EQ(onlyRow(*socket, std::string("SELECT COUNT(*) FROM S WHERE ") + c.column + " = '" +
+                                           c.value.toStdString() + "'"),
+                      std::vector<std::optional<std::string>>{std::string("2")});
+        }
     }
     // An update is held to the same sizes; one that leaves a column alone passes whatever it holds.
     exec(*socket, "INSERT INTO S (CHARS, BYTES) VALUES ('a', 'b')");

@@ -5,6 +5,7 @@
 #include "access/SQLResult.h"
 #include "support/RunEventsUntil.h"
 
+#include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,35 @@ TEST_F(SQLConnectionOracle, DefaultSchemaAfterEveryReconnect)
     size_t first = text.find("ALTER SESSION SET CURRENT_SCHEMA");
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find("ALTER SESSION SET CURRENT_SCHEMA", first + 1), std::string::npos);
+}
+
+// The connection's own hooks write the query log: each statement, then an error entry for one that
+// failed; a connection with logging off writes nothing, not even its errors.
+TEST_F(SQLConnectionOracle, TheQueryLogHoldsStatementsAndTheirErrors)
+{
+    auto c = oracleConnection(server->port());
+    c->address()->setConnectionName("Sales");
+    ASSERT_TRUE(c->connect());
+    const std::string logPath = server->dataDir() + "/hooks.log";
+    g_hQueryLogFile = fopen(logPath.c_str(), "w");
+    g_logQuery = true;
+    firstValue(*c, "SELECT 1 FROM dual");
+    firstValue(*c, "SELECT * FROM NOPE");
+    c->doNotLogsQuery();
+    firstValue(*c, "SELECT * FROM NOPE_EITHER");
+    fclose(g_hQueryLogFile);
+    g_hQueryLogFile = nullptr;
+    g_logQuery = false;
+    std::stringstream log;
+    log << std::ifstream(logPath).rdbuf();
+    const QString session = QString::number(c->lookupBackendPid().toULongLong()).rightJustified(6, u'0');
+    const QString head =
+        "\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] \\[" + session + "\\] \\[Sales\\] \\[ORACLE\\]\\n";
+    const QRegularExpression entries("^" + head + "SELECT 1 FROM dual\\n\\n" + head +
+                                     "SELECT \\* FROM NOPE\\n\\n" + head +
+                                     "Error: ORA-00942: table or view does not exist\\n\\n$");
+    const QString text = QString::fromStdString(log.str());
+    EXPECT_TRUE(entries.match(text).hasMatch()) << text.toStdString();
 }
 
 TEST_F(SQLConnectionOracle, ServerOutputLines)

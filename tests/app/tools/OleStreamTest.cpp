@@ -81,4 +81,26 @@ TEST(OleStream, ExtractsStreamsByPath)
     EXPECT_EQ(extractOleStream(out.c_str(), "empty", out.c_str()), 1);
 }
 
+// An output that cannot be created or written is a failure, never a copy.
+TEST(OleStream, AnOutputThatCannotBeWrittenIsNoCopy)
+{
+    std::string data;
+    const std::string file = MakeCompoundFile(&data);
+    const std::string home = korvane::test::TestHomePath();
+    const struct
+    {
+        const char *stream;
+        std::string output;
+    } cases[] = {
+        {"dir/data", home + "/no such folder/out.bin"},
+        {"empty", home + "/no such folder/out.bin"},
+        {"dir/data", home},        // a folder
+        {"dir/data", "/dev/full"}, // every write fails
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(extractOleStream(file.c_str(), c.stream, c.output.c_str()), 3)
+            << c.stream << " " << c.output;
+    EXPECT_EQ(extractOleStream(file.c_str(), "dir/data", nullptr), 3);
+}
+
 } // namespace
