@@ -17,6 +17,7 @@
 #include "model/TAdmSchema.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/Task.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -156,6 +157,8 @@ void KorvaneMainConnections::BeginAlertSheetWithAttributedMessage(const QString 
 
 void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
 {
+    // The lists of an opened connection are read on its worker; the window paints meanwhile.
+    const WorkerWaitScope scope;
     server->GetDatabases(true);
     server->GetDBAUser(false);
     server->GetSelectedTypeOfObjects(m_main.selectedType(), false);

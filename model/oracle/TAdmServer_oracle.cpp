@@ -1,6 +1,7 @@
 #include "model/oracle/TAdmServer_oracle.h"
 
 #include "Common/ObjectTypeId.h"
+#include "access/ConnectionWorker.h"
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -106,18 +107,20 @@ void TAdmServer_oracle::GetSchemas(bool showError)
     if (!Active())
         return;
     SQLConnectionBase *connection = sharedConnection().get();
-    std::unique_ptr<SQLResult> result = connection->queryString(
-        SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
-    if (StopAfterShownError(connection, showError))
-        return;
     // The rows first, so that a list cut part-way never passes for the whole one.
     QVariantList rows;
-    RowReader reader(std::move(result));
-    const RowsOutcome outcome =
-        ReadRows(reader, kFetchBatch, RowForm::Arrays, [&](const QVariantList &batch) {
+    RowsOutcome outcome = RowsOutcome::allRows(0);
+    WithConnectionOnWorker(*connection, [&] {
+        std::unique_ptr<SQLResult> result = connection->queryString(
+            SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
+        RowReader reader(std::move(result), connection->getLastErrorMessage());
+        outcome = ReadRows(reader, kFetchBatch, RowForm::Arrays, [&](const QVariantList &batch) {
             rows += batch;
             return true;
         });
+    });
+    if (StopAfterShownError(connection, showError))
+        return;
     // As for a failed statement: shown, the list stays; hidden, it is emptied, never a part of it.
     if (outcome.isCut()) {
         OracleDictionary::ReadFailureWatch::note(outcome.error());
@@ -160,25 +163,36 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
     if (!Active())
         Activate();
     SQLConnectionBase *connection = sharedConnection().get();
-    std::unique_ptr<SQLResult> result = connection->queryString(kSessionPrivilegesQuery);
-    if (StopAfterShownError(connection, showError) || !result)
-        return;
     // Dictionary access decides: a privilege of its own from 9.0, the table privilege before.
     const QString deciding = connection->version >= 90000 ? QStringLiteral("SELECT ANY DICTIONARY")
                                                           : QStringLiteral("SELECT ANY TABLE");
-    RowReader reader(std::move(result));
-    for (QVariantList row; reader.next(&row);) {
-        if (row.value(0).toString() == deciding) {
-            m_DBAUser = true;
-            reader.stop();
-            break;
+    bool read = false;
+    bool found = false;
+    RowsOutcome outcome = RowsOutcome::allRows(0);
+    WithConnectionOnWorker(*connection, [&] {
+        std::unique_ptr<SQLResult> result = connection->queryString(kSessionPrivilegesQuery);
+        if (!connection->getLastErrorMessage().isEmpty() || !result)
+            return;
+        read = true;
+        RowReader reader(std::move(result));
+        for (QVariantList row; reader.next(&row);) {
+            if (row.value(0).toString() == deciding) {
+                found = true;
+                reader.stop();
+                break;
+            }
         }
-    }
+        outcome = reader.outcome();
+    });
+    if (StopAfterShownError(connection, showError) || !read)
+        return;
+    if (found)
+        m_DBAUser = true;
     // A cut list may have hidden the privilege: whoever watches the reads learns it.
-    if (reader.outcome().isCut()) {
-        OracleDictionary::ReadFailureWatch::note(reader.outcome().error());
+    if (outcome.isCut()) {
+        OracleDictionary::ReadFailureWatch::note(outcome.error());
         if (showError)
-            ModelAlertError(reader.outcome().error());
+            ModelAlertError(outcome.error());
     }
 }
 
