@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -313,5 +314,18 @@ bool PrivilegeManager::tabShouldClose(KRVTabViewItem *)
     // A tree load reads on the window's connection, which the window closes as it goes.
     if (!MayCloseNow(m_treeLoads, [this] { performCloseTab(); }))
         return false;
-    return mayLeaveSelection();
+    switch (mayLeaveSelection()) {
+    case Leave::Go:
+        return true;
+    case Leave::Stay:
+        return false;
+    case Leave::SaveFirst:
+        // Closed once the edits are in; a broken link keeps the window open with them.
+        m_afterSave = [this] { performCloseTab(); };
+        SaveButton();
+        if (!m_saving)
+            std::exchange(m_afterSave, nullptr)();
+        return false;
+    }
+    return false;
 }

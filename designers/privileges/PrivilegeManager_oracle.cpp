@@ -575,23 +575,46 @@ bool PrivilegeManager_oracle::savePrivilegeSQL(const QStringList &statements)
 {
     if (statements.isEmpty())
         return false;
-    // The log of every statement, none when all ran.
-    RunOnConnection<QString>(
+    // The log of every statement (none when all ran), and whether the link broke under them.
+    struct Outcome
+    {
+        QString log;
+        bool lost = false;
+    };
+    RunOnConnection<Outcome>(
         m_server->sqlConnection(), this, m_saves,
         [connection = m_server->sqlConnection().get(), statements](const TaskTicket &) {
-            QString log;
+            Outcome outcome;
+            // A session lost before (the server gone, then back) is opened again; none to be had
+            // is the one failure told.
+            if (!connection->proveSession() && !connection->connect()) {
+                outcome.log = connection->getLastErrorMessage();
+                outcome.lost = true;
+                return outcome;
+            }
             bool failed = false;
             for (const QString &statement : statements) {
                 connection->queryString(statement);
+                const int32_t number = connection->getLastErrorNumber();
                 const QString error = connection->getLastErrorMessage();
                 failed = failed || !error.isEmpty();
-                log = AppendPrivilegeStatementLog(log, statement, error);
+                outcome.lost = outcome.lost || (!error.isEmpty() && IsLostLinkError(number));
+                outcome.log = AppendPrivilegeStatementLog(outcome.log, statement, error);
             }
-            return failed ? log : QString();
+            if (!failed)
+                outcome.log.clear();
+            return outcome;
         },
-        [this](const QString &log) {
-            if (!log.isEmpty())
-                showErrorWindow(log);
+        [this](const Outcome &outcome) {
+            if (outcome.lost) {
+                // The reads after the save would show lists the server could not give: the edits stay.
+                for (TaskGeneration *loads :
+                     {&m_systemLoads, &m_directoryLoads, &m_objectLoads, &m_columnLoads})
+                    loads->dropAll();
+            }
+            if (!outcome.log.isEmpty())
+                showErrorWindow(outcome.log);
+            saveEnded(outcome.lost);
         });
     jobStarted(m_saves);
     return true;

@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -970,4 +971,94 @@ TEST_F(PrivilegeManagerAsDba, ReadsEveryGrantAndChangesSystemAndDirectoryPrivile
                   "ORDER BY 1"),
         QStringList({"CLERK READ", "CLERK WRITE"}));
     EXPECT_EQ(cellState(m, "CLERK@SYS", "Write"), 1) << "the grid shows what the server holds";
+}
+
+// The server row edited (a grant to a user, a revoke from a role), then another row clicked: the
+// question shows once, and Save writes the edits of the row they belong to before the selection
+// moves. When the link breaks under that save, the window stays on the row with its edits, says the
+// failure once and shows nothing as saved; a later Save writes them.
+TEST_F(PrivilegeManagerAsDba, SaveOnLeavingARowWritesItsEdits)
+{
+    const QString held =
+        "SELECT GRANTEE || ' ' || PRIVILEGE FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE IN "
+        "('AUDITORS', 'CLERK') AND PRIVILEGE IN ('SELECT ANY TABLE', 'CREATE SYNONYM') ORDER BY 1";
+    const QStringList before{"AUDITORS SELECT ANY TABLE"}, after{"CLERK CREATE SYNONYM"};
+    struct Case
+    {
+        const char *what;
+        bool dropped;
+    };
+    for (const Case &c : {Case{"the server answers", false}, Case{"the link breaks under the save", true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(adminRows(held), before);
+        PrivilegeManager_oracle *m = openFromTools("ADMIN_CONNECTION", "admin");
+        ASSERT_TRUE(m);
+        const QModelIndex serverRow = m->treeModel()->index(0, 0);
+        clickRow(m, serverRow);
+        clickCell(m, "CLERK", "Create Synonym");      // 0 -> 1
+        clickCell(m, "AUDITORS", "Select Any Table"); // 2 -> 0
+        ASSERT_EQ(m->statementsForSelection(), QStringList({R"(REVOKE Select Any Table FROM "AUDITORS")",
+                                                            R"(GRANT Create Synonym TO "CLERK")"}));
+        const QModelIndex directories = rowNamed(m, serverRow, Localized("directories"));
+        ASSERT_TRUE(directories.isValid());
+        QStringList questions;
+        int struck = -1;
+        {
+            ModalStep errors("window", [](QWidget *window) { static_cast<QDialog *>(window)->done(0); });
+            ModalStep ask("wanttosave", [&](QWidget *box) {
+                for (auto *label : box->findChildren<QLabel *>())
+                    if (label->text().contains(Localized("wanttosave")))
+                        questions << label->text();
+                // The session drops at the first statement and its new logon is refused.
+                if (c.dropped) {
+                    ASSERT_EQ(server->setFaults({1, 3113, -1, 1}), 0);
+                }
+                pressButton(box, Localized("save"));
+            });
+            clickRow(m, directories);
+            settle(m);
+            if (c.dropped)
+                struck = server->setFaults({});
+            EXPECT_EQ(ask.shown, 1);
+            EXPECT_EQ(questions.size(), 1) << "the question shows once";
+            EXPECT_EQ(errors.shown, c.dropped ? 1 : 0) << "the failure is told once";
+            if (c.dropped) {
+                EXPECT_TRUE(errors.texts.join("").contains("ORA-03113"))
+                    << errors.texts.join("").toStdString();
+            }
+        }
+        if (!c.dropped) {
+            EXPECT_EQ(adminRows(held), after);
+            EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), directories) << "moved once saved";
+            EXPECT_FALSE(m->saveButton()->isEnabled());
+            clickRow(m, serverRow);
+            EXPECT_EQ(cellState(m, "CLERK", "Create Synonym"), 1) << "the grid shows the server";
+            EXPECT_FALSE(m->privilegeKeys().contains("AUDITORS")) << "the role holds nothing now";
+            // Back to the fixture's grants for the next case.
+            auto s = TAdmServer::GetInstanceByServerType(3);
+            s->sqlConnection()->setAddressNoCopy(address("admin", "admin"));
+            ASSERT_TRUE(s->Activate());
+            for (const char *statement : {"REVOKE CREATE SYNONYM FROM CLERK",
+                                          "GRANT SELECT ANY TABLE TO AUDITORS WITH ADMIN OPTION"}) {
+                s->sqlConnection()->queryString(statement);
+                EXPECT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+            }
+            s->Close();
+        } else {
+            EXPECT_EQ(struck, 2) << "the drop and the refused logon struck";
+            EXPECT_EQ(adminRows(held), before) << "nothing reached the server";
+            EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), serverRow)
+                << "the window stays on the edits";
+            EXPECT_TRUE(m->saveButton()->isEnabled());
+            EXPECT_EQ(cellState(m, "CLERK", "Create Synonym"), 1) << "the edits stay on screen";
+            EXPECT_EQ(cellState(m, "AUDITORS", "Select Any Table"), 0);
+            EXPECT_EQ(save(m), QString()) << "saved once the server is back";
+            EXPECT_EQ(adminRows(held), after);
+        }
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == m)
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(WaitUntil([] { return managers().isEmpty(); }));
+    }
 }
