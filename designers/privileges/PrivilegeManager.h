@@ -87,6 +87,9 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 private:
+    // A schema not opened yet: it shows its arrow all the same.
+    static bool isClosedSchema(const PrivilegeTreeNode &node);
+
     PrivilegeManager *m_owner;
     PrivilegeTreeNode m_root;
 };
@@ -300,6 +303,8 @@ private:
     // Saves the edits of the row the selection stands on and moves to the target once they are in.
     void saveThenSelect(const PrivilegeTreeNode *target);
     void buildPanels(QWidget *view);
+    // Wide enough for the group names under a schema, so that none is cut when the window opens.
+    int initialTreeWidth() const;
 
     QString m_title;
     QSplitter *m_splitView = nullptr;

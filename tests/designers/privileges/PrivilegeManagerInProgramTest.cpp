@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 #include <functional>
@@ -386,7 +387,7 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     EXPECT_EQ(tree->index(1, 0, root).data().toString(), Localized("directories"));
     EXPECT_TRUE(rowNamed(m, tree->index(0, 0, root), "DEMO").isValid());
     const QModelIndex demo = rowNamed(m, tree->index(0, 0, root), "DEMO");
-    EXPECT_FALSE(tree->hasChildren(demo)) << "a schema opens when clicked";
+    EXPECT_TRUE(tree->hasChildren(demo)) << "a schema shows its arrow before it opened";
     clickRow(m, demo);
     QStringList groups;
     for (int r = 0; r < tree->rowCount(demo); ++r)
@@ -646,6 +647,46 @@ TEST_F(PrivilegeManagerOnSlowServer, TheTreeReadsItsRowsAsJobs)
     ASSERT_TRUE(m->isLoadingTree());
     closeDuringJob(m);
     EXPECT_EQ(slow("", 0), 1) << "the views' read reached the server";
+}
+
+// A schema not yet opened shows its arrow; opening it there (the Right key) opens the schema with its
+// eight groups, whose names are not cut in the window as it opens.
+TEST_F(PrivilegeManagerInProgram, ASchemaOpensFromItsArrowAndItsGroupNamesFit)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    QTreeView *tree = m->privObjectOutlineView();
+    const QModelIndex schemas = pathTo(m, {Localized("system"), Localized("schemas")});
+    ASSERT_TRUE(schemas.isValid());
+    const QModelIndex demo = rowNamed(m, schemas, "DEMO");
+    ASSERT_TRUE(demo.isValid());
+    tree->expand(schemas);
+    ASSERT_EQ(m->treeModel()->rowCount(demo), 0) << "not opened yet";
+    EXPECT_TRUE(m->treeModel()->hasChildren(demo)) << "the arrow shows";
+    // The arrow key opens what shows an arrow: from the schemas group down to DEMO, then right.
+    clickRow(m, schemas);
+    for (int r = 0; r <= demo.row(); ++r)
+        QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentIndex(), demo);
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_TRUE(WaitUntil([&] { return m->treeModel()->rowCount(demo) > 0 && tree->isExpanded(demo); }))
+        << "the arrow opened the schema";
+    settle(m);
+    const QStringList groups{
+        "tables",    "views", "procedureandfunction", "java", "materializedviews", "packages",
+        "sequences", "types"};
+    ASSERT_EQ(m->treeModel()->rowCount(demo), groups.size());
+    const QFontMetrics metrics(tree->font());
+    const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int r = 0; r < groups.size(); ++r) {
+        const QModelIndex group = m->treeModel()->index(r, 0, demo);
+        SCOPED_TRACE(groups[r].toStdString());
+        EXPECT_EQ(group.data().toString(), Localized(groups[r]));
+        EXPECT_LE(metrics.horizontalAdvance(group.data().toString()),
+                  tree->visualRect(group).width() - icon - margins)
+            << "the name is cut";
+    }
 }
 
 // Edits through the grid and the add panel, saved and read back from the server's views.
