@@ -524,6 +524,7 @@ public:
     // What the cases' commands reach.
     using PrivilegeManagerInProgram::clickCell;
     using PrivilegeManagerInProgram::clickRow;
+    using PrivilegeManagerInProgram::pathTo;
     // The table's row, its schema opened as a click does.
     QModelIndex tableRow(PrivilegeManager *m, const QString &schema, const QString &table)
     {
@@ -548,7 +549,7 @@ TEST_F(PrivilegeManagerOnSlowServer, TheWindowAnswersWhileItReadsAndSaves)
     const SlowManagerJob jobs[] = {
         {"another schema's object privileges", "ALL_TAB_PRIVS WHERE TABLE_SCHEMA",
          [](PrivilegeManagerOnSlowServer &t, PrivilegeManager_oracle *m) {
-             t.clickRow(m, t.tableRow(m, "SALES", "LEADS"), false);
+             t.clickRow(m, t.pathTo(m, {Localized("system"), Localized("schemas"), "SALES"}), false);
          }},
         {"a save", "REVOKE Update",
          [](PrivilegeManagerOnSlowServer &t, PrivilegeManager_oracle *m) {
@@ -1101,5 +1102,56 @@ TEST_F(PrivilegeManagerAsDba, SaveOnLeavingARowWritesItsEdits)
                 item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(WaitUntil([] { return managers().isEmpty(); }));
+    }
+}
+
+// Every kind of object the tree lists shows its marked picture while someone holds a privilege on it,
+// its plain one otherwise; directories too.
+TEST_F(PrivilegeManagerAsDba, TheTreeMarksWhatSomeoneHoldsPrivilegesOn)
+{
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(s->Activate());
+    for (const char *statement :
+         {"CREATE SEQUENCE SPARE_SEQ", "GRANT SELECT ON ORDER_SEQ TO CLERK", "GRANT EXECUTE ON PAY TO CLERK",
+          "CREATE PACKAGE SPARE AS PROCEDURE RUN; END;", "CREATE TYPE POINT_T AS OBJECT (X NUMBER)",
+          "CREATE TYPE SPARE_T AS OBJECT (X NUMBER)", "GRANT EXECUTE ON POINT_T TO CLERK",
+          "CREATE MATERIALIZED VIEW EMP_MV AS SELECT * FROM EMP",
+          "CREATE MATERIALIZED VIEW SPARE_MV AS SELECT * FROM DEPT", "GRANT SELECT ON EMP_MV TO CLERK",
+          "GRANT EXECUTE ON \"Hello\" TO CLERK"}) {
+        s->sqlConnection()->queryString(statement);
+        ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+    }
+    s->Close();
+    PrivilegeManager_oracle *m = openFromTools("ADMIN_CONNECTION", "admin");
+    ASSERT_TRUE(m);
+    const auto iconOf = [m](const QStringList &path) {
+        const QModelIndex row = pathTo(m, path);
+        EXPECT_TRUE(row.isValid()) << path.join("/").toStdString();
+        return row.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    const QStringList directories{Localized("system"), Localized("directories")};
+    EXPECT_EQ(iconOf(directories + QStringList{"EXPORTS"}), OwnIcon("OV_Directory_Priv").cacheKey());
+    clickRow(m, pathTo(m, {Localized("system"), Localized("schemas"), "DEMO"}));
+    const struct
+    {
+        const char *group, *held, *spare, *picture;
+    } kinds[] = {
+        {"sequences", "ORDER_SEQ", "SPARE_SEQ", "OV_Sequence"},
+        {"packages", "PAY", "SPARE", "OV_Package"},
+        {"types", "POINT_T", "SPARE_T", "OV_ObjectType"},
+        {"materializedviews", "EMP_MV", "SPARE_MV", "OV_MaterializedView"},
+    };
+    const QStringList demo{Localized("system"), Localized("schemas"), "DEMO"};
+    EXPECT_EQ(iconOf(demo + QStringList{Localized("java"), "Hello"}),
+              OwnIcon("OV_JavaClass_Priv").cacheKey());
+    EXPECT_EQ(iconOf(demo + QStringList{Localized("java"), "HelloSource"}),
+              OwnIcon("OV_JavaSource").cacheKey());
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.group);
+        EXPECT_EQ(iconOf(demo + QStringList{Localized(kind.group), kind.held}),
+                  OwnIcon(QString(kind.picture) + "_Priv").cacheKey());
+        EXPECT_EQ(iconOf(demo + QStringList{Localized(kind.group), kind.spare}),
+                  OwnIcon(kind.picture).cacheKey());
     }
 }
