@@ -430,7 +430,6 @@ void PrivilegeManager::SaveButton()
 {
     if (saveChanges()) {
         m_saving = true;
-        m_privObjectOutlineView->setEnabled(false);
         RefreshPrivileges();
         rebuildPrivilegeKeys();
     }
@@ -440,7 +439,6 @@ void PrivilegeManager::SaveButton()
 void PrivilegeManager::saveEnded(bool lost)
 {
     m_saving = false;
-    m_privObjectOutlineView->setEnabled(true);
     std::function<void()> next = std::move(m_afterSave);
     m_afterSave = nullptr;
     if (lost) {
@@ -495,7 +493,8 @@ void PrivilegeManager::outlineViewSelectionDidChange()
     const PrivilegeTreeNode *now = selectedNode();
     if (now == m_selected)
         return;
-    const Leave leave = mayLeaveSelection();
+    // The selection stays on the row whose edits are being saved until the save ended.
+    const Leave leave = m_saving ? Leave::Stay : mayLeaveSelection();
     if (leave != Leave::Go) {
         // The selection goes back to the row the edits belong to: they stay (Cancel) or are saved
         // with it, and the move follows once the save is in.

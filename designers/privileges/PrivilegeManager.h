@@ -209,7 +209,7 @@ public:
     void FilterPrivilege();
     void FilterPrivilegeTypeChanged();
     void SaveButton();
-    // A save is on its way: the tree stays where the edits belong until it ended.
+    // A save is on its way: the selection stays where the edits belong until it ended.
     bool isSaving() const { return m_saving; }
 
     // Outlets.

@@ -616,6 +616,32 @@ TEST_F(PrivilegeManagerOnSlowServer, AWindowClosedDuringASaveWaitsForIt)
     EXPECT_FALSE(grants("EMP").contains("CLERK UPDATE YES"));
 }
 
+// A click on another row while the save of this one is on its way leaves the selection, and the keys,
+// where the edits belong; once the save ended the click moves it.
+TEST_F(PrivilegeManagerOnSlowServer, TheSelectionWaitsForTheSaveOnItsWay)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    const QModelIndex emp = m->privObjectOutlineView()->currentIndex();
+    const QModelIndex dept = rowNamed(m, emp.parent(), "DEPT");
+    clickCell(m, "CLERK@DEMO", "Update");
+    m->privObjectOutlineView()->setFocus();
+    slow("REVOKE Update");
+    ModalStep ask("wanttosave", [](QWidget *box) { pressButton(box, Localized("cancel")); });
+    m->saveButton()->click();
+    ASSERT_TRUE(m->isSaving());
+    clickRow(m, dept, false);
+    EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), emp) << "the selection moved during the save";
+    EXPECT_EQ(ask.shown, 0);
+    EXPECT_TRUE(m->privObjectOutlineView()->hasFocus());
+    settle(m);
+    EXPECT_EQ(slow("", 0), 1) << "the save was the slow one";
+    clickRow(m, dept);
+    EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), dept);
+    EXPECT_EQ(ask.shown, 0) << "nothing was left to save";
+}
+
 // The tree's rows are read as the window's jobs: the window answers while a group's list is slow and
 // shows the rows once they came; a window closed during a read stays until it ended, then goes.
 TEST_F(PrivilegeManagerOnSlowServer, TheTreeReadsItsRowsAsJobs)
