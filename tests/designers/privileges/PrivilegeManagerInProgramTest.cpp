@@ -865,6 +865,37 @@ TEST_F(PrivilegeManagerInProgram, ACancelledSelectionChangeKeepsTheEdits)
     EXPECT_EQ(grants("EMP"), QStringList({"CLERK UPDATE YES", "SALES ENAME INSERT NO"}));
 }
 
+// Closing the tab with edits asks as leaving their row does: Cancel keeps the tab, Save writes the edits
+// and then the tab goes.
+TEST_F(PrivilegeManagerInProgram, ClosingWithEditsSavesThemBeforeTheTabGoes)
+{
+    QPointer<PrivilegeManager_oracle> m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    clickCell(m, "CLERK@DEMO", "Select"); // a grant
+    KRVTabViewItem *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == m)
+            tab = item;
+    ASSERT_TRUE(tab);
+    for (const char *answer : {"cancel", "save"}) {
+        SCOPED_TRACE(answer);
+        ModalStep ask("wanttosave", [answer](QWidget *box) { pressButton(box, Localized(answer)); });
+        tab->tabView()->tabControl()->closeTab(tab);
+        EXPECT_TRUE(WaitUntil([&] { return ask.shown == 1 && (!m || !m->isProcessing()); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QString(answer) == "cancel") {
+            ASSERT_TRUE(m) << "Cancel keeps the tab";
+            EXPECT_TRUE(m->saveButton()->isEnabled());
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return managers().isEmpty();
+    })) << "the tab went once saved";
+    EXPECT_TRUE(grants("EMP").contains("CLERK SELECT NO")) << "the edit reached the server";
+}
+
 TEST_F(PrivilegeManagerInProgram, PanelsAddGranteesAndFilterTheColumns)
 {
     PrivilegeManager_oracle *m = openFromTools();
