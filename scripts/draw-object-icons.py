@@ -927,6 +927,15 @@ KINDS = {
     'OV_Procedure_Priv': (procedure, 'priv'),
     'OV_Function_Priv': (function, 'priv'),
     'OV_Column_Priv': (column, 'priv'),
+    'OV_Directory_Priv': (directory, 'priv'),
+    'OV_JavaClass_Priv': (java_class, 'priv'),
+    'OV_JavaSource_Priv': (java_source, 'priv'),
+    'OV_JavaResource_Priv': (java_resource, 'priv'),
+    'OV_MaterializedView_Priv': (materialized_view, 'priv'),
+    'OV_Package_Priv': (package, 'priv'),
+    'OV_Sequence_Priv': (sequence, 'priv'),
+    'OV_ObjectType_Priv': (object_type, 'priv'),
+    'OV_CollectionType_Priv': (collection_type, 'priv'),
 }
 
 # The toolbar's pictures, drawn at 32 pixels.

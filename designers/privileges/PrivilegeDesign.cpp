@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -80,6 +81,15 @@ void PrivilegeDesign::buildObjectPrivilegePage()
     connect(m_objectPrivilegeTableView, &QTableView::clicked, this,
             [this](const QModelIndex &index) { OnClickObjectPrivilegeTable(index); });
     layout->addWidget(m_objectPrivilegeTableView);
+    // The page starts empty: its button says how objects come onto it (the menu offers it too).
+    auto *add =
+        new QPushButton(Localized(QStringLiteral("addobjectprivilege")), m_objectPrivilegeTabViewItem);
+    add->setObjectName(QStringLiteral("addObjectPrivilegeButton"));
+    connect(add, &QPushButton::clicked, this, [this] { addObjectPrivilege(); });
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(add);
+    bar->addStretch(1);
+    layout->addLayout(bar);
 
     m_objectMenu = new QMenu(m_objectPrivilegeTableView);
     const char *const titles[] = {"grantselected", "grantoptionselected", "denyselected", "revokeselected"};

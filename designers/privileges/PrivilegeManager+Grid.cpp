@@ -429,30 +429,61 @@ void PrivilegeManager::setAllPrivilegeSelection(bool flag)
 void PrivilegeManager::SaveButton()
 {
     if (saveChanges()) {
+        m_saving = true;
         RefreshPrivileges();
         rebuildPrivilegeKeys();
     }
     setSaveEnabled(false);
 }
 
-bool PrivilegeManager::mayLeaveSelection()
+void PrivilegeManager::saveEnded(bool lost)
+{
+    m_saving = false;
+    std::function<void()> next = std::move(m_afterSave);
+    m_afterSave = nullptr;
+    if (lost) {
+        // Nothing says what reached the server: the edits stay on screen for another Save.
+        setSaveEnabled(true);
+        return;
+    }
+    if (next)
+        next();
+}
+
+PrivilegeManager::Leave PrivilegeManager::mayLeaveSelection()
 {
     if (!m_saveButton || !m_saveButton->isEnabled())
-        return true;
+        return Leave::Go;
     QMessageBox box(QMessageBox::Question, Localized(QStringLiteral("privilegemanager")),
                     Localized(QStringLiteral("wanttosave")), QMessageBox::NoButton, view()->window());
     box.setObjectName(QStringLiteral("wanttosave"));
-    box.setInformativeText(Localized(QStringLiteral("wanttosave")));
+    box.setTextFormat(Qt::PlainText);
     QPushButton *save = box.addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
     QPushButton *discard =
         box.addButton(Localized(QStringLiteral("donotsave")), QMessageBox::DestructiveRole);
-    box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    QPushButton *cancel = box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
     box.exec();
-    if (box.clickedButton() == save) {
-        SaveButton();
-        return true;
+    if (box.clickedButton() == save)
+        return Leave::SaveFirst;
+    return box.clickedButton() == discard ? Leave::Go : Leave::Stay;
+}
+
+void PrivilegeManager::saveThenSelect(const PrivilegeTreeNode *target)
+{
+    std::weak_ptr<int> alive = target ? std::weak_ptr<int>(target->life) : std::weak_ptr<int>();
+    m_afterSave = [this, target, alive] {
+        if (target && !alive.expired())
+            selectNode(target);
+    };
+    SaveButton();
+    if (!m_saving) {
+        // Nothing to write: the edits equal what was loaded.
+        std::function<void()> next = std::move(m_afterSave);
+        m_afterSave = nullptr;
+        next();
     }
-    return box.clickedButton() == discard;
 }
 
 void PrivilegeManager::outlineViewSelectionDidChange()
@@ -462,11 +493,16 @@ void PrivilegeManager::outlineViewSelectionDidChange()
     const PrivilegeTreeNode *now = selectedNode();
     if (now == m_selected)
         return;
-    if (!mayLeaveSelection()) {
-        // Cancel: the selection goes back and the edits stay.
+    // The selection stays on the row whose edits are being saved until the save ended.
+    const Leave leave = m_saving ? Leave::Stay : mayLeaveSelection();
+    if (leave != Leave::Go) {
+        // The selection goes back to the row the edits belong to: they stay (Cancel) or are saved
+        // with it, and the move follows once the save is in.
         m_restoringSelection = true;
         selectNode(m_selected);
         m_restoringSelection = false;
+        if (leave == Leave::SaveFirst)
+            saveThenSelect(now);
         return;
     }
     m_selected = now;

@@ -19,14 +19,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kSplitMinimum = 150;
+constexpr int kInitialTreeWidth = 240;
+// The icon's gap and the row's margins either side.
+constexpr int kTreeTextMargins = 24;
 
 QString localizedTitle()
 {
@@ -109,6 +115,19 @@ QString PrivilegeManager::getDocumentURL() const
                                          QStringLiteral("PRIVILEGE"), QStringLiteral("PRIVILEGE"));
 }
 
+int PrivilegeManager::initialTreeWidth() const
+{
+    const QFontMetrics metrics(m_privObjectOutlineView->font());
+    int widest = 0;
+    for (int group : PrivilegeSchemaGroups(serverType(), serverVersion()))
+        widest =
+            std::max(widest, metrics.horizontalAdvance(Localized(PrivilegeGroupKey(group, serverType()))));
+    // The group rows stand four steps in: the server, the schemas group, the schema, themselves.
+    const int indent = 4 * m_privObjectOutlineView->indentation();
+    const int icon = m_privObjectOutlineView->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    return std::max(kInitialTreeWidth, indent + icon + widest + kTreeTextMargins);
+}
+
 QWidget *PrivilegeManager::loadView()
 {
     auto *view = new QWidget;
@@ -147,7 +166,7 @@ QWidget *PrivilegeManager::loadView()
     m_splitView->addWidget(m_privObjectOutlineView);
     m_splitView->addWidget(m_privTableView);
     m_splitView->setStretchFactor(1, 1);
-    m_splitView->setSizes({240, 560});
+    m_splitView->setSizes({initialTreeWidth(), 560});
     layout->addWidget(m_splitView, 1);
 
     m_bottomBarView = new QWidget(view);
@@ -313,5 +332,18 @@ bool PrivilegeManager::tabShouldClose(KRVTabViewItem *)
     // A tree load reads on the window's connection, which the window closes as it goes.
     if (!MayCloseNow(m_treeLoads, [this] { performCloseTab(); }))
         return false;
-    return mayLeaveSelection();
+    switch (mayLeaveSelection()) {
+    case Leave::Go:
+        return true;
+    case Leave::Stay:
+        return false;
+    case Leave::SaveFirst:
+        // Closed once the edits are in; a broken link keeps the window open with them.
+        m_afterSave = [this] { performCloseTab(); };
+        SaveButton();
+        if (!m_saving)
+            std::exchange(m_afterSave, nullptr)();
+        return false;
+    }
+    return false;
 }

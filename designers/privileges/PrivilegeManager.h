@@ -87,6 +87,9 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 private:
+    // A schema not opened yet: it shows its arrow all the same.
+    static bool isClosedSchema(const PrivilegeTreeNode &node);
+
     PrivilegeManager *m_owner;
     PrivilegeTreeNode m_root;
 };
@@ -206,6 +209,8 @@ public:
     void FilterPrivilege();
     void FilterPrivilegeTypeChanged();
     void SaveButton();
+    // A save is on its way: the selection stays where the edits belong until it ended.
+    bool isSaving() const { return m_saving; }
 
     // Outlets.
     QSplitter *splitView() const { return m_splitView; }
@@ -246,7 +251,11 @@ protected:
     virtual void ExtraSetupPrivTypeButton(const TAdmObject *) {}
     virtual TAdmObjectPtr GetExtraObjectSelectedForFilter() { return nullptr; }
     virtual QString GetExtraObjectTypeString(const TAdmObject *) const { return QStringLiteral(""); }
+    // Starts writing the selected object's edits; true when statements went out. The subclass calls
+    // saveEnded once they are answered.
     virtual bool saveChanges() { return false; }
+    // The save's answer came: lost means the link broke under it, the edits stay to be saved again.
+    void saveEnded(bool lost);
     virtual void setExtraObjectValue(const QVariant &, const QString &, int) {}
     virtual QIcon willDisplayExtraCell(const PrivilegeTreeNode &) const { return {}; }
     // The selection of the tree changed: the edits are dropped (or the new object's loaded).
@@ -288,9 +297,14 @@ private:
     // Activates the schema and shows its groups; then runs once they are in.
     void OpenSchema(PrivilegeTreeNode *node, std::function<void()> then = {});
     void selectInSchema(PrivilegeTreeNode *schemaRow, const TAdmObjectPtr &object);
-    // Asks whether to save the edits before the selection moves; false: stay.
-    bool mayLeaveSelection();
+    // Asks whether to save the edits before the selection moves to the target.
+    enum class Leave { Go, Stay, SaveFirst };
+    Leave mayLeaveSelection();
+    // Saves the edits of the row the selection stands on and moves to the target once they are in.
+    void saveThenSelect(const PrivilegeTreeNode *target);
     void buildPanels(QWidget *view);
+    // Wide enough for the group names under a schema, so that none is cut when the window opens.
+    int initialTreeWidth() const;
 
     QString m_title;
     QSplitter *m_splitView = nullptr;
@@ -317,4 +331,7 @@ private:
     // The row the selection stands on, kept so a refused change can go back to it.
     const PrivilegeTreeNode *m_selected = nullptr;
     bool m_restoringSelection = false;
+    bool m_saving = false;
+    // Where the selection goes once the save asked for on leaving a row is in.
+    std::function<void()> m_afterSave;
 };

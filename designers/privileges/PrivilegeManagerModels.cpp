@@ -1,6 +1,7 @@
 #include "designers/privileges/PrivilegeManager.h"
 
 #include "designers/privileges/PrivilegeManagerRules.h"
+#include "model/TAdmObjectSpace.h"
 
 #include <QMimeData>
 #include <QSet>
@@ -141,18 +142,27 @@ bool PrivilegeTreeModel::hasChildren(const QModelIndex &parent) const
         return false;
     if (node == &m_root || !node->children.empty())
         return !node->children.empty();
-    return m_owner->isItemExpandable(*node);
+    return isClosedSchema(*node) || m_owner->isItemExpandable(*node);
+}
+
+bool PrivilegeTreeModel::isClosedSchema(const PrivilegeTreeNode &node)
+{
+    // Its groups come with its activation, which opening its arrow asks for as a click does.
+    const auto *space = dynamic_cast<const TAdmObjectSpace *>(node.object.get());
+    return space && !space->Active() && !node.active;
 }
 
 bool PrivilegeTreeModel::canFetchMore(const QModelIndex &parent) const
 {
     const PrivilegeTreeNode *node = nodeOf(parent);
-    return node && !node->active && !node->loading && m_owner->isItemExpandable(*node);
+    return node && !node->active && !node->loading &&
+           (isClosedSchema(*node) || m_owner->isItemExpandable(*node));
 }
 
 void PrivilegeTreeModel::fetchMore(const QModelIndex &parent)
 {
-    loadChildren(nodeOf(parent));
+    PrivilegeTreeNode *node = nodeOf(parent);
+    loadChildren(node, [this, node] { refreshRow(node); });
 }
 
 PrivilegeManagerTableModel::PrivilegeManagerTableModel(PrivilegeManager *owner, PrivilegeManagerTable table,

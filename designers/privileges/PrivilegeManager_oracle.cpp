@@ -101,8 +101,7 @@ std::shared_ptr<PrivilegeRecordDictionary> nestedAt(PrivilegeRecordDictionary &l
     return nested;
 }
 
-// The icon of a tree object, and the one it shows when someone holds privileges on it (the same
-// icon where no marked picture exists).
+// The icon of a tree object, and the one it shows when someone holds privileges on it.
 struct ObjectIcon
 {
     const char *plain;
@@ -120,20 +119,20 @@ ObjectIcon objectIcon(const TAdmObject *object)
                    : ObjectIcon{"OV_Procedure", "OV_Procedure_Priv"};
     if (auto *java = dynamic_cast<const TAdmJava *>(object)) {
         if (java->javaType() == QLatin1String("JAVA CLASS"))
-            return {"OV_JavaClass", "OV_JavaClass"};
+            return {"OV_JavaClass", "OV_JavaClass_Priv"};
         if (java->javaType() == QLatin1String("JAVA SOURCE"))
-            return {"OV_JavaSource", "OV_JavaSource"};
-        return {"OV_JavaResource", "OV_JavaResource"};
+            return {"OV_JavaSource", "OV_JavaSource_Priv"};
+        return {"OV_JavaResource", "OV_JavaResource_Priv"};
     }
     if (isKind<TAdmMaterializedView_oracle>(object))
-        return {"OV_MaterializedView", "OV_MaterializedView"};
+        return {"OV_MaterializedView", "OV_MaterializedView_Priv"};
     if (isKind<TAdmPackage>(object))
-        return {"OV_Package", "OV_Package"};
+        return {"OV_Package", "OV_Package_Priv"};
     if (isKind<TAdmSequence>(object))
-        return {"OV_Sequence", "OV_Sequence"};
+        return {"OV_Sequence", "OV_Sequence_Priv"};
     if (auto *type = dynamic_cast<const TAdmType_oracle *>(object))
-        return type->isObjectType() ? ObjectIcon{"OV_ObjectType", "OV_ObjectType"}
-                                    : ObjectIcon{"OV_CollectionType", "OV_CollectionType"};
+        return type->isObjectType() ? ObjectIcon{"OV_ObjectType", "OV_ObjectType_Priv"}
+                                    : ObjectIcon{"OV_CollectionType", "OV_CollectionType_Priv"};
     return {nullptr, nullptr};
 }
 } // namespace
@@ -429,10 +428,14 @@ void PrivilegeManager_oracle::privilegesForNewSelection()
 {
     const PrivilegeTreeNode *node = selectedNode();
     const bool serverRow = !node || node->isGroup() || treeModel()->indexOf(node).parent() == QModelIndex();
-    if (serverRow || GetSelectedSchemaName() == m_currentSchema)
+    if (serverRow || GetSelectedSchemaName() == m_currentSchema) {
         ResetPrivileges();
-    else
-        RefreshPrivileges();
+        return;
+    }
+    // Another schema, whatever its row: its lists load, so that its objects' icons tell who holds
+    // privileges on them.
+    GetObjectPrivileges();
+    GetColumnPrivileges();
 }
 
 PrivilegeRecordDictionary *PrivilegeManager_oracle::GetSelectedObjectPrivilegeList()
@@ -575,23 +578,46 @@ bool PrivilegeManager_oracle::savePrivilegeSQL(const QStringList &statements)
 {
     if (statements.isEmpty())
         return false;
-    // The log of every statement, none when all ran.
-    RunOnConnection<QString>(
+    // The log of every statement (none when all ran), and whether the link broke under them.
+    struct Outcome
+    {
+        QString log;
+        bool lost = false;
+    };
+    RunOnConnection<Outcome>(
         m_server->sqlConnection(), this, m_saves,
         [connection = m_server->sqlConnection().get(), statements](const TaskTicket &) {
-            QString log;
+            Outcome outcome;
+            // A session lost before (the server gone, then back) is opened again; none to be had
+            // is the one failure told.
+            if (!connection->proveSession() && !connection->connect()) {
+                outcome.log = connection->getLastErrorMessage();
+                outcome.lost = true;
+                return outcome;
+            }
             bool failed = false;
             for (const QString &statement : statements) {
                 connection->queryString(statement);
+                const int32_t number = connection->getLastErrorNumber();
                 const QString error = connection->getLastErrorMessage();
                 failed = failed || !error.isEmpty();
-                log = AppendPrivilegeStatementLog(log, statement, error);
+                outcome.lost = outcome.lost || (!error.isEmpty() && IsLostLinkError(number));
+                outcome.log = AppendPrivilegeStatementLog(outcome.log, statement, error);
             }
-            return failed ? log : QString();
+            if (!failed)
+                outcome.log.clear();
+            return outcome;
         },
-        [this](const QString &log) {
-            if (!log.isEmpty())
-                showErrorWindow(log);
+        [this](const Outcome &outcome) {
+            if (outcome.lost) {
+                // The reads after the save would show lists the server could not give: the edits stay.
+                for (TaskGeneration *loads :
+                     {&m_systemLoads, &m_directoryLoads, &m_objectLoads, &m_columnLoads})
+                    loads->dropAll();
+            }
+            if (!outcome.log.isEmpty())
+                showErrorWindow(outcome.log);
+            saveEnded(outcome.lost);
         });
     jobStarted(m_saves);
     return true;
@@ -626,7 +652,8 @@ QIcon PrivilegeManager_oracle::willDisplayExtraCell(const PrivilegeTreeNode &nod
         return OwnIcon(schema->Active() ? QStringLiteral("OV_Database")
                                         : QStringLiteral("OV_Database_Closed"));
     if (isKind<TAdmDirectory>(object))
-        return OwnIcon(QStringLiteral("OV_Directory"));
+        return OwnIcon(m_originalDirectory.entries.contains(name) ? QStringLiteral("OV_Directory_Priv")
+                                                                  : QStringLiteral("OV_Directory"));
     const bool inLoadedSchema = schemaNameOf(&node) == m_currentSchema;
     if (isKind<TAdmFieldDef>(object)) {
         const QString table = node.parent ? nameOf(node.parent->object.get()) : QString();

@@ -31,7 +31,8 @@ public:
     // The statements of the selected object's edits (what Save runs).
     QStringList statementsForSelection();
     // Runs the statements in order as a job, whatever failed before; the log of all of them is shown
-    // when one failed. False only for no statements.
+    // when one failed. A link that broke under them keeps the edits: the reads after the save are
+    // dropped. False only for no statements.
     bool savePrivilegeSQL(const QStringList &statements);
     // A read or a save is on its way.
     bool isProcessing() const override;

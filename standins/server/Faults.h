@@ -2,11 +2,11 @@
 
 // Failures on purpose, for the tests of the program's failure paths. Each switch counts server-wide,
 // over all sessions, from the moment it is set (the command line or the control request): the Nth
-// statement fails with the given ORA error, the session that asks for a fetch after the first N is
-// dropped unanswered (as a lost connection), the Nth logon is refused by closing its connection unanswered,
-// and a statement holding the delay text (any statement when the text is empty) takes the delay before it
-// runs, as a slow one does (a new setting of the switches ends the wait); a break ends the wait with
-// ORA-01013.
+// statement fails with the given ORA error (with 3113, end-of-file on the channel, its session is dropped
+// unanswered instead), the session that asks for a fetch after the first N is dropped unanswered (as a
+// lost connection), the Nth logon is refused by closing its connection unanswered, and a statement
+// holding the delay text (any statement when the text is empty) takes the delay before it runs, as a slow
+// one does (a new setting of the switches ends the wait); a break ends the wait with ORA-01013.
 
 #include "standins/wire/OraErrors.h"
 

@@ -100,6 +100,9 @@ using standin::OraError;
 using standin::oraError;
 using standin::Value;
 
+// "ORA-03113: end-of-file on communication channel": what the client says of a dropped session.
+constexpr int kLostLinkCode = 3113;
+
 struct Options
 {
     std::string dataDir;
@@ -631,6 +634,8 @@ public:
                     break;
                 beginCall();
                 exec(in, out);
+                if (m_dropped)
+                    return; // as a lost connection: the open transaction is rolled back
                 break;
             case standin::Op::Fetch:
                 if (answerKilled(out))
@@ -1752,6 +1757,8 @@ private:
             return;
         }
         if (OraError fault; standin::statementFaultStrikes(&fault)) {
+            // End-of-file on the channel is no answer a server gives: the session is dropped unanswered.
+            m_dropped = fault.code == kLostLinkCode;
             fail(out, fault);
             return;
         }
@@ -3950,6 +3957,7 @@ private:
     std::atomic<bool> m_interrupted{false};
     sqlite3_stmt *m_cursor = nullptr;
     std::string m_cursorText; // the statement of the last execute, whose cursor a fetch reads
+    bool m_dropped = false;   // the statement's fault ends the session unanswered
     standin::Writer m_answer; // reused by request after request, up to a few megabytes
     standin::FetchAhead m_ahead;
     uint32_t m_fetchWant = 256; // rows the last fetch asked for

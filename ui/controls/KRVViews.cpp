@@ -25,6 +25,14 @@ int KRVImageAndTextCell::extraCellWidth(const QSize &imageSize)
     return imageSize.isEmpty() ? 13 : imageSize.width() + 3 + 10;
 }
 
+QRect KRVImageAndTextCell::textFrameForCellFrame(const QRect &cellFrame, const QSize &imageSize)
+{
+    QRect rest = cellFrame;
+    if (!imageSize.isEmpty())
+        rest.setLeft(cellFrame.x() + imageSize.width() + 3);
+    return rest.adjusted(5, 0, 0, 0);
+}
+
 namespace {
 
 QSize ImageSizeOf(const QStyleOptionViewItem &option, const QModelIndex &index)
@@ -45,15 +53,13 @@ void KRVImageAndTextCell::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QSize imageSize = ImageSizeOf(text, index);
     painter->save();
     painter->setClipRect(option.rect);
-    QRect rest = option.rect;
     if (!imageSize.isEmpty()) {
         const QRect strip(option.rect.x(), option.rect.y(), imageSize.width() + 3, option.rect.height());
         if (option.state & QStyle::State_Selected)
             painter->fillRect(strip, option.palette.highlight());
         text.icon.paint(painter, imageFrameForCellFrame(strip, imageSize));
-        rest.setLeft(strip.right() + 1);
     }
-    text.rect = rest.adjusted(5, 0, 0, 0);
+    text.rect = textFrameForCellFrame(option.rect, imageSize);
     text.icon = QIcon();
     text.features &= ~QStyleOptionViewItem::HasDecoration;
     text.textElideMode = Qt::ElideMiddle;
@@ -73,6 +79,16 @@ QSize KRVImageAndTextCell::sizeHint(const QStyleOptionViewItem &option, const QM
     QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &text, QSize(), option.widget);
     size.rwidth() += extraCellWidth(imageSize);
     return size;
+}
+
+bool KRVImageAndTextCell::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                      const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    QStyleOptionViewItem moved = option;
+    moved.rect = textFrameForCellFrame(option.rect, ImageSizeOf(shown, index));
+    return QStyledItemDelegate::editorEvent(event, model, moved, index);
 }
 
 void KRVImageAndTextCell::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

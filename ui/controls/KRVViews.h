@@ -31,12 +31,17 @@ public:
     static QRect imageFrameForCellFrame(const QRect &cellFrame, const QSize &imageSize);
     // The width a cell needs beyond its text: image width + 13, or 13 without an image.
     static int extraCellWidth(const QSize &imageSize);
+    // Where the text, and before it a check box, stand: after the image's strip and 5 in.
+    static QRect textFrameForCellFrame(const QRect &cellFrame, const QSize &imageSize);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    // A click on the check box where it is drawn ticks it.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
 };
 
 // An image view that acts as a button: a click sends clicked(), a right click shows its menu.

@@ -670,3 +670,26 @@ TEST_F(OracleFaultySocket, RefusedLogonIsReportedAndTheNextOneWorks)
     EXPECT_EQ(server->setFaults({}), 1);
     EXPECT_TRUE(connected(address()));
 }
+
+// A failing statement answers its error and the session lives on; end-of-file on the channel is no
+// answer a server gives, so that fault drops the session unanswered, as a lost connection.
+TEST_F(OracleFaultySocket, AStatementFaultOfTheLostLinkDropsTheSession)
+{
+    const struct
+    {
+        uint32_t code;
+        bool sessionLives;
+    } cases[] = {{1031, true}, {3113, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        auto socket = connected(address());
+        ASSERT_TRUE(socket);
+        ASSERT_EQ(server->setFaults({1, c.code, -1, 0}), 0);
+        EXPECT_NE(run(*socket, "SELECT 1 FROM DUAL"), 0);
+        EXPECT_EQ(socket->errorNo(), static_cast<int>(c.code));
+        EXPECT_EQ(server->setFaults({}), 1);
+        EXPECT_EQ(run(*socket, "SELECT 1 FROM DUAL") == 0, c.sessionLives)
+            << socket->getLastErrorMessage().toStdString();
+        EXPECT_EQ(socket->ping(), c.sessionLives);
+    }
+}

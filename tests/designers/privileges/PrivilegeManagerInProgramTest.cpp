@@ -24,9 +24,11 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 #include <functional>
@@ -385,7 +387,7 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     EXPECT_EQ(tree->index(1, 0, root).data().toString(), Localized("directories"));
     EXPECT_TRUE(rowNamed(m, tree->index(0, 0, root), "DEMO").isValid());
     const QModelIndex demo = rowNamed(m, tree->index(0, 0, root), "DEMO");
-    EXPECT_FALSE(tree->hasChildren(demo)) << "a schema opens when clicked";
+    EXPECT_TRUE(tree->hasChildren(demo)) << "a schema shows its arrow before it opened";
     clickRow(m, demo);
     QStringList groups;
     for (int r = 0; r < tree->rowCount(demo); ++r)
@@ -522,6 +524,7 @@ public:
     // What the cases' commands reach.
     using PrivilegeManagerInProgram::clickCell;
     using PrivilegeManagerInProgram::clickRow;
+    using PrivilegeManagerInProgram::pathTo;
     // The table's row, its schema opened as a click does.
     QModelIndex tableRow(PrivilegeManager *m, const QString &schema, const QString &table)
     {
@@ -546,7 +549,7 @@ TEST_F(PrivilegeManagerOnSlowServer, TheWindowAnswersWhileItReadsAndSaves)
     const SlowManagerJob jobs[] = {
         {"another schema's object privileges", "ALL_TAB_PRIVS WHERE TABLE_SCHEMA",
          [](PrivilegeManagerOnSlowServer &t, PrivilegeManager_oracle *m) {
-             t.clickRow(m, t.tableRow(m, "SALES", "LEADS"), false);
+             t.clickRow(m, t.pathTo(m, {Localized("system"), Localized("schemas"), "SALES"}), false);
          }},
         {"a save", "REVOKE Update",
          [](PrivilegeManagerOnSlowServer &t, PrivilegeManager_oracle *m) {
@@ -613,6 +616,32 @@ TEST_F(PrivilegeManagerOnSlowServer, AWindowClosedDuringASaveWaitsForIt)
     EXPECT_FALSE(grants("EMP").contains("CLERK UPDATE YES"));
 }
 
+// A click on another row while the save of this one is on its way leaves the selection, and the keys,
+// where the edits belong; once the save ended the click moves it.
+TEST_F(PrivilegeManagerOnSlowServer, TheSelectionWaitsForTheSaveOnItsWay)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    const QModelIndex emp = m->privObjectOutlineView()->currentIndex();
+    const QModelIndex dept = rowNamed(m, emp.parent(), "DEPT");
+    clickCell(m, "CLERK@DEMO", "Update");
+    m->privObjectOutlineView()->setFocus();
+    slow("REVOKE Update");
+    ModalStep ask("wanttosave", [](QWidget *box) { pressButton(box, Localized("cancel")); });
+    m->saveButton()->click();
+    ASSERT_TRUE(m->isSaving());
+    clickRow(m, dept, false);
+    EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), emp) << "the selection moved during the save";
+    EXPECT_EQ(ask.shown, 0);
+    EXPECT_TRUE(m->privObjectOutlineView()->hasFocus());
+    settle(m);
+    EXPECT_EQ(slow("", 0), 1) << "the save was the slow one";
+    clickRow(m, dept);
+    EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), dept);
+    EXPECT_EQ(ask.shown, 0) << "nothing was left to save";
+}
+
 // The tree's rows are read as the window's jobs: the window answers while a group's list is slow and
 // shows the rows once they came; a window closed during a read stays until it ended, then goes.
 TEST_F(PrivilegeManagerOnSlowServer, TheTreeReadsItsRowsAsJobs)
@@ -645,6 +674,46 @@ TEST_F(PrivilegeManagerOnSlowServer, TheTreeReadsItsRowsAsJobs)
     ASSERT_TRUE(m->isLoadingTree());
     closeDuringJob(m);
     EXPECT_EQ(slow("", 0), 1) << "the views' read reached the server";
+}
+
+// A schema not yet opened shows its arrow; opening it there (the Right key) opens the schema with its
+// eight groups, whose names are not cut in the window as it opens.
+TEST_F(PrivilegeManagerInProgram, ASchemaOpensFromItsArrowAndItsGroupNamesFit)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    QTreeView *tree = m->privObjectOutlineView();
+    const QModelIndex schemas = pathTo(m, {Localized("system"), Localized("schemas")});
+    ASSERT_TRUE(schemas.isValid());
+    const QModelIndex demo = rowNamed(m, schemas, "DEMO");
+    ASSERT_TRUE(demo.isValid());
+    tree->expand(schemas);
+    ASSERT_EQ(m->treeModel()->rowCount(demo), 0) << "not opened yet";
+    EXPECT_TRUE(m->treeModel()->hasChildren(demo)) << "the arrow shows";
+    // The arrow key opens what shows an arrow: from the schemas group down to DEMO, then right.
+    clickRow(m, schemas);
+    for (int r = 0; r <= demo.row(); ++r)
+        QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentIndex(), demo);
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_TRUE(WaitUntil([&] { return m->treeModel()->rowCount(demo) > 0 && tree->isExpanded(demo); }))
+        << "the arrow opened the schema";
+    settle(m);
+    const QStringList groups{
+        "tables",    "views", "procedureandfunction", "java", "materializedviews", "packages",
+        "sequences", "types"};
+    ASSERT_EQ(m->treeModel()->rowCount(demo), groups.size());
+    const QFontMetrics metrics(tree->font());
+    const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int r = 0; r < groups.size(); ++r) {
+        const QModelIndex group = m->treeModel()->index(r, 0, demo);
+        SCOPED_TRACE(groups[r].toStdString());
+        EXPECT_EQ(group.data().toString(), Localized(groups[r]));
+        EXPECT_LE(metrics.horizontalAdvance(group.data().toString()),
+                  tree->visualRect(group).width() - icon - margins)
+            << "the name is cut";
+    }
 }
 
 // Edits through the grid and the add panel, saved and read back from the server's views.
@@ -794,6 +863,37 @@ TEST_F(PrivilegeManagerInProgram, ACancelledSelectionChangeKeepsTheEdits)
     clickRow(m, emp);
     EXPECT_EQ(cellState(m, "CLERK@DEMO", "Select"), 0) << "dropped";
     EXPECT_EQ(grants("EMP"), QStringList({"CLERK UPDATE YES", "SALES ENAME INSERT NO"}));
+}
+
+// Closing the tab with edits asks as leaving their row does: Cancel keeps the tab, Save writes the edits
+// and then the tab goes.
+TEST_F(PrivilegeManagerInProgram, ClosingWithEditsSavesThemBeforeTheTabGoes)
+{
+    QPointer<PrivilegeManager_oracle> m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    clickCell(m, "CLERK@DEMO", "Select"); // a grant
+    KRVTabViewItem *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == m)
+            tab = item;
+    ASSERT_TRUE(tab);
+    for (const char *answer : {"cancel", "save"}) {
+        SCOPED_TRACE(answer);
+        ModalStep ask("wanttosave", [answer](QWidget *box) { pressButton(box, Localized(answer)); });
+        tab->tabView()->tabControl()->closeTab(tab);
+        EXPECT_TRUE(WaitUntil([&] { return ask.shown == 1 && (!m || !m->isProcessing()); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QString(answer) == "cancel") {
+            ASSERT_TRUE(m) << "Cancel keeps the tab";
+            EXPECT_TRUE(m->saveButton()->isEnabled());
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return managers().isEmpty();
+    })) << "the tab went once saved";
+    EXPECT_TRUE(grants("EMP").contains("CLERK SELECT NO")) << "the edit reached the server";
 }
 
 TEST_F(PrivilegeManagerInProgram, PanelsAddGranteesAndFilterTheColumns)
@@ -970,4 +1070,145 @@ TEST_F(PrivilegeManagerAsDba, ReadsEveryGrantAndChangesSystemAndDirectoryPrivile
                   "ORDER BY 1"),
         QStringList({"CLERK READ", "CLERK WRITE"}));
     EXPECT_EQ(cellState(m, "CLERK@SYS", "Write"), 1) << "the grid shows what the server holds";
+}
+
+// The server row edited (a grant to a user, a revoke from a role), then another row clicked: the
+// question shows once, and Save writes the edits of the row they belong to before the selection
+// moves. When the link breaks under that save, the window stays on the row with its edits, says the
+// failure once and shows nothing as saved; a later Save writes them.
+TEST_F(PrivilegeManagerAsDba, SaveOnLeavingARowWritesItsEdits)
+{
+    const QString held =
+        "SELECT GRANTEE || ' ' || PRIVILEGE FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE IN "
+        "('AUDITORS', 'CLERK') AND PRIVILEGE IN ('SELECT ANY TABLE', 'CREATE SYNONYM') ORDER BY 1";
+    const QStringList before{"AUDITORS SELECT ANY TABLE"}, after{"CLERK CREATE SYNONYM"};
+    struct Case
+    {
+        const char *what;
+        bool dropped;
+    };
+    for (const Case &c : {Case{"the server answers", false}, Case{"the link breaks under the save", true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(adminRows(held), before);
+        PrivilegeManager_oracle *m = openFromTools("ADMIN_CONNECTION", "admin");
+        ASSERT_TRUE(m);
+        const QModelIndex serverRow = m->treeModel()->index(0, 0);
+        clickRow(m, serverRow);
+        clickCell(m, "CLERK", "Create Synonym");      // 0 -> 1
+        clickCell(m, "AUDITORS", "Select Any Table"); // 2 -> 0
+        ASSERT_EQ(m->statementsForSelection(), QStringList({R"(REVOKE Select Any Table FROM "AUDITORS")",
+                                                            R"(GRANT Create Synonym TO "CLERK")"}));
+        const QModelIndex directories = rowNamed(m, serverRow, Localized("directories"));
+        ASSERT_TRUE(directories.isValid());
+        QStringList questions;
+        int struck = -1;
+        {
+            ModalStep errors("window", [](QWidget *window) { static_cast<QDialog *>(window)->done(0); });
+            ModalStep ask("wanttosave", [&](QWidget *box) {
+                for (auto *label : box->findChildren<QLabel *>())
+                    if (label->text().contains(Localized("wanttosave")))
+                        questions << label->text();
+                // The session drops at the first statement and its new logon is refused.
+                if (c.dropped) {
+                    ASSERT_EQ(server->setFaults({1, 3113, -1, 1}), 0);
+                }
+                pressButton(box, Localized("save"));
+            });
+            clickRow(m, directories);
+            settle(m);
+            if (c.dropped)
+                struck = server->setFaults({});
+            EXPECT_EQ(ask.shown, 1);
+            EXPECT_EQ(questions.size(), 1) << "the question shows once";
+            EXPECT_EQ(errors.shown, c.dropped ? 1 : 0) << "the failure is told once";
+            if (c.dropped) {
+                EXPECT_TRUE(errors.texts.join("").contains("ORA-03113"))
+                    << errors.texts.join("").toStdString();
+            }
+        }
+        if (!c.dropped) {
+            EXPECT_EQ(adminRows(held), after);
+            EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), directories) << "moved once saved";
+            EXPECT_FALSE(m->saveButton()->isEnabled());
+            clickRow(m, serverRow);
+            EXPECT_EQ(cellState(m, "CLERK", "Create Synonym"), 1) << "the grid shows the server";
+            EXPECT_FALSE(m->privilegeKeys().contains("AUDITORS")) << "the role holds nothing now";
+            // Back to the fixture's grants for the next case.
+            auto s = TAdmServer::GetInstanceByServerType(3);
+            s->sqlConnection()->setAddressNoCopy(address("admin", "admin"));
+            ASSERT_TRUE(s->Activate());
+            for (const char *statement : {"REVOKE CREATE SYNONYM FROM CLERK",
+                                          "GRANT SELECT ANY TABLE TO AUDITORS WITH ADMIN OPTION"}) {
+                s->sqlConnection()->queryString(statement);
+                EXPECT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+            }
+            s->Close();
+        } else {
+            EXPECT_EQ(struck, 2) << "the drop and the refused logon struck";
+            EXPECT_EQ(adminRows(held), before) << "nothing reached the server";
+            EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), serverRow)
+                << "the window stays on the edits";
+            EXPECT_TRUE(m->saveButton()->isEnabled());
+            EXPECT_EQ(cellState(m, "CLERK", "Create Synonym"), 1) << "the edits stay on screen";
+            EXPECT_EQ(cellState(m, "AUDITORS", "Select Any Table"), 0);
+            EXPECT_EQ(save(m), QString()) << "saved once the server is back";
+            EXPECT_EQ(adminRows(held), after);
+        }
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == m)
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(WaitUntil([] { return managers().isEmpty(); }));
+    }
+}
+
+// Every kind of object the tree lists shows its marked picture while someone holds a privilege on it,
+// its plain one otherwise; directories too.
+TEST_F(PrivilegeManagerAsDba, TheTreeMarksWhatSomeoneHoldsPrivilegesOn)
+{
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(s->Activate());
+    for (const char *statement :
+         {"CREATE SEQUENCE SPARE_SEQ", "GRANT SELECT ON ORDER_SEQ TO CLERK", "GRANT EXECUTE ON PAY TO CLERK",
+          "CREATE PACKAGE SPARE AS PROCEDURE RUN; END;", "CREATE TYPE POINT_T AS OBJECT (X NUMBER)",
+          "CREATE TYPE SPARE_T AS OBJECT (X NUMBER)", "GRANT EXECUTE ON POINT_T TO CLERK",
+          "CREATE MATERIALIZED VIEW EMP_MV AS SELECT * FROM EMP",
+          "CREATE MATERIALIZED VIEW SPARE_MV AS SELECT * FROM DEPT", "GRANT SELECT ON EMP_MV TO CLERK",
+          "GRANT EXECUTE ON \"Hello\" TO CLERK"}) {
+        s->sqlConnection()->queryString(statement);
+        ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+    }
+    s->Close();
+    PrivilegeManager_oracle *m = openFromTools("ADMIN_CONNECTION", "admin");
+    ASSERT_TRUE(m);
+    const auto iconOf = [m](const QStringList &path) {
+        const QModelIndex row = pathTo(m, path);
+        EXPECT_TRUE(row.isValid()) << path.join("/").toStdString();
+        return row.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    const QStringList directories{Localized("system"), Localized("directories")};
+    EXPECT_EQ(iconOf(directories + QStringList{"EXPORTS"}), OwnIcon("OV_Directory_Priv").cacheKey());
+    clickRow(m, pathTo(m, {Localized("system"), Localized("schemas"), "DEMO"}));
+    const struct
+    {
+        const char *group, *held, *spare, *picture;
+    } kinds[] = {
+        {"sequences", "ORDER_SEQ", "SPARE_SEQ", "OV_Sequence"},
+        {"packages", "PAY", "SPARE", "OV_Package"},
+        {"types", "POINT_T", "SPARE_T", "OV_ObjectType"},
+        {"materializedviews", "EMP_MV", "SPARE_MV", "OV_MaterializedView"},
+    };
+    const QStringList demo{Localized("system"), Localized("schemas"), "DEMO"};
+    EXPECT_EQ(iconOf(demo + QStringList{Localized("java"), "Hello"}),
+              OwnIcon("OV_JavaClass_Priv").cacheKey());
+    EXPECT_EQ(iconOf(demo + QStringList{Localized("java"), "HelloSource"}),
+              OwnIcon("OV_JavaSource").cacheKey());
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.group);
+        EXPECT_EQ(iconOf(demo + QStringList{Localized(kind.group), kind.held}),
+                  OwnIcon(QString(kind.picture) + "_Priv").cacheKey());
+        EXPECT_EQ(iconOf(demo + QStringList{Localized(kind.group), kind.spare}),
+                  OwnIcon(kind.picture).cacheKey());
+    }
 }

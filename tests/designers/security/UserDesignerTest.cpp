@@ -7,9 +7,13 @@
 #include "app/QueryLogFile.h"
 #include "platform/UserDefaults.h"
 #include "support/RunEventsUntil.h"
+#include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 
@@ -100,6 +104,55 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
 
 // The tool bar's New in a designer of a user on the server opens another tab for a user not on the
 // server yet.
+// The object-privilege page adds objects from its own button; in the picker a click on an object's
+// check box, where the box is drawn, ticks it.
+TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObject)
+{
+    UserDesign_oracle *designer = typedNewUser("ANN", "Tiger9");
+    ASSERT_TRUE(designer);
+    designer->tabViewSegmentedControl()->setCurrentIndex(4);
+    WaitForDesignerJobs(); // the page's read
+    PrivilegeDesign *editor = designer->privilegeDesign();
+    auto *button = editor->objectPrivilegeTabViewItem()->findChild<QPushButton *>("addObjectPrivilegeButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisible());
+    QVariant ticked;
+    QObject::connect(
+        editor, &PrivilegeDesign::addObjectPrivilegeWindowShown, editor,
+        [&] {
+            QTreeView *tree = editor->addObjPriv_objectOutlineView();
+            PrivilegeObjectTreeModel *model = editor->addObjPriv_objectTreeModel();
+            const QModelIndex emp =
+                model->indexOfPath({Localized("schemas"), "DEMO", Localized("tables"), "EMP"});
+            ASSERT_TRUE(emp.isValid());
+            for (QModelIndex above = emp.parent(); above.isValid(); above = above.parent())
+                tree->expand(above);
+            tree->scrollTo(emp);
+            // The box as the cell draws it: after the object's picture.
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+            option.rect =
+                KRVImageAndTextCell::textFrameForCellFrame(tree->visualRect(emp), QSize(icon, icon));
+            const QRect box =
+                tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+            ticked = emp.data(Qt::CheckStateRole);
+            PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();
+            for (int r = 0; r < rowsModel->rowCount(); ++r)
+                if (rowsModel->index(r, 0).data().toString() == "Select")
+                    rowsModel->setData(rowsModel->index(r, 1), Qt::Checked, Qt::CheckStateRole);
+            editor->addObjectPrivilegeWindow()->findChild<QPushButton *>("Save")->click();
+        },
+        Qt::SingleShotConnection);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(ticked.toInt(), Qt::Checked) << "the click ticked the table";
+    EXPECT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 1);
+    EXPECT_TRUE(previewText(designer).contains(R"(GRANT SELECT ON "DEMO"."EMP" TO "ANN")"))
+        << previewText(designer).toStdString();
+}
+
 TEST_F(UserDesigner, NewInTheDesignerOpensANewUser)
 {
     listServerKind(kTypeIdServerUser);
