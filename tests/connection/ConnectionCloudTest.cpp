@@ -5,10 +5,14 @@
 #include "ConnectionDialogFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
+#include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/MainWindowUnderTest.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 
 #include <QAbstractItemView>
@@ -310,6 +314,46 @@ TEST_F(CloudDialogAtService, ANewProjectIsMadeFromTheMenu)
     QTest::qWait(50);
     EXPECT_EQ(TAdmProject::projects().size(), 2);
     EXPECT_EQ(d->addToPopupbutton->findText("Refused"), -1);
+}
+
+// The main window's New Connection, the add-to menu's last item chosen from the keyboard: the project
+// made there shows under the cloud heading of the tree behind the dialog while the dialog is open.
+TEST_F(CloudDialogAtService, ANewProjectFromTheDialogShowsInTheTree)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
+    ASSERT_TRUE(command);
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const auto projectRow = [tree] {
+        const QModelIndexList found = tree->match(tree->index(0, 0), Qt::DisplayRole, "Made Here", 1,
+                                                  Qt::MatchExactly | Qt::MatchRecursive);
+        return found.value(0);
+    };
+    ASSERT_FALSE(projectRow().isValid());
+
+    bool shown = false;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        ASSERT_FALSE(d->addToPopupbutton->isHidden());
+        answerNameBox(QStringLiteral("Made Here"));
+        d->addToPopupbutton->setFocus();
+        QTest::keyClick(d->addToPopupbutton, Qt::Key_End);
+        shown = RunEventsUntil([&] { return projectRow().isValid(); }, 10000);
+        selected = d->addToPopupbutton->currentText();
+        d->closebutton->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(shown) << "the tree's rows: " << tree->rowCount();
+    EXPECT_EQ(selected, "Made Here");
+    const QModelIndex row = projectRow();
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.parent().data().toString(), Localized("korvanecloud"));
+    main->window()->close();
 }
 
 // Both save actions, each with the same cloud cases.
