@@ -108,7 +108,8 @@ void Connection::DrawAdvDatabaseTableView()
     m_advDatabaseModel->setColumns(sqlite);
     for (int c = 0; c < m_advDatabaseModel->columnCount(); ++c)
         databasetableview->setColumnWidth(
-            c, m_advDatabaseModel->headerData(c, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+            c, m_advDatabaseModel->headerData(c, Qt::Horizontal, AdvDatabaseTableModel::kColumnWidthRole)
+                   .toInt());
 }
 
 void Connection::reloadAdvDatabaseTable()

@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +173,11 @@ TEST_F(AdvancedDialog, TheAdvancedTabAsAUserSeesIt)
     ASSERT_TRUE(listed(*d));
     d->databasetableview->selectRow(0);
     ASSERT_TRUE(d->databasetableview->isVisible());
+    // The list says what it lists: its header names the column of databases.
+    QHeaderView *header = d->databasetableview->horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GE(header->height(), header->fontMetrics().height());
+    EXPECT_EQ(header->model()->headerData(1, Qt::Horizontal).toString(), Localized("database"));
     EXPECT_LE(d->databasetableview->mapTo(d.get(), QPoint(d->databasetableview->width(), 0)).x(), d->width());
     screenshot("connection-advanced.png");
     d->close();
