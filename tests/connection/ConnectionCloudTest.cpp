@@ -8,18 +8,23 @@
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowUnderTest.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -353,6 +358,59 @@ TEST_F(CloudDialogAtService, ANewProjectFromTheDialogShowsInTheTree)
     const QModelIndex row = projectRow();
     ASSERT_TRUE(row.isValid());
     EXPECT_EQ(row.parent().data().toString(), Localized("korvanecloud"));
+    main->window()->close();
+}
+
+// Imported with the cloud heading selected, each connection the service refuses is told by its name, as
+// plain text.
+TEST_F(CloudDialogAtService, ImportedConnectionsTheCloudRefusesAreNamed)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndexList heading =
+        tree->match(tree->index(0, 0), Qt::DisplayRole, Localized("korvanecloud"));
+    ASSERT_EQ(heading.size(), 1);
+    main->connectionTree()->setCurrentIndex(heading.first());
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload", "status": 500})").first,
+              200);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("refused.kcx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Connections Ver=\"1.3\">"
+               "<Connection ConnectionName=\"first\" ConnType=\"ORACLE\" Host=\"h1\"/>"
+               "<Connection ConnectionName=\"R&amp;amp;D\" ConnType=\"ORACLE\" Host=\"h2\"/>"
+               "</Connections>");
+    file.close();
+
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "failedtosaveserver")
+            return;
+        told << box->text() + "|" + box->informativeText();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->done(0);
+    });
+    answer.start(10);
+    QAction *import = nullptr;
+    for (QAction *action : main->resources()->fileMenu()->actions())
+        if (action->objectName() == "importconnectionsaction")
+            import = action;
+    ASSERT_TRUE(import);
+    import->trigger();
+    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
+    ASSERT_TRUE(panel);
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+    EXPECT_TRUE(RunEventsUntil([&] { return told.size() == 2; }, 30000)) << told.join('/').toStdString();
+    const QString text = Localized("failedtosaveserver");
+    EXPECT_EQ(told, (QStringList{text + "|first", text + "|R&amp;D"})) << told.join('/').toStdString();
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload"})").first, 200);
     main->window()->close();
 }
 
