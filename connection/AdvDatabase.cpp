@@ -118,8 +118,9 @@ QVariant AdvDatabaseTableModel::headerData(int section, Qt::Orientation orientat
     if (role == Qt::DisplayRole)
         return *columns[section].headerKey ? Localized(QString::fromLatin1(columns[section].headerKey))
                                            : QString();
-    if (role == Qt::SizeHintRole)
-        return QSize(columns[section].width, 0);
+    // Not the size hint: the header takes that as its height too, and a height of 0 hid the titles.
+    if (role == kColumnWidthRole)
+        return columns[section].width;
     return {};
 }
 

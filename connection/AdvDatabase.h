@@ -32,6 +32,9 @@ class AdvDatabaseTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // A column's width in the header data.
+    static constexpr int kColumnWidthRole = Qt::UserRole + 1;
+
     AdvDatabaseTableModel(std::optional<QList<AdvDatabase>> *rows, QVariantList *attached, QObject *parent);
 
     // SQLite columns or the others; listed() tells whether the rows show (the option is on).

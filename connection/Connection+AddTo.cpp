@@ -158,9 +158,10 @@ void Connection::_newProject()
             return;
         // The project list and the menu belong to the main thread.
         runOnMainQueue([dialog, project, title] {
-            TAdmProject::projects().append(project);
             if (MainWindowServices *main = MainWindowServices::shared())
-                main->reloadConnectionTreeItem(nullptr);
+                main->addCloudProject(project);
+            else
+                TAdmProject::projects().append(project);
             if (!dialog)
                 return;
             dialog->_refreshAddToMenu();

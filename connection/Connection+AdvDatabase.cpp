@@ -3,6 +3,7 @@
 
 #include "access/ConnectionWorker.h"
 #include "access/DBSocketAddress.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/CommonWindows.h"
@@ -107,7 +108,8 @@ void Connection::DrawAdvDatabaseTableView()
     m_advDatabaseModel->setColumns(sqlite);
     for (int c = 0; c < m_advDatabaseModel->columnCount(); ++c)
         databasetableview->setColumnWidth(
-            c, m_advDatabaseModel->headerData(c, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+            c, m_advDatabaseModel->headerData(c, Qt::Horizontal, AdvDatabaseTableModel::kColumnWidthRole)
+                   .toInt());
 }
 
 void Connection::reloadAdvDatabaseTable()
@@ -154,58 +156,89 @@ void Connection::ExtractPassword(QString *password, const QVariantMap &entry)
     buffer.fill('\0');
 }
 
+// The server's part of the list, read on the temporary connection's worker.
+struct AdvDatabaseServerAnswer
+{
+    bool connected = false;
+    // Every name arrived: a list cut part-way adds none of them.
+    bool complete = false;
+    QStringList names;
+    QString password; // the address's after the connect, which may have changed it
+};
+
+namespace {
+
+AdvDatabaseServerAnswer ReadServerDatabases(SQLConnection &connection)
+{
+    AdvDatabaseServerAnswer answer;
+    answer.connected = connection.connect(true);
+    if (!answer.connected)
+        return answer;
+    if (DBSocketAddress *address = connection.address())
+        answer.password = address->password();
+    {
+        RowReader rows(connection.listDBs());
+        QVariantList row;
+        while (rows.next(&row))
+            answer.names << row.value(0).toString();
+        answer.complete = rows.outcome().isComplete();
+    }
+    connection.disconnect();
+    return answer;
+}
+
+} // namespace
+
+AdvDatabase Connection::advDatabaseRow(const QString &name, bool selected) const
+{
+    AdvDatabase row(name);
+    row.selected = selected;
+    const QVariantMap entry = advdatabaseaccounts.value(name).toMap();
+    if (!entry.isEmpty()) {
+        row.username = entry.value(QStringLiteral("username")).toString();
+        ExtractPassword(&row._password, entry);
+    }
+    return row;
+}
+
 void Connection::GetAdvDatabaseList()
 {
     if (!advdatabases)
         advdatabases.emplace();
     std::shared_ptr<SQLConnection> connection = GetNewConnection();
-    auto accountOf = [this](AdvDatabase &row) {
-        const QVariantMap entry = advdatabaseaccounts.value(row.name).toMap();
-        if (entry.isEmpty())
-            return;
-        row.username = entry.value(QStringLiteral("username")).toString();
-        ExtractPassword(&row._password, entry);
-    };
     for (const QVariant &saved : std::as_const(advdatabasenames)) {
         const QString name = saved.toString();
-        if (FindAdvDatabases(name))
-            continue;
-        AdvDatabase row(name);
-        row.selected = true;
-        accountOf(row);
-        advdatabases->append(row);
+        if (!FindAdvDatabases(name))
+            advdatabases->append(advDatabaseRow(name, true));
     }
     if (!connection)
         return;
-    // The server's part on the connection's worker: the dialog keeps painting while it answers.
-    bool connected = false;
-    QStringList listed;
-    {
-        const WorkerWaitScope scope;
-        WithConnectionOnWorker(*connection, [&] {
-            connected = connection->connect(true);
-            if (!connected)
-                return;
-            if (std::unique_ptr<SQLResult> result = connection->listDBs())
-                for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
-                    listed << row.toList().value(0).toString();
-            connection->disconnect();
-        });
-    }
-    // An unreachable server leaves the saved names; nothing is shown.
-    if (!connected)
+    // The server's part on the temporary connection's worker; its rows join the table when they come.
+    SQLConnection *reader = connection.get();
+    RunOnConnection<AdvDatabaseServerAnswer>(
+        connection, this, m_advDatabaseRuns,
+        [reader](const TaskTicket &) { return ReadServerDatabases(*reader); },
+        [this](AdvDatabaseServerAnswer answer) { takeServerDatabases(answer); });
+}
+
+void Connection::takeServerDatabases(const AdvDatabaseServerAnswer &answer)
+{
+    // An unreachable server, or a list cut part-way, leaves the saved names; nothing is shown.
+    if (!answer.connected)
         return;
-    if (DBSocketAddress *address = connection->address())
-        if (passwordfield && address->password() != passwordfield->text())
-            passwordfield->setText(address->password());
-    for (const QString &name : std::as_const(listed)) {
-        if (name.isEmpty() || FindAdvDatabases(name))
-            continue;
-        AdvDatabase database(name);
-        database.selected = FindAdvDatabaseNames(name);
-        accountOf(database);
-        advdatabases->append(database);
-    }
+    if (passwordfield && answer.password != passwordfield->text())
+        passwordfield->setText(answer.password);
+    if (!answer.complete || !advdatabases)
+        return;
+    for (const QString &name : answer.names)
+        if (!name.isEmpty() && !FindAdvDatabases(name))
+            advdatabases->append(advDatabaseRow(name, FindAdvDatabaseNames(name)));
+    reloadAdvDatabaseTable();
+}
+
+bool Connection::isListingAdvDatabases() const
+{
+    return m_advDatabaseRuns.isRunning();
 }
 
 bool Connection::FindAdvDatabases(const QString &name) const

@@ -18,6 +18,7 @@
 #include "connection/AdvDatabase.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
+#include "platform/Task.h"
 #include "ui/dialogs/KRVModalWindowController.h"
 
 #include <QMessageBox>
@@ -49,6 +50,8 @@ enum : int {
     MariaDB = kServerTypeMariaDB,
 };
 }
+
+struct AdvDatabaseServerAnswer;
 
 class Connection : public KRVModalWindowController, public QCXErrorPopingHandler
 {
@@ -128,7 +131,10 @@ public:
     AdvDatabaseTableModel *advDatabaseModel() const { return m_advDatabaseModel; }
     void AdvSettingButton();
     void tabViewDidSelectTabViewItem(int index);
+    // Adds the saved names at once and the server's databases when its worker answers.
     void GetAdvDatabaseList();
+    // The server's databases are on their way.
+    bool isListingAdvDatabases() const;
     bool FindAdvDatabases(const QString &name) const;
     bool FindAdvDatabaseNames(const QString &name) const;
     void SelectAllButton();
@@ -299,6 +305,8 @@ private:
     void buildAdvancedDatabasesPanel(QFormLayout *form);
     void selectAddToItem();
     void advDatabaseSelectionChanged();
+    AdvDatabase advDatabaseRow(const QString &name, bool selected) const;
+    void takeServerDatabases(const AdvDatabaseServerAnswer &answer);
 
     int m_serverType = 0;
     // The tnsnames.ora entries last told of as skipped: each switch to TNS reads the file again.
@@ -307,6 +315,7 @@ private:
     QFormLayout *m_sshForm = nullptr;
     QFormLayout *m_advancedForm = nullptr;
     AdvDatabaseTableModel *m_advDatabaseModel = nullptr;
+    TaskGeneration m_advDatabaseRuns;
     TAdmServerPtr m_serverBackup;
 };
 

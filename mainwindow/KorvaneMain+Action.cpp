@@ -33,6 +33,7 @@
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmXMLSchema.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/Task.h"
 
@@ -258,9 +259,10 @@ int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forC
             if (code == 0) {
                 TAdmServer::saveOneServerToPlist(server.get());
             } else if (code != 5) {
-                QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(QStringLiteral("failedtosaveserver")), QMessageBox::Ok,
-                                m_main.mainWindow());
+                QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
+                                QMessageBox::Ok, m_main.mainWindow());
+                // One box per connection: each says which one, as the file wrote its name.
+                SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
                 box.setObjectName(QStringLiteral("failedtosaveserver"));
                 box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
                 box.exec();

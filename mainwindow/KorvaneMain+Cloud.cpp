@@ -168,9 +168,7 @@ void KorvaneMainCloud::_newProject()
                     self->afterProjectFailure();
                     return;
                 }
-                TAdmProject::projects() << project;
-                self->treeDataSource().m_cloudProjects = TAdmProject::projects();
-                self->reloadConnectionTreeItem(nullptr);
+                self->addCloudProject(project);
             },
             Qt::QueuedConnection);
     });
@@ -259,6 +257,14 @@ void KorvaneMainCloud::QuitProject(QObject *)
                                                                }
                                                                self->removeProjectByUUID(uuid);
                                                            });
+}
+
+void KorvaneMainCloud::addCloudProject(const TAdmProjectPtr &project)
+{
+    // The tree lists its own copy of the projects: both change together.
+    TAdmProject::projects() << project;
+    m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
+    m_main.reloadConnectionTreeItem(nullptr);
 }
 
 void KorvaneMainCloud::removeProjectByUUID(const QString &uuid)

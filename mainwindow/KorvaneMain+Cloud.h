@@ -75,7 +75,8 @@ public:
     void okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project, const QString &newName);
     void DeleteProject(QObject *sender);
     void QuitProject(QObject *sender);
-    // A project no longer this user's leaves the list and the tree.
+    // A project the cloud took joins the list and the tree; one no longer this user's leaves both.
+    void addCloudProject(const TAdmProjectPtr &project);
     void removeProjectByUUID(const QString &uuid);
     QString quitProjectJsonFormatFromUserUUID(const QString &userUUID) const
     {

@@ -359,6 +359,10 @@ public:
         return KorvaneMainSelection::findProject(uuid);
     }
     QList<TAdmProjectPtr> cloudProjects() const override;
+    void addCloudProject(const TAdmProjectPtr &project) override
+    {
+        KorvaneMainCloud::addCloudProject(project);
+    }
 
 signals:
     void statusStringChanged();

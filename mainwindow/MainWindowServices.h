@@ -58,6 +58,8 @@ public:
     std::shared_ptr<TAdmObjectSpace> GetSelectedDatabase() const { return GetSelectedDatabase(false, false); }
     virtual std::shared_ptr<TAdmProject> findProject(const QString &uuid) const = 0;
     virtual QList<std::shared_ptr<TAdmProject>> cloudProjects() const = 0;
+    // A project the cloud took: into the project list and the tree.
+    virtual void addCloudProject(const std::shared_ptr<TAdmProject> &project) = 0;
 
 protected:
     ~MainWindowServices() = default;

@@ -162,10 +162,13 @@ bool TAdmServer::hasOpenSession() const
 
 bool TAdmServer::ShouldAskPasswordBeforeConnect() const
 {
-    if (serverType() == kServerTypeOracle && m_connection && m_connection->address() &&
-        m_connection->address()->useOSAuth())
+    const DBSocketAddress *address = m_connection ? m_connection->address() : nullptr;
+    if (serverType() == kServerTypeOracle && address && address->useOSAuth())
         return false;
-    return !savepassword;
+    // The save flag can come without the password: an exchange file or the cloud carries the flag
+    // only. A login with nothing stored asks rather than being refused by the server.
+    const bool nothingStored = address && !address->login().isEmpty() && address->password().isEmpty();
+    return !savepassword || nothingStored;
 }
 
 bool TAdmServer::Close()

@@ -115,7 +115,7 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int
 {
     const QByteArray &text = key.text;
     const long caret = key.caret;
-    if (!parser || !splitter || text.isEmpty() || caret <= 1)
+    if (!parser || !splitter || text.isEmpty() || caret < 1)
         return std::nullopt;
     ksplitter_split_statements_from_pos(splitter, text.constData(), static_cast<uint64_t>(text.size()), 0);
     const SplitStatementRange *statement =

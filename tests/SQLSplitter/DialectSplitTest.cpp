@@ -239,6 +239,7 @@ const TextCase kPostgreSQL[] = {
      "positional_parameter_space_semicolon",
      "SELECT $1 ; SELECT 2;",
      {"SELECT $1 ", " SELECT 2"}},
+    {PostgreSQL, "dollar_name_without_closing_dollar", "SELECT $ab; SELECT 2;", {"SELECT $ab", " SELECT 2"}},
 };
 
 const TextCase kMySQL[] = {

@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,11 @@ protected:
             rows << model->index(r, 1).data().toString() +
                         (model->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? "*" : "");
         return rows;
+    }
+    // Waits until the server's part of the list came (or was left out).
+    static bool listed(Connection &d)
+    {
+        return RunEventsUntil([&] { return !d.isListingAdvDatabases(); }, 30000);
     }
     std::unique_ptr<Connection> openSaved(const QStringList &names, const QVariantMap &accounts)
     {
@@ -69,6 +75,7 @@ TEST_F(AdvancedDialog, TheListHoldsTheSavedNamesThenTheServersUsers)
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_TRUE(shown(*d).isEmpty()) << "the option is off";
     d->useadvsettingbutton->click();
+    ASSERT_TRUE(listed(*d));
     EXPECT_EQ(shown(*d), (QStringList{"GONE*", "S10*", "ALPHA", "S2", "SCOTT"}));
     EXPECT_TRUE(d->adddbbutton->isEnabled());
 
@@ -80,6 +87,7 @@ TEST_F(AdvancedDialog, TheListHoldsTheSavedNamesThenTheServersUsers)
     d->tabview->setCurrentWidget(d->advancedtabitem);
     d->tabview->setCurrentWidget(d->generaltabitem);
     d->tabview->setCurrentWidget(d->advancedtabitem);
+    ASSERT_TRUE(listed(*d));
     EXPECT_EQ(shown(*d), (QStringList{"GONE*", "S2*", "S10*", "ALPHA", "SCOTT"}))
         << "Finder order, no doubles";
 
@@ -95,6 +103,7 @@ TEST_F(AdvancedDialog, TheListHoldsTheSavedNamesThenTheServersUsers)
     d->useadvsettingbutton->click();
     EXPECT_TRUE(shown(*d).isEmpty());
     d->useadvsettingbutton->click();
+    ASSERT_TRUE(listed(*d));
     EXPECT_EQ(shown(*d).size(), 5);
 
     // Saved: the checked names and the account with its password blob.
@@ -115,6 +124,7 @@ TEST_F(AdvancedDialog, AddingRemovingAndAnUnreachableServer)
     auto d = openSaved({"S10"}, {});
     d->portfield->setText("1"); // nothing listens there
     d->useadvsettingbutton->click();
+    ASSERT_TRUE(listed(*d));
     EXPECT_EQ(shown(*d), QStringList{"S10*"});
     for (QMessageBox *box : d->findChildren<QMessageBox *>())
         EXPECT_FALSE(box->isVisible()) << "no alert for an unreachable server";
@@ -160,8 +170,14 @@ TEST_F(AdvancedDialog, TheAdvancedTabAsAUserSeesIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     d->tabview->setCurrentWidget(d->advancedtabitem);
     d->useadvsettingbutton->click();
+    ASSERT_TRUE(listed(*d));
     d->databasetableview->selectRow(0);
     ASSERT_TRUE(d->databasetableview->isVisible());
+    // The list says what it lists: its header names the column of databases.
+    QHeaderView *header = d->databasetableview->horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GE(header->height(), header->fontMetrics().height());
+    EXPECT_EQ(header->model()->headerData(1, Qt::Horizontal).toString(), Localized("database"));
     EXPECT_LE(d->databasetableview->mapTo(d.get(), QPoint(d->databasetableview->width(), 0)).x(), d->width());
     screenshot("connection-advanced.png");
     d->close();
@@ -354,33 +370,67 @@ TEST_F(ExpiredPasswordDialog, TheWindowWithoutTheOldPassword)
 
 using SlowServerDialog = OnSlowServer<AdvancedDialog>;
 
-// Test and the advanced list talk to the server on the connection's worker: the dialog keeps painting
-// while a slow server answers, and the answer is the same.
-TEST_F(SlowServerDialog, TestAndTheAdvancedListKeepTheDialogAnswering)
+// Test talks to the server on the connection's worker: the dialog keeps painting while a slow server
+// answers.
+TEST_F(SlowServerDialog, TestKeepsTheDialogAnswering)
 {
     auto d = openSaved({}, {});
     d->show();
     ASSERT_GE(SlowStatements(*server, "", 400), 0);
-    struct Case
+    bool pressing = true;
+    LoopTurnsWhile turns([&] { return pressing; });
+    d->testconnectionbutton->click();
+    pressing = false;
+    EXPECT_TRUE(alert(d.get(), "connectionsuc"));
+    EXPECT_GT(turns.turns(), 0) << "the event loop stood still while the server worked";
+    if (QMessageBox *box = alert(d.get(), "connectionsuc"))
+        box->close();
+}
+
+// Turning the advanced list on answers at once with the saved names; the server's users join the
+// table when its answer comes. A list cut part-way adds none of them, and a dialog closed meanwhile
+// takes no answer.
+TEST_F(SlowServerDialog, TheAdvancedListTakesTheServersUsersWhenTheyCome)
+{
+    const struct
     {
-        const char *name;
-        QAbstractButton *button;
-        std::function<bool()> answered;
+        const char *what;
+        standin::FaultSwitches faults;
+        QStringList rows;
+    } cases[] = {
+        {"answered", {}, {"S10*", "ALPHA", "S2", "SCOTT"}},
+        {"cut after the first fetch",
+         [] {
+             standin::FaultSwitches cut(0, 0, 0);
+             cut.fetchText = "ALL_USERS";
+             return cut;
+         }(),
+         {"S10*"}},
     };
-    const Case cases[] = {
-        {"Test", d->testconnectionbutton, [&] { return alert(d.get(), "connectionsuc") != nullptr; }},
-        {"the advanced list", d->useadvsettingbutton, [&] { return shown(*d).contains("SCOTT"); }},
-    };
-    for (const Case &c : cases) {
-        bool pressing = true;
-        LoopTurnsWhile turns([&] { return pressing; });
-        c.button->click();
-        pressing = false;
-        EXPECT_TRUE(c.answered()) << c.name;
-        EXPECT_GT(turns.turns(), 0) << c.name << ": the event loop stood still while the server worked";
-        if (QMessageBox *box = alert(d.get(), "connectionsuc"))
-            box->close();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = openSaved({"S10"}, {});
+        d->show();
+        ASSERT_GE(server->setFaults(c.faults, {400, "ALL_USERS"}), 0);
+        d->useadvsettingbutton->click();
+        EXPECT_EQ(shown(*d), QStringList{"S10*"}) << "the saved names, before the server answered";
+        EXPECT_TRUE(d->isListingAdvDatabases());
+        ASSERT_TRUE(listed(*d));
+        EXPECT_EQ(shown(*d), c.rows);
+        if (c.faults.dropAfterFetches >= 0) {
+            EXPECT_GE(server->setFaults({}), 1) << "the cut struck";
+        }
+        for (QMessageBox *box : d->findChildren<QMessageBox *>())
+            EXPECT_FALSE(box->isVisible()) << "nothing is shown";
     }
+
+    auto closed = openSaved({"S10"}, {});
+    ASSERT_GE(SlowStatements(*server, "ALL_USERS", 400), 0);
+    closed->useadvsettingbutton->click();
+    ASSERT_TRUE(closed->isListingAdvDatabases());
+    closed.reset();
+    ASSERT_GE(SlowStatements(*server, "", 0), 0);
+    QTest::qWait(50);
 }
 
 } // namespace

@@ -5,17 +5,26 @@
 #include "ConnectionDialogFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
+#include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowUnderTest.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -310,6 +319,99 @@ TEST_F(CloudDialogAtService, ANewProjectIsMadeFromTheMenu)
     QTest::qWait(50);
     EXPECT_EQ(TAdmProject::projects().size(), 2);
     EXPECT_EQ(d->addToPopupbutton->findText("Refused"), -1);
+}
+
+// The main window's New Connection, the add-to menu's last item chosen from the keyboard: the project
+// made there shows under the cloud heading of the tree behind the dialog while the dialog is open.
+TEST_F(CloudDialogAtService, ANewProjectFromTheDialogShowsInTheTree)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
+    ASSERT_TRUE(command);
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const auto projectRow = [tree] {
+        const QModelIndexList found = tree->match(tree->index(0, 0), Qt::DisplayRole, "Made Here", 1,
+                                                  Qt::MatchExactly | Qt::MatchRecursive);
+        return found.value(0);
+    };
+    ASSERT_FALSE(projectRow().isValid());
+
+    bool shown = false;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        ASSERT_FALSE(d->addToPopupbutton->isHidden());
+        answerNameBox(QStringLiteral("Made Here"));
+        d->addToPopupbutton->setFocus();
+        QTest::keyClick(d->addToPopupbutton, Qt::Key_End);
+        shown = RunEventsUntil([&] { return projectRow().isValid(); }, 10000);
+        selected = d->addToPopupbutton->currentText();
+        d->closebutton->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(shown) << "the tree's rows: " << tree->rowCount();
+    EXPECT_EQ(selected, "Made Here");
+    const QModelIndex row = projectRow();
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.parent().data().toString(), Localized("korvanecloud"));
+    main->window()->close();
+}
+
+// Imported with the cloud heading selected, each connection the service refuses is told by its name, as
+// plain text.
+TEST_F(CloudDialogAtService, ImportedConnectionsTheCloudRefusesAreNamed)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndexList heading =
+        tree->match(tree->index(0, 0), Qt::DisplayRole, Localized("korvanecloud"));
+    ASSERT_EQ(heading.size(), 1);
+    main->connectionTree()->setCurrentIndex(heading.first());
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload", "status": 500})").first,
+              200);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("refused.kcx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Connections Ver=\"1.3\">"
+               "<Connection ConnectionName=\"first\" ConnType=\"ORACLE\" Host=\"h1\"/>"
+               "<Connection ConnectionName=\"R&amp;amp;D\" ConnType=\"ORACLE\" Host=\"h2\"/>"
+               "</Connections>");
+    file.close();
+
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "failedtosaveserver")
+            return;
+        told << box->text() + "|" + box->informativeText();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->done(0);
+    });
+    answer.start(10);
+    QAction *import = nullptr;
+    for (QAction *action : main->resources()->fileMenu()->actions())
+        if (action->objectName() == "importconnectionsaction")
+            import = action;
+    ASSERT_TRUE(import);
+    import->trigger();
+    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
+    ASSERT_TRUE(panel);
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+    EXPECT_TRUE(RunEventsUntil([&] { return told.size() == 2; }, 30000)) << told.join('/').toStdString();
+    const QString text = Localized("failedtosaveserver");
+    EXPECT_EQ(told, (QStringList{text + "|first", text + "|R&amp;D"})) << told.join('/').toStdString();
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload"})").first, 200);
+    main->window()->close();
 }
 
 // Both save actions, each with the same cloud cases.

@@ -3,6 +3,8 @@
 #include "connection/ExportConnections.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "support/RunEventsUntil.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -206,6 +208,64 @@ TEST_F(ImportConnections, NamesAreRefusedOrCleanedAsTheDialogWould)
         << details.toStdString();
     EXPECT_TRUE(details.contains("names.kcx, line 1: the name \"a/b\" cannot be a connection name"))
         << details.toStdString();
+}
+
+// An exchange file carries the save-password flag but never the password: the imported connection
+// has none stored and asks for it when opened from the tree, instead of trying an empty one.
+TEST_F(ImportConnections, AnImportedConnectionWithoutItsPasswordAsksForIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\"><Connection ConnectionName=\"shared\" ConnType=\"ORACLE\" "
+                    "OraConnType=\"BASIC\" Host=\"127.0.0.1\" Port=\"" +
+                        QByteArray::number(server->port()) +
+                        "\" Database=\"ORCL\" OraServiceNameType=\"SERVICENAME\" UserName=\"scott\" "
+                        "Password=\"\" SavePassword=\"true\"/></Connections>");
+    const struct
+    {
+        const char *what;
+        std::optional<QString> answer;
+        bool opens;
+    } cases[] = {
+        {"the password typed", QString("tiger"), true},
+        {"the prompt cancelled", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TAdmServer::servers().clear();
+        QFile::remove(PlistManager::defaultManager().settingsFilePath());
+        PlistManager::defaultManager().loadPlistSetting(true);
+        auto main = started();
+        QAction *import = fileMenuItem(*main, "importconnectionsaction");
+        ASSERT_TRUE(import);
+        import->trigger();
+        auto *panel = main->mainWindow()->findChild<QFileDialog *>("importopenpanel");
+        ASSERT_TRUE(panel);
+        panel->selectFile(path);
+        static_cast<QDialog *>(panel)->accept();
+        const TAdmServerPtr imported = main->FindServer("shared", 3);
+        ASSERT_TRUE(imported);
+        ASSERT_TRUE(imported->savepassword);
+
+        PasswordPromptAnswer prompt(c.answer);
+        ConnectionOutlineView *tree = main->connectionTree();
+        const QModelIndex row = ChildNamed(main->connectionTreeModel(), {}, "shared");
+        ASSERT_TRUE(row.isValid());
+        tree->setCurrentIndex(row);
+        const QPoint at = tree->visualRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(RunEventsUntil([&] { return prompt.asked > 0; }, 10000));
+        EXPECT_EQ(prompt.asked, 1);
+        if (c.opens)
+            EXPECT_TRUE(RunEventsUntil([&] { return imported->Active(); }, 30000))
+                << imported->sqlConnection()->getLastErrorMessage().toStdString();
+        else
+            EXPECT_FALSE(imported->Active());
+        EXPECT_FALSE(imported->sqlConnection()->getLastErrorMessage().contains("ORA-01017"));
+        imported->Close();
+    }
 }
 
 TEST_F(ImportConnections, ExportWindowTicksTheSelectedConnection)

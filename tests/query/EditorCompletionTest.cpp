@@ -156,17 +156,17 @@ TEST(EditorCompletion, OwnersIdentifiersComeWithColumnsFirstAndAfterADotUnfilter
     EXPECT_EQ(editor.currentParsingIdentifierNames(), (QStringList{"s", "t", "c"}));
 }
 
-TEST(EditorCompletion, EngineCandidatesNeedALanguageAndAFewCharacters)
+TEST(EditorCompletion, EngineCandidatesNeedALanguageAndACharacterBeforeTheCaret)
 {
     KRVQueryEditor editor;
     editor.setString("SELECT  FROM emp e");
     editor.setSelectedRange(KorvaneRange{7, 0});
     EXPECT_FALSE(editor.objectPossibleIdents("").has_value()) << "no SQL language: no engine";
     editor.setSQLLanguage(kServerTypePostgreSQL, 0);
-    for (int caret : {0, 1}) {
-        editor.setSelectedRange(KorvaneRange{caret, 0});
-        EXPECT_FALSE(editor.objectPossibleIdents("").has_value()) << caret;
-    }
+    editor.setSelectedRange(KorvaneRange{0, 0});
+    EXPECT_FALSE(editor.objectPossibleIdents("").has_value()) << "no character before the caret";
+    editor.setSelectedRange(KorvaneRange{1, 0});
+    EXPECT_TRUE(editor.objectPossibleIdents("").has_value()) << "the first character is asked at offset 0";
     editor.setString("");
     editor.setSelectedRange(KorvaneRange{0, 0});
     EXPECT_FALSE(editor.objectPossibleIdents("").has_value());

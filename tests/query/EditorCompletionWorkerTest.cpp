@@ -161,3 +161,32 @@ TEST(EditorCompletionWorker, AnAnswerTheTextOrCaretLeftIsNeverShown)
 }
 
 } // namespace
+
+// Ctrl+Space after the first letter of the text asks the engine at the statement's first character,
+// as after any later letter.
+TEST(EditorCompletionWorker, TheFirstLetterOfTheTextIsAskedToo)
+{
+    const struct
+    {
+        const char *text;
+        const char *offered;
+    } rows[] = {
+        {"UPDATE emp SET sal = 1", "EMP"},
+        {"SELECT * FROM dept", "DEPT"},
+    };
+    for (const auto &row : rows) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypeOracle, 112040);
+        EngineNamesSource source;
+        editor.setSuggestionListSource(&source);
+        editor.setString(QString::fromLatin1(row.text));
+        editor.show();
+        editor.scintillaView()->setFocus();
+        editor.setSelectedRange(KorvaneRange{1, 0});
+        QTest::keyClick(editor.scintillaView(), Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !source.lists.isEmpty() && !source.lists.last().isEmpty(); }, 30000))
+            << row.text;
+        EXPECT_TRUE(!source.lists.isEmpty() && source.lists.last().contains(row.offered)) << row.text;
+    }
+}
