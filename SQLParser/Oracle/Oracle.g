@@ -285,6 +285,12 @@ decision_check[int outcome]
         oraReportOnly(PARSER);
     }
 
+// The same after a list's loop, where the standard recovery then passes over what the list could not
+// take (up to a token that may follow a rule in progress, FROM after a select list).
+recovered_decision_check[int outcome]
+    : { (void)0; } {$outcome != ORA_ERROR}?
+    ;
+
 // Passes over a parameter, attribute or column text up to its COMMA, RPAREN or SEMICOLON.
 random_clause_in_paren
     : { oraBalancedSkip(PARSER, ORA_SET_CLAUSE_STOP); }
@@ -936,6 +942,7 @@ select_list
       ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
+      recovered_decision_check[oraSelectListLoop(PARSER)]
     ;
 
 select_item_after_comma
@@ -948,9 +955,11 @@ select_opt
     : KEY_ALL | KEY_DISTINCT | KEY_UNIQUE
     ;
 
+// A column when the whole reference parses, a parenthesised query that is the whole item, else an
+// expression (a query before an operator among them); then a token that may follow an item.
 select_expr
     : ( {(ORA_IDENT(LA(1)) || LA(1) == ASTERISK) && ORA_TRY_(ColumnRef)}?=> column_ref
-      | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {oraQueryAhead(PARSER, 1, 1) && oraQueryItemAhead(PARSER)}?=> subquery_ref
       | {ORA_IN(ITEM_START, LA(1))}?=> expr_ref
       )
       {ORA_IN(SELECT_EXPR_FOLLOW, LA(1))}?

@@ -1394,13 +1394,14 @@ options { memoize = true; }
     : ( KEY_ALL | KEY_DISTINCT ) ( {LA(1) == KEY_ON}?=> KEY_ON LPAREN expr_list RPAREN )?
     ;
 
-// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
-// else an expression; then the next token must be one that may follow an item.
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query
+// that is the whole item, else an expression (a query before an operator among them); then the next
+// token must be one that may follow an item.
 select_expr
 options { memoize = true; }
     : ( options {k = 1;} :
         {PG_IN(COLUMN_START, LA(1)) && PG_TRY_(SelectColumn)}?=> column_ref
-      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1) && pgQueryItemAhead(PARSER)}?=> subquery_ref
       | {PG_IN(EXPR_REF_START, LA(1))}?=> expr_ref
       )
       {PG_FOLLOWS(SELECT_EXPR_FOLLOW)}?
