@@ -1287,8 +1287,9 @@ expr returns [int aliasFlag, pANTLR3_BASE_TREE scopeNode]
 expr_oper_list returns [int aliasFlag]
 @init { int hadOper = 0; $aliasFlag = 0; }
     : expr_elem
+      // OR before DELETE, INSERT or UPDATE joins a trigger's events: no element begins with those words.
       ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT)
-         && ORA_TRY_(ChainStep)}?=>
+         && !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && ORA_TRY_(ChainStep)}?=>
         ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
