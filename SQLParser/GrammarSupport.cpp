@@ -329,6 +329,28 @@ void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
     rec->recover(rec);
 }
 
+void kgsRecoverPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, ANTLR3_UINT32 end)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    kgsSkipUntil(parser, stop);
+    kgsRecoverBefore(parser, end);
+}
+
+void kgsRecoverBefore(pANTLR3_PARSER parser, ANTLR3_UINT32 end)
+{
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    if (la1(parser) != end) {
+        rec->recover(rec);
+        return;
+    }
+    rec->state->lastErrorIndex = tokens(parser)->index(tokens(parser));
+    rec->state->error = ANTLR3_FALSE;
+    rec->state->failed = ANTLR3_FALSE;
+}
+
 void kgsReportOnly(pANTLR3_PARSER parser)
 {
     if (kgsFailWhileTrying(parser))

@@ -142,6 +142,12 @@ int kgsFailWhileTrying(pANTLR3_PARSER parser);
 // One recovery pass of a rule's handler: report the pending error, skip to the stop set, then the
 // runtime's recovery (which clears the error).
 void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
+// The same, except that a pass standing on the statement end (end, the semicolon) ends there: the
+// runtime's recovery would consume it when an earlier pass stopped on it, and then pass over every
+// statement after it in the same text (a stored program's body, a trigger's).
+void kgsRecoverPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, ANTLR3_UINT32 end);
+// The runtime's recovery, or on the statement end only the state it leaves (no error pending).
+void kgsRecoverBefore(pANTLR3_PARSER parser, ANTLR3_UINT32 end);
 // Reports the pending error and leaves it pending for the callers.
 void kgsReportOnly(pANTLR3_PARSER parser);
 

@@ -43,7 +43,7 @@ options {
     if (HASEXCEPTION()) {
         if (!kgsFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }

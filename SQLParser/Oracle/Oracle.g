@@ -47,7 +47,7 @@ options {
     if (HASEXCEPTION()) {
         if (!oraFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }

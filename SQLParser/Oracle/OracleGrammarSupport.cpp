@@ -1358,7 +1358,7 @@ void oraRecoverPass(pANTLR3_PARSER p, enum OraTokenSet set)
     pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
     rec->reportError(rec);
     skipUntil(p, sets()[set]);
-    rec->recover(rec);
+    kgsRecoverBefore(p, SEMICOLON);
 }
 
 void oraRecoverPassWith(pANTLR3_PARSER p, enum OraTokenSet set, int more1, int more2)
@@ -1368,7 +1368,7 @@ void oraRecoverPassWith(pANTLR3_PARSER p, enum OraTokenSet set, int more1, int m
     pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
     rec->reportError(rec);
     skipUntil(p, sets()[set] | std::initializer_list<int>{more1, more2});
-    rec->recover(rec);
+    kgsRecoverBefore(p, SEMICOLON);
 }
 
 void oraRecoverElement(pANTLR3_PARSER p)

@@ -1135,7 +1135,7 @@ void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
     if (kgsFailWhileTrying(parser))
         return;
     pANTLR3_BITSET stop = stopSet(set);
-    kgsRecoverPass(parser, stop);
+    kgsRecoverPassBefore(parser, stop, SEMICOLON);
     stop->free(stop);
 }
 
