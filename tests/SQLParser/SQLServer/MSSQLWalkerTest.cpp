@@ -197,7 +197,7 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
         {"a bare APPLY after a parenthesised list is its alias",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] LPAREN " + tableOf("t") + " RPAREN KEY_APPLY:apply)"),
          kFromHead +
-             "    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t alias=apply holder=#2\n",
+             "    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t alias=apply{holder=-} holder=#2\n",
          0},
         {"an empty VALUES list and an empty ALIAS: the row set without alias",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] (TABLE SCOPE[13..19] KEY_VALUES ALIAS))"),
