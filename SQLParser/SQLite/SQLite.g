@@ -45,7 +45,8 @@ options {
     kgsShareMarkerTokens(ADAPTOR, sqlMarkerTypes, sqlMarkerTypeCount);
 }
 
-// A failed rule keeps the tree it built: report, recover, no error node.
+// A failed rule keeps the tree it built: report, recover, no error node. The recovery stops at a
+// semicolon it stands on, so the statements after a failed one stay.
 @parser::rulecatch {
     if (HASEXCEPTION()) {
         if (!kgsFailWhileTrying(PARSER)) {
