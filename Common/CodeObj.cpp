@@ -28,9 +28,14 @@ void CodeObj::setAlias(CodeUnit *aliasUnit)
 
 const char *CodeObj::getParentText(int index) const
 {
+    return textOf(getParentUnit(index));
+}
+
+CodeUnit *CodeObj::getParentUnit(int index) const
+{
     if (!parents || index < 0 || static_cast<size_t>(index) >= parents->size())
         return nullptr;
-    return textOf((*parents)[index]);
+    return (*parents)[index];
 }
 
 const char *CodeObj::getLastParentText() const

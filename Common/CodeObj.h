@@ -15,10 +15,12 @@ public:
     virtual void setAlias(CodeUnit *aliasUnit);
 
     const char *getNameText() const { return textOf(name); }
+    CodeUnit *getNameUnit() const { return name; }
     CodeUnit *getAliasUnit() const { return alias; }
     const char *getAliasText() const { return textOf(alias); }
     // Qualifiers in text order: for s.t.c, 0 is s and the last is t.
     const char *getParentText(int index) const;
+    CodeUnit *getParentUnit(int index) const;
     const char *getLastParentText() const;
     const char *getOneBeforeLastParentText() const;
     int parentCount() const { return parents ? static_cast<int>(parents->size()) : 0; }

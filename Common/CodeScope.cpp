@@ -1,5 +1,7 @@
 #include "Common/CodeScope.h"
 
+#include <algorithm>
+
 CODE_MODEL_POOL_DEFINE(CodeScope)
 
 CodeScope::CodeScope(pANTLR3_BASE_TREE node, CodeUnit *holder) : CodeObj(node, holder)
@@ -44,6 +46,9 @@ void CodeScope::setAsChildScope()
 
 void CodeScope::addScope(CodeScope *scope)
 {
+    // A scope given the holder it was built under again is listed once.
+    if (scopes && std::find(scopes->begin(), scopes->end(), scope) != scopes->end())
+        return;
     appendTo(scopes, scope);
 }
 

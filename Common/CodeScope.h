@@ -3,8 +3,9 @@
 #include "Common/CodeObj.h"
 
 // An object that covers a stretch of text and holds child scopes. A new scope registers with the
-// nearest scope up its holder chain, and again whenever it gets a new holder; it is never taken out of
-// an earlier holder's child list. The child list does not own the children (their clause lists do).
+// nearest scope up its holder chain, and again whenever it gets a new holder (once per scope that lists
+// it); it is never taken out of an earlier holder's child list. The child list does not own the children
+// (their clause lists do).
 class CodeScope : public CodeObj
 {
 public:

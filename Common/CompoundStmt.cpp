@@ -64,11 +64,13 @@ void appendVariableCandidates(const std::vector<VariableInfo *> *variables,
     if (!variables)
         return;
     for (const VariableInfo *variable : *variables) {
-        if (!variable)
+        // A parameter declared by its type alone has no name to type.
+        const char *name = variable ? variable->getNameText() : nullptr;
+        if (!name || !name[0])
             continue;
         PossibleIdent *c = newPossibleIdent();
         c->name1 = newIdentFromIdent(variable->getLastParentText());
-        c->name2 = newIdentFromIdent(variable->getNameText());
+        c->name2 = newIdentFromIdent(name);
         c->mask = PossibleIdentVariable;
         result.push_back(c);
     }

@@ -63,7 +63,7 @@ void getFromExprInfo(const ExprInfo *expr, ConnType type, const char *word,
 // Whether a non-null entry equals text ignoring ASCII case.
 bool findItem(const std::vector<const char *> &list, const char *text);
 
-// One candidate (mask 16, names as written) per variable or parameter.
+// One candidate (mask 16, names as written) per variable or parameter that has a name.
 void appendVariableCandidates(const std::vector<VariableInfo *> *variables,
                               std::vector<PossibleIdent *> &result);
 

@@ -329,6 +329,28 @@ void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
     rec->recover(rec);
 }
 
+void kgsRecoverPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, ANTLR3_UINT32 end)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    kgsSkipUntil(parser, stop);
+    kgsRecoverBefore(parser, end);
+}
+
+void kgsRecoverBefore(pANTLR3_PARSER parser, ANTLR3_UINT32 end)
+{
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    if (la1(parser) != end) {
+        rec->recover(rec);
+        return;
+    }
+    rec->state->lastErrorIndex = tokens(parser)->index(tokens(parser));
+    rec->state->error = ANTLR3_FALSE;
+    rec->state->failed = ANTLR3_FALSE;
+}
+
 void kgsReportOnly(pANTLR3_PARSER parser)
 {
     if (kgsFailWhileTrying(parser))
@@ -394,6 +416,43 @@ int kgsQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k, ANTLR3_
     const bool query = at < count && (opening == open1 || (open2 != 0 && opening == open2));
     *run = {first, lastParen, query};
     return query;
+}
+
+int kgsQueryItemAhead(pANTLR3_PARSER parser, ANTLR3_UINT32 lparen, ANTLR3_UINT32 rparen,
+                      int (*itemEnds)(pANTLR3_PARSER parser))
+{
+    if (la1(parser) != lparen)
+        return 0;
+    auto *stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    pANTLR3_VECTOR all = stream->tokens;
+    const auto count = static_cast<ANTLR3_INT64>(all->count);
+    auto onChannel = [&](ANTLR3_INT64 i, ANTLR3_UINT32 *type) {
+        auto *t = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, static_cast<ANTLR3_UINT32>(i)));
+        *type = t->getType(t);
+        return t->getChannel(t) == stream->channel;
+    };
+    ANTLR3_INT64 at = lt(parser, 1)->getTokenIndex(lt(parser, 1));
+    int depth = 0;
+    ANTLR3_UINT32 type = 0;
+    for (; at < count; ++at) {
+        if (!onChannel(at, &type))
+            continue;
+        depth += type == lparen ? 1 : type == rparen ? -1 : 0;
+        if (depth == 0)
+            break;
+    }
+    if (at >= count)
+        return 1;
+    // The stream's position is always a token of its channel.
+    ANTLR3_INT64 next = at + 1;
+    while (next < count && !onChannel(next, &type))
+        ++next;
+    pANTLR3_INT_STREAM in = tokens(parser);
+    const ANTLR3_MARKER back = in->index(in);
+    in->seek(in, static_cast<ANTLR3_MARKER>(next));
+    const int ends = itemEnds(parser);
+    in->seek(in, back);
+    return ends;
 }
 
 const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer)

@@ -50,6 +50,13 @@ void kgsForgetQueryRun(struct KgsQueryRun *run);
 int kgsQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k, ANTLR3_UINT32 lparen,
                   ANTLR3_UINT32 open1, ANTLR3_UINT32 open2);
 
+// A parenthesised query at LA(1) read as a select item: whether the token after its closing parenthesis
+// passes itemEnds (an item end or an alias: the caller's test, run with the input moved there and put
+// back). True as well when the text ends before the parenthesis closes, where the user still types
+// inside the query; otherwise (an operator follows) the item is an expression that holds the query.
+int kgsQueryItemAhead(pANTLR3_PARSER parser, ANTLR3_UINT32 lparen, ANTLR3_UINT32 rparen,
+                      int (*itemEnds)(pANTLR3_PARSER parser));
+
 // Names ahead: the position after the qualifiers (a qualifier token then period, repeated) that begin at
 // LA(k); and whether a call's head comes next: a reserved word, or a name after such qualifiers, with
 // lparen after it (with blanksBefore 0, right after it with no hidden token between them).
@@ -135,6 +142,12 @@ int kgsFailWhileTrying(pANTLR3_PARSER parser);
 // One recovery pass of a rule's handler: report the pending error, skip to the stop set, then the
 // runtime's recovery (which clears the error).
 void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
+// The same, except that a pass standing on the statement end (end, the semicolon) ends there: the
+// runtime's recovery would consume it when an earlier pass stopped on it, and then pass over every
+// statement after it in the same text (a stored program's body, a trigger's).
+void kgsRecoverPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, ANTLR3_UINT32 end);
+// The runtime's recovery, or on the statement end only the state it leaves (no error pending).
+void kgsRecoverBefore(pANTLR3_PARSER parser, ANTLR3_UINT32 end);
 // Reports the pending error and leaves it pending for the callers.
 void kgsReportOnly(pANTLR3_PARSER parser);
 

@@ -48,12 +48,13 @@ options {
     ctx->stackCut = 0;
 }
 
-// A failed rule keeps the tree it built: report, recover, no error node.
+// A failed rule keeps the tree it built: report, recover, no error node. The recovery stops at a
+// semicolon it stands on, so the statements after a failed one stay.
 @parser::rulecatch {
     if (HASEXCEPTION()) {
         if (!kgsFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }
@@ -1235,12 +1236,13 @@ options { memoize = true; k = 1; }
         msRecoverPass(PARSER, MS_STOP_TOP);
     }
 
-// A column when the whole reference parses, a parenthesised query, else an expression; then the next
-// token must be one that may follow an item.
+// A column when the whole reference parses, a parenthesised query that is the whole item, else an
+// expression (a query before an operator among them); then the next token must be one that may follow
+// an item.
 select_expr
 options { memoize = true; k = 1; }
     : ( {MS_IN(COLUMN_START, LA(1)) && MS_TRY_(ColumnRef)}?=> {} column_ref
-      | {LA(1) == LPAREN && MS_QUERY_AHEAD(1)}?=> {} column_subquery_ref
+      | {LA(1) == LPAREN && MS_QUERY_AHEAD(1) && msQueryItemAhead(PARSER)}?=> {} column_subquery_ref
       | {MS_IN(SELECT_EXPR_START, LA(1))}?=> {} column_expr_ref
       )
       {MS_IN(SELECT_EXPR_FOLLOW, LA(1)) || msNextStatementAhead(PARSER)}?

@@ -532,6 +532,17 @@ int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
     return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
 }
 
+int msQueryItemAhead(pANTLR3_PARSER parser)
+{
+    return kgsQueryItemAhead(parser, LPAREN, RPAREN, [](pANTLR3_PARSER p) {
+        const ANTLR3_UINT32 next = la(p, 1);
+        return msIs(MS_SELECT_EXPR_FOLLOW, next) || msIs(MS_ALIAS_START, next) || next == LPAREN ||
+                       msNextStatementAhead(p)
+                   ? 1
+                   : 0;
+    });
+}
+
 enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
 {
     const ANTLR3_UINT32 next = la(parser, 1);
@@ -592,7 +603,7 @@ void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
     if (kgsFailWhileTrying(parser))
         return;
     pANTLR3_BITSET stop = stopSet(set);
-    kgsRecoverPass(parser, stop);
+    kgsRecoverPassBefore(parser, stop, SEMICOLON);
     stop->free(stop);
 }
 

@@ -87,6 +87,8 @@ ANTLR3_BOOLEAN msTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ct
 ANTLR3_BOOLEAN msTryCut(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial, int *cut);
 // Whether one or more LPAREN and then SELECT or WITH follow from LA(k).
 int msQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
+// Whether the parenthesised query at LA(1) is a whole select item: an item end or an alias after it.
+int msQueryItemAhead(pANTLR3_PARSER parser);
 // Whether qualifiers (names with periods, empty ones allowed after the first) begin at the next token.
 int msQualifiersAhead(pANTLR3_PARSER parser);
 

@@ -38,12 +38,13 @@ options {
     kgsForgetQueryRun(&ctx->queryRun);
 }
 
-// A failed rule keeps the tree it built: report, recover, no error node.
+// A failed rule keeps the tree it built: report, recover, no error node. The recovery stops at a
+// semicolon it stands on, so the statements after a failed one stay.
 @parser::rulecatch {
     if (HASEXCEPTION()) {
         if (!kgsFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }
@@ -761,11 +762,12 @@ select_opt
     | KEY_SQL_BIG_RESULT | KEY_SQL_BUFFER_RESULT | KEY_SQL_CACHE | KEY_SQL_NO_CACHE | KEY_SQL_CALC_FOUND_ROWS
     ;
 
-// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
-// else an expression; then the next token must be one that may follow an item.
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query
+// that is the whole item, else an expression (a query before an operator among them); then the next
+// token must be one that may follow an item.
 select_expr
     : ( options {k = 1;} : {myColumnForm(PARSER) != MY_COLUMN_NONE && MY_TRY_(ColumnRef)}?=> column_ref
-      | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1) && myQueryItemAhead(PARSER)}?=> subquery_ref
       | {MY_IN(EXPR_START, LA(1))}?=> expr_ref
       )
       {MY_IN(SELECT_EXPR_FOLLOW, LA(1))}?

@@ -618,6 +618,14 @@ int myLockShareAhead(pANTLR3_PARSER parser)
            strcasecmpLT(lt(parser, 4), "MODE");
 }
 
+int myQueryItemAhead(pANTLR3_PARSER parser)
+{
+    return kgsQueryItemAhead(parser, LPAREN, RPAREN, [](pANTLR3_PARSER p) {
+        const ANTLR3_UINT32 next = la(p, 1);
+        return myIs(MY_SELECT_EXPR_FOLLOW, next) || next == KEY_AS || next == IDENT || next == STRING ? 1 : 0;
+    });
+}
+
 int myQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
     return kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH);
@@ -842,7 +850,7 @@ void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set)
     if (kgsFailWhileTrying(parser))
         return;
     pANTLR3_BITSET stop = stopSet(set);
-    kgsRecoverPass(parser, stop);
+    kgsRecoverPassBefore(parser, stop, SEMICOLON);
     stop->free(stop);
 }
 

@@ -50,6 +50,8 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
 
 // Whether one or more LPAREN and then KEY_SELECT follow from LA(k).
 int myQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
+// Whether the parenthesised query at LA(1) is a whole select item: an item end or an alias after it.
+int myQueryItemAhead(pANTLR3_PARSER parser);
 
 // Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
 // ON DUPLICATE KEY UPDATE of an INSERT.

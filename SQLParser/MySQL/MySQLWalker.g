@@ -571,8 +571,9 @@ index_hint_for
     : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN index_list? RPAREN
     ;
 
+// PRIMARY is a reserved word, as the parser takes it.
 index_list
-    : IDENT ( COMMA IDENT )*
+    : ( IDENT | RESERVED ) ( COMMA ( IDENT | RESERVED ) )*
     ;
 
 // The sub-query's scope covers its parentheses, so that a caret inside them finds it.

@@ -42,12 +42,13 @@ options {
     kgsShareMarkerTokens(ADAPTOR, oraMarkerTypes, oraMarkerTypeCount);
 }
 
-// A failed rule keeps the tree it built: report, recover, no error node.
+// A failed rule keeps the tree it built: report, recover, no error node. The recovery stops at a
+// semicolon it stands on, so the statements after a failed one stay.
 @parser::rulecatch {
     if (HASEXCEPTION()) {
         if (!oraFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }
@@ -284,6 +285,12 @@ decision_check[int outcome]
     catch [pANTLR3_EXCEPTION e] {
         oraReportOnly(PARSER);
     }
+
+// The same after a list's loop, where the standard recovery then passes over what the list could not
+// take (up to a token that may follow a rule in progress, FROM after a select list).
+recovered_decision_check[int outcome]
+    : { (void)0; } {$outcome != ORA_ERROR}?
+    ;
 
 // Passes over a parameter, attribute or column text up to its COMMA, RPAREN or SEMICOLON.
 random_clause_in_paren
@@ -936,6 +943,7 @@ select_list
       ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
+      recovered_decision_check[oraSelectListLoop(PARSER)]
     ;
 
 select_item_after_comma
@@ -948,9 +956,11 @@ select_opt
     : KEY_ALL | KEY_DISTINCT | KEY_UNIQUE
     ;
 
+// A column when the whole reference parses, a parenthesised query that is the whole item, else an
+// expression (a query before an operator among them); then a token that may follow an item.
 select_expr
     : ( {(ORA_IDENT(LA(1)) || LA(1) == ASTERISK) && ORA_TRY_(ColumnRef)}?=> column_ref
-      | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {oraQueryAhead(PARSER, 1, 1) && oraQueryItemAhead(PARSER)}?=> subquery_ref
       | {ORA_IN(ITEM_START, LA(1))}?=> expr_ref
       )
       {ORA_IN(SELECT_EXPR_FOLLOW, LA(1))}?
@@ -1278,8 +1288,9 @@ expr returns [int aliasFlag, pANTLR3_BASE_TREE scopeNode]
 expr_oper_list returns [int aliasFlag]
 @init { int hadOper = 0; $aliasFlag = 0; }
     : expr_elem
+      // OR before DELETE, INSERT or UPDATE joins a trigger's events: no element begins with those words.
       ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT)
-         && ORA_TRY_(ChainStep)}?=>
+         && !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && ORA_TRY_(ChainStep)}?=>
         ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {

@@ -703,14 +703,76 @@ int oraWordIs(pANTLR3_COMMON_TOKEN token, const char *word)
     return token && strcasecmpLT(token, word);
 }
 
+namespace {
+
+// After COMMA and a clause word or a prefix (LA(2)): the third tokens that go on, those that stop; any
+// other third token has no viable alternative.
+int afterCommaWord(ANTLR3_UINT32 t2, ANTLR3_UINT32 t3)
+{
+    static const TypeSet orderStops =
+        makeSet({KEY_ORDER, KEY_PROCEDURE, KEY_FUNCTION, KEY_FINAL, KEY_INSTANTIABLE, KEY_MEMBER, KEY_STATIC,
+                 KEY_CONSTRUCTOR, KEY_MAP});
+    bool goesOn = false;
+    switch (t2) {
+    case PLUS:
+    case MINUS:
+    case EXCLAMATION:
+    case BIT_NOT:
+        goesOn = in(itemStartSet(), t3);
+        break;
+    case KEY_EXISTS:
+    case KEY_ALL:
+    case KEY_IN:
+        goesOn = t3 == LPAREN;
+        break;
+    case KEY_ORDER:
+        if (in(orderStops, t3))
+            return ORA_STOP;
+        goesOn = t3 == KEY_BY || t3 == KEY_SIBLINGS;
+        break;
+    case KEY_BULK:
+        goesOn = t3 == KEY_COLLECT;
+        break;
+    case KEY_INTO:
+        goesOn = isIdentifier(t3);
+        break;
+    case KEY_FROM:
+        goesOn = isIdentifier(t3) || t3 == KEY_TABLE || t3 == LPAREN;
+        break;
+    case KEY_FOR:
+        goesOn = t3 == KEY_UPDATE;
+        break;
+    case KEY_UNION:
+        goesOn = t3 == KEY_SELECT || t3 == KEY_ALL || t3 == LPAREN;
+        break;
+    case KEY_INTERSECT:
+    case KEY_MINUS:
+        goesOn = t3 == KEY_SELECT || t3 == LPAREN;
+        break;
+    case KEY_LOG:
+        goesOn = t3 == SEMICOLON;
+        break;
+    default:
+        return ORA_STOP;
+    }
+    if (goesOn)
+        return ORA_GO_ON;
+    return t3 == COMMA || t3 == RPAREN || t3 == static_cast<ANTLR3_UINT32>(kEof) ? ORA_STOP : ORA_ERROR;
+}
+
+} // namespace
+
 int oraSelectListLoop(pANTLR3_PARSER p)
 {
     const ANTLR3_UINT32 t1 = la(p, 1);
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    static const TypeSet listEnds =
+        makeSet({KEY_FROM, KEY_FOR, KEY_ORDER, KEY_WITH, KEY_INTO, KEY_UNION, KEY_INTERSECT, KEY_MINUS,
+                 KEY_BULK, KEY_LOG, KEY_USING, SEMICOLON, RPAREN, kEof});
     if (t1 != COMMA)
-        return ORA_STOP;
+        return in(listEnds, t1) ? ORA_STOP : ORA_ERROR;
     const ANTLR3_UINT32 t2 = la(p, 2);
     const ANTLR3_UINT32 t3 = la(p, 3);
-    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
     static const TypeSet tryAfterComma =
         identifierSet() | std::initializer_list<int>{ASTERISK,    KEY_NOT, KEY_CASE, VARIABLE, STRING,
                                                      INTEGER,     FLOAT,   RESERVED, KEY_AND,  KEY_OR,
@@ -718,9 +780,6 @@ int oraSelectListLoop(pANTLR3_PARSER p)
     static const TypeSet afterParen =
         itemStartSet() | std::initializer_list<int>{KEY_SELECT, KEY_FROM, KEY_AS,  KEY_ORDER,
                                                     KEY_BY,     KEY_WITH, KEY_ASC, KEY_DESC};
-    static const TypeSet orderStops =
-        makeSet({KEY_ORDER, KEY_PROCEDURE, KEY_FUNCTION, KEY_FINAL, KEY_INSTANTIABLE, KEY_MEMBER, KEY_STATIC,
-                 KEY_CONSTRUCTOR, KEY_MAP});
     if (t2 == eof)
         return ORA_GO_ON;
     if (in(tryAfterComma, t2))
@@ -729,33 +788,9 @@ int oraSelectListLoop(pANTLR3_PARSER p)
     case LPAREN:
         if (in(afterParen, t3))
             return ORA_GO_ON;
-        return t3 == RPAREN ? ORA_TRY : ORA_STOP;
-    case PLUS:
-    case MINUS:
-    case EXCLAMATION:
-    case BIT_NOT:
-        return in(itemStartSet(), t3) ? ORA_GO_ON : ORA_STOP;
-    case KEY_EXISTS:
-    case KEY_ALL:
-    case KEY_IN:
-        return t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
-    case KEY_ORDER:
-        return t3 == KEY_BY || t3 == KEY_SIBLINGS ? ORA_GO_ON : ORA_STOP;
-    case KEY_BULK:
-        return t3 == KEY_COLLECT ? ORA_GO_ON : ORA_STOP;
-    case KEY_INTO:
-        return isIdentifier(t3) ? ORA_GO_ON : ORA_STOP;
-    case KEY_FROM:
-        return isIdentifier(t3) || t3 == KEY_TABLE || t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
-    case KEY_FOR:
-        return t3 == KEY_UPDATE ? ORA_GO_ON : ORA_STOP;
-    case KEY_UNION:
-        return t3 == KEY_SELECT || t3 == KEY_ALL || t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
-    case KEY_INTERSECT:
-    case KEY_MINUS:
-        return t3 == KEY_SELECT || t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
-    case KEY_LOG:
-        return t3 == SEMICOLON ? ORA_GO_ON : ORA_STOP;
+        if (t3 == RPAREN)
+            return ORA_TRY;
+        return t3 == COMMA || t3 == eof ? ORA_STOP : ORA_ERROR;
     case SEMICOLON: {
         // COMMA SEMICOLON: decided again two tokens further on while COMMA SEMICOLON pairs follow.
         ANTLR3_INT32 at = 3;
@@ -776,7 +811,7 @@ int oraSelectListLoop(pANTLR3_PARSER p)
         }
     }
     default:
-        return in(orderStops, t2) ? ORA_STOP : ORA_STOP;
+        return afterCommaWord(t2, t3);
     }
 }
 
@@ -837,6 +872,17 @@ int oraQueryAhead(pANTLR3_PARSER p, int k, int minParens)
     }
     const ANTLR3_UINT32 t = la(p, k);
     return parens >= minParens && (t == KEY_SELECT || t == KEY_WITH);
+}
+
+int oraQueryItemAhead(pANTLR3_PARSER parser)
+{
+    return kgsQueryItemAhead(parser, LPAREN, RPAREN, [](pANTLR3_PARSER p) {
+        const ANTLR3_UINT32 next = la(p, 1);
+        return in(sets()[ORA_SET_SELECT_EXPR_FOLLOW], next) || next == KEY_AS || isIdentifier(next) ||
+                       next == KEY_PIVOT || next == KEY_UNPIVOT || next == KEY_VERSIONS
+                   ? 1
+                   : 0;
+    });
 }
 
 namespace {
@@ -1312,7 +1358,7 @@ void oraRecoverPass(pANTLR3_PARSER p, enum OraTokenSet set)
     pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
     rec->reportError(rec);
     skipUntil(p, sets()[set]);
-    rec->recover(rec);
+    kgsRecoverBefore(p, SEMICOLON);
 }
 
 void oraRecoverPassWith(pANTLR3_PARSER p, enum OraTokenSet set, int more1, int more2)
@@ -1322,7 +1368,7 @@ void oraRecoverPassWith(pANTLR3_PARSER p, enum OraTokenSet set, int more1, int m
     pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
     rec->reportError(rec);
     skipUntil(p, sets()[set] | std::initializer_list<int>{more1, more2});
-    rec->recover(rec);
+    kgsRecoverBefore(p, SEMICOLON);
 }
 
 void oraRecoverElement(pANTLR3_PARSER p)

@@ -85,6 +85,9 @@ int oraOrderListLoop(pANTLR3_PARSER parser);
 int oraFromCommaLoop(pANTLR3_PARSER parser);
 // Whether LPAREN (at least minParens of them) and then KEY_SELECT or KEY_WITH follow from LA(k).
 int oraQueryAhead(pANTLR3_PARSER parser, int k, int minParens);
+// Whether the parenthesised query at LA(1) is a whole select item: an item end, an alias or a clause of
+// the query reference after it.
+int oraQueryItemAhead(pANTLR3_PARSER parser);
 // The token tests that choose an expression element.
 enum OraElemForm {
     ORA_ELEM_QUANTIFIED_QUERY, // [NOT] EXISTS, ALL, ANY or SOME before a parenthesised query

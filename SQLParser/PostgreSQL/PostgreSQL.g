@@ -41,12 +41,13 @@ options {
     kgsForgetQueryRun(&ctx->queryRun);
 }
 
-// A failed rule keeps the tree it built: report, recover, no error node.
+// A failed rule keeps the tree it built: report, recover, no error node. The recovery stops at a
+// semicolon it stands on, so the statements after a failed one stay.
 @parser::rulecatch {
     if (HASEXCEPTION()) {
         if (!kgsFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }
@@ -1394,13 +1395,14 @@ options { memoize = true; }
     : ( KEY_ALL | KEY_DISTINCT ) ( {LA(1) == KEY_ON}?=> KEY_ON LPAREN expr_list RPAREN )?
     ;
 
-// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
-// else an expression; then the next token must be one that may follow an item.
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query
+// that is the whole item, else an expression (a query before an operator among them); then the next
+// token must be one that may follow an item.
 select_expr
 options { memoize = true; }
     : ( options {k = 1;} :
         {PG_IN(COLUMN_START, LA(1)) && PG_TRY_(SelectColumn)}?=> column_ref
-      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 1) && pgQueryItemAhead(PARSER)}?=> subquery_ref
       | {PG_IN(EXPR_REF_START, LA(1))}?=> expr_ref
       )
       {PG_FOLLOWS(SELECT_EXPR_FOLLOW)}?

@@ -732,6 +732,17 @@ int pgValuesAt(pANTLR3_PARSER parser, int k)
     return la(parser, k + 1) == LPAREN && pgWordAt(parser, k, "VALUES");
 }
 
+int pgQueryItemAhead(pANTLR3_PARSER parser)
+{
+    return kgsQueryItemAhead(parser, LPAREN, RPAREN, [](pANTLR3_PARSER p) {
+        const ANTLR3_UINT32 next = la(p, 1);
+        return pgIs(PG_SELECT_EXPR_FOLLOW, next) || pgIs(PG_ALIAS_START, next) || next == KEY_WITH ||
+                       (next == KEY_ON && pgWordAt(p, 2, "CONFLICT"))
+                   ? 1
+                   : 0;
+    });
+}
+
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k)
 {
     if (kgsQueryAhead(parser, run, k, LPAREN, KEY_SELECT, KEY_WITH))
@@ -1124,7 +1135,7 @@ void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
     if (kgsFailWhileTrying(parser))
         return;
     pANTLR3_BITSET stop = stopSet(set);
-    kgsRecoverPass(parser, stop);
+    kgsRecoverPassBefore(parser, stop, SEMICOLON);
     stop->free(stop);
 }
 

@@ -119,6 +119,9 @@ enum PgCreateKind pgCreateKind(pANTLR3_PARSER parser);
 
 // Whether the next tokens open a query: one or more LPAREN from LA(k), then SELECT or WITH.
 int pgQueryAhead(pANTLR3_PARSER parser, struct KgsQueryRun *run, int k);
+// Whether the parenthesised query at LA(1) is a whole select item: an item end or an alias after it
+// (WITH, which only a trial tells from WITH DATA, counts as an alias).
+int pgQueryItemAhead(pANTLR3_PARSER parser);
 // Whether VALUES and its first row's parenthesis stand at k: rows of values, a query.
 int pgValuesAt(pANTLR3_PARSER parser, int k);
 // PL/pgSQL's PERFORM query: its word becomes the SELECT the query leaves out, so that the statement reads

@@ -294,13 +294,14 @@ col_list
 // INSERT, UPDATE and DELETE: each a SELECT block scope on its keyword with its range node's range,
 // holding its value lists, assignments and RETURNING list as select objects, its tables as FROM objects.
 
+// An INSERT without one of its forms is an error of the walk; its scope stays.
 insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(i=KEY_INSERT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $i, holder, $s); }
         ( ( LPAREN l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } RPAREN )+
         | q=select_statement[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $q.stmt)); }
         | KEY_DEFAULT IDENT
-        )?
+        )
         ( r=returning_clause[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $r.info)); } )?
       )
     ;

@@ -45,12 +45,13 @@ options {
     kgsShareMarkerTokens(ADAPTOR, sqlMarkerTypes, sqlMarkerTypeCount);
 }
 
-// A failed rule keeps the tree it built: report, recover, no error node.
+// A failed rule keeps the tree it built: report, recover, no error node. The recovery stops at a
+// semicolon it stands on, so the statements after a failed one stay.
 @parser::rulecatch {
     if (HASEXCEPTION()) {
         if (!kgsFailWhileTrying(PARSER)) {
             PREPORTERROR();
-            PRECOVER();
+            kgsRecoverBefore(PARSER, SEMICOLON);
         }
     }
 }
@@ -463,11 +464,12 @@ select_opt
     ;
 
 // An expression when a parenthesis is the second token, a column when the whole column reference
-// parses, a parenthesised query, else an expression; then a token that may follow an item.
+// parses, a parenthesised query that is the whole item, else an expression (a query before an
+// operator among them); then a token that may follow an item.
 select_expr
     : ( options {k = 1;} : {SQL_IN(EXPR_START, LA(1)) && LA(2) == LPAREN}?=> expr_ref
       | {sqlColumnForm(PARSER) != SQL_COLUMN_NONE && SQL_TRY_(ColumnRef)}?=> column_ref
-      | {sqlSelectAhead(PARSER)}?=> subquery_ref
+      | {sqlSelectAhead(PARSER) && sqlQueryItemAhead(PARSER)}?=> subquery_ref
       | {SQL_IN(EXPR_START, LA(1))}?=> expr_ref
       )
       {SQL_IN(ITEM_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?

@@ -484,6 +484,17 @@ int sqlSelectAhead(pANTLR3_PARSER parser)
     return la(parser, 1) == LPAREN && parenthesisedSelectAhead(parser, 1);
 }
 
+int sqlQueryItemAhead(pANTLR3_PARSER parser)
+{
+    return kgsQueryItemAhead(parser, LPAREN, RPAREN, [](pANTLR3_PARSER p) {
+        const ANTLR3_UINT32 next = la(p, 1);
+        return sqlIs(SQL_ITEM_FOLLOW, next) || next == KEY_AS || next == IDENT || next == STRING ||
+                       sqlWordClauseAhead(p)
+                   ? 1
+                   : 0;
+    });
+}
+
 enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
 {
     const ANTLR3_INT32 k = kgsAfterQualifiers(parser, 1, isQualifier, PERIOD);
@@ -576,7 +587,7 @@ void sqlRecoverPass(pANTLR3_PARSER parser, enum SqlStopSet set)
     if (kgsFailWhileTrying(parser))
         return;
     pANTLR3_BITSET stop = stopSet(set);
-    kgsRecoverPass(parser, stop);
+    kgsRecoverPassBefore(parser, stop, SEMICOLON);
     stop->free(stop);
 }
 

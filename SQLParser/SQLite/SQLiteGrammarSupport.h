@@ -107,6 +107,8 @@ void sqlSkipToAs(pANTLR3_PARSER parser);
 
 // Whether one or more LPAREN and then SELECT follow from LA(1).
 int sqlSelectAhead(pANTLR3_PARSER parser);
+// Whether the parenthesised query at LA(1) is a whole select item: an item end or an alias after it.
+int sqlQueryItemAhead(pANTLR3_PARSER parser);
 
 // The column reference the next tokens choose, past any qualifiers.
 enum SqlColumnForm { SQL_COLUMN_NONE, SQL_COLUMN_NAME, SQL_COLUMN_STAR };

@@ -45,6 +45,12 @@ inline const std::vector<CompletionRow> &engineSelectRows()
          "SELECT (SELECT d| FROM dept d) FROM emp",
          {{"", "dept", 4, 2}, {"", "d", 8, 2}}},
         {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
+        {"a sub-query before an operator in the select list keeps the FROM clause",
+         "SELECT (SELECT 1) + 2 AS s FROM emp e WHERE e.|",
+         {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"a sub-query in parentheses before an operator keeps it too",
+         "SELECT ((SELECT 1)) * 3, b FROM emp e WHERE e.|",
+         {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
     };
     return rows;
 }

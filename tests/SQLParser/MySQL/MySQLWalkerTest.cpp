@@ -186,6 +186,33 @@ TEST(MySQLWalkerTrees, JoinsAndTailClausesOfOddShapes)
     });
 }
 
+// The clause rules' edge cases. A stray node after the ORDER BY or GROUP BY items is passed over by the
+// runtime's repair of the closing match: an error, and the list still goes to the scope. A clause keyword
+// without children before the next clause is accepted, before a second WHERE it is an error; a list
+// without items is an error too.
+TEST(MySQLWalkerTrees, ClausesWithStrayEmptyOrRepeatedParts)
+{
+    const std::string from = "(KEY_FROM[12..20] (TABLE (NAME IDENT:t) PARENT ALIAS INDEX_HINT)) ";
+    const std::string head = kQueryHead + "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n";
+    const std::string none = head + "    from: Table#4 TABLE t holder=#2\n";
+    expectTrees({
+        {"a stray node after the ORDER BY items",
+         queryOf(columnOf("a"), from + "(KEY_ORDER INTEGER:1 SCOPE[14..14] KEY_INTO)"),
+         kQueryHead + "scopes=#3 holder=#1 from[12..20]\n    select: Column#4 COLUMN a holder=#2\n"
+                      "    from: Table#5 TABLE t holder=#2\n    order: Expr#3 [14..14] holder=#2\n",
+         1},
+        {"a stray node after the GROUP BY items",
+         queryOf(columnOf("a"), from + "(KEY_GROUP INTEGER:1 SCOPE[14..14] KEY_INTO)"),
+         kQueryHead + "scopes=#3 holder=#1 from[12..20]\n    select: Column#4 COLUMN a holder=#2\n"
+                      "    from: Table#5 TABLE t holder=#2\n    group: Expr#3 [14..14] holder=#2\n",
+         1},
+        {"clause keywords without children, each before the next clause",
+         queryOf(columnOf("a"), from + "KEY_WHERE KEY_GROUP KEY_HAVING KEY_ORDER"), none, 0},
+        {"WHERE without children, then WHERE", queryOf(columnOf("a"), from + "KEY_WHERE KEY_WHERE"), none, 1},
+        {"an ORDER BY list without items", queryOf(columnOf("a"), from + "(KEY_ORDER KEY_ASC)"), none, 1},
+    });
+}
+
 // Qualifiers of names inside expressions and of called functions are released at once: their leaves no
 // longer lead to them, and every unit a leaf still leads to is alive and stands on that leaf.
 TEST(MySQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)

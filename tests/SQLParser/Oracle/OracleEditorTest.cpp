@@ -153,6 +153,34 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
     });
 }
 
+// A select list with an item it cannot take (a comma before a lone operator or a misplaced word), or a
+// sub-query before an operator, keeps its FROM clause: the qualifier's table is offered after the dot
+// as in the same query with a sound item there.
+TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
+{
+    const struct
+    {
+        const char *text;
+        const char *sound;
+        const char *word;
+    } rows[] = {
+        {"SELECT e.ENAME, - FROM EMP e WHERE e.|", "SELECT e.ENAME, x FROM EMP e WHERE e.|", nullptr},
+        {"SELECT e.ENAME, ALL b FROM EMP e WHERE e.|", "SELECT e.ENAME, b FROM EMP e WHERE e.|", nullptr},
+        {"SELECT (SELECT 1 FROM dual) + 2 AS s FROM emp e WHERE e.|",
+         "SELECT (SELECT 1 FROM dual) AS s FROM emp e WHERE e.|", nullptr},
+        {"SELECT ((SELECT 1 FROM dual)) * 2, e.ENAME FROM emp e WHERE e.|",
+         "SELECT ((SELECT 1 FROM dual)), e.ENAME FROM emp e WHERE e.|", nullptr},
+    };
+    for (const auto &row : rows) {
+        OracleEditor editor;
+        OracleEditor twin;
+        const std::vector<Candidate> sound = completeAtCaret(twin.engine, twin.splitter, row.sound, row.word);
+        ASSERT_FALSE(sound.empty()) << row.sound;
+        EXPECT_EQ(sound[0], (Candidate{"", "EMP", 4, 2})) << row.sound;
+        EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, row.text, row.word), sound) << row.text;
+    }
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)

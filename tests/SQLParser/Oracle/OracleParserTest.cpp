@@ -75,6 +75,30 @@ TEST_P(OracleTrees, MarkerNodesShareOneTokenAndNoNodeKeepsAnEmptyChildList)
     }
 }
 
+// The type specification rule takes its text without CREATE as well: the same tree, its range from TYPE.
+TEST(OracleTypeRule, TakesTheSpecificationWithAndWithoutCreate)
+{
+    const struct
+    {
+        const char *text;
+        const char *tree;
+    } rows[] = {
+        {"CREATE TYPE point AS OBJECT (x NUMBER)",
+         "(CREATE_TYPE_STATEMENT SCOPE[0..37] KEY_TYPE:TYPE (NAME IDENT:point) PARENT LPAREN:( IDENT:x SCOPE[31..36] "
+         "RPAREN:))"},
+        {"TYPE point AS OBJECT (x NUMBER)",
+         "(CREATE_TYPE_STATEMENT SCOPE[0..30] KEY_TYPE:TYPE (NAME IDENT:point) PARENT LPAREN:( IDENT:x SCOPE[24..29] "
+         "RPAREN:))"},
+    };
+    auto engine = oracleEngine();
+    for (const auto &row : rows) {
+        OracleParse parse(row.text, engine.get(), false);
+        parse.parseCreateType();
+        EXPECT_EQ(parse.dump(), row.tree) << row.text;
+        EXPECT_EQ(parse.errors(), 0u) << row.text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
                          ::testing::Values("statements.txt", "queries.txt", "select-list.txt", "from.txt",
                                            "tables.txt", "clauses.txt", "expressions.txt", "names.txt",

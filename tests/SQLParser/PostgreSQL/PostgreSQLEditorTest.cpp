@@ -156,6 +156,15 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
          "LOOP; END $$ LANGUAGE plpgsql",
          {{"", "u", 4, 2}, {"", "x", 2, 2}, {"", "y", 2, 2}},
          "r"},
+        {"parameters declared by their type alone offer no name, the named one stays",
+         "CREATE FUNCTION f(integer, a text, text) RETURNS int AS $$ BEGIN SELECT | FROM t; END $$ LANGUAGE "
+         "plpgsql;",
+         {{"", "t", 4, 2}, {"", "a", 16, 2}},
+         ""},
+        {"a function whose parameters all lack names",
+         "CREATE FUNCTION f(integer, text) RETURNS int AS $$ SELECT | FROM t $$ LANGUAGE sql",
+         {{"", "t", 4, 2}},
+         ""},
         {"a second function answers from its own body",
          "CREATE FUNCTION f(a int) AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g(b int) AS $$ "
          "SELECT | FROM u $$ LANGUAGE sql",

@@ -73,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(Files, PostgreSQLWalkerRows,
                                            "model-from.txt", "model-expressions.txt", "model-clauses.txt",
                                            "model-programs.txt", "model-blocks.txt", "model-changes.txt"));
 
+// An INSERT holds one of its forms; without one the walk counts an error and keeps the statement scope.
+TEST(PostgreSQLWalkerTrees, AnInsertWithoutAFormIsAnError)
+{
+    korvane::test::grammar::expectWalkedTrees(
+        korvane::test::postgresql::vocabulary(), postgresqlGrammar(), [] { return postgresqlEngine(); },
+        {
+            {"no form", "(KEY_INSERT SCOPE[2..12])", "Select#1 KEY_INSERT block [2..12] holder=-\n", 1},
+            {"DEFAULT VALUES", "(KEY_INSERT SCOPE[2..30] KEY_DEFAULT IDENT:VALUES)",
+             "Select#1 KEY_INSERT block [2..30] holder=-\n", 0},
+        });
+}
+
 TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 {
     // Every kind of object and every unit the walk keeps nowhere, also after errors; WITH queries, a

@@ -174,7 +174,7 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
          queryOf(columnOf("a"), "(KEY_FROM[12..20] (SUBQUERY LPAREN (NAME (KEY_INSERT (KEY_INTO " +
                                     tableOf("u") + "))) RPAREN (ALIAS IDENT:d)))"),
          "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
-         "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3,#3 holder=#1 from[12..20]\n"
+         "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1 from[12..20]\n"
          "    select: Column#4 COLUMN a holder=#2\n"
          "    from: Select#3 KEY_INSERT block [none..none] holder=#2 alias=d\n"
          "      from: Table#5 TABLE u holder=#3\n",
@@ -197,7 +197,7 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
         {"a bare APPLY after a parenthesised list is its alias",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] LPAREN " + tableOf("t") + " RPAREN KEY_APPLY:apply)"),
          kFromHead +
-             "    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t alias=apply holder=#2\n",
+             "    select: Column#3 COLUMN a holder=#2\n    from: Table#4 TABLE t alias=apply{holder=-} holder=#2\n",
          0},
         {"an empty VALUES list and an empty ALIAS: the row set without alias",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] (TABLE SCOPE[13..19] KEY_VALUES ALIAS))"),
@@ -350,8 +350,8 @@ TEST(MSSQLWalkerOwnership, LeavesLeadOnlyToLiveUnits)
 }
 
 // What the scopes answer the engine at a caret: a common table expression, a select-list sub-query and
-// a derived table (listed twice among its holder's scopes) by their parentheses, a VALUES row, a WHEN
-// branch, a condition and an argument by their own ranges.
+// a derived table by their parentheses, a VALUES row, a WHEN branch, a condition and an argument by their
+// own ranges.
 TEST(MSSQLWalkerModel, ScopesAreFoundByTheirRanges)
 {
     korvane::test::grammar::expectScopesFound(

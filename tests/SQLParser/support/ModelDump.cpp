@@ -94,17 +94,32 @@ private:
         return unit->getHolder() ? " holder=#" + std::to_string(id(unit->getHolder())) : " holder=-";
     }
 
+    // A name, qualifier or alias unit belongs to its object and stands on its node: "{holder=...}" or
+    // "{unbound}" after its text says where it does not.
+    std::string owned(const CodeObj *obj, const CodeUnit *part)
+    {
+        if (!part)
+            return "";
+        std::string s;
+        if (part->getHolder() != obj)
+            s += holder(part).substr(1);
+        pANTLR3_BASE_TREE n = part->getNode();
+        if (!n || n->u != part)
+            s += s.empty() ? "unbound" : " unbound";
+        return s.empty() ? "" : "{" + s + "}";
+    }
+
     std::string names(const CodeObj *obj)
     {
-        std::string s = " " + text(obj->getNameText());
+        std::string s = " " + text(obj->getNameText()) + owned(obj, obj->getNameUnit());
         if (obj->parentCount()) {
             s += " parents=[";
             for (int i = 0; i < obj->parentCount(); ++i)
-                s += (i ? "," : "") + text(obj->getParentText(i));
+                s += (i ? "," : "") + text(obj->getParentText(i)) + owned(obj, obj->getParentUnit(i));
             s += "]";
         }
         if (obj->getAliasText())
-            s += std::string(" alias=") + obj->getAliasText();
+            s += std::string(" alias=") + obj->getAliasText() + owned(obj, obj->getAliasUnit());
         return s;
     }
 

@@ -85,6 +85,12 @@ OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse)
         root = oracleParser->statements(oracleParser).tree;
 }
 
+void OracleParse::parseCreateType()
+{
+    auto *oracleParser = generatedParser<pOracleParser>();
+    root = oracleParser->create_type_statement(oracleParser).tree;
+}
+
 bool OracleParse::hasErrorNode() const
 {
     return grammar::hasErrorNode(root);

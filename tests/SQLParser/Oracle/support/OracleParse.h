@@ -50,6 +50,9 @@ public:
 
     // Whether any node is a runtime error node.
     bool hasErrorNode() const;
+    // The type specification rule alone over the text (made with parse false): the statement rules
+    // reach it only after CREATE.
+    void parseCreateType();
 };
 
 // Rows of a case file (see the shared grammar support).
