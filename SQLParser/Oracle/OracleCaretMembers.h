@@ -12,5 +12,7 @@
 // PACKAGE BODY) that do not hold the offset; a forward declaration is left alone, and so is any text
 // whose blocks the scan cannot pair (it then blanks nothing). Conditional compilation words are read as
 // the grammar reads them, every branch's text after the other; a member that starts in one branch and
-// ends in another blanks nothing. Answers the number of members blanked.
+// ends in another blanks nothing. Text after the body's END (a statement typed after it, no "/" between)
+// blanks every member for an offset in that text and nothing for one before it. Answers the number of
+// members blanked.
 size_t OracleBlankMembersAwayFrom(char *text, size_t length, size_t offset);

@@ -111,6 +111,16 @@ TEST(OracleCaretMembers, OtherMembersAreBlankedAndTheAnswerStaysTheWholeBodys)
          "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;",
          0,
          {"v2"}},
+        {"a word typed after the body's END with no \"/\" between: every member blanked",
+         "CREATE PACKAGE BODY pk AS g NUMBER;\nPROCEDURE p1 IS v1 NUMBER; BEGIN NULL; END;\n"
+         "PROCEDURE p2 IS v2 NUMBER; BEGIN NULL; END p2;\nEND pk;\nv|",
+         2,
+         {"g"}},
+        {"a caret inside a body that other text follows: nothing blanked",
+         "CREATE PACKAGE BODY pk AS g NUMBER;\nPROCEDURE p1 IS v1 NUMBER; BEGIN NULL; END;\n"
+         "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;\nSELECT 1 FROM dual",
+         0,
+         {"v2", "g"}},
         {"a package header without bodies: nothing blanked",
          "CREATE PACKAGE pk AS g NUMBER := |; PROCEDURE p1; END pk;",
          0,
