@@ -239,8 +239,7 @@ TEST_F(QueryWindowOnStandin, ExplainShowsThePlanOrTheServersMessage)
     EXPECT_EQ(labelOf(tabs("explain").first()), "Explain");
     EXPECT_EQ(headingsOf(tabs("explain").first()),
               (QStringList{"OPERATION", "OBJECT", "OPTIMIZER", "COST", "CARDINALITY", "BYTES",
-                           "PARTITION START", "PARTITION ID", "ACCESS PREDICATES", "FILTER PREDICATES"}))
-        << "the stand-in gives the names in upper case";
+                           "PARTITION START", "PARTITION ID", "ACCESS PREDICATES", "FILTER PREDICATES"}));
     EXPECT_GE(rowsOf(tabs("explain").first()), 2) << "the statement row and its operations";
     EXPECT_FALSE(sheet("errorAlert"));
 
