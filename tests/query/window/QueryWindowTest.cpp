@@ -226,6 +226,8 @@ TEST_F(QueryWindowOnStandin, DBMSOutputShowsInItsTab)
     ASSERT_EQ(window->messageArray().size(), 1);
     const QString said = window->messageArray().first().value("message").toString();
     EXPECT_TRUE(said.startsWith("OK, Time: ")) << said.toStdString();
+    // After a run without result grids the message tab is the one selected; the output waits on its own.
+    EXPECT_EQ(QueryBuildViewBase::tabIdentifier(window->tabViewForSQLResult()->currentWidget()), "message");
     run("select 1 from dual");
     EXPECT_TRUE(tabs("dbmsoutput").isEmpty()) << "no output, no tab";
 }
