@@ -485,3 +485,14 @@ size_t OracleBlankMembersAwayFrom(char *text, size_t length, size_t offset)
     }
     return blanked;
 }
+
+std::vector<std::pair<size_t, size_t>> OracleBlankableMembers(const char *text, size_t length)
+{
+    size_t after = std::string::npos;
+    const std::vector<MemberSpan> members = packageBodyMembers(text, length, &after);
+    std::vector<std::pair<size_t, size_t>> spans;
+    if (after == std::string::npos)
+        for (const MemberSpan &m : members)
+            spans.emplace_back(m.begin, m.end);
+    return spans;
+}
