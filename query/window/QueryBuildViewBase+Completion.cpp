@@ -47,19 +47,19 @@ void appendOnce(QStringList &entries, const QString &entry)
         entries << entry;
 }
 
-// Loads one of the lists without an alert: completion fails silently.
-void loadSchemaList(TAdmSchema &schema, int typeId)
+// Reads one of the lists of the schema (activated first, as a load does), without an alert: completion
+// fails silently. False when the read failed or was cut.
+bool loadSchemaList(TAdmSchema &schema, int typeId)
 {
+    if (!schema.Active() && !schema.Activate())
+        return false;
     switch (typeId) {
     case kTypeIdTable:
-        schema.GetTablesWithDetailsAndReloadCategories(false, false);
-        break;
+        return schema.RealGetTables(false, false);
     case kTypeIdView:
-        schema.GetViewsWithDetailsAndReloadCategories(false, false);
-        break;
+        return schema.RealGetViews(false, false);
     default:
-        schema.GetStoredProcsAndReloadCategories(false);
-        break;
+        return schema.RealGetStoredProcs(false);
     }
 }
 
@@ -146,9 +146,9 @@ QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifi
 }
 
 // The holder schema, once its tables, views and routines are loaded; null meanwhile. A list that no
-// window loaded yet is loaded once here, on the shared connection's worker (nothing of the schema's
-// lists is read meanwhile), and the list opens again when they come if the text and the caret are still
-// those it was asked for.
+// window loaded yet is loaded here, on the shared connection's worker (nothing of the schema's lists is
+// read meanwhile): once when the read succeeds, again at a later request when it failed. The list opens
+// again when they come if the text and the caret are still those it was asked for.
 TAdmSchema *QueryBuildViewBase::schemaListsForCompletion(KRVQueryEditor *editor)
 {
     auto *schema = dynamic_cast<TAdmSchema *>(_holder.get());
@@ -170,13 +170,17 @@ TAdmSchema *QueryBuildViewBase::schemaListsForCompletion(KRVQueryEditor *editor)
     RunTask<bool>(
         connection->serialWorker(), this, m_schemaListLoads,
         [holder, missing](const TaskTicket &) {
+            bool read = true;
             for (int typeId : missing)
-                loadSchemaList(*holder, typeId);
-            return true;
+                read = loadSchemaList(*holder, typeId) && read;
+            return read;
         },
-        [this, asking, text, caret](bool) {
+        [this, asking, text, caret](bool read) {
             m_schemaListsLoading = false;
-            if (asking && asking->scintillaView()->textBytes() == text && asking->selectedRange() == caret)
+            // A read that failed is asked again by a later request; the list open stays as it is.
+            m_schemaListsAsked = read;
+            if (read && asking && asking->scintillaView()->textBytes() == text &&
+                asking->selectedRange() == caret)
                 asking->scintillaView()->showAutocompletion(true);
         });
     return nullptr;

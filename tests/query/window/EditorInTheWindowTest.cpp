@@ -8,6 +8,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 
 namespace {
@@ -142,6 +143,43 @@ TEST_F(EditorInTheWindow, AFreshWindowListsTheSchemasTablesViewsAndFunctionsWith
                 << "the view with the view's picture: " << row.before;
         }
     }
+}
+
+// The bad day of the same read: the server cuts the schema's table list. The list opens without tables
+// and without an alert (completion fails silently); the next request asks again and lists them.
+TEST_F(EditorInTheWindow, ATableListTheServerCutsIsAskedAgainByTheNextRequest)
+{
+    const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+    openWindow({"--seed", "scott=" + demo + "demo.sql", "--seed-statements",
+                "scott=" + demo + "demo-plsql.sql", "--fault-control"});
+    standin::FaultSwitches faults;
+    faults.dropAfterFetches = 0;
+    faults.fetchText = "T.IOT_NAME"; // the table list's own statement
+    faults.fetchFailCode = 1555;
+    ASSERT_EQ(process()->setFaults(faults), 0);
+    KorvaneScintillaView *v = window->editor()->scintillaView();
+    v->setFocus();
+    QTest::keyClicks(v, "SELECT * FROM ");
+    SerialWorker &worker = server->sqlConnection()->serialWorker();
+    const auto ctrlSpaceAndList = [&] {
+        QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+        RunEventsUntil([&] { return !worker.isBusy() && !shownList().isEmpty(); }, 10000);
+        QTest::qWait(100); // a list reopened by the read's answer
+        return shownList();
+    };
+    const QStringList cut = ctrlSpaceAndList();
+    EXPECT_EQ(process()->setFaults({}), 1) << "the fault struck";
+    EXPECT_FALSE(cut.contains("EMP")) << cut.mid(0, 5).join(" ").toStdString();
+    EXPECT_FALSE(cut.isEmpty()) << "the language's words still listed";
+    EXPECT_TRUE(host->findChildren<QMessageBox *>().isEmpty()) << "no alert for completion";
+    QTest::keyClick(v, Qt::Key_Escape);
+    ctrlSpaceAndList();
+    RunEventsUntil(
+        [&] {
+            return shownList().mid(0, 3) == QStringList({"DEPT", "EMP", "EMP_DETAILS"});
+        },
+        10000);
+    EXPECT_EQ(shownList().mid(0, 3).join(" ").toStdString(), "DEPT EMP EMP_DETAILS");
 }
 
 // Aliases and a table that are words of the language's lists (A, D, E, T) and a column after its alias's
