@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -295,8 +296,9 @@ private:
     bool m_hasNext = false;
 };
 
-// After the package body's END (the current token): its name, ";" and "/", or the blocks did not pair.
-bool onlyEndFollows(MemberTokens &tokens)
+// After the package body's END (the current token): its name, ";" and "/". Answers where other text
+// begins after them, or npos when nothing else follows.
+size_t textAfterEnd(MemberTokens &tokens)
 {
     tokens.advance();
     if (!tokens.atEnd() && tokens.current().word != MemberWord::None)
@@ -307,13 +309,15 @@ bool onlyEndFollows(MemberTokens &tokens)
     }
     while (!tokens.atEnd() && (tokens.current().symbol == ';' || tokens.current().symbol == '/'))
         tokens.advance();
-    return tokens.atEnd();
+    return tokens.atEnd() ? std::string::npos : tokens.current().begin;
 }
 
 // The complete members of the package body, or none when the text is no package body or its blocks
-// do not pair.
-std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
+// do not pair. Other text after the body's END (a statement typed after it with no "/" between) is
+// where *after points; npos when there is none.
+std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length, size_t *after)
 {
+    *after = std::string::npos;
     MemberTokens tokens(text, length);
     if (tokens.word() != MemberWord::Create)
         return {};
@@ -427,9 +431,12 @@ std::vector<MemberSpan> packageBodyMembers(const char *text, size_t length)
             if (tokens.word(1) == MemberWord::Case)
                 tokens.advance();
             awaitingBegin.pop_back();
-            if (awaitingBegin.empty())
-                return branches.where().depth == 0 && onlyEndFollows(tokens) ? members
-                                                                             : std::vector<MemberSpan>{};
+            if (awaitingBegin.empty()) {
+                if (branches.where().depth != 0)
+                    return {};
+                *after = textAfterEnd(tokens);
+                return members;
+            }
             if (awaitingBegin.size() == 1 && inMember)
                 closing = true;
         }
@@ -464,11 +471,28 @@ void blankAllButLineEnds(char *from, char *end)
 size_t OracleBlankMembersAwayFrom(char *text, size_t length, size_t offset)
 {
     size_t blanked = 0;
-    for (const MemberSpan &m : packageBodyMembers(text, length)) {
+    size_t after = std::string::npos;
+    const std::vector<MemberSpan> members = packageBodyMembers(text, length, &after);
+    // Text after the body's END may as well mean the blocks paired wrong: a caret before that text
+    // blanks nothing. A caret in it stands outside every member, which it then never needs.
+    if (after != std::string::npos && offset < after)
+        return 0;
+    for (const MemberSpan &m : members) {
         if (m.begin <= offset && offset < m.end)
             continue;
         blankAllButLineEnds(text + m.begin, text + m.end);
         ++blanked;
     }
     return blanked;
+}
+
+std::vector<std::pair<size_t, size_t>> OracleBlankableMembers(const char *text, size_t length)
+{
+    size_t after = std::string::npos;
+    const std::vector<MemberSpan> members = packageBodyMembers(text, length, &after);
+    std::vector<std::pair<size_t, size_t>> spans;
+    if (after == std::string::npos)
+        for (const MemberSpan &m : members)
+            spans.emplace_back(m.begin, m.end);
+    return spans;
 }

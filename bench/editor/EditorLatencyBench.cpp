@@ -2,7 +2,8 @@
 // engine's request exactly as the editor makes it (the statement split out of the whole text, the
 // closers of the blocks it leaves open, the parse for the caret, the candidates), p99 over carets spread
 // through the body; the names job the editor runs after each edit; and a letter typed to the list
-// open (the autocompletion delay included), the worst of a few keys. At 1,000, 10,000 and 30,000 lines
+// open (the autocompletion delay included), the worst of a few keys; the peak memory over letters typed
+// after the body's END against the text's own. At 1,000, 10,000 and 30,000 lines
 // (200 in the smoke run; other sizes in lines as arguments), with the peak resident memory after each size.
 
 #include "query/editor/EngineCandidateRuns.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <vector>
 
@@ -58,6 +60,32 @@ double peakResidentMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The status line's value in MB ("VmRSS", "VmHWM"); 0 when it cannot be read.
+double statusMegabytes(const char *key)
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kilobytes = 0;
+    const size_t length = std::strlen(key);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, key, length) == 0 && line[length] == ':')
+            kilobytes = std::atof(line + length + 1);
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+// From here the peak resident size ("VmHWM") counts anew; false where the system does not allow it.
+bool restartPeak()
+{
+    std::FILE *refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
 }
 
 // A package body of about `lines` lines: a cursor and a global, then procedures of 25 lines each, with
@@ -201,6 +229,28 @@ void runSize(int lines)
         QTest::keyClick(editor.scintillaView(), Qt::Key_Escape);
         QTest::keyClick(editor.scintillaView(), Qt::Key_Backspace);
     }
+    // Letters typed after the body's END, where the word and the body make one statement: the peak over
+    // the requests (the names job an edit starts included) against what the editor holds with the text.
+    const int requestsAfterEnd = smoke ? 3 : 20;
+    int afterEndOpened = 0;
+    QTest::qWait(smoke ? 500 : 2000);
+    const double textAlone = statusMegabytes("VmRSS");
+    const bool peakRestarted = restartPeak();
+    for (int i = 0; i < requestsAfterEnd; ++i) {
+        editor.setSelectedRange(
+            KorvaneRange{static_cast<intptr_t>(editor.scintillaView()->textBytes().size()), 0});
+        QTest::keyClick(editor.scintillaView(), 'v');
+        afterEndOpened += waitFor(
+            [&] { return editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0; }, 30000);
+        QTest::keyClick(editor.scintillaView(), Qt::Key_Escape);
+        QTest::keyClick(editor.scintillaView(), Qt::Key_Backspace);
+        QTest::qWait(400);
+    }
+    std::printf(
+        "after the end %d lines: peak resident %.0f MB over %d requests (%d lists), %.0f MB with the text "
+        "alone%s\n",
+        textLines, statusMegabytes("VmHWM"), requestsAfterEnd, afterEndOpened, textAlone,
+        peakRestarted ? "" : " (the peak could not be restarted: the whole run's)");
     const bool allOpened = std::find(keys.begin(), keys.end(), -1.0) == keys.end();
     std::printf(
         "key to list %d lines: %.0f ms (autocompletion delay %d ms, worst of %zu keys%s); peak resident "

@@ -108,6 +108,73 @@ EngineCandidateList candidatesAt(KParser *parser, const char *word, unsigned lon
     return candidates;
 }
 
+// A member of an Oracle package body: begin and one past its end in the statement.
+struct MemberSpan
+{
+    unsigned long begin, end;
+};
+
+std::vector<MemberSpan> packageMembersOf(KParser *parser, int dialect, std::string_view statement)
+{
+    if (dialect != kServerTypeOracle)
+        return {};
+    const auto length = static_cast<unsigned long>(statement.size());
+    std::vector<unsigned long> spans(2 *
+                                     kparser_package_members(parser, statement.data(), length, nullptr, 0));
+    kparser_package_members(parser, statement.data(), length, spans.data(), spans.size() / 2);
+    std::vector<MemberSpan> members;
+    for (size_t i = 0; i + 1 < spans.size(); i += 2)
+        members.push_back({spans[i], spans[i + 1]});
+    return members;
+}
+
+int memberHolding(const std::vector<MemberSpan> &members, unsigned long offset)
+{
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].begin <= offset && offset < members[i].end)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// A piece of the statement kept in the text read: where it begins in both.
+struct KeptSpan
+{
+    unsigned long begin, end, at;
+};
+
+// The statement without its members but the one given (-1: none), each left out as one blank; the
+// pieces kept, for offsetIn.
+std::vector<KeptSpan> keptOutside(const std::vector<MemberSpan> &members, int keep,
+                                  std::string_view statement, std::string *read)
+{
+    std::vector<KeptSpan> kept;
+    read->clear();
+    unsigned long from = 0;
+    const auto keepUpTo = [&](unsigned long to) {
+        if (to > from) {
+            kept.push_back({from, to, static_cast<unsigned long>(read->size())});
+            read->append(statement.substr(from, to - from));
+        }
+    };
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (static_cast<int>(i) == keep)
+            continue;
+        keepUpTo(members[i].begin);
+        *read += ' ';
+        from = members[i].end;
+    }
+    keepUpTo(static_cast<unsigned long>(statement.size()));
+    return kept;
+}
+
+unsigned long offsetIn(const std::vector<KeptSpan> &kept, unsigned long offset)
+{
+    for (const KeptSpan &span : kept)
+        if (span.begin <= offset && offset < span.end)
+            return span.at + (offset - span.begin);
+    return 0;
+}
+
 } // namespace
 
 EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int dialect,
@@ -173,16 +240,30 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
         });
         if (places.empty())
             continue;
-        char *memory = engineCopyOf(parser, dialect, text).memory;
-        if (!memory)
-            continue;
-        try {
-            kparser_parse(parser, memory);
-        } catch (const std::exception &) {
-            // What it read still answers.
-        }
+        // In an Oracle package body each member's places are read with the other members left out, as a
+        // request at them reads them: the answers are the same, and no parse holds the whole body.
+        const std::vector<MemberSpan> members = packageMembersOf(parser, dialect, text);
+        int parsed = -2; // the member the engine holds the parse of; -1 the text outside every member
+        std::vector<KeptSpan> kept;
         for (unsigned long place : places) {
-            const EngineCandidateList candidates = candidatesAt(parser, nullptr, place);
+            const int member = memberHolding(members, place);
+            if (member != parsed) {
+                parsed = member;
+                std::string read;
+                kept = keptOutside(members, member, text, &read);
+                char *memory = engineCopyOf(parser, dialect, members.empty() ? text : read).memory;
+                if (!memory) {
+                    parsed = -2;
+                    continue;
+                }
+                try {
+                    kparser_parse(parser, memory);
+                } catch (const std::exception &) {
+                    // What it read still answers.
+                }
+            }
+            const EngineCandidateList candidates =
+                candidatesAt(parser, nullptr, members.empty() ? place : offsetIn(kept, place));
             if (!candidates)
                 continue;
             for (const QVariantMap &candidate : *candidates) {

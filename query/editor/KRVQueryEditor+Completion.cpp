@@ -133,6 +133,7 @@ QByteArray KRVQueryEditor::suggestionList(const QString &word, const QStringList
     // before the language's words, so that a typed prefix lists the schema's names first.
     QStringList entries;
     const int64_t count = names.size();
+    bool identifiersListed = false;
     if (m_suggestionListSource &&
         m_suggestionListSource->queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(this,
                                                                                                   count)) {
@@ -144,13 +145,18 @@ QByteArray KRVQueryEditor::suggestionList(const QString &word, const QStringList
         m_listIdentifiers = bare;
         loadKnownIdentifiers();
         entries << identifiers;
+        identifiersListed = true;
     }
     if (!m_suggestionListSource ||
         m_suggestionListSource->queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(this,
                                                                                                 count)) {
-        entries << Keywords::majorKeywordList(m_languageType)
-                << Keywords::functionWithArugmentKeywordList(m_languageType)
-                << Keywords::keywordList(m_languageType);
+        // A word the owner lists with its picture (a built-in function) is not listed again bare.
+        const QStringList words = Keywords::majorKeywordList(m_languageType) +
+                                  Keywords::functionWithArugmentKeywordList(m_languageType) +
+                                  Keywords::keywordList(m_languageType);
+        for (const QString &word : words)
+            if (!identifiersListed || !m_listIdentifiers.contains(word))
+                entries << word;
     }
     const bool afterDot = m_scintillaView->currentCharacter() == ".";
     if (!afterDot && !word.isEmpty()) {

@@ -1,4 +1,4 @@
-// The window's menus, the error alert, SQL files, and the completion entries it gives its editor.
+// The window's menus, the error alert and SQL files.
 
 #include "query/window/QueryBuildViewBase.h"
 
@@ -8,12 +8,8 @@
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "model/TAdmObjectSpace.h"
-#include "model/TAdmSchema.h"
-#include "model/TAdmTable.h"
-#include "model/TAdmView.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
-#include "platform/Task.h"
 #include "query/ScriptEncoding.h"
 #include "query/window/SQLFileEncodingPanel.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -32,153 +28,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-
-namespace {
-
-// Images of the completion list by candidate mask.
-struct MaskImage
-{
-    int mask;
-    int image;
-};
-constexpr MaskImage kMaskImages[] = {{1, 1}, {2, 20}, {4, 11}, {8, 11}, {128, 13}};
-constexpr int kTableImage = 11;
-constexpr int kViewImage = 12;
-constexpr int kColumnImage = 20;
-// Candidate masks and desired kinds of the engine.
-constexpr int kTableMask = 4;
-constexpr int kAliasMask = 8;
-constexpr int kSchemaType = 1;
-constexpr int kColumnType = 2;
-constexpr int kTableType = 4;
-
-QString entryWithImage(const QString &name, int image)
-{
-    return name + QChar(1) + QString::number(image);
-}
-
-void appendOnce(QStringList &entries, const QString &entry)
-{
-    if (!entry.isEmpty() && !entries.contains(entry))
-        entries << entry;
-}
-
-} // namespace
-
-QString QueryBuildViewBase::CompletionEntryOfCandidate(const QVariantMap &candidate)
-{
-    const QString name = candidate.value("name2").toString();
-    if (name.isEmpty())
-        return QString();
-    const int mask = candidate.value("mask").toInt();
-    for (const MaskImage &m : kMaskImages)
-        if (mask & m.mask)
-            return entryWithImage(name, m.image);
-    return name;
-}
-
-bool QueryBuildViewBase::queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *,
-                                                                                         int64_t count)
-{
-    return count == 0;
-}
-
-bool QueryBuildViewBase::queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *,
-                                                                                           int64_t)
-{
-    return true;
-}
-
-QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
-                                                                                    const QStringList &)
-{
-    QStringList entries;
-    const std::optional<QList<QVariantMap>> candidates =
-        editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord());
-    if (!candidates)
-        return entries;
-    const bool afterDot = editor->caretAfterQualifier();
-    bool tablesListed = false;
-    for (const QVariantMap &candidate : *candidates) {
-        const int mask = candidate.value("mask").toInt();
-        const int desired = candidate.value("desiredType").toInt();
-        if (afterDot && desired == kColumnType) {
-            // After "qualifier." the qualifier's table stands for its columns; its own name and the
-            // alias are what was typed.
-            if (mask & kTableMask)
-                for (const QString &column :
-                     columnsForCompletion(editor, candidate.value("name2").toString()))
-                    appendOnce(entries, entryWithImage(column, kColumnImage));
-            if (mask & (kTableMask | kAliasMask))
-                continue;
-        }
-        if (desired == kTableType || desired == kSchemaType) {
-            // Where a table may stand: the holder schema's tables and views as loaded, for a word being
-            // typed too (the word itself is no table yet).
-            if (desired == kTableType && !tablesListed) {
-                tablesListed = true;
-                if (auto *schema = dynamic_cast<TAdmSchema *>(_holder.get())) {
-                    for (const auto &table : schema->tables())
-                        appendOnce(entries, entryWithImage(table->name(), kTableImage));
-                    for (const auto &view : schema->views())
-                        appendOnce(entries, entryWithImage(view->name(), kViewImage));
-                }
-            }
-            continue;
-        }
-        appendOnce(entries, CompletionEntryOfCandidate(candidate));
-    }
-    return entries;
-}
-
-QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, const QString &tableName)
-{
-    auto *schema = dynamic_cast<TAdmSchema *>(_holder.get());
-    if (!schema || tableName.isEmpty())
-        return {};
-    std::function<QList<TAdmFieldDefPtr>()> fields;
-    std::function<void()> load;
-    for (const TAdmTablePtr &table : schema->tables())
-        if (table->name().compare(tableName, Qt::CaseInsensitive) == 0) {
-            fields = [table] { return table->GetFieldDefs(); };
-            load = [table] { table->GetFieldsInfo(); };
-        }
-    if (!fields)
-        for (const TAdmNamedObjectPtr &object : schema->views())
-            if (auto view = std::dynamic_pointer_cast<TAdmView>(object);
-                view && view->name().compare(tableName, Qt::CaseInsensitive) == 0) {
-                fields = [view] { return view->GetFieldDefs(); };
-                load = [view] { view->GetFieldsInfo(); };
-            }
-    const QString key = tableName.toUpper();
-    // The worker fills the list while it loads: nothing is read of it meanwhile.
-    if (!fields || m_columnsLoading.contains(key))
-        return {};
-    QStringList names;
-    for (const TAdmFieldDefPtr &field : fields())
-        names << field->name();
-    const std::shared_ptr<SQLConnectionBase> connection = server() ? server()->sqlConnection() : nullptr;
-    if (!names.isEmpty() || !connection || m_columnsAsked.contains(key))
-        return names;
-    // Loaded once, on the shared connection's worker; the list opens again when the caret still
-    // stands after the dot. Each load is a run of its own, so none drops another's answer.
-    m_columnsAsked.insert(key);
-    m_columnsLoading.insert(key);
-    QPointer<KRVQueryEditor> asking(editor);
-    TaskGeneration loads;
-    RunTask<bool>(
-        connection->serialWorker(), this, loads,
-        [load](const TaskTicket &) {
-            load();
-            return true;
-        },
-        [this, key, asking](bool) {
-            m_columnsLoading.remove(key);
-            if (asking && asking->scintillaView()->currentCharacter() == ".")
-                asking->scintillaView()->showAutocompletion(true);
-        });
-    return names;
-}
 
 namespace {
 

@@ -34,6 +34,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class SQLConnection;
+class TAdmSchema;
 class SQLDataset;
 class SQLExecuter;
 class TAdmObjectSpace;
@@ -384,6 +385,10 @@ private:
     // table whose columns were never loaded is loaded once off the GUI thread (none meanwhile).
     QStringList columnsForCompletion(KRVQueryEditor *editor, const QString &tableName);
     QSet<QString> m_columnsAsked, m_columnsLoading;
+    // The holder schema with the lists completion reads, or null while this window loads them.
+    TAdmSchema *schemaListsForCompletion(KRVQueryEditor *editor);
+    bool m_schemaListsAsked = false, m_schemaListsLoading = false;
+    TaskGeneration m_schemaListLoads;
     bool _showResultBelowEditor = true;
     bool _showTextInGrid = true;
     bool _showImageInGrid = false;

@@ -133,7 +133,8 @@ std::string planQuerySql(const PlanStatement &s)
            "T.STATEMENT_ID ORDER BY T.PATH";
 }
 
-std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::vector<QueryPlanStep> &steps)
+std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::vector<QueryPlanStep> &steps,
+                                const PlanObjectNames &objectName)
 {
     size_t at = 0;
     while (at < oracleStatement.size() && !std::isalpha(static_cast<unsigned char>(oracleStatement[at])))
@@ -143,22 +144,41 @@ std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::v
         word += static_cast<char>(std::toupper(static_cast<unsigned char>(oracleStatement[at++])));
     if (word == "WITH")
         word = "SELECT";
+    const auto named = [&objectName](const std::string &name) {
+        return objectName ? objectName(name) : name;
+    };
     std::vector<PlanRow> rows{{0, -1, word + " STATEMENT", "", "", ""}};
     static const std::regex kScan(R"(^SCAN (\S+)(?: USING (?:COVERING )?INDEX (\S+))?.*$)");
-    static const std::regex kSearchIndex(R"(^SEARCH (\S+) USING (?:COVERING )?INDEX (\S+)(?: \((.*)\))?$)");
+    static const std::regex kSearchIndex(R"(^SEARCH (\S+) USING (COVERING )?INDEX (\S+)(?: \((.*)\))?$)");
     static const std::regex kSearchKey(R"(^SEARCH (\S+) USING INTEGER PRIMARY KEY(?: \((.*)\))?$)");
+    // SQLite's step ids to ours: a step's children hang under the row that stands for it.
+    std::vector<std::pair<int, int>> ids{{0, 0}};
+    const auto ourId = [&ids](int sqliteId) {
+        for (const auto &[theirs, ours] : ids)
+            if (theirs == sqliteId)
+                return ours;
+        return 0;
+    };
     for (const QueryPlanStep &step : steps) {
-        PlanRow row{step.id, step.parent, step.detail, "", "", ""};
+        const int parent = ourId(step.parent);
+        const int id = static_cast<int>(rows.size());
         std::smatch m;
         if (std::regex_match(step.detail, m, kSearchIndex)) {
-            row = {step.id, step.parent, "INDEX", "RANGE SCAN", m[2].str(), m[3].str()};
+            if (m[2].matched) {
+                rows.push_back({id, parent, "INDEX", "RANGE SCAN", named(m[3].str()), m[4].str()});
+            } else {
+                rows.push_back({id, parent, "TABLE ACCESS", "BY INDEX ROWID", named(m[1].str()), ""});
+                rows.push_back({id + 1, id, "INDEX", "RANGE SCAN", named(m[3].str()), m[4].str()});
+            }
         } else if (std::regex_match(step.detail, m, kSearchKey)) {
-            row = {step.id, step.parent, "TABLE ACCESS", "BY INDEX ROWID", m[1].str(), m[2].str()};
+            rows.push_back({id, parent, "TABLE ACCESS", "BY INDEX ROWID", named(m[1].str()), m[2].str()});
         } else if (std::regex_match(step.detail, m, kScan)) {
-            row = m[2].matched ? PlanRow{step.id, step.parent, "INDEX", "FULL SCAN", m[2].str(), ""}
-                               : PlanRow{step.id, step.parent, "TABLE ACCESS", "FULL", m[1].str(), ""};
+            rows.push_back(m[2].matched ? PlanRow{id, parent, "INDEX", "FULL SCAN", named(m[2].str()), ""}
+                                        : PlanRow{id, parent, "TABLE ACCESS", "FULL", named(m[1].str()), ""});
+        } else {
+            rows.push_back({id, parent, step.detail, "", "", ""});
         }
-        rows.push_back(row);
+        ids.emplace_back(step.id, id);
     }
     return rows;
 }

@@ -6,6 +6,7 @@
 // query window (START WITH ID = 0 ... CONNECT BY PRIOR ID=PARENT_ID) answered by a recursive CTE.
 // The table is a TEMP table of the session's SQLite connection, so sessions never see each other's rows.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,14 @@ struct PlanRow
     std::string objectName;
     std::string accessPredicates;
 };
-// The statement row (ID 0, "<FIRST WORD> STATEMENT") and one row per step.
-std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::vector<QueryPlanStep> &steps);
+// The name an Oracle plan shows for a name of SQLite's plan (a table's alias, an index SQLite made for a
+// key): the table's, the key's index's.
+using PlanObjectNames = std::function<std::string(const std::string &)>;
+// The statement row (ID 0, "<FIRST WORD> STATEMENT") and one row per step, numbered depth first from 1;
+// a search through an index that does not cover the query reads the table by the index's ROWIDs, a row
+// above the index's.
+std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::vector<QueryPlanStep> &steps,
+                                const PlanObjectNames &objectName = {});
 std::string insertPlanRowSql(const PlanStatement &statement, const PlanRow &row);
 
 } // namespace standin

@@ -96,21 +96,35 @@ TEST(StandinExplainPlan, QueryPlanStepsBecomeOperationsUnderTheStatementRow)
         {2, 0, "SEARCH T USING INDEX T_A (A=?)"},
         {5, 0, "SCAN U"},
         {7, 0, "SEARCH V USING INTEGER PRIMARY KEY (rowid=?)"},
+        {8, 0, "SEARCH e USING COVERING INDEX sqlite_autoindex_EMP_1 (EMPNO=?)"},
         {9, 0, "USE TEMP B-TREE FOR ORDER BY"},
+        {11, 5, "SCAN d"},
     };
-    const std::vector<standin::PlanRow> rows = standin::planRowsOf("  select * from T, U, V", steps);
-    ASSERT_EQ(rows.size(), 5u);
+    // SQLite's own names as the server answers them: an alias is its table, SQLite's index of a key the
+    // key's.
+    const auto oracleNames = [](const std::string &name) -> std::string {
+        return name == "e"                        ? "EMP"
+               : name == "d"                      ? "DEPT"
+               : name == "sqlite_autoindex_EMP_1" ? "PK_EMP"
+                                                  : name;
+    };
+    const std::vector<standin::PlanRow> rows =
+        standin::planRowsOf("  select * from T, U, V", steps, oracleNames);
     const struct
     {
         int id, parent;
         const char *operation, *options, *object, *access;
     } expected[] = {
         {0, -1, "SELECT STATEMENT", "", "", ""},
-        {2, 0, "INDEX", "RANGE SCAN", "T_A", "A=?"},
-        {5, 0, "TABLE ACCESS", "FULL", "U", ""},
-        {7, 0, "TABLE ACCESS", "BY INDEX ROWID", "V", "rowid=?"},
-        {9, 0, "USE TEMP B-TREE FOR ORDER BY", "", "", ""},
+        {1, 0, "TABLE ACCESS", "BY INDEX ROWID", "T", ""},
+        {2, 1, "INDEX", "RANGE SCAN", "T_A", "A=?"},
+        {3, 0, "TABLE ACCESS", "FULL", "U", ""},
+        {4, 0, "TABLE ACCESS", "BY INDEX ROWID", "V", "rowid=?"},
+        {5, 0, "INDEX", "RANGE SCAN", "PK_EMP", "EMPNO=?"},
+        {6, 0, "USE TEMP B-TREE FOR ORDER BY", "", "", ""},
+        {7, 3, "TABLE ACCESS", "FULL", "DEPT", ""},
     };
+    ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].id, expected[i].id) << i;
         EXPECT_EQ(rows[i].parentId, expected[i].parent) << i;

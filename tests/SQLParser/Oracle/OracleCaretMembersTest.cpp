@@ -111,6 +111,16 @@ TEST(OracleCaretMembers, OtherMembersAreBlankedAndTheAnswerStaysTheWholeBodys)
          "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;",
          0,
          {"v2"}},
+        {"a word typed after the body's END with no \"/\" between: every member blanked",
+         "CREATE PACKAGE BODY pk AS g NUMBER;\nPROCEDURE p1 IS v1 NUMBER; BEGIN NULL; END;\n"
+         "PROCEDURE p2 IS v2 NUMBER; BEGIN NULL; END p2;\nEND pk;\nv|",
+         2,
+         {"g"}},
+        {"a caret inside a body that other text follows: nothing blanked",
+         "CREATE PACKAGE BODY pk AS g NUMBER;\nPROCEDURE p1 IS v1 NUMBER; BEGIN NULL; END;\n"
+         "PROCEDURE p2 IS v2 NUMBER; BEGIN v2 := |; END p2;\nEND pk;\nSELECT 1 FROM dual",
+         0,
+         {"v2", "g"}},
         {"a package header without bodies: nothing blanked",
          "CREATE PACKAGE pk AS g NUMBER := |; PROCEDURE p1; END pk;",
          0,
@@ -133,6 +143,40 @@ TEST(OracleCaretMembers, OtherMembersAreBlankedAndTheAnswerStaysTheWholeBodys)
         EXPECT_EQ(names, row.names) << row.what;
     }
     kparser_free(engine);
+}
+
+// The members a reader may leave out (the names job parses one at a time) are exactly what an offset in
+// none of them blanks: their bytes, no more; a text after the body's END or no package body gives none.
+TEST(OracleCaretMembers, BlankableMembersAreWhatAnOffsetOutsideThemBlanks)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::vector<std::string> members;
+    } rows[] = {
+        {"two members around a global",
+         "CREATE PACKAGE BODY pk AS\nPROCEDURE p1 IS BEGIN NULL; END;\ng NUMBER;\n"
+         "FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END f;\nEND pk;",
+         {"PROCEDURE p1 IS BEGIN NULL; END;", "FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END f;"}},
+        {"a forward declaration stays, an unfinished member stays",
+         "CREATE PACKAGE BODY pk AS\nPROCEDURE p0;\nPROCEDURE p1 IS BEGIN NULL; END p1;\nPROCEDURE p2 IS BEGIN\n",
+         {"PROCEDURE p1 IS BEGIN NULL; END p1;"}},
+        {"text after the body's END",
+         "CREATE PACKAGE BODY pk AS\nPROCEDURE p1 IS BEGIN NULL; END;\nEND pk;\nSELECT 1 FROM dual",
+         {}},
+        {"no package body", "CREATE PACKAGE pk AS PROCEDURE p1; END pk;", {}},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> members;
+        for (const auto &[begin, end] : OracleBlankableMembers(row.text.data(), row.text.size()))
+            members.push_back(row.text.substr(begin, end - begin));
+        EXPECT_EQ(members, row.members) << row.what;
+        std::string blanked = row.text;
+        EXPECT_EQ(OracleBlankMembersAwayFrom(blanked.data(), blanked.size(), row.text.find("BODY") + 1),
+                  row.members.size())
+            << row.what;
+    }
 }
 
 // A blanked member keeps its length and every line end (CR LF, a lone CR, LF), so every offset and line

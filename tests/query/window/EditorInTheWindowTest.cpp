@@ -8,6 +8,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          false,
          {"DEPTNO", "DNAME", "LOC"}},
         // Ctrl+Space with nothing typed: the FROM list's table and alias before the language's words.
-        {"SELECT ", " FROM emp e", true, {"EMP", "E", "ALTER"}},
+        {"SELECT ", " FROM emp e", true, {"EMP", "E", "ABS(n)"}},
         {"SELECT * FROM ", "", true, {"DEPT", "EMP", "ALTER"}},
         // A prefix: the schema's table before the keywords and functions beginning alike.
         {"SELECT * FROM E", "", false, {"EMP", "END"}},
@@ -95,6 +96,90 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
             << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
     }
+}
+
+// A window opened fresh on the demo schema, nothing of the schema loaded by another window: the editor's
+// window asks for the schema's tables, views and functions itself, and the list shows them when they
+// come, through the completion timer or Ctrl+Space. Views stand beside tables where a table may stand,
+// functions (the schema's, then the built-in ones) where an expression may.
+TEST_F(EditorInTheWindow, AFreshWindowListsTheSchemasTablesViewsAndFunctionsWithoutTheTree)
+{
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        bool force;         // Ctrl+Space instead of the timer
+        QStringList first;  // the first entries of the list
+    };
+    const Row rows[] = {
+        {"SELECT * FROM E", false, {"EMP", "EMP_DETAILS", "END"}},
+        {"SELECT * FROM ", true, {"DEPT", "EMP", "EMP_DETAILS", "ALTER"}},
+        {"SELECT ", true, {"DEPT_HEADCOUNT", "ABS(n)", "ACOS(n)"}},
+        {"SELECT D", false, {"DEPT_HEADCOUNT", "DBTIMEZONE", "DECODE(expr, [search, result]*, default)"}},
+        {"SELECT * FROM emp e WHERE e.", false, {"EMPNO", "ENAME", "JOB"}},
+    };
+    const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+    for (const Row &row : rows) {
+        if (window)
+            window->tabWillClose();
+        window.reset();
+        host.reset();
+        openWindow({"--seed", "scott=" + demo + "demo.sql", "--seed-statements",
+                    "scott=" + demo + "demo-plsql.sql"});
+        ASSERT_TRUE(schema->tables().isEmpty()) << "no list loaded before the editor asks";
+        KorvaneScintillaView *v = window->editor()->scintillaView();
+        v->setFocus();
+        QTest::keyClicks(v, row.before);
+        if (row.force)
+            QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+        // A list may open before the schema's lists come; the one that counts opens when they have.
+        RunEventsUntil([&] { return shownList().mid(0, row.first.size()) == row.first; }, 10000);
+        const QStringList shown = shownList();
+        EXPECT_EQ(shown.mid(0, row.first.size()).join(" | ").toStdString(),
+                  row.first.join(" | ").toStdString())
+            << row.before;
+        if (row.first.contains("EMP_DETAILS")) {
+            EXPECT_TRUE(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(window->editor(), {})
+                            .contains("EMP_DETAILS" + QString(QChar(1)) + "12"))
+                << "the view with the view's picture: " << row.before;
+        }
+    }
+}
+
+// The bad day of the same read: the server cuts the schema's table list. The list opens without tables
+// and without an alert (completion fails silently); the next request asks again and lists them.
+TEST_F(EditorInTheWindow, ATableListTheServerCutsIsAskedAgainByTheNextRequest)
+{
+    const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+    openWindow({"--seed", "scott=" + demo + "demo.sql", "--seed-statements",
+                "scott=" + demo + "demo-plsql.sql", "--fault-control"});
+    standin::FaultSwitches faults;
+    faults.dropAfterFetches = 0;
+    faults.fetchText = "T.IOT_NAME"; // the table list's own statement
+    faults.fetchFailCode = 1555;
+    ASSERT_EQ(process()->setFaults(faults), 0);
+    KorvaneScintillaView *v = window->editor()->scintillaView();
+    v->setFocus();
+    QTest::keyClicks(v, "SELECT * FROM ");
+    SerialWorker &worker = server->sqlConnection()->serialWorker();
+    const auto ctrlSpaceAndList = [&] {
+        QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+        RunEventsUntil([&] { return !worker.isBusy() && !shownList().isEmpty(); }, 10000);
+        QTest::qWait(100); // a list reopened by the read's answer
+        return shownList();
+    };
+    const QStringList cut = ctrlSpaceAndList();
+    EXPECT_EQ(process()->setFaults({}), 1) << "the fault struck";
+    EXPECT_FALSE(cut.contains("EMP")) << cut.mid(0, 5).join(" ").toStdString();
+    EXPECT_FALSE(cut.isEmpty()) << "the language's words still listed";
+    EXPECT_TRUE(host->findChildren<QMessageBox *>().isEmpty()) << "no alert for completion";
+    QTest::keyClick(v, Qt::Key_Escape);
+    ctrlSpaceAndList();
+    RunEventsUntil(
+        [&] {
+            return shownList().mid(0, 3) == QStringList({"DEPT", "EMP", "EMP_DETAILS"});
+        },
+        10000);
+    EXPECT_EQ(shownList().mid(0, 3).join(" ").toStdString(), "DEPT EMP EMP_DETAILS");
 }
 
 // Aliases and a table that are words of the language's lists (A, D, E, T) and a column after its alias's

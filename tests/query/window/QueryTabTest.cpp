@@ -7,6 +7,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "grid/CustomTableView.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/WindowOpeners.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -492,6 +494,50 @@ TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
         EXPECT_EQ(requests[0].selectedRowsOnly, a.selectedOnly);
         EXPECT_EQ(requests[0].sourceGrid, a.selectedOnly ? grid : nullptr);
     }
+}
+
+// Explain from the Run button's menu on a join of two tables with aliases, one key named and one left to
+// the server: the plan grid has the ten headings as written, and its objects are the tables and the
+// keys' indexes as the dictionary names them, never an alias or a name of the server's own.
+TEST_F(QueryTab, ExplainFromTheRunMenuNamesTheTablesAndTheKeysIndexes)
+{
+    sql("CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))");
+    sql("CREATE TABLE EMP (EMPNO NUMBER(4) CONSTRAINT PK_EMP PRIMARY KEY, ENAME VARCHAR2(10), DEPTNO NUMBER(2))");
+
+    openNew("select e.ENAME, d.DNAME from EMP e, DEPT d where e.DEPTNO = d.DEPTNO and e.EMPNO = 7839 and "
+            "d.DEPTNO = 10");
+    QAction *explain = nullptr;
+    for (QAction *item : tab->runButton()->menu()->actions())
+        if (item->data().toInt() == 2010)
+            explain = item;
+    ASSERT_TRUE(explain);
+    explain->trigger();
+    waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+    QApplication::processEvents();
+    ASSERT_FALSE(sheetNamed("errorAlert"));
+    QTabWidget *results = tab->tabViewForSQLResult();
+    KRVSQLDatasetView *plan = nullptr;
+    for (int i = 0; i < results->count(); ++i)
+        if (QueryBuildViewBase::tabIdentifier(results->widget(i)) == "explain")
+            plan = qobject_cast<KRVSQLDatasetView *>(results->widget(i));
+    ASSERT_TRUE(plan && plan->datasetViewObject());
+    QAbstractItemModel *model = plan->datasetViewObject()->tableModel();
+    QStringList headings;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headings,
+              (QStringList{"Operation", "Object", "Optimizer", "Cost", "Cardinality", "Bytes",
+                           "Partition Start", "Partition ID", "Access Predicates", "Filter Predicates"}));
+    QStringList objects;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (const QString object = model->data(model->index(r, 1), Qt::DisplayRole).toString();
+            !object.isEmpty() && object != "[Null]")
+            objects << object;
+    objects.sort();
+    // DEPT's key takes the name the server gives an unnamed key.
+    ASSERT_EQ(objects.size(), 4) << objects.join(" ").toStdString();
+    EXPECT_EQ(objects.mid(0, 3), (QStringList{"DEPT", "EMP", "PK_EMP"})) << objects.join(" ").toStdString();
+    EXPECT_TRUE(QRegularExpression("^SYS_C\\d{7}$").match(objects[3]).hasMatch()) << objects[3].toStdString();
 }
 
 TEST_F(QueryTab, TheAccessoryEditorButtonFollowsTheResultsAndThePane)

@@ -46,6 +46,17 @@ QStringList headingsOf(QWidget *item)
     return headings;
 }
 
+// The window's entries for the caret without the functions it lists where an expression may stand (the
+// entries with the function picture, after what the text names).
+QStringList namedInTheText(const QStringList &entries)
+{
+    QStringList named;
+    for (const QString &entry : entries)
+        if (!entry.endsWith(QChar(1) + QString("13")))
+            named << entry;
+    return named;
+}
+
 TEST_F(QueryWindowOnStandin, StatementFillsOneResultTabAndScriptGivesMessageRows)
 {
     openWindow();
@@ -215,6 +226,8 @@ TEST_F(QueryWindowOnStandin, DBMSOutputShowsInItsTab)
     ASSERT_EQ(window->messageArray().size(), 1);
     const QString said = window->messageArray().first().value("message").toString();
     EXPECT_TRUE(said.startsWith("OK, Time: ")) << said.toStdString();
+    // After a run without result grids the message tab is the one selected; the output waits on its own.
+    EXPECT_EQ(QueryBuildViewBase::tabIdentifier(window->tabViewForSQLResult()->currentWidget()), "message");
     run("select 1 from dual");
     EXPECT_TRUE(tabs("dbmsoutput").isEmpty()) << "no output, no tab";
 }
@@ -228,8 +241,7 @@ TEST_F(QueryWindowOnStandin, ExplainShowsThePlanOrTheServersMessage)
     EXPECT_EQ(labelOf(tabs("explain").first()), "Explain");
     EXPECT_EQ(headingsOf(tabs("explain").first()),
               (QStringList{"OPERATION", "OBJECT", "OPTIMIZER", "COST", "CARDINALITY", "BYTES",
-                           "PARTITION START", "PARTITION ID", "ACCESS PREDICATES", "FILTER PREDICATES"}))
-        << "the stand-in gives the names in upper case";
+                           "PARTITION START", "PARTITION ID", "ACCESS PREDICATES", "FILTER PREDICATES"}));
     EXPECT_GE(rowsOf(tabs("explain").first()), 2) << "the statement row and its operations";
     EXPECT_FALSE(sheet("errorAlert"));
 
@@ -287,8 +299,10 @@ TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
         names << QString("%1 %2").arg(c.value("name2").toString()).arg(c.value("mask").toInt());
     EXPECT_EQ(names, QStringList({"EMP 4", "E 8", "DEPT 4"}));
     const QString image = QChar(1) + QString("11");
-    EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
-              QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
+    const QStringList entries = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
+    EXPECT_EQ(namedInTheText(entries), QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
+    // A select item is an expression: the built-in functions follow the text's names.
+    EXPECT_EQ(entries.value(3), "ABS(n)" + QString(QChar(1)) + "13");
 }
 
 // Typing as a user types into the window's editor on the demo schema: the completion timer opens the
@@ -385,7 +399,7 @@ TEST_F(QueryWindowOnStandin, CompletionInAMySQLProcedureListsItsQuerysTablesAndA
     editor->setString(before + " FROM emp e, dept; ");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(before.size()), 0});
     const QString image = QChar(1) + QString("11");
-    EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
+    EXPECT_EQ(namedInTheText(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {})),
               QStringList({"emp" + image, "e" + image, "dept" + image, "v", "a"}));
 }
 
@@ -401,14 +415,16 @@ TEST_F(QueryWindowOnStandin, CompletionInAPostgreSQLFunctionBodyListsItsQuerysTa
     const QString first = "CREATE FUNCTION f(a int) RETURNS int AS $$ DECLARE v int; BEGIN SELECT ";
     editor->setString(first + " FROM emp e, dept; END $$ LANGUAGE plpgsql;");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(first.size()), 0});
-    const QStringList inFirst = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
+    const QStringList inFirst =
+        namedInTheText(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}));
     EXPECT_EQ(inFirst, QStringList({"emp" + image, "e" + image, "dept" + image, "v", "a"}));
 
     const QString second = "CREATE FUNCTION f() AS $$ SELECT a FROM emp $$ LANGUAGE sql;\n"
                            "CREATE FUNCTION g() AS $$ SELECT ";
     editor->setString(second + " FROM loc l $$ LANGUAGE sql;");
     editor->setSelectedRange(KorvaneRange{static_cast<int>(second.size()), 0});
-    const QStringList inSecond = window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {});
+    const QStringList inSecond =
+        namedInTheText(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}));
     EXPECT_EQ(inSecond, QStringList({"loc" + image, "l" + image}));
 }
 

@@ -104,6 +104,19 @@ unsigned long kparser_blank_members_away_from(KParser *engine, char *text, unsig
     return static_cast<unsigned long>(OracleBlankMembersAwayFrom(text, length, offset));
 }
 
+unsigned long kparser_package_members(KParser *engine, const char *text, unsigned long length,
+                                      unsigned long *spans, unsigned long capacity)
+{
+    if (!engine || !text || engine->getConnType() != ConnTypeOracle)
+        return 0;
+    const std::vector<std::pair<size_t, size_t>> members = OracleBlankableMembers(text, length);
+    for (size_t i = 0; i < members.size() && i < capacity && spans; ++i) {
+        spans[2 * i] = static_cast<unsigned long>(members[i].first);
+        spans[2 * i + 1] = static_cast<unsigned long>(members[i].second);
+    }
+    return static_cast<unsigned long>(members.size());
+}
+
 PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset)
 {
     if (!engine)

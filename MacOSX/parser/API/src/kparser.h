@@ -51,6 +51,11 @@ bool kparser_parse_for_offset(KParser *engine, char *text, unsigned long offset)
 // package body); answers the number of members blanked. Blanking the same text again blanks no more.
 unsigned long kparser_blank_members_away_from(KParser *engine, char *text, unsigned long length,
                                               unsigned long offset);
+// The complete members of an Oracle package body that kparser_blank_members_away_from blanks for an
+// offset in none of them: their begin and one-past-end offsets in text order, two numbers a member, at
+// most capacity members written to spans; answers how many there are (0 outside an Oracle package body).
+unsigned long kparser_package_members(KParser *engine, const char *text, unsigned long length,
+                                      unsigned long *spans, unsigned long capacity);
 // The engine's reserved words in sorted order as a new malloc'ed array (the words stay the engine's);
 // null for an empty list. count, when given, receives the number of words.
 // The candidates for the word (may be null) at an offset of the last parsed text: a new handle (free it
