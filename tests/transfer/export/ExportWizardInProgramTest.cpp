@@ -25,6 +25,7 @@
 #include "support/TestHome.h"
 #include "support/WhenModal.h"
 #include "tests/transfer/InProgramSupport.h"
+#include "transfer/TAdmExportProfile.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
 #include "transfer/wizard/ImportWizard.h"
@@ -949,6 +950,62 @@ TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
         wizard->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// With a local and a cloud connection of one name, a profile saved on either opens again on the same
+// one: the file keeps the cloud project and its owner, one without a project finds the local
+// connection, and one naming a project the account does not hold opens nothing.
+TEST_F(ExportWizardInProgram, AProfileOpensAgainOnTheConnectionOfItsOwnProject)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr local = main->GetSelectedServer();
+    CloudTwin cloud(local);
+    ASSERT_TRUE(cloud.server);
+    cloud.server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(cloud.server->Activate());
+    cloud.server->GetSchemas();
+    QDir().mkpath(folder);
+    struct Case
+    {
+        const char *file;
+        TAdmServerPtr server;
+        const char *project, *owner;
+    };
+    const QList<Case> cases = {
+        {"cloud.kope", cloud.server, "Team", "owner-7"},
+        {"local.kope", local, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TAdmExportProfile saved;
+        saved.setup(c.server, c.server->FindDatabase("DEMO"), 1);
+        ASSERT_TRUE(saved.saveProfile(folder + "/" + c.file));
+        const QByteArray text = ReadFile(folder + "/" + c.file);
+        EXPECT_TRUE(text.contains(QByteArray("ConnectionProjectName=\"") + c.project + "\""))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QByteArray("ConnectionProjectOwnerKorvaneID=\"") + c.owner + "\""));
+
+        PasswordPromptAnswer answer(QString("demo"));
+        main->openFile(folder + "/" + c.file);
+        ASSERT_EQ(wizards().size(), 1) << "the profile opens";
+        ExportWizardWindow *wizard = wizards().first();
+        EXPECT_EQ(wizard->profile()->connectionObject(), c.server);
+        EXPECT_EQ(wizard->profile()->profileSchema(), c.server->FindDatabase("DEMO"));
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QByteArray elsewhere = ReadFile(folder + "/cloud.kope");
+    elsewhere.replace("ConnectionProjectName=\"Team\"", "ConnectionProjectName=\"Gone\"");
+    WriteFile(folder + "/elsewhere.kope", elsewhere);
+    main->openFile(folder + "/elsewhere.kope");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wizards().isEmpty()) << "an unknown project binds to no connection of that name";
+    QMessageBox *refused = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == "exportProfileNotLoaded")
+            refused = qobject_cast<QMessageBox *>(top);
+    ASSERT_TRUE(refused) << "the user is told";
+    refused->close();
 }
 
 // The export and the import wizard read as one program's: the same window size and step list, the
