@@ -59,6 +59,8 @@ public:
         if (!server)
             return;
         server->setName(local->name());
+        // A folder of its own for the profiles listed under it.
+        server->setSavepath(local->savepath() + QStringLiteral("-team"));
         server->setQcxSyncTmp(true);
         server->setQcxProjectUUIDTmp(project->qcxProjectUUID());
         server->qcxCommitTmp();

@@ -1008,6 +1008,50 @@ TEST_F(ExportWizardInProgram, AProfileOpensAgainOnTheConnectionOfItsOwnProject)
     refused->close();
 }
 
+// A cloud connection's profile written before profiles kept their project names none; opened from
+// its schema's list and saved again, it is written with the project of the connection it is under.
+TEST_F(ExportWizardInProgram, AnOlderCloudProfileSavedAgainIsWrittenWithItsProject)
+{
+    SelectDemoSchema(main.get(), 1);
+    CloudTwin cloud(main->GetSelectedServer());
+    ASSERT_TRUE(cloud.server);
+    cloud.server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(cloud.server->Activate());
+    cloud.server->GetSchemas();
+    auto listed = std::make_shared<TAdmExportProfile>();
+    listed->setName("older");
+    listed->setHolder(cloud.server->FindDatabase("DEMO"));
+    listed->setTypeId(1);
+    WriteFile(
+        listed->filePath(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ExportProfile Ver=\"2.2\">\n  <General "
+        "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\" ConnectionName=\"KORVANE_DEMO\" "
+        "DatabaseName=\"DEMO\" SchemaName=\"\" ExportType=\"CSV\" ExportDirectoryBookmark=\"\" "
+        "ExportDirectoryPath=\"" +
+            folder.toUtf8() +
+            "\" TargetCodepage=\"65001\" TimeStampFormat=\"\" IncludeTitle=\"True\" BlankIfZero=\"False\" "
+            "AppendRecord=\"False\" ContinueOnError=\"False\" FieldDelimiter=\",\" DateFormat=\"MDY\" "
+            "DateSeparator=\"/\" TimeSeparator=\":\" DecimalSeparator=\".\" TextQualifier=\"\" "
+            "RowDelimiter=\"LF\" QueryString=\"\" GeneratedSQL=\"True\"/>\n"
+            "  <STable SType=\"Table\" STableName=\"EMP\" ExportFileName=\"EMP.csv\" AllFields=\"True\"/>\n"
+            "</ExportProfile>\n");
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.profile = listed;
+    ASSERT_TRUE(OpenTransferWizard(request));
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    EXPECT_EQ(wizard->profile()->connectionObject(), cloud.server);
+    click(wizard, "exportEnd");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+    click(wizard, "exportSave");
+    const QByteArray text = ReadFile(listed->filePath());
+    EXPECT_TRUE(text.contains("ConnectionProjectName=\"Team\" ConnectionProjectOwnerKorvaneID=\"owner-7\""))
+        << text.toStdString();
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The export and the import wizard read as one program's: the same window size and step list, the
 // step's title in bold above its page, and the step buttons at the right of one row under both.
 TEST_F(ExportWizardInProgram, TheExportAndImportWizardsShareOneFrame)
