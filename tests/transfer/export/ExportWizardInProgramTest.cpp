@@ -11,8 +11,10 @@
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -34,6 +36,7 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -1050,6 +1054,69 @@ TEST_F(ExportWizardInProgram, AnOlderCloudProfileSavedAgainIsWrittenWithItsProje
         << text.toStdString();
     wizard->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The profile menu of the object list: Duplicate Profile copies the file beside it under a free name,
+// Delete Profile removes the file after its question.
+TEST_F(ExportWizardInProgram, TheProfileMenuDuplicatesAndDeletesTheProfile)
+{
+    SelectDemoSchema(main.get(), 1);
+    auto placed = std::make_shared<TAdmExportProfile>();
+    placed->setHolder(main->GetSelectedDatabase());
+    placed->setTypeId(1);
+    const QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ExportProfile Ver=\"2.2\">\n  <General "
+        "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\" ConnectionName=\"KORVANE_DEMO\" "
+        "DatabaseName=\"DEMO\" SchemaName=\"\" ExportType=\"CSV\" ExportDirectoryBookmark=\"\" "
+        "ExportDirectoryPath=\"\" TargetCodepage=\"65001\" TimeStampFormat=\"\" IncludeTitle=\"True\" "
+        "BlankIfZero=\"False\" AppendRecord=\"False\" ContinueOnError=\"False\" FieldDelimiter=\",\" "
+        "DateFormat=\"MDY\" DateSeparator=\"/\" TimeSeparator=\":\" DecimalSeparator=\".\" TextQualifier=\"\" "
+        "RowDelimiter=\"LF\" QueryString=\"\" GeneratedSQL=\"True\"/>\n"
+        "  <STable SType=\"Table\" STableName=\"EMP\" ExportFileName=\"EMP.csv\" AllFields=\"True\"/>\n"
+        "</ExportProfile>\n";
+    const auto pathOf = [&](const QString &name) {
+        placed->setName(name);
+        return placed->filePath();
+    };
+    for (const char *name : {"daily", "daily_copy"})
+        WriteFile(pathOf(name), text);
+    main->RefreshTable(nullptr);
+    const auto profileItem = [&](const char *key) -> QAction * {
+        const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
+        QMenu *menu = rows.isEmpty()
+                          ? nullptr
+                          : main->resources()->GetEntityMenuByContext(
+                                nullptr, GetTypeIdForEntity(rows.first().get()), rows.first().get());
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text().startsWith(Localized(key)))
+                return item;
+        return nullptr;
+    };
+
+    selectListed("daily");
+    QAction *duplicate = profileItem("duplicateprofile");
+    ASSERT_TRUE(duplicate);
+    duplicate->trigger();
+    EXPECT_EQ(ReadFile(pathOf("daily_copy2")), text) << "a free name beside daily and daily_copy";
+    EXPECT_EQ(ReadFile(pathOf("daily")), text);
+    selectListed("daily_copy2");
+
+    // Delete Profile asks, then removes the file.
+    QAction *remove = profileItem("deleteprofile");
+    ASSERT_TRUE(remove);
+    bool asked = false;
+    WhenModal("deleteConfirmation", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        asked = true;
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+    });
+    remove->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(QFile::exists(pathOf("daily_copy2")));
+    EXPECT_TRUE(QFile::exists(pathOf("daily")));
 }
 
 // The export and the import wizard read as one program's: the same window size and step list, the
