@@ -1119,6 +1119,24 @@ TEST_F(ExportWizardInProgram, TheProfileMenuDuplicatesAndDeletesTheProfile)
     EXPECT_TRUE(QFile::exists(pathOf("daily")));
 }
 
+// Profiles saved in the schema's folder before the start are listed with its tables as soon as the
+// connection opens, without a refresh.
+TEST_F(ExportWizardInProgram, ProfilesSavedBeforeTheStartAreListedWhenTheConnectionOpens)
+{
+    const TAdmServerPtr demo = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
+    ASSERT_TRUE(demo);
+    for (const char *file : {"early.kope", "early-in.kopi"})
+        WriteFile(demo->savepath() + "/DEMO/" + file, "<?xml version=\"1.0\"?><Profile/>");
+    SelectDemoSchema(main.get(), 1);
+    QCoreApplication::processEvents();
+    QStringList listed;
+    ObjectListModel *model = main->objectListModel();
+    for (int r = 0; r < model->rowCount(); ++r)
+        listed << model->index(r, 0).data().toString();
+    EXPECT_TRUE(listed.contains("early")) << listed.join(',').toStdString();
+    EXPECT_TRUE(listed.contains("early-in")) << listed.join(',').toStdString();
+}
+
 // The export and the import wizard read as one program's: the same window size and step list, the
 // step's title in bold above its page, and the step buttons at the right of one row under both.
 TEST_F(ExportWizardInProgram, TheExportAndImportWizardsShareOneFrame)
