@@ -162,10 +162,11 @@ void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
     server->GetDatabases(true);
     server->GetDBAUser(false);
     server->GetSelectedTypeOfObjects(m_main.selectedType(), false);
-    // The session works in its current schema: it opens with the connection and lists its objects.
+    // The session works in its current schema: it opens with the connection and lists its objects,
+    // with the queries and profiles saved in its folder.
     if (auto current = std::dynamic_pointer_cast<TAdmSchema>(server->currentSchema());
-        current && !current->Active())
-        current->Activate();
+        current && !current->Active() && current->Activate())
+        current->LoadSavedFiles();
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
     m_main.reloadConnectionTreeItem(&row);
     if (m_main.connectionTreeModel()) {

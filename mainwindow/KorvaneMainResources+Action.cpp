@@ -121,6 +121,7 @@ const QHash<QString, WindowCommand> &WindowCommands()
         {"ExportWizardForMaterializedView:", [](M &m, QObject *s) { m.ExportWizardForMaterializedView(s); }},
         {"DebugPackage:", [](M &m, QObject *) { m.RunPackage(true); }},
         {"OpenProfile:", [](M &m, QObject *s) { m.OpenProfile(s); }},
+        {"DuplicateProfile:", [](M &m, QObject *) { m.DuplicateEntitiesForTag(3034); }},
         {"RefreshProfile:", [](M &m, QObject *s) { m.RefreshProfile(s); }},
         {"ServerUserButton:", [](M &m, QObject *s) { m.ListKind(113, s); }},
         {"ServerRoleButton:", [](M &m, QObject *s) { m.ListKind(114, s); }},

@@ -384,11 +384,7 @@ TAdmProjectPtr FindProjectByName(const QList<TAdmProjectPtr> &projects, const QS
 
 QString ProjectUUIDOf(const QList<TAdmProjectPtr> &projects, const QString &name, const QString &owner)
 {
-    for (const TAdmProjectPtr &project : projects) {
-        if (project->name() == name && project->qcxOwnerKorvaneID() == owner)
-            return project->qcxProjectUUID();
-    }
-    return QString();
+    return TAdmProject::projectUUIDOf(projects, name, owner);
 }
 
 TAdmProjectPtr InitialProjectOf(const QList<TAdmProjectPtr> &projects)

@@ -89,6 +89,16 @@ QList<TAdmProjectPtr> &TAdmProject::projects()
     return list;
 }
 
+QString TAdmProject::projectUUIDOf(const QList<TAdmProjectPtr> &list, const QString &name,
+                                   const QString &owner)
+{
+    for (const TAdmProjectPtr &project : list) {
+        if (project && project->name() == name && project->qcxOwnerKorvaneID() == owner)
+            return project->qcxProjectUUID();
+    }
+    return QString();
+}
+
 TAdmProjectPtr TAdmProject::findProject(const QString &projectUUID)
 {
     for (const auto &project : projects()) {

@@ -58,6 +58,9 @@ public:
     // The process-wide project list (the main controller's list) and the lookup by project UUID.
     static QList<TAdmProjectPtr> &projects();
     static TAdmProjectPtr findProject(const QString &projectUUID);
+    // The UUID of the project of that name (exact) and owner account, or empty.
+    static QString projectUUIDOf(const QList<TAdmProjectPtr> &list, const QString &name,
+                                 const QString &owner);
     static void sortProjects();
     static void sortProjects(QList<TAdmProjectPtr> *list, const QString &signedInUUID);
 

@@ -88,16 +88,20 @@ bool TAdmSchema::OpenSchema(bool details, int typeId)
         queueConnectionErrorAlert();
         return false;
     }
-    // saved queries and profiles of the schema's folder
+    LoadSavedFiles();
+    extraOpenSchema(details);
+    GetSelectedTypeOfObjects(details, typeId, false);
+    return true;
+}
+
+void TAdmSchema::LoadSavedFiles()
+{
     GetQueriesLocalAndReloadCategories(false);
     ConvertOldImportExportProfiles();
     for (int profileType : {1, 4, 8})
         GetImportExportProfiles(profileType);
     if (databaseType() == kServerTypeOracle || databaseType() == kServerTypePostgreSQL)
         GetImportExportProfiles(56);
-    extraOpenSchema(details);
-    GetSelectedTypeOfObjects(details, typeId, false);
-    return true;
 }
 
 namespace {

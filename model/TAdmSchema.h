@@ -33,6 +33,8 @@ public:
     void setActive(bool active) override { m_fActive = active; }
     bool OpenSchema() { return OpenSchema(true, -1); }
     bool OpenSchema(bool details, int typeId);
+    // Reads the saved queries and the import and export profiles of the schema's folder.
+    void LoadSavedFiles();
 
     bool GetSelectedTypeOfObjects(bool details, int typeId, bool refresh);
     bool IsObjectGottenForSelectedType(int typeId) const;

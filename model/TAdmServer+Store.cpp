@@ -7,6 +7,7 @@
 #include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmFileNames.h"
+#include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -90,6 +91,24 @@ TAdmServerPtr TAdmServer::findServer(const QString &name, int32_t serverType, co
             return server;
     }
     return nullptr;
+}
+
+std::pair<QString, QString> TAdmServer::projectNameAndOwner() const
+{
+    const TAdmProjectPtr project = qcxSync() ? TAdmProject::findProject(qcxProjectUUID()) : nullptr;
+    if (!project)
+        return {};
+    return {project->name(), project->qcxOwnerKorvaneID()};
+}
+
+TAdmServerPtr TAdmServer::findServerOfProject(const QString &name, int32_t serverType,
+                                              const QString &projectName, const QString &projectOwner)
+{
+    if (projectName.isEmpty())
+        return findServer(name, serverType, QString());
+    const QString uuid = TAdmProject::projectUUIDOf(TAdmProject::projects(), projectName, projectOwner);
+    // An unknown project must not fall back to a local connection of the same name.
+    return uuid.isEmpty() ? nullptr : findServer(name, serverType, uuid);
 }
 
 void TAdmServer::loadServerFromPlist(TAdmServerList *list)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class SQLConnectionBase;
 class TunnelServerLink;
@@ -99,6 +100,12 @@ public:
     static bool dropOneServerFromPlist(TAdmObject *server);
     static bool dropOneDeletedServerFromPlist(TAdmObject *server);
     static TAdmServerPtr findServer(const QString &name, int32_t serverType, const QString &projectUUID);
+    // A saved profile records its connection's cloud project by name and owner. The name and owner of
+    // this connection's project (both empty for a local connection), and the connection a profile
+    // names: in the named project, a local one when it names none, none when the project is unknown.
+    std::pair<QString, QString> projectNameAndOwner() const;
+    static TAdmServerPtr findServerOfProject(const QString &name, int32_t serverType,
+                                             const QString &projectName, const QString &projectOwner);
     static int64_t largestServerOrder();
 
     // Activation

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 const char *const STR_ImportType[9] = {"CSV", "Text", "XML",    "JSON", "DBase",
@@ -98,8 +99,10 @@ void TAdmImportProfile::setupConnectionFrom(const std::shared_ptr<TAdmObjectSpac
 
 void TAdmImportProfile::setNamesFromDatabase(const std::shared_ptr<TAdmObjectSpace> &schema)
 {
-    if (TAdmServer *server = schema->serverObject())
+    if (TAdmServer *server = schema->serverObject()) {
         connectionName = server->name();
+        std::tie(projectName, projectOwnerKorvaneID) = server->projectNameAndOwner();
+    }
     databaseName = schema->name();
     schemaName.clear();
 }

@@ -75,7 +75,8 @@ struct KindTag
     const char *deleteCommand;
 };
 
-// Tag 3034 (profiles) accepts none: profiles go with the kind they are listed with.
+// Tag 3034 is the profile menu's: it covers the profiles alone, so its Delete and Duplicate never
+// reach the tables or views listed beside them. The list's own buttons take a profile with its kind.
 constexpr KindTag kKindTags[] = {
     {3002, {1, 2, 3, 153}, "DeleteTable:"},
     {3003, {4, 129, 130}, "DeleteView:"},
@@ -105,7 +106,7 @@ constexpr KindTag kKindTags[] = {
     {3031, {70}, "DropJava"},
     {3032, {72}, "DropXMLSchema"},
     {3033, {73}, "PurgeRecycleBinObject:"},
-    {3034, {}, "DeleteProfile:"},
+    {3034, {2, 3, 129, 130, 131, 132, 134, 153}, "DeleteProfile:"},
     {3035, {113}, "DeleteServerUser:"},
     {3036, {114}, "DeleteServerRole:"},
     {3037, {115}, "DeleteDatabaseUser:"},

@@ -4,6 +4,8 @@
 // the events run, the item of a menu by its tag, and the install list installed once a process.
 
 #include "mainwindow/commands/ActionTags.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
 #include "support/InstallHooksOnce.h"
 
 #include <QElapsedTimer>
@@ -41,3 +43,40 @@ inline QAction *MenuBarItemTitled(QWidget *mainWindow, const QString &title)
                 return item;
     return nullptr;
 }
+
+// A cloud connection of a local connection's name and settings, in the project "Team" of the account
+// "owner-7", listed beside the local one while the twin lives.
+class CloudTwin
+{
+public:
+    explicit CloudTwin(const TAdmServerPtr &local) : server(local ? local->unsavedDuplicate() : nullptr)
+    {
+        project = TAdmProject::initWithAdmObject();
+        project->setName(QStringLiteral("Team"));
+        project->setQcxOwnerKorvaneID(QStringLiteral("owner-7"));
+        project->setQcxProjectUUID(QStringLiteral("p-team"));
+        TAdmProject::projects().append(project);
+        if (!server)
+            return;
+        server->setName(local->name());
+        // A folder of its own for the profiles listed under it.
+        server->setSavepath(local->savepath() + QStringLiteral("-team"));
+        server->setQcxSyncTmp(true);
+        server->setQcxProjectUUIDTmp(project->qcxProjectUUID());
+        server->qcxCommitTmp();
+        TAdmServer::servers().append(server);
+    }
+    ~CloudTwin()
+    {
+        if (server) {
+            server->Close();
+            TAdmServer::servers().removeAll(server);
+        }
+        TAdmProject::projects().removeAll(project);
+    }
+    CloudTwin(const CloudTwin &) = delete;
+    CloudTwin &operator=(const CloudTwin &) = delete;
+
+    TAdmServerPtr server;
+    TAdmProjectPtr project;
+};

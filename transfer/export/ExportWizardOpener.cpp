@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <tuple>
 
 namespace {
 
@@ -61,6 +62,11 @@ bool OpenExportWizardWindow(const TransferWizardRequest &request)
             ProfileNotLoaded(saved->filePath());
             return false;
         }
+        // A cloud connection's profile written before profiles kept their project names none: it takes
+        // the project of the connection it is listed under, so a save writes it whole.
+        if (profile->projectName.isEmpty() && source.server)
+            std::tie(profile->projectName, profile->projectOwnerKorvaneID) =
+                source.server->projectNameAndOwner();
         source.executer = ExecuterFor(source.schema, source.server, profile->queryForSourceData);
     } else if (!request.profilePath.isEmpty()) {
         profile->setTypeId(request.entityType ? request.entityType : kTypeIdTable);

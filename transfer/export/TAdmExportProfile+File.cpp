@@ -465,7 +465,8 @@ void TAdmExportProfile::copyConnection(const std::shared_ptr<TAdmServer> &owner,
 int TAdmExportProfile::findConnection(const QString &path)
 {
     const int32_t serverType = serverTypeForFileExtension(QFileInfo(path).suffix());
-    const TAdmServerPtr found = TAdmServer::findServer(connectionName, serverType, QString());
+    const TAdmServerPtr found =
+        TAdmServer::findServerOfProject(connectionName, serverType, projectName, projectOwnerKorvaneID);
     if (!found) {
         std::fprintf(stderr, "fail to find connection `%s' in project '%s' with owner '%s' \n",
                      qPrintable(connectionName), qPrintable(projectName), qPrintable(projectOwnerKorvaneID));

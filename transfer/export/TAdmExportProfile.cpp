@@ -4,6 +4,8 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 
+#include <tuple>
+
 TAdmExportProfile::TAdmExportProfile() : mySQLConnection(std::make_shared<SQLConnection>(0)) {}
 
 TAdmExportProfile::~TAdmExportProfile() = default;
@@ -17,8 +19,8 @@ void TAdmExportProfile::setup(const std::shared_ptr<TAdmServer> &owner,
     const std::shared_ptr<TAdmServer> connectionObject = m_server.lock();
     copyConnection(connectionObject, database);
     // A local connection has no cloud project: project and owner stay empty.
-    projectName.clear();
-    projectOwnerKorvaneID.clear();
+    std::tie(projectName, projectOwnerKorvaneID) =
+        connectionObject ? connectionObject->projectNameAndOwner() : std::pair<QString, QString>();
     connectionName = connectionObject ? connectionObject->name() : QString();
     databaseName = database ? database->name() : QString();
     schemaName.clear();

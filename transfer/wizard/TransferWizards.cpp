@@ -54,7 +54,8 @@ std::shared_ptr<TAdmObjectSpace> SchemaOfProfileFile(const QString &path, QStrin
         *error = general.getLoadErrorMessage();
         return nullptr;
     }
-    const TAdmServerPtr server = TAdmServer::findServer(general.connectionName, kServerTypeOracle, QString());
+    const TAdmServerPtr server = TAdmServer::findServerOfProject(
+        general.connectionName, kServerTypeOracle, general.projectName, general.projectOwnerKorvaneID);
     if (!server || (!server->Active() && !server->Activate())) {
         *error = QStringLiteral("fail to find connection `%1'\n").arg(general.connectionName);
         return nullptr;

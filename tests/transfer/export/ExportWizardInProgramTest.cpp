@@ -11,8 +11,10 @@
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -25,6 +27,7 @@
 #include "support/TestHome.h"
 #include "support/WhenModal.h"
 #include "tests/transfer/InProgramSupport.h"
+#include "transfer/TAdmExportProfile.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
 #include "transfer/wizard/ImportWizard.h"
@@ -33,6 +36,7 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -949,6 +954,187 @@ TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
         wizard->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// With a local and a cloud connection of one name, a profile saved on either opens again on the same
+// one: the file keeps the cloud project and its owner, one without a project finds the local
+// connection, and one naming a project the account does not hold opens nothing.
+TEST_F(ExportWizardInProgram, AProfileOpensAgainOnTheConnectionOfItsOwnProject)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr local = main->GetSelectedServer();
+    CloudTwin cloud(local);
+    ASSERT_TRUE(cloud.server);
+    cloud.server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(cloud.server->Activate());
+    cloud.server->GetSchemas();
+    QDir().mkpath(folder);
+    struct Case
+    {
+        const char *file;
+        TAdmServerPtr server;
+        const char *project, *owner;
+    };
+    const QList<Case> cases = {
+        {"cloud.kope", cloud.server, "Team", "owner-7"},
+        {"local.kope", local, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TAdmExportProfile saved;
+        saved.setup(c.server, c.server->FindDatabase("DEMO"), 1);
+        ASSERT_TRUE(saved.saveProfile(folder + "/" + c.file));
+        const QByteArray text = ReadFile(folder + "/" + c.file);
+        EXPECT_TRUE(text.contains(QByteArray("ConnectionProjectName=\"") + c.project + "\""))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QByteArray("ConnectionProjectOwnerKorvaneID=\"") + c.owner + "\""));
+
+        PasswordPromptAnswer answer(QString("demo"));
+        main->openFile(folder + "/" + c.file);
+        ASSERT_EQ(wizards().size(), 1) << "the profile opens";
+        ExportWizardWindow *wizard = wizards().first();
+        EXPECT_EQ(wizard->profile()->connectionObject(), c.server);
+        EXPECT_EQ(wizard->profile()->profileSchema(), c.server->FindDatabase("DEMO"));
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QByteArray elsewhere = ReadFile(folder + "/cloud.kope");
+    elsewhere.replace("ConnectionProjectName=\"Team\"", "ConnectionProjectName=\"Gone\"");
+    WriteFile(folder + "/elsewhere.kope", elsewhere);
+    main->openFile(folder + "/elsewhere.kope");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wizards().isEmpty()) << "an unknown project binds to no connection of that name";
+    QMessageBox *refused = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == "exportProfileNotLoaded")
+            refused = qobject_cast<QMessageBox *>(top);
+    ASSERT_TRUE(refused) << "the user is told";
+    refused->close();
+}
+
+// A cloud connection's profile written before profiles kept their project names none; opened from
+// its schema's list and saved again, it is written with the project of the connection it is under.
+TEST_F(ExportWizardInProgram, AnOlderCloudProfileSavedAgainIsWrittenWithItsProject)
+{
+    SelectDemoSchema(main.get(), 1);
+    CloudTwin cloud(main->GetSelectedServer());
+    ASSERT_TRUE(cloud.server);
+    cloud.server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(cloud.server->Activate());
+    cloud.server->GetSchemas();
+    auto listed = std::make_shared<TAdmExportProfile>();
+    listed->setName("older");
+    listed->setHolder(cloud.server->FindDatabase("DEMO"));
+    listed->setTypeId(1);
+    WriteFile(
+        listed->filePath(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ExportProfile Ver=\"2.2\">\n  <General "
+        "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\" ConnectionName=\"KORVANE_DEMO\" "
+        "DatabaseName=\"DEMO\" SchemaName=\"\" ExportType=\"CSV\" ExportDirectoryBookmark=\"\" "
+        "ExportDirectoryPath=\"" +
+            folder.toUtf8() +
+            "\" TargetCodepage=\"65001\" TimeStampFormat=\"\" IncludeTitle=\"True\" BlankIfZero=\"False\" "
+            "AppendRecord=\"False\" ContinueOnError=\"False\" FieldDelimiter=\",\" DateFormat=\"MDY\" "
+            "DateSeparator=\"/\" TimeSeparator=\":\" DecimalSeparator=\".\" TextQualifier=\"\" "
+            "RowDelimiter=\"LF\" QueryString=\"\" GeneratedSQL=\"True\"/>\n"
+            "  <STable SType=\"Table\" STableName=\"EMP\" ExportFileName=\"EMP.csv\" AllFields=\"True\"/>\n"
+            "</ExportProfile>\n");
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.profile = listed;
+    ASSERT_TRUE(OpenTransferWizard(request));
+    ASSERT_EQ(wizards().size(), 1);
+    ExportWizardWindow *wizard = wizards().first();
+    EXPECT_EQ(wizard->profile()->connectionObject(), cloud.server);
+    click(wizard, "exportEnd");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+    click(wizard, "exportSave");
+    const QByteArray text = ReadFile(listed->filePath());
+    EXPECT_TRUE(text.contains("ConnectionProjectName=\"Team\" ConnectionProjectOwnerKorvaneID=\"owner-7\""))
+        << text.toStdString();
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The profile menu of the object list: Duplicate Profile copies the file beside it under a free name,
+// Delete Profile removes the file after its question.
+TEST_F(ExportWizardInProgram, TheProfileMenuDuplicatesAndDeletesTheProfile)
+{
+    SelectDemoSchema(main.get(), 1);
+    auto placed = std::make_shared<TAdmExportProfile>();
+    placed->setHolder(main->GetSelectedDatabase());
+    placed->setTypeId(1);
+    const QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ExportProfile Ver=\"2.2\">\n  <General "
+        "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\" ConnectionName=\"KORVANE_DEMO\" "
+        "DatabaseName=\"DEMO\" SchemaName=\"\" ExportType=\"CSV\" ExportDirectoryBookmark=\"\" "
+        "ExportDirectoryPath=\"\" TargetCodepage=\"65001\" TimeStampFormat=\"\" IncludeTitle=\"True\" "
+        "BlankIfZero=\"False\" AppendRecord=\"False\" ContinueOnError=\"False\" FieldDelimiter=\",\" "
+        "DateFormat=\"MDY\" DateSeparator=\"/\" TimeSeparator=\":\" DecimalSeparator=\".\" TextQualifier=\"\" "
+        "RowDelimiter=\"LF\" QueryString=\"\" GeneratedSQL=\"True\"/>\n"
+        "  <STable SType=\"Table\" STableName=\"EMP\" ExportFileName=\"EMP.csv\" AllFields=\"True\"/>\n"
+        "</ExportProfile>\n";
+    const auto pathOf = [&](const QString &name) {
+        placed->setName(name);
+        return placed->filePath();
+    };
+    for (const char *name : {"daily", "daily_copy"})
+        WriteFile(pathOf(name), text);
+    main->RefreshTable(nullptr);
+    const auto profileItem = [&](const char *key) -> QAction * {
+        const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
+        QMenu *menu = rows.isEmpty()
+                          ? nullptr
+                          : main->resources()->GetEntityMenuByContext(
+                                nullptr, GetTypeIdForEntity(rows.first().get()), rows.first().get());
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text().startsWith(Localized(key)))
+                return item;
+        return nullptr;
+    };
+
+    selectListed("daily");
+    QAction *duplicate = profileItem("duplicateprofile");
+    ASSERT_TRUE(duplicate);
+    duplicate->trigger();
+    EXPECT_EQ(ReadFile(pathOf("daily_copy2")), text) << "a free name beside daily and daily_copy";
+    EXPECT_EQ(ReadFile(pathOf("daily")), text);
+    selectListed("daily_copy2");
+
+    // Delete Profile asks, then removes the file.
+    QAction *remove = profileItem("deleteprofile");
+    ASSERT_TRUE(remove);
+    bool asked = false;
+    WhenModal("deleteConfirmation", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        asked = true;
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+    });
+    remove->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(QFile::exists(pathOf("daily_copy2")));
+    EXPECT_TRUE(QFile::exists(pathOf("daily")));
+}
+
+// Profiles saved in the schema's folder before the start are listed with its tables as soon as the
+// connection opens, without a refresh.
+TEST_F(ExportWizardInProgram, ProfilesSavedBeforeTheStartAreListedWhenTheConnectionOpens)
+{
+    const TAdmServerPtr demo = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
+    ASSERT_TRUE(demo);
+    for (const char *file : {"early.kope", "early-in.kopi"})
+        WriteFile(demo->savepath() + "/DEMO/" + file, "<?xml version=\"1.0\"?><Profile/>");
+    SelectDemoSchema(main.get(), 1);
+    QCoreApplication::processEvents();
+    QStringList listed;
+    ObjectListModel *model = main->objectListModel();
+    for (int r = 0; r < model->rowCount(); ++r)
+        listed << model->index(r, 0).data().toString();
+    EXPECT_TRUE(listed.contains("early")) << listed.join(',').toStdString();
+    EXPECT_TRUE(listed.contains("early-in")) << listed.join(',').toStdString();
 }
 
 // The export and the import wizard read as one program's: the same window size and step list, the

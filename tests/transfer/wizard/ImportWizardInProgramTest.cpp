@@ -605,6 +605,68 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
     }
 }
 
+// With a local and a cloud connection of one name, a handed profile opens on the connection of the
+// project it names and takes that project again, and one naming a project the account does not hold
+// opens nothing.
+TEST_F(ImportWizardInProgram, AHandedProfileOpensOnTheConnectionOfItsOwnProject)
+{
+    const QString csv = write("six.csv", kSixRows);
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr local = main->GetSelectedServer();
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
+    {
+        PasswordPromptAnswer name(QString("daily"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    QFile file(saveFolder + "/DEMO/daily.kopi");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    const QByteArray localNames = "ConnectionProjectName=\"\" ConnectionProjectOwnerKorvaneID=\"\"";
+    ASSERT_TRUE(saved.contains(localNames)) << saved.toStdString();
+
+    CloudTwin cloud(local);
+    ASSERT_TRUE(cloud.server);
+    cloud.server->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(cloud.server->Activate());
+    cloud.server->GetSchemas();
+    struct Case
+    {
+        const char *file, *project;
+        TAdmServerPtr server;
+    };
+    const QList<Case> cases = {
+        {"team.kopi", "Team", cloud.server},
+        {"mine.kopi", "", local},
+        {"gone.kopi", "Gone", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray text = saved;
+        if (*c.project)
+            text.replace(localNames, QByteArray("ConnectionProjectName=\"") + c.project +
+                                         "\" ConnectionProjectOwnerKorvaneID=\"owner-7\"");
+        const QString path = write(c.file, text);
+        const qsizetype refusals = main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size();
+        main->openFile(path);
+        QCoreApplication::processEvents();
+        if (!c.server) {
+            EXPECT_TRUE(ImportWizard::openWizards().isEmpty()) << "no connection of that name is taken";
+            EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size(),
+                      refusals + 1);
+            continue;
+        }
+        ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+        ImportWizard *loaded = ImportWizard::openWizards().first();
+        EXPECT_EQ(loaded->profile()->getDatabase(), c.server->FindDatabase("DEMO"));
+        EXPECT_EQ(loaded->profile()->projectName, c.project) << "saved again with its project";
+        EXPECT_EQ(loaded->profile()->projectOwnerKorvaneID, *c.project ? "owner-7" : "");
+        delete loaded;
+    }
+}
+
 TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
 {
     // EMP has the key EMPNO; a source with it offers every mode, one without only Append and Copy.
