@@ -690,7 +690,12 @@ void CustomTableView::mousePressEvent(QMouseEvent *event)
 void CustomTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (m_triggerEditingBySingleClick) {
-        event->accept(); // the single click already decided
+        // The single click already decided editing; the double click is still the view's double
+        // action (a picker chooses its row by it).
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && event->button() == Qt::LeftButton)
+            emit doubleClicked(index);
+        event->accept();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
@@ -702,8 +707,9 @@ void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
     const int row = m_pressedRow, column = m_pressedColumn;
     m_pressedRow = -1;
     m_pressedColumn = -1;
-    if (!m_triggerEditingBySingleClick || event->button() != Qt::LeftButton || row < 0 || column < 0 ||
-        !model())
+    // A view that takes no edits (a picker's listing) opens no editor: its double click must reach it.
+    if (!m_triggerEditingBySingleClick || editTriggers() == QAbstractItemView::NoEditTriggers ||
+        event->button() != Qt::LeftButton || row < 0 || column < 0 || !model())
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.row() != row || index.column() != column || row >= model()->rowCount() ||

@@ -14,16 +14,19 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QVBoxLayout>
 
 RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *target) : m_datasetView(target)
 {
-    m_panel = new QWidget(nullptr, Qt::Popup);
+    m_panel = new PopUpWindow;
+    m_panel->setAttribute(Qt::WA_DeleteOnClose, false); // it opens again for the next pick
     m_panel->setObjectName(QStringLiteral("RecordValueSelectionController"));
     m_panel->setMinimumSize(200, 100);
     m_panel->installEventFilter(this);
@@ -44,13 +47,22 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
     m_contentView = new QWidget(m_panel);
     (new QVBoxLayout(m_contentView))->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_contentView, 1);
-    auto *bottom = new QHBoxLayout;
     m_statusLabel = new QLabel(m_panel);
     m_statusLabel->setTextFormat(Qt::PlainText);
     m_statusLabel->setStyleSheet(QStringLiteral("color: #a0a0a0"));
-    bottom->addWidget(m_statusLabel, 1);
+    layout->addWidget(m_statusLabel);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    m_btnCancel = new QPushButton(Localized(QStringLiteral("cancel")), m_panel);
+    m_btnOk = new QPushButton(Localized(QStringLiteral("ok")), m_panel);
+    m_btnOk->setAutoDefault(false);
+    m_btnCancel->setAutoDefault(false);
+    bottom->addWidget(m_btnCancel);
+    bottom->addWidget(m_btnOk);
     bottom->addWidget(new QSizeGrip(m_panel), 0, Qt::AlignBottom | Qt::AlignRight);
     layout->addLayout(bottom);
+    connect(m_btnOk, &QPushButton::clicked, this, [this] { chooseSelectedRow(); });
+    connect(m_btnCancel, &QPushButton::clicked, this, [this] { abortChoice(); });
     // Return in the filter field filters; leaving the field does not.
     connect(m_txtFilterPattern, &QLineEdit::returnPressed, this, [this] { applyFilter(); });
     connect(m_btnFilter, &QPushButton::clicked, this, [this] { applyFilter(); });
@@ -169,6 +181,8 @@ void RecordValueSelectionController::setupSQLDatasetView()
                 [this](int section) { sortByColumn(section); });
         connect(grid->dbgrid(), &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex &index) { chooseRow(index.row()); });
+        // Return chooses and Escape gives up, where the grid would save or cancel a row.
+        grid->dbgrid()->installEventFilter(this);
         grid->dbgrid()->setTableMenu([this](const QModelIndex &) { return listingMenu(); });
     }
 }
@@ -180,16 +194,65 @@ void RecordValueSelectionController::showControl(int shownColumn, int64_t row)
     m_datasetView->setControlWindowOpened(true);
     QWidget *anchorView = nullptr;
     const QRect cell = m_datasetView->pickers().pickerCellRect(shownColumn, row, &anchorView);
+    // A child window above the target grid's window.
+    if (anchorView && m_panel->parentWidget() != anchorView->window())
+        m_panel->setParent(anchorView->window(), m_panel->windowFlags());
+    m_panel->setDelegate(this);
     const QPoint anchor = PickerAnchorUnder(anchorView, cell);
     const QScreen *screen = anchorView ? anchorView->screen() : nullptr;
     m_panel->move(
         screen ? PickerWindowTopLeft(anchor, m_panel->frameGeometry().size(), screen->availableGeometry())
                : anchor);
+    if (m_datasetViewForListing) {
+        m_datasetViewForListing->setShowTextInGrid(m_datasetView->showTextInGrid());
+        m_datasetViewForListing->setShowImageInGrid(m_datasetView->showImageInGrid());
+        if (m_datasetViewForListing->tableModel())
+            m_datasetViewForListing->tableModel()->refreshValues();
+    }
+    bringToFront();
+    if (m_datasetViewForListing && m_datasetViewForListing->dbgrid())
+        m_datasetViewForListing->dbgrid()->setFocus();
+    if (m_sqlExecuterForListing && m_sqlExecuterForListing->resultSets().isEmpty())
+        refresh();
+}
+
+void RecordValueSelectionController::bringToFront()
+{
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
-    if (m_sqlExecuterForListing && m_sqlExecuterForListing->resultSets().isEmpty())
-        refresh();
+}
+
+bool RecordValueSelectionController::windowShouldCloseOnReturnKey(PopUpWindow *)
+{
+    if (m_txtFilterPattern->hasFocus())
+        return false;
+    chooseSelectedRow();
+    return false; // the choice closed the window
+}
+
+bool RecordValueSelectionController::windowShouldCloseOnResignKey(PopUpWindow *)
+{
+    return m_fCouldClose && !openAlert();
+}
+
+void RecordValueSelectionController::windowWillClose(PopUpWindow *)
+{
+    if (m_datasetView)
+        m_datasetView->setControlWindowOpened(false);
+}
+
+QMessageBox *RecordValueSelectionController::openAlert() const
+{
+    for (QMessageBox *alert : m_panel ? m_panel->findChildren<QMessageBox *>() : QList<QMessageBox *>())
+        if (alert->isVisible())
+            return alert;
+    return nullptr;
+}
+
+void RecordValueSelectionController::chooseSelectedRow()
+{
+    chooseRow(m_datasetViewForListing ? m_datasetViewForListing->selectedRow() : -1);
 }
 
 void RecordValueSelectionController::chooseRow(int64_t row)
@@ -253,11 +316,18 @@ void RecordValueSelectionController::findInListing(bool ask)
     const bool shown = m_panel && m_panel->isVisible();
     m_fCouldClose = false;
     m_datasetViewForListing->finder().FindPrompt(nullptr, ask);
-    // The prompt may have taken the pop-up down: the pick goes on where it was.
+    // The prompt may have taken the pop-up down: the pick goes on where it was, under the find's
+    // alert when it answered one.
     if (shown && m_panel) {
-        m_panel->show();
-        m_panel->raise();
-        m_panel->activateWindow();
+        bringToFront();
+        if (QMessageBox *alert = openAlert()) {
+            alert->raise();
+            alert->activateWindow();
+            connect(alert, &QDialog::finished, this, [this] {
+                if (m_panel && m_panel->isVisible())
+                    bringToFront();
+            });
+        }
     }
     m_fCouldClose = true;
 }
@@ -265,6 +335,19 @@ void RecordValueSelectionController::findInListing(bool ask)
 // The window goes by a choice, Escape or a click elsewhere: the target grid edits cells again.
 bool RecordValueSelectionController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_datasetViewForListing && watched == m_datasetViewForListing->dbgrid() &&
+        event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            chooseSelectedRow();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Escape) {
+            abortChoice();
+            return true;
+        }
+    }
     if (watched == m_panel && event->type() == QEvent::Hide && m_fCouldClose && m_datasetView)
         m_datasetView->setControlWindowOpened(false);
     return QObject::eventFilter(watched, event);

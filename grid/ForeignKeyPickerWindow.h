@@ -8,6 +8,7 @@
 #include "grid/ForeignKeyPicker.h"
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDatasetView.h"
+#include "ui/controls/PopUpWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,13 +16,14 @@
 
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 class SQLDatasetView;
 class SQLExecuter;
 
-class RecordValueSelectionController : public QObject, public GridCallbackView
+class RecordValueSelectionController : public QObject, public GridCallbackView, public PopUpWindowDelegate
 {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ public:
     void sortByColumn(int shownColumn);
     // Writes the listing row's values into the target's selected row and closes; -1 only closes.
     void chooseRow(int64_t row);
+    // OK, Return and a double click: the listing's selected row.
+    void chooseSelectedRow();
     void abortChoice();
     // The listing grid's context menu: Show All, Find…, Find Next and Refresh.
     QMenu *listingMenu();
@@ -56,6 +60,8 @@ public:
     QLineEdit *filterField() const { return m_txtFilterPattern; }
     QLabel *statusLabel() const { return m_statusLabel; }
     QLabel *titleLabel() const { return m_titleLabel; }
+    QPushButton *okButton() const { return m_btnOk; }
+    QPushButton *cancelButton() const { return m_btnCancel; }
     SQLDatasetView *listingGrid() const { return m_datasetViewForListing.get(); }
     SQLExecuter *listingExecuter() const { return m_sqlExecuterForListing.get(); }
     int rowLimit() const { return m_fLimit && !m_isShowFullListing ? m_rpp : 0; }
@@ -66,14 +72,22 @@ public:
     SQLDatasetView *gridView() override { return m_datasetViewForListing.get(); }
     void setupSQLDatasetView() override;
 
+    // The window: Return chooses (in the filter field it filters), and it stays while a find asks or
+    // its alert is up, until that ends.
+    bool windowShouldCloseOnReturnKey(PopUpWindow *) override;
+    bool windowShouldCloseOnResignKey(PopUpWindow *) override;
+    void windowWillClose(PopUpWindow *) override;
+
 private:
     QPointer<SQLDatasetView> m_datasetView;
-    QPointer<QWidget> m_panel;
+    QPointer<PopUpWindow> m_panel;
     QWidget *m_contentView = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_statusLabel = nullptr;
     QLineEdit *m_txtFilterPattern = nullptr;
     QPushButton *m_btnFilter = nullptr;
+    QPushButton *m_btnOk = nullptr;
+    QPushButton *m_btnCancel = nullptr;
     std::shared_ptr<SQLExecuter> m_sqlExecuterForListing;
     std::unique_ptr<SQLDatasetView> m_datasetViewForListing;
     PickerKey m_key;
@@ -87,5 +101,8 @@ private:
     bool m_fCouldClose = true;
 
     void findInListing(bool ask);
+    void bringToFront();
+    // The find's alert while it is up.
+    QMessageBox *openAlert() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -310,9 +311,11 @@ void GridPickers::pickerDidWrite()
         m_view.UpdateState(kGridEdit);
 }
 
+// A picker whose key is in the new list stays as it is: it may be open, or hold its listing.
 void GridPickers::setForeignKeySettings(const QVariantList &settingsList)
 {
-    m_state.foreignKeyPickers.clear();
+    std::vector<std::unique_ptr<RecordValueSelectionController>> previous;
+    previous.swap(m_state.foreignKeyPickers);
     QList<QVariantMap> seen;
     for (const QVariant &item : settingsList) {
         const QVariantMap settings = item.toMap();
@@ -324,6 +327,14 @@ void GridPickers::setForeignKeySettings(const QVariantList &settingsList)
         if (duplicate)
             continue;
         seen.append(settings);
+        const QVariantMap normal = KeySettingsFromPickerKey(PickerKeyFromSettings(settings));
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&](const auto &picker) {
+            return picker && picker->getKeySettings() == normal;
+        });
+        if (kept != previous.end()) {
+            m_state.foreignKeyPickers.push_back(std::move(*kept));
+            continue;
+        }
         auto picker = std::make_unique<RecordValueSelectionController>(&m_view);
         picker->loadKeySettings(settings);
         if (!picker->isSettingsCleared())

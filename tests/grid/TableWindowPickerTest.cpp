@@ -1,0 +1,189 @@
+// The foreign-key value picker of a table data window opened fresh: the window reads the table's
+// foreign keys itself, the picker opens from the cell's context menu, and a double click on a
+// listed row, Return or OK puts the referenced value into the cell; Escape and Cancel leave it.
+
+#include "TableWindowFixture.h"
+#include "grid/ForeignKeyPickerWindow.h"
+
+namespace {
+
+class TableWindowPicker : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))",
+                "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')",
+                "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
+                "INSERT INTO DEPT VALUES (30, 'SALES')",
+                "CREATE TABLE STAFF (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10), "
+                "DEPTNO NUMBER(2) REFERENCES DEPT(DEPTNO))",
+                "INSERT INTO STAFF VALUES (1, 'ANN', 10)",
+                "INSERT INTO STAFF VALUES (2, 'BOB', 20)",
+                "INSERT INTO STAFF VALUES (3, 'CY', 20)"};
+    }
+    static int columnOf(SQLDatasetView *grid, const QString &name)
+    {
+        for (int c = 0; c < grid->tableModel()->columnCount(); ++c)
+            if (grid->tableModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == name)
+                return c;
+        return -1;
+    }
+    // Opens the picker of a cell as the user does: the row selected, the cell's context menu item.
+    static RecordValueSelectionController *openPicker(SQLDatasetView *grid, int row, int column)
+    {
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+        std::unique_ptr<QMenu> menu(grid->dbgrid()->menuForEvent(cell));
+        QAction *pick = menu ? menu->findChild<QAction *>("chooseForeignValue:") : nullptr;
+        if (!pick || !pick->isEnabled())
+            return nullptr;
+        pick->trigger();
+        RecordValueSelectionController *picker =
+            grid->foreignKeyPickerForColumn(grid->tableColumnAt(column)->identifier);
+        if (!picker)
+            return nullptr;
+        EXPECT_TRUE(RunEventsUntil(
+            [&] {
+                return !picker->listingExecuter()->isGettingResult() &&
+                       picker->listingGrid()->state() != kGridBusy &&
+                       picker->listingGrid()->numberOfRows() > 0;
+            },
+            20000))
+            << "the listing to load";
+        QApplication::processEvents();
+        return picker;
+    }
+};
+
+} // namespace
+
+TEST_F(TableWindowPicker, AListedRowIsChosenByDoubleClickReturnOrOkAndLeftByEscapeOrCancel)
+{
+    TableView *window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const int deptno = columnOf(grid, "DEPTNO");
+    ASSERT_GE(deptno, 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000))
+        << "the window reads the table's foreign key itself";
+
+    enum class Way { DoubleClick, Return, Ok, Escape, Cancel };
+    const struct
+    {
+        const char *name;
+        Way way;
+        int targetRow;
+        int listedRow; // DEPT in its stored order: 10, 20, 30
+        const char *expected;
+    } cases[] = {
+        {"a double click", Way::DoubleClick, 0, 2, "30"},
+        {"Return", Way::Return, 1, 0, "10"},
+        {"OK", Way::Ok, 2, 2, "30"},
+        {"Escape", Way::Escape, 0, 1, "30"},
+        {"Cancel", Way::Cancel, 1, 2, "10"},
+    };
+    for (const auto &c : cases) {
+        RecordValueSelectionController *picker = openPicker(grid, c.targetRow, deptno);
+        ASSERT_NE(picker, nullptr) << c.name;
+        ASSERT_TRUE(picker->panel()->isVisible()) << c.name;
+        ASSERT_EQ(picker->listingGrid()->numberOfRows(), 3) << c.name;
+        CustomTableView *listing = picker->listingGrid()->dbgrid();
+        const QPoint at = listing->visualRect(listing->model()->index(c.listedRow, 0)).center();
+        if (c.way == Way::DoubleClick) {
+            // As the window system delivers it: a click, then the double click, each to the widget
+            // under the pointer (a cell editor the click opened would take the double click).
+            QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, at);
+            QWidget *under = listing->viewport()->childAt(at);
+            QTest::mouseDClick(under ? under : listing->viewport(), Qt::LeftButton, {},
+                               under ? under->mapFrom(listing->viewport(), at) : at);
+        } else {
+            QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_EQ(picker->listingGrid()->selectedRow(), c.listedRow) << c.name;
+            if (c.way == Way::Return)
+                QTest::keyClick(listing, Qt::Key_Return);
+            else if (c.way == Way::Escape)
+                QTest::keyClick(listing, Qt::Key_Escape);
+            else
+                QTest::mouseClick(c.way == Way::Ok ? picker->okButton() : picker->cancelButton(),
+                                  Qt::LeftButton);
+        }
+        EXPECT_FALSE(picker->panel()->isVisible()) << c.name;
+        EXPECT_FALSE(grid->controlWindowOpened()) << c.name;
+        EXPECT_EQ(grid->getRowAtIndex(c.targetRow).value("DEPTNO").toString(), c.expected) << c.name;
+        EXPECT_EQ(grid->tableModel()->index(c.targetRow, deptno).data().toString(), c.expected) << c.name;
+        const bool chose = c.way == Way::DoubleClick || c.way == Way::Return || c.way == Way::Ok;
+        EXPECT_EQ(grid->state(), chose ? kGridEdit : kGridBrowse) << c.name;
+        if (chose) {
+            QTest::keyClick(grid->dbgrid(), Qt::Key_Return); // the grid saves the row
+            EXPECT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBrowse; }, 20000)) << c.name;
+            EXPECT_EQ(queryAsScott(QString("SELECT DEPTNO FROM STAFF WHERE ID = %1").arg(c.targetRow + 1)),
+                      c.expected)
+                << c.name << ": saved";
+        }
+    }
+}
+
+// The listing's prompted find ignores case as its prompt says; a text it lacks is told in an alert,
+// which the picker waits behind; another window taking the keyboard ends the pick.
+TEST_F(TableWindowPicker, TheListingsFindIgnoresCaseAndTellsWhatItLacks)
+{
+    TableView *window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000));
+    RecordValueSelectionController *picker = openPicker(grid, 0, columnOf(grid, "DEPTNO"));
+    ASSERT_NE(picker, nullptr);
+    CustomTableView *listing = picker->listingGrid()->dbgrid();
+    const struct
+    {
+        const char *typed;
+        int found; // the listing row found from behind the first row, -1 for none
+    } cases[] = {{"sales", 2}, {"SALES", 2}, {"Research", 1}, {"acc", 0}, {"marketing", -1}, {"ales", 2}};
+    for (const auto &c : cases) {
+        QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
+                          listing->visualRect(listing->model()->index(0, 1)).center());
+        ASSERT_EQ(picker->listingGrid()->selectedRow(), 0) << c.typed;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *field = w->isVisible() ? w->findChild<QLineEdit *>() : nullptr;
+                    field && w->inherits("QDialog")) {
+                    field->setText(c.typed);
+                    QTest::keyClick(field, Qt::Key_Return);
+                    return;
+                }
+        });
+        std::unique_ptr<QMenu> menu(listing->menuForEvent(QModelIndex()));
+        ASSERT_TRUE(menu) << c.typed;
+        menu->findChild<QAction *>("Find:")->trigger();
+        QApplication::processEvents();
+        QMessageBox *alert = nullptr;
+        for (QMessageBox *box : picker->panel()->findChildren<QMessageBox *>("notFound"))
+            if (box->isVisible())
+                alert = box;
+        EXPECT_TRUE(picker->panel()->isVisible()) << c.typed;
+        if (c.found >= 0) {
+            EXPECT_EQ(alert, nullptr) << c.typed << ": found, no alert";
+            EXPECT_EQ(picker->listingGrid()->selectedRow(), c.found) << c.typed;
+        } else {
+            ASSERT_NE(alert, nullptr) << c.typed << ": the alert";
+            EXPECT_EQ(picker->listingGrid()->selectedRow(), 0) << c.typed << ": the selection stays";
+            // The alert takes the keyboard; the picker waits behind it and comes back after it.
+            QApplication::setActiveWindow(alert);
+            QApplication::processEvents();
+            EXPECT_TRUE(picker->panel()->isVisible()) << c.typed << ": the picker waits for its alert";
+            QAbstractButton *ok = alert->buttons().value(0);
+            ASSERT_TRUE(ok) << c.typed;
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_FALSE(alert->isVisible()) << c.typed;
+            EXPECT_TRUE(picker->panel()->isVisible()) << c.typed;
+            EXPECT_TRUE(grid->controlWindowOpened()) << c.typed;
+        }
+    }
+    // Another window taking the keyboard ends the pick.
+    QApplication::setActiveWindow(picker->panel());
+    QApplication::setActiveWindow(main->window());
+    EXPECT_TRUE(RunEventsUntil([&] { return !picker->panel()->isVisible(); }, 5000)) << "a click elsewhere";
+    EXPECT_FALSE(grid->controlWindowOpened());
+}
