@@ -52,6 +52,11 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
     m_statusLabel->setStyleSheet(QStringLiteral("color: #a0a0a0"));
     layout->addWidget(m_statusLabel);
     auto *bottom = new QHBoxLayout;
+    m_btnOption = new QPushButton(QString(QChar(0x2699)), m_panel);
+    m_btnOption->setToolTip(Localized(QStringLiteral("showhidecolumns")));
+    m_btnOption->setAutoDefault(false);
+    m_btnOption->setCheckable(true);
+    bottom->addWidget(m_btnOption);
     bottom->addStretch(1);
     m_btnCancel = new QPushButton(Localized(QStringLiteral("cancel")), m_panel);
     m_btnOk = new QPushButton(Localized(QStringLiteral("ok")), m_panel);
@@ -63,8 +68,9 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
     layout->addLayout(bottom);
     connect(m_btnOk, &QPushButton::clicked, this, [this] { chooseSelectedRow(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { abortChoice(); });
+    connect(m_btnOption, &QPushButton::clicked, this, [this] { configSettings(); });
     // Return in the filter field filters; leaving the field does not.
-    connect(m_txtFilterPattern, &QLineEdit::returnPressed, this, [this] { applyFilter(); });
+    m_txtFilterPattern->installEventFilter(this); // Return filters there, and chooses nothing
     connect(m_btnFilter, &QPushButton::clicked, this, [this] { applyFilter(); });
 
     SQLConnection *connection = target && target->dataset()       ? target->dataset()->connection()
@@ -164,6 +170,11 @@ void RecordValueSelectionController::setupSQLDatasetView()
     SQLDatasetView *grid = m_datasetViewForListing.get();
     if (!grid)
         return;
+    // The column list decides the columns shown from the first listing on.
+    if (!m_columnListTaken) {
+        m_columnListTaken = true;
+        grid->constructShowHideColumnsController()->setDelegate(this);
+    }
     if (m_sqlExecuterForListing->resultSets().size() == 1) {
         grid->setSQLDataset(m_sqlExecuterForListing->resultSets().first());
         grid->DrawDBGrid();
@@ -174,6 +185,7 @@ void RecordValueSelectionController::setupSQLDatasetView()
     grid->UpdateState(kGridBrowse);
     grid->showControls(true);
     m_btnFilter->setEnabled(true);
+
     if (!m_headerConnected && grid->dbgrid()) {
         m_headerConnected = true;
         grid->dbgrid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -223,10 +235,43 @@ void RecordValueSelectionController::bringToFront()
     m_panel->activateWindow();
 }
 
+void RecordValueSelectionController::configSettings()
+{
+    ShowHideColumnsController *columns =
+        m_datasetViewForListing ? m_datasetViewForListing->showHideColumnsController() : nullptr;
+    if (columns)
+        columns->toggleShowHideColumns();
+    m_btnOption->setChecked(columns && columns->isShowControl());
+}
+
+std::optional<QStringList>
+RecordValueSelectionController::defaultShowFieldsForShowHideColumnsController(ShowHideColumnsController *,
+                                                                              const QStringList &fields)
+{
+    QStringList shown;
+    for (const QString &name : fields)
+        for (const NonFlattenPath &readable : std::as_const(m_key.readableFields))
+            if (readable.lastPathComponent() == name && !shown.contains(name))
+                shown.append(name);
+    return shown;
+}
+
+void RecordValueSelectionController::ShowHideColumnsControllerSelectionDidChange(
+    ShowHideColumnsController *controller)
+{
+    if (!m_sqlExecuterForListing)
+        return;
+    QList<NonFlattenPath> readable;
+    for (const QString &name : controller->getShownColumns())
+        readable.append(NonFlattenPath({name}));
+    ConcatTableToFields(m_sqlExecuterForListing->tablePath(), readable);
+    m_key.readableFields = readable;
+    if (m_datasetView)
+        m_datasetView->signalForeignKeySettingsChanged(this);
+}
+
 bool RecordValueSelectionController::windowShouldCloseOnReturnKey(PopUpWindow *)
 {
-    if (m_txtFilterPattern->hasFocus())
-        return false;
     chooseSelectedRow();
     return false; // the choice closed the window
 }
@@ -345,6 +390,13 @@ bool RecordValueSelectionController::eventFilter(QObject *watched, QEvent *event
         }
         if (plain && key->key() == Qt::Key_Escape) {
             abortChoice();
+            return true;
+        }
+    }
+    if (watched == m_txtFilterPattern && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            applyFilter();
             return true;
         }
     }

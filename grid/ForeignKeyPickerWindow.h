@@ -8,6 +8,7 @@
 #include "grid/ForeignKeyPicker.h"
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/ShowHideColumnsController.h"
 #include "ui/controls/PopUpWindow.h"
 
 #include <QObject>
@@ -23,7 +24,10 @@ class QWidget;
 class SQLDatasetView;
 class SQLExecuter;
 
-class RecordValueSelectionController : public QObject, public GridCallbackView, public PopUpWindowDelegate
+class RecordValueSelectionController : public QObject,
+                                       public GridCallbackView,
+                                       public PopUpWindowDelegate,
+                                       public ShowHideColumnsDelegate
 {
     Q_OBJECT
 public:
@@ -78,6 +82,15 @@ public:
     bool windowShouldCloseOnResignKey(PopUpWindow *) override;
     void windowWillClose(PopUpWindow *) override;
 
+    // The options button: shows the listing's column list, or takes it away. The columns it shows are
+    // the ones listed and searched, and the target grid's owner is told of them.
+    void configSettings();
+    std::optional<QStringList>
+    defaultShowFieldsForShowHideColumnsController(ShowHideColumnsController *,
+                                                  const QStringList &fields) override;
+    void ShowHideColumnsControllerSelectionDidChange(ShowHideColumnsController *controller) override;
+    QPushButton *optionButton() const { return m_btnOption; }
+
 private:
     QPointer<SQLDatasetView> m_datasetView;
     QPointer<PopUpWindow> m_panel;
@@ -88,6 +101,7 @@ private:
     QPushButton *m_btnFilter = nullptr;
     QPushButton *m_btnOk = nullptr;
     QPushButton *m_btnCancel = nullptr;
+    QPushButton *m_btnOption = nullptr;
     std::shared_ptr<SQLExecuter> m_sqlExecuterForListing;
     std::unique_ptr<SQLDatasetView> m_datasetViewForListing;
     PickerKey m_key;
@@ -97,6 +111,7 @@ private:
     bool m_fLimit = true;
     int m_rpp = 100;
     bool m_headerConnected = false;
+    bool m_columnListTaken = false;
     // Cleared while a find runs: the window may hide behind its prompt without ending the pick.
     bool m_fCouldClose = true;
 

@@ -37,10 +37,21 @@ void TableView::installForeignKeyPickers(const QVariantList &stored)
     readTableForeignKeys();
 }
 
+// The stored settings come first: a key's stored columns win over the table's bare key.
 void TableView::applyForeignKeySettings()
 {
     if (m_datasetView)
-        m_datasetView->setForeignKeySettings(m_tableForeignKeys + m_storedForeignKeys);
+        m_datasetView->setForeignKeySettings(m_storedForeignKeys + m_tableForeignKeys);
+}
+
+void TableView::keepForeignKeySettings(const QVariantMap &settings)
+{
+    for (QVariant &stored : m_storedForeignKeys)
+        if (CompareKeySettings(stored.toMap(), settings)) {
+            stored = settings;
+            return;
+        }
+    m_storedForeignKeys.append(settings);
 }
 
 // The keys are read into a copy of the table: the model's own lists stay the GUI thread's.

@@ -89,6 +89,9 @@ public:
     // Pickers for the stored key settings and the table's foreign keys, which the window reads on
     // the connection's worker when it opens (the model of a table listed but never designed has none).
     void installForeignKeyPickers(const QVariantList &stored);
+    // A picker's changed settings take the place of its key's stored ones, written back at close.
+    void keepForeignKeySettings(const QVariantMap &settings);
+    const QVariantList &storedForeignKeys() const { return m_storedForeignKeys; }
     TransactionContext transactionContext() const;
     bool validateCommit() const { return ValidateCommit(transactionContext()); }
     bool validateRollBack() const { return ValidateRollBack(transactionContext()); }

@@ -8,6 +8,7 @@
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/GridCallbackView.h"
 #include "grid/SetMemberPicker.h"
 #include "platform/NullValue.h"
 
@@ -361,6 +362,12 @@ void GridPickers::chooseForeignValue(int shownColumn, int64_t row)
     else
         row = m_view.selectedRow();
     picker->showControl(shownColumn, row);
+}
+
+void GridPickers::foreignKeySettingsChanged(RecordValueSelectionController *picker)
+{
+    if (picker && m_view.callbackView())
+        m_view.callbackView()->foreignKeySettingsChanged(picker->getKeySettings());
 }
 
 void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)

@@ -4,6 +4,9 @@
 
 #include "TableWindowFixture.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/ShowHideColumnsController.h"
+
+#include <QListWidget>
 
 namespace {
 
@@ -125,9 +128,11 @@ TEST_F(TableWindowPicker, AListedRowIsChosenByDoubleClickReturnOrOkAndLeftByEsca
     }
 }
 
-// The listing's prompted find ignores case as its prompt says; a text it lacks is told in an alert,
-// which the picker waits behind; another window taking the keyboard ends the pick.
-TEST_F(TableWindowPicker, TheListingsFindIgnoresCaseAndTellsWhatItLacks)
+// The options button shows the listing's column list: the columns checked there are listed, filtered
+// and searched, and the window keeps them for the next opening. The prompted find ignores case as its
+// prompt says; a text it lacks is told in an alert, which the picker waits behind; another window
+// taking the keyboard ends the pick.
+TEST_F(TableWindowPicker, TheColumnListChoosesWhatIsListedAndSearchedAndTheFindIgnoresCase)
 {
     TableView *window = openByDoubleClick("STAFF");
     ASSERT_NE(window, nullptr);
@@ -135,7 +140,47 @@ TEST_F(TableWindowPicker, TheListingsFindIgnoresCaseAndTellsWhatItLacks)
     ASSERT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000));
     RecordValueSelectionController *picker = openPicker(grid, 0, columnOf(grid, "DEPTNO"));
     ASSERT_NE(picker, nullptr);
-    CustomTableView *listing = picker->listingGrid()->dbgrid();
+    SQLDatasetView *listed = picker->listingGrid();
+    CustomTableView *listing = listed->dbgrid();
+    EXPECT_EQ(listed->tableModel()->columnCount(), 1) << "the referenced column alone at first";
+
+    QTest::mouseClick(picker->optionButton(), Qt::LeftButton);
+    ShowHideColumnsController *columns = listed->showHideColumnsController();
+    ASSERT_TRUE(columns && columns->isShowControl());
+    QListWidget *list = columns->colgrid();
+    EXPECT_TRUE(list->isVisible());
+    const QList<QListWidgetItem *> dname = list->findItems("DNAME", Qt::MatchExactly);
+    ASSERT_EQ(dname.size(), 1);
+    EXPECT_EQ(dname[0]->checkState(), Qt::Unchecked);
+    list->setCurrentItem(dname[0]);
+    QTest::keyClick(list, Qt::Key_Space); // the check box, as the keyboard sets it
+    EXPECT_EQ(dname[0]->checkState(), Qt::Checked);
+    EXPECT_EQ(listed->tableModel()->columnCount(), 2);
+    // Paths are kept in the settings' quoted form.
+    const QVariantMap kept{{"native_fields", QStringList{"DEPTNO"}},
+                           {"foreign_fields", QStringList{"`SCOTT`.`DEPT`.`DEPTNO`"}},
+                           {"show_fields", QStringList{"`SCOTT`.`DEPT`.`DEPTNO`", "`SCOTT`.`DEPT`.`DNAME`"}}};
+    EXPECT_EQ(window->storedForeignKeys(), QVariantList{kept});
+    QTest::mouseClick(picker->optionButton(), Qt::LeftButton);
+    EXPECT_FALSE(columns->isShowControl());
+
+    // The filter searches the columns shown.
+    const auto listingDone = [&] {
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return !picker->listingExecuter()->isGettingResult() && listed->state() != kGridBusy; },
+            20000));
+        QApplication::processEvents();
+    };
+    QTest::keyClicks(picker->filterField(), "SAL"); // LIKE, as the server compares
+    QTest::keyClick(picker->filterField(), Qt::Key_Return);
+    listingDone();
+    EXPECT_EQ(listed->numberOfRows(), 1);
+    EXPECT_TRUE(picker->panel()->isVisible()) << "Return in the filter field filters";
+    picker->filterField()->clear();
+    QTest::keyClick(picker->filterField(), Qt::Key_Return);
+    listingDone();
+    ASSERT_EQ(listed->numberOfRows(), 3);
+
     const struct
     {
         const char *typed;
@@ -144,7 +189,7 @@ TEST_F(TableWindowPicker, TheListingsFindIgnoresCaseAndTellsWhatItLacks)
     for (const auto &c : cases) {
         QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
                           listing->visualRect(listing->model()->index(0, 1)).center());
-        ASSERT_EQ(picker->listingGrid()->selectedRow(), 0) << c.typed;
+        ASSERT_EQ(listed->selectedRow(), 0) << c.typed;
         QTimer::singleShot(0, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *field = w->isVisible() ? w->findChild<QLineEdit *>() : nullptr;
@@ -165,10 +210,10 @@ TEST_F(TableWindowPicker, TheListingsFindIgnoresCaseAndTellsWhatItLacks)
         EXPECT_TRUE(picker->panel()->isVisible()) << c.typed;
         if (c.found >= 0) {
             EXPECT_EQ(alert, nullptr) << c.typed << ": found, no alert";
-            EXPECT_EQ(picker->listingGrid()->selectedRow(), c.found) << c.typed;
+            EXPECT_EQ(listed->selectedRow(), c.found) << c.typed;
         } else {
             ASSERT_NE(alert, nullptr) << c.typed << ": the alert";
-            EXPECT_EQ(picker->listingGrid()->selectedRow(), 0) << c.typed << ": the selection stays";
+            EXPECT_EQ(listed->selectedRow(), 0) << c.typed << ": the selection stays";
             // The alert takes the keyboard; the picker waits behind it and comes back after it.
             QApplication::setActiveWindow(alert);
             QApplication::processEvents();
@@ -186,4 +231,15 @@ TEST_F(TableWindowPicker, TheListingsFindIgnoresCaseAndTellsWhatItLacks)
     QApplication::setActiveWindow(main->window());
     EXPECT_TRUE(RunEventsUntil([&] { return !picker->panel()->isVisible(); }, 5000)) << "a click elsewhere";
     EXPECT_FALSE(grid->controlWindowOpened());
+
+    // The next opening lists the columns kept.
+    closeWindow(window);
+    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "SCOTT", "STAFF", 2,
+                                             "foreignkeys"),
+              QVariant(QVariantList{kept}));
+    window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    picker = openPicker(window->datasetView(), 0, columnOf(window->datasetView(), "DEPTNO"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->listingGrid()->tableModel()->columnCount(), 2);
 }
