@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
 #include <optional>
 #include <stdexcept>
 
@@ -362,7 +363,61 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
         DrawCustomTableImageCell(painter, opt.rect, index.data(Qt::EditRole).toByteArray(), look, opt.font);
         return;
     }
-    DrawCustomTableCell(painter, opt.rect, text, look, opt.palette, opt.font);
+    if (!showsPickerButton(option, index)) {
+        DrawCustomTableCell(painter, opt.rect, text, look, opt.palette, opt.font);
+        return;
+    }
+    const int b = pickerButtonWidth();
+    DrawCustomTableCell(painter, opt.rect.adjusted(0, 0, -(b + 3), 0), text, look, opt.palette, opt.font);
+    QStyleOptionButton button;
+    button.rect = TextFieldButtonRect(opt.rect, b);
+    button.text = QString(QChar(0x2026));
+    button.state =
+        QStyle::State_Enabled | (m_pressedButton == index ? QStyle::State_Sunken : QStyle::State_Raised);
+    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+bool CustomTableCell::showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    return m_grid && column && column->field && column->field->iseditable && !m_grid->isReadOnlyGrid() &&
+           m_grid->foreignKeyPickerForColumn(column->identifier) && m_grid->selectedRow() == index.row() &&
+           option.widget == m_grid->dbgrid();
+}
+
+void CustomTableCell::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    if (showsPickerButton(option, index))
+        editor->setGeometry(TextFieldEditorRect(option.rect, pickerButtonWidth()));
+    else
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+// The button's click opens the picker; the click does not reach the cell.
+bool CustomTableCell::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                  const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (m_grid && (press || release)) {
+        const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const bool onButton =
+            showsPickerButton(option, index) && TextFieldButtonHit(option.rect, pickerButtonWidth(), point);
+        if (press && onButton) {
+            m_pressedButton = index;
+            return true;
+        }
+        if (release && m_pressedButton.isValid()) {
+            const bool clicked = onButton && m_pressedButton == index;
+            m_pressedButton = QPersistentModelIndex();
+            if (clicked)
+                m_grid->pickers().chooseForeignValue(index.column(), index.row());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -7,6 +7,8 @@
 #include "grid/RecordClipboard.h"
 #include "grid/SQLDataset.h"
 
+#include "ui/controls/TableCells.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPointer>
@@ -152,12 +154,21 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    // A foreign-key column's cell in the one selected row carries the picker's "…" button.
+    bool showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    int pickerButtonWidth() const { return m_buttonCell.buttonWidth(); }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     SQLDatasetView *m_grid;
+    TextFieldAndButtonCell m_buttonCell; // the button's size
+    QPersistentModelIndex m_pressedButton;
 };
 
 class RowSelectionAuxController;

@@ -5,6 +5,7 @@
 #include "TableWindowFixture.h"
 #include "grid/ForeignKeyPickerWindow.h"
 #include "grid/ShowHideColumnsController.h"
+#include "ui/controls/TableCells.h"
 
 #include <QListWidget>
 
@@ -32,17 +33,27 @@ protected:
                 return c;
         return -1;
     }
-    // Opens the picker of a cell as the user does: the row selected, the cell's context menu item.
-    static RecordValueSelectionController *openPicker(SQLDatasetView *grid, int row, int column)
+    // Opens the picker of a cell as the user does: the row selected, then the "…" button of the cell
+    // or the cell's context menu item.
+    static RecordValueSelectionController *openPicker(SQLDatasetView *grid, int row, int column,
+                                                      bool byButton = true)
     {
         const QModelIndex cell = grid->tableModel()->index(row, column);
-        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
-                                                                    QItemSelectionModel::Rows);
-        std::unique_ptr<QMenu> menu(grid->dbgrid()->menuForEvent(cell));
-        QAction *pick = menu ? menu->findChild<QAction *>("chooseForeignValue:") : nullptr;
-        if (!pick || !pick->isEnabled())
-            return nullptr;
-        pick->trigger();
+        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        if (byButton) {
+            auto *cells = qobject_cast<CustomTableCell *>(grid->dbgrid()->itemDelegate());
+            if (!cells)
+                return nullptr;
+            const QRect button =
+                TextFieldButtonRect(grid->dbgrid()->visualRect(cell), cells->pickerButtonWidth());
+            QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {}, button.center());
+        } else {
+            std::unique_ptr<QMenu> menu(grid->dbgrid()->menuForEvent(cell));
+            QAction *pick = menu ? menu->findChild<QAction *>("chooseForeignValue:") : nullptr;
+            if (!pick || !pick->isEnabled())
+                return nullptr;
+            pick->trigger();
+        }
         RecordValueSelectionController *picker =
             grid->foreignKeyPickerForColumn(grid->tableColumnAt(column)->identifier);
         if (!picker)
@@ -77,18 +88,19 @@ TEST_F(TableWindowPicker, AListedRowIsChosenByDoubleClickReturnOrOkAndLeftByEsca
     {
         const char *name;
         Way way;
+        bool byButton; // opened by the cell's button, else by its context menu
         int targetRow;
         int listedRow; // DEPT in its stored order: 10, 20, 30
         const char *expected;
     } cases[] = {
-        {"a double click", Way::DoubleClick, 0, 2, "30"},
-        {"Return", Way::Return, 1, 0, "10"},
-        {"OK", Way::Ok, 2, 2, "30"},
-        {"Escape", Way::Escape, 0, 1, "30"},
-        {"Cancel", Way::Cancel, 1, 2, "10"},
+        {"a double click", Way::DoubleClick, true, 0, 2, "30"},
+        {"Return", Way::Return, false, 1, 0, "10"},
+        {"OK", Way::Ok, true, 2, 2, "30"},
+        {"Escape", Way::Escape, false, 0, 1, "30"},
+        {"Cancel", Way::Cancel, true, 1, 2, "10"},
     };
     for (const auto &c : cases) {
-        RecordValueSelectionController *picker = openPicker(grid, c.targetRow, deptno);
+        RecordValueSelectionController *picker = openPicker(grid, c.targetRow, deptno, c.byButton);
         ASSERT_NE(picker, nullptr) << c.name;
         ASSERT_TRUE(picker->panel()->isVisible()) << c.name;
         ASSERT_EQ(picker->listingGrid()->numberOfRows(), 3) << c.name;
