@@ -9,6 +9,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "mainwindow/MainWindowServices.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
     connect(m_btnOk, &QPushButton::clicked, this, [this] { chooseSelectedRow(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { abortChoice(); });
     connect(m_btnOption, &QPushButton::clicked, this, [this] { configSettings(); });
+    buildExtraEditMenu();
     // Return in the filter field filters; leaving the field does not.
     m_txtFilterPattern->installEventFilter(this); // Return filters there, and chooses nothing
     connect(m_btnFilter, &QPushButton::clicked, this, [this] { applyFilter(); });
@@ -235,6 +237,30 @@ void RecordValueSelectionController::bringToFront()
     m_panel->activateWindow();
 }
 
+void RecordValueSelectionController::buildExtraEditMenu()
+{
+    m_extraeditmenu = std::make_unique<QMenu>(); // the main Edit menu gives the title
+    const auto item = [this](const QString &title, const char *action,
+                             void (RecordValueSelectionController::*run)()) {
+        QAction *a = m_extraeditmenu->addAction(title);
+        a->setObjectName(QLatin1String(action));
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(Localized(QStringLiteral("find")) + QChar(0x2026), "Find:", &RecordValueSelectionController::Find);
+    item(Localized(QStringLiteral("findnext")), "FindNext:", &RecordValueSelectionController::FindNext);
+}
+
+void RecordValueSelectionController::installExtraEditMenu(bool install)
+{
+    MainWindowServices *owner = MainWindowServices::shared();
+    if (!owner)
+        return;
+    if (install)
+        owner->SetupExtraEditMenu(m_extraeditmenu.get());
+    else
+        owner->refreshMainMenu(); // the Edit menu of the main window's current tab again
+}
+
 void RecordValueSelectionController::configSettings()
 {
     ShowHideColumnsController *columns =
@@ -283,6 +309,7 @@ bool RecordValueSelectionController::windowShouldCloseOnResignKey(PopUpWindow *)
 
 void RecordValueSelectionController::windowWillClose(PopUpWindow *)
 {
+    installExtraEditMenu(false);
     if (m_datasetView)
         m_datasetView->setControlWindowOpened(false);
 }
@@ -380,6 +407,19 @@ void RecordValueSelectionController::findInListing(bool ask)
 // The window goes by a choice, Escape or a click elsewhere: the target grid edits cells again.
 bool RecordValueSelectionController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Find and Find Next keys are the picker's while it has the keyboard, before any window's shortcut.
+    const bool ownKeys = m_datasetViewForListing &&
+                         (watched == m_datasetViewForListing->dbgrid() || watched == m_txtFilterPattern);
+    if (ownKeys && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool find = key->matches(QKeySequence::Find);
+        if (find || key->matches(QKeySequence::FindNext)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                find ? Find() : FindNext();
+            return true;
+        }
+    }
     if (m_datasetViewForListing && watched == m_datasetViewForListing->dbgrid() &&
         event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -400,6 +440,10 @@ bool RecordValueSelectionController::eventFilter(QObject *watched, QEvent *event
             return true;
         }
     }
+    if (watched == m_panel && event->type() == QEvent::WindowActivate)
+        installExtraEditMenu(true);
+    else if (watched == m_panel && event->type() == QEvent::WindowDeactivate)
+        installExtraEditMenu(false);
     if (watched == m_panel && event->type() == QEvent::Hide && m_fCouldClose && m_datasetView)
         m_datasetView->setControlWindowOpened(false);
     return QObject::eventFilter(watched, event);

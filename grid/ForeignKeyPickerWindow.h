@@ -90,6 +90,9 @@ public:
                                                   const QStringList &fields) override;
     void ShowHideColumnsControllerSelectionDidChange(ShowHideColumnsController *controller) override;
     QPushButton *optionButton() const { return m_btnOption; }
+    // The Edit menu of the main menu bar while the picker has the keyboard: Find… and Find Next, whose
+    // shortcuts work in the picker.
+    QMenu *extraEditMenu() const { return m_extraeditmenu.get(); }
 
 private:
     QPointer<SQLDatasetView> m_datasetView;
@@ -102,6 +105,7 @@ private:
     QPushButton *m_btnOk = nullptr;
     QPushButton *m_btnCancel = nullptr;
     QPushButton *m_btnOption = nullptr;
+    std::unique_ptr<QMenu> m_extraeditmenu;
     std::shared_ptr<SQLExecuter> m_sqlExecuterForListing;
     std::unique_ptr<SQLDatasetView> m_datasetViewForListing;
     PickerKey m_key;
@@ -117,6 +121,9 @@ private:
 
     void findInListing(bool ask);
     void bringToFront();
+    void buildExtraEditMenu();
+    // The main menu bar's Edit menu follows the picker's keyboard.
+    void installExtraEditMenu(bool install);
     // The find's alert while it is up.
     QMessageBox *openAlert() const;
     bool eventFilter(QObject *watched, QEvent *event) override;

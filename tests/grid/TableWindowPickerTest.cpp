@@ -193,15 +193,23 @@ TEST_F(TableWindowPicker, TheColumnListChoosesWhatIsListedAndSearchedAndTheFindI
     listingDone();
     ASSERT_EQ(listed->numberOfRows(), 3);
 
+    // Find is in the listing's context menu, in the main Edit menu while the picker has the keyboard,
+    // and on its shortcut there.
+    enum class Way { ContextMenu, EditMenu, Shortcut };
     const struct
     {
         const char *typed;
+        Way way;
         int found; // the listing row found from behind the first row, -1 for none
-    } cases[] = {{"sales", 2}, {"SALES", 2}, {"Research", 1}, {"acc", 0}, {"marketing", -1}, {"ales", 2}};
+    } cases[] = {{"sales", Way::ContextMenu, 2},   {"SALES", Way::EditMenu, 2},
+                 {"Research", Way::Shortcut, 1},   {"acc", Way::ContextMenu, 0},
+                 {"marketing", Way::EditMenu, -1}, {"ales", Way::Shortcut, 2}};
     for (const auto &c : cases) {
         QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
                           listing->visualRect(listing->model()->index(0, 1)).center());
         ASSERT_EQ(listed->selectedRow(), 0) << c.typed;
+        QApplication::setActiveWindow(picker->panel());
+        QApplication::processEvents();
         QTimer::singleShot(0, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *field = w->isVisible() ? w->findChild<QLineEdit *>() : nullptr;
@@ -211,9 +219,22 @@ TEST_F(TableWindowPicker, TheColumnListChoosesWhatIsListedAndSearchedAndTheFindI
                     return;
                 }
         });
-        std::unique_ptr<QMenu> menu(listing->menuForEvent(QModelIndex()));
-        ASSERT_TRUE(menu) << c.typed;
-        menu->findChild<QAction *>("Find:")->trigger();
+        if (c.way == Way::ContextMenu) {
+            std::unique_ptr<QMenu> menu(listing->menuForEvent(QModelIndex()));
+            ASSERT_TRUE(menu) << c.typed;
+            menu->findChild<QAction *>("Find:")->trigger();
+        } else if (c.way == Way::EditMenu) {
+            QMenu *edit = MainMenuTitled(*main, "editmenu");
+            ASSERT_TRUE(edit) << c.typed;
+            QAction *find = nullptr;
+            for (QAction *a : edit->actions())
+                if (a->objectName() == "Find:" && a->text() == Localized("find") + QChar(0x2026))
+                    find = a;
+            ASSERT_TRUE(find) << c.typed << ": the picker's Find in the Edit menu";
+            find->trigger();
+        } else {
+            QTest::keyClick(listing, Qt::Key_F, Qt::ControlModifier);
+        }
         QApplication::processEvents();
         QMessageBox *alert = nullptr;
         for (QMessageBox *box : picker->panel()->findChildren<QMessageBox *>("notFound"))
