@@ -275,4 +275,19 @@ TEST_F(TableWindowPicker, TheColumnListChoosesWhatIsListedAndSearchedAndTheFindI
     picker = openPicker(window->datasetView(), 0, columnOf(window->datasetView(), "DEPTNO"));
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->listingGrid()->tableModel()->columnCount(), 2);
+
+    // With the referenced column taken out of the listing, a choice still writes its value.
+    QTest::mouseClick(picker->optionButton(), Qt::LeftButton);
+    list = picker->listingGrid()->showHideColumnsController()->colgrid();
+    const QList<QListWidgetItem *> key = list->findItems("DEPTNO", Qt::MatchExactly);
+    ASSERT_EQ(key.size(), 1);
+    list->setCurrentItem(key[0]);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_EQ(picker->listingGrid()->tableModel()->columnCount(), 1);
+    listing = picker->listingGrid()->dbgrid();
+    const QPoint sales = listing->visualRect(listing->model()->index(2, 0)).center();
+    QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, sales);
+    QTest::mouseDClick(listing->viewport(), Qt::LeftButton, {}, sales);
+    EXPECT_FALSE(picker->panel()->isVisible());
+    EXPECT_EQ(window->datasetView()->getRowAtIndex(0).value("DEPTNO").toString(), "30");
 }
