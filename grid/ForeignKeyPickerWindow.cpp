@@ -187,6 +187,9 @@ void RecordValueSelectionController::setupSQLDatasetView()
     grid->UpdateState(kGridBrowse);
     grid->showControls(true);
     m_btnFilter->setEnabled(true);
+    // A listing the server refused or cut is told over the picker, never shown as an empty list.
+    if (const QString error = m_sqlExecuterForListing->lastErrorMessage(); !error.isEmpty())
+        grid->showQueryError(error);
 
     if (!m_headerConnected && grid->dbgrid()) {
         m_headerConnected = true;

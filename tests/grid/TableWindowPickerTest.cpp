@@ -14,6 +14,12 @@ namespace {
 class TableWindowPicker : public TableWindow
 {
 protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TableWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
     QStringList moreTables() const override
     {
         return {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))",
@@ -290,4 +296,40 @@ TEST_F(TableWindowPicker, TheColumnListChoosesWhatIsListedAndSearchedAndTheFindI
     QTest::mouseDClick(listing->viewport(), Qt::LeftButton, {}, sales);
     EXPECT_FALSE(picker->panel()->isVisible());
     EXPECT_EQ(window->datasetView()->getRowAtIndex(0).value("DEPTNO").toString(), "30");
+}
+
+// A listing the server refuses is told in an alert over the picker, which waits and changes no cell.
+TEST_F(TableWindowPicker, AListingTheServerRefusesIsToldAndChangesNothing)
+{
+    TableView *window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000));
+    RecordValueSelectionController *picker = openPicker(grid, 0, columnOf(grid, "DEPTNO"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(server->setFaults({1, 20000}, {}, "listing refused"), 0);
+    QTest::keyClick(picker->filterField(), Qt::Key_Return);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] {
+            return !picker->listingExecuter()->isGettingResult() &&
+                   picker->listingGrid()->state() != kGridBusy;
+        },
+        20000));
+    QApplication::processEvents();
+    EXPECT_EQ(server->setFaults({}), 1) << "the listing was refused";
+    QMessageBox *alert = nullptr;
+    for (QMessageBox *box : picker->panel()->findChildren<QMessageBox *>())
+        if (box->isVisible())
+            alert = box;
+    ASSERT_NE(alert, nullptr) << "the refusal is told";
+    bool told = false;
+    for (QLabel *label : alert->findChildren<QLabel *>())
+        told = told || label->text().contains("ORA-20000: listing refused");
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(picker->panel()->isVisible());
+    QTest::mouseClick(alert->buttons().value(0), Qt::LeftButton);
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(picker->panel()->isVisible());
+    EXPECT_EQ(grid->getRowAtIndex(0).value("DEPTNO").toString(), "10");
+    EXPECT_EQ(grid->state(), kGridBrowse);
 }
