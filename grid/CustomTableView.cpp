@@ -372,8 +372,7 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
     QStyleOptionButton button;
     button.rect = TextFieldButtonRect(opt.rect, b);
     button.text = QString(QChar(0x2026));
-    button.state =
-        QStyle::State_Enabled | (m_pressedButton == index ? QStyle::State_Sunken : QStyle::State_Raised);
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
     style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
 }
 
@@ -393,31 +392,6 @@ void CustomTableCell::updateEditorGeometry(QWidget *editor, const QStyleOptionVi
         editor->setGeometry(TextFieldEditorRect(option.rect, pickerButtonWidth()));
     else
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
-}
-
-// The button's click opens the picker; the click does not reach the cell.
-bool CustomTableCell::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                  const QStyleOptionViewItem &option, const QModelIndex &index)
-{
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (m_grid && (press || release)) {
-        const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
-        const bool onButton =
-            showsPickerButton(option, index) && TextFieldButtonHit(option.rect, pickerButtonWidth(), point);
-        if (press && onButton) {
-            m_pressedButton = index;
-            return true;
-        }
-        if (release && m_pressedButton.isValid()) {
-            const bool clicked = onButton && m_pressedButton == index;
-            m_pressedButton = QPersistentModelIndex();
-            if (clicked)
-                m_grid->pickers().chooseForeignValue(index.column(), index.row());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -722,9 +696,33 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
     return QTableView::selectionCommand(index, event);
 }
 
+// The cell under the point when the point is on its picker button.
+QModelIndex CustomTableView::pickerButtonAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    auto *cells = qobject_cast<CustomTableCell *>(itemDelegate());
+    if (!index.isValid() || !cells)
+        return {};
+    QStyleOptionViewItem option;
+    option.widget = this;
+    option.rect = visualRect(index);
+    return cells->showsPickerButton(option, index) &&
+                   TextFieldButtonHit(option.rect, cells->pickerButtonWidth(), point)
+               ? index
+               : QModelIndex();
+}
+
 void CustomTableView::mousePressEvent(QMouseEvent *event)
 {
     UnhighlightHeaderCell();
+    // The picker button takes its click before the cell does, also while the cell's editor is open.
+    m_pressedPickerButton = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton)
+        if (const QModelIndex button = pickerButtonAt(event->position().toPoint()); button.isValid()) {
+            m_pressedPickerButton = button;
+            event->accept();
+            return;
+        }
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedRow = -1;
     m_pressedColumn = -1;
@@ -758,6 +756,14 @@ void CustomTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_pressedPickerButton.isValid()) {
+        const QModelIndex pressed = m_pressedPickerButton;
+        m_pressedPickerButton = QPersistentModelIndex();
+        event->accept();
+        if (m_grid && pickerButtonAt(event->position().toPoint()) == pressed)
+            m_grid->pickers().chooseForeignValue(pressed.column(), pressed.row());
+        return;
+    }
     QTableView::mouseReleaseEvent(event);
     const int row = m_pressedRow, column = m_pressedColumn;
     m_pressedRow = -1;

@@ -156,8 +156,6 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
     // A foreign-key column's cell in the one selected row carries the picker's "…" button.
     bool showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     int pickerButtonWidth() const { return m_buttonCell.buttonWidth(); }
@@ -168,7 +166,6 @@ protected:
 private:
     SQLDatasetView *m_grid;
     TextFieldAndButtonCell m_buttonCell; // the button's size
-    QPersistentModelIndex m_pressedButton;
 };
 
 class RowSelectionAuxController;
@@ -258,6 +255,8 @@ private:
     int m_lastHighlightedRow = -1;
     int m_lastHighlightedColumn = -1;
     CellRange m_lastHighlightRange;
+    QModelIndex pickerButtonAt(const QPoint &point) const;
+    QPersistentModelIndex m_pressedPickerButton;
     int m_pressedRow = -1;
     int m_pressedColumn = -1;
     bool m_triggerEditingBySingleClick = true;

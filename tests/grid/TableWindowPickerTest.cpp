@@ -45,8 +45,12 @@ protected:
                                                       bool byButton = true)
     {
         const QModelIndex cell = grid->tableModel()->index(row, column);
-        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
         if (byButton) {
+            // The click on the cell selects its row and opens its editor; the button's click then
+            // opens the picker all the same.
+            QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {},
+                              grid->dbgrid()->visualRect(cell).center());
+            EXPECT_TRUE(grid->dbgrid()->indexWidget(cell)) << "the cell's editor";
             auto *cells = qobject_cast<CustomTableCell *>(grid->dbgrid()->itemDelegate());
             if (!cells)
                 return nullptr;
@@ -54,6 +58,7 @@ protected:
                 TextFieldButtonRect(grid->dbgrid()->visualRect(cell), cells->pickerButtonWidth());
             QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {}, button.center());
         } else {
+            grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
             std::unique_ptr<QMenu> menu(grid->dbgrid()->menuForEvent(cell));
             QAction *pick = menu ? menu->findChild<QAction *>("chooseForeignValue:") : nullptr;
             if (!pick || !pick->isEnabled())
