@@ -600,6 +600,17 @@ QMenu *CustomTableView::menuForEvent(const QModelIndex &clicked)
     return m_tableMenu ? m_tableMenu(clicked) : nullptr;
 }
 
+void CustomTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.row() == previous.row() || !model())
+        return;
+    for (const QModelIndex &at : {previous, current})
+        if (at.isValid())
+            viewport()->update(
+                QRect(0, rowViewportPosition(at.row()), viewport()->width(), rowHeight(at.row())));
+}
+
 void CustomTableView::contextMenuEvent(QContextMenuEvent *event)
 {
     // Delivered from the viewport: the position is in its coordinates.

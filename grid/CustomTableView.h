@@ -236,6 +236,8 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The picker buttons follow the selected row: both rows are drawn again.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
     // Opens the editor of a cell, its text selected or the caret at its end.
     void editCell(const QModelIndex &index, bool selectText);

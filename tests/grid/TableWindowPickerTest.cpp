@@ -8,6 +8,8 @@
 #include "ui/controls/TableCells.h"
 
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QRegion>
 
 namespace {
 
@@ -82,7 +84,54 @@ protected:
     }
 };
 
+// The regions a widget was painted in.
+class PaintedRegions : public QObject
+{
+public:
+    explicit PaintedRegions(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
+
+// The "…" button follows the selected row: a move to another row from another cell draws the
+// foreign-key cells of both rows again, the old one without its button and the new one with it.
+TEST_F(TableWindowPicker, TheButtonFollowsTheSelectedRow)
+{
+    TableView *window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000));
+    const int name = columnOf(grid, "NAME"), deptno = columnOf(grid, "DEPTNO");
+    CustomTableView *view = grid->dbgrid();
+    const auto rect = [&](int row, int column) {
+        return view->visualRect(view->model()->index(row, column));
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect(0, name).center());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->selectedRow(), 0);
+    PaintedRegions paints(view->viewport());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QApplication::processEvents();
+    paints.painted = QRegion();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(grid->selectedRow(), 1);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] {
+            return paints.painted.contains(rect(0, deptno).center()) &&
+                   paints.painted.contains(rect(1, deptno).center());
+        },
+        5000))
+        << "both rows' foreign-key cells drawn again";
+}
 
 TEST_F(TableWindowPicker, AListedRowIsChosenByDoubleClickReturnOrOkAndLeftByEscapeOrCancel)
 {
