@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
 #include <optional>
 #include <stdexcept>
 
@@ -362,7 +363,35 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
         DrawCustomTableImageCell(painter, opt.rect, index.data(Qt::EditRole).toByteArray(), look, opt.font);
         return;
     }
-    DrawCustomTableCell(painter, opt.rect, text, look, opt.palette, opt.font);
+    if (!showsPickerButton(option, index)) {
+        DrawCustomTableCell(painter, opt.rect, text, look, opt.palette, opt.font);
+        return;
+    }
+    const int b = pickerButtonWidth();
+    DrawCustomTableCell(painter, opt.rect.adjusted(0, 0, -(b + 3), 0), text, look, opt.palette, opt.font);
+    QStyleOptionButton button;
+    button.rect = TextFieldButtonRect(opt.rect, b);
+    button.text = QString(QChar(0x2026));
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+bool CustomTableCell::showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    return m_grid && column && column->field && column->field->iseditable && !m_grid->isReadOnlyGrid() &&
+           m_grid->foreignKeyPickerForColumn(column->identifier) && m_grid->selectedRow() == index.row() &&
+           option.widget == m_grid->dbgrid();
+}
+
+void CustomTableCell::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    if (showsPickerButton(option, index))
+        editor->setGeometry(TextFieldEditorRect(option.rect, pickerButtonWidth()));
+    else
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
 }
 
 QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -571,6 +600,17 @@ QMenu *CustomTableView::menuForEvent(const QModelIndex &clicked)
     return m_tableMenu ? m_tableMenu(clicked) : nullptr;
 }
 
+void CustomTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.row() == previous.row() || !model())
+        return;
+    for (const QModelIndex &at : {previous, current})
+        if (at.isValid())
+            viewport()->update(
+                QRect(0, rowViewportPosition(at.row()), viewport()->width(), rowHeight(at.row())));
+}
+
 void CustomTableView::contextMenuEvent(QContextMenuEvent *event)
 {
     // Delivered from the viewport: the position is in its coordinates.
@@ -667,9 +707,33 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
     return QTableView::selectionCommand(index, event);
 }
 
+// The cell under the point when the point is on its picker button.
+QModelIndex CustomTableView::pickerButtonAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    auto *cells = qobject_cast<CustomTableCell *>(itemDelegate());
+    if (!index.isValid() || !cells)
+        return {};
+    QStyleOptionViewItem option;
+    option.widget = this;
+    option.rect = visualRect(index);
+    return cells->showsPickerButton(option, index) &&
+                   TextFieldButtonHit(option.rect, cells->pickerButtonWidth(), point)
+               ? index
+               : QModelIndex();
+}
+
 void CustomTableView::mousePressEvent(QMouseEvent *event)
 {
     UnhighlightHeaderCell();
+    // The picker button takes its click before the cell does, also while the cell's editor is open.
+    m_pressedPickerButton = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton)
+        if (const QModelIndex button = pickerButtonAt(event->position().toPoint()); button.isValid()) {
+            m_pressedPickerButton = button;
+            event->accept();
+            return;
+        }
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedRow = -1;
     m_pressedColumn = -1;
@@ -690,7 +754,12 @@ void CustomTableView::mousePressEvent(QMouseEvent *event)
 void CustomTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (m_triggerEditingBySingleClick) {
-        event->accept(); // the single click already decided
+        // The single click already decided editing; the double click is still the view's double
+        // action (a picker chooses its row by it).
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && event->button() == Qt::LeftButton)
+            emit doubleClicked(index);
+        event->accept();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
@@ -698,12 +767,21 @@ void CustomTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_pressedPickerButton.isValid()) {
+        const QModelIndex pressed = m_pressedPickerButton;
+        m_pressedPickerButton = QPersistentModelIndex();
+        event->accept();
+        if (m_grid && pickerButtonAt(event->position().toPoint()) == pressed)
+            m_grid->pickers().chooseForeignValue(pressed.column(), pressed.row());
+        return;
+    }
     QTableView::mouseReleaseEvent(event);
     const int row = m_pressedRow, column = m_pressedColumn;
     m_pressedRow = -1;
     m_pressedColumn = -1;
-    if (!m_triggerEditingBySingleClick || event->button() != Qt::LeftButton || row < 0 || column < 0 ||
-        !model())
+    // A view that takes no edits (a picker's listing) opens no editor: its double click must reach it.
+    if (!m_triggerEditingBySingleClick || editTriggers() == QAbstractItemView::NoEditTriggers ||
+        event->button() != Qt::LeftButton || row < 0 || column < 0 || !model())
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.row() != row || index.column() != column || row >= model()->rowCount() ||

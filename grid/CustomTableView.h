@@ -7,6 +7,8 @@
 #include "grid/RecordClipboard.h"
 #include "grid/SQLDataset.h"
 
+#include "ui/controls/TableCells.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPointer>
@@ -152,12 +154,18 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+    // A foreign-key column's cell in the one selected row carries the picker's "…" button.
+    bool showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    int pickerButtonWidth() const { return m_buttonCell.buttonWidth(); }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     SQLDatasetView *m_grid;
+    TextFieldAndButtonCell m_buttonCell; // the button's size
 };
 
 class RowSelectionAuxController;
@@ -228,6 +236,8 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The picker buttons follow the selected row: both rows are drawn again.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
     // Opens the editor of a cell, its text selected or the caret at its end.
     void editCell(const QModelIndex &index, bool selectText);
@@ -247,6 +257,8 @@ private:
     int m_lastHighlightedRow = -1;
     int m_lastHighlightedColumn = -1;
     CellRange m_lastHighlightRange;
+    QModelIndex pickerButtonAt(const QPoint &point) const;
+    QPersistentModelIndex m_pressedPickerButton;
     int m_pressedRow = -1;
     int m_pressedColumn = -1;
     bool m_triggerEditingBySingleClick = true;

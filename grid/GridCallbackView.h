@@ -51,6 +51,9 @@ public:
     virtual bool showsQueryErrors() const { return false; }
     // Closes the owner's window once pending work has ended (after the grid refused a close).
     virtual void closeWindow() {}
+    // A foreign-key picker of the grid changed its key settings (the columns it shows); the owner
+    // may keep them.
+    virtual void foreignKeySettingsChanged(const QVariantMap &settings) { (void)settings; }
     // The closing run of tabs waiting for the grid's answer.
     virtual void continueClosingPendingTabs() {}
     virtual void cancelClosingPendingTabs() {}

@@ -268,6 +268,11 @@ public:
     {
         return m_pickers.foreignKeyPickerForColumn(identifier);
     }
+    // A picker's key settings changed: the owner hears of them.
+    void signalForeignKeySettingsChanged(RecordValueSelectionController *picker)
+    {
+        m_pickers.foreignKeySettingsChanged(picker);
+    }
     void setFile(int shownColumn, int64_t row) { m_pickers.setFile(shownColumn, row); }
     void removeFilePane() { m_pickers.removeFilePane(); }
     bool controlWindowOpened() const { return m_pickers.state().controlWindowOpened; }

@@ -83,6 +83,10 @@ public:
     {
         m_window->windowWillReturnFieldEditor(editor, shownColumn);
     }
+    void foreignKeySettingsChanged(const QVariantMap &settings) override
+    {
+        m_window->keepForeignKeySettings(settings);
+    }
 
 private:
     TableView *m_window;

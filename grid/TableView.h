@@ -8,6 +8,7 @@
 
 #include "grid/TableViewRules.h"
 #include "mainwindow/InstancePolicy.h"
+#include "platform/Task.h"
 #include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
@@ -85,8 +86,12 @@ public:
     void CustomSort();
     // Shows the filter view in the value pane, or hides it.
     void ToggleFilter();
-    // Pickers for the foreign keys of the table's model and the stored key settings.
+    // Pickers for the stored key settings and the table's foreign keys, which the window reads on
+    // the connection's worker when it opens (the model of a table listed but never designed has none).
     void installForeignKeyPickers(const QVariantList &stored);
+    // A picker's changed settings take the place of its key's stored ones, written back at close.
+    void keepForeignKeySettings(const QVariantMap &settings);
+    const QVariantList &storedForeignKeys() const { return m_storedForeignKeys; }
     TransactionContext transactionContext() const;
     bool validateCommit() const { return ValidateCommit(transactionContext()); }
     bool validateRollBack() const { return ValidateRollBack(transactionContext()); }
@@ -219,6 +224,8 @@ private:
     int m_exportAmountOfData = 0;
     QString m_framestring;
     QVariantList m_storedForeignKeys; // the record's own key settings, written back at close
+    QVariantList m_tableForeignKeys;  // the key settings of the table's own foreign keys
+    TaskGeneration m_foreignKeyRuns;
     QString m_statusString;
     bool m_statusProgressIndicator = false;
     bool m_needRefresh = false;
@@ -227,6 +234,9 @@ private:
     QVariant m_wordwrap;
     QVariant m_showgridview;
     std::optional<RecordLimit> m_limitFromDefaults;
+
+    void readTableForeignKeys();
+    void applyForeignKeySettings();
 };
 
 // Installs the window as the opener of tables and views (the main window's open commands, the

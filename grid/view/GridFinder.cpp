@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 
 int64_t CountOccurrences(const QString &text, const QString &find, bool matchCase)
 {
@@ -680,8 +681,16 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
         notFound();
         return;
     }
+    // The byte search only spares cells the text conversion: folding ASCII case it passes every cell
+    // that may hold the text in any case, and a cell with other letters (or a text with them, whose
+    // other case has other bytes) is always read as text.
     const QByteArray pattern = cStringFromString(target, m_view.encoding(), nullptr);
-    const HorspoolStringSearcher searcher(pattern.constData(), static_cast<size_t>(pattern.size()));
+    const HorspoolStringSearcher searcher(pattern.constData(), static_cast<size_t>(pattern.size()), true);
+    const auto hasHighByte = [](const char *bytes, size_t length) {
+        return std::any_of(bytes, bytes + length,
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    const bool asciiPattern = !hasHighByte(pattern.constData(), static_cast<size_t>(pattern.size()));
     const int64_t startRow = row;
     const qsizetype startColumn = column;
     bool wrapped = false;
@@ -696,8 +705,9 @@ void GridFinder::FindPrompt(const QString *text, bool ask)
                 static_cast<uint32_t>(buffer) < table->column_count) {
                 const tabu_row *raw = tabu_table_row(table, static_cast<uint64_t>(row));
                 const char *bytes = raw->values[buffer];
-                if (bytes &&
-                    searcher.findWithinCharString(bytes, static_cast<size_t>(raw->lengths[buffer]))) {
+                const auto length = bytes ? static_cast<size_t>(raw->lengths[buffer]) : 0;
+                if (bytes && (!asciiPattern || searcher.findWithinCharString(bytes, length) ||
+                              hasHighByte(bytes, length))) {
                     cellText = m_view.dataset()->connection()->stringWithCString(bytes, raw->lengths[buffer]);
                     hit = cellText.contains(target, Qt::CaseInsensitive);
                 }

@@ -8,11 +8,13 @@
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/GridCallbackView.h"
 #include "grid/SetMemberPicker.h"
 #include "platform/NullValue.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -310,9 +312,11 @@ void GridPickers::pickerDidWrite()
         m_view.UpdateState(kGridEdit);
 }
 
+// A picker whose key is in the new list stays as it is: it may be open, or hold its listing.
 void GridPickers::setForeignKeySettings(const QVariantList &settingsList)
 {
-    m_state.foreignKeyPickers.clear();
+    std::vector<std::unique_ptr<RecordValueSelectionController>> previous;
+    previous.swap(m_state.foreignKeyPickers);
     QList<QVariantMap> seen;
     for (const QVariant &item : settingsList) {
         const QVariantMap settings = item.toMap();
@@ -324,6 +328,14 @@ void GridPickers::setForeignKeySettings(const QVariantList &settingsList)
         if (duplicate)
             continue;
         seen.append(settings);
+        const QVariantMap normal = KeySettingsFromPickerKey(PickerKeyFromSettings(settings));
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&](const auto &picker) {
+            return picker && picker->getKeySettings() == normal;
+        });
+        if (kept != previous.end()) {
+            m_state.foreignKeyPickers.push_back(std::move(*kept));
+            continue;
+        }
         auto picker = std::make_unique<RecordValueSelectionController>(&m_view);
         picker->loadKeySettings(settings);
         if (!picker->isSettingsCleared())
@@ -350,6 +362,12 @@ void GridPickers::chooseForeignValue(int shownColumn, int64_t row)
     else
         row = m_view.selectedRow();
     picker->showControl(shownColumn, row);
+}
+
+void GridPickers::foreignKeySettingsChanged(RecordValueSelectionController *picker)
+{
+    if (picker && m_view.callbackView())
+        m_view.callbackView()->foreignKeySettingsChanged(picker->getKeySettings());
 }
 
 void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)

@@ -41,6 +41,8 @@ public:
     void setForeignKeySettings(const QVariantList &settingsList);
     RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const;
     void chooseForeignValue(int shownColumn, int64_t row);
+    // Tells the grid's owner a picker's changed key settings.
+    void foreignKeySettingsChanged(RecordValueSelectionController *picker);
     // Writes picked values (by column identifier) into the selected row.
     void setForeignKeyValues(const QVariantMap &byColumn);
     void setFile(int shownColumn, int64_t row);

@@ -480,7 +480,7 @@ TEST_F(GridCommands, FindCountsStepsAndFollowsEdits)
 }
 
 // The find of grids without a find bar starts at the selected row, or the row after it when the grid
-// is read-only; it tests the stored bytes first, so "ab" passes over "AB".
+// is read-only; it ignores case, so "ab" finds "AB" as well.
 TEST_F(GridCommands, PromptedFindStartsByTheGridsKind)
 {
     loadNames();
@@ -491,6 +491,8 @@ TEST_F(GridCommands, PromptedFindStartsByTheGridsKind)
     grid()->dbgrid()->clearSelection();
     grid()->setReadOnlyGrid(true);
     grid()->dbgrid()->setCurrentIndex(index(0, 0));
+    grid()->finder().FindPrompt(&ab);
+    EXPECT_EQ(grid()->selectedRow(), 2) << "AB";
     grid()->finder().FindPrompt(&ab);
     EXPECT_EQ(grid()->selectedRow(), 3);
     grid()->finder().FindPrompt(&ab); // the start lies behind the last row

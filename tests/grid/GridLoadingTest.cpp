@@ -963,6 +963,8 @@ TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
     listingDone();
     ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "");
     EXPECT_EQ(picker.listingGrid()->numberOfRows(), 5);
+    ASSERT_EQ(picker.listingGrid()->tableModel()->columnCount(), 1) << "only the column to show";
+    EXPECT_EQ(picker.listingGrid()->tableColumnAt(0)->identifier, "X");
 
     struct Case
     {
@@ -983,10 +985,10 @@ TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
 
     // A header click sorts by that column in the listing's own statement, the limit taking the first
     // rows of the sorted listing; a second click descends; Show All lifts the limit.
-    picker.sortByColumn(1);
+    picker.sortByColumn(0);
     listingDone();
     EXPECT_EQ(listed(), QStringList({"a%b", "a_b", "axb", "it's", "one"}));
-    picker.sortByColumn(1);
+    picker.sortByColumn(0);
     listingDone();
     EXPECT_EQ(listed(), QStringList({"two", "one", "it's", "axb", "a_b"}));
     picker.ShowAll();
@@ -1058,12 +1060,13 @@ TEST_F(GridLoading, ForeignKeyPickerFromTheFormAndItsListingMenu)
         items,
         QStringList({"ShowAll:=" + Localized("showall"), "-", "Find:=" + Localized("find") + QChar(0x2026),
                      "FindNext:=" + Localized("findnext"), "-", "refresh=" + Localized("refresh")}));
-    // Find asks for the text; the pick goes on afterwards, on the found row.
+    // Find asks for the text; the pick goes on afterwards, on the found row (the key of "two", the
+    // one column listed).
     QTimer::singleShot(0, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *field = w->isVisible() ? w->findChild<QLineEdit *>() : nullptr;
                 field && w->inherits("QDialog")) {
-                field->setText("two");
+                field->setText("2");
                 QTest::keyClick(field, Qt::Key_Return);
                 return;
             }

@@ -11,6 +11,7 @@ struct FindCase
     std::string pattern;
     std::string text;
     long expected; // offset, or -1 for none
+    bool foldAsciiCase = false;
 };
 
 const FindCase kFindCases[] = {
@@ -25,13 +26,21 @@ const FindCase kFindCases[] = {
     {"high byte at the window end", "ab", "\xff\xffzab", 3},
     {"pattern longer than 255 bytes", std::string(300, 'q') + "!",
      std::string(10, 'q') + std::string(300, 'q') + "!", 10},
+    {"case matters unfolded", "sales", "SALES", -1},
+    {"folded: upper text, lower pattern", "sales", "xSALES", 1, true},
+    {"folded: mixed both ways", "SaLeS", "the sAlEs", 4, true},
+    {"folded: a near miss in other case", "aab", "AAAAB", 2, true},
+    {"folded: the window end in other case jumps right", "xyz", "XYXYZ", 2, true},
+    {"folded: no match", "sales", "SALT", -1, true},
+    {"folded: non-letters match only themselves", "[a]", "{A}[A]", 3, true},
+    {"folded: high bytes match only themselves", "\xc3\xa9", "\xc3\x89\xc3\xa9", 2, true},
 };
 
 TEST(HorspoolStringSearcher, FindsTheFirstOccurrence)
 {
     for (const FindCase &c : kFindCases) {
         SCOPED_TRACE(c.name);
-        HorspoolStringSearcher searcher(c.pattern.data(), c.pattern.size());
+        HorspoolStringSearcher searcher(c.pattern.data(), c.pattern.size(), c.foldAsciiCase);
         const char *found = searcher.findWithinCharString(c.text.data(), c.text.size());
         if (c.expected < 0)
             EXPECT_EQ(found, nullptr);

@@ -1,0 +1,210 @@
+#pragma once
+
+// The main window over the stand-in with SCOTT's tables listed, from which a test opens a table data
+// window by a double click on the object list.
+
+#include "EventLoopProbe.h"
+#include "MainWindowFixture.h"
+#include "access/PartialText.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "grid/DatasetFilterManager.h"
+#include "grid/Editor.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "grid/TableView.h"
+#include "grid/TextEditorController.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "platform/Localized.h"
+#include "platform/NullValue.h"
+#include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/PullDownButton.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <fstream>
+#include <string>
+
+class TableWindow : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        QStringList statements{"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
+                               "CREATE VIEW EMP_V AS SELECT ENAME FROM EMP"};
+        for (int i = 1; i <= 25; ++i)
+            statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
+        runAsScott(statements + moreTables());
+        SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true}, {"rpp", 10}});
+        saveConnection("KORVANE_DEMO", "scott");
+        InstallTableDataWindow();
+        main = started();
+        openSchema();
+    }
+    // Tables a group of tests adds to the schema before the window starts.
+    virtual QStringList moreTables() const { return {}; }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (qobject_cast<TableView *>(item->identifier()))
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Opens the connection from the tree (answering the password prompt) and lists SCOTT's tables.
+    void openSchema()
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OnDoubleClickConnectionTree();
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
+        QTest::qWait(20);
+        selectChild(tree->index(0, 0), "SCOTT");
+    }
+    // Selecting a row rebuilds the rows below the connection, so the index is looked up first.
+    void selectChild(const QModelIndex &parent, const QString &text)
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QModelIndex found;
+        for (int r = 0; r < tree->rowCount(parent) && !found.isValid(); ++r)
+            if (tree->index(r, 0, parent).data().toString() == text)
+                found = tree->index(r, 0, parent);
+        ASSERT_TRUE(found.isValid()) << text.toStdString();
+        main->connectionTree()->setCurrentIndex(found);
+        QTest::qWait(10);
+    }
+    // Double-clicks the object list's row of that name and waits for the window's load to end.
+    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
+    {
+        ObjectListModel *list = main->objectListModel();
+        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                row = r;
+        EXPECT_GE(row, 0) << name.toStdString() << " is listed among " << list->rowCount();
+        ColorOutlineView *view = main->majoroutlineview();
+        view->selectRowAlone(row);
+        const QPoint at = view->visualRect(list->index(row, 0)).center();
+        // As the window system delivers a double click: a click, then the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
+    }
+    // Opens a view through the views' viewer hook and waits for its rows.
+    TableView *openView(const QString &name)
+    {
+        auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+        if (!schema)
+            return nullptr;
+        auto view = TAdmView::GetInstanceByContext(schema->sqlConnection())
+                        ->setupViewBaseWithName(name, schema, schema->sqlConnection());
+        return TAdmView::openViewerViewWithEntity(view) ? waitForLoad(openWindow()) : nullptr;
+    }
+    static TableView *waitForLoad(TableView *window)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (window &&
+               (window->sqlExecuter()->isGettingResult() || window->datasetView()->state() == kGridBusy) &&
+               clock.elapsed() < 20000)
+            QTest::qWait(10);
+        QTest::qWait(20);
+        return window;
+    }
+    static TableView *openWindow()
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *window = qobject_cast<TableView *>(item->identifier()))
+                return window;
+        return nullptr;
+    }
+    static void closeWindow(TableView *window)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == window)
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Types a value into a cell as the user does: the row selected, the cell's editor open.
+    static bool typeIntoCell(SQLDatasetView *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        grid->dbgrid()->setFocus();
+        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+        grid->dbgrid()->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return true;
+    }
+    // One entry of the table's state record.
+    static QVariant stored(const QString &key)
+    {
+        return GetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "SCOTT", "EMP", 2, key);
+    }
+    // A value as scott sees it on a session of his own.
+    QString queryAsScott(const QString &sql) const
+    {
+        SQLConnection c(3, "127.0.0.1", "scott", "tiger", server->port());
+        c.setServiceName("ORCL");
+        if (!c.connect())
+            return "<no connection>";
+        std::unique_ptr<SQLResult> r = c.queryString(sql);
+        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
+        if (r)
+            r->fetchIsOver();
+        c.disconnect();
+        return value;
+    }
+    void screenshot(const char *name) const
+    {
+        const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            main->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
+
+    std::unique_ptr<MainWindowUnderTest> main;
+};
