@@ -96,6 +96,7 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     btnClose = new QPushButton(Localized(QStringLiteral("close")), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
+    btnClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // at the right, whatever is shown
 
     auto *top = new QGridLayout;
     top->addWidget(txtSearchField, 0, 0, 1, 2);
@@ -106,6 +107,7 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblNumOfMatches, 1);
     bottom->addWidget(progressindicator);
+    bottom->addStretch();
     bottom->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
