@@ -89,8 +89,14 @@ void ProjectMemberProperties::updateTableFromArray(const std::vector<ProjectMemb
     }
     blockUI(true);
     m_internalArray.fill(members);
-    numberOfMembers->setText(
-        MemberCountText(m_project ? m_project->qcxProjectMembersCount() : 0, m_internalArray.count()));
+    // The rows the window lists beyond the members are invitations: the count says so, or two rows
+    // read "1 Member".
+    QString count =
+        MemberCountText(m_project ? m_project->qcxProjectMembersCount() : 0, m_internalArray.count());
+    if (const qint64 invited = qint64(members.size()) - RegisteredCount(members); invited > 0)
+        count += QStringLiteral(", ") +
+                 LocalizedWithArguments(QStringLiteral("membersinvited"), {QString::number(invited)});
+    numberOfMembers->setText(count);
     // A fresh list has no pending change.
     setDirty(false);
     blockUI(false);

@@ -153,12 +153,17 @@ bool QCXCenter::qcxLogout(bool)
     postOnMainQueue(QCXWillLogoutNotification, {});
     tellDelegates<QCXLogoutDelegate>(Logout,
                                      [this](QCXLogoutDelegate &d) { d.willQcxLogoutWithCenter(this); });
+    // Work not started on either queue never runs; an operation already running is awaited, since
+    // it may be between two library calls (no call counted as running) and read the record after it.
     m_qcxOperationQueue.cancelAllOperations();
+    m_qcxPriorityOperationQueue.cancelAllOperations();
     const auto ticketText = [this] {
         return isLogin() ? QByteArray(qcx_string_get(m_korvaneSyncData->ticket->ticket)) : QByteArray();
     };
     QByteArray ticket = ticketText();
-    if (qcx_auth_before_login_clear(m_korvaneSyncData) != QCX_SYNC_RUNNING) {
+    const bool operationRunning =
+        m_qcxOperationQueue.operationCount() > 0 || m_qcxPriorityOperationQueue.operationCount() > 0;
+    if (!operationRunning && qcx_auth_before_login_clear(m_korvaneSyncData) != QCX_SYNC_RUNNING) {
         finishLogout(ticket, 0);
         return true;
     }
@@ -166,6 +171,7 @@ bool QCXCenter::qcxLogout(bool)
     qcx_set_cancel_all(m_korvaneSyncData, 1);
     int result = QCX_OK;
     progressBarWhile(Localized(QStringLiteral("waitingsynctocomplete")), serialDispatch(), [&] {
+        m_qcxPriorityOperationQueue.waitUntilAllOperationsAreFinished();
         qcx_block_until_can_logout(m_korvaneSyncData);
         if (ticket.isEmpty())
             ticket = ticketText();

@@ -6,6 +6,8 @@
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
@@ -64,13 +66,28 @@ bool QCXLoginAccount::validatePassword(const QString &password)
     return true;
 }
 
+QString QCXLoginAccount::brokenRuleMark()
+{
+    // The cross mark where the application's font draws it; a plainer mark where it would show as an
+    // empty box.
+    static const char32_t kMarks[] = {U'\u274C', U'\u2717', U'\u00D7'};
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const QFontMetrics metrics(QGuiApplication::font());
+        for (const char32_t mark : kMarks)
+            if (metrics.inFontUcs4(mark))
+                return QString::fromUcs4(&mark, 1);
+        return QStringLiteral("X");
+    }
+    return QString::fromUcs4(&kMarks[0], 1);
+}
+
 QString QCXLoginAccount::errorMessageForPassword(const QString &password)
 {
     QString message = Localized(QStringLiteral("yourpasswordmust")) + QStringLiteral(":\n");
     const qsizetype last = std::size(kPasswordRules) - 1;
     for (qsizetype i = 0; i <= last; ++i) {
         const PasswordRule &rule = kPasswordRules[i];
-        message += (rule.kept(password) ? QString() : QStringLiteral("❌")) + QLatin1Char('\t') +
+        message += (rule.kept(password) ? QString() : brokenRuleMark()) + QLatin1Char('\t') +
                    Localized(QString::fromLatin1(rule.key));
         if (i < last)
             message += QLatin1Char('\n');

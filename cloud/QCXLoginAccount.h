@@ -22,6 +22,8 @@ public:
     static bool validatePassword(const QString &password);
     // The rules a password must keep, one line each, the broken ones marked.
     static QString errorMessageForPassword(const QString &password);
+    // The mark of a broken rule in that message.
+    static QString brokenRuleMark();
 
     // Checks the fields (an alert on the window for the first fault), shows the terms and creates
     // the account only when they were agreed to; the completion then gets whether it was created.

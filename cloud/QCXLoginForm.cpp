@@ -9,13 +9,16 @@
 #include "platform/NotificationCenter.h"
 #include "ui/controls/KRVSignInCells.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,7 +107,11 @@ QWidget *QCXLoginForm::loadView()
     m_signInView = new QWidget(view);
     m_signInView->setObjectName(QStringLiteral("m_signInView"));
     auto *signIn = new QVBoxLayout(m_signInView);
-    m_usernamePasswordView = new QWidget(m_signInView);
+    // The id and password box and the code box share one place; they slide past each other in it.
+    m_signInMainView = new QWidget(m_signInView);
+    m_signInMainView->setObjectName(QStringLiteral("m_signInMainView"));
+    m_signInMainView->installEventFilter(this);
+    m_usernamePasswordView = new QWidget(m_signInMainView);
     m_usernamePasswordView->setObjectName(QStringLiteral("m_usernamePasswordView"));
     auto *idBox = new QVBoxLayout(m_usernamePasswordView);
     m_signInEmailTextField = FormField(m_usernamePasswordView, "m_signInEmailTextField", IdPlaceholder());
@@ -117,7 +124,7 @@ QWidget *QCXLoginForm::loadView()
     idBox->addWidget(m_signInPasswordTextField);
     idBox->addWidget(m_signInButton);
 
-    m_googleAuthView = new QWidget(m_signInView);
+    m_googleAuthView = new QWidget(m_signInMainView);
     m_googleAuthView->setObjectName(QStringLiteral("m_googleAuthView"));
     auto *codeBox = new QVBoxLayout(m_googleAuthView);
     m_googleAuthTextField =
@@ -133,6 +140,10 @@ QWidget *QCXLoginForm::loadView()
     codeBox->addWidget(m_googleAuthVerifyProgressIndicator);
     codeBox->addWidget(m_googleAuthLostDeviceButton);
     m_googleAuthView->hide();
+    m_signInMainView->setMinimumHeight(
+        std::max(m_usernamePasswordView->sizeHint().height(), m_googleAuthView->sizeHint().height()));
+    m_signInMainView->setMinimumWidth(
+        std::max(m_usernamePasswordView->sizeHint().width(), m_googleAuthView->sizeHint().width()));
 
     m_loginProgressIndicator = BusyIndicator(m_signInView, "m_loginProgressIndicator");
     m_signInBackButton = FormButton(m_signInView, "m_signInBackButton", Localized(QStringLiteral("back")));
@@ -151,8 +162,7 @@ QWidget *QCXLoginForm::loadView()
     links->addStretch();
     links->addWidget(m_creatKIDButton);
     links->addWidget(m_signInAnotherAccount);
-    signIn->addWidget(m_usernamePasswordView);
-    signIn->addWidget(m_googleAuthView);
+    signIn->addWidget(m_signInMainView);
     signIn->addWidget(m_loginProgressIndicator);
     signIn->addWidget(m_signInBackButton);
     signIn->addLayout(links);
@@ -351,33 +361,97 @@ void QCXLoginForm::didQcxLoginWithCenter(QCXCenter *, int result, int errorNo)
         m_delegate->signInSuccess();
 }
 
+bool QCXLoginForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Outside a slide the shown box fills the shared place.
+    if (watched == m_signInMainView && event->type() == QEvent::Resize && !m_slide)
+        for (QWidget *box : {m_usernamePasswordView, m_googleAuthView})
+            box->setGeometry(m_signInMainView->rect());
+    return KRVViewController::eventFilter(watched, event);
+}
+
+// Both boxes move one box width together, the leaving one out of view and the coming one into its
+// place; done runs once they are there.
+void QCXLoginForm::slideBoxes(QWidget *leaving, QWidget *coming, bool toTheLeft, std::function<void()> done)
+{
+    constexpr int kSlideMs = 300;
+    if (m_slide)
+        m_slide->stop();
+    const QRect place = m_signInMainView->rect();
+    const int shift = toTheLeft ? -place.width() : place.width();
+    coming->setGeometry(place.translated(-shift, 0));
+    coming->show();
+    leaving->setGeometry(place);
+    auto *slide = new QParallelAnimationGroup(this);
+    for (QWidget *box : {leaving, coming}) {
+        auto *move = new QPropertyAnimation(box, "pos", slide);
+        move->setDuration(kSlideMs);
+        move->setEasingCurve(QEasingCurve::InQuad);
+        move->setStartValue(box->pos());
+        move->setEndValue(box->pos() + QPoint(shift, 0));
+    }
+    m_slide = slide;
+    connect(slide, &QAbstractAnimation::finished, this, [this, slide, leaving, coming, done] {
+        if (m_slide == slide)
+            m_slide = nullptr;
+        slide->deleteLater();
+        leaving->hide();
+        coming->setGeometry(m_signInMainView->rect());
+        done();
+    });
+    slide->start();
+}
+
 void QCXLoginForm::changeToGoogle2FABox()
 {
     view();
     if (isShowingGoogle2FABox())
         return;
-    m_loginProgressIndicator->hide();
-    m_usernamePasswordView->hide();
-    m_googleAuthView->show();
-    m_googleAuthTextField->setFocus();
-    m_signInBackButton->show();
+    m_googleAuthComing = true;
+    slideBoxes(m_usernamePasswordView, m_googleAuthView, true, [this] {
+        m_loginProgressIndicator->hide();
+        m_googleAuthTextField->setFocus();
+        m_signInBackButton->show();
+    });
 }
 
 void QCXLoginForm::google2FABoxGoAway()
 {
     if (!isShowingGoogle2FABox())
         return;
+    m_googleAuthComing = false;
+    slideBoxes(m_googleAuthView, m_usernamePasswordView, false, [this] {
+        m_signInPasswordTextField->setFocus();
+        m_googleAuthTextField->clear();
+        m_signInBackButton->hide();
+        setSignInFieldsEnabled(true);
+    });
+}
+
+// The id and password at once, without a slide: for a form that starts over.
+void QCXLoginForm::changeToUsernamePasswordBox()
+{
+    if (!m_usernamePasswordView->isHidden() && !m_slide)
+        return;
+    if (m_slide) {
+        QAbstractAnimation *slide = m_slide;
+        m_slide = nullptr;
+        slide->stop();
+        slide->deleteLater();
+    }
+    m_googleAuthComing = false;
+    m_usernamePasswordView->setGeometry(m_signInMainView->rect());
     m_usernamePasswordView->show();
-    m_signInPasswordTextField->setFocus();
-    m_googleAuthTextField->clear();
     m_googleAuthView->hide();
+    m_googleAuthTextField->clear();
     m_signInBackButton->hide();
-    setSignInFieldsEnabled(true);
+    m_loginProgressIndicator->hide();
+    m_signInEmailTextField->setFocus();
 }
 
 bool QCXLoginForm::isShowingGoogle2FABox() const
 {
-    return m_googleAuthView && !m_googleAuthView->isHidden();
+    return m_googleAuthView && m_googleAuthComing;
 }
 
 void QCXLoginForm::action_signInWithGoogleAuth()
@@ -462,17 +536,14 @@ void QCXLoginForm::popupSignUpSuccessWindow()
 
 void QCXLoginForm::action_forgetPassword()
 {
-    // An address in the id field asks the service for a reset mail; otherwise the web page opens.
-    const QString id = m_signInEmailTextField->text().trimmed();
-    if (QCXLoginAccount::validateEmail(id))
-        QCXCenter::defaultCenter()->resetPasswordAfterForgotPassword(id);
-    else
-        QCXOpenServicePage(QCXServicePage::ForgotPassword);
+    // The service's page asks for the address itself: no mail leaves for whatever the id field holds.
+    QCXOpenServicePage(QCXServicePage::ForgotPassword);
 }
 
 void QCXLoginForm::action_signInAnotherAccount()
 {
     cleanUpForm();
+    changeToUsernamePasswordBox();
     if (m_delegate)
         m_delegate->signOutForAnotherAccount();
 }

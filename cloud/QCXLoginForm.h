@@ -7,6 +7,7 @@
 #include "cloud/QCXCenterDelegates.h"
 #include "ui/tabs/KRVViewController.h"
 
+#include <QAbstractAnimation>
 #include <QPointer>
 #include <functional>
 
@@ -47,6 +48,8 @@ public:
     void changeToGoogle2FABox();
     void google2FABoxGoAway();
     bool isShowingGoogle2FABox() const;
+    // The id and password box at once, the code box gone, for a form that starts over.
+    void changeToUsernamePasswordBox();
     // The answer to the changed-terms question: 0 view the terms, 1 agree and sign in, else nothing.
     void alertDidDismissSaveButton(int returnCode);
 
@@ -61,6 +64,7 @@ public:
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void viewDidLoad() override;
 
 private:
@@ -71,6 +75,7 @@ private:
     void acceptTermsThenLogin();
     void popupSignUpSuccessWindow();
     void setSignInFieldsEnabled(bool enabled);
+    void slideBoxes(QWidget *leaving, QWidget *coming, bool toTheLeft, std::function<void()> done);
     void wipePasswords();
     QWidget *window() const;
 
@@ -78,7 +83,10 @@ private:
     int m_qcxResult = -1;
     bool m_expired = false;
     QWidget *m_signInView = nullptr;
+    QWidget *m_signInMainView = nullptr;
     QWidget *m_usernamePasswordView = nullptr;
+    QPointer<QAbstractAnimation> m_slide;
+    bool m_googleAuthComing = false; // the code box is shown or sliding in
     QLineEdit *m_signInEmailTextField = nullptr;
     QLineEdit *m_signInPasswordTextField = nullptr;
     QPushButton *m_signInButton = nullptr;

@@ -42,11 +42,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QUrl>
+#include <QWidgetAction>
+#include <algorithm>
 
 namespace {
 
@@ -362,11 +366,38 @@ void KorvaneMainCloud::ShowQCXWindow(QObject *)
                                            m_main.mainWindow());
         welcome->PrepareShow();
         welcome->show();
+        placeUnderCloudButton(welcome); // shown: its frame has its size
         welcome->raise();
         welcome->activateWindow();
         return;
     }
     openQCXLoginWindow();
+}
+
+// Under the toolbar's cloud button, its right edge with the button's, inside the screen; without the
+// button, centred over the main window. A window manager need not place a new window anywhere useful.
+void KorvaneMainCloud::placeUnderCloudButton(QWidget *window) const
+{
+    QRect frame(QPoint(), window->frameGeometry().size());
+    QWidget *button = nullptr;
+    if (auto *item = qobject_cast<QWidgetAction *>(
+            m_main.mainToolbar().toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem"))))
+        if (item->defaultWidget() && item->defaultWidget()->isVisible())
+            button = item->defaultWidget();
+    if (button) {
+        const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
+        frame.moveTopRight(corner - QPoint(1, 0));
+    } else if (QWidget *main = m_main.mainWindow()) {
+        frame.moveCenter(main->frameGeometry().center());
+    }
+    if (QScreen *screen = button ? button->screen() : QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), available.left(),
+                                  std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), available.top(),
+                                 std::max(available.top(), available.bottom() - frame.height() + 1)));
+    }
+    window->move(frame.topLeft());
 }
 
 void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)

@@ -89,6 +89,7 @@ public:
     void ShowQCXWindow(QObject *sender);
     // The account window, run modally (an open one only comes to the front).
     void openQCXLoginWindow(bool newAccount = false);
+    void placeUnderCloudButton(QWidget *window) const;
     void QCXLogout() { QCXLogout(false); }
     bool QCXLogout(bool switching);
     void removeKorvaneMainSyncObjects();

@@ -362,16 +362,18 @@ void KorvaneMainEntityActions::FindInSchema(QObject *)
     m_main.openers().openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase()));
 }
 
-// On the selected schema, else on the login user's own.
+// On the selected schema; on a connection row, on the schema the user last chose on it (the
+// session's current schema), else on the login user's own.
 void KorvaneMainEntityActions::FindInDatabase(QObject *)
 {
     auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     const TAdmServerPtr server = m_main.GetSelectedServer();
     if (!schema && server && server->Active() && server->sqlConnection()) {
         const QString login = server->sqlConnection()->address()->login();
-        schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login));
-        if (!schema) // an unquoted login names the upper-case schema
-            schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(login.toUpper()));
+        // An unquoted login names the upper-case schema.
+        for (const QString &name : {server->sqlConnection()->getDefaultSchema(), login, login.toUpper()})
+            if (!schema && !name.isEmpty())
+                schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(name));
     }
     if (!schema && server && !server->Active()) {
         m_main.openers().showActionSheet(Localized(QStringLiteral("error")),

@@ -8,19 +8,23 @@
 #include "mainwindow/ConnectionFailureSheet.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "tools/DMModelDesign.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -176,6 +180,12 @@ void DMImportWizard::buildWindow()
     txf_ImportedCounts = new QLabel(importing);
     txf_ImportedCounts->setObjectName(QStringLiteral("txf_ImportedCounts"));
     txf_ImportedCounts->setTextFormat(Qt::PlainText);
+    txf_ImportedCounts->setWordWrap(true); // the page keeps the wizard's width
+    // What a finished import read, to look at: the tables and views with their columns and keys.
+    olv_ImportedObjects = new QTreeWidget(importing);
+    olv_ImportedObjects->setObjectName(QStringLiteral("olv_ImportedObjects"));
+    olv_ImportedObjects->setHeaderHidden(true);
+    olv_ImportedObjects->hide();
     pgi_ImportProgress = new QProgressBar(importing);
     pgi_ImportProgress->setObjectName(QStringLiteral("pgi_ImportProgress"));
     pgi_ImportProgress->setRange(0, kDMImportProgressMaximum);
@@ -186,10 +196,13 @@ void DMImportWizard::buildWindow()
     importLayout->addWidget(txf_CurrentStep);
     importLayout->addWidget(pgi_ImportProgress);
     importLayout->addWidget(txf_ImportedCounts);
+    importLayout->addWidget(olv_ImportedObjects, 4);
     importLayout->addStretch(1);
     tabview_Step->addWidget(importing);
 
     btn_Help = new QPushButton(Localized(QStringLiteral("help")), this);
+    btn_Help->setObjectName(QStringLiteral("btn_Help"));
+    btn_Help->setAutoDefault(false);
     btn_Back = new QPushButton(Localized(QStringLiteral("back")), this);
     btn_Back->setObjectName(QStringLiteral("btn_Back"));
     btn_Back->setEnabled(false);
@@ -215,6 +228,7 @@ void DMImportWizard::buildWindow()
     resize(720, 480);
 
     connect(matrix_Steps, &QButtonGroup::idClicked, this, &DMImportWizard::selectStep);
+    connect(btn_Help, &QPushButton::clicked, this, &DMImportWizard::help);
     connect(btn_Back, &QPushButton::clicked, this, &DMImportWizard::backBtn);
     connect(btn_Continue, &QPushButton::clicked, this, [this] {
         if (currentStep() == stepCount() - 1)
@@ -383,6 +397,8 @@ void DMImportWizard::import()
     pgi_ImportProgress->setValue(0);
     txf_CurrentStep->clear();
     txf_ImportedCounts->clear();
+    olv_ImportedObjects->clear();
+    olv_ImportedObjects->hide();
     btn_Back->setEnabled(false);
     btn_Continue->setEnabled(false);
     m_cancelAction = CancelAction::CancelImport;
@@ -426,8 +442,10 @@ void DMImportWizard::importFinished()
         m_modelDesign->refreshModelNodeInObjectList();
     }
     m_importDone = true;
-    if (const auto *read = dynamic_cast<const DMImportedModel *>(m_modelDesign.get()))
+    if (const auto *read = dynamic_cast<const DMImportedModel *>(m_modelDesign.get())) {
         txf_ImportedCounts->setText(ImportedSummary(*read));
+        showImportedObjects(*read);
+    }
     showImportEnded(QStringLiteral("dmimportfinished"), kDMImportProgressMaximum);
 }
 
@@ -498,4 +516,45 @@ void InstallModelImportWizard()
         wizard.setWindowModality(Qt::ApplicationModal);
         return wizard.exec();
     });
+}
+
+void DMImportWizard::showImportedObjects(const DMImportedModel &model)
+{
+    olv_ImportedObjects->clear();
+    const auto columnItems = [](QTreeWidgetItem *parent, const QList<DMImportedColumn> &columns) {
+        for (const DMImportedColumn &column : columns)
+            new QTreeWidgetItem(parent, {column.name + QLatin1Char(' ') + column.type});
+    };
+    for (const DMImportedTable &table : model.tables) {
+        auto *item = new QTreeWidgetItem(olv_ImportedObjects, {table.schema + QLatin1Char('.') + table.name});
+        item->setIcon(0, ObjectImage(DMImportObjectTree::getImageByType('T', selectedServerType())));
+        columnItems(item, table.columns);
+        if (!table.primaryKey.isEmpty())
+            new QTreeWidgetItem(item,
+                                {LocalizedWithArguments(QStringLiteral("dmimportedprimarykey"),
+                                                        {table.primaryKey.join(QStringLiteral(", "))})});
+        for (const DMImportedForeignKey &key : table.foreignKeys)
+            new QTreeWidgetItem(item,
+                                {LocalizedWithArguments(QStringLiteral("dmimportedforeignkey"),
+                                                        {key.name, key.columns.join(QStringLiteral(", ")),
+                                                         key.referencedTable,
+                                                         key.referencedColumns.join(QStringLiteral(", "))})});
+    }
+    for (const DMImportedView &view : model.views) {
+        auto *item = new QTreeWidgetItem(olv_ImportedObjects, {view.schema + QLatin1Char('.') + view.name});
+        item->setIcon(0, ObjectImage(DMImportObjectTree::getImageByType('V', selectedServerType())));
+        columnItems(item, view.columns);
+    }
+    olv_ImportedObjects->setVisible(olv_ImportedObjects->topLevelItemCount() > 0);
+}
+
+// The steps of the wizard told in a few lines.
+void DMImportWizard::help()
+{
+    auto *box = new QMessageBox(QMessageBox::Information, Localized(QStringLiteral("help")),
+                                Localized(QStringLiteral("dmimporthelp")), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("DMImportHelp"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

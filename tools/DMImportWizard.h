@@ -25,6 +25,8 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTreeView;
+class QTreeWidget;
+class DMImportedModel;
 
 class DMImportWizard : public QDialog, public KRVConnectionListViewDelegate
 {
@@ -95,6 +97,8 @@ private:
     void releaseCopy();
     void objectTabCheckShouldEnableContinue();
     void showImportEnded(const QString &key, int progress);
+    void showImportedObjects(const DMImportedModel &model);
+    void help();
     // Asks the worker to stop; its end comes later.
     void askWorkerToStop();
     void observeCloudSyncs();
@@ -128,7 +132,8 @@ private:
     QProgressBar *pgi_ImportProgress = nullptr;
     QLabel *txf_CurrentStep = nullptr;
     QLabel *txf_SelectTableHeader = nullptr;
-    QLabel *txf_ImportedCounts = nullptr; // what a finished import read
+    QLabel *txf_ImportedCounts = nullptr;       // what a finished import read
+    QTreeWidget *olv_ImportedObjects = nullptr; // and the objects it read
     QProgressBar *m_connLoadingIndicator = nullptr;
 };
 

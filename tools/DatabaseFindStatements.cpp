@@ -401,7 +401,8 @@ QString FieldCondition(const Field &field, bool table, const Search &search, con
                        : name + (search.ignoreCase ? QStringLiteral(" ~* ") : QStringLiteral(" ~ ")) +
                              pattern;
         if (type == kServerTypeOracle)
-            return QStringLiteral("regexp_like (") + name + QStringLiteral(", ") + pattern + QLatin1Char(')');
+            return QStringLiteral("regexp_like (") + name + QStringLiteral(", ") + pattern +
+                   (search.foldCase ? QStringLiteral(", 'i')") : QStringLiteral(")"));
         return {};
     }
     if (search.mode < kContains || search.mode > kWholeValue)
@@ -421,6 +422,9 @@ QString FieldCondition(const Field &field, bool table, const Search &search, con
                                      : QString();
     const QString op =
         type == kServerTypePostgreSQL && search.ignoreCase ? QStringLiteral("ilike") : QStringLiteral("like");
+    if (search.foldCase && type == kServerTypeOracle)
+        return QStringLiteral("upper(") + name + QStringLiteral(") ") + op + QStringLiteral(" upper(") +
+               Literal(pattern, connection) + QStringLiteral(") ") + escapeClause;
     return name + QLatin1Char(' ') + op + QLatin1Char(' ') + Literal(pattern, connection) + QLatin1Char(' ') +
            escapeClause;
 }

@@ -39,6 +39,8 @@ struct Search
     int mode = kContains;
     bool ignoreCase = false;
     bool pgDateCast = false; // PostgreSQL can cast a date to text
+    // Ignore case in the statement itself, for a session that has not the search's letter-case rule.
+    bool foldCase = false;
 };
 
 struct TypeClasses

@@ -93,6 +93,10 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     progressindicator->setTextVisible(false);
     progressindicator->setMaximumWidth(120);
     progressindicator->hide();
+    btnClose = new QPushButton(Localized(QStringLiteral("close")), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    btnClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // at the right, whatever is shown
 
     auto *top = new QGridLayout;
     top->addWidget(txtSearchField, 0, 0, 1, 2);
@@ -103,6 +107,8 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblNumOfMatches, 1);
     bottom->addWidget(progressindicator);
+    bottom->addStretch();
+    bottom->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lblFindResult);
@@ -120,6 +126,7 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
         txtEscapeChar->setVisible(ShowsEscapeNote(m_shared->connection.get(), mode));
     });
     connect(btnSearch, &QPushButton::clicked, this, &DatabaseFindWindow::FindButton);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(resultgrid, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { openMatch(resultgrid->row(item)); });
     m_classes = CompatibleDataTypes(connection->serverType());
@@ -165,6 +172,7 @@ void DatabaseFindWindow::FindButton()
     m_shared->stop.store(false);
     m_matches.clear();
     m_failedObjects = 0;
+    m_objectSearched = false;
     resultgrid->clear();
     resultgrid->setEnabled(true);
     setIdle(false);
@@ -188,6 +196,7 @@ void DatabaseFindWindow::FindButton()
                     Match match{found.object, found.count, found.error};
                     const bool listed = match.count > 0 || !match.error.isEmpty();
                     ticket.toOwner([window, match, listed, total, pattern = found.patternError] {
+                        window->m_objectSearched = true;
                         if (pattern)
                             return window->showPatternError(match.error);
                         if (listed)
@@ -238,6 +247,9 @@ void DatabaseFindWindow::finished(const QString &error)
 {
     m_finding = false;
     setIdle(true);
+    // A schema without objects ends as a search that found nothing does.
+    if (error.isEmpty() && !m_objectSearched && !m_shared->stop.load())
+        lblNumOfMatches->setText(Localized(QStringLiteral("notFound")));
     if (!error.isEmpty())
         lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("findfailed"), {error}));
 }
@@ -246,8 +258,12 @@ void DatabaseFindWindow::openMatch(int row)
 {
     if (row < 0 || row >= m_matches.size())
         return;
+    // The query tab's session has none of the search's letter-case rule: the statement carries it.
+    Search search = currentSearch();
+    search.foldCase =
+        search.ignoreCase && !SessionStatements(m_shared->connection.get(), search.ignoreCase).isEmpty();
     const QString statement =
-        ObjectStatement(m_matches[row].object, true, currentSearch(), m_classes, m_shared->connection.get());
+        ObjectStatement(m_matches[row].object, true, search, m_classes, m_shared->connection.get());
     if (statement.isEmpty())
         return;
     QueryView *tab = QueryView::initWithSQLHolder(statement, m_schema);
@@ -259,9 +275,12 @@ void DatabaseFindWindow::openMatch(int row)
 
 void DatabaseFindWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape stops a running search, as Return starts one.
-    if (event->key() == Qt::Key_Escape && m_finding) {
-        FindButton();
+    // Escape stops a running search, as Return starts one; with none running it closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_finding)
+            FindButton();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(event);

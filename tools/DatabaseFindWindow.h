@@ -65,6 +65,7 @@ private:
     TaskGeneration m_generation;
     QList<Match> m_matches;
     int m_failedObjects = 0;
+    bool m_objectSearched = false; // the running search reached an object
     bool m_finding = false;
     QIcon m_tableImage;
     QIcon m_viewImage;
@@ -78,6 +79,7 @@ private:
     QListWidget *resultgrid;
     QLabel *lblNumOfMatches;
     QProgressBar *progressindicator;
+    QPushButton *btnClose;
 };
 
 // The opener of the main window's Find in Schema command.

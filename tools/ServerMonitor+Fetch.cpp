@@ -233,8 +233,10 @@ void ServerMonitor::widenUnsavedColumnsToContents()
 
 void ServerMonitor::DrawVariablesGrid()
 {
+    // The first column holds the names: of the parameters, or of the statistics on the status page.
     QList<ServerMonitorGridModel::Column> columns{
-        {QStringLiteral("Variables"), Localized(QStringLiteral("variables"))}};
+        {QStringLiteral("Variables"),
+         Localized(m_listtype == kStatus ? QStringLiteral("statistic") : QStringLiteral("variables"))}};
     QList<int> widths{GetColumnWidth(QStringLiteral("Variables"), 200)};
     for (const SourceConnection &source : m_sourceconnections)
         if (source.selected) {
@@ -300,9 +302,10 @@ void ServerMonitor::showSortIndicator()
                 column = i;
     }
     header->setSortIndicatorShown(column >= 0);
+    // Qt's header draws Qt::AscendingOrder as a downward arrow: an ascending key shows the upward one.
     if (column >= 0)
-        header->setSortIndicator(column, m_plSortDescriptor.first().ascending ? Qt::AscendingOrder
-                                                                              : Qt::DescendingOrder);
+        header->setSortIndicator(column, m_plSortDescriptor.first().ascending ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder);
 }
 
 QList<QVariantMap> ServerMonitor::selectedProcessRows() const

@@ -277,6 +277,12 @@ void ServerMonitor::buildMainMenus()
     addMenuItem(m_editMenu, "cancelallalwaysontop",
                 "CancelAllAlwaysOnTop:", &ServerMonitor::CancelAllAlwaysOnTop);
     m_editMenu->addSeparator();
+    // A header click only chooses its column: the sort commands sit here and in the grid's menu.
+    addMenuItem(m_editMenu, "ascendingorder", "Ascending:", &ServerMonitor::Ascending);
+    addMenuItem(m_editMenu, "descendingorder", "Descending:", &ServerMonitor::Descending);
+    addMenuItem(m_editMenu, "removesorting", "RemoveSorting:", &ServerMonitor::RemoveSorting);
+    addMenuItem(m_editMenu, "customsort", "CustomSort:", &ServerMonitor::CustomSort);
+    m_editMenu->addSeparator();
     addMenuItem(m_editMenu, "selectall", "SelectAll:", &ServerMonitor::SelectAll);
     addMenuItem(m_editMenu, "deselectall", "DeselectAll:", &ServerMonitor::DeselectAll);
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { validateMenu(m_editMenu); });

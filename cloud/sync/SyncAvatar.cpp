@@ -18,37 +18,11 @@ std::string HexOf(const std::vector<unsigned char> &bytes)
     return korvanesync::HexOfBytes(bytes.data(), bytes.size());
 }
 
-// The user record again with another picture, and the sign-in saved with it.
+// The user record again with another picture, and the sign-in saved with it; nothing once signed out.
 void ReplaceAvatar(struct_qcx_data *data, const std::vector<unsigned char> &bytes)
 {
-    std::string texts[4];
-    qcx_user_info_fields fields{};
-    {
-        std::lock_guard lock(data->state->lock);
-        const struct_qcx_user_info *user = data->user_info;
-        if (!user)
-            return;
-        struct_qcx_string *const *sources[4] = {&user->user_uuid, &user->korvane_id, &user->first_name,
-                                                &user->last_name};
-        for (int i = 0; i < 4; ++i)
-            texts[i] = qcx_string_get(*sources[i]);
-        fields.used_units = user->used_units;
-        fields.total_units = user->total_units;
-        fields.connection_quota = user->connection_quota;
-        fields.query_quota = user->query_quota;
-        fields.model_quota = user->model_quota;
-        fields.vgroup_quota = user->vgroup_quota;
-        fields.plan_type = user->plan_type;
-        fields.subscription_type = user->subscription_type;
-        fields.expiry_date = user->expiry_date;
-    }
-    fields.user_uuid = texts[0].c_str();
-    fields.korvane_id = texts[1].c_str();
-    fields.first_name = texts[2].c_str();
-    fields.last_name = texts[3].c_str();
-    fields.avatar = bytes.empty() ? nullptr : bytes.data();
-    fields.avatar_size = bytes.size();
-    qcx_set_data_user_info(data, &fields);
+    if (!korvanesync::ReplaceUserAvatar(data, bytes.data(), bytes.size()))
+        return;
     if (const auto save = korvanesync::AuthTable().save_login_data)
         save(data);
 }

@@ -134,13 +134,10 @@ const char *qcx_get_error_key(int64_t error_no)
     return "qcxerrunknown";
 }
 
-void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *fields)
+namespace {
+
+struct_qcx_user_info *NewUserInfo(const qcx_user_info_fields *fields)
 {
-    if (!data)
-        return;
-    // The host reads the records without a lock: the new one is whole before it takes the old one's
-    // place in one store (a reader never sees none in between), and a replaced one lives on until the
-    // record goes.
     struct_qcx_user_info *info = nullptr;
     if (fields) {
         info = new struct_qcx_user_info{};
@@ -166,11 +163,64 @@ void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *f
         info->subscription_type = fields->subscription_type;
         info->expiry_date = fields->expiry_date;
     }
-    std::lock_guard lock(data->state->lock);
+    return info;
+}
+
+// Under the record's lock.
+void StoreUserInfo(struct_qcx_data *data, struct_qcx_user_info *info)
+{
     if (data->user_info)
         data->state->retiredUsers.push_back(data->user_info);
     __atomic_store_n(&data->user_info, info, __ATOMIC_RELEASE);
 }
+
+} // namespace
+
+void qcx_set_data_user_info(struct_qcx_data *data, const qcx_user_info_fields *fields)
+{
+    if (!data)
+        return;
+    // The host reads the records without a lock: the new one is whole before it takes the old one's
+    // place in one store (a reader never sees none in between), and a replaced one lives on until the
+    // record goes.
+    struct_qcx_user_info *info = NewUserInfo(fields);
+    std::lock_guard lock(data->state->lock);
+    StoreUserInfo(data, info);
+}
+
+namespace korvanesync {
+
+bool ReplaceUserAvatar(struct_qcx_data *data, const unsigned char *avatar, size_t size)
+{
+    // Read and written under one hold of the lock: a sign-out between the two would otherwise see
+    // its cleared record brought back.
+    std::lock_guard lock(data->state->lock);
+    const struct_qcx_user_info *user = data->user_info;
+    if (!user)
+        return false;
+    const std::string texts[4] = {qcx_string_get(user->user_uuid), qcx_string_get(user->korvane_id),
+                                  qcx_string_get(user->first_name), qcx_string_get(user->last_name)};
+    qcx_user_info_fields fields{};
+    fields.user_uuid = texts[0].c_str();
+    fields.korvane_id = texts[1].c_str();
+    fields.first_name = texts[2].c_str();
+    fields.last_name = texts[3].c_str();
+    fields.avatar = size ? avatar : nullptr;
+    fields.avatar_size = size;
+    fields.used_units = user->used_units;
+    fields.total_units = user->total_units;
+    fields.connection_quota = user->connection_quota;
+    fields.query_quota = user->query_quota;
+    fields.model_quota = user->model_quota;
+    fields.vgroup_quota = user->vgroup_quota;
+    fields.plan_type = user->plan_type;
+    fields.subscription_type = user->subscription_type;
+    fields.expiry_date = user->expiry_date;
+    StoreUserInfo(data, NewUserInfo(&fields));
+    return true;
+}
+
+} // namespace korvanesync
 
 void qcx_set_data_ticket_granting_ticket(struct_qcx_data *data, const char *ticket, int32_t state)
 {

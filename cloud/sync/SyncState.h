@@ -80,6 +80,9 @@ void SetError(struct_qcx_data *data, int64_t errorNo);
 // This thread's last error on data (qcx_get_thread_error_no).
 int64_t ThreadErrorOf(const struct_qcx_data *data);
 
+// The signed-in user's record again with another picture; false (nothing stored) when none is signed in.
+bool ReplaceUserAvatar(struct_qcx_data *data, const unsigned char *avatar, size_t size);
+
 struct_qcx_string *NewString(const char *utf8);
 void FreeString(struct_qcx_string *&string);
 

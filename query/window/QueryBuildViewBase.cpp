@@ -462,6 +462,12 @@ bool QueryBuildViewBase::tabShouldClose(KRVTabViewItem *item)
 
 void QueryBuildViewBase::tabWillClose()
 {
+    // The closing tab is no window of its connection any more: the connection's close that closed it
+    // goes on at once, not at a second Close once the tab is deleted.
+    if (_holder)
+        _holder->unregisterWindow(this);
+    else if (TAdmServer *owner = server())
+        owner->unregisterWindow(this);
     for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
         if (executer)
             executer->setTerminate(true);

@@ -613,8 +613,12 @@ void QueryView::fileDidChange()
 void QueryView::showModifiedFileAlert()
 {
     _shouldShowModifiedAlert = false;
+    // A cloud query's file is written by the sync: the change came from the cloud, not another program.
+    const TAdmServer *cloud = _queryEntity ? _queryEntity->syncConnection() : nullptr;
+    const bool fromCloud = cloud && cloud->qcxSync();
     QMessageBox *alert =
-        sheetOn(view()->window(), "modifiedFileAlert", "modifiedfile", Localized("reloadmodifiedfile"));
+        sheetOn(view()->window(), "modifiedFileAlert", fromCloud ? "modifiedcloudfile" : "modifiedfile",
+                Localized("reloadmodifiedfile"));
     QPushButton *use = alert->addButton(Localized("usemodifiedcopy"), QMessageBox::AcceptRole);
     QPushButton *keep = alert->addButton(Localized("keepcurrentcopy"), QMessageBox::RejectRole);
     QPushButton *both = alert->addButton(Localized("keepboth"), QMessageBox::ActionRole);

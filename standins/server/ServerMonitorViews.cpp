@@ -40,11 +40,16 @@ const Action kActions[] = {
     {9, "CREATE INDEX", "CREATE INDEX"},
     {12, "DROP TABLE", "DROP TABLE"},
     {15, "ALTER TABLE", "ALTER TABLE"},
+    {21, "CREATE VIEW", "CREATE VIEW"},
+    {21, "CREATE VIEW", "CREATE OR REPLACE VIEW"},
+    {22, "DROP VIEW", "DROP VIEW"},
+    {42, "ALTER SESSION", "ALTER SESSION"},
     {44, "COMMIT", "COMMIT"},
     {45, "ROLLBACK", "ROLLBACK"},
     {47, "PL/SQL EXECUTE", "BEGIN"},
     {47, "PL/SQL EXECUTE", "DECLARE"},
     {49, "ALTER SYSTEM", "ALTER SYSTEM"},
+    {170, "CALL METHOD", "CALL"},
     {189, "UPSERT", "MERGE"},
 };
 

@@ -10,12 +10,15 @@
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace {
 
@@ -130,6 +133,45 @@ TEST_F(CenterSignOut, ARunningFullSyncIsAwaitedBehindTheWaitingWindowAndQueuedWo
     ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kSignOutPassword), QCX_OK);
     center->syncProjectWithQueuedCompletion([&listSynced](bool, bool) { listSynced = true; });
     EXPECT_TRUE(QTest::qWaitFor([&listSynced] { return listSynced; }, 5000));
+}
+
+// Work of the priority queue (quota, pictures) is held to the same rule: the running operation is
+// awaited before the sign-in data goes, and the queued ones never run.
+TEST_F(CenterSignOut, TheRunningOperationOfEitherQueueIsAwaitedAndTheQueuedOnesDropped)
+{
+    for (const bool priority : {true, false}) {
+        SCOPED_TRACE(priority ? "priority queue" : "serial queue");
+        if (!center->isLogin()) {
+            ASSERT_EQ(korvane::test::SignInCenter(service->address(), "ada@example.com", kSignOutPassword),
+                      QCX_OK);
+            notices.clear();
+        }
+        QCXOperationQueue &queue = priority ? center->priorityOperationQueue() : center->operationQueue();
+        std::atomic<bool> started{false}, release{false}, queuedRan{false};
+        QStringList noticesAtItsEnd;
+        bool signedInAtItsEnd = false;
+        queue.addOperation([&] {
+            started = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Between two library calls: none counted as running, the record still read.
+            signedInAtItsEnd = center->isLogin();
+            QMetaObject::invokeMethod(
+                qApp, [&] { noticesAtItsEnd = notices; }, Qt::BlockingQueuedConnection);
+        });
+        queue.addOperation([&] { queuedRan = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+        QTimer::singleShot(100, [&] { release = true; });
+        EXPECT_TRUE(center->qcxLogout(false));
+        EXPECT_TRUE(release) << "the sign-out waited for the running operation";
+        release = true;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return queue.operationCount() == 0; }, 5000));
+        EXPECT_TRUE(signedInAtItsEnd) << "its record was still there";
+        EXPECT_FALSE(noticesAtItsEnd.contains("QCXDidLogoutNotification 0 0"));
+        EXPECT_FALSE(queuedRan) << "queued before the sign-out, dropped by it";
+        EXPECT_FALSE(center->isLogin());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices.contains("QCXDidLogoutNotification 0 0"); }, 5000));
+    }
 }
 
 // The service takes its time to end a ticket: the sign-out is over at once, the loop keeps turning

@@ -214,6 +214,30 @@ protected:
     QList<TAdmProjectPtr> kept;
 };
 
+// An address without an account is listed as an invitation, and the count line says it is one.
+TEST_F(ProjectMembersWindow, AnInvitationIsCountedAsInvitedBesideTheMembers)
+{
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    EXPECT_EQ(child<QLabel>("numberOfMembers")->text(), "4 " + Localized("members"));
+    const struct
+    {
+        const char *address;
+        int rows;
+        const char *invited;
+    } rows[] = {{"zed@example.com", 5, "1"}, {"yan@example.com", 6, "2"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.address);
+        button("addMemberButton")->click();
+        QTest::keyClicks(child<AddMemberTextView>("addMemberInput"), row.address);
+        button("addMemberAddButton")->click();
+        ASSERT_TRUE(RunEventsUntil([&] { return shownRows() == row.rows && !loading(); }, kWaitMs));
+        settle();
+        EXPECT_EQ(child<QLabel>("numberOfMembers")->text(),
+                  "4 " + Localized("members") + ", " +
+                      LocalizedWithArguments("membersinvited", {row.invited}));
+    }
+}
+
 TEST_F(ProjectMembersWindow, TheOwnerInvitesFromTheCompletionReRolesAndRemovesAndTheOthersSeeIt)
 {
     ASSERT_NO_FATAL_FAILURE(open(4));
@@ -415,8 +439,9 @@ TEST_F(ProjectMembersWindow, RefusedInvitationsSayWhyAndSendNothing)
     settle();
     EXPECT_TRUE(none.messages.isEmpty());
     EXPECT_EQ(membersSeenBy("ada")["p19@example.com"], "invited:member");
-    EXPECT_EQ(child<QLabel>("numberOfMembers")->text(), "4 " + Localized("members"))
-        << "invitations not counted";
+    EXPECT_EQ(child<QLabel>("numberOfMembers")->text(),
+              "4 " + Localized("members") + ", " + LocalizedWithArguments("membersinvited", {"20"}))
+        << "invitations counted apart from the members";
     const int invited = rowOf("p0@example.com");
     ASSERT_GE(invited, 0);
     auto *name = cell<QWidget>("p0@example.com", 0)->findChild<QLabel *>("name");

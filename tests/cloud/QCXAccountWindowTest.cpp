@@ -10,6 +10,7 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXLoginAccount.h"
+#include "cloud/QCXServicePages.h"
 #include "cloud/QCXWelcomeView.h"
 #include "cloud/sync/korvanesync.h"
 #include "platform/Localized.h"
@@ -18,10 +19,12 @@
 #include "ui/controls/KRVPercentageBarBox.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +40,27 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
+
+// The pages the desktop was asked to open, none of them opened.
+class OpenedPages : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedPages()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedPages() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 namespace {
 
@@ -179,10 +203,16 @@ TEST_F(AccountWindow, NothingIsSentForAnEmptyPasswordOrAFaultyNewAccount)
         TypeInto(&window, "m_signUpPasswordTextField", f.password);
         ClickButton(&window, "m_signUpButton");
         const QString alert = TakeLoginAlert(&window);
-        if (f.key)
+        if (f.key) {
             EXPECT_EQ(alert, Localized(f.key)) << f.email;
-        else
+        } else {
             EXPECT_EQ(alert, QCXLoginAccount::errorMessageForPassword(f.password));
+            // The broken rule's mark is one the window's font draws, never an empty box.
+            const QString line = alert.split('\n').filter(Localized("containsuppercase")).value(0);
+            const QString mark = line.section('\t', 0, 0);
+            ASSERT_FALSE(mark.isEmpty()) << alert.toStdString();
+            EXPECT_TRUE(QFontMetrics(window.font()).inFontUcs4(mark.toUcs4().value(0))) << mark.toStdString();
+        }
         EXPECT_FALSE(window.findChild<QCXAccountTermsWindow *>()) << f.email;
     }
     EXPECT_EQ(RequestsTo("/v1/auth/login"), 0);
@@ -356,8 +386,17 @@ TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedF
         EXPECT_FALSE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
         SaveWindowPicture("expired-form", &window);
 
-        // Another account: the main window is asked to sign out and the id is free again.
+        // Another account: the main window is asked to sign out and the id is free again; a code box
+        // the sign-in had asked for goes at once, without its slide.
+        window.changeToGoogle2FABox();
+        ASSERT_TRUE(WindowEventually(
+            [&] { return window.findChild<QWidget *>("m_usernamePasswordView")->isHidden(); }));
         ClickButton(&window, "m_signInAnotherAccount");
+        EXPECT_FALSE(window.findChild<QWidget *>("m_usernamePasswordView")->isHidden());
+        EXPECT_EQ(window.findChild<QWidget *>("m_usernamePasswordView")->pos(), QPoint(0, 0));
+        EXPECT_TRUE(window.findChild<QWidget *>("m_googleAuthView")->isHidden());
+        EXPECT_TRUE(window.findChild<QWidget *>("m_signInBackButton")->isHidden());
+        EXPECT_FALSE(window.loginForm()->isShowingGoogle2FABox());
         EXPECT_EQ(signOuts, 1);
         EXPECT_TRUE(id->isEnabled());
         EXPECT_TRUE(id->text().isEmpty());
@@ -366,15 +405,19 @@ TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedF
     }
     forget();
 
+    // Forgot Password opens the service's page whatever the id field holds; no mail is sent for it.
     QCXLogin window{QCXLoginHost{}};
     window.PrepareShow();
     window.show();
-    TypeInto(&window, "m_signInEmailTextField", "ada@example.com");
-    ClickButton(&window, "m_forgotPasswordButton");
-    EXPECT_TRUE(WindowEventually([] {
-        return json::parse(service->post("/_test/mail", "{}").second)["mail"] ==
-               json::parse(R"([{"kind": "reset", "name": "ada@example.com"}])");
-    }));
+    for (const char *typed : {"ada@example.com", "ada"}) {
+        SCOPED_TRACE(typed);
+        OpenedPages opened;
+        TypeInto(&window, "m_signInEmailTextField", typed);
+        ClickButton(&window, "m_forgotPasswordButton");
+        EXPECT_EQ(opened.urls, QList<QUrl>{QCXServicePageAddress(QCXServicePage::ForgotPassword)});
+    }
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(json::parse(service->post("/_test/mail", "{}").second)["mail"], json::array());
 }
 
 TEST_F(AccountWindow, TheUsedUnitsPerKindThePlanAndTheWarnings)
@@ -537,3 +580,5 @@ TEST_F(AccountWindow, TheWelcomeButtonsBringAnOpenAccountWindowForwardOrOpenOneA
 }
 
 } // namespace
+
+#include "QCXAccountWindowTest.moc"

@@ -19,8 +19,8 @@ QStringList MarkedRules(const QString &message)
     EXPECT_EQ(lines.takeFirst(), Localized("yourpasswordmust") + ":");
     QStringList marked;
     for (const QString &line : lines)
-        if (line.startsWith(QStringLiteral("❌\t")))
-            marked << line.mid(2);
+        if (line.startsWith(QCXLoginAccount::brokenRuleMark() + '\t'))
+            marked << line.mid(QCXLoginAccount::brokenRuleMark().size() + 1);
     EXPECT_EQ(lines.size(), 4) << message.toStdString();
     return marked;
 }

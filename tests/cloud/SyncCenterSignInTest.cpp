@@ -362,12 +362,36 @@ TEST_F(CenterSignIn, TheCodeBoxAsksForTheTwoFactorCodeOnlyWhileTheAccountWindowI
     window.findChild<QLineEdit *>("m_signInPasswordTextField")->setText(kPassword);
     window.findChild<QPushButton *>("m_signInButton")->click();
     QCXLoginForm *form = window.loginForm();
+    auto *idBox = window.findChild<QWidget *>("m_usernamePasswordView");
+    auto *codeBox = window.findChild<QWidget *>("m_googleAuthView");
+    // The code box slides in from the right while the id box slides out to the left, then stands alone.
+    const auto slide = [&](QWidget *leaving, QWidget *coming, int from) {
+        QList<int> seen;
+        EXPECT_TRUE(WaitForCenter([&] {
+            if (!coming->isHidden() && !leaving->isHidden())
+                seen << coming->x();
+            return leaving->isHidden();
+        }));
+        EXPECT_FALSE(seen.isEmpty()) << "both boxes are seen during the slide";
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](int x) { return x * from > 0; }))
+            << "the coming box starts beside its place";
+        EXPECT_EQ(coming->pos(), QPoint(0, 0));
+        EXPECT_FALSE(coming->isHidden());
+    };
     ASSERT_TRUE(WaitForCenter([&] { return form->isShowingGoogle2FABox(); }));
     window.changeToGoogle2FABox();
     EXPECT_TRUE(form->isShowingGoogle2FABox()) << "twice in a row changes nothing";
+    slide(idBox, codeBox, +1);
     SaveWindowPicture("two-factor-box", &window);
-    EXPECT_TRUE(window.findChild<QWidget *>("m_usernamePasswordView")->isHidden());
+    EXPECT_TRUE(idBox->isHidden());
     EXPECT_FALSE(window.findChild<QWidget *>("m_signInBackButton")->isHidden());
+    // Back slides the id box in from the left; the code is asked for again.
+    window.findChild<QPushButton *>("m_signInBackButton")->click();
+    slide(codeBox, idBox, -1);
+    EXPECT_TRUE(window.findChild<QWidget *>("m_signInBackButton")->isHidden());
+    window.findChild<QPushButton *>("m_signInButton")->click();
+    ASSERT_TRUE(WaitForCenter([&] { return form->isShowingGoogle2FABox(); }));
+    slide(idBox, codeBox, +1);
     const auto verify = [&](const char *code, int expected) {
         window.findChild<QLineEdit *>("m_googleAuthTextField")->setText(code);
         window.findChild<QPushButton *>("m_googleAuthVerifyButton")->click();

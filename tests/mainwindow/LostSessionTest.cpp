@@ -156,6 +156,28 @@ TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)
     EXPECT_TRUE(RunEventsUntil([&] { return !demo->Active(); }, 5000)) << "the connection to close";
 }
 
+// One Close Connection closes a connection whose query tab is open and unedited: the tab goes and the
+// session with it (the closing tab counted as the connection's window until it was deleted, so the
+// first Close closed only the tab).
+TEST_F(LostSession, OneCloseConnectionClosesTheQueryTabAndTheConnection)
+{
+    SelectDemoSchema(main.get());
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    main->NewQuery(nullptr);
+    QueryView *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+            tab = query;
+    ASSERT_TRUE(tab);
+    const QPointer<QueryView> alive(tab);
+    ASSERT_EQ(main->GetSelectedServer(), demo);
+    main->resources()->performAction("CloseConnection:", nullptr); // as the menu item sends it
+    EXPECT_FALSE(demo->Active()) << "closed by the one command";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive) << "the tab closed";
+}
+
 TEST_F(LostSession, ViewQueryLogShowsTheLog)
 {
     OpenQueryLog();

@@ -44,10 +44,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <atomic>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -471,9 +473,23 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
               200);
     main = started<KorvaneMain>();
     ASSERT_FALSE(QCXCenter::defaultCenter()->isLogin());
-    main->ShowQCXWindow(nullptr);
+    // The toolbar's cloud button opens it under the button, clear of the menu bar.
+    QAction *cloudItem = main->mainToolbar().toolbarItemWithIdentifier("qcxToolbarItem");
+    ASSERT_TRUE(cloudItem);
+    auto *button = qobject_cast<QToolButton *>(qobject_cast<QWidgetAction *>(cloudItem)->defaultWidget());
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
     auto *welcome = qobject_cast<QCXWelcomeView *>(OpenWindowNamed("QCXWelcomeView"));
     ASSERT_TRUE(welcome);
+    const QRect buttonFrame(button->mapToGlobal(QPoint()), button->size());
+    EXPECT_GE(welcome->geometry().top(), buttonFrame.bottom()) << "under the button";
+    const QRect screen = button->screen()->availableGeometry();
+    EXPECT_LE(std::abs(welcome->frameGeometry().right() - std::min(buttonFrame.right(), screen.right())), 1)
+        << "its right edge, inside the screen";
+    EXPECT_TRUE(screen.contains(welcome->frameGeometry())) << "inside the screen";
+    EXPECT_FALSE(welcome->frameGeometry().intersects(QRect(
+        main->mainWindow()->menuWidget()->mapToGlobal(QPoint()), main->mainWindow()->menuWidget()->size())))
+        << "clear of the menu bar";
     EXPECT_TRUE(GetUserDefaultValue(1, "didCloudWelcomePageShow").toBool());
     const auto arrows = [welcome] {
         return QString("%1%2%3")

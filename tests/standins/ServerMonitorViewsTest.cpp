@@ -114,6 +114,34 @@ TEST_F(ServerMonitorViews, ProcessListShowsLiveSessionsAndABackgroundProcess)
               "3");
 }
 
+// The Command column names the session's last statement as the server's action table does; the query
+// window's housekeeping after a run (the output buffer, the current schema) is no unknown command.
+TEST_F(ServerMonitorViews, CommandNamesTheLastStatementsAction)
+{
+    ASSERT_EQ(scott.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << scott.error();
+    const std::string scottId = idOf(scott);
+    const struct
+    {
+        const char *statement;
+        const char *command;
+    } cases[] = {
+        {"SELECT 1 FROM DUAL", "SELECT"},
+        {"CALL DBMS_OUTPUT.DISABLE()", "CALL METHOD"},
+        {"call dbms_output.enable()", "CALL METHOD"},
+        {"ALTER SESSION SET CURRENT_SCHEMA = SCOTT", "ALTER SESSION"},
+        {"CREATE VIEW V AS SELECT A FROM T", "CREATE VIEW"},
+        {"DROP VIEW V", "DROP VIEW"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        ASSERT_EQ(scott.run(c.statement), OCI_SUCCESS) << scott.error();
+        const std::vector<std::string> rows = processRows(scottId);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_NE(rows[0].find(std::string("|SCOTT|127.0.0.1|") + c.command + "|"), std::string::npos)
+            << rows[0];
+    }
+}
+
 TEST_F(ServerMonitorViews, KillSessionEndsOnlyThatSessionAndRefusesTheRest)
 {
     const std::string scottId = idOf(scott);

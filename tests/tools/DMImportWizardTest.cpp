@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <thread>
 
 namespace {
@@ -333,6 +334,7 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
     start();
     std::shared_ptr<DMModelDesign> design;
     const int code = runWizardForCode([&](DMImportWizard &wizard) {
+        const int width = wizard.width();
         Pick(wizard, "KORVANE_DEMO");
         PasswordPromptAnswer answer(QString("demo"));
         Button(wizard, "btn_Continue")->click();
@@ -360,6 +362,30 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
                                          {"3", "13", "2", QString::number(indexes), "2", "1", "1"}));
         EXPECT_EQ(Button(wizard, "btn_Cancel")->text(), Localized("close"));
         EXPECT_TRUE(wizard.isPhysicalModel());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wizard.width(), width) << "the end text wraps in the wizard's width";
+        // What was read is there to look at: each object with its columns and keys.
+        auto *objects = wizard.findChild<QTreeWidget *>("olv_ImportedObjects");
+        ASSERT_TRUE(objects);
+        EXPECT_TRUE(objects->isVisible());
+        QStringList listed;
+        for (int i = 0; i < objects->topLevelItemCount(); ++i)
+            listed << objects->topLevelItem(i)->text(0);
+        EXPECT_EQ(listed, QStringList({"DEMO.BONUS", "DEMO.DEPT", "DEMO.EMP", "DEMO.DEPT_NAMES"}));
+        QStringList bonusRows;
+        for (int i = 0; i < objects->topLevelItem(0)->childCount(); ++i)
+            bonusRows << objects->topLevelItem(0)->child(i)->text(0);
+        EXPECT_TRUE(bonusRows.contains("ENAME VARCHAR2(10 BYTE)")) << bonusRows.join(" | ").toStdString();
+        EXPECT_EQ(bonusRows.filter(LocalizedWithArguments("dmimportedforeignkey", {"", "", "", ""}).left(11))
+                      .size(),
+                  1)
+            << bonusRows.join(" | ").toStdString();
+        // Help tells the steps.
+        Button(wizard, "btn_Help")->click();
+        auto *help = wizard.findChild<QMessageBox *>("DMImportHelp");
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->text(), Localized("dmimporthelp"));
+        help->close();
         design = wizard.modelDesign();
         saveScreenshot(&wizard, "model-import-finished");
         Button(wizard, "btn_Cancel")->click();

@@ -9,6 +9,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/StoredWindowFrame.h"
 #include "model/SavedConnectionKeys.h"
+#include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "program/InstallHooks.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -386,7 +387,8 @@ TEST_F(DatabaseFindInProgram, AnEmptySchemaEndsAtOnce)
     ASSERT_TRUE(window);
     search(window, "x", DatabaseFind::kContains);
     EXPECT_TRUE(listed(window).isEmpty());
-    EXPECT_EQ(countText(window), LocalizedWithArguments("numofmatches", {"0"}));
+    // Worded as a search of tables that found nothing.
+    EXPECT_EQ(countText(window), Localized("notFound"));
 }
 
 // The search's threads (its worker, what its connection started) end with the window: none is left
@@ -485,4 +487,157 @@ TEST_F(DatabaseFindInProgram, TheWindowTakesTheFrameTheUserDefaultsKeepAndNeverW
     ASSERT_TRUE(second);
     EXPECT_EQ(second->size(), QSize(520, 480));
     EXPECT_EQ(second->pos(), QPoint(40, 50));
+}
+
+// Ignore case holds for the rows the double click opens too: the query tab's own session has none of
+// the search's letter-case rule.
+TEST_F(DatabaseFindInProgram, ADoubleClickWithIgnoreCaseOpensTheRowsTheCountFound)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    const struct
+    {
+        int mode;
+        const char *text;
+        const char *table;
+        int rows;
+    } cases[] = {
+        {DatabaseFind::kContains, "sales", "EMP (2)", 2},
+        {DatabaseFind::kWholeValue, "salesman", "EMP (2)", 2},
+        {DatabaseFind::kRegularExpression, "^sales", "DEPT (1)", 1},
+    };
+    auto *ignoreCase = window->findChild<QCheckBox *>("btnCaseInsensitive");
+    QTest::mouseClick(ignoreCase, Qt::LeftButton, {}, QPoint(4, ignoreCase->height() / 2));
+    ASSERT_TRUE(ignoreCase->isChecked());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        search(window, c.text, c.mode);
+        auto *list = window->findChild<QListWidget *>("resultgrid");
+        const int row = int(listed(window).indexOf(c.table));
+        ASSERT_GE(row, 0) << listed(window).join(", ").toStdString();
+        const int before = int(TabControlViewManager::sharedInstance()->allTabs().size());
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QueryView *tab = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                    if (auto *query = qobject_cast<QueryView *>(item->identifier());
+                        query && int(TabControlViewManager::sharedInstance()->allTabs().size()) > before)
+                        tab = query;
+                return tab && !tab->isRunningSQL() && !tab->isWorkerBusy() &&
+                       tab->currentResultDatasetView() &&
+                       tab->currentResultDatasetView()->datasetViewObject();
+            },
+            10000))
+            << "the query tab with its rows";
+        EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), c.rows)
+            << tab->sqlString().toStdString();
+        tab->setSqlEdited(false);
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == tab && item->tabView())
+                item->tabView()->tabControl()->closeTab(item);
+    }
+}
+
+// The window closes by its own button, and by Escape when no search runs.
+TEST_F(DatabaseFindInProgram, TheCloseButtonAndEscapeCloseTheWindow)
+{
+    openDemoConnection();
+    for (const char *how : {"button", "escape"}) {
+        SCOPED_TRACE(how);
+        QPointer<DatabaseFindWindow> window = findInDemoSchema();
+        ASSERT_TRUE(window);
+        if (std::string(how) == "button") {
+            auto *close = window->findChild<QPushButton *>("btnClose");
+            ASSERT_TRUE(close);
+            EXPECT_EQ(close->text(), Localized("close"));
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else {
+            QTest::keyClick(window->findChild<QLineEdit *>("txtSearchField"), Qt::Key_Escape);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
+}
+
+namespace {
+
+// The demo server with its administrator login saved beside the demo one, as the demo set-up saves both.
+class DatabaseFindOnTheAdministratorLogin : public DatabaseFindInProgram
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DatabaseFindInProgram::serverArgs();
+        args.insert(args.end(), {"--user", "demoadmin:demoadmin:dba"});
+        return args;
+    }
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        SaveDemoConnection("KORVANE_DEMO_ADMIN", "demoadmin");
+        InstallHooksOnce();
+        main = started();
+    }
+};
+
+} // namespace
+
+// Find in Database on the connection row searches the schema the user chose on that connection, and
+// the title says which; with none chosen, the login's own.
+TEST_F(DatabaseFindOnTheAdministratorLogin, FindInDatabaseSearchesTheSchemaTheUserChose)
+{
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndex admin = ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN");
+    ASSERT_TRUE(admin.isValid());
+    PasswordPromptAnswer answer(QString("demoadmin"));
+    main->connectionTree()->setCurrentIndex(admin);
+    main->OpenConnection(nullptr);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000));
+    const auto findInDatabase = [&]() -> DatabaseFindWindow * {
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN"));
+        main->didSelectConnectionTree();
+        QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+        if (!menu)
+            return nullptr;
+        for (QAction *action : menu->findChildren<QAction *>())
+            if (action->text().startsWith(Localized("findindatabase")))
+                action->trigger();
+        return shownWindow();
+    };
+    DatabaseFindWindow *own = findInDatabase();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->windowTitle().contains("@DEMOADMIN ")) << own->windowTitle().toStdString();
+    own->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The user opens DEMO among the other schemas and has its tables in view.
+    const QModelIndex adminRow = ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN");
+    const QModelIndex others = ChildNamed(tree, adminRow, Localized("otherschemas"));
+    ASSERT_TRUE(others.isValid());
+    main->connectionTree()->expand(others);
+    const QModelIndex demo = ChildNamed(tree, others, "DEMO");
+    ASSERT_TRUE(demo.isValid());
+    main->connectionTree()->setCurrentIndex(demo);
+    main->didSelectConnectionTree();
+    main->resources()->performAction("OpenDatabase:", nullptr);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+            return schema && schema->Active();
+        },
+        20000));
+    main->didSelectConnectionTree();
+
+    DatabaseFindWindow *window = findInDatabase();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->windowTitle().contains("@DEMO (KORVANE_DEMO_ADMIN)"))
+        << window->windowTitle().toStdString();
+    search(window, "SALES", DatabaseFind::kContains);
+    EXPECT_EQ(listed(window), QStringList({"DEPT (1)", "EMP (2)", "EMP_DETAILS (3)"}));
 }

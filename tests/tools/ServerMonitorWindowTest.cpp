@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -38,6 +39,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
@@ -779,6 +781,37 @@ TEST_F(ServerMonitorInProgram, TheOutlineKeepsItsWidthWhileTheWindowResizes)
 
 namespace {
 
+// The arrow the grid's header draws on its sorted column, as the style is asked to paint it.
+class HeaderArrowRecorder : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+            header && header->sortIndicator != QStyleOptionHeader::None)
+            arrows << header->sortIndicator;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QList<QStyleOptionHeader::SortIndicator> arrows;
+};
+
+// "up", "down", or "" when the header draws no arrow.
+QString drawnArrow(QHeaderView *header)
+{
+    auto *recorder = new HeaderArrowRecorder;
+    recorder->setParent(header);
+    QStyle *before = header->style();
+    header->setStyle(recorder);
+    header->grab();
+    header->setStyle(before);
+    const QList<QStyleOptionHeader::SortIndicator> arrows = recorder->arrows;
+    delete recorder;
+    if (arrows.isEmpty())
+        return {};
+    return arrows.last() == QStyleOptionHeader::SortUp ? "up" : "down";
+}
+
 // The outline's check box of the connection of that name in that project ("" a local one).
 QStandardItem *outlineItemIn(ServerMonitor *monitor, const QString &name, const QString &project)
 {
@@ -832,7 +865,7 @@ TEST_F(ServerMonitorInProgram, AColumnChosenByItsHeaderStaysTheSortKeyAcrossRefr
     EXPECT_EQ(monitor->seqPlSortDescriptor(), "User Desc");
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "User"));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(drawnArrow(header), "down");
     // Choosing another header only selects it: the indicator stays with the key until it is sorted.
     clickHeader("Id");
     EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "User"));
@@ -840,9 +873,93 @@ TEST_F(ServerMonitorInProgram, AColumnChosenByItsHeaderStaysTheSortKeyAcrossRefr
     waitForPage(monitor);
     EXPECT_EQ(monitor->seqPlSortDescriptor(), "Id Asc");
     EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "Id"));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(drawnArrow(header), "up");
     monitor->RemoveSorting();
     EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+// The sort commands as the user finds them, in the grid's menu and the Edit menu: the header's arrow
+// points up for an ascending order and down for a descending one, and the order holds over refreshes.
+TEST_F(ServerMonitorInProgram, TheSortCommandsOfBothMenusSortAndTheArrowShowsTheDirection)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton(); // off: the test refreshes by hand
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "DEMO");
+    QHeaderView *header = monitor->dbgrid()->horizontalHeader();
+    const int id = columnOf(monitor, "Id");
+    const auto ids = [&] {
+        QList<int> out;
+        for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+            out << monitor->gridModel()->cellText(r, id).toInt();
+        return out;
+    };
+    const struct
+    {
+        const char *menu; // "grid": the process list's own menu; else the main menu bar's of that name
+        const char *action;
+        const char *arrow;
+        bool ascending;
+    } rows[] = {
+        {"grid", "Descending:", "down", false},
+        {"serverMonitorEditMenu", "Ascending:", "up", true},
+        {"serverMonitorEditMenu", "Descending:", "down", false},
+        {"grid", "Ascending:", "up", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.menu) + " " + row.action);
+        const QPoint at(header->sectionViewportPosition(id) + header->sectionSize(id) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QMenu *menu = std::string(row.menu) == "grid" ? monitor->processMenu() : mainMenuNamed(row.menu);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(enabledItems(menu).contains(row.action)) << enabledItems(menu).join(" ").toStdString();
+        menu->findChild<QAction *>(row.action)->trigger();
+        waitForPage(monitor);
+        EXPECT_EQ(drawnArrow(header), row.arrow);
+        EXPECT_EQ(header->sortIndicatorSection(), id);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            QList<int> sorted = ids();
+            ASSERT_GE(sorted.size(), 3) << "the background process and two sessions";
+            std::sort(sorted.begin(), sorted.end());
+            if (!row.ascending)
+                std::reverse(sorted.begin(), sorted.end());
+            EXPECT_EQ(ids(), sorted) << "refresh " << refresh;
+            monitor->bottomBarView()->findChild<QPushButton *>("refreshButton")->click();
+            waitForPage(monitor);
+        }
+        EXPECT_EQ(drawnArrow(header), row.arrow) << "after the refreshes";
+    }
+}
+
+// The first column of the parameter and statistic pages is headed by what it lists.
+TEST_F(ServerMonitorInProgram, TheFirstColumnOfEachNamePageSaysWhatItLists)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    saveConnection("DEMO", "demo");
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    PasswordPromptAnswer answer(QString("demo"));
+    check(monitor, "DEMO");
+    const struct
+    {
+        const char *button;
+        const char *title;
+    } rows[] = {
+        {"statusButton", "statistic"}, {"variablesButton", "variables"}, {"statusButton", "statistic"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.button);
+        monitor->bottomBarView()->findChild<QPushButton *>(row.button)->click();
+        waitForPage(monitor);
+        ASSERT_GT(monitor->gridModel()->columnCount(), 1);
+        EXPECT_EQ(monitor->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  Localized(row.title));
+    }
 }
 
 TEST_F(ServerMonitorInProgram, SameNamedLocalAndCloudConnectionsStayApartAndKeepTheirChecksAcrossASync)

@@ -13,6 +13,7 @@
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/AutosaveRecovery.h"
@@ -371,8 +372,22 @@ TEST_F(QueryTab, PromptsForOutsideChangesOnly)
 
     // Another program's write while the tab is in the background: the prompt waits for selection,
     // and the watch follows the file after the replacement.
-    for (const QByteArray &outside :
-         {QByteArray("select 'outside' from dual"), QByteArray("select 'again' from dual")}) {
+    // A cloud connection's query is written by the sync: the prompt says the change came from the cloud.
+    const struct
+    {
+        QByteArray outside;
+        bool cloud;
+        const char *message;
+    } changes[] = {{"select 'outside' from dual", false, "modifiedfile"},
+                   {"select 'again' from dual", false, "modifiedfile"},
+                   {"select 'synced' from dual", true, "modifiedcloudfile"}};
+    auto *connection = dynamic_cast<TAdmServer *>(schema->server());
+    ASSERT_TRUE(connection);
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.message);
+        const QByteArray &outside = change.outside;
+        connection->setQcxSyncTmp(change.cloud);
+        connection->qcxCommitTmp();
         writeFile(pathOf("Watched"), outside);
         waitFor([this] { return tab->hasPendingModifiedAlert(); });
         ASSERT_TRUE(tab->hasPendingModifiedAlert());
@@ -380,10 +395,13 @@ TEST_F(QueryTab, PromptsForOutsideChangesOnly)
         tab->tabDidSelect();
         QMessageBox *alert = sheetNamed("modifiedFileAlert");
         ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), Localized(change.message));
         EXPECT_FALSE(tab->hasPendingModifiedAlert());
         press(alert, "usemodifiedcopy");
         EXPECT_EQ(tab->sqlString().toUtf8(), outside);
     }
+    connection->setQcxSyncTmp(false);
+    connection->qcxCommitTmp();
 }
 
 TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
