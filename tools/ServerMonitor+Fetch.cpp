@@ -233,10 +233,8 @@ void ServerMonitor::widenUnsavedColumnsToContents()
 
 void ServerMonitor::DrawVariablesGrid()
 {
-    // The first column holds the names: of the parameters, or of the statistics on the status page.
     QList<ServerMonitorGridModel::Column> columns{
-        {QStringLiteral("Variables"),
-         Localized(m_listtype == kStatus ? QStringLiteral("statistic") : QStringLiteral("variables"))}};
+        {QStringLiteral("Variables"), Localized(QStringLiteral("variables"))}};
     QList<int> widths{GetColumnWidth(QStringLiteral("Variables"), 200)};
     for (const SourceConnection &source : m_sourceconnections)
         if (source.selected) {

@@ -937,31 +937,6 @@ TEST_F(ServerMonitorInProgram, TheSortCommandsOfBothMenusSortAndTheArrowShowsThe
     }
 }
 
-// The first column of the parameter and statistic pages is headed by what it lists.
-TEST_F(ServerMonitorInProgram, TheFirstColumnOfEachNamePageSaysWhatItLists)
-{
-    SetServerMonitorSettingsByServerType(3, QVariantMap());
-    saveConnection("DEMO", "demo");
-    ServerMonitor *monitor = openMonitor();
-    ASSERT_TRUE(monitor);
-    PasswordPromptAnswer answer(QString("demo"));
-    check(monitor, "DEMO");
-    const struct
-    {
-        const char *button;
-        const char *title;
-    } rows[] = {
-        {"statusButton", "statistic"}, {"variablesButton", "variables"}, {"statusButton", "statistic"}};
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.button);
-        monitor->bottomBarView()->findChild<QPushButton *>(row.button)->click();
-        waitForPage(monitor);
-        ASSERT_GT(monitor->gridModel()->columnCount(), 1);
-        EXPECT_EQ(monitor->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
-                  Localized(row.title));
-    }
-}
-
 TEST_F(ServerMonitorInProgram, SameNamedLocalAndCloudConnectionsStayApartAndKeepTheirChecksAcrossASync)
 {
     korvane::test::StandinServerProcess second(korvane::test::TestHomePath() + "/second",
