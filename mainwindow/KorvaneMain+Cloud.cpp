@@ -34,6 +34,7 @@
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/FreeWindow.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -355,9 +356,7 @@ void KorvaneMainCloud::ShowQCXWindow(QObject *)
         auto *welcome = new QCXWelcomeView([this](bool newAccount) { openQCXLoginWindow(newAccount); },
                                            m_main.mainWindow());
         welcome->PrepareShow();
-        welcome->show();
-        welcome->raise();
-        welcome->activateWindow();
+        ShowFreeWindow(welcome, m_main.mainWindow());
         return;
     }
     openQCXLoginWindow();

@@ -1,7 +1,9 @@
 #include "mainwindow/QueryLogViewer.h"
 
 #include "platform/Localized.h"
+#include "ui/controls/FreeWindow.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -28,7 +30,7 @@ QString LogText(const QString &path)
 
 } // namespace
 
-QWidget *ShowQueryLog(const QString &path)
+QWidget *ShowQueryLog(const QString &path, const QWidget *anchor)
 {
     static QPointer<QWidget> window;
     if (!window) {
@@ -43,13 +45,17 @@ QWidget *ShowQueryLog(const QString &path)
         text->setReadOnly(true);
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
         layout->addWidget(text);
+        // A window of its own: it closes from its own button, not only from the desktop's frame.
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+        buttons->setObjectName(QStringLiteral("queryLogButtons"));
+        buttons->setContentsMargins(8, 4, 8, 8);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);
+        layout->addWidget(buttons);
     }
     window->setWindowTitle(Localized(QStringLiteral("querylog")) + QStringLiteral(" \u2014 ") + path);
     auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("queryLogText"));
     text->setPlainText(LogText(path));
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowFreeWindow(window, anchor);
     return window;
 }

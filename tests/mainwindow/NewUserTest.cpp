@@ -37,6 +37,7 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +49,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -805,4 +807,67 @@ TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
     EXPECT_EQ(Localized("fontsandcolors"), "Fonts & Colors");
     preferences->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The windows of their own that the main window opens come up over it, not at the screen's top
+// left, and Escape closes them; the query log also closes from its own button.
+TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
+{
+    SetUserDefaultValue("didCloudWelcomePageShow", false);
+    QWidget *window = main->window();
+    window->resize(600, 400); // the smallest it takes
+    window->move(100, 100);
+    ASSERT_TRUE(RunEventsUntil([&] { return window->geometry().topLeft() != QPoint(0, 0); }, 5000));
+    const auto menuItem = [&](const QString &text) -> QAction * {
+        for (QAction *entry : qobject_cast<QMainWindow *>(window)->menuBar()->actions())
+            for (QAction *item : entry->menu() ? entry->menu()->actions() : QList<QAction *>())
+                if (item->text() == text)
+                    return item;
+        return nullptr;
+    };
+    const auto openWindow = [](const char *name) -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible())
+                return top;
+        return nullptr;
+    };
+    // Escape goes to a control inside the window, which leaves it to the window.
+    struct Row
+    {
+        const char *name;
+        std::function<void()> open;
+        const char *control;
+    };
+    const std::vector<Row> rows = {
+        {"queryLogViewer", [&] { menuItem(Localized("querylog"))->trigger(); }, "queryLogText"},
+        {"QCXWelcomeView",
+         [&] { QTest::mouseClick(window->findChild<QToolButton *>("qcxToolbarButton"), Qt::LeftButton); },
+         "btnSignIn"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.open();
+        QWidget *opened = nullptr;
+        ASSERT_TRUE(RunEventsUntil([&] { return (opened = openWindow(row.name)) != nullptr; }, 5000));
+        // Centred on the main window, moved only as far as the screen needs.
+        const QRect frame = opened->frameGeometry();
+        EXPECT_LE(std::abs(frame.center().y() - window->frameGeometry().center().y()), 4)
+            << frame.y() << " over " << window->frameGeometry().y();
+        EXPECT_TRUE(window->frameGeometry().contains(frame.center()));
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(frame.left() >= screen.left() && frame.top() >= screen.top())
+            << frame.x() << "," << frame.y();
+        auto *control = opened->findChild<QWidget *>(row.control);
+        ASSERT_TRUE(control);
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(RunEventsUntil([&] { return !openWindow(row.name); }, 5000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    menuItem(Localized("querylog"))->trigger();
+    QWidget *log = nullptr;
+    ASSERT_TRUE(RunEventsUntil([&] { return (log = openWindow("queryLogViewer")) != nullptr; }, 5000));
+    auto *buttons = log->findChild<QDialogButtonBox *>("queryLogButtons");
+    ASSERT_TRUE(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Close), Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return !openWindow("queryLogViewer"); }, 5000));
 }
