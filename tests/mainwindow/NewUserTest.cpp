@@ -28,6 +28,7 @@
 #include "query/window/QueryView.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -36,7 +37,9 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -870,4 +873,54 @@ TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
     ASSERT_TRUE(buttons);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Close), Qt::LeftButton);
     EXPECT_TRUE(RunEventsUntil([&] { return !openWindow("queryLogViewer"); }, 5000));
+}
+
+// A duplicate of a connection whose password is not saved keeps that choice: the copy asks for the
+// password as it opens instead of logging on with an empty one the server refuses.
+TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
+{
+    ConnectionOutlineView *tree = main->connectionTree();
+    ConnectionTreeModel *model = main->connectionTreeModel();
+    const QModelIndex demo = ChildNamed(model, {}, "KORVANE_DEMO");
+    ASSERT_TRUE(demo.isValid());
+    tree->setCurrentIndex(demo);
+    const QPoint at = tree->visualRect(demo).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *duplicate = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isVisible() && item->text() == Localized("duplicateconnection"))
+            duplicate = item;
+    ASSERT_TRUE(duplicate);
+    std::optional<bool> ticked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *save = dialog ? dialog->findChild<QCheckBox *>("savepasswordbutton") : nullptr;
+        if (!save || ticked)
+            return;
+        ticked = save->isChecked();
+        dialog->findChild<QPushButton *>("savebutton")->click();
+    });
+    poll.start(10);
+    menu->close();
+    duplicate->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return ChildNamed(model, {}, "KORVANE_DEMO_copy").isValid(); }, 10000));
+    poll.stop();
+    ASSERT_TRUE(ticked.has_value());
+    EXPECT_FALSE(*ticked) << "the source keeps no password";
+    const QModelIndex copy = ChildNamed(model, {}, "KORVANE_DEMO_copy");
+    PasswordPromptAnswer answer(QString("demo"));
+    // A double click as the pointer gives it: a click, then the second press.
+    const QPoint row = tree->visualRect(copy).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000));
+    EXPECT_EQ(answer.asked, 1);
+    ASSERT_TRUE(main->GetSelectedServer());
+    EXPECT_EQ(main->GetSelectedServer()->name(), "KORVANE_DEMO_copy");
 }
