@@ -924,3 +924,22 @@ TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
     ASSERT_TRUE(main->GetSelectedServer());
     EXPECT_EQ(main->GetSelectedServer()->name(), "KORVANE_DEMO_copy");
 }
+
+// At the start nothing is selected and nothing is open: the bar offers nothing to add, delete,
+// design or open; the Delete button clicked changes nothing.
+TEST_F(NewUser, TheBottomBarStartsWithNothingToActOn)
+{
+    const qsizetype connections = TAdmServer::servers().size();
+    for (const char *key : {"add", "addWithArrow", "remove", "edit", "open", "import", "export", "refresh"}) {
+        QWidget *button = main->mainTab()->bottomBarButtonWithKey(key);
+        if (!button || button->isHidden())
+            continue;
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(button->isEnabled());
+    }
+    auto *remove = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("remove"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(TAdmServer::servers().size(), connections);
+}
