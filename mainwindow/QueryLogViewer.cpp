@@ -3,10 +3,11 @@
 #include "platform/Localized.h"
 #include "ui/controls/FreeWindow.h"
 
-#include <QDialogButtonBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -46,11 +47,14 @@ QWidget *ShowQueryLog(const QString &path, const QWidget *anchor)
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
         layout->addWidget(text);
         // A window of its own: it closes from its own button, not only from the desktop's frame.
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
-        buttons->setObjectName(QStringLiteral("queryLogButtons"));
+        auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(8, 4, 8, 8);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);
-        layout->addWidget(buttons);
+        buttons->addStretch(1);
+        auto *close = new QPushButton(Localized(QStringLiteral("close")), window);
+        close->setObjectName(QStringLiteral("queryLogClose"));
+        QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
     }
     window->setWindowTitle(Localized(QStringLiteral("querylog")) + QStringLiteral(" \u2014 ") + path);
     auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("queryLogText"));

@@ -40,7 +40,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -869,9 +868,10 @@ TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
     menuItem(Localized("querylog"))->trigger();
     QWidget *log = nullptr;
     ASSERT_TRUE(RunEventsUntil([&] { return (log = openWindow("queryLogViewer")) != nullptr; }, 5000));
-    auto *buttons = log->findChild<QDialogButtonBox *>("queryLogButtons");
-    ASSERT_TRUE(buttons);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Close), Qt::LeftButton);
+    auto *close = log->findChild<QPushButton *>("queryLogClose");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->text(), Localized("close"));
+    QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(RunEventsUntil([&] { return !openWindow("queryLogViewer"); }, 5000));
 }
 
