@@ -943,3 +943,53 @@ TEST_F(NewUser, TheBottomBarStartsWithNothingToActOn)
     EXPECT_FALSE(QApplication::activeModalWidget());
     EXPECT_EQ(TAdmServer::servers().size(), connections);
 }
+
+// Connection Information from the connection's menu opens over the main window with every value
+// whole (the settings folder, the server's banner), and Escape closes it.
+TEST_F(NewUser, ConnectionInformationOpensOverTheWindowWithEachValueWhole)
+{
+    openDemo();
+    QWidget *window = main->window();
+    window->resize(600, 400); // the smallest it takes
+    window->move(100, 100);
+    ConnectionOutlineView *tree = main->connectionTree();
+    const QModelIndex demo = ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO");
+    tree->setCurrentIndex(demo);
+    const QPoint at = tree->visualRect(demo).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *information = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isVisible() && item->text() == Localized("connectioninformation"))
+            information = item;
+    ASSERT_TRUE(information);
+    menu->close();
+    information->trigger();
+    QWidget *shown = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("ConnectionInfo") && top->isVisible())
+                    shown = top;
+            return shown != nullptr;
+        },
+        5000));
+    const QRect frame = shown->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().y() - window->frameGeometry().center().y()), 4) << frame.y();
+    QStringList cut;
+    int values = 0;
+    for (QLabel *value : shown->findChildren<QLabel *>()) {
+        if (!value->objectName().startsWith("value"))
+            continue;
+        ++values;
+        if (value->text() != value->toolTip())
+            cut << value->text();
+    }
+    EXPECT_GE(values, 8);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_TRUE(RunEventsUntil([&] { return !shown->isVisible(); }, 5000));
+}
