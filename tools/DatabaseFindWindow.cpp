@@ -259,9 +259,13 @@ void DatabaseFindWindow::openMatch(int row)
 
 void DatabaseFindWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape stops a running search, as Return starts one.
-    if (event->key() == Qt::Key_Escape && m_finding) {
-        FindButton();
+    // Escape stops a running search, as Return starts one; with none running it closes the window,
+    // as a dialog's Escape does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_finding)
+            FindButton();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(event);
