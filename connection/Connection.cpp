@@ -628,7 +628,9 @@ void Connection::PrepareShow()
     chkHTTPEncodeBase64->setChecked(http.encodeBase64);
     // 14
     setOn(usecompressionbutton, server->options.useCompression);
-    savepasswordbutton->setChecked(newServer ? true : server->savepassword);
+    // A duplicate keeps its source's choice: ticked over a password that was never saved, the copy
+    // would save an empty one and log on with it instead of asking.
+    savepasswordbutton->setChecked(newServer && !isAfterDuplicateServer ? true : server->savepassword);
     autoconnectbutton->setChecked(server->autoconnect);
     // 15
     if (encoding.isNull())

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "ui/controls/FreeWindow.h"
 
 #include <QMessageBox>
 
@@ -96,7 +97,7 @@ void ShowConnectionInfo(MainWindowServices &main, const TAdmServerPtr &server)
     window->setKorvaneMain(&main);
     window->setServerModel(server);
     window->PrepareShow();
-    window->show();
+    ShowFreeWindow(window, main.window());
     server->registerWindow(window);
 }
 

@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -156,6 +158,18 @@ QList<QPair<QString, QString>> ConnectionInfo::generalPageLines() const
     return lines;
 }
 
+namespace {
+
+// The information lines are set a little smaller than the program's text.
+QFont InfoFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+} // namespace
+
 void ConnectionInfo::_addLabel(const QString &label, const QString &value, int index, QWidget *view)
 {
     const bool general = view == m_generalView;
@@ -163,8 +177,7 @@ void ConnectionInfo::_addLabel(const QString &label, const QString &value, int i
     const int valueX = general ? kGeneralValueX : kOtherValueX;
     // The page's origin is at its top left: a line whose bottom edge lies 20 + 22 i below the top.
     const int top = kFirstLineBottom + kLineSpacing * index - kLineHeight;
-    QFont font = QApplication::font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    const QFont font = InfoFont();
     const auto field = [&](const QString &text, int x, int width, Qt::Alignment alignment) {
         auto *f = new QLabel(view);
         f->setFont(font);
@@ -185,10 +198,18 @@ void ConnectionInfo::_addLabel(const QString &label, const QString &value, int i
 void ConnectionInfo::PrepareShow()
 {
     // The page takes its final width before the value fields are sized to it.
-    resize(std::max(width(), 480), std::max(height(), 430));
-    m_generalView->resize(std::max(m_generalView->width(), m_generalView->minimumWidth()),
-                          m_generalView->minimumHeight());
     const QList<QPair<QString, QString>> lines = generalPageLines();
+    // Each value shows whole (a settings folder, a server's banner): the page is as wide as the
+    // longest, as far as the screen allows.
+    const QFontMetrics metrics(InfoFont());
+    int widest = 0;
+    for (const auto &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line.second) + 2);
+    int pageWidth = std::max(m_generalView->minimumWidth(), kGeneralValueX + widest + kRightMargin);
+    if (const QScreen *screen = this->screen())
+        pageWidth = std::min(pageWidth, screen->availableGeometry().width() - 40);
+    resize(std::max({width(), 480, pageWidth + 40}), std::max(height(), 430));
+    m_generalView->resize(std::max(m_generalView->width(), pageWidth), m_generalView->minimumHeight());
     for (int i = 0; i < lines.size(); ++i)
         _addLabel(lines[i].first, lines[i].second, i, m_generalView);
     if (!m_server || m_server->serverType() != kServerTypeSQLServer)

@@ -486,5 +486,5 @@ void KorvaneMainActions::OpenQueryLog(QObject *)
                        .toString();
     if (path.isEmpty())
         path = DefaultQueryLogPath();
-    ShowQueryLog(path);
+    ShowQueryLog(path, m_main.mainWindow());
 }

@@ -34,6 +34,7 @@
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/FreeWindow.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -365,10 +366,8 @@ void KorvaneMainCloud::ShowQCXWindow(QObject *)
         auto *welcome = new QCXWelcomeView([this](bool newAccount) { openQCXLoginWindow(newAccount); },
                                            m_main.mainWindow());
         welcome->PrepareShow();
-        welcome->show();
+        ShowFreeWindow(welcome, m_main.mainWindow());
         placeUnderCloudButton(welcome); // shown: its frame has its size
-        welcome->raise();
-        welcome->activateWindow();
         return;
     }
     openQCXLoginWindow();

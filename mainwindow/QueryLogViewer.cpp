@@ -1,10 +1,13 @@
 #include "mainwindow/QueryLogViewer.h"
 
 #include "platform/Localized.h"
+#include "ui/controls/FreeWindow.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -28,7 +31,7 @@ QString LogText(const QString &path)
 
 } // namespace
 
-QWidget *ShowQueryLog(const QString &path)
+QWidget *ShowQueryLog(const QString &path, const QWidget *anchor)
 {
     static QPointer<QWidget> window;
     if (!window) {
@@ -43,13 +46,20 @@ QWidget *ShowQueryLog(const QString &path)
         text->setReadOnly(true);
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
         layout->addWidget(text);
+        // A window of its own: it closes from its own button, not only from the desktop's frame.
+        auto *buttons = new QHBoxLayout;
+        buttons->setContentsMargins(8, 4, 8, 8);
+        buttons->addStretch(1);
+        auto *close = new QPushButton(Localized(QStringLiteral("close")), window);
+        close->setObjectName(QStringLiteral("queryLogClose"));
+        QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
     }
     window->setWindowTitle(Localized(QStringLiteral("querylog")) + QStringLiteral(" \u2014 ") + path);
     auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("queryLogText"));
     text->setPlainText(LogText(path));
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowFreeWindow(window, anchor);
     return window;
 }

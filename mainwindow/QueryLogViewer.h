@@ -8,5 +8,6 @@
 
 class QWidget;
 
-// Shows the log at that path in the one log window (brought to the front when open), read again.
-QWidget *ShowQueryLog(const QString &path);
+// Shows the log at that path in the one log window (brought to the front when open), read again;
+// it first opens over the window of anchor.
+QWidget *ShowQueryLog(const QString &path, const QWidget *anchor);

@@ -1,5 +1,6 @@
 #include "platform/GuiGuard.h"
 
+#include "platform/FileChooserLook.h"
 #include "platform/MainThread.h"
 
 #include <atomic>
@@ -93,7 +94,10 @@ GuiGuardListedWait::~GuiGuardListedWait()
         --g_listedWaits;
 }
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    InstallFileChooserLook(*this);
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -275,8 +275,9 @@ void DatabaseFindWindow::openMatch(int row)
 
 void DatabaseFindWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape stops a running search, as Return starts one; with none running it closes the window.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape stops a running search, as Return starts one; with none running it closes the window,
+    // as a dialog's Escape does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (m_finding)
             FindButton();
         else

@@ -395,6 +395,9 @@ void MainWindowAssembly::awakeMainTab()
     m_main.listController().connectSearchField();
     // 44
     m_main.setupStatusBar(nullptr);
+    // The bar starts as the listed kind's rule leaves it with nothing selected: the listing only
+    // decides again when a selection changes.
+    m_main.setEnableButtons();
 }
 
 void MainWindowAssembly::awakeFinalLayout()

@@ -13,12 +13,16 @@
 #include "support/RunEventsUntil.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -191,6 +195,55 @@ TEST_F(ExecuteSqlFileSchemas, NamesInStringsAndCommentsOrOfTheChosenSchemaRunUna
     EXPECT_TRUE(log.contains("execution finished\nwent through 4 queries\n0 error(s)")) << log.toStdString();
     EXPECT_EQ(rowsOf("OTHER.T_NOTE"), 1);
     EXPECT_EQ(rowsOf("DEMO.T_NOTE"), -1);
+    window->close();
+}
+
+// The file button's chooser opens wide enough, and a folder's sizes, kinds and dates show whole in
+// its detail columns.
+TEST_F(ExecuteSqlFileSchemas, TheFileChooserShowsEachDetailWhole)
+{
+    writeFile(QByteArray(348, 'x'));
+    ExecuteBatch *window = openOnSchema("OTHER");
+    ASSERT_TRUE(window);
+    QStringList cut;
+    QSize shownSize;
+    bool looked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!chooser || looked)
+            return;
+        auto *details = chooser->findChild<QTreeView *>("treeView");
+        auto *name = chooser->findChild<QLineEdit *>("fileNameEdit");
+        if (!details || !name)
+            return;
+        if (chooser->directory().absolutePath() != QDir(dir.path()).absolutePath()) {
+            // Typed into the name field, a folder's path opens that folder.
+            name->setText(dir.path());
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        const QAbstractItemModel *model = details->model();
+        const QModelIndex folder = details->rootIndex();
+        if (model->rowCount(folder) == 0 || model->index(0, 1, folder).data().toString().isEmpty())
+            return; // the folder's entries are still being read
+        QCoreApplication::processEvents();
+        looked = true;
+        shownSize = chooser->size();
+        const QFontMetrics metrics(details->font());
+        for (int column = 1; column < model->columnCount(folder); ++column) {
+            const QString text = model->index(0, column, folder).data().toString();
+            if (metrics.horizontalAdvance(text) > details->columnWidth(column))
+                cut << QStringLiteral("%1 in %2").arg(text).arg(details->columnWidth(column));
+        }
+        chooser->reject();
+    });
+    poll.start(20);
+    QTest::mouseClick(window->fileChooser, Qt::LeftButton);
+    poll.stop();
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    EXPECT_GE(shownSize.width(), 800);
     window->close();
 }
 

@@ -28,6 +28,7 @@
 #include "query/window/QueryView.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -36,7 +37,9 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +51,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -805,4 +809,195 @@ TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
     EXPECT_EQ(Localized("fontsandcolors"), "Fonts & Colors");
     preferences->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The windows of their own that the main window opens come up over it, not at the screen's top
+// left, and Escape closes them; the query log also closes from its own button.
+TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
+{
+    SetUserDefaultValue("didCloudWelcomePageShow", false);
+    QWidget *window = main->window();
+    window->resize(600, 400); // the smallest it takes
+    window->move(100, 100);
+    ASSERT_TRUE(RunEventsUntil([&] { return window->geometry().topLeft() != QPoint(0, 0); }, 5000));
+    const auto menuItem = [&](const QString &text) -> QAction * {
+        for (QAction *entry : qobject_cast<QMainWindow *>(window)->menuBar()->actions())
+            for (QAction *item : entry->menu() ? entry->menu()->actions() : QList<QAction *>())
+                if (item->text() == text)
+                    return item;
+        return nullptr;
+    };
+    const auto openWindow = [](const char *name) -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible())
+                return top;
+        return nullptr;
+    };
+    // Escape goes to a control inside the window, which leaves it to the window.
+    struct Row
+    {
+        const char *name;
+        std::function<void()> open;
+        const char *control;
+        const char *underButton; // opens under this button rather than centred
+    };
+    const std::vector<Row> rows = {
+        {"queryLogViewer", [&] { menuItem(Localized("querylog"))->trigger(); }, "queryLogText", nullptr},
+        {"QCXWelcomeView",
+         [&] { QTest::mouseClick(window->findChild<QToolButton *>("qcxToolbarButton"), Qt::LeftButton); },
+         "btnSignIn", "qcxToolbarButton"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.open();
+        QWidget *opened = nullptr;
+        ASSERT_TRUE(RunEventsUntil([&] { return (opened = openWindow(row.name)) != nullptr; }, 5000));
+        // Centred on the main window or under its button, moved only as far as the screen needs.
+        const QRect frame = opened->frameGeometry();
+        if (row.underButton) {
+            auto *button = window->findChild<QToolButton *>(row.underButton);
+            ASSERT_TRUE(button);
+            EXPECT_LE(std::abs(frame.top() - button->mapToGlobal(QPoint(0, button->height())).y()), 4)
+                << frame.y();
+        } else {
+            EXPECT_LE(std::abs(frame.center().y() - window->frameGeometry().center().y()), 4)
+                << frame.y() << " over " << window->frameGeometry().y();
+            EXPECT_TRUE(window->frameGeometry().contains(frame.center()));
+        }
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(frame.left() >= screen.left() && frame.top() >= screen.top())
+            << frame.x() << "," << frame.y();
+        auto *control = opened->findChild<QWidget *>(row.control);
+        ASSERT_TRUE(control);
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(RunEventsUntil([&] { return !openWindow(row.name); }, 5000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    menuItem(Localized("querylog"))->trigger();
+    QWidget *log = nullptr;
+    ASSERT_TRUE(RunEventsUntil([&] { return (log = openWindow("queryLogViewer")) != nullptr; }, 5000));
+    auto *close = log->findChild<QPushButton *>("queryLogClose");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->text(), Localized("close"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return !openWindow("queryLogViewer"); }, 5000));
+}
+
+// A duplicate of a connection whose password is not saved keeps that choice: the copy asks for the
+// password as it opens instead of logging on with an empty one the server refuses.
+TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
+{
+    ConnectionOutlineView *tree = main->connectionTree();
+    ConnectionTreeModel *model = main->connectionTreeModel();
+    const QModelIndex demo = ChildNamed(model, {}, "KORVANE_DEMO");
+    ASSERT_TRUE(demo.isValid());
+    tree->setCurrentIndex(demo);
+    const QPoint at = tree->visualRect(demo).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *duplicate = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isVisible() && item->text() == Localized("duplicateconnection"))
+            duplicate = item;
+    ASSERT_TRUE(duplicate);
+    std::optional<bool> ticked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *save = dialog ? dialog->findChild<QCheckBox *>("savepasswordbutton") : nullptr;
+        if (!save || ticked)
+            return;
+        ticked = save->isChecked();
+        dialog->findChild<QPushButton *>("savebutton")->click();
+    });
+    poll.start(10);
+    menu->close();
+    duplicate->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return ChildNamed(model, {}, "KORVANE_DEMO_copy").isValid(); }, 10000));
+    poll.stop();
+    ASSERT_TRUE(ticked.has_value());
+    EXPECT_FALSE(*ticked) << "the source keeps no password";
+    const QModelIndex copy = ChildNamed(model, {}, "KORVANE_DEMO_copy");
+    PasswordPromptAnswer answer(QString("demo"));
+    // A double click as the pointer gives it: a click, then the second press.
+    const QPoint row = tree->visualRect(copy).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000));
+    EXPECT_EQ(answer.asked, 1);
+    ASSERT_TRUE(main->GetSelectedServer());
+    EXPECT_EQ(main->GetSelectedServer()->name(), "KORVANE_DEMO_copy");
+}
+
+// At the start nothing is selected and nothing is open: the bar offers nothing to add, delete,
+// design or open; the Delete button clicked changes nothing.
+TEST_F(NewUser, TheBottomBarStartsWithNothingToActOn)
+{
+    const qsizetype connections = TAdmServer::servers().size();
+    for (const char *key : {"add", "addWithArrow", "remove", "edit", "open", "import", "export", "refresh"}) {
+        QWidget *button = main->mainTab()->bottomBarButtonWithKey(key);
+        if (!button || button->isHidden())
+            continue;
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(button->isEnabled());
+    }
+    auto *remove = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("remove"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(TAdmServer::servers().size(), connections);
+}
+
+// Connection Information from the connection's menu opens over the main window with every value
+// whole (the settings folder, the server's banner), and Escape closes it.
+TEST_F(NewUser, ConnectionInformationOpensOverTheWindowWithEachValueWhole)
+{
+    openDemo();
+    QWidget *window = main->window();
+    window->resize(600, 400); // the smallest it takes
+    window->move(100, 100);
+    ConnectionOutlineView *tree = main->connectionTree();
+    const QModelIndex demo = ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO");
+    tree->setCurrentIndex(demo);
+    const QPoint at = tree->visualRect(demo).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *information = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isVisible() && item->text() == Localized("connectioninformation"))
+            information = item;
+    ASSERT_TRUE(information);
+    menu->close();
+    information->trigger();
+    QWidget *shown = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("ConnectionInfo") && top->isVisible())
+                    shown = top;
+            return shown != nullptr;
+        },
+        5000));
+    const QRect frame = shown->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().y() - window->frameGeometry().center().y()), 4) << frame.y();
+    QStringList cut;
+    int values = 0;
+    for (QLabel *value : shown->findChildren<QLabel *>()) {
+        if (!value->objectName().startsWith("value"))
+            continue;
+        ++values;
+        if (value->text() != value->toolTip())
+            cut << value->text();
+    }
+    EXPECT_GE(values, 8);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_TRUE(RunEventsUntil([&] { return !shown->isVisible(); }, 5000));
 }

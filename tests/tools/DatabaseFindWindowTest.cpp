@@ -270,6 +270,10 @@ TEST_F(DatabaseFindInProgram, CountsEveryTableListsFailuresAndStops)
         EXPECT_EQ(stopped[i], full[i]);
     EXPECT_EQ(window->findChild<QPushButton *>("btnSearch")->text(), Localized("find"));
     EXPECT_TRUE(field->isEnabled());
+    // With no search running Escape closes the window, as a dialog's would.
+    QPointer<DatabaseFindWindow> open(window);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(RunEventsUntil([&] { return !open || !open->isVisible(); }, 5000));
 }
 
 // A read the server cut is never a count: the window says the search failed (once, in place of the
