@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -267,6 +268,9 @@ QWidget *MaterializedViewDesign::makeAdvancedPage()
                               "advancedOracleMViewParallelPopUpButton", {"", "PARALLEL", "NOPARALLEL"}));
     parallel->addWidget(
         field(&advancedOracleMViewWithDegreeTextField, "advancedOracleMViewWithDegreeTextField"));
+    // Digits only: a letter after the number stayed on screen while the statement dropped the degree.
+    advancedOracleMViewWithDegreeTextField->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), advancedOracleMViewWithDegreeTextField));
     o->addLayout(parallel, 1, 3);
     o->addWidget(label("logging"), 2, 0);
     o->addWidget(popup(&advancedOracleMViewLoggingPopUpButton, "advancedOracleMViewLoggingPopUpButton",

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 namespace {
@@ -125,6 +126,9 @@ void MaterializedViewLogDesign::buildPages(KRVTabView *pages)
     m_degree = new QLineEdit(parallel);
     m_degree->setObjectName(QStringLiteral("parallelTextField"));
     m_degree->setMaximumWidth(80);
+    // Digits only: a letter after the number stayed on screen while the statement dropped the degree.
+    m_degree->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_degree));
     parallelRow->addWidget(m_parallel);
     parallelRow->addWidget(m_degree);
     parallelRow->addStretch();

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 SequenceDesign::SequenceDesign(QObject *parent) : ObjectDesignerTab(parent) {}
@@ -61,6 +62,10 @@ void SequenceDesign::buildPages(KRVTabView *pages)
         auto *edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaximumWidth(260);
+        // The field takes only what the statement takes: a letter among the digits would stay on
+        // screen while the number behind it is dropped from the statement.
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edit));
         auto *caption = new QLabel(QStringLiteral("%1:").arg(Localized(QString::fromLatin1(labelKey))), page);
         if (label)
             *label = caption;

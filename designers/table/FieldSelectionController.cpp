@@ -287,6 +287,21 @@ void FieldSelectionModel::reload()
     endResetModel();
 }
 
+void FieldSelectionModel::setReferenceFields(QStringList referenceFields)
+{
+    beginResetModel();
+    m_referenceFields = std::move(referenceFields);
+    endResetModel();
+}
+
+void FieldSelectionController::referenceFieldsArrived(const QStringList &referenceFields)
+{
+    m_opening.referenceFields = referenceFields;
+    m_rows = InitialFieldSelectionRows(m_opening.context, m_opening.definition.get(), m_opening.cellText,
+                                       m_opening.source, referenceFields);
+    m_model->setReferenceFields(referenceFields);
+}
+
 // The sheet
 
 FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Opening opening,

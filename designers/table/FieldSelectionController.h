@@ -54,6 +54,8 @@ public:
         return int(m_layout.columns.indexOf(QLatin1String(identifier)));
     }
     void reload();
+    // The referenced fields of a foreign key, read after the sheet opened.
+    void setReferenceFields(QStringList referenceFields);
 
 private:
     FieldSelectionRows *m_rows;
@@ -98,6 +100,8 @@ public:
     FieldsGrid *tableView() const { return m_tableview; }
     FieldSelectionModel *model() const { return m_model; }
     const Opening &opening() const { return m_opening; }
+    // The referenced fields of the foreign key the sheet is open on came from the server: a row each.
+    void referenceFieldsArrived(const QStringList &referenceFields);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -163,6 +163,7 @@ TableExternalPropertiesPage::TableExternalPropertiesPage(QWidget *parent) : QWid
     externalParallelButton = new QCheckBox(Localized(QStringLiteral("parallel")), this);
     externalParallelButton->setObjectName(QStringLiteral("externalParallelButton"));
     txtExternalParallelDegree = new QLineEdit(this);
+    AcceptDigitsOnly(txtExternalParallelDegree);
     txtExternalParallelDegree->setObjectName(QStringLiteral("txtExternalParallelDegree"));
     txtExternalParallelDegree->setEnabled(false);
     form->addRow(Localized(QStringLiteral("accessdriver")) + QLatin1Char(':'), popupAccessDriverType);

@@ -1,5 +1,7 @@
 #include "designers/table/TableForeignKeysPage.h"
 
+#include "designers/table/FieldSelectionController.h"
+#include "designers/table/FieldSelectorCell.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TablePageControls.h"
@@ -253,7 +255,13 @@ TableForeignKeysPage::TableForeignKeysPage(QList<TAdmForeignKeyDefPtr> *rows,
                                                   },
                                                   this));
     layout->addWidget(foreignkeysgrid, 1);
-    m_references.setFieldsArrived([this](const TAdmForeignKeyDef &key) { model->keyChanged(key); });
+    m_references.setFieldsArrived([this](const TAdmForeignKeyDef &key) {
+        model->keyChanged(key);
+        // A sheet opened on the key while its columns were read gets a row for each of them.
+        if (FieldSelectionController *sheet = localFieldsCell ? localFieldsCell->pane() : nullptr;
+            sheet && sheet->opening().definition.get() == &key)
+            sheet->referenceFieldsArrived(key.referenceFields);
+    });
     m_references.RefreshAvailableReferenceDatabase();
 
     auto *buttons = new QHBoxLayout;

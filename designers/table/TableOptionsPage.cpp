@@ -101,6 +101,7 @@ TableOptionsPage::TableOptionsPage(int serverVersion, bool indexOrganized, QWidg
     popupCache = popup("popupCache", kCacheItems, this);
     tableParallelButton = checkBox("tableParallelButton", Localized(QStringLiteral("parallel")), this);
     txtTableDegree = textField("txtTableDegree", this);
+    AcceptDigitsOnly(txtTableDegree);
     txtTableDegree->setEnabled(false);
     rowMovementButton = checkBox("rowMovementButton", Localized(QStringLiteral("rowmovement")), this);
     btnNormalPhysicalAttributes = new QPushButton(Localized(QStringLiteral("physicalattributes")), this);
@@ -140,6 +141,7 @@ void TableOptionsPage::buildIndexOrganizedRows(QFormLayout *form, const OptionsP
 {
     keyCompressButton = checkBox("keyCompressButton", Localized(QStringLiteral("keycompression")), this);
     txtKeyCompress = textField("txtKeyCompress", this);
+    AcceptDigitsOnly(txtKeyCompress);
     txtKeyCompress->setEnabled(false);
     txtPctThreshold = textField("txtPctThreshold", this);
     mappingTableButton = checkBox("mappingTableButton", Localized(QStringLiteral("mappingtable")), this);

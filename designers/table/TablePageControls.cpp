@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text)
@@ -17,6 +18,11 @@ int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text)
     if (!box->isChecked())
         return 0;
     return text->text().isEmpty() ? -1 : LeadingInteger(text->text());
+}
+
+void AcceptDigitsOnly(QLineEdit *text)
+{
+    text->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text));
 }
 
 void ShowParallelDegree(QCheckBox *box, QLineEdit *text, int64_t degree)

@@ -19,6 +19,8 @@ class QLineEdit;
 // The degree the parallel check box and its text give: 0 off, -1 on without a degree, else the
 // text's leading integer.
 int64_t ParallelDegreeOf(const QCheckBox *box, const QLineEdit *text);
+// Lets the text take digits only, so that what it shows is the number the statement takes.
+void AcceptDigitsOnly(QLineEdit *text);
 // The controls for a degree as loaded, where 1 is no parallelism.
 void ShowParallelDegree(QCheckBox *box, QLineEdit *text, int64_t degree);
 // Replaces the items of an editable combo box, keeping its text.

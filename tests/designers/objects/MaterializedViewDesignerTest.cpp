@@ -216,6 +216,21 @@ TEST_F(MaterializedViewDesignerOnDemo, TheScheduleIsKeptOnlyForAutomaticRefresh)
     EXPECT_FALSE(AutosaveController::defaultController()->isRegistered(designer));
 }
 
+// The degree field shows what the statement takes: "3x" stayed on screen while the statement said
+// PARALLEL with no degree.
+TEST_F(MaterializedViewDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTakes)
+{
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    designer->editor()->setString("SELECT EMPNO FROM EMP");
+    showPage(designer, designer->advancedPage());
+    choose(designer->parallelPopUpButton(), "PARALLEL");
+    ASSERT_TRUE(designer->withDegreeTextField()->isEnabled());
+    QTest::keyClicks(designer->withDegreeTextField(), "3x");
+    EXPECT_EQ(designer->withDegreeTextField()->text(), QString("3"));
+    EXPECT_TRUE(previewText(designer).contains(" PARALLEL 3 ")) << previewText(designer).toStdString();
+}
+
 // A refused save shows the server's text and keeps the edits; after a DROP ran, the text says so and
 // the next Save creates the view without dropping it again.
 TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDroppedAndSaveCreatesItAgain)

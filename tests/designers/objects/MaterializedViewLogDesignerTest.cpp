@@ -153,6 +153,37 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_TRUE(second->isModified());
 }
 
+// The degree field shows what the statement takes: "3z" stayed on screen while the statement said
+// PARALLEL with no degree at all.
+TEST_F(MaterializedViewLogDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTakes)
+{
+    struct Case
+    {
+        QString typed;
+        QString shown;
+        QString statement;
+    };
+    const QList<Case> cases = {
+        {"3z", "3", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 3;"},
+        {"1e2", "12", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 12;"},
+        {"-4", "4", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 4;"},
+    };
+    listKind(57);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+        MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().last();
+        WaitForDesignerJobs();
+        chooseMaster(designer, "EMP");
+        QTest::mouseClick(designer->parallelButton(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(4, designer->parallelButton()->height() / 2));
+        ASSERT_TRUE(designer->parallelTextField()->isEnabled());
+        QTest::keyClicks(designer->parallelTextField(), c.typed);
+        EXPECT_EQ(designer->parallelTextField()->text(), c.shown);
+        EXPECT_EQ(previewText(designer), c.statement);
+    }
+}
+
 // The storage sheet's values go into the log table's clauses and the stand-in keeps them.
 TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetSetsTheLogTablesStorage)
 {

@@ -251,6 +251,37 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     EXPECT_EQ(openTabs<SequenceDesign_oracle>().size(), 1);
 }
 
+// A number field shows what the statement takes: a letter typed among the digits never stays on
+// screen while the statement drops the clause (a maximum typed as 1e5 saved no maximum at all).
+TEST_F(SequenceDesignerOnDemo, ANumberFieldShowsWhatTheStatementTakes)
+{
+    struct Case
+    {
+        QLineEdit *(SequenceDesign_oracle::*field)() const;
+        QString typed;
+        QString shown;
+        QString clause;
+    };
+    const QList<Case> cases = {
+        {&SequenceDesign_oracle::txtMaxValue, "1e5", "15", "MAXVALUE 15"},
+        {&SequenceDesign_oracle::txtMinValue, "-3x", "-3", "MINVALUE -3"},
+        {&SequenceDesign_oracle::txtIncrement, "2 0", "20", "INCREMENT BY 20"},
+        {&SequenceDesign_oracle::txtStartingValue, "7.5", "75", "START WITH 75"},
+        {&SequenceDesign_oracle::txtCacheSize, "12abc", "12", "CACHE 12"},
+    };
+    listKind(22);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(main->PerformNamedAction("NewSequence:", nullptr));
+        SequenceDesign_oracle *designer = openTabs<SequenceDesign_oracle>().last();
+        QLineEdit *field = (designer->*c.field)();
+        type(designer, field, c.typed);
+        EXPECT_EQ(field->text(), c.shown);
+        EXPECT_TRUE(previewText(designer).contains(" " + c.clause + " "))
+            << previewText(designer).toStdString();
+    }
+}
+
 TEST_F(SequenceDesignerOnDemo, DesignersNotBuiltYetSayTheWindowIsNotAvailable)
 {
     listKind(51);

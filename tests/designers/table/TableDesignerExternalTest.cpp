@@ -138,6 +138,23 @@ TEST_F(TableDesignerExternal, AnExistingExternalTableShowsItsSettingsWithTheDriv
     alert->done(0);
 }
 
+// The degree text shows what the statement takes: "3q" stayed on screen while the statement said
+// PARALLEL 3.
+TEST_F(TableDesignerExternal, TheDegreeTextShowsWhatTheStatementTakes)
+{
+    TableDesign_oracle *designer = designTable("EXT_T");
+    ASSERT_TRUE(designer);
+    designer->selectPage(TABLE_EXTERNAL_PROPERTIES_ID);
+    TableExternalPropertiesPage *page = designer->externalPage();
+    ASSERT_TRUE(page);
+    page->externalParallelButton->click();
+    ASSERT_TRUE(page->txtExternalParallelDegree->isEnabled());
+    QTest::keyClicks(page->txtExternalParallelDegree, "3q");
+    EXPECT_EQ(page->txtExternalParallelDegree->text(), QString("3"));
+    const QString statements = designer->previewStatements(false).join('\n');
+    EXPECT_TRUE(statements.contains("PARALLEL 3")) << statements.toStdString();
+}
+
 TEST_F(TableDesignerExternal, ARejectLimitTheServerRefusesKeepsTheTabEditedWithItsValues)
 {
     TableDesign_oracle *designer = designTable("EXT_T");

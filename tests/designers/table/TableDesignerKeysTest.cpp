@@ -518,6 +518,41 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
     EXPECT_TRUE(designer->isModified());
 }
 
+// The "…" of the local columns clicked while the constraint's list is still open: the click takes
+// the constraint, whose columns come from the server after the sheet opened; the sheet then gets
+// a row for each of them (it stayed empty, so OK stored no local columns).
+TEST_F(TableDesignerKeys, TheSheetOpenedBesideTheConstraintsListGetsItsColumns)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    page->addForeignKeyButton->click();
+    QTest::keyClicks(page->foreignkeysgrid->cellEditor(), "FK_KC_KP");
+    page->foreignkeysgrid->endEditing();
+    chooseInGrid(page->foreignkeysgrid, 0, ForeignKeysGridModel::ReferTable, "KP", nullptr);
+    WaitForDesignerJobs(); // KP's constraints
+    FieldsGrid *grid = page->foreignkeysgrid;
+    grid->setCurrentIndex(grid->model()->index(0, ForeignKeysGridModel::ReferenceConstraint));
+    grid->edit(grid->model()->index(0, ForeignKeysGridModel::ReferenceConstraint));
+    auto *combo = qobject_cast<QComboBox *>(grid->cellEditor());
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(combo->findText("UQ_KP"));
+
+    FieldSelectionController *sheet =
+        clickButton(grid, page->localFieldsCell, 0, ForeignKeysGridModel::LocalFieldNames);
+    ASSERT_TRUE(sheet);
+    const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
+    EXPECT_EQ(key->referenceConstraint, "UQ_KP");
+    WaitForDesignerJobs(); // UQ_KP's columns
+    ASSERT_EQ(key->referenceFields, (QStringList{"N", "CODE"}));
+    ASSERT_EQ(page->localFieldsCell->pane(), sheet);
+    EXPECT_EQ(sheet->model()->rowCount(), 2);
+    typeInSheet(sheet, 0, "LocalFields", "P_N");
+    typeInSheet(sheet, 1, "LocalFields", "P_CODE");
+    press(sheet, "OKButton");
+    EXPECT_EQ(key->fieldNames, (QStringList{"P_N", "P_CODE"}));
+}
+
 TEST_F(TableDesignerKeys, RowsOfTheListedSchemaAndTableReadNothingAgain)
 {
     TableDesign_oracle *designer = designTable("KC");

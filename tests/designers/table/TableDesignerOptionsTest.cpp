@@ -132,6 +132,41 @@ TEST_F(TableDesignerOptions, AHeapTablesParallelTablespaceAndPctFreeReachTheServ
     EXPECT_EQ(preview(designer), QStringList());
 }
 
+// A number text of the options page shows what the statement takes: "4x" stayed on screen while the
+// statement said PARALLEL 4.
+TEST_F(TableDesignerOptions, TheNumberTextsShowWhatTheStatementTakes)
+{
+    struct Case
+    {
+        const char *table;
+        QCheckBox *TableOptionsPage::*box;
+        QLineEdit *TableOptionsPage::*field;
+        QString typed;
+        QString shown;
+        QString clause;
+    };
+    const QList<Case> cases = {
+        {"HEAP_T", nullptr, &TableOptionsPage::txtTableDegree, "4x", "4", "PARALLEL 4"},
+        {"IOT_T", &TableOptionsPage::keyCompressButton, &TableOptionsPage::txtKeyCompress, "1z", "1",
+         "COMPRESS 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        TableDesign_oracle *designer = designTable(c.table);
+        ASSERT_TRUE(designer);
+        designer->selectPage(TABLE_OPTION_ID);
+        TableOptionsPage *page = designer->optionsPage();
+        if (c.box)
+            (page->*c.box)->click();
+        QLineEdit *field = page->*c.field;
+        ASSERT_TRUE(field->isEnabled());
+        retype(field, c.typed);
+        EXPECT_EQ(field->text(), c.shown);
+        const QString statements = preview(designer).join('\n');
+        EXPECT_TRUE(statements.contains(c.clause)) << statements.toStdString();
+    }
+}
+
 TEST_F(TableDesignerOptions, ANewTableOffersNotGivenAndACancelledSheetLeavesTheTabUnedited)
 {
     TableDesign_oracle *designer = newTable();
