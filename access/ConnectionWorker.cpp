@@ -25,6 +25,15 @@ void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<v
         connection.setSuspendPing(suspended);
 }
 
+void ForCommandOnWorker(const std::shared_ptr<SQLConnectionBase> &connection,
+                        const std::function<void()> &reads)
+{
+    if (!connection)
+        return reads();
+    const WorkerWaitScope scope;
+    WithConnectionOnWorker(*connection, reads);
+}
+
 bool ConnectForCommand(SQLConnectionBase &connection)
 {
     if (!connection.isConnected())

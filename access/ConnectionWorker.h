@@ -16,6 +16,12 @@ class SQLConnectionBase;
 
 void WithConnectionOnWorker(SQLConnectionBase &connection, const std::function<void()> &work);
 
+// A window's command reading the model (a designer's open, its reload after a Save): reads run on the
+// connection's worker in a wait scope, the windows painting meanwhile; they touch no widget. At once
+// without a connection.
+void ForCommandOnWorker(const std::shared_ptr<SQLConnectionBase> &connection,
+                        const std::function<void()> &reads);
+
 // The session a window's command needs before its job (a designer's open or Save, a wizard's step): an
 // open one is proven on the connection's worker (a dead one opened again there), a closed one opened
 // through the connect window on a thread of its own; the window paints meanwhile. Whether it is there.

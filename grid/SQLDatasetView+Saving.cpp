@@ -63,10 +63,9 @@ GridReadBack SQLDatasetView::readBackStatement()
     if (where.isEmpty())
         return {};
     SQLConnection *connection = m_dataset->connection();
-    const QString sql = QStringLiteral("%1 from %2 %3")
-                            .arg(m_sqlExecuter->GetSelectStatement(),
-                                 FormatIdent2(m_dataset->tablePath(), connection), where);
-    return {sql, m_dataset->fieldNamed(OracleExtraColumn_ROWID) != nullptr};
+    const QString from =
+        QStringLiteral("from %1 %2").arg(FormatIdent2(m_dataset->tablePath(), connection), where);
+    return {from, m_dataset->fieldNamed(OracleExtraColumn_ROWID) != nullptr};
 }
 
 bool SQLDatasetView::RunUpdateStatement()

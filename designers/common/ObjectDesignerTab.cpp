@@ -347,6 +347,11 @@ void ObjectDesignerTab::showSaveError(const QString &message)
     showErrorSheet(QStringLiteral("saveErrorAlert"), message);
 }
 
+void ObjectDesignerTab::onConnectionWorker(const std::function<void()> &reads) const
+{
+    ForCommandOnWorker(sqlConnection(), reads);
+}
+
 bool ObjectDesignerTab::connectForSave()
 {
     const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();

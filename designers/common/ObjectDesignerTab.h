@@ -178,6 +178,8 @@ protected:
             std::move(then));
         jobStarted(series);
     }
+    // The model's reads of the designer's open or its reload after a Save (ForCommandOnWorker).
+    void onConnectionWorker(const std::function<void()> &reads) const;
     // A picker's list (OracleDictionary::firstColumnTexts) read in its series.
     void runListJob(TaskGeneration &series, const QString &statement, std::function<void(QStringList)> then);
     // The same list put in the combo box, keeping its text; *filling holds meanwhile, so the designer's

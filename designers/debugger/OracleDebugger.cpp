@@ -1,5 +1,7 @@
 #include "designers/debugger/OracleDebugger.h"
 
+#include "access/ConnectionWorker.h"
+
 #include "access/SQLConnection.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmObjectSpace.h"
@@ -294,6 +296,19 @@ TAdmObjectPtr OracleDebugger::findUnit(const OracleExecutionLineInfo &position)
     return unit;
 }
 
+TAdmObjectPtr OracleDebugger::readUnitOnWorker(const OracleExecutionLineInfo &position)
+{
+    TAdmObjectPtr unit;
+    TAdmServer *s = server();
+    // The stop's unit and its source come over the browsing session, never the debugged ones.
+    ForCommandOnWorker(s ? s->sharedConnection() : nullptr, [&] {
+        unit = findUnit(position);
+        if (unit)
+            loadDefinition(unit.get());
+    });
+    return unit;
+}
+
 void OracleDebugger::showCodeForCurrentObject()
 {
     if (m_currentInfo.lineNumber < 0 && m_currentInfo.objectName.isEmpty())
@@ -307,13 +322,11 @@ void OracleDebugger::showCodeForCurrentObject()
         }
     } else {
         editorPopupButton()->addItem(entry);
-        const TAdmObjectPtr unit = findUnit(m_currentInfo);
+        const TAdmObjectPtr unit = readUnitOnWorker(m_currentInfo);
         // Titles and units stay aligned: a unit without source keeps its entry, with an empty editor.
         m_editorObjectList.append(unit);
         if (!unit)
             appendLog(QStringLiteral("%1: no source\n").arg(entry));
-        else
-            loadDefinition(unit.get());
         editorPopupButton()->setCurrentIndex(editorPopupButton()->count() - 1);
         showUnit(editorPopupButton()->count() - 1);
     }

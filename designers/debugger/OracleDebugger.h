@@ -68,6 +68,8 @@ private:
     // The unit of the unit menu's selected entry, when it has source.
     TAdmNamedObject *shownUnit() const;
     void showCodeForCurrentObject();
+    // The unit of a stop and its source, read on the server's connection worker.
+    TAdmObjectPtr readUnitOnWorker(const OracleExecutionLineInfo &position);
     // Shows the unit of the menu's entry: its text, its breakpoint markers, the stop's line.
     void showUnit(int index);
     void markBreakPoints(const QString &schema, const QString &object);

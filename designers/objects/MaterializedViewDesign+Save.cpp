@@ -3,6 +3,7 @@
 #include "designers/objects/MaterializedViewDesign.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
@@ -70,7 +71,8 @@ void MaterializedViewDesign::runSaveStatements(const QStringList &statements,
             // The old view is gone: the list must not offer it for a DROP on the next Save.
             message += QStringLiteral("\n\n") + Localized("mviewdroppedbeforeerror");
             if (const std::shared_ptr<TAdmSchema> schema = materializedView()->holder())
-                schema->GetMaterializedViews(false);
+                ForCommandOnWorker(schema->sharedConnection(),
+                                   [&schema] { schema->GetMaterializedViews(false); });
         }
         showScrollableSheet("saveErrorAlert", Localized("error"), message);
         then(false);

@@ -181,8 +181,10 @@ void MaterializedViewLogDesign::fillLists()
     m_master->clear();
     QStringList masters;
     if (const std::shared_ptr<TAdmObjectSpace> schema = holder()) {
-        schema->GetTablesWithDetailsAndReloadCategories(false, false);
-        schema->GetMaterializedViews(false);
+        onConnectionWorker([&schema] {
+            schema->GetTablesWithDetailsAndReloadCategories(false, false);
+            schema->GetMaterializedViews(false);
+        });
         for (const auto &table : schema->tables())
             masters << table->name();
         for (const auto &view : schema->materializedviews())
@@ -211,7 +213,7 @@ void MaterializedViewLogDesign::fillLists()
 void MaterializedViewLogDesign::refreshDesignerView()
 {
     if (m_log && !m_log->name().isEmpty()) {
-        m_log->obtainObjectDetail();
+        onConnectionWorker([this] { m_log->obtainObjectDetail(); });
         showForm(MaterializedViewLogFormOfModel(*m_log));
         m_modifiedPhyAttrs = *m_log->phyAttrs();
     } else {

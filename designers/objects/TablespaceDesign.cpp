@@ -355,7 +355,7 @@ bool TablespaceDesign_oracle::loadDesignerView()
 void TablespaceDesign_oracle::refreshDesignerView()
 {
     if (m_tablespace && !m_tablespace->name().isEmpty()) {
-        m_tablespace->GetDataFiles();
+        onConnectionWorker([this] { m_tablespace->GetDataFiles(); });
         m_fileList.clear();
         for (const auto &file : m_tablespace->dataFiles())
             m_fileList << file->copyDataFile();

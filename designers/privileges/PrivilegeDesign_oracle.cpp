@@ -230,7 +230,9 @@ void PrivilegeDesign_oracle::SetupSystemPrivilegeList()
     const std::shared_ptr<TAdmServer> server = grantServer();
     if (!server)
         return;
-    for (int type : server->GetSupportedPrivs()) {
+    QList<int> supported;
+    ForCommandOnWorker(server->sharedConnection(), [&] { supported = server->GetSupportedPrivs(); });
+    for (int type : supported) {
         PrivilegeMapping row;
         row.setPrivilegeName(PrivilegeManager::GetStringFromPrivType(type, kServerTypeOracle));
         m_originalSystemPrivilegeList << row;

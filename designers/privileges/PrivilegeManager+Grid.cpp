@@ -1,5 +1,6 @@
 #include "designers/privileges/PrivilegeManager.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/privileges/PrivilegeManagerRules.h"
@@ -36,6 +37,14 @@ void PrivilegeManager::addFilterKind(const QString &title, const QList<int> &pri
     }
 }
 
+QList<int> PrivilegeManager::systemPrivileges()
+{
+    if (m_systemPrivileges.isEmpty() && m_server)
+        ForCommandOnWorker(m_server->sharedConnection(),
+                           [this] { m_systemPrivileges = m_server->GetSupportedPrivs(); });
+    return m_systemPrivileges;
+}
+
 void PrivilegeManager::SetupPrivilegeList()
 {
     m_privilegeList.clear();
@@ -53,8 +62,8 @@ void PrivilegeManager::SetupPrivilegeList()
         if (node->groupId != PrivilegeGroup::System || !m_server)
             return;
         const auto found = m_originalFilterPrivilegeList.constFind(QStringLiteral("System"));
-        m_privilegeList = found == m_originalFilterPrivilegeList.cend() ? m_server->GetSupportedPrivs()
-                                                                        : selectedOf(*found);
+        m_privilegeList =
+            found == m_originalFilterPrivilegeList.cend() ? systemPrivileges() : selectedOf(*found);
         return;
     }
     const QList<int> supported = supportedPrivileges(node->object.get());
@@ -392,7 +401,7 @@ void PrivilegeManager::FilterPrivilegeTypeChanged()
         const std::shared_ptr<SQLConnectionBase> connection = m_server->sqlConnection();
         QList<int> privileges;
         if (title == QLatin1String("System")) {
-            privileges = m_server->GetSupportedPrivs();
+            privileges = systemPrivileges();
         } else if (title == QLatin1String("Table")) {
             auto table = TAdmTable::GetInstanceByContext(connection);
             table->setConnection(connection);

@@ -264,6 +264,8 @@ protected:
 
     // Workers.
     void SetupPrivilegeList();
+    // The server's system privileges, read on the connection's worker until a read is whole, then kept.
+    QList<int> systemPrivileges();
     void DrawPrivTableViewGrid();
     void DrawUserTableView();
     void DrawAddPrivTableViewGrid();
@@ -280,6 +282,7 @@ protected:
     QIcon image(const char *name) const;
 
     std::shared_ptr<TAdmServer> m_server;
+    QList<int> m_systemPrivileges;
     QList<int> m_privilegeList;
     QStringList m_privilegeKeys;
     QList<SelectedUser> m_userList;

@@ -1,5 +1,6 @@
 #include "designers/security/SecurityDesignTab.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/security/SecurityDesignRules.h"
@@ -163,23 +164,23 @@ void SecurityDesignTab::runSecuritySave(const QStringList &modelStatements, cons
     const QStringList editorStatements =
         m_privilegeDesign ? m_privilegeDesign->GetAddChangeSQLArray(savedName) : QStringList();
     const std::shared_ptr<TAdmServer> server = correspondingServer();
-    runStatements(modelStatements + editorStatements,
-                  [modelCount = modelStatements.size(), savedName, refreshAction, server,
-                   findAndBind = std::move(findAndBind),
-                   then = std::move(then)](const StatementRunOutcome &run) {
-                      SecuritySaveSteps steps;
-                      steps.reload = [server, refreshAction] {
-                          // The main window refreshes the connection it shows; the designer's own server
-                          // is read again in any case, so that a save on another connection finds what
-                          // it made.
-                          MainWindowServices *main = MainWindowServices::shared();
-                          if (main && main->GetSelectedServer() == server)
-                              main->RefreshKind(refreshAction);
-                          server->GetRoles(false);
-                      };
-                      steps.findAndBind = findAndBind;
-                      then(FinishSecuritySave(run, modelCount, savedName, steps));
-                  });
+    runStatements(
+        modelStatements + editorStatements,
+        [modelCount = modelStatements.size(), savedName, refreshAction, server,
+         findAndBind = std::move(findAndBind), then = std::move(then)](const StatementRunOutcome &run) {
+            SecuritySaveSteps steps;
+            steps.reload = [server, refreshAction] {
+                // The main window refreshes the connection it shows; the designer's own server
+                // is read again in any case, so that a save on another connection finds what
+                // it made.
+                MainWindowServices *main = MainWindowServices::shared();
+                if (main && main->GetSelectedServer() == server)
+                    main->RefreshKind(refreshAction);
+                ForCommandOnWorker(server->sharedConnection(), [&server] { server->GetRoles(false); });
+            };
+            steps.findAndBind = findAndBind;
+            then(FinishSecuritySave(run, modelCount, savedName, steps));
+        });
 }
 
 QStringList SecurityDesignTab::previewStatements(const QStringList &modelStatements,

@@ -194,8 +194,10 @@ bool UserDesign_oracle::loadDesignerView()
     if (!m_originalUser || !server)
         return false;
     // Roles, users and their grants, without alerts; then the user's own quotas.
-    server->GetRoles(false);
-    m_originalUser->GetQuotaTablespaces();
+    onConnectionWorker([this, &server] {
+        server->GetRoles(false);
+        m_originalUser->GetQuotaTablespaces();
+    });
     m_modifiedUser = std::dynamic_pointer_cast<TAdmUser_oracle>(m_originalUser->copyUser());
     if (!m_modifiedUser)
         return false;
@@ -208,13 +210,17 @@ bool UserDesign_oracle::loadDesignerView()
 void UserDesign_oracle::fillServerLists()
 {
     const std::shared_ptr<TAdmServer> server = correspondingServer();
+    // The tablespaces and profiles, read before their boxes are filled.
+    onConnectionWorker([&server] {
+        server->GetTablespaces(false);
+        server->GetUserProfiles(true);
+    });
     m_roleList.clear();
     for (const TAdmNamedObjectPtr &role : SortedByName(server->roles()))
         m_roleList << role->name();
     // A session that cannot list the roles still sees those granted to the account.
     if (m_roleList.isEmpty())
         m_roleList = m_modifiedUser->roles().keys();
-    server->GetTablespaces(false);
     m_tablespaceList.clear();
     m_defaultTablespaceButton->clear();
     m_defaultTablespaceButton->addItem(QStringLiteral(""));
@@ -227,7 +233,6 @@ void UserDesign_oracle::fillServerLists()
         if (oracle && oracle->type() == QStringLiteral("TEMPORARY"))
             m_tempTablespaceButton->addItem(tablespace->name());
     }
-    server->GetUserProfiles(true);
     m_profileButton->clear();
     for (const TAdmNamedObjectPtr &profile : server->userProfiles())
         m_profileButton->addItem(profile->name());
@@ -362,7 +367,7 @@ void UserDesign_oracle::saveChange(std::function<void(bool)> saved)
                             sqlPreview()->setType(0);
                             return saved(false);
                         }
-                        m_originalUser->GetQuotaTablespaces();
+                        onConnectionWorker([this] { m_originalUser->GetQuotaTablespaces(); });
                         if (outcome.result == SecuritySaveResult::Saved)
                             m_modifiedUser =
                                 std::dynamic_pointer_cast<TAdmUser_oracle>(m_originalUser->copyUser());

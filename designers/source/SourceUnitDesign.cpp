@@ -58,7 +58,7 @@ void SourceUnitDesign::SaveAsDebug()
         // A refused save keeps the tab edited, and a unit stored with errors has nothing to debug.
         if (isModified() || isNewUnit() || !errorList().isEmpty())
             return;
-        runCompileDebug();
+        onConnectionWorker([this] { runCompileDebug(); });
     });
 }
 
@@ -98,7 +98,7 @@ void SourceUnitDesign::useServerDialect()
 void SourceUnitDesign::refreshDesignView()
 {
     if (m_unit && !m_unit->name().isEmpty()) {
-        reloadSource();
+        onConnectionWorker([this] { reloadSource(); });
         showReloadedSource(m_unit->definition());
     }
     if (m_unit && m_unit->definition().isEmpty())

@@ -106,7 +106,7 @@ void StoredProcedureView_oracle::extraActionWhenPrepareShow()
 void StoredProcedureView_oracle::refreshDesignView()
 {
     if (m_originalFunction && !m_originalFunction->name().isEmpty()) {
-        m_originalFunction->obtainObjectDetail();
+        onConnectionWorker([this] { m_originalFunction->obtainObjectDetail(); });
         m_modifiedFunction = m_originalFunction->copyProc();
         showReloadedSource(m_originalFunction->definition());
     }

@@ -439,18 +439,25 @@ void TriggerDesign::TableOwnerChanged(const QString &owner)
     if (!own)
         return;
     const QString name = owner.isEmpty() ? own->name() : owner;
-    if (!m_selectedSchema || m_selectedSchema->name() != name) {
+    const bool fresh = !m_selectedSchema || m_selectedSchema->name() != name;
+    if (fresh) {
         m_selectedSchema = TAdmSchema::GetInstanceByContext(own->sharedConnection());
         m_selectedSchema->setName(name);
         m_selectedSchema->setServer(own->sharedServer());
-        m_selectedSchema->Activate();
     }
+    const bool onView = m_form.kind == kTriggerOnView;
+    onConnectionWorker([this, fresh, onView] {
+        if (fresh)
+            m_selectedSchema->Activate();
+        if (onView)
+            m_selectedSchema->GetViewsWithDetailsAndReloadCategories(false, false);
+        else
+            m_selectedSchema->GetTablesWithDetailsAndReloadCategories(false, false);
+    });
     QStringList names;
-    if (m_form.kind == kTriggerOnView) {
-        m_selectedSchema->GetViewsWithDetailsAndReloadCategories(false, false);
+    if (onView) {
         names = sortedNames(m_selectedSchema->views());
     } else {
-        m_selectedSchema->GetTablesWithDetailsAndReloadCategories(false, false);
         QList<std::shared_ptr<TAdmNamedObject>> tables;
         for (const TAdmTablePtr &table : m_selectedSchema->tables())
             tables << table;
@@ -468,7 +475,7 @@ void TriggerDesign::TableNameChanged(const QString &name)
     m_columnList.clear();
     if (!name.isEmpty() && m_selectedSchema) {
         if (const TAdmTablePtr table = m_selectedSchema->FindTable(name)) {
-            table->GetFieldsInfo();
+            onConnectionWorker([&table] { table->GetFieldsInfo(); });
             for (const TAdmFieldDefPtr &field : table->GetFieldDefs())
                 if (field)
                     m_columnList << field->name();
@@ -772,7 +779,7 @@ bool TriggerDesign::bindToStoredUnit(const QString &name)
     if (!m_disableAfterSave.isEmpty()) {
         // The save's job ran it after the trigger was stored: the list read before holds it enabled.
         m_disableAfterSave.clear();
-        schema->GetTriggers(false);
+        onConnectionWorker([&schema] { schema->GetTriggers(false); });
     }
     auto found = std::dynamic_pointer_cast<TAdmTrigger_oracle>(schema->FindTrigger(name));
     if (!found)

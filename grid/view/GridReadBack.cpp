@@ -4,10 +4,12 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 
-GridReadBackAnswer ReadBackRow(SQLConnection *connection, const GridReadBack &statement)
+GridReadBackAnswer ReadBackRow(SQLConnection *connection, const QString &selectList,
+                               const GridReadBack &statement)
 {
     connection->setAbsentOfBinaryData(false);
-    std::unique_ptr<SQLResult> result = connection->queryString(statement.sql);
+    std::unique_ptr<SQLResult> result =
+        connection->queryString(selectList + QLatin1Char(' ') + statement.from);
     const QString error = connection->getLastErrorMessage();
     if (!error.isEmpty() || !result)
         return {{}, error};

@@ -1,7 +1,7 @@
 #pragma once
 
-// The read-back of a saved row: its statement, built by the grid on the GUI thread, and its run on
-// the connection, which touches nothing else.
+// The read-back of a saved row: where it is, told by the grid on the GUI thread, and its run on
+// the connection with the grid's select list, which touches nothing else.
 
 #include <QString>
 #include <QVariantMap>
@@ -10,7 +10,7 @@ class SQLConnection;
 
 struct GridReadBack
 {
-    QString sql; // empty: the row cannot be found again
+    QString from; // "from <table> <where>" finding the saved row; empty: it cannot be found again
     // A table with ROWIDs: large texts come back as their beginning, as the load shows them.
     bool largeTextAsBeginning = false;
 };
@@ -21,4 +21,6 @@ struct GridReadBackAnswer
     QString error;
 };
 
-GridReadBackAnswer ReadBackRow(SQLConnection *connection, const GridReadBack &statement);
+// selectList is the grid's (a view's asks the server whether it may select ROWID).
+GridReadBackAnswer ReadBackRow(SQLConnection *connection, const QString &selectList,
+                               const GridReadBack &statement);

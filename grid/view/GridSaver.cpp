@@ -441,7 +441,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
 void GridSaver::readBack(const SaveResult &result)
 {
     const GridReadBack statement = m_view.readBackStatement();
-    if (statement.sql.isEmpty())
+    if (statement.from.isEmpty())
         return showStored(result, {});
     std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
     std::shared_ptr<SQLDataset> dataset = m_view.dataset();
@@ -450,7 +450,10 @@ void GridSaver::readBack(const SaveResult &result)
     m_view.setProcessing(true);
     RunTask<GridReadBackAnswer>(
         connection->serialWorker(), &m_view, m_readBacks,
-        [connection, statement](const TaskTicket &) { return ReadBackRow(connection, statement); },
+        // The select list too: a view's asks the server, on the worker.
+        [connection, reader = executer.get(), statement](const TaskTicket &) {
+            return ReadBackRow(connection, reader->GetSelectStatement(), statement);
+        },
         [this, result, executer, dataset](GridReadBackAnswer answer) {
             m_saving.threadIsRunning = false;
             m_view.setProcessing(false);

@@ -1,5 +1,6 @@
 #include "query/window/ViewDesignBase.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -249,6 +250,18 @@ bool ViewDesignBase::saveAsNew(bool saveAs, std::function<void(bool saved)> then
     return true;
 }
 
+std::shared_ptr<TAdmViewBase> ViewDesignBase::readListedViewOnWorker(TAdmSchema &schema, const QString &name)
+{
+    std::shared_ptr<TAdmViewBase> listed;
+    // The schema's list and the view's details come over the browsing session, not the window's own.
+    ForCommandOnWorker(schema.sharedConnection(), [&] {
+        listed = reloadListedView(schema, name);
+        if (listed)
+            listed->loadInfo();
+    });
+    return listed;
+}
+
 void ViewDesignBase::finishSave(const QString &newName)
 {
     const std::shared_ptr<TAdmViewBase> dirty = _dirtyViewEntity;
@@ -259,10 +272,8 @@ void ViewDesignBase::finishSave(const QString &newName)
         refreshNotificationName(), QVariant::fromValue(static_cast<QObject *>(this)),
         {{QStringLiteral("schema"), QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
     if (schema)
-        if (std::shared_ptr<TAdmViewBase> listed = reloadListedView(*schema, dirty->name())) {
-            listed->loadInfo();
+        if (std::shared_ptr<TAdmViewBase> listed = readListedViewOnWorker(*schema, dirty->name()))
             setSavedViewEntity(listed);
-        }
     renewDirtyViewEntity();
     _previewView->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave | KRVSQLPreviewView::kChoiceSaveAs);
     reloadFromViewEntity();

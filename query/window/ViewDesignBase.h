@@ -112,6 +112,8 @@ protected:
 private:
     // The steps after the statements ran: the name, the lists and the view as the server holds it.
     void finishSave(const QString &newName);
+    // The saved view as its schema lists it now, with its details, read on the schema's connection worker.
+    std::shared_ptr<TAdmViewBase> readListedViewOnWorker(TAdmSchema &schema, const QString &name);
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void didRunQuery(const QVariantMap &info);

@@ -16,6 +16,7 @@
 #include "app/tools/RowToQueryWrapper.h"
 #include "platform/Localized.h"
 #include "standins/StandinServerProcess.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
@@ -1396,6 +1397,8 @@ TEST_F(GridSaving, PrimitiveValuesEdgeKeysEndTheEditInTheRow)
 // the table by that ROWID; a new row goes into the table too.
 TEST_F(GridSaving, ARowOfAViewIsSavedIntoItsTable)
 {
+    // The read-back's select list asks the server about the view off the GUI thread.
+    const GuiThreadWatched watched;
     run("CREATE VIEW V AS SELECT ID, NAME FROM T WHERE ID > 1");
     owner.open(connection.get(), "S", "V", 1, -1);
     owner.executer->setDataSourceIsAView(true);

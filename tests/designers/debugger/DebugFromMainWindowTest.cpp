@@ -20,6 +20,7 @@
 #include "query/window/QueryView.h"
 #include "support/DemoUnits.h"
 #include "support/DesignerJobs.h"
+#include "support/GuiThreadWatched.h"
 #include "ui/dialogs/OnlineDocument.h"
 
 #include <QComboBox>
@@ -176,6 +177,8 @@ QAction *barItem(QMainWindow *window, const QString &menuTitle, const char *key)
 
 TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTheOutput)
 {
+    // The designer's source and the stopped unit's are read off the GUI thread.
+    const GuiThreadWatched watched;
     OracleDebugger *d = debugRaiseSalaryStoppedAt(14);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->currentInfo().lineNumber, 14);

@@ -15,6 +15,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/GuiThreadWatched.h"
 #include "support/SlowServer.h"
 #include "ui/controls/TableCells.h"
 
@@ -176,6 +177,8 @@ private:
 
 TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
 {
+    // The stopped unit's source is read off the GUI thread.
+    const GuiThreadWatched watched;
     server->addBreakPoint(std::make_shared<KRVBreakPoint>(
         KRVBreakPoint{"DEMO", "RAISE_SALARY", OracleBreakPointObjectType(routine.get()), 14}));
     OracleDebugger *d = start();

@@ -11,6 +11,7 @@
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "support/SentStatementLog.h"
 
+#include "support/GuiThreadWatched.h"
 #include "ui/dialogs/KRVDatePickerPanel.h"
 
 #include <QCheckBox>
@@ -94,6 +95,8 @@ protected:
 
 TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommentedAndItsRowsOpen)
 {
+    // The saved view is read back off the GUI thread.
+    const GuiThreadWatched watched;
     EXPECT_TRUE(DesignerRegistry::shared().holds("MaterializedViewDesign"));
     MaterializedViewDesign *designer = newView();
     ASSERT_TRUE(designer);
@@ -235,6 +238,8 @@ TEST_F(MaterializedViewDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTakes)
 // the next Save creates the view without dropping it again.
 TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDroppedAndSaveCreatesItAgain)
 {
+    // The list read after a refusal runs off the GUI thread.
+    const GuiThreadWatched watched;
     listKind(56);
     selectListed("MV_EMP");
     main->PerformNamedAction("DesignMaterializedView:", nullptr);

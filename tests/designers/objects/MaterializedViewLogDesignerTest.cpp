@@ -8,6 +8,7 @@
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
+#include "support/GuiThreadWatched.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,8 @@ protected:
 
 TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
 {
+    // The masters and the saved log are read off the GUI thread.
+    const GuiThreadWatched watched;
     EXPECT_TRUE(DesignerRegistry::shared().holds("MaterializedViewLogDesign"));
     listKind(57);
     ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));

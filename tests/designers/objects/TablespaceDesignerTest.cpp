@@ -12,6 +12,7 @@
 #include "designers/objects/TablespaceDesign.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/GuiThreadWatched.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QCheckBox>
@@ -228,6 +229,8 @@ TEST_F(TablespaceDesignerOnDemo, TheStorageSheetGivesADefaultStorageClause)
 
 TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffline)
 {
+    // The data files as the designer opens and after each Save are read off the GUI thread.
+    const GuiThreadWatched watched;
     TablespaceDesign_oracle *designer = openDesigner("TablespaceProperties:", "TS1");
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), "TS1 @KORVANE_DEMO");

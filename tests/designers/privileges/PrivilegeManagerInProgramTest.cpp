@@ -12,6 +12,7 @@
 #include "model/TAdmUser.h"
 #include "program/InstallHooks.h"
 #include "standins/server/Faults.h"
+#include "support/GuiThreadWatched.h"
 #include "support/InstallHooksOnce.h"
 #include "support/SlowServer.h"
 #include "ui/controls/OwnIcons.h"
@@ -359,6 +360,8 @@ protected:
 
 TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfItsOwn)
 {
+    // The system privileges of the selected server level are read off the GUI thread.
+    const GuiThreadWatched watched;
     PrivilegeManager_oracle *m = openFromTools();
     ASSERT_TRUE(m);
     EXPECT_EQ(passwordAsked, 0) << "the session open in the main window holds the password";

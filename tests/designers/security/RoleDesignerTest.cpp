@@ -3,6 +3,7 @@
 // roles; a password role never sends an empty password; duplicates carry the grants over.
 
 #include "SecurityDesignersOnDemo.h"
+#include "support/GuiThreadWatched.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ protected:
 
 TEST_F(RoleDesigner, NewRoleSavesItsAuthenticationRolesAndMembers)
 {
+    // The roles read again after the save run off the GUI thread.
+    const GuiThreadWatched watched;
     RoleDesign_oracle *designer = press<RoleDesign_oracle>("NewServerRole:", kTypeIdServerRole);
     ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @(KORVANE_DEMO)");

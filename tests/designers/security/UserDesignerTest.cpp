@@ -6,6 +6,7 @@
 #include "SecurityDesignersOnDemo.h"
 #include "app/QueryLogFile.h"
 #include "platform/UserDefaults.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
@@ -293,6 +294,8 @@ TEST_F(UserDesigner, AFailedFirstStatementLeavesTheTabAsItWas)
 
 TEST_F(UserDesigner, AFailedLaterStatementKeepsWhatRanAndTheEdits)
 {
+    // The roles and quotas read again after the save run off the GUI thread.
+    const GuiThreadWatched watched;
     UserDesign_oracle *designer = typedNewUser("JOE", "pw1");
     ASSERT_TRUE(designer);
     // CREATE USER, GRANT, DEFAULT ROLE run; the quota is refused.
@@ -399,6 +402,8 @@ TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
 
 TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
 {
+    // The user's quotas, the server's lists and its system privileges are read off the GUI thread.
+    const GuiThreadWatched watched;
     listServerKind(kTypeIdServerUser);
     selectListed("DEMO");
     ColorOutlineView *list = main->majoroutlineview();

@@ -14,6 +14,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
+#include "support/GuiThreadWatched.h"
 
 #include <QMessageBox>
 #include <QToolButton>
@@ -69,6 +70,8 @@ protected:
 
 TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesFromTheBar)
 {
+    // The type's and its body's source are read off the GUI thread.
+    const GuiThreadWatched watched;
     EXPECT_TRUE(DesignerRegistry::shared().holds("ObjectTypeDesign"));
     EXPECT_TRUE(DesignerRegistry::shared().holds("ObjectTypeBodyDesign"));
     ObjectTypeDesign *declaration = doubleClick("ADDRESS_T");

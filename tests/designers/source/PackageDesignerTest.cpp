@@ -16,6 +16,7 @@
 #include "designers/source/TriggerDesign.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/GuiThreadWatched.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,6 +107,8 @@ void answerUnit(const QString &unit, QStringList values, QStringList *entries = 
 
 TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSaveListsTheErrors)
 {
+    // The units' source as they open and after Save is read off the GUI thread.
+    const GuiThreadWatched watched;
     EXPECT_TRUE(DesignerRegistry::shared().holds("PackageDesign"));
     EXPECT_TRUE(DesignerRegistry::shared().holds("PackageBodyDesign"));
     PackageDesign *spec = doubleClick("EMP_PKG");
@@ -180,6 +183,8 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
 // save the server compiled with errors.
 TEST_F(PackageDesignerOnDemo, SaveForDebuggingCompilesTheSavedUnitForTheDebugger)
 {
+    // The compile for debugging after the save runs off the GUI thread.
+    const GuiThreadWatched watched;
     PackageDesign *spec = doubleClick("EMP_PKG");
     ASSERT_TRUE(spec);
     EXPECT_EQ(spec->saveAsDebugBtn()->text(), Localized("saveasdebug"));

@@ -12,6 +12,7 @@
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "model/TAdmStoredProc.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/GuiThreadWatched.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -70,6 +71,8 @@ protected:
 
 TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersErrors)
 {
+    // The routine's source as it opens and after Save is read off the GUI thread.
+    const GuiThreadWatched watched;
     EXPECT_TRUE(DesignerRegistry::shared().holds("StoredProcedureView_oracle"));
     EXPECT_TRUE(TAdmStoredProc::hasDesignerOpener());
     StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");

@@ -12,6 +12,7 @@
 #include "designers/source/TriggerDesign.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "support/GuiThreadWatched.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,8 @@ protected:
 
 TEST_F(TriggerDesignerOnDemo, ARowTriggerIsBuiltPreviewedSavedFiredAndReadBack)
 {
+    // The owner's tables, a table's columns and the reload after Save are read off the GUI thread.
+    const GuiThreadWatched watched;
     EXPECT_TRUE(DesignerRegistry::shared().holds("TriggerDesign"));
     TriggerDesign *designer = newTrigger();
     ASSERT_TRUE(designer);
@@ -356,6 +359,8 @@ protected:
 
 TEST_F(TriggerDesignerOnOldServer, ADisabledNewTriggerIsCreatedThenDisabledAndErrorsKeepTheirLines)
 {
+    // The trigger list read again after the disable runs off the GUI thread.
+    const GuiThreadWatched watched;
     TriggerDesign *designer = newTrigger();
     ASSERT_TRUE(designer);
     EXPECT_FALSE(designer->compoundButton()->isVisibleTo(designer->triggerPage())) << "no compound before 11";

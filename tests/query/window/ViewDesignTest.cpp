@@ -3,6 +3,7 @@
 // refusal shown with the designer still edited, a preview that is not a SELECT, and the SQL preview
 // pane's choices.
 
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "tests/query/window/QueryWindowFixture.h"
@@ -153,6 +154,8 @@ protected:
 
 TEST_F(ViewDesigner, NewViewIsPreviewedSavedAndThenAltered)
 {
+    // The saved view is read back off the GUI thread.
+    const GuiThreadWatched watched;
     openDesigner(ViewDesign::initWithSQLHolder("SELECT ENAME FROM EMP", schema));
     EXPECT_EQ(designer->previewView()->previewChoicesFlag(), 0);
     QTabWidget *tabs = designer->majorTabView();
