@@ -214,10 +214,14 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     }
     m_fConnected = ok;
     m_fConnecting = false;
+    // Connects that fail after the told loss (a loader's own try) belong to the same loss.
+    if (ok)
+        m_linkLostTold = false;
     _afterConnect(ok);
     if (wasConnected && !ok && !m_fCanceled) {
         // The session ended and no new one could be opened: whoever shows this connection learns it.
         DBSocket *s = dbSocket();
+        m_linkLostTold = true;
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("SQLConnectionLinkLostNotification"),
             QVariant::fromValue(reinterpret_cast<quintptr>(this)),

@@ -62,6 +62,9 @@ public:
     bool isConnecting() const { return m_fConnecting; }
     bool isStateClosed() const { return !m_fConnected && !m_fConnecting; }
     bool isCanceled() const { return m_fCanceled; }
+    // The session that was open ended with no new one to be had, and the link-lost notification told
+    // the user so; until a connect succeeds. A command that failed with it need not say so again.
+    bool linkLostTold() const { return !m_fConnected && m_linkLostTold.load(); }
     void setConnected(bool connected);
     void stopQuery();
 
@@ -203,6 +206,7 @@ protected:
     QTimer *m_pingTimer = nullptr;
     bool m_fSuspendPing = false;
     bool m_fCanceled = false;
+    std::atomic<bool> m_linkLostTold{false};
     std::mutex m_workerLock;
     std::unique_ptr<SerialWorker> m_worker;
 

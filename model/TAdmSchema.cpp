@@ -79,6 +79,9 @@ bool TAdmSchema::Close()
 void TAdmSchema::queueConnectionErrorAlert() const
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    // A session that ended and could not be opened again is told once, by the link-lost box.
+    if (TAdmServer::linkLostIsTold(connection.get()))
+        return;
     ModelQueueAlertError(connection ? connection->getLastErrorMessage() : QString());
 }
 

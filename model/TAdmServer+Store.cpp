@@ -66,6 +66,18 @@ TAdmServerList &TAdmServer::deletedServers()
     return list;
 }
 
+bool TAdmServer::linkLostIsTold(const SQLConnectionBase *connection)
+{
+    // The main window tells it for the listed connections it shows open (it may have done so, and shown
+    // the connection closed, while the caller waited for its statement).
+    if (!connection || !connection->linkLostTold() || !IsMainThread())
+        return false;
+    for (const TAdmServerPtr &server : servers())
+        if (server->sqlConnection().get() == connection)
+            return true;
+    return false;
+}
+
 TAdmServerList &TAdmServer::serversRemained()
 {
     static TAdmServerList list;

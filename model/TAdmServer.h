@@ -91,6 +91,9 @@ public:
     // A copy of servers() made on the main thread, for other threads (waits for it there).
     static TAdmServerList serversCopy();
     static TAdmServerList &deletedServers();
+    // Whether the link-lost box tells the connection's failure: its session ended with no new one to be
+    // had, and it is a listed connection's. Main thread; elsewhere answers false.
+    static bool linkLostIsTold(const SQLConnectionBase *connection);
     static TAdmServerList &serversRemained();
     static void loadServerFromPlist(TAdmServerList *list);
     static void loadServerFromPlist() { loadServerFromPlist(&servers()); }

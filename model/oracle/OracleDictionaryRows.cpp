@@ -6,6 +6,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
+#include "model/TAdmServer.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "platform/NullValue.h"
 
@@ -75,7 +76,8 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     if (message.isEmpty())
         return true;
     ReadFailureWatch::note(message);
-    if (showError)
+    // A session that ended and could not be opened again is told once, by the link-lost box.
+    if (showError && !TAdmServer::linkLostIsTold(connection))
         ModelQueueAlertError(message);
     return false;
 }

@@ -21,6 +21,7 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 using korvane::test::Client;
 
@@ -119,6 +120,49 @@ TEST_F(LostSession, ASessionThatCannotBeOpenedAgainIsShownClosedAndSaysWhy)
     main->OpenConnection(demo.get());
     EXPECT_TRUE(RunEventsUntil([&] { return demo->Active(); }, 20000)) << "opened again";
 }
+
+// The server is gone (killed, so nothing answers the next logon) and the user presses the object
+// list's Refresh: one failure, one box, the one that says the connection is now closed.
+struct GoneKind
+{
+    const char *kindAction;
+    const char *listed;
+};
+
+class ServerGoneAtRefresh : public LostSession, public ::testing::WithParamInterface<GoneKind>
+{
+};
+
+TEST_P(ServerGoneAtRefresh, ShowsOneBox)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    ASSERT_TRUE(main->PerformNamedAction(GetParam().kindAction, nullptr));
+    EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains(GetParam().listed); }, 20000))
+        << "the objects listed";
+    QToolButton *refresh = nullptr;
+    for (QToolButton *button : main->window()->findChildren<QToolButton *>())
+        if (button->property("bottomBarKey").toString() == "refresh" && button->isVisible())
+            refresh = button;
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    server->kill();
+
+    ConfirmationAnswer told("connectionLinkLost");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 20000)) << "the message";
+    QTest::qWait(300); // a second box would come queued after the first
+    EXPECT_EQ(told.confirmations,
+              QStringList{LocalizedWithArguments("connectionlinklost", {"KORVANE_DEMO"})});
+    EXPECT_EQ(told.alerts, QStringList()) << "no second box for the same failure";
+    EXPECT_FALSE(demo->Active()) << "shown closed in the tree";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ServerGoneAtRefresh,
+    ::testing::Values(GoneKind{"TableButton:", "EMP"}, GoneKind{"ViewButton:", "EMP_DETAILS"},
+                      GoneKind{"StoredProcButton:", "RAISE_SALARY"}, GoneKind{"SequenceButton:", "EMP_SEQ"}),
+    [](const ::testing::TestParamInfo<GoneKind> &info) { return std::string(info.param.listed); });
 
 TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)
 {
