@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<GuiGuardMode> g_mode{GuiGuardMode::Off};
 std::atomic<GuiGuardFailure> g_failure{nullptr};
+std::atomic<int> g_cases{0};
 int g_dispatchDepth = 0; // main thread only
 int g_listedWaits = 0;   // main thread only
 
@@ -67,6 +68,7 @@ void GuardServerWork(const char *what)
     const GuiGuardMode mode = g_mode.load();
     if (mode == GuiGuardMode::Off || !IsMainThread() || g_dispatchDepth == 0 || g_listedWaits > 0)
         return;
+    ++g_cases;
     const std::string report =
         std::string("server work on the GUI thread (") + what + "), from:\n" + CallSite();
     if (mode == GuiGuardMode::Report) {
@@ -79,6 +81,11 @@ void GuardServerWork(const char *what)
     }
     std::fprintf(stderr, "KORVANE_GUI_GUARD: %s", report.c_str());
     std::abort();
+}
+
+int GuiGuardCases()
+{
+    return g_cases.load();
 }
 
 GuiGuardListedWait::GuiGuardListedWait(const char *where)

@@ -22,6 +22,8 @@ void SetGuiGuardFailure(GuiGuardFailure failure);
 
 // Called where server work starts: reports when the main thread runs it while serving an event.
 void GuardServerWork(const char *what);
+// How many cases were reported or failed since the start.
+int GuiGuardCases();
 
 // Opened around one of the listed waits that may run server work on the main thread; `where` is the
 // file the list names.
