@@ -35,6 +35,8 @@ private:
     void prepareTables();
     // The schema's other tables with a foreign key to a chosen one.
     void noteTablesReferringToTheChosen();
+    // The tables of other schemas with a foreign key to a table of the run, as the session sees them.
+    void noteTablesOfOtherSchemasReferring();
     void prepareViews();
     void prepareRoutines();
     void prepareSequences();
@@ -53,6 +55,7 @@ private:
     QList<std::shared_ptr<TAdmTable>> m_tables;
     QList<uint64_t> m_rowsCount;
     QList<std::shared_ptr<TAdmTable>> m_referring;
+    QList<std::shared_ptr<TAdmSchema>> m_otherSchemas;
 };
 
 // The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset in

@@ -47,6 +47,9 @@ private:
     // The view's triggers belong to the target schema's copy of the view.
     void convertViewTriggers(const TAdmView_oracle &view);
     void processTable(const std::shared_ptr<TAdmTable_oracle> &table);
+    // Takes out of the table the foreign keys whose referenced key the dictionary does not give, each
+    // named as left out.
+    void leaveOutKeysWithoutReferencedKey(TAdmTable_oracle &table);
     void processView(TAdmView_oracle &view);
     void processRoutine(TAdmStoredProc_oracle &routine);
     void processSequence(const TAdmSequence_oracle &sequence);
