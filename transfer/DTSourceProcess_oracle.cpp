@@ -25,6 +25,12 @@ const QString kKeysOfOtherSchemasStatement = QStringLiteral(
     "SELECT C.OWNER, C.TABLE_NAME, P.TABLE_NAME R_TABLE_NAME FROM SYS.ALL_CONSTRAINTS C, SYS.ALL_CONSTRAINTS P "
     "WHERE C.CONSTRAINT_TYPE = 'R' AND C.R_OWNER = %1 AND C.OWNER <> %1 AND P.OWNER = C.R_OWNER AND "
     "P.CONSTRAINT_NAME = C.R_CONSTRAINT_NAME ORDER BY C.OWNER, C.TABLE_NAME");
+
+// The other schemas that may refer to a table of the schema by a key: those it granted REFERENCES.
+const QString kReferencesGrantsStatement = QStringLiteral(
+    "SELECT GRANTEE, TABLE_NAME FROM ALL_TAB_PRIVS WHERE TABLE_SCHEMA = %1 AND PRIVILEGE = 'REFERENCES' AND "
+    "GRANTEE <> %1 UNION SELECT GRANTEE, TABLE_NAME FROM ALL_COL_PRIVS WHERE TABLE_SCHEMA = %1 AND "
+    "PRIVILEGE = 'REFERENCES' AND GRANTEE <> %1 ORDER BY 1, 2");
 } // namespace
 
 QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit,
@@ -53,6 +59,7 @@ void DTSourceProcess_oracle::prepareObjects()
     m_tables.clear();
     m_referring.clear();
     m_otherSchemas.clear();
+    m_unseen.clear();
     m_rowsCount.clear();
     const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
     m_schema = TAdmSchema::GetInstanceByContext(connection);
@@ -276,12 +283,31 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
         return;
     }
     QMap<QString, QStringList> tablesOfSchema; // owner -> its referring tables, each once
+    QSet<QPair<QString, QString>> seen;        // (owner, chosen table) of the keys read
     for (const QVariant &row : rows) {
         const QVariantList values = row.toList();
         QStringList &tables = tablesOfSchema[values.value(0).toString()];
         const QString table = values.value(1).toString();
         if (chosen.contains(values.value(2).toString()) && !tables.contains(table))
             tables.append(table);
+        seen.insert({values.value(0).toString(), values.value(2).toString()});
+    }
+    // A schema that may refer to a chosen table, none of whose keys to it the session reads.
+    QVariantList grants;
+    const RowsOutcome granted =
+        ReadAllRows(connection, kReferencesGrantsStatement.arg(FormatValue(m_schema->name(), &connection)),
+                    RowForm::Arrays, &grants);
+    if (!loaded(step))
+        return;
+    if (granted.isCut()) {
+        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, granted.error()));
+        return;
+    }
+    for (const QVariant &row : grants) {
+        const QVariantList values = row.toList();
+        const QPair<QString, QString> reference{values.value(0).toString(), values.value(1).toString()};
+        if (chosen.contains(reference.second) && !seen.contains(reference))
+            m_unseen.append(reference);
     }
     for (auto it = tablesOfSchema.cbegin(); it != tablesOfSchema.cend(); ++it) {
         if (it.value().isEmpty() || !m_transfer.shouldContinue())

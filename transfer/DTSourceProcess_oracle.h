@@ -26,6 +26,7 @@ public:
     std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override;
     QString objectTitle(uint64_t index) const override;
     QList<std::shared_ptr<TAdmTable>> tablesReferringToTheRun() const override { return m_referring; }
+    QList<QPair<QString, QString>> unseenReferencesToTheRun() const override { return m_unseen; }
     std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                      int64_t limit) override;
 
@@ -56,6 +57,7 @@ private:
     QList<uint64_t> m_rowsCount;
     QList<std::shared_ptr<TAdmTable>> m_referring;
     QList<std::shared_ptr<TAdmSchema>> m_otherSchemas;
+    QList<QPair<QString, QString>> m_unseen;
 };
 
 // The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset in

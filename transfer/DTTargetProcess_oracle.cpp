@@ -499,6 +499,21 @@ void DTTargetProcess_oracle::processReferringTable(const std::shared_ptr<TAdmTab
                        {full->GetAddChangeForeignKeySQL(create.get())}, sqlDelimiter);
 }
 
+void DTTargetProcess_oracle::processUnseenReference(const QString &schema, const QString &table)
+{
+    if (!m_droppedWithCascade.contains(table) || m_transfer.isOutputToServer())
+        return;
+    const QString object =
+        QStringLiteral("REFERENCES on %1 held by %2")
+            .arg(FormatIdent(table, m_connection.get()), FormatIdent(schema, m_connection.get()));
+    const QString reason = QStringLiteral(
+        "a foreign key of that schema to the table, which this session may not see, is removed by the file's "
+        "DROP TABLE ... CASCADE CONSTRAINTS and not made again");
+    m_transfer.noteLeftOut(object, reason);
+    m_foreignKeyData.append(SectionComment(QStringLiteral("Not made again: %1, %2").arg(object, reason)));
+    m_foreignKeyData.append(DTData(QString()));
+}
+
 void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
 {
     // Made with FORCE: a view may name a table or view that the script makes later.

@@ -30,6 +30,7 @@ public:
     void processObject(const std::shared_ptr<TAdmObject> &object) override;
     void processRemainData() override;
     void processReferringTable(const std::shared_ptr<TAdmTable> &table) override;
+    void processUnseenReference(const QString &schema, const QString &table) override;
     void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) override;
     void setDataFields(const QList<SQLDatasetField> &fields) override;
     void runBeginOptionsForData() override;

@@ -330,6 +330,14 @@ TEST_F(TableKeyStatements, KeysOfAnotherSchemaToATable)
                                     "STATUS FROM SYS.ALL_CONSTRAINTS ORDER BY 1";
     const std::vector<std::string> scottSees{"SCOTT|C|P", "SCOTT|D|P"};
     EXPECT_EQ(rowsOf(scott, keysToDemo), scottSees);
+    // The schemas that may refer to DEMO's tables, as the grantor reads them.
+    EXPECT_EQ(
+        rowsOf(demo,
+               "SELECT GRANTEE || '|' || TABLE_NAME FROM ALL_TAB_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND "
+               "PRIVILEGE = 'REFERENCES' AND GRANTEE <> 'DEMO' UNION SELECT GRANTEE || '|' || TABLE_NAME "
+               "FROM ALL_COL_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND PRIVILEGE = 'REFERENCES' AND "
+               "GRANTEE <> 'DEMO' ORDER BY 1"),
+        std::vector<std::string>{"SCOTT|P"});
     EXPECT_EQ(rowsOf(demo, keysToDemo), std::vector<std::string>{}) << "demo holds nothing on SCOTT's tables";
     EXPECT_EQ(rowsOf(scott, constraints),
               (std::vector<std::string>{"DEMO|P|SYS_C0010001|ENABLED", "SCOTT|C|FK_C_P|DISABLED",

@@ -210,6 +210,34 @@ TEST_F(KeyToAnUnseenTable, IsNamedAsLeftOutByTheDumpAndTheTransfer)
     }
 }
 
+// A dump by the owner of the referenced table, which may not see the other schema's key to it, names
+// the grant that allowed the key: the file's drop removes such a key and cannot make it again.
+TEST_F(KeyToAnUnseenTable, TheReferencedTablesDumpNamesTheKeysItMayNotSee)
+{
+    const TAdmServerPtr owner = Connect(*first, "hidden");
+    ASSERT_TRUE(owner->Active());
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/unseen-keys-to-p.sql";
+    TAdmDataTransferProfilePtr profile = ServerProfile("HIDDEN", "HIDDEN");
+    profile->setToServer(false);
+    profile->setToFile(true);
+    profile->setToFilePath(path);
+    profile->setIncludeSchemaNameInStatements(true);
+    const Outcome outcome = RunTransfer(profile, owner, nullptr);
+    owner->Close();
+    EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+    const QString named = "REFERENCES on \"P\" held by \"OWNR\", a foreign key of that schema to the table, "
+                          "which this session may not see, is removed by the file's DROP TABLE ... CASCADE "
+                          "CONSTRAINTS and not made again";
+    EXPECT_TRUE(
+        outcome.log.contains("[Msg] [Dtf] Left out REFERENCES on \"P\" held by \"OWNR\": a foreign key"))
+        << outcome.log.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(script.contains("DROP TABLE \"HIDDEN\".\"P\" CASCADE CONSTRAINTS;")) << script.toStdString();
+    EXPECT_TRUE(script.contains("--  Not made again: " + named)) << script.toStdString();
+}
+
 const QString kDocsDirectory = "CREATE OR REPLACE DIRECTORY DOCS AS '/srv/docs'";
 
 // A table of the types the transfer binds, with quotes, statement text, nulls, 1 MiB large objects and a
