@@ -12,6 +12,7 @@
 #include "transfer/DTData.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
     virtual void runEndOptions() {}
     // The tables of the source schema outside the run whose foreign keys refer to one of its tables.
     virtual QList<std::shared_ptr<TAdmTable>> tablesReferringToTheRun() const { return {}; }
+    // (schema, table of the run) for each other schema that holds REFERENCES on a table of the run and
+    // none of whose keys to it the session reads: its keys, if any, are ones the session may not see.
+    virtual QList<QPair<QString, QString>> unseenReferencesToTheRun() const { return {}; }
     // The object's kind and name, as a summary names it.
     virtual QString objectTitle(uint64_t index) const
     {
@@ -141,6 +145,13 @@ public:
     virtual void runEndOptionsForData() {}
     // A table outside the run whose foreign keys refer to the run's tables (after the last object).
     virtual void processReferringTable(const std::shared_ptr<TAdmTable> &table) { (void)table; }
+    // A schema that may hold keys to a table of the run that the session cannot read (after the tables
+    // referring to the run).
+    virtual void processUnseenReference(const QString &schema, const QString &table)
+    {
+        (void)schema;
+        (void)table;
+    }
     // In place of runEndOptionsForData when the rows of the table being handled did not all arrive
     // (begun: some were handed over): nothing made of them takes the table's place. Answers what of
     // the run those rows were, as the log names it.

@@ -18,6 +18,19 @@
 namespace {
 const QString kRowNumberColumn = QStringLiteral("KORVANE_ROWNUM");
 const QString kRowIdColumn = QStringLiteral("KORVANE_ROWID");
+
+// The tables of other schemas with a foreign key to a table of the schema, with the table it refers
+// to, as far as the session may see them.
+const QString kKeysOfOtherSchemasStatement = QStringLiteral(
+    "SELECT C.OWNER, C.TABLE_NAME, P.TABLE_NAME R_TABLE_NAME FROM SYS.ALL_CONSTRAINTS C, SYS.ALL_CONSTRAINTS P "
+    "WHERE C.CONSTRAINT_TYPE = 'R' AND C.R_OWNER = %1 AND C.OWNER <> %1 AND P.OWNER = C.R_OWNER AND "
+    "P.CONSTRAINT_NAME = C.R_CONSTRAINT_NAME ORDER BY C.OWNER, C.TABLE_NAME");
+
+// The other schemas that may refer to a table of the schema by a key: those it granted REFERENCES.
+const QString kReferencesGrantsStatement = QStringLiteral(
+    "SELECT GRANTEE, TABLE_NAME FROM ALL_TAB_PRIVS WHERE TABLE_SCHEMA = %1 AND PRIVILEGE = 'REFERENCES' AND "
+    "GRANTEE <> %1 UNION SELECT GRANTEE, TABLE_NAME FROM ALL_COL_PRIVS WHERE TABLE_SCHEMA = %1 AND "
+    "PRIVILEGE = 'REFERENCES' AND GRANTEE <> %1 ORDER BY 1, 2");
 } // namespace
 
 QString OracleTableRowsStatement(const QString &qualifiedName, uint64_t offset, int64_t limit,
@@ -45,6 +58,8 @@ void DTSourceProcess_oracle::prepareObjects()
     m_objects.clear();
     m_tables.clear();
     m_referring.clear();
+    m_otherSchemas.clear();
+    m_unseen.clear();
     m_rowsCount.clear();
     const std::shared_ptr<SQLConnection> connection = m_transfer.sourceConnection();
     m_schema = TAdmSchema::GetInstanceByContext(connection);
@@ -205,6 +220,7 @@ void DTSourceProcess_oracle::prepareTables()
                         .arg(FormatIdent(table->name(), m_transfer.sourceConnection().get())),
                     QStringLiteral("an external table is written only when it is chosen"));
         }
+        noteTablesReferringToTheChosen();
         return;
     }
     collectChosen(profile->sourceTables(), "Table %1 not exist", [&](const QString &name) {
@@ -219,9 +235,13 @@ void DTSourceProcess_oracle::prepareTables()
 void DTSourceProcess_oracle::noteTablesReferringToTheChosen()
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
-    // Only a drop of chosen tables takes other tables' keys along.
-    if (profile->isSelectAllTables() || !profile->isCreateTable() || !profile->isDropTableBeforeCreate() ||
-        m_tables.isEmpty() || !m_transfer.shouldContinue())
+    // Only a drop takes other tables' keys along: those of other schemas whatever the choice, those of
+    // the schema's tables outside the choice.
+    if (!profile->isCreateTable() || !profile->isDropTableBeforeCreate() || m_tables.isEmpty() ||
+        !m_transfer.shouldContinue())
+        return;
+    noteTablesOfOtherSchemasReferring();
+    if (profile->isSelectAllTables() || !m_transfer.shouldContinue())
         return;
     // The keys of every table of the schema, in one statement; each chosen table reads its own again.
     m_schema->GetTableConstraints(nullptr, false);
@@ -241,6 +261,69 @@ void DTSourceProcess_oracle::noteTablesReferringToTheChosen()
                 break;
             }
         }
+    }
+}
+
+void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
+{
+    SQLConnection &connection = *m_transfer.sourceConnection();
+    QSet<QString> chosen;
+    for (const std::shared_ptr<TAdmTable> &table : m_tables)
+        chosen.insert(table->name());
+    QVariantList rows;
+    const RowsOutcome outcome =
+        ReadAllRows(connection, kKeysOfOtherSchemasStatement.arg(FormatValue(m_schema->name(), &connection)),
+                    RowForm::Arrays, &rows);
+    const QString step = QStringLiteral("Get foreign keys of other schemas");
+    if (!loaded(step))
+        return;
+    // A list cut short would lose keys without naming them.
+    if (outcome.isCut()) {
+        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, outcome.error()));
+        return;
+    }
+    QMap<QString, QStringList> tablesOfSchema; // owner -> its referring tables, each once
+    QSet<QPair<QString, QString>> seen;        // (owner, chosen table) of the keys read
+    for (const QVariant &row : rows) {
+        const QVariantList values = row.toList();
+        QStringList &tables = tablesOfSchema[values.value(0).toString()];
+        const QString table = values.value(1).toString();
+        if (chosen.contains(values.value(2).toString()) && !tables.contains(table))
+            tables.append(table);
+        seen.insert({values.value(0).toString(), values.value(2).toString()});
+    }
+    // A schema that may refer to a chosen table, none of whose keys to it the session reads.
+    QVariantList grants;
+    const RowsOutcome granted =
+        ReadAllRows(connection, kReferencesGrantsStatement.arg(FormatValue(m_schema->name(), &connection)),
+                    RowForm::Arrays, &grants);
+    if (!loaded(step))
+        return;
+    if (granted.isCut()) {
+        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, granted.error()));
+        return;
+    }
+    for (const QVariant &row : grants) {
+        const QVariantList values = row.toList();
+        const QPair<QString, QString> reference{values.value(0).toString(), values.value(1).toString()};
+        if (chosen.contains(reference.second) && !seen.contains(reference))
+            m_unseen.append(reference);
+    }
+    for (auto it = tablesOfSchema.cbegin(); it != tablesOfSchema.cend(); ++it) {
+        if (it.value().isEmpty() || !m_transfer.shouldContinue())
+            continue;
+        const TAdmSchemaPtr other = TAdmSchema::GetInstanceByContext(m_transfer.sourceConnection());
+        other->setName(it.key());
+        other->setActive(true);
+        other->GetTablesWithDetailsAndReloadCategories(false, false);
+        other->GetTableConstraints(nullptr, false);
+        if (!loaded(step))
+            return;
+        for (const QString &name : it.value())
+            if (const std::shared_ptr<TAdmTable> table = other->FindTable(name)) {
+                m_referring.append(table);
+                m_otherSchemas.append(other); // the table's holder lives as long as the run
+            }
     }
 }
 

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<TAdmObject> objectAtIndex(uint64_t index) override;
     QString objectTitle(uint64_t index) const override;
     QList<std::shared_ptr<TAdmTable>> tablesReferringToTheRun() const override { return m_referring; }
+    QList<QPair<QString, QString>> unseenReferencesToTheRun() const override { return m_unseen; }
     std::unique_ptr<DTDataResult> dataResultForTable(TAdmTable &table, uint64_t offset,
                                                      int64_t limit) override;
 
@@ -35,6 +36,8 @@ private:
     void prepareTables();
     // The schema's other tables with a foreign key to a chosen one.
     void noteTablesReferringToTheChosen();
+    // The tables of other schemas with a foreign key to a table of the run, as the session sees them.
+    void noteTablesOfOtherSchemasReferring();
     void prepareViews();
     void prepareRoutines();
     void prepareSequences();
@@ -53,6 +56,8 @@ private:
     QList<std::shared_ptr<TAdmTable>> m_tables;
     QList<uint64_t> m_rowsCount;
     QList<std::shared_ptr<TAdmTable>> m_referring;
+    QList<std::shared_ptr<TAdmSchema>> m_otherSchemas;
+    QList<QPair<QString, QString>> m_unseen;
 };
 
 // The statement of a table's rows: all of them (limit 0), or the page of limit rows from offset in

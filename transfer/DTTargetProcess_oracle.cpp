@@ -298,10 +298,30 @@ void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &ob
         processTable(table);
 }
 
+void DTTargetProcess_oracle::leaveOutKeysWithoutReferencedKey(TAdmTable_oracle &table)
+{
+    for (const TAdmForeignKeyDefPtr &key : table.GetForeignKeyDefs()) {
+        const QStringList path = key->referTable.pathComponents();
+        if (!path.isEmpty() && !path.last().isEmpty() && !key->referenceFields.contains(QString()))
+            continue;
+        // Written, it would say REFERENCES "" (""), which no server takes.
+        table.removeForeignKey(key);
+        m_transfer.noteLeftOut(
+            QStringLiteral("FOREIGN KEY %1.%2")
+                .arg(FormatIdent(table.name(), m_connection.get()),
+                     FormatIdent(key->name(), m_connection.get())),
+            QStringLiteral("the dictionary does not give the key it refers to in schema %1 (a table this "
+                           "session may not see)")
+                .arg(FormatIdent(key->referDatabase, m_connection.get())));
+    }
+}
+
 void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle> &full)
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
     const int32_t type = full->tableTypeID();
+    if (profile->isIncludeForeignKeys())
+        leaveOutKeysWithoutReferencedKey(*full);
     // The table CREATE TABLE makes: its columns, and the key of an index-organized table, which
     // cannot be made without it. Its keys, constraints, indexes, triggers and comment are the
     // differences between the full table and this one.
@@ -428,30 +448,70 @@ void DTTargetProcess_oracle::processReferringTable(const std::shared_ptr<TAdmTab
     if (!source || m_droppedWithCascade.isEmpty() || m_transfer.isOutputToServer())
         return;
     // Only the keys that the drops take along are made again; the table itself is not in the file.
-    auto full = std::static_pointer_cast<TAdmTable_oracle>(source->cloneTableWithConnection(m_connection));
-    full->setHolder(m_schema);
-    full->setNewTable(false);
     const QString sourceSchema = m_transfer.profile()->sourceDatabaseName();
+    const bool schemaNames = m_transfer.profile()->isIncludeSchemaNameInStatements();
+    const TAdmSchemaPtr own = source->holder();
+    const bool otherSchema = own && own->name() != sourceSchema;
+    auto full = std::static_pointer_cast<TAdmTable_oracle>(source->cloneTableWithConnection(m_connection));
+    full->setHolder(otherSchema ? own : m_schema);
+    full->setNewTable(false);
+    QStringList removed; // the keys the drops take along, as the log names them
     for (const TAdmForeignKeyDefPtr &key : full->GetForeignKeyDefs()) {
         const QStringList path = key->referTable.pathComponents();
         if (path.size() >= 2 && path.at(path.size() - 2) == sourceSchema &&
-            m_droppedWithCascade.contains(path.last()))
+            m_droppedWithCascade.contains(path.last())) {
             key->setMarkStatusAsNew();
-        else
+            removed << QStringLiteral("FOREIGN KEY %1.%2.%3")
+                           .arg(FormatIdent(own ? own->name() : sourceSchema, m_connection.get()),
+                                FormatIdent(full->name(), m_connection.get()),
+                                FormatIdent(key->name(), m_connection.get()));
+        } else {
             full->removeForeignKey(key);
+        }
+    }
+    // Another schema's table is named by its schema: a file without schema names, run in the dumped
+    // schema, removes these keys and cannot name where they belong.
+    if (otherSchema && !schemaNames) {
+        const QString reason = QStringLiteral(
+            "the file's DROP TABLE ... CASCADE CONSTRAINTS removes it when the file runs in schema %1, and a "
+            "file without schema names cannot make it again");
+        for (const QString &key : removed) {
+            m_transfer.noteLeftOut(key, reason.arg(FormatIdent(sourceSchema, m_connection.get())));
+            m_foreignKeyData.append(
+                SectionComment(QStringLiteral("Not made again: %1, %2")
+                                   .arg(key, reason.arg(FormatIdent(sourceSchema, m_connection.get())))));
+        }
+        if (!removed.isEmpty())
+            m_foreignKeyData.append(DTData(QString()));
+        return;
     }
     auto create = std::static_pointer_cast<TAdmTable_oracle>(full->cloneTableWithConnection(m_connection));
-    create->setHolder(m_schema);
+    create->setHolder(full->holder());
     create->keepOnlyColumns(false);
     TableSQLGenerateOptions options;
-    options.includeSchemaName = m_transfer.profile()->isIncludeSchemaNameInStatements();
+    options.includeSchemaName = schemaNames;
     options.includeForeignKeys = true;
     full->SetGenerateTableSQLOptions(options);
     addDeferredSection(&m_foreignKeyData,
                        QStringLiteral("Foreign keys of table %1 to the dumped tables, which their DROP TABLE "
                                       "... CASCADE CONSTRAINTS removes")
-                           .arg(full->name()),
+                           .arg(otherSchema ? own->name() + QLatin1Char('.') + full->name() : full->name()),
                        {full->GetAddChangeForeignKeySQL(create.get())}, sqlDelimiter);
+}
+
+void DTTargetProcess_oracle::processUnseenReference(const QString &schema, const QString &table)
+{
+    if (!m_droppedWithCascade.contains(table) || m_transfer.isOutputToServer())
+        return;
+    const QString object =
+        QStringLiteral("REFERENCES on %1 held by %2")
+            .arg(FormatIdent(table, m_connection.get()), FormatIdent(schema, m_connection.get()));
+    const QString reason = QStringLiteral(
+        "a foreign key of that schema to the table, which this session may not see, is removed by the file's "
+        "DROP TABLE ... CASCADE CONSTRAINTS and not made again");
+    m_transfer.noteLeftOut(object, reason);
+    m_foreignKeyData.append(SectionComment(QStringLiteral("Not made again: %1, %2").arg(object, reason)));
+    m_foreignKeyData.append(DTData(QString()));
 }
 
 void DTTargetProcess_oracle::processView(TAdmView_oracle &view)

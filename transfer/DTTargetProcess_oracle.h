@@ -30,6 +30,7 @@ public:
     void processObject(const std::shared_ptr<TAdmObject> &object) override;
     void processRemainData() override;
     void processReferringTable(const std::shared_ptr<TAdmTable> &table) override;
+    void processUnseenReference(const QString &schema, const QString &table) override;
     void switchToHandleDataForTable(const std::shared_ptr<TAdmTable> &table) override;
     void setDataFields(const QList<SQLDatasetField> &fields) override;
     void runBeginOptionsForData() override;
@@ -47,6 +48,9 @@ private:
     // The view's triggers belong to the target schema's copy of the view.
     void convertViewTriggers(const TAdmView_oracle &view);
     void processTable(const std::shared_ptr<TAdmTable_oracle> &table);
+    // Takes out of the table the foreign keys whose referenced key the dictionary does not give, each
+    // named as left out.
+    void leaveOutKeysWithoutReferencedKey(TAdmTable_oracle &table);
     void processView(TAdmView_oracle &view);
     void processRoutine(TAdmStoredProc_oracle &routine);
     void processSequence(const TAdmSequence_oracle &sequence);

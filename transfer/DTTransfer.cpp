@@ -887,6 +887,9 @@ void DTTransfer::getData()
     for (const std::shared_ptr<TAdmTable> &table : m_sourceProcess->tablesReferringToTheRun())
         if (shouldContinue())
             m_targetProcess->processReferringTable(table);
+    for (const auto &[schema, table] : m_sourceProcess->unseenReferencesToTheRun())
+        if (shouldContinue())
+            m_targetProcess->processUnseenReference(schema, table);
     m_targetProcess->processRemainData();
     queueFileRows();
     m_isGettingData = false;

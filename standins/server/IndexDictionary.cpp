@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace standin {
 
@@ -459,7 +460,7 @@ bool createIndexDictionary(sqlite3 *sys, int version, std::string *err)
 }
 
 bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
-                            std::string *err)
+                            std::string *err, const SeesTable &sees)
 {
     const DictionaryStatementScope statements(sys);
     if (!runSql(sys, "BEGIN", err))
@@ -479,17 +480,24 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
         std::vector<TableConstraint> constraints;
     };
     std::vector<TableConstraints> all;
+    std::set<std::pair<std::string, std::string>> named; // (owner, name) of the constraints named
     for (const SchemaCatalog &catalog : catalogs)
         for (const SchemaCatalog::Object &table : catalog.tables) {
             all.push_back({&catalog, &table, tableConstraints(table.sql, catalog.schema)});
-            for (TableConstraint &c : all.back().constraints) {
-                if (!c.name.empty())
-                    continue;
-                char name[32];
+            for (const TableConstraint &c : all.back().constraints)
+                named.insert({catalog.schema, c.name});
+        }
+    // A name the server makes is one no constraint of the schema has (a script may name one SYS_C...).
+    for (TableConstraints &entry : all)
+        for (TableConstraint &c : entry.constraints) {
+            if (!c.name.empty())
+                continue;
+            char name[32];
+            do
                 snprintf(name, sizeof name, "SYS_C%07d", unnamed++);
-                c.name = name;
-                c.generated = true;
-            }
+            while (named.count({entry.catalog->schema, name}));
+            c.name = name;
+            c.generated = true;
         }
     const auto referencedKey = [&all](const TableConstraint &fk) -> std::string {
         for (const TableConstraints &other : all) {
@@ -504,6 +512,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
     };
     for (const TableConstraints &entry : all) {
         const std::string &schema = entry.catalog->schema, &tableName = entry.table->name;
+        const bool seen = !sees || sees(schema, tableName);
         for (const TableConstraint &key : entry.constraints) {
             Row row = {{"OWNER", schema},
                        {"CONSTRAINT_NAME", key.name},
@@ -516,9 +525,10 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                 row["R_CONSTRAINT_NAME"] = referencedKey(key);
                 row["DELETE_RULE"] = key.deleteRule;
             }
-            ok = ok && insertRow(sys, constraints, version, row, err);
+            if (seen)
+                ok = ok && insertRow(sys, constraints, version, row, err);
             // Check constraints list their columns without positions.
-            for (size_t p = 0; p < key.columns.size(); ++p)
+            for (size_t p = 0; seen && p < key.columns.size(); ++p)
                 ok = ok && insertRow(sys, constraintColumns, version,
                                      {{"OWNER", schema},
                                       {"CONSTRAINT_NAME", key.name},

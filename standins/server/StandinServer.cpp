@@ -3095,18 +3095,25 @@ private:
         standin::DroppedTable drop;
         if (!m_db || !standin::droppedTable(sql, m_schema, &drop))
             return false;
-        standin::SchemaCatalog catalog;
-        if (!safeSchemaName(drop.schema) || access(schemaPath(drop.schema).c_str(), F_OK) != 0 ||
-            !standin::readSchemaCatalog(schemaPath(drop.schema), drop.schema, &catalog))
+        if (!safeSchemaName(drop.schema) || access(schemaPath(drop.schema).c_str(), F_OK) != 0)
             return false;
-        std::vector<std::pair<std::string, standin::TableAlteration>> referencing;
-        for (const standin::SchemaCatalog::Object &table : catalog.tables) {
-            // A table's key to itself goes with it; the recycle bin's tables are past dropping.
-            if (table.name == drop.table || table.name.rfind("BIN$", 0) == 0)
+        // The keys of every schema's tables to it, those of other schemas too.
+        std::vector<standin::TableAlteration> referencing;
+        for (const std::string &schema : existingSchemas()) {
+            standin::SchemaCatalog catalog;
+            if (schema == "SYS" || !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
                 continue;
-            standin::TableAlteration alteration = standin::withoutForeignKeysTo(table.sql, drop.table);
-            if (alteration.rebuild)
-                referencing.emplace_back(table.name, std::move(alteration));
+            for (const standin::SchemaCatalog::Object &table : catalog.tables) {
+                // A table's key to itself goes with it; the recycle bin's tables are past dropping.
+                if ((schema == drop.schema && table.name == drop.table) || table.name.rfind("BIN$", 0) == 0)
+                    continue;
+                standin::TableAlteration alteration =
+                    standin::withoutForeignKeysTo(table.sql, schema, drop.schema, drop.table);
+                alteration.schema = schema;
+                alteration.table = table.name;
+                if (alteration.rebuild)
+                    referencing.push_back(std::move(alteration));
+            }
         }
         if (referencing.empty())
             return false;
@@ -3115,15 +3122,17 @@ private:
             return true;
         }
         OraError err;
-        if (!commit(err) || !attachNamedSchema(drop.schema, 942, err)) {
+        if (!commit(err)) {
             fail(out, err);
             return true;
         }
-        for (auto &[table, alteration] : referencing) {
-            alteration.schema = drop.schema;
-            alteration.table = table;
+        for (standin::TableAlteration &alteration : referencing) {
+            if (!attachNamedSchema(alteration.schema, 942, err)) {
+                fail(out, err);
+                return true;
+            }
             m_authorizeAll = true;
-            err = rebuildTable(aliasOf(drop.schema), drop.schema, table, alteration);
+            err = rebuildTable(aliasOf(alteration.schema), alteration.schema, alteration.table, alteration);
             m_authorizeAll = false;
             if (err.code) {
                 fail(out, err);
@@ -3778,7 +3787,21 @@ private:
     // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
     bool refreshIndexDictionary(const std::string &sql, OraError &err)
     {
-        return refreshDictionary(standin::refreshIndexDictionary, standin::namesDbaIndexView(sql), err);
+        const bool dba = standin::namesDbaIndexView(sql);
+        if (!dba)
+            refreshObjectAccess();
+        // The ALL_ views show the session the constraints of the tables it may see; the DBA_ ones all.
+        const standin::SeesTable sees = [this](const std::string &owner, const std::string &table) {
+            return owner == m_user || owner == "SYS" ||
+                   m_access.refusal(owner, table, standin::ObjectAccess::Select, "") != 942;
+        };
+        return refreshDictionary(
+            [&](sqlite3 *sys, const std::vector<standin::SchemaCatalog> &catalogs, int version,
+                std::string *text) {
+                return standin::refreshIndexDictionary(sys, catalogs, version, text,
+                                                       dba ? standin::SeesTable() : sees);
+            },
+            dba, err);
     }
 
     // The object views read the schemas, types and stored units as they are now.
@@ -3811,9 +3834,9 @@ private:
         return true;
     }
 
-    using DictionaryRefresh = bool (*)(sqlite3 *, const std::vector<standin::SchemaCatalog> &, int,
-                                       std::string *);
-    bool refreshDictionary(DictionaryRefresh refresh, bool needsRights, OraError &err)
+    using DictionaryRefresh =
+        std::function<bool(sqlite3 *, const std::vector<standin::SchemaCatalog> &, int, std::string *)>;
+    bool refreshDictionary(const DictionaryRefresh &refresh, bool needsRights, OraError &err)
     {
         const int version = standin::versionOfBanner(g_options.banner);
         const std::set<std::string> schemas = existingSchemas();

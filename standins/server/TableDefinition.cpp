@@ -112,15 +112,20 @@ struct Constraint
     std::string name, kind;
     std::vector<std::string> columns;
     std::string refTable; // FOREIGN and REFERENCES: the table it names, without its schema
+    std::string refOwner; // the schema it names before the table; empty when none
 };
 
-// The table a REFERENCES clause at `at` names: the last name before its column list.
-std::string referencedTableAt(const Item &solidTokens, size_t at)
+// The table a REFERENCES clause at `at` names: the last name before its column list; *owner the
+// name before it, when one is written.
+std::string referencedTableAt(const Item &solidTokens, size_t at, std::string *owner)
 {
     std::string table;
     for (size_t j = at + 1; j < solidTokens.size() && solidTokens[j].text != "("; ++j)
-        if (isName(solidTokens[j]))
+        if (isName(solidTokens[j])) {
+            if (!table.empty())
+                *owner = table;
             table = identifierName(solidTokens[j]);
+        }
     return table;
 }
 
@@ -136,7 +141,7 @@ Constraint constraintOf(const Item &solidTokens)
         c.kind = upperCase(solidTokens[k].text);
     for (size_t j = k; j < solidTokens.size(); ++j)
         if (isWord(solidTokens[j], "REFERENCES"))
-            c.refTable = referencedTableAt(solidTokens, j);
+            c.refTable = referencedTableAt(solidTokens, j, &c.refOwner);
     if (c.kind == "CHECK") {
         for (size_t j = k + 1; j < solidTokens.size(); ++j)
             if (isName(solidTokens[j]))
@@ -989,15 +994,25 @@ bool droppedTable(const std::string &sql, const std::string &currentSchema, Drop
     return k == s.size();
 }
 
-TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std::string &table)
+TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std::string &schema,
+                                     const std::string &refSchema, const std::string &table)
 {
     TableAlteration out;
     Definition d;
     if (!parseDefinition(storedCreate, &d))
         return out;
-    const int removed = d.removeConstraints([&](const Constraint &c) {
-        return (c.kind == "FOREIGN" || c.kind == "REFERENCES") && c.refTable == table;
+    const auto names = [&](const Constraint &c) {
+        return (c.kind == "FOREIGN" || c.kind == "REFERENCES") && c.refTable == table &&
+               (c.refOwner.empty() ? schema : c.refOwner) == refSchema;
+    };
+    // A disabled key is kept as a check holding its text: it goes as well.
+    const auto before = d.items.size();
+    std::erase_if(d.items, [&](const Item &item) {
+        std::string text;
+        return isConstraintItem(item) && disabledConstraintText(solidOf(item), &text) &&
+               names(constraintOf(solidOf(tokenize(text))));
     });
+    const int removed = static_cast<int>(before - d.items.size()) + d.removeConstraints(names);
     if (removed == 0)
         return out;
     out.rebuild = true;

@@ -114,9 +114,11 @@ struct DroppedTable
     bool cascadeConstraints = false;
 };
 bool droppedTable(const std::string &sql, const std::string &currentSchema, DroppedTable *out);
-// The alteration that takes out of a stored CREATE TABLE text every foreign key to `table` (of the
-// same schema, as the schema's keys name theirs); rebuild stays false when none names it.
-TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std::string &table);
+// The alteration that takes out of a stored CREATE TABLE text of a table of `schema` every foreign key
+// to refSchema's `table`, enabled or not (a key naming no schema names its own table's); rebuild stays
+// false when none names it.
+TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std::string &schema,
+                                     const std::string &refSchema, const std::string &table);
 
 // A foreign key that an ALTER TABLE adds, as its text reads it.
 struct ForeignKeyClause

@@ -298,3 +298,63 @@ TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
 }
 
 } // namespace
+
+// Keys of another schema's tables to a table: ALL_CONSTRAINTS shows each session only the constraints
+// of the tables it may see, a drop without CASCADE CONSTRAINTS is refused and one with it removes them,
+// disabled or not; a name the server makes is never one a script gave.
+TEST_F(TableKeyStatements, KeysOfAnotherSchemaToATable)
+{
+    Client scott;
+    ASSERT_EQ(scott.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    runAll({{"the parent", "CREATE TABLE P (ID NUMBER PRIMARY KEY)", 0},
+            {"a key its scripts named as the server would",
+             "CREATE TABLE N (ID NUMBER CONSTRAINT SYS_C0010000 "
+             "PRIMARY KEY)",
+             0},
+            {"the right to refer to it", "GRANT REFERENCES ON P TO SCOTT", 0}});
+    for (
+        const char *sql :
+        {"CREATE TABLE C (ID NUMBER, P_ID NUMBER, CONSTRAINT FK_C_P FOREIGN KEY (P_ID) REFERENCES DEMO.P (ID) "
+         "DISABLE)",
+         "CREATE TABLE D (ID NUMBER, P_ID NUMBER)",
+         "ALTER TABLE D ADD CONSTRAINT FK_D_P FOREIGN KEY (P_ID) REFERENCES DEMO.P (ID) DISABLE"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(scott.run(sql), OCI_SUCCESS) << scott.error();
+    }
+    // The statement the dump reads them with, for the schema of the parent.
+    const std::string keysToDemo =
+        "SELECT C.OWNER || '|' || C.TABLE_NAME || '|' || P.TABLE_NAME FROM SYS.ALL_CONSTRAINTS C, "
+        "SYS.ALL_CONSTRAINTS P WHERE C.CONSTRAINT_TYPE = 'R' AND C.R_OWNER = 'DEMO' AND C.OWNER <> 'DEMO' AND "
+        "P.OWNER = C.R_OWNER AND P.CONSTRAINT_NAME = C.R_CONSTRAINT_NAME ORDER BY C.OWNER, C.TABLE_NAME";
+    const std::string constraints = "SELECT OWNER || '|' || TABLE_NAME || '|' || CONSTRAINT_NAME || '|' || "
+                                    "STATUS FROM SYS.ALL_CONSTRAINTS ORDER BY 1";
+    const std::vector<std::string> scottSees{"SCOTT|C|P", "SCOTT|D|P"};
+    EXPECT_EQ(rowsOf(scott, keysToDemo), scottSees);
+    // The schemas that may refer to DEMO's tables, as the grantor reads them.
+    EXPECT_EQ(
+        rowsOf(demo,
+               "SELECT GRANTEE || '|' || TABLE_NAME FROM ALL_TAB_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND "
+               "PRIVILEGE = 'REFERENCES' AND GRANTEE <> 'DEMO' UNION SELECT GRANTEE || '|' || TABLE_NAME "
+               "FROM ALL_COL_PRIVS WHERE TABLE_SCHEMA = 'DEMO' AND PRIVILEGE = 'REFERENCES' AND "
+               "GRANTEE <> 'DEMO' ORDER BY 1"),
+        std::vector<std::string>{"SCOTT|P"});
+    EXPECT_EQ(rowsOf(demo, keysToDemo), std::vector<std::string>{}) << "demo holds nothing on SCOTT's tables";
+    EXPECT_EQ(rowsOf(scott, constraints),
+              (std::vector<std::string>{"DEMO|P|SYS_C0010001|ENABLED", "SCOTT|C|FK_C_P|DISABLED",
+                                        "SCOTT|D|FK_D_P|DISABLED"}))
+        << "not DEMO's N, on which scott holds nothing";
+    EXPECT_EQ(rowsOf(demo, constraints),
+              (std::vector<std::string>{"DEMO|N|SYS_C0010000|ENABLED", "DEMO|P|SYS_C0010001|ENABLED"}));
+    // A privilege on the table shows its constraints.
+    ASSERT_EQ(scott.run("GRANT SELECT ON C TO DEMO"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(demo, keysToDemo), std::vector<std::string>{"SCOTT|C|P"});
+
+    runAll({{"refused while other schemas' keys refer to it", "DROP TABLE P", 2449},
+            {"their keys go with it", "DROP TABLE P CASCADE CONSTRAINTS", 0}});
+    EXPECT_EQ(rowsOf(scott, constraints), std::vector<std::string>{});
+    runAll({{"made again", "CREATE TABLE P (ID NUMBER PRIMARY KEY)", 0}});
+    EXPECT_EQ(
+        scott.run("ALTER TABLE C ADD CONSTRAINT FK_C_P FOREIGN KEY (P_ID) REFERENCES DEMO.P (ID) DISABLE"),
+        OCI_SUCCESS)
+        << scott.error() << ": the old key's name is free again";
+}

@@ -59,7 +59,8 @@ protected:
     }
     // The file run in the schema by the Execute SQL File window on the demo connection, as a user
     // picks the schema in the tree; answers the window's log once its run ended.
-    QString executeInSchema(const QString &path, const QString &schemaName)
+    // asked: the window asks first whether the file is to change another schema; answered Run as it is.
+    QString executeInSchema(const QString &path, const QString &schemaName, bool asked = false)
     {
         QPointer<ExecuteBatch> window = new ExecuteBatch;
         window->setServer(server, schemaName, "");
@@ -67,7 +68,19 @@ protected:
         window->PrepareShow();
         window->show();
         window->cmdStart->click();
-        EXPECT_TRUE(WaitUntilLong([&] { return !window->isWorkerRunning(); })) << "the run ended";
+        if (asked) {
+            QMessageBox *box = nullptr;
+            EXPECT_TRUE(WaitUntil([&] {
+                box = window->findChild<QMessageBox *>("otherSchemaQuestion");
+                return box && box->isVisible();
+            })) << "the question before the file changes another schema";
+            if (QPushButton *run = box ? box->findChild<QPushButton *>("runAsItIs") : nullptr)
+                run->click();
+            EXPECT_TRUE(WaitUntilLong([&] { return window->lblQueries->text() != "0"; })) << "the run began";
+        }
+        EXPECT_TRUE(WaitUntilLong([&] {
+            return !window->isWorkerRunning() && (!asked || !window->isExecuting());
+        })) << "the run ended";
         QApplication::processEvents();
         screenshot("execute-sql-file-" + schemaName.toLower(), window);
         const QString log = window->logTextView->toPlainText();
@@ -148,7 +161,8 @@ TEST_F(DumpRoundTrip, TheFileRestoresIntoTheSchemaItRunsInAndNeverTouchesTheSour
         // The source's objects dropped by a file with schema names are made again by it, alike.
         const std::string empty = image(c.target);
         const std::string expected = c.restored ? source : empty;
-        const QString log = executeInSchema(path, c.target);
+        // A file with schema names changes the source by name: the window asks first, and it runs as it is.
+        const QString log = executeInSchema(path, c.target, c.schemaNames);
         // The drops before the creates find nothing in an empty schema; every other statement runs.
         for (const QString &line : log.split('\n')) {
             if (!line.startsWith("Error at query"))
@@ -159,12 +173,69 @@ TEST_F(DumpRoundTrip, TheFileRestoresIntoTheSchemaItRunsInAndNeverTouchesTheSour
         EXPECT_EQ(image("DEMO"), source) << log.toStdString();
         EXPECT_EQ(image(c.target), expected) << log.toStdString();
         // Run again onto the filled schema: its tables are dropped and made again alike.
-        const QString again = executeInSchema(path, c.target);
+        const QString again = executeInSchema(path, c.target, c.schemaNames);
         EXPECT_FALSE(again.contains("Error at query")) << again.toStdString();
         EXPECT_EQ(image("DEMO"), source) << again.toStdString();
         EXPECT_EQ(image(c.target), expected) << again.toStdString();
     }
     EXPECT_NE(image("NAMED"), source);
+}
+
+// A chosen table's DROP TABLE ... CASCADE CONSTRAINTS also removes the keys of other schemas' tables to
+// it: a file with schema names makes them again at its end, run back into the dumped schema by the
+// Execute SQL File window; a file without names the log and the file name each as not made again.
+TEST_F(DumpRoundTrip, KeysOfOtherSchemasToAChosenTableStayOrAreNamed)
+{
+    run("GRANT REFERENCES ON DEPT TO SCOTT");
+    {
+        TAdmServerPtr scott = TAdmServer::GetInstanceByServerType(3);
+        scott->sqlConnection()->setAddressNoCopy(address("scott", "tiger"));
+        ASSERT_TRUE(scott->Activate());
+        // A key to another schema's table the stand-in keeps only disabled.
+        scott->sqlConnection()->queryString(
+            "CREATE TABLE C_DEPT (ID NUMBER, DEPTNO NUMBER(2), CONSTRAINT FK_C_DEPT FOREIGN KEY (DEPTNO) "
+            "REFERENCES DEMO.DEPT (DEPTNO) DISABLE)");
+        ASSERT_EQ(scott->sqlConnection()->getLastErrorMessage(), "");
+        scott->Close();
+    }
+    const auto keyOfScott = [&] {
+        return rows(
+            "SELECT C.CONSTRAINT_NAME, P.OWNER, P.TABLE_NAME FROM ALL_CONSTRAINTS C, ALL_CONSTRAINTS P "
+            "WHERE C.OWNER = 'SCOTT' AND C.TABLE_NAME = 'C_DEPT' AND C.CONSTRAINT_TYPE = 'R' AND "
+            "P.OWNER = C.R_OWNER AND P.CONSTRAINT_NAME = C.R_CONSTRAINT_NAME");
+    };
+    const QList<QVariantList> before{{"FK_C_DEPT", "DEMO", "DEPT"}};
+    ASSERT_EQ(keyOfScott(), before);
+    const QString made = "ALTER TABLE \"SCOTT\".\"C_DEPT\" ADD CONSTRAINT \"FK_C_DEPT\" FOREIGN KEY "
+                         "(\"DEPTNO\") REFERENCES \"DEMO\".\"DEPT\" (\"DEPTNO\")";
+    const QString notMade = "Not made again: FOREIGN KEY \"SCOTT\".\"C_DEPT\".\"FK_C_DEPT\", the file's DROP "
+                            "TABLE ... CASCADE CONSTRAINTS removes it when the file runs in schema \"DEMO\"";
+    const struct
+    {
+        const char *name;
+        bool schemaNames;
+        bool kept; // the key is there again after the file ran in the dumped schema
+    } cases[] = {{"with schema names", true, true}, {"without schema names", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAdmObjectSpace::SetDumpIncludesSchemaName(true, c.schemaNames);
+        const QString path = folder + "/" + c.name + ".sql";
+        ASSERT_TRUE(schema->DumpTables({table("DEPT")}, path, true));
+        const QString message = c.schemaNames ? QString() : leftOutMessage();
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+        const QString file = readFile(path);
+        EXPECT_EQ(file.contains(made), c.schemaNames) << file.toStdString();
+        EXPECT_EQ(file.contains(notMade), !c.schemaNames) << file.toStdString();
+        EXPECT_EQ(message.contains("FOREIGN KEY \"SCOTT\".\"C_DEPT\".\"FK_C_DEPT\""), !c.schemaNames)
+            << message.toStdString();
+
+        // The file with schema names changes SCOTT's table by name: the window asks first.
+        const QString log = executeInSchema(path, "DEMO", c.schemaNames);
+        EXPECT_FALSE(log.contains("Error at query")) << log.toStdString();
+        EXPECT_TRUE(log.contains("execution finished")) << log.toStdString();
+        EXPECT_EQ(keyOfScott(), c.kept ? before : QList<QVariantList>()) << file.toStdString();
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM DEMO.DEPT"), QList<QVariantList>({{4}}));
+    }
 }
 
 // The dump's run names in its log each object it leaves out, with the reason.

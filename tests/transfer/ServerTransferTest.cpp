@@ -64,7 +64,8 @@ TAdmDataTransferProfilePtr ServerProfile(const QString &source, const QString &t
 Outcome RunTransfer(const TAdmDataTransferProfilePtr &profile, const TAdmServerPtr &source,
                     const TAdmServerPtr &target)
 {
-    DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
+    // No target: the run writes the profile's file, as the dump does.
+    DTTransfer engine(profile, source->sqlConnection(), target ? target->sqlConnection() : nullptr, !target);
     std::atomic<int> result{-1};
     std::thread worker([&] { result = engine.Start() ? 1 : 0; });
     RunEventsUntil([&] { return result.load() >= 0; }, 120000);
@@ -131,6 +132,111 @@ public:
     std::unique_ptr<StandinServerProcess> first, second;
     TAdmServerPtr source, target;
 };
+
+// A reader that sees a table whose foreign key refers to a table of a third schema it may not see:
+// the dictionary gives that key without the key it refers to.
+class KeyToAnUnseenTable : public ServerTransfer
+{
+public:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
+        const std::string home = korvane::test::TestHomePath() + "/" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        first = std::make_unique<StandinServerProcess>(
+            home + "-first", std::vector<std::string>{"--user", "hidden:hidden", "--user", "ownr:ownr",
+                                                      "--user", "reader:reader", "--user", "tgt:tgt:dba"});
+        second = std::make_unique<StandinServerProcess>(home + "-second",
+                                                        std::vector<std::string>{"--user", "tgt:tgt:dba"});
+        ASSERT_TRUE(first->start());
+        ASSERT_TRUE(second->start());
+        for (const auto &[login, statements] : std::vector<std::pair<QString, QStringList>>{
+                 {"hidden", {"CREATE TABLE P (ID NUMBER PRIMARY KEY)", "GRANT REFERENCES ON P TO OWNR"}},
+                 {"ownr",
+                  {"CREATE TABLE C (ID NUMBER PRIMARY KEY, P_ID NUMBER, CONSTRAINT FK_C_P FOREIGN KEY (P_ID) "
+                   "REFERENCES HIDDEN.P (ID) DISABLE)",
+                   "INSERT INTO C (ID, P_ID) VALUES (1, 7)", "COMMIT", "GRANT SELECT ON C TO READER"}}}) {
+            const TAdmServerPtr server = Connect(*first, login);
+            ASSERT_TRUE(server->Active());
+            for (const QString &statement : statements)
+                run(statement, server->sqlConnection().get());
+            server->Close();
+        }
+        source = Connect(*first, "reader");
+        ASSERT_TRUE(source->Active());
+    }
+};
+
+// The dump and the transfer of such a table name the key as left out and write no REFERENCES "": the
+// table and its rows arrive without it.
+TEST_F(KeyToAnUnseenTable, IsNamedAsLeftOutByTheDumpAndTheTransfer)
+{
+    const QString leftOut = "[Msg] [Dtf] Left out FOREIGN KEY \"C\".\"FK_C_P\": the dictionary does not give "
+                            "the key it refers to in schema \"HIDDEN\" (a table this session may not see)\n";
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/unseen-key.sql";
+    const struct
+    {
+        const char *name;
+        bool toFile;
+    } cases[] = {{"the dump", true}, {"the transfer to another server", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAdmDataTransferProfilePtr profile = ServerProfile("OWNR", "TGT");
+        profile->setIncludeForeignKeys(true);
+        if (c.toFile) {
+            profile->setToServer(false);
+            profile->setToFile(true);
+            profile->setToFilePath(path);
+        } else {
+            target = Connect(*second, "tgt");
+            ASSERT_TRUE(target->Active());
+        }
+        const Outcome outcome = RunTransfer(profile, source, c.toFile ? nullptr : target);
+        EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains(leftOut)) << outcome.log.toStdString();
+        if (c.toFile) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString script = QString::fromUtf8(file.readAll());
+            EXPECT_TRUE(script.contains("CREATE TABLE")) << script.toStdString();
+            EXPECT_FALSE(script.contains("REFERENCES \"\"")) << script.toStdString();
+        } else {
+            EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID, P_ID FROM TGT.C"), QStringList{"1|7"});
+            EXPECT_EQ(
+                Rows(*target->sqlConnection(),
+                     "SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' AND CONSTRAINT_TYPE = 'R'"),
+                QStringList{"0"});
+        }
+    }
+}
+
+// A dump by the owner of the referenced table, which may not see the other schema's key to it, names
+// the grant that allowed the key: the file's drop removes such a key and cannot make it again.
+TEST_F(KeyToAnUnseenTable, TheReferencedTablesDumpNamesTheKeysItMayNotSee)
+{
+    const TAdmServerPtr owner = Connect(*first, "hidden");
+    ASSERT_TRUE(owner->Active());
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/unseen-keys-to-p.sql";
+    TAdmDataTransferProfilePtr profile = ServerProfile("HIDDEN", "HIDDEN");
+    profile->setToServer(false);
+    profile->setToFile(true);
+    profile->setToFilePath(path);
+    profile->setIncludeSchemaNameInStatements(true);
+    const Outcome outcome = RunTransfer(profile, owner, nullptr);
+    owner->Close();
+    EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+    const QString named = "REFERENCES on \"P\" held by \"OWNR\", a foreign key of that schema to the table, "
+                          "which this session may not see, is removed by the file's DROP TABLE ... CASCADE "
+                          "CONSTRAINTS and not made again";
+    EXPECT_TRUE(
+        outcome.log.contains("[Msg] [Dtf] Left out REFERENCES on \"P\" held by \"OWNR\": a foreign key"))
+        << outcome.log.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(script.contains("DROP TABLE \"HIDDEN\".\"P\" CASCADE CONSTRAINTS;")) << script.toStdString();
+    EXPECT_TRUE(script.contains("--  Not made again: " + named)) << script.toStdString();
+}
 
 const QString kDocsDirectory = "CREATE OR REPLACE DIRECTORY DOCS AS '/srv/docs'";
 
