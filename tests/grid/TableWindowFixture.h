@@ -118,7 +118,7 @@ protected:
                 found = tree->index(r, 0, parent);
         ASSERT_TRUE(found.isValid()) << text.toStdString();
         main->connectionTree()->setCurrentIndex(found);
-        QTest::qWait(10); // the tree's selection is handled on a later turn, with no sign the test reads
+        QCoreApplication::processEvents(); // the selection's queued updates
     }
     // Double-clicks the object list's row of that name and waits for the window's load to end.
     TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
@@ -156,7 +156,7 @@ protected:
                                    window->datasetView()->state() != kGridBusy);
             },
             20000);
-        QTest::qWait(20); // the grid's queued updates of the load, with no sign the test reads
+        QCoreApplication::processEvents(); // the grid's queued updates of the load
         return window;
     }
     static TableView *openWindow()

@@ -189,7 +189,7 @@ TEST_F(TableWindow, ALoadErrorShowsASheetThatKeepsTheWindowOpenUntilAnswered)
     EXPECT_TRUE(sheet->informativeText().contains("ORA-00942"));
     EXPECT_FALSE(window->windowShouldClose(window)) << "closing waits for the sheet";
     sheet->accept();
-    QTest::qWait(10); // the sheet's answer is handled on a later turn, with no sign the test reads
+    QCoreApplication::processEvents(); // the sheet's queued answer
     EXPECT_TRUE(window->windowShouldClose(window));
 }
 

@@ -36,7 +36,7 @@ ALLOWED = {
     "tests/ui/tabs/KorvaneMainTabViewItemTest.cpp": [NOTHING],
     "tests/query/window/QueryWindowTest.cpp": [AT_SERVER, TURN, PICTURE],
     "tests/query/window/OpenSQLWindowTest.cpp": [PICTURE],
-    "tests/query/window/QueryTabMainWindowTest.cpp": [TURN, PICTURE, PICTURE, AT_SERVER, NOTHING],
+    "tests/query/window/QueryTabMainWindowTest.cpp": [PICTURE, PICTURE, AT_SERVER, NOTHING],
     "tests/query/window/QueryTabTest.cpp": [NOTHING],
     "tests/query/window/QueryWindowScreenshot.cpp": [PICTURE, PICTURE, PICTURE, PICTURE],
     "tests/query/EditorCompletionWorkerTest.cpp": [HOLD, HOLD],
@@ -49,9 +49,7 @@ ALLOWED = {
     "tests/transfer/DumpTest.cpp": [NOTHING],
     "tests/grid/GridSavingTest.cpp": [RANDOM],
     "tests/grid/ExportWritersTest.cpp": [RANDOM],
-    "tests/grid/TableWindowFixture.h": [TURN, TURN],
     "tests/grid/GridCommandsTest.cpp": [AT_SERVER],
-    "tests/grid/TableWindowTest.cpp": [TURN],
     "tests/connection/ConnectionCloudTest.cpp": [TURN, NOTHING],
     "tests/connection/ConnectionAdvancedTest.cpp": [NOTHING],
 }

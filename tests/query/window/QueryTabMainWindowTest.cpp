@@ -86,7 +86,7 @@ protected:
         RunEventsUntil(findScott, 60000); // the schemas listed below the connection
         ASSERT_TRUE(scott.isValid());
         main->connectionTree()->setCurrentIndex(scott);
-        QTest::qWait(10); // the tree's selection is handled on a later turn, with no sign the test reads
+        QCoreApplication::processEvents(); // the selection's queued updates
     }
     void TearDown() override
     {
