@@ -42,7 +42,7 @@ ALLOWED = {
     "tests/query/EditorCompletionWorkerTest.cpp": [HOLD, HOLD],
     "tests/query/ServerConsoleTest.cpp": [NOTHING],
     "tests/transfer/wizard/ImportWizardInProgramTest.cpp": [NOTHING, NOTHING, NOTHING, NOTHING, NOTHING],
-    "tests/transfer/export/ExportWizardInProgramTest.cpp": [TURN, NOTHING, NOTHING],
+    "tests/transfer/export/ExportWizardInProgramTest.cpp": [NOTHING, NOTHING],
     "tests/transfer/TransferTabInProgram.h": [NOTHING],
     "tests/transfer/sync/DataSynchronizeWindowTest.cpp": [NOTHING],
     "tests/transfer/DataTransferWindowTest.cpp": [NOTHING, NOTHING],

@@ -465,7 +465,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
         return window && !window->sqlExecuter()->isGettingResult() &&
                window->datasetView()->state() != kGridBusy && window->datasetView()->numberOfRows() == 6;
     }));
-    QTest::qWait(20); // the grid's queued updates of the load, with no sign the test reads
+    QCoreApplication::processEvents(); // the grid's queued updates of the load
     SQLDatasetView *grid = window->datasetView();
     grid->dbgrid()->clearSelection();
     grid->dbgrid()->selectRow(1);
