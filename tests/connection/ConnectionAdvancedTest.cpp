@@ -430,7 +430,7 @@ TEST_F(SlowServerDialog, TheAdvancedListTakesTheServersUsersWhenTheyCome)
     ASSERT_TRUE(closed->isListingAdvDatabases());
     closed.reset();
     ASSERT_GE(SlowStatements(*server, "", 0), 0);
-    QTest::qWait(50);
+    QTest::qWait(50); // the dropped listing's late answer comes to no dialog
 }
 
 } // namespace

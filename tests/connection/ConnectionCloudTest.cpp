@@ -220,7 +220,7 @@ TEST_F(CloudDialog, TheAddToMenuAsAUserSeesIt)
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     d->addToPopupbutton->showPopup();
-    QTest::qWait(100);
+    RunEventsUntil([&] { return d->addToPopupbutton->view()->isVisible(); }, 10000);
     EXPECT_TRUE(d->addToPopupbutton->view()->isVisible());
     screenshot("connection-addto.png");
     d->addToPopupbutton->hidePopup();
@@ -314,9 +314,9 @@ TEST_F(CloudDialogAtService, ANewProjectIsMadeFromTheMenu)
     center->setNetworkProbe([] { return false; });
     answerNameBox(QStringLiteral("Refused"));
     d->NewProject();
-    QTest::qWait(100);
+    QTest::qWait(100); // the refused project's operation is queued on a later turn
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    QTest::qWait(50);
+    QTest::qWait(50); // a project added by its answer would show within it
     EXPECT_EQ(TAdmProject::projects().size(), 2);
     EXPECT_EQ(d->addToPopupbutton->findText("Refused"), -1);
 }

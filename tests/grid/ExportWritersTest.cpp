@@ -712,6 +712,7 @@ TEST_F(ExportWriters, AKilledExportLeavesThePreviousFileWhole)
         }
         QProcess process;
         ASSERT_TRUE(startChild(f.name, path, process));
+        // The kill lands at a random moment of the writing.
         QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(std::max(1, f.writingMs))));
         const bool done =
             process.state() != QProcess::Running || process.readAllStandardOutput().contains("done");

@@ -420,7 +420,7 @@ TEST_F(GridCommands, StopDuringALongStatementEndsWithOra01013)
     owner.open(connection.get(), "S", "SLOW", 1, -1);
     owner.executer->GenQuerySql();
     owner.executer->OpenQueryThread();
-    RunEventsFor(500);
+    RunEventsFor(500); // the reload must come while the count runs at the server
     ASSERT_TRUE(owner.executer->isGettingResult());
     grid()->ReloadSegmentedPressed(1);
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });

@@ -1172,7 +1172,8 @@ TEST_P(GridSavingKill, ASaveKilledAtRandomIsAllOrNothingAndNeverReportsALostRowA
         clock.start();
         grid()->Post();
         if (round > 0) {
-            // The first round, left alone, measures how long a save takes.
+            // The first round, left alone, measures how long a save takes; the kill lands at a random
+            // moment of it.
             QTest::qWait(std::uniform_int_distribution<int>(0, static_cast<int>(saveLength))(random));
             server->kill();
             ASSERT_TRUE(server->start(server->port()));

@@ -97,7 +97,15 @@ protected:
         EXPECT_TRUE(RunEventsUntil(
             [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
             << "the connection to open";
-        QTest::qWait(20);
+        RunEventsUntil(
+            [&] {
+                const QModelIndex connection = tree->index(0, 0);
+                for (int r = 0; r < tree->rowCount(connection); ++r)
+                    if (tree->index(r, 0, connection).data().toString() == "SCOTT")
+                        return true;
+                return false;
+            },
+            60000); // the schemas listed below the connection
         selectChild(tree->index(0, 0), "SCOTT");
     }
     // Selecting a row rebuilds the rows below the connection, so the index is looked up first.
@@ -110,7 +118,7 @@ protected:
                 found = tree->index(r, 0, parent);
         ASSERT_TRUE(found.isValid()) << text.toStdString();
         main->connectionTree()->setCurrentIndex(found);
-        QTest::qWait(10);
+        QCoreApplication::processEvents(); // the selection's queued updates
     }
     // Double-clicks the object list's row of that name and waits for the window's load to end.
     TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
@@ -142,13 +150,13 @@ protected:
     }
     static TableView *waitForLoad(TableView *window)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (window &&
-               (window->sqlExecuter()->isGettingResult() || window->datasetView()->state() == kGridBusy) &&
-               clock.elapsed() < 20000)
-            QTest::qWait(10);
-        QTest::qWait(20);
+        RunEventsUntil(
+            [&] {
+                return !window || (!window->sqlExecuter()->isGettingResult() &&
+                                   window->datasetView()->state() != kGridBusy);
+            },
+            20000);
+        QCoreApplication::processEvents(); // the grid's queued updates of the load
         return window;
     }
     static TableView *openWindow()

@@ -160,10 +160,7 @@ TEST_F(TableWindow, ClosingDuringTheLoadStopsItAndStillWritesTheState)
     EXPECT_FALSE(window) << "the window went with its tab";
     EXPECT_TRUE(stored("framestring").isValid());
     // The load ends on its own and hands its rows to nobody.
-    QElapsedTimer clock;
-    clock.start();
-    while (!executer.expired() && clock.elapsed() < 10000)
-        QTest::qWait(10);
+    RunEventsUntil([&] { return executer.expired(); }, 10000);
     EXPECT_TRUE(executer.expired()) << "the executor and its connection are freed when the load ends";
 }
 
@@ -192,7 +189,7 @@ TEST_F(TableWindow, ALoadErrorShowsASheetThatKeepsTheWindowOpenUntilAnswered)
     EXPECT_TRUE(sheet->informativeText().contains("ORA-00942"));
     EXPECT_FALSE(window->windowShouldClose(window)) << "closing waits for the sheet";
     sheet->accept();
-    QTest::qWait(10);
+    QCoreApplication::processEvents(); // the sheet's queued answer
     EXPECT_TRUE(window->windowShouldClose(window));
 }
 
@@ -538,10 +535,7 @@ TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
     window->menuAction("ApplyButton:")->trigger();
-    QElapsedTimer clock;
-    clock.start();
-    while ((grid->isThreadRunning() || grid->state() != kGridBrowse) && clock.elapsed() < 10000)
-        QTest::qWait(10);
+    RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000);
     EXPECT_TRUE(grid->needCommit());
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("Commit:")->isEnabled());
@@ -879,10 +873,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
     window->menuAction("ApplyButton:")->trigger();
-    QElapsedTimer clock;
-    clock.start();
-    while ((grid->isThreadRunning() || grid->state() != kGridBrowse) && clock.elapsed() < 20000)
-        QTest::qWait(10);
+    RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 20000);
     if (grid->needCommit())
         window->menuAction("Commit:")->trigger();
     EXPECT_EQ(queryAsScott("SELECT NAME FROM DOC WHERE ID = 1"), "renamed");
@@ -903,9 +894,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     auto *text = dynamic_cast<TextEditorController *>(grid->editor()->getCurrentEditor());
     ASSERT_TRUE(text);
     EXPECT_NE(text->getString(), shown) << "no beginning in the pane, where it could be edited as the value";
-    clock.restart();
-    while (text->getString().size() != kLargeTextCharacters + 1 && clock.elapsed() < 60000)
-        QTest::qWait(20);
+    RunEventsUntil([&] { return text->getString().size() == kLargeTextCharacters + 1; }, 60000);
     const QString whole = text->getString();
     ASSERT_EQ(whole.size(), kLargeTextCharacters + 1);
     EXPECT_TRUE(whole.startsWith("xxxx") && whole.endsWith("xEND"));

@@ -75,11 +75,13 @@ inline int takeCompletionPicture(int argc, char **argv, const CompletionPicture 
     editor.resize(760, 320);
     editor.move(0, 0);
     editor.show();
-    QTest::qWait(200);
+    if (!QTest::qWaitForWindowExposed(&editor))
+        fprintf(stderr, "the editor was not shown\n");
     editor.setSelectedRange(KorvaneRange{static_cast<int>(picture.before.size()), 0});
     editor.scintillaView()->setFocus();
     editor.showAutocompletion(QString());
-    QTest::qWait(300);
+    (void)QTest::qWaitFor(
+        [&] { return editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0; }, 10000);
     const bool open = editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE) != 0;
     const bool saved =
         QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 780, 360).save(out.filePath(picture.fileName));

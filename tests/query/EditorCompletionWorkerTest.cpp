@@ -88,7 +88,7 @@ TEST(EditorCompletionWorker, TypingIntoALongBodyNeverWaitsForItsParse)
     QTest::qWait(300); // the first painting of the long text is not typing
     for (const char letter : QByteArray("r.")) {
         QTest::keyClick(editor.scintillaView(), letter);
-        QTest::qWait(static_cast<int>(editor.autocompleteDelay() * 1000) + 100);
+        QTest::qWait(static_cast<int>(editor.autocompleteDelay() * 1000) + 100); // a user's pace
     }
     ASSERT_TRUE(RunEventsUntil([&] { return listOpen(editor); }, 120000)) << "the list opened";
     EXPECT_EQ(editor.engineCandidatesParsedHere(), 1) << "typing waited for a parse on the main thread";

@@ -405,6 +405,6 @@ TEST_F(ConsoleWindow, ASlowStatementLeavesTheConsoleAnswering)
     QPointer<ServerConsole> closing = console.release();
     closing->close();
     EXPECT_TRUE(RunEventsUntil([&] { return !closing; }, 5000)) << "the console to go at once";
-    RunEventsFor(kSlowMs + 500); // the worker's end, handed to no console
+    RunEventsFor(kSlowMs + 500); // the detached worker's end, handed to no console: nothing to wait on
     SlowStatements(*process(), "", 0);
 }

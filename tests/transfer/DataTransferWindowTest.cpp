@@ -299,10 +299,10 @@ TEST_F(DataTransferInProgram, PauseResumeAndClosingMidRunAsksFirst)
     pause->click();
     EXPECT_TRUE(window->isPaused());
     EXPECT_EQ(window->view()->findChild<QPushButton *>("pauseButton")->text(), Localized("resume"));
-    QTest::qWait(300);
+    QTest::qWait(300); // a run going on would end within it
     EXPECT_TRUE(window->isRunning()) << "a paused run does not end";
     const QString held = logOf(window);
-    QTest::qWait(200);
+    QTest::qWait(200); // a run going on would log within it
     EXPECT_EQ(logOf(window), held) << "nothing moves while paused";
 
     ASSERT_NO_FATAL_FAILURE(

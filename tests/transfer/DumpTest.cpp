@@ -902,7 +902,7 @@ TEST_F(StandinDump, TheFirstErrorIsOneAlertOnTheProgressWindow)
     const QString path = folder + "/missing.sql";
     ASSERT_TRUE(schema->DumpTables(chosen, path, true));
     EXPECT_TRUE(WaitUntil([&] { return !seen.isEmpty() && !DumpProgressWindow(); }));
-    RunEventsFor(200);
+    RunEventsFor(200); // a second box would come within it
     ASSERT_EQ(seen.size(), 1);
     // What failed, the engine's words, what became of the file.
     EXPECT_EQ(seen.first().text,

@@ -7,6 +7,7 @@
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "support/InstallHooksOnce.h"
+#include "support/RunEventsUntil.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -18,11 +19,7 @@
 
 inline bool WaitFor(const std::function<bool()> &condition, int milliseconds = 20000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
+    return RunEventsUntil(condition, milliseconds);
 }
 
 inline QAction *ItemWithTag(QMenu *menu, int tag)

@@ -158,7 +158,7 @@ protected:
         };
         item->tabView()->tabControl()->closeTab(item);
         answerClose(QMessageBox::No);
-        QTest::qWait(100);
+        QTest::qWait(100); // No keeps the tab: a close would come within it
         ASSERT_EQ(windows().size(), 1) << "No keeps the tab";
         EXPECT_TRUE(window->isRunning());
 

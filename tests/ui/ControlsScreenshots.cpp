@@ -1,5 +1,6 @@
 // The bars, panels and dialogs of the toolkit as a user sees them: checked here and, with
 // KORVANE_SCREENSHOT_DIR set (scripts/tab-screenshots.sh), saved as pictures.
+#include "support/RunEventsUntil.h"
 #include "ui/controls/KRVBorderlessWindow.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/KRVSignInCells.h"
@@ -101,7 +102,7 @@ TEST(ControlsScreenshots, BarsPanelsAndDialogs)
     bars.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars));
     split->setSizes({260, 160});
-    QTest::qWait(20);
+    RunEventsUntil([&] { return bottom->isResizable(); }, 10000);
     EXPECT_TRUE(bottom->isResizable());
     SaveControlsShot(&bars, QStringLiteral("controls-bars.png"));
 

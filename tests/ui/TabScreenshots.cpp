@@ -1,5 +1,6 @@
 #include "tests/ui/TabFixtures.h"
 
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
@@ -74,9 +75,9 @@ TEST_F(TabScreenshotTest, SecondaryWindowWithFiveTabsOnAScrolledStripAndItsListM
     window->resize(720, 480);
     view->tabView()->selectTabViewItemAtIndex(0);
     view->tabView()->selectTabViewItemAtIndex(4);
-    QTest::qWait(200);
-
     TBXTabBarControl *strip = view->tabBar();
+    RunEventsUntil([&] { return strip->visibleRect().x() > 0; }, 10000); // scrolled to the fifth tab
+
     ASSERT_EQ(strip->numberOfVisibleTabs(), 5);
     EXPECT_GT(strip->width(), strip->visibleRect().width());
     EXPECT_GT(strip->visibleRect().x(), 0);
@@ -85,7 +86,7 @@ TEST_F(TabScreenshotTest, SecondaryWindowWithFiveTabsOnAScrolledStripAndItsListM
     EXPECT_TRUE(strip->scrollControl()->leftButton()->isVisible());
 
     strip->scrollControl()->listButton()->popUpMenu();
-    QTest::qWait(300);
+    RunEventsUntil([&] { return strip->scrollListMenu()->isVisible(); }, 10000);
     ASSERT_TRUE(strip->scrollListMenu()->isVisible());
     save(QStringLiteral("tabs-secondary-window.png"));
     strip->scrollListMenu()->hide();
@@ -132,7 +133,13 @@ TEST_F(TabScreenshotTest, WindowControllerTabWithItsToolbarInTheBarPane)
     QWidget *window = view->window();
     window->move(40, 40);
     window->resize(720, 420);
-    QTest::qWait(200);
+    RunEventsUntil(
+        [&] {
+            auto *shown =
+                qobject_cast<KRVWindowControllerTabViewItem *>(view->tabView()->selectedTabViewItem());
+            return shown && shown->toolbarView() && shown->toolbarView()->isVisible();
+        },
+        10000);
     auto *item = qobject_cast<KRVWindowControllerTabViewItem *>(view->tabView()->selectedTabViewItem());
     ASSERT_NE(item, nullptr);
     ASSERT_NE(item->toolbarView(), nullptr);

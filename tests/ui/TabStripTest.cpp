@@ -155,15 +155,14 @@ TEST_F(TabStripTest, ShortClickOnAScrollButtonRevealsOneTabAndHoldingRepeats)
     // Held: nothing before half a second, then a repeat every 20 ms until released.
     fired.clear();
     QTest::mousePress(right, Qt::LeftButton);
-    QTest::qWait(300);
+    QTest::qWait(300); // within the hold's first half second no repeat may come
     EXPECT_EQ(fired.count(), 0);
     // Held on, the repeats scroll tab after tab until the strip's right end disables the button.
     EXPECT_TRUE(RunEventsUntil([&] { return !right->isEnabled(); }, 10000)) << "the right end";
     QTest::mouseRelease(right, Qt::LeftButton);
-    QTest::qWait(100);
     const int whileHeld = int(fired.count());
     EXPECT_GE(whileHeld, 2);
-    QTest::qWait(100);
+    QTest::qWait(100); // a repeat after the release would come within its 20 ms
     EXPECT_EQ(fired.count(), whileHeld) << "the hold ended with the strip's end";
     // The left button takes the strip back from its right end.
     ASSERT_TRUE(scrolled());

@@ -164,7 +164,8 @@ TEST_F(EditorInTheWindow, ATableListTheServerCutsIsAskedAgainByTheNextRequest)
     const auto ctrlSpaceAndList = [&] {
         QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
         RunEventsUntil([&] { return !worker.isBusy() && !shownList().isEmpty(); }, 10000);
-        QTest::qWait(100); // a list reopened by the read's answer
+        // The worker has ended: the read's answer, posted before, reopens the list now.
+        QCoreApplication::processEvents();
         return shownList();
     };
     const QStringList cut = ctrlSpaceAndList();

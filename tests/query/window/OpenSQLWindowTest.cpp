@@ -106,7 +106,7 @@ TEST_F(OpenSQLDialog, GroupsTheConnectionsByCloudProjectWhenSignedIn)
         if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
             dialog.show();
             dialog.popConnection->showPopup();
-            QTest::qWait(300);
+            QTest::qWait(300); // a picture waits for the menu's painting
             dialog.popConnection->view()->window()->grab().save(
                 QDir(dir).filePath(QString("open-sql-menu-%1.png").arg(c.signedIn ? "signed-in" : "local")));
             dialog.popConnection->hidePopup();

@@ -74,16 +74,19 @@ protected:
         EXPECT_TRUE(RunEventsUntil(
             [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
             << "the connection to open";
-        QTest::qWait(20);
         // Selecting a row rebuilds the rows below the connection: the index is found first.
         const QModelIndex connection = tree->index(0, 0);
         QModelIndex scott;
-        for (int r = 0; r < tree->rowCount(connection) && !scott.isValid(); ++r)
-            if (tree->index(r, 0, connection).data().toString() == "SCOTT")
-                scott = tree->index(r, 0, connection);
+        const auto findScott = [&] {
+            for (int r = 0; r < tree->rowCount(connection) && !scott.isValid(); ++r)
+                if (tree->index(r, 0, connection).data().toString() == "SCOTT")
+                    scott = tree->index(r, 0, connection);
+            return scott.isValid();
+        };
+        RunEventsUntil(findScott, 60000); // the schemas listed below the connection
         ASSERT_TRUE(scott.isValid());
         main->connectionTree()->setCurrentIndex(scott);
-        QTest::qWait(10);
+        QCoreApplication::processEvents(); // the selection's queued updates
     }
     void TearDown() override
     {
@@ -113,13 +116,12 @@ protected:
         slow.text = "SLOW_ONE";
         ASSERT_EQ(server->setFaults({}, slow), 0);
     }
+    // The run's end includes the queued update that gives the Run button back.
     static void waitWhileRunning(QueryView *tab, int milliseconds = 30000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while ((tab->isRunningSQL() || tab->isWorkerBusy()) && clock.elapsed() < milliseconds)
-            QTest::qWait(5);
-        QTest::qWait(50);
+        RunEventsUntil(
+            [&] { return !tab->isRunningSQL() && !tab->isWorkerBusy() && tab->runButton()->isEnabled(); },
+            milliseconds);
     }
     // The visible message boxes of the main window (the alerts a run shows), closed after reading.
     QStringList takeAlerts()
@@ -158,20 +160,21 @@ TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
     tab->setSQLEditorString("select EMPNO, ENAME, SAL from EMP where SAL > 1500 order by SAL desc");
     tab->setSqlEdited(true);
     tab->action_run(2000);
-    QElapsedTimer clock;
-    clock.start();
     // The buttons follow the run's end through a queued update: the wait includes them.
-    while ((tab->isRunningSQL() || tab->isWorkerBusy() || !tab->currentResultDatasetView() ||
-            !tab->runButton()->isEnabled()) &&
-           clock.elapsed() < 30000)
-        QTest::qWait(20);
+    RunEventsUntil(
+        [&] {
+            return !tab->isRunningSQL() && !tab->isWorkerBusy() && tab->currentResultDatasetView() &&
+                   tab->runButton()->isEnabled();
+        },
+        30000);
     ASSERT_TRUE(tab->currentResultDatasetView());
     EXPECT_TRUE(tab->runButton()->isEnabled());
     EXPECT_FALSE(tab->stopButton()->isEnabled());
-    QTest::qWait(200);
     const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
+        QTest::qWait(200); // a picture waits for the grid's painting
         main->window()->grab().save(QString::fromUtf8(dir) + "/querytab-select.png");
+    }
 }
 
 // A saved query renamed in the connection tree while its tab is open: the tab and the window show
@@ -215,7 +218,12 @@ TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
     }
     ASSERT_TRUE(row.isValid()) << "the query has its row in the tree";
     ASSERT_TRUE(tree->setData(row, "monthly", Qt::EditRole));
-    QTest::qWait(20);
+    RunEventsUntil(
+        [&] {
+            return query->name() == "monthly" && item->label().startsWith("monthly @") &&
+                   tab->tabTitle().startsWith("monthly @");
+        },
+        10000);
     EXPECT_EQ(query->name(), "monthly");
     EXPECT_TRUE(QFile::exists(folder + "/monthly.sql"));
     EXPECT_TRUE(item->label().startsWith("monthly @")) << item->label().toStdString();
@@ -276,7 +284,7 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
     tab->action_run(2000);
     EXPECT_TRUE(tab->isRunningSQL());
     EXPECT_TRUE(tab->stopButton()->isEnabled()) << "a running statement can be stopped";
-    QTest::qWait(1000);
+    QTest::qWait(1000); // the picture a second into the three-second run
     saveScreenshot(main->window(), "querytab-slow-statement");
     waitWhileRunning(tab);
     probe.stop();
@@ -339,7 +347,7 @@ TEST_F(QueryTabInMainWindow, EditorKeysReachTheMenusAndTheFindBarHandsThemBack)
     ASSERT_TRUE(done);
     QTest::mouseClick(done, Qt::LeftButton);
     ASSERT_FALSE(editor->findBar()->isVisible());
-    QTest::qWait(20);
+    RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 10000);
     EXPECT_EQ(QApplication::focusWidget(), text) << "the keys are the text's again";
     QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     QTest::keyClick(keys, Qt::Key_F3);
@@ -555,7 +563,7 @@ TEST_F(QueryTabInMainWindow, TheLateAnswerOfAStoppedRunIsDropped)
             QueryBuildViewDidRunQueryNotification, nullptr, [&](const Notification &) { ++finished; });
         tab->setSQLEditorString("select 'SLOW_ONE' from dual");
         tab->action_run(2000);
-        QTest::qWait(300);
+        QTest::qWait(300); // the stop must come while the statement waits at the server
         ASSERT_TRUE(tab->isRunningSQL());
         // The stop does not wait for the worker: its answer comes after what the user does next.
         tab->stopWaitMilliseconds = 0;
@@ -569,7 +577,7 @@ TEST_F(QueryTabInMainWindow, TheLateAnswerOfAStoppedRunIsDropped)
                     item->tabView()->tabControl()->closeTab(item);
                 }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QTest::qWait(1000);
+            QTest::qWait(1000); // the closed tab's late end, which must report nothing
             EXPECT_FALSE(openTabs().contains(tab));
             EXPECT_EQ(finished, 0) << "the closed tab's run reported an end";
         } else {

@@ -366,7 +366,7 @@ TEST_F(QueryTab, PromptsForOutsideChangesOnly)
     tab->setSQLEditorString("select 'own' from dual");
     tab->setSqlEdited(true);
     ASSERT_TRUE(tab->saveAsNewFile(false));
-    QTest::qWait(300);
+    QTest::qWait(300); // the watcher's word of the own save would come within it
     EXPECT_FALSE(tab->hasPendingModifiedAlert());
     EXPECT_FALSE(sheetNamed("modifiedFileAlert"));
 

@@ -52,7 +52,7 @@ TEST_F(QueryWindowOnStandin, Screenshot)
         QApplication::processEvents();
         table->setCurrentIndex(table->model()->index(1, 1));
     }
-    QTest::qWait(300);
+    QTest::qWait(300); // a picture waits for the painting
     const char *output = getenv("KORVANE_SCREENSHOT");
     ASSERT_TRUE(output);
     const QString path = QString::fromLocal8Bit(output);
@@ -83,7 +83,7 @@ TEST_F(QueryWindowOnStandin, ScriptOfUnitsScreenshot)
     EXPECT_EQ(window->messageArray().size(), 3);
     window->editor()->forceColorise();
     window->editor()->setSelectedRange(KorvaneRange{0, 0});
-    QTest::qWait(300);
+    QTest::qWait(300); // a picture waits for the painting
     const char *output = getenv("KORVANE_SCREENSHOT");
     ASSERT_TRUE(output);
     QString path = QString::fromLocal8Bit(output);
@@ -102,12 +102,9 @@ TEST_F(QueryWindowOnStandin, MySQLProcedureCompletionScreenshot)
     editor->setSelectedRange(KorvaneRange{static_cast<int>(before.size()), 0});
     QTest::keyClicks(editor->scintillaView(), "dep");
     KorvaneScintillaView *view = editor->scintillaView();
-    QElapsedTimer clock;
-    clock.start();
-    while (!view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) && clock.elapsed() < 5000)
-        QTest::qWait(20);
+    RunEventsUntil([&] { return view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }, 10000);
     ASSERT_TRUE(view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE)) << "the completion list opened";
-    QTest::qWait(300);
+    QTest::qWait(300); // a picture waits for the list's painting
     saveScreenOverHost(host.get(), "-mysql");
 }
 
@@ -127,13 +124,10 @@ TEST_F(QueryWindowOnStandin, PostgreSQLFunctionCompletionScreenshot)
     // After a blank the list opens on request only, the keywords first; End selects its last entry.
     QTest::keyClick(view, Qt::Key_Space);
     editor->scintillaView()->showAutocompletion(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (!view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) && clock.elapsed() < 5000)
-        QTest::qWait(20);
+    RunEventsUntil([&] { return view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }, 10000);
     ASSERT_TRUE(view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE)) << "the completion list opened";
     QTest::keyClick(view, Qt::Key_End);
-    QTest::qWait(300);
+    QTest::qWait(300); // a picture waits for the list's painting
     saveScreenOverHost(host.get(), "-postgresql");
 }
 

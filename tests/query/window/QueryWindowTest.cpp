@@ -264,7 +264,7 @@ TEST_F(QueryWindowOnStandin, StopEndsLongRunsAndTheNextRunSucceeds)
     for (const QString &statement : statements) {
         window->setSQLEditorString(statement);
         window->runSQL(statement, kRunMaskRun);
-        RunEventsFor(700);
+        RunEventsFor(700); // the stop must come while the statement runs at the server
         ASSERT_TRUE(window->isRunningSQL()) << statement.toStdString();
         // Both runs take far longer than the wait: only the stop ends them within it.
         window->stopRunningSQL();
@@ -327,7 +327,7 @@ protected:
                 QTest::keyClick(v, Qt::Key_Return);
             QTest::keyClicks(v, lines[i]);
         }
-        QTest::qWait(50);
+        QTest::qWait(50); // the typed lines' queued work runs before their list is cancelled
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         QTest::keyClicks(v, text.right(1));
         if (text.endsWith(' '))
@@ -337,7 +337,7 @@ protected:
             return {"(no list)"};
         // A picture of the open list where one is asked for (KORVANE_SCREENSHOT_DIR, an X display).
         if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
-            QTest::qWait(300);
+            QTest::qWait(300); // a picture waits for the list's painting
             QGuiApplication::primaryScreen()
                 ->grabWindow(0, 0, 0, 900, 700)
                 .save(QDir(dir).filePath(QString("query-completion-%1.png").arg(++pictures)));

@@ -465,7 +465,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
         return window && !window->sqlExecuter()->isGettingResult() &&
                window->datasetView()->state() != kGridBusy && window->datasetView()->numberOfRows() == 6;
     }));
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // the grid's queued updates of the load
     SQLDatasetView *grid = window->datasetView();
     grid->dbgrid()->clearSelection();
     grid->dbgrid()->selectRow(1);
@@ -1291,7 +1291,7 @@ TEST_F(ExportWizardOnSlowServer, PauseHoldsTheClockAndStopKeepsTheEarlierFile)
     auto *elapsed = child<QLabel>(wizard, "exportElapsed");
     QTest::qWait(300); // the clock's next sample sees the pause
     const QString held = elapsed->text();
-    QTest::qWait(700);
+    QTest::qWait(700); // a running clock would show a new second within it
     EXPECT_EQ(elapsed->text(), held) << "the clock ran while paused";
     EXPECT_TRUE(wizard->isRunning());
     screenshot(wizard, "paused");

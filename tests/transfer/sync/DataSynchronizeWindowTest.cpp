@@ -288,7 +288,7 @@ TEST_F(DataSynchronizeInProgram, ClosingMidRunAsksThenStopsAndWaits)
     window->view()->findChild<QPushButton *>("pauseButton")->click();
     EXPECT_TRUE(window->isPaused());
     EXPECT_EQ(window->view()->findChild<QPushButton *>("pauseButton")->text(), Localized("resume"));
-    QTest::qWait(300);
+    QTest::qWait(300); // a run going on would end within it
     EXPECT_TRUE(window->isRunning()) << "a paused run does not end";
 
     ASSERT_NO_FATAL_FAILURE(closeWhileRunning(window, "datasyncclosealert", "datasyncrunning"));

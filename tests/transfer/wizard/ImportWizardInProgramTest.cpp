@@ -826,7 +826,7 @@ TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
             button->click();
     QCoreApplication::processEvents();
     const QString held = find<QLabel>(wizard, "importprocessed")->text();
-    QTest::qWait(200);
+    QTest::qWait(200); // a paused import counts on no further: a count would show within it
     EXPECT_TRUE(wizard->profile()->pauseImport.load());
     EXPECT_EQ(find<QLabel>(wizard, "importprocessed")->text(), held);
     // Stop answered OK ends the run.
@@ -993,7 +993,7 @@ TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirs
             ConfirmationAnswer answer("downloadQuestion", c.answer);
             main->openFile(path);
             ASSERT_TRUE(WaitFor([&] { return !answer.confirmations.isEmpty(); }, 5000));
-            QTest::qWait(50);
+            WaitFor([] { return ImportWizard::openWizards().size() == 1; }, 10000);
         }
         ASSERT_EQ(ImportWizard::openWizards().size(), 1);
         ImportWizard *loaded = ImportWizard::openWizards().first();
@@ -1571,7 +1571,7 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
         BoxesShown shown("import-wizard-server-lost");
         click(wizard, "btnNext");
         EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
-        RunEventsFor(300); // the model's boxes come queued
+        RunEventsFor(300); // the model's boxes come queued: a second would come within it
         ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
         EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: ORA-"))
             << shown.boxes.first().toStdString();
@@ -1599,7 +1599,7 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
         BoxesShown shown("import-wizard-server-lost-step5");
         click(wizard, "btnNext");
         EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
-        RunEventsFor(300);
+        RunEventsFor(300); // the model's boxes come queued: a second would come within it
         EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
     }
     ASSERT_EQ(page(wizard), "step5");
@@ -1621,7 +1621,7 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     {
         PasswordPromptAnswer name(QString("small"), "getinfofield");
         click(wizard, "btnSave");
-        RunEventsFor(300); // the model's boxes come queued
+        RunEventsFor(300); // the model's boxes come queued: one would come within it
     }
     EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/small.kopi"));
     EXPECT_EQ(later.boxes, QStringList()) << "no box once the server is back";
@@ -1645,7 +1645,7 @@ TEST_F(ImportWizardInProgram, AProfileSavedOnceTheServerIsBackShowsNoBox)
     {
         PasswordPromptAnswer name(QString("back-again"), "getinfofield");
         click(wizard, "btnSave");
-        RunEventsFor(300); // the model's boxes come queued
+        RunEventsFor(300); // the model's boxes come queued: one would come within it
     }
     EXPECT_EQ(shown.boxes.join('\n').toStdString(), "");
     EXPECT_TRUE(QFile::exists(saveFolder + "/DEMO/back-again.kopi"));

@@ -1,5 +1,7 @@
 #include "ui/controls/bottombar/KRVBottomBarButton.h"
 
+#include "support/RunEventsUntil.h"
+
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,7 +30,10 @@ TEST(KRVBottomBarPullDownButton, HoldOpensTheMenuAndAClickRunsTheAction)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
         QSignalSpy clicked(&button, &QAbstractButton::clicked);
         QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::qWait(c.holdMs);
+        if (c.menuShown)
+            RunEventsUntil([&] { return button.isMenuShown(); }, 10000); // held until the menu shows
+        else
+            QTest::qWait(c.holdMs); // a short hold is the user's act itself
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(button.isMenuShown(), c.menuShown) << c.holdMs;
         EXPECT_EQ(clicked.count(), c.clicks) << c.holdMs;
@@ -52,7 +57,7 @@ TEST(KRVBottomBarPullDownButton, WithThePullDownOffItIsAPlainButton)
     EXPECT_FALSE(button.isMenuShown());
     EXPECT_FALSE(menu.isVisible());
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(650);
+    QTest::qWait(650); // held past the pull-down's delay: nothing may show
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(button.isMenuShown());
     EXPECT_EQ(clicked.count(), 1);

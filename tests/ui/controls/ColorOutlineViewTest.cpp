@@ -300,7 +300,7 @@ TEST(ColorOutlineView, RenameInPlaceEndsAsItsKeySays)
         editor->selectAll();
         QTest::keyClicks(editor, c.typed);
         QTest::keyClick(editor, c.key);
-        QTest::qWait(20);
+        RunEventsUntil([&] { return !openEditor(); }, 10000); // the key ends the edit
         EXPECT_EQ(model.item(0)->text(), c.shown);
         EXPECT_EQ(actions, 0) << "the row's action ran over the rename";
         if (c.key == Qt::Key_Return) {

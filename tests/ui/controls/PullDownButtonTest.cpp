@@ -1,5 +1,7 @@
 #include "ui/controls/PullDownButton.h"
 
+#include "support/RunEventsUntil.h"
+
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,10 +32,10 @@ TEST(PullDownButton, ShortClickSendsTheActionAndShowsNoMenu)
     ButtonFixture f;
     QSignalSpy clicked(&f.button, &QAbstractButton::clicked);
     QTest::mousePress(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(100);
+    QTest::qWait(100); // a short hold is the user's act itself
     QTest::mouseRelease(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 1);
-    QTest::qWait(600);
+    QTest::qWait(600); // past the pull-down's delay: no menu may follow the click
     EXPECT_FALSE(f.button.isMenuShown());
 }
 
@@ -42,7 +44,7 @@ TEST(PullDownButton, HoldingOpensTheMenuWithoutTheAction)
     ButtonFixture f;
     QSignalSpy clicked(&f.button, &QAbstractButton::clicked);
     QTest::mousePress(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(600);
+    RunEventsUntil([&] { return f.button.isMenuShown(); }, 10000); // held until the menu shows
     EXPECT_TRUE(f.button.isMenuShown());
     QTest::mouseRelease(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 0);
@@ -76,7 +78,7 @@ TEST(PullDownButton, DisabledIgnoresRightClicksAndPlainButtonsActAsUsual)
     f.button.setPullDownEnabled(false);
     QSignalSpy clicked(&f.button, &QAbstractButton::clicked);
     QTest::mousePress(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(600);
+    QTest::qWait(600); // held past the pull-down's delay: nothing may show
     QTest::mouseRelease(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 1) << "no pull-down: an ordinary button";
 }
@@ -92,7 +94,7 @@ TEST(PullDownButton, ADoubleClickIsTwoPlainClicksAndNeverHoldsForTheMenu)
     QApplication::sendEvent(&f.button, &second);
     EXPECT_TRUE(f.button.isDown()) << "the inherited press";
     // Held past the pull-down delay: the second press started no hold.
-    QTest::qWait(600);
+    QTest::qWait(600); // nothing may show
     EXPECT_FALSE(f.button.isMenuShown());
     QTest::mouseRelease(&f.button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 2);

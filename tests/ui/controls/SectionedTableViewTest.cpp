@@ -173,7 +173,7 @@ TEST(SectionWithNoExtraSeparatorTableView, PostsTheResizeWhenItSettles)
     for (int w = 200; w < 260; w += 20)
         table.resize(w, 100);
     QTRY_COMPARE(posts, 1);
-    QTest::qWait(200);
+    QTest::qWait(200); // a second post of the same resize would follow within it
     EXPECT_EQ(posts, 1) << "one post for the whole resize";
 }
 

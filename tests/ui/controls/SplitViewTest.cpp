@@ -1,6 +1,8 @@
 #include "ui/controls/MySplitView.h"
 #include "ui/controls/ThinSplitView.h"
 
+#include "support/RunEventsUntil.h"
+
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,7 +45,8 @@ TEST(MySplitView, CollapseThenRevealRestoresBothPanes)
         EXPECT_TRUE(f.split.isSubviewCollapsed(f.left)) << "collapsed at once, animate " << animate;
         WaitForAnimation(f.split);
         EXPECT_TRUE(f.left->isHidden());
-        QTest::qWait(20); // the splitter lays out its visible panes on its next pass
+        // The splitter lays out its visible panes on its next pass.
+        RunEventsUntil([&] { return f.right->width() == 808; }, 10000);
         EXPECT_EQ(f.right->width(), 808) << "the other pane takes the collapsed one's place";
         f.split.collapseSubview(f.left, animate); // already collapsed: nothing
         EXPECT_EQ(f.split.keptSize(f.left), 200);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/SortManager.h"
 
+#include "support/RunEventsUntil.h"
+
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QMimeData>
@@ -52,12 +54,14 @@ TEST(SortManager, NoKeysAnswersZeroWithoutAWindow)
 {
     SortManager dialog;
     bool shown = false;
+    bool looked = false;
     QTimer::singleShot(0, &dialog, [&] {
         shown = dialog.isVisible();
+        looked = true;
         dialog.reject();
     });
     EXPECT_EQ(dialog.runModalForSortKeys({}, Rows({{"ID", true}})), 0);
-    QTest::qWait(10);
+    RunEventsUntil([&] { return looked; }, 10000);
     EXPECT_FALSE(shown);
 }
 
@@ -206,7 +210,11 @@ TEST(SortManager, PopUpsFollowTheRows)
     // Choosing from a pop-up edits the row.
     key->setCurrentIndex(2);
     emit key->activated(2);
-    QTest::qWait(20);
+    RunEventsUntil(
+        [&] {
+            return dialog.sortDescriptors() == Rows({{"NAME", false}, {"CITY", true}});
+        },
+        10000);
     EXPECT_EQ(dialog.sortDescriptors(), Rows({{"NAME", false}, {"CITY", true}}));
 
     // Row 0's pop-up, opened now, offers ID again and no longer CITY.

@@ -1,5 +1,7 @@
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
+#include "support/RunEventsUntil.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStyle>
@@ -108,17 +110,17 @@ TEST(ObjectListTab, ClearingResetsAFilledSearchAndClosesAnEmptyOne)
     TabFixture f;
     EXPECT_FALSE(f.item->isSearchOpen());
     f.item->ibactionToggleSearch();
-    QTest::qWait(400);
+    RunEventsUntil([&] { return f.item->outletSearchField()->isVisible(); }, 10000); // the field slides open
     EXPECT_TRUE(f.item->outletSearchField()->isVisible());
     f.item->outletSearchField()->setText("ord");
     f.owner.notices.clear();
     f.item->ibactionSearchClear();
     EXPECT_EQ(f.owner.notices, QStringList{"Reset"});
     EXPECT_TRUE(f.item->outletSearchField()->text().isEmpty());
-    QTest::qWait(400);
+    QTest::qWait(400); // a close would have slid the field away within it
     EXPECT_TRUE(f.item->outletSearchField()->isVisible()) << "a filled field is emptied and stays open";
     f.item->ibactionSearchClear();
-    QTest::qWait(400);
+    RunEventsUntil([&] { return !f.item->outletSearchField()->isVisible(); }, 10000); // the field slides away
     EXPECT_FALSE(f.item->outletSearchField()->isVisible());
     EXPECT_FALSE(f.item->isSearchOpen());
 }
