@@ -30,7 +30,7 @@ TURN = "queued handling on a later turn, with no state the test can ask"
 # file -> the reasons of its fixed waits, one a wait.
 ALLOWED = {
     "tests/ui/bottombar/BottomBarButtonTest.cpp": [HOLD, NOTHING],
-    "tests/ui/TabStripTest.cpp": [NOTHING, NOTHING],
+    "tests/ui/TabStripTest.cpp": [NOTHING, TURN, NOTHING],
     "tests/ui/controls/SectionedTableViewTest.cpp": [NOTHING],
     "tests/ui/controls/PullDownButtonTest.cpp": [HOLD, NOTHING, NOTHING, NOTHING],
     "tests/ui/tabs/KorvaneMainTabViewItemTest.cpp": [NOTHING],

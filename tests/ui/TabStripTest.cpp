@@ -160,6 +160,7 @@ TEST_F(TabStripTest, ShortClickOnAScrollButtonRevealsOneTabAndHoldingRepeats)
     // Held on, the repeats scroll tab after tab until the strip's right end disables the button.
     EXPECT_TRUE(RunEventsUntil([&] { return !right->isEnabled(); }, 10000)) << "the right end";
     QTest::mouseRelease(right, Qt::LeftButton);
+    QTest::qWait(100); // a repeat already due when the button let go still arrives, on a later turn
     const int whileHeld = int(fired.count());
     EXPECT_GE(whileHeld, 2);
     QTest::qWait(100); // a repeat after the release would come within its 20 ms
