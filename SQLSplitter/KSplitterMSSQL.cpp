@@ -106,7 +106,7 @@ const unsigned char *KSplitterMSSQL::cheapToken(const unsigned char *at, const u
     case '[':
         next = c::quotedEnd(at + 1, end, *at == '[' ? ']' : *at, false);
         if (next)
-            checkMode(""); // a quoted text is a word of its own for the block tracking
+            checkMode("", 0, 0); // a quoted text is a word of its own for the block tracking
         return next;
     case '-':
     case '/':
