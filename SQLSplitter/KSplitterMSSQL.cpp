@@ -111,10 +111,13 @@ const unsigned char *KSplitterMSSQL::cheapToken(const unsigned char *at, const u
     case '-':
     case '/':
         return c::dashOrSlashEnd(at, end);
-    default: // the semicolon
-        if (isCommaDelimiterValid(mssql_else_ahead(at + 1, end)))
+    default: { // the semicolon
+        // Only an open IF asks whether ELSE follows; most semicolons end a statement without a look.
+        const bool ifOpen = !inRoutine && !blocks.empty() && blocks.back() == MSSQL_TOKEN_IF;
+        if (isCommaDelimiterValid(ifOpen && mssql_else_ahead(at + 1, end)))
             endStatementAt(at, inMerge); // a MERGE statement keeps its closing semicolon
         return at + 1;
+    }
     }
 }
 
