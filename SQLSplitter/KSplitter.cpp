@@ -39,6 +39,12 @@ KSplitter::~KSplitter()
 
 void KSplitter::clearFrom(size_t index)
 {
+    if (index == 0) { // a full split: every range goes at once
+        statementRanges.clear();
+        rangeStore_.clear();
+        inertStarts_.clear();
+        return;
+    }
     while (statementRanges.size() > index) {
         const uint64_t start = statementRanges.back()->start;
         while (!inertStarts_.empty() && inertStarts_.back() >= start)

@@ -106,15 +106,18 @@ const unsigned char *KSplitterMSSQL::cheapToken(const unsigned char *at, const u
     case '[':
         next = c::quotedEnd(at + 1, end, *at == '[' ? ']' : *at, false);
         if (next)
-            checkMode(""); // a quoted text is a word of its own for the block tracking
+            checkMode("", 0, 0); // a quoted text is a word of its own for the block tracking
         return next;
     case '-':
     case '/':
         return c::dashOrSlashEnd(at, end);
-    default: // the semicolon
-        if (isCommaDelimiterValid(mssql_else_ahead(at + 1, end)))
+    default: { // the semicolon
+        // Only an open IF asks whether ELSE follows; most semicolons end a statement without a look.
+        const bool ifOpen = !inRoutine && !blocks.empty() && blocks.back() == MSSQL_TOKEN_IF;
+        if (isCommaDelimiterValid(ifOpen && mssql_else_ahead(at + 1, end)))
             endStatementAt(at, inMerge); // a MERGE statement keeps its closing semicolon
         return at + 1;
+    }
     }
 }
 

@@ -31,9 +31,11 @@ void KSplitterMySQL::addDelimiter(const char *text, size_t length, uint64_t offs
 
 void KSplitterMySQL::delimitersChanged()
 {
-    semicolon = std::strcmp(currentDelimiter(), ";") == 0;
-    delimiterFirst_ = static_cast<unsigned char>(currentDelimiter()[0]);
-    delimiterLength_ = std::strlen(currentDelimiter());
+    // The stack's texts know their lengths: no need to measure them again at each DELIMITER command.
+    const std::string *top = delimiters.empty() ? nullptr : &delimiters.back().text;
+    semicolon = !top || *top == ";";
+    delimiterFirst_ = top ? static_cast<unsigned char>((*top)[0]) : ';';
+    delimiterLength_ = top ? top->size() : 1;
 }
 
 uint64_t KSplitterMySQL::offsetInText(const void *at) const

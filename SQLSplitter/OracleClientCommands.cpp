@@ -99,6 +99,24 @@ constexpr bool sorted()
 }
 static_assert(sorted(), "the commands are in alphabetical order");
 
+// Where the commands of each initial letter begin in the table ('A' .. 'Z', then the end): a statement's
+// first word is looked up here, so most words are rejected by their letter alone.
+struct ByLetter
+{
+    size_t first[27] = {};
+    constexpr ByLetter()
+    {
+        size_t i = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            first[letter] = i;
+            while (i < std::size(kCommands) && kCommands[i].name[0] - 'A' <= letter)
+                ++i;
+        }
+        first[26] = i;
+    }
+};
+constexpr ByLetter kByLetter;
+
 } // namespace
 
 const Command *begin()
@@ -116,9 +134,10 @@ const Command *find(const char *word, size_t n)
     if (n == 0)
         return nullptr;
     const char first = upper(word[0]);
-    for (const Command &command : kCommands) {
-        if (command.name[0] != first)
-            continue;
+    if (first < 'A' || first > 'Z')
+        return nullptr;
+    for (size_t k = kByLetter.first[first - 'A']; k < kByLetter.first[first - 'A' + 1]; ++k) {
+        const Command &command = kCommands[k];
         if (n < command.shortest || n > command.name.size())
             continue;
         size_t i = 1;
