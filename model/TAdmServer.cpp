@@ -1,7 +1,6 @@
 #include "model/TAdmServer.h"
 
 #include "Common/ServerType.h"
-#include "access/ConnectionWorker.h"
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -142,8 +141,7 @@ bool TAdmServer::Activate()
         return false;
     applyOptionsToConnection();
     const bool wasConnected = m_connection->isConnected();
-    const bool connected =
-        wasConnected ? ProveConnectedOnWorker(*m_connection) : m_connection->connect(false);
+    const bool connected = m_connection->connect(false);
     const int type = serverType();
     if (connected && !wasConnected && IsMySQLFamily(type)) {
         RowReader reader =
