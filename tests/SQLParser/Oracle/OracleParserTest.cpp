@@ -75,8 +75,8 @@ TEST_P(OracleTrees, MarkerNodesShareOneTokenAndNoNodeKeepsAnEmptyChildList)
     }
 }
 
-// The type specification rule takes its text without CREATE as well: the same tree, its range from TYPE.
-TEST(OracleTypeRule, TakesTheSpecificationWithAndWithoutCreate)
+// The object type rule takes its text without CREATE as well: the same tree, its range from TYPE.
+TEST(OracleTypeRule, TakesTheTypeWithAndWithoutCreate)
 {
     const struct
     {

@@ -50,7 +50,7 @@ public:
 
     // Whether any node is a runtime error node.
     bool hasErrorNode() const;
-    // The type specification rule alone over the text (made with parse false): the statement rules
+    // The object type rule alone over the text (made with parse false): the statement rules
     // reach it only after CREATE.
     void parseCreateType();
 };
