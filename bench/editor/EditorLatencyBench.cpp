@@ -13,6 +13,7 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/support/BenchSize.h"
+#include "support/EngineNamesSource.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -146,30 +147,6 @@ double percentile(std::vector<double> values, double share)
     return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-// What a query tab lists: the engine's candidates at the caret.
-class EngineNamesSource : public KRVQueryEditorSuggestionListSource
-{
-public:
-    bool queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
-    {
-        return true;
-    }
-    bool queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
-    {
-        return true;
-    }
-    QStringList queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
-                                                                    const QStringList &) override
-    {
-        QStringList names;
-        if (const auto candidates =
-                editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord()))
-            for (const QVariantMap &candidate : *candidates)
-                names << candidate.value("name2").toString();
-        return names;
-    }
-};
-
 void runSize(int lines)
 {
     const QString text = packageBody(lines);
@@ -192,7 +169,7 @@ void runSize(int lines)
 
     KRVQueryEditor editor;
     editor.setSQLLanguage(kServerTypeOracle, 112040);
-    EngineNamesSource source;
+    EngineNamesSource source(true); // the language keywords too, as a query tab lists
     editor.setSuggestionListSource(&source);
     editor.setString(text);
     editor.resize(800, 500);

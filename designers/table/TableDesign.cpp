@@ -320,12 +320,7 @@ void TableDesign::readTableDetails()
 
 void TableDesign::readOnWorker(const std::function<void()> &reads)
 {
-    const std::shared_ptr<SQLConnectionBase> connection =
-        m_originalTable ? m_originalTable->sharedConnection() : nullptr;
-    if (!connection)
-        return reads();
-    const WorkerWaitScope scope;
-    WithConnectionOnWorker(*connection, reads);
+    ForCommandOnWorker(m_originalTable ? m_originalTable->sharedConnection() : nullptr, reads);
 }
 
 TAdmServer *TableDesign::serverOfListsReadWithTable() const

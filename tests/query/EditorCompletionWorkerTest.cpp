@@ -4,6 +4,7 @@
 #include "query/editor/KRVQueryEditor.h"
 
 #include "Common/ServerType.h"
+#include "support/EngineNamesSource.h"
 #include "support/RunEventsUntil.h"
 
 #include <QApplication>
@@ -14,32 +15,6 @@
 namespace {
 
 using SB = QsciScintillaBase;
-
-// What a query tab lists: the engine's candidates at the caret, one name each; every list it was asked for.
-class EngineNamesSource : public KRVQueryEditorSuggestionListSource
-{
-public:
-    bool queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
-    {
-        return false;
-    }
-    bool queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
-    {
-        return true;
-    }
-    QStringList queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
-                                                                    const QStringList &) override
-    {
-        QStringList names;
-        if (const auto candidates =
-                editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord()))
-            for (const QVariantMap &candidate : *candidates)
-                names << candidate.value("name2").toString();
-        lists << names;
-        return names;
-    }
-    QList<QStringList> lists;
-};
 
 bool listOpen(KRVQueryEditor &editor)
 {
