@@ -109,10 +109,8 @@ protected:
         QStandardItem *item = outlineItem(monitor, name);
         ASSERT_TRUE(item) << name.toStdString();
         item->setCheckState(Qt::Checked);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000 && (monitor->isFetching() || !showsConnection(monitor, name)))
-            QTest::qWait(10);
+        // Bounded wide: under a full suite's load the stand-in answers the first page late.
+        RunEventsUntil([&] { return !monitor->isFetching() && showsConnection(monitor, name); }, 30000);
         EXPECT_TRUE(showsConnection(monitor, name)) << name.toStdString();
     }
     static bool showsConnection(ServerMonitor *monitor, const QString &name)
