@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "DParser/src/common/dparser.h"
+#include "DParser/src/common/dparser_build.h"
 #include "access/SQLConnection.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmTable.h"
@@ -13,6 +14,19 @@ namespace {
 int dialectOfServerType(int type)
 {
     return type >= 1 && type <= 5 ? type : type == kServerTypeMariaDB ? 1 : 0;
+}
+
+// Whether every table of a FROM tree is a named table: a derived table, a table over a database link or
+// a partition has no name to read, so a model read without it would lose that part of the FROM clause.
+bool namesEveryTable(DParserTab *node)
+{
+    if (!node || dparser_select_tab_name(node))
+        return node != nullptr;
+    if (dparser_select_tab_join_op(node))
+        return namesEveryTable(dparser_select_tab_left(node)) &&
+               namesEveryTable(dparser_select_tab_right(node));
+    return dparser_select_tab_inside_number_of_parens(node) != 0 &&
+           namesEveryTable(dparser_select_tab_left(node));
 }
 
 } // namespace
@@ -72,12 +86,21 @@ void SQLQuery::clearForReading()
     isDistinct = false;
 }
 
+// Only a query read whole is a model: written back, a part read as the whole would replace the statement
+// by another. The analyser's answer for a compound query (UNION, INTERSECT, EXCEPT) is its last part
+// alone (the earlier parts are the models that begin before it); a FROM table without a name is left out.
 DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
 {
     if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
         dparser_last_stmt_type(parser) != 2)
         return nullptr;
-    return dparser_select(parser);
+    DParserSelectModel *last = dparser_select(parser);
+    for (DParserSelectModel *m = parser->selects; last && m != last; m = m->next)
+        if (m->selectStart < last->selectStart)
+            return nullptr;
+    if (last && dparser_select_tab(last) && !namesEveryTable(dparser_select_tab(last)))
+        return nullptr;
+    return last;
 }
 
 bool SQLQuery::interpretDParser(DParser *parser)

@@ -41,7 +41,7 @@ public:
     QString stringValue() const { return m_psWholeQuery ? *m_psWholeQuery : QString(); }
     void rescanQuery(const QString &text);
     bool representsACorrectModel() const { return m_fFullModel && m_fSelectStmt; }
-    // The SELECT model of a text holding exactly one error-free query, or null.
+    // The SELECT model of a text holding exactly one error-free query that is not compound, or null.
     static DParserSelectModel *queryModelOf(DParser *parser);
     bool interpretDParser(DParser *parser);
     NETablePtr interpretDParserReferenceTable(DParserTab *node);

@@ -112,7 +112,12 @@ TEST(QueryBuilderInterpreter, EmptyOrUnreadableTextClearsTheViewAndFails)
     EXPECT_FALSE(interpreter.interpretSQL("UPDATE EMP SET SAL = 1", fields(), kinds()));
     EXPECT_FALSE(interpreter.interpretSQL("SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", fields(), kinds()));
     EXPECT_FALSE(interpreter.interpretSQL("SELECT * FROM EMP", fields(), nullptr));
-    EXPECT_EQ(view.removals, 5);
+    // A compound query: its last part alone is another statement.
+    EXPECT_FALSE(interpreter.interpretSQL("SELECT ENAME FROM EMP WHERE SAL > 1 UNION SELECT DNAME FROM DEPT",
+                                          fields(), kinds()));
+    EXPECT_FALSE(interpreter.interpretSQL("SELECT E.ENAME FROM (SELECT ENAME FROM EMP) E", fields(), kinds()))
+        << "a derived table has no item";
+    EXPECT_EQ(view.removals, 7);
     EXPECT_TRUE(view.items.empty());
 }
 

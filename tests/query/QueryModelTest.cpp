@@ -533,6 +533,43 @@ TEST_F(QueryModel, ReadingThroughTheAnalyser)
     EXPECT_TRUE(query.referenceTables.isEmpty());
     EXPECT_FALSE(read(query, 9, "SELECT ENAME FROM EMP")) << "no dialect";
 
+    // What the analyser refuses or reads only in part is no model: written back, a part read as the whole
+    // would replace the statement by another.
+    struct Unread
+    {
+        int type;
+        const char *text, *why;
+    } unread[] = {
+        {3, "WITH W AS (SELECT ENAME FROM EMP) SELECT ENAME FROM W", "a WITH clause"},
+        {3, "SELECT ENAME, ROW_NUMBER() OVER (ORDER BY SAL) FROM EMP", "an analytic function"},
+        {3, "SELECT ENAME FROM EMP WHERE SAL > 1 UNION SELECT DNAME FROM DEPT", "a set operator"},
+        {3, "SELECT ENAME FROM EMP E UNION ALL SELECT DNAME FROM DEPT", "UNION ALL after an alias"},
+        {3, "SELECT ENAME FROM (SELECT ENAME FROM EMP) E UNION SELECT DNAME FROM DEPT",
+         "a set operator after a derived table"},
+        {2, "SELECT ename FROM emp INTERSECT SELECT dname FROM dept", "INTERSECT"},
+        {4, "SELECT ENAME FROM EMP EXCEPT SELECT DNAME FROM DEPT", "EXCEPT"},
+        {5, "SELECT ENAME FROM EMP UNION SELECT DNAME FROM DEPT", "UNION"},
+        {1, "SELECT ENAME FROM EMP WHERE SAL > 1 UNION SELECT DNAME FROM DEPT", "UNION"},
+        {3, "SELECT E.ENAME FROM (SELECT ENAME FROM EMP) E", "a derived table"},
+        {3, "SELECT ENAME FROM EMP@REMOTE", "a table over a database link"},
+        {3, "SELECT ENAME FROM EMP PARTITION (P1)", "a partition of a table"},
+        {3, "SELECT E.ENAME, D.DNAME FROM EMP E JOIN (SELECT * FROM DEPT) D ON E.DEPTNO = D.DEPTNO",
+         "a derived table in a join"},
+        {3, "SELECT SYSDATE FROM DUAL", "DUAL, which the analyser gives no name"},
+    };
+    for (const Unread &u : unread) {
+        SQLQuery fresh;
+        EXPECT_FALSE(read(fresh, u.type, u.text)) << u.why;
+        EXPECT_TRUE(fresh.referenceTables.isEmpty()) << u.why;
+    }
+    // A query in a condition is no part of a compound one.
+    SQLQuery nested;
+    ASSERT_TRUE(
+        read(nested, 3,
+             "SELECT ENAME FROM EMP WHERE DEPTNO IN (SELECT DEPTNO FROM DEPT UNION SELECT 1 FROM DUAL)"));
+    ASSERT_EQ(nested.referenceTables.size(), 1);
+    EXPECT_EQ(std::static_pointer_cast<NETable>(nested.referenceTables[0])->originalName(), "EMP");
+
     ASSERT_TRUE(read(query, 3, "SELECT E.ENAME AS N, SUM(SAL), E.ENAME FROM EMP E ORDER BY N DESC, SAL"));
     ASSERT_EQ(query.referenceTables.size(), 1);
     const auto emp = std::static_pointer_cast<NETable>(query.referenceTables[0]);
