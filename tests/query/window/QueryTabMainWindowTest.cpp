@@ -5,6 +5,8 @@
 #include "MainWindowFixture.h"
 #include "app/Preferences.h"
 #include "app/QueryLogFile.h"
+#include "grid/CustomTableView.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -37,6 +39,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -709,4 +712,83 @@ TEST_F(SessionSecrets, NoPasswordIsLeftInTheClearAndNoFileIsOpenToOthers)
         << "the statement is in the log, its password masked";
     EXPECT_EQ(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore)
         << "nothing new in the file-system root";
+}
+
+namespace {
+
+// A result's first cell typed over as a user would: a double click on it, letters, Return; then F2 and
+// letters again.
+void typeOverTheFirstCell(SQLDatasetView *grid)
+{
+    CustomTableView *table = grid->dbgrid();
+    const QModelIndex first = table->model()->index(0, 1);
+    table->scrollTo(first);
+    const QPoint at = table->visualRect(first).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    QWidget *typed = QApplication::focusWidget() ? QApplication::focusWidget() : table;
+    QTest::keyClicks(typed, "ZZZ");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::keyClick(table, Qt::Key_F2);
+    typed = QApplication::focusWidget() ? QApplication::focusWidget() : table;
+    QTest::keyClicks(typed, "QQ");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// Whatever the query analyser makes of a statement (read, refused, or read only in part), the result grid
+// of the query tab takes no edit: typing over a cell changes nothing, the add and delete buttons stay off,
+// and the table keeps its rows.
+TEST_F(QueryTabInMainWindow, AResultTakesNoEditWhateverTheAnalyserReadsOfItsStatement)
+{
+    struct Case
+    {
+        const char *why, *statement;
+    } cases[] = {
+        {"a query the analyser reads", "SELECT EMPNO, ENAME FROM EMP WHERE SAL > 1000"},
+        {"a WITH clause, refused", "WITH E AS (SELECT EMPNO, ENAME FROM EMP) SELECT EMPNO, ENAME FROM E"},
+        {"an analytic function, refused",
+         "SELECT EMPNO, ENAME, ROW_NUMBER() OVER (ORDER BY SAL) RN FROM EMP"},
+        {"a set operator, whose last part alone the analyser answers",
+         "SELECT EMPNO, ENAME FROM EMP WHERE SAL > 3000 UNION SELECT EMPNO, ENAME FROM EMP WHERE SAL < 1500"},
+        {"a derived table", "SELECT X.EMPNO, X.ENAME FROM (SELECT EMPNO, ENAME FROM EMP) X"},
+    };
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        tab->setSQLEditorString(c.statement);
+        tab->runButton()->click();
+        waitWhileRunning(tab);
+        ASSERT_TRUE(takeAlerts().isEmpty());
+        KRVSQLDatasetView *result = tab->currentResultDatasetView();
+        ASSERT_TRUE(result && result->datasetViewObject());
+        SQLDatasetView *grid = result->datasetViewObject();
+        ASSERT_GT(grid->tableModel()->rowCount(), 0);
+        const QString before = grid->tableModel()->index(0, 1).data().toString();
+        ASSERT_FALSE(before.isEmpty());
+
+        typeOverTheFirstCell(grid);
+        EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), before);
+        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_FALSE(grid->tableModel()->flags(grid->tableModel()->index(0, 1)) & Qt::ItemIsEditable);
+        for (const char *name : {"add", "delete"}) {
+            auto *button = grid->contentView()->findChild<QAbstractButton *>(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_FALSE(button->isEnabled()) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_TRUE(takeAlerts().isEmpty());
+    }
+    // The table kept its rows and names.
+    tab->setSQLEditorString("SELECT COUNT(*) FROM EMP WHERE ENAME IN ('KING', 'BLAKE', 'CLARK', 'JONES', "
+                            "'SCOTT', 'FORD', 'ALLEN')");
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "7");
 }
