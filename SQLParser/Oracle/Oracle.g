@@ -943,8 +943,18 @@ select_list
       ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
-      recovered_decision_check[oraSelectListLoop(PARSER)]
+      select_list_end[oraSelectListLoop(PARSER)]
     ;
+
+// The end of the list where its decision found no way on: the standard recovery, after passing over a
+// comma and a clause word that begins no clause here (ORDER without BY, FOR without UPDATE, ...), which
+// the recovery would otherwise take for the clause and lose the FROM clause after it.
+select_list_end[int outcome]
+    : { (void)0; } {$outcome != ORA_ERROR}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverSelectListEnd(PARSER);
+    }
 
 select_item_after_comma
     : ( {ORA_IN(ITEM_START, LA(1)) && LA(1) != KEY_USING}?=> select_expr

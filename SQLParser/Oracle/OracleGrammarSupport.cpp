@@ -815,6 +815,23 @@ int oraSelectListLoop(pANTLR3_PARSER p)
     }
 }
 
+void oraRecoverSelectListEnd(pANTLR3_PARSER p)
+{
+    if (oraFailWhileTrying(p))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    rec->reportError(rec);
+    // Words that begin their clause only with the word the decision names after them.
+    static const TypeSet twoWordClauses =
+        makeSet({KEY_ORDER, KEY_FOR, KEY_BULK, KEY_UNION, KEY_INTERSECT, KEY_MINUS});
+    if (la(p, 1) == COMMA && in(twoWordClauses, la(p, 2)) &&
+        afterCommaWord(la(p, 2), la(p, 3)) == ORA_ERROR) {
+        consume(p);
+        consume(p);
+    }
+    kgsRecoverBefore(p, SEMICOLON);
+}
+
 int oraOrderListLoop(pANTLR3_PARSER p)
 {
     if (la(p, 1) != COMMA)

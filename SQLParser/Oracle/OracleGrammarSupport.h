@@ -81,6 +81,9 @@ extern const int oraMarkerTypeCount;
 // rule's syntactic predicate holds); ORA_ERROR: no viable alternative at the decision.
 enum { ORA_STOP = 0, ORA_GO_ON = 1, ORA_TRY = 2, ORA_ERROR = 3 };
 int oraSelectListLoop(pANTLR3_PARSER parser);
+// Recovery where the select list's decision has no viable alternative: a comma and a clause word that
+// begins no clause there are passed over, then the standard recovery runs.
+void oraRecoverSelectListEnd(pANTLR3_PARSER parser);
 int oraOrderListLoop(pANTLR3_PARSER parser);
 int oraFromCommaLoop(pANTLR3_PARSER parser);
 // Whether LPAREN (at least minParens of them) and then KEY_SELECT or KEY_WITH follow from LA(k).

@@ -153,9 +153,9 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
     });
 }
 
-// A select list with an item it cannot take (a comma before a lone operator or a misplaced word), or a
-// sub-query before an operator, keeps its FROM clause: the qualifier's table is offered after the dot
-// as in the same query with a sound item there.
+// A select list with an item it cannot take (a comma before a lone operator, a misplaced word, or a clause
+// word without the word its clause needs next), or a sub-query before an operator, keeps its FROM clause:
+// the qualifier's table is offered after the dot as in the same query with a sound item there.
 TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
 {
     const struct
@@ -166,6 +166,9 @@ TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
     } rows[] = {
         {"SELECT e.ENAME, - FROM EMP e WHERE e.|", "SELECT e.ENAME, x FROM EMP e WHERE e.|", nullptr},
         {"SELECT e.ENAME, ALL b FROM EMP e WHERE e.|", "SELECT e.ENAME, b FROM EMP e WHERE e.|", nullptr},
+        {"SELECT e.ENAME, ORDER x FROM EMP e WHERE e.|", "SELECT e.ENAME, x FROM EMP e WHERE e.|", nullptr},
+        {"SELECT e.ENAME, FOR x FROM EMP e WHERE e.|", "SELECT e.ENAME, x FROM EMP e WHERE e.|", nullptr},
+        {"SELECT e.ENAME, UNION x FROM EMP e WHERE e.|", "SELECT e.ENAME, x FROM EMP e WHERE e.|", nullptr},
         {"SELECT (SELECT 1 FROM dual) + 2 AS s FROM emp e WHERE e.|",
          "SELECT (SELECT 1 FROM dual) AS s FROM emp e WHERE e.|", nullptr},
         {"SELECT ((SELECT 1 FROM dual)) * 2, e.ENAME FROM emp e WHERE e.|",
