@@ -16,17 +16,17 @@ int dialectOfServerType(int type)
     return type >= 1 && type <= 5 ? type : type == kServerTypeMariaDB ? 1 : 0;
 }
 
-// Whether every table of a FROM tree is a named table: a derived table, a table over a database link or
-// a partition has no name to read, so a model read without it would lose that part of the FROM clause.
-bool namesEveryTable(DParserTab *node)
+// Whether a FROM tree is read whole: every table named (a derived table, a table over a database link or a
+// partition has no name to read) and every join a join. An OUTER JOIN without its side is the analyser's
+// reading of FULL OUTER JOIN where FULL became the left table's alias.
+bool readsWhole(DParserTab *node)
 {
     if (!node || dparser_select_tab_name(node))
         return node != nullptr;
-    if (dparser_select_tab_join_op(node))
-        return namesEveryTable(dparser_select_tab_left(node)) &&
-               namesEveryTable(dparser_select_tab_right(node));
-    return dparser_select_tab_inside_number_of_parens(node) != 0 &&
-           namesEveryTable(dparser_select_tab_left(node));
+    if (const char *op = dparser_select_tab_join_op(node))
+        return !QString::fromUtf8(op).startsWith(QLatin1String("OUTER"), Qt::CaseInsensitive) &&
+               readsWhole(dparser_select_tab_left(node)) && readsWhole(dparser_select_tab_right(node));
+    return dparser_select_tab_inside_number_of_parens(node) != 0 && readsWhole(dparser_select_tab_left(node));
 }
 
 } // namespace
@@ -88,7 +88,8 @@ void SQLQuery::clearForReading()
 
 // Only a query read whole is a model: written back, a part read as the whole would replace the statement
 // by another. The analyser's answer for a compound query (UNION, INTERSECT, EXCEPT) is its last part
-// alone (the earlier parts are the models that begin before it); a FROM table without a name is left out.
+// alone (the earlier parts are the models that begin before it); a FROM table without a name is left out,
+// and the model keeps no LIMIT.
 DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
 {
     if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
@@ -98,7 +99,9 @@ DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
     for (DParserSelectModel *m = parser->selects; last && m != last; m = m->next)
         if (m->selectStart < last->selectStart)
             return nullptr;
-    if (last && dparser_select_tab(last) && !namesEveryTable(dparser_select_tab(last)))
+    if (last && dparser_select_tab(last) && !readsWhole(dparser_select_tab(last)))
+        return nullptr;
+    if (dparser_select_limit_string(last))
         return nullptr;
     return last;
 }

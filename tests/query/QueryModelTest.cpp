@@ -556,6 +556,13 @@ TEST_F(QueryModel, ReadingThroughTheAnalyser)
         {3, "SELECT E.ENAME, D.DNAME FROM EMP E JOIN (SELECT * FROM DEPT) D ON E.DEPTNO = D.DEPTNO",
          "a derived table in a join"},
         {3, "SELECT SYSDATE FROM DUAL", "DUAL, which the analyser gives no name"},
+        {3, "SELECT EMP.ENAME FROM EMP FULL OUTER JOIN DEPT ON EMP.DEPTNO = DEPT.DEPTNO",
+         "FULL OUTER JOIN, read as EMP aliased FULL and an OUTER JOIN"},
+        {1, "SELECT EMP.ENAME FROM EMP FULL OUTER JOIN DEPT ON EMP.DEPTNO = DEPT.DEPTNO",
+         "FULL OUTER JOIN in MySQL text"},
+        {3, "SELECT ENAME FROM EMP GROUP BY ENAME ORDER BY ENAME LIMIT 5",
+         "a LIMIT, which the model keeps not"},
+        {2, "SELECT ename FROM emp LIMIT 5 OFFSET 2", "LIMIT and OFFSET"},
     };
     for (const Unread &u : unread) {
         SQLQuery fresh;
