@@ -8,6 +8,8 @@
 #include "model/TAdmTable.h"
 #include "query/querymodel/EngineText.h"
 
+#include <algorithm>
+
 namespace {
 
 // The analyser's dialect of a server type; 0 for none.
@@ -27,6 +29,25 @@ bool readsWhole(DParserTab *node)
         return !QString::fromUtf8(op).startsWith(QLatin1String("OUTER"), Qt::CaseInsensitive) &&
                readsWhole(dparser_select_tab_left(node)) && readsWhole(dparser_select_tab_right(node));
     return dparser_select_tab_inside_number_of_parens(node) != 0 && readsWhole(dparser_select_tab_left(node));
+}
+
+// Whether only blanks, comments and semicolons stand from at to end.
+bool nothingBut(const char *at, const char *end)
+{
+    while (at < end) {
+        if (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n' || *at == ';') {
+            ++at;
+        } else if (end - at >= 2 && at[0] == '-' && at[1] == '-') {
+            while (at < end && *at != '\n')
+                ++at;
+        } else if (end - at >= 2 && at[0] == '/' && at[1] == '*') {
+            const char *close = std::search(at + 2, end, "*/", "*/" + 2);
+            at = close == end ? end : close + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -89,7 +110,7 @@ void SQLQuery::clearForReading()
 // Only a query read whole is a model: written back, a part read as the whole would replace the statement
 // by another. The analyser's answer for a compound query (UNION, INTERSECT, EXCEPT) is its last part
 // alone (the earlier parts are the models that begin before it); a FROM table without a name is left out,
-// and the model keeps no LIMIT.
+// the model keeps no LIMIT, and text after the block read is not in it.
 DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
 {
     if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
@@ -102,6 +123,9 @@ DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
     if (last && dparser_select_tab(last) && !readsWhole(dparser_select_tab(last)))
         return nullptr;
     if (dparser_select_limit_string(last))
+        return nullptr;
+    // Text after the block the analyser read: a clause it passed over, or a query it ended too early.
+    if (last && last->end && !nothingBut(last->end, parser->text + parser->textLength))
         return nullptr;
     return last;
 }

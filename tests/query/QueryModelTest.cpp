@@ -563,6 +563,9 @@ TEST_F(QueryModel, ReadingThroughTheAnalyser)
         {3, "SELECT ENAME FROM EMP GROUP BY ENAME ORDER BY ENAME LIMIT 5",
          "a LIMIT, which the model keeps not"},
         {2, "SELECT ename FROM emp LIMIT 5 OFFSET 2", "LIMIT and OFFSET"},
+        {2, "SELECT ename IS DISTINCT FROM dname FROM emp",
+         "a query the analyser ended too early, at another FROM"},
+        {3, "SELECT ENAME FROM EMP GROUP BY ENAME FOR UPDATE", "a FOR UPDATE after the block read"},
     };
     for (const Unread &u : unread) {
         SQLQuery fresh;
