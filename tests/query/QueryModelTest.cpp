@@ -566,6 +566,7 @@ TEST_F(QueryModel, ReadingThroughTheAnalyser)
         {2, "SELECT ename IS DISTINCT FROM dname FROM emp",
          "a query the analyser ended too early, at another FROM"},
         {3, "SELECT ENAME FROM EMP GROUP BY ENAME FOR UPDATE", "a FOR UPDATE after the block read"},
+        {3, "SELECT ENAME, ORDER X FROM EMP", "a comma before ORDER that is no ORDER BY"},
     };
     for (const Unread &u : unread) {
         SQLQuery fresh;

@@ -293,78 +293,83 @@ TEST(OracleGrammar, QueriesAndTheirModels)
 
 TEST(OracleGrammar, ErrorsAndRecovery)
 {
-    RunDParserCases(OracleTexts,
-                    {
-                        {"default reductions complete the query before the error", "SELECT 1 2",
-                         "select d=0\n"
-                         "  col '1' = '1'\n",
-                         1, "near \"2\": syntax error", 1},
-                        {"UNION right after a table is its alias", "SELECT a FROM t UNION SELECT b FROM u",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14 as UNION:UNION@16\n",
-                         1, "near \"SELECT\": syntax error"},
-                        {"MINUS is a name, no set operator", "SELECT a FROM t x MINUS SELECT b FROM u",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14 as X:x@16\n",
-                         1, "near \"MINUS\": syntax error"},
-                        {"FOR right after a table is its alias", "SELECT a FROM t FOR UPDATE",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14 as FOR:FOR@16\n",
-                         1, "near \"UPDATE\": syntax error"},
-                        {"ORDER BY then FOR UPDATE", "SELECT a FROM t ORDER BY a FOR UPDATE",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14\n"
-                         "  order 'ORDER BY a'\n"
-                         "    item A:a@25\n",
-                         1, "near \"FOR\": syntax error"},
-                        {"ORDER BY then LIMIT", "SELECT a FROM t ORDER BY a LIMIT 1",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14\n"
-                         "  order 'ORDER BY a'\n"
-                         "    item A:a@25\n",
-                         1, "near \"LIMIT\": syntax error"},
-                        {"INTERSECT right after a table is its alias",
-                         "SELECT a FROM t x UNION ALL SELECT b FROM u INTERSECT SELECT c FROM DUAL",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14 as X:x@16\n"
-                         "select d=0\n"
-                         "  col 'b' = B:b@7\n"
-                         "  from\n"
-                         "    tab 'u' U:u@14 as INTERSECT:INTERSECT@16\n",
-                         1, "near \"SELECT\": syntax error"},
-                        {"only SECOND takes two precisions", "SELECT INTERVAL '1' DAY(2,3) FROM dual", "", 1,
-                         "near \",\": syntax error"},
-                        {"unfinished join", "SELECT * FROM t JOIN",
-                         "select d=0\n"
-                         "  col *:*@7\n"
-                         "  from\n"
-                         "    join 'JOIN'\n"
-                         "      tab 't' T:t@14\n"
-                         "      tab ''\n"},
-                        {"unfinished select list", "SELECT a, FROM t",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@15\n"},
-                        {"dotted name ending with its dot", "SELECT a FROM t WHERE t.",
-                         "select d=0\n"
-                         "  col 'a' = A:a@7\n"
-                         "  from\n"
-                         "    tab 't' T:t@14\n"
-                         "  where T:t@22\n"},
-                    });
+    RunDParserCases(
+        OracleTexts,
+        {
+            {"default reductions complete the query before the error", "SELECT 1 2",
+             "select d=0\n"
+             "  col '1' = '1'\n",
+             1, "near \"2\": syntax error", 1},
+            {"UNION right after a table is its alias", "SELECT a FROM t UNION SELECT b FROM u",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14 as UNION:UNION@16\n",
+             1, "near \"SELECT\": syntax error"},
+            {"MINUS is a name, no set operator", "SELECT a FROM t x MINUS SELECT b FROM u",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14 as X:x@16\n",
+             1, "near \"MINUS\": syntax error"},
+            {"FOR right after a table is its alias", "SELECT a FROM t FOR UPDATE",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14 as FOR:FOR@16\n",
+             1, "near \"UPDATE\": syntax error"},
+            {"ORDER BY then FOR UPDATE", "SELECT a FROM t ORDER BY a FOR UPDATE",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14\n"
+             "  order 'ORDER BY a'\n"
+             "    item A:a@25\n",
+             1, "near \"FOR\": syntax error"},
+            {"ORDER BY then LIMIT", "SELECT a FROM t ORDER BY a LIMIT 1",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14\n"
+             "  order 'ORDER BY a'\n"
+             "    item A:a@25\n",
+             1, "near \"LIMIT\": syntax error"},
+            {"INTERSECT right after a table is its alias",
+             "SELECT a FROM t x UNION ALL SELECT b FROM u INTERSECT SELECT c FROM DUAL",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14 as X:x@16\n"
+             "select d=0\n"
+             "  col 'b' = B:b@7\n"
+             "  from\n"
+             "    tab 'u' U:u@14 as INTERSECT:INTERSECT@16\n",
+             1, "near \"SELECT\": syntax error"},
+            {"only SECOND takes two precisions", "SELECT INTERVAL '1' DAY(2,3) FROM dual", "", 1,
+             "near \",\": syntax error"},
+            {"unfinished join", "SELECT * FROM t JOIN",
+             "select d=0\n"
+             "  col *:*@7\n"
+             "  from\n"
+             "    join 'JOIN'\n"
+             "      tab 't' T:t@14\n"
+             "      tab ''\n"},
+            {"unfinished select list", "SELECT a, FROM t",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@15\n"},
+            // The select-list recovery absorbs the error at ORDER; the error at x, two tokens
+            // on, passes unreported and the engine discards the rest: no error, no statement and
+            // no model, which every caller refuses.
+            {"a comma before ORDER that is no ORDER BY", "SELECT a, ORDER x FROM t", "", 0, nullptr, 0},
+            {"dotted name ending with its dot", "SELECT a FROM t WHERE t.",
+             "select d=0\n"
+             "  col 'a' = A:a@7\n"
+             "  from\n"
+             "    tab 't' T:t@14\n"
+             "  where T:t@22\n"},
+        });
 }
 
 TEST(OracleGrammar, StatementCounting)
