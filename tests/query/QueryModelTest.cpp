@@ -573,6 +573,15 @@ TEST_F(QueryModel, ReadingThroughTheAnalyser)
         EXPECT_FALSE(read(fresh, u.type, u.text)) << u.why;
         EXPECT_TRUE(fresh.referenceTables.isEmpty()) << u.why;
     }
+    // Blanks, comments and a semicolon after the query are no text the model misses.
+    for (const auto &[type, text] :
+         {std::pair<int, const char *>{1, "SELECT ENAME FROM EMP; -- all of them"},
+          std::pair<int, const char *>{2, "SELECT ename FROM emp /* all */ ;"},
+          std::pair<int, const char *>{3, "SELECT ENAME FROM EMP ORDER BY ENAME;\n"}}) {
+        SQLQuery fresh;
+        EXPECT_TRUE(read(fresh, type, text)) << text;
+        EXPECT_EQ(fresh.referenceTables.size(), 1) << text;
+    }
     // A query in a condition is no part of a compound one.
     SQLQuery nested;
     ASSERT_TRUE(
