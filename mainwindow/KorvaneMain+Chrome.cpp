@@ -58,21 +58,18 @@ qsizetype ObjectSpaceListCount(const TAdmObjectSpace &space, const QString &list
 
 qsizetype ConnectionListCount(const TAdmServer &server, const QString &list)
 {
-    if (list == "tablespaces")
-        return server.tablespaces().size();
-    if (list == "publicsynonyms")
-        return server.publicsynonyms().size();
-    if (list == "directories")
-        return server.directories().size();
-    if (list == "users")
-        return server.users().size();
-    if (list == "roles")
-        return server.roles().size();
-    if (list == "triggers")
-        return server.triggers().size();
-    if (list == "linkedServers")
-        return server.linkedServers().size();
-    return 0;
+    static const QHash<QString, std::function<qsizetype(const TAdmServer &)>> counts = {
+        {"tablespaces", [](const TAdmServer &s) { return s.tablespaces().size(); }},
+        {"publicsynonyms", [](const TAdmServer &s) { return s.publicsynonyms().size(); }},
+        {"publicdatabaselinks", [](const TAdmServer &s) { return s.publicdatabaselinks().size(); }},
+        {"directories", [](const TAdmServer &s) { return s.directories().size(); }},
+        {"users", [](const TAdmServer &s) { return s.users().size(); }},
+        {"roles", [](const TAdmServer &s) { return s.roles().size(); }},
+        {"triggers", [](const TAdmServer &s) { return s.triggers().size(); }},
+        {"linkedServers", [](const TAdmServer &s) { return s.linkedServers().size(); }},
+    };
+    const auto it = counts.constFind(list);
+    return it == counts.cend() ? 0 : it.value()(server);
 }
 
 } // namespace

@@ -174,10 +174,11 @@ protected:
         forgetStoredConnections();
     }
     // Runs the statements as scott on a connection of their own, before any window is up.
-    void runAsScott(const QStringList &statements)
+    void runAsScott(const QStringList &statements) { runAs("scott", "tiger", statements); }
+    void runAs(const QString &login, const QString &password, const QStringList &statements)
     {
         auto s = TAdmServer::GetInstanceByServerType(3);
-        s->sqlConnection()->setAddressNoCopy(address());
+        s->sqlConnection()->setAddressNoCopy(address(login, password));
         ASSERT_TRUE(s->Activate());
         for (const QString &statement : statements) {
             s->sqlConnection()->queryString(statement);

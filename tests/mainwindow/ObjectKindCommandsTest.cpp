@@ -80,7 +80,7 @@ protected:
     std::vector<std::string> serverArgs() const override
     {
         std::vector<std::string> args = MainWindow::serverArgs();
-        args.insert(args.end(), {"--dictionary", seed()});
+        args.insert(args.end(), {"--dictionary", seed(), "--user", "system:manager:dba"});
         return args;
     }
     void SetUp() override
@@ -1082,4 +1082,41 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
     main->refreshMainMenu();
     EXPECT_EQ(barFile(), mainFile);
     EXPECT_EQ(mainFile->actions().count(quit), 1);
+}
+
+// The status line counts the lists the connection itself holds: a click on the one listed object of each
+// says "1 of 1 selected", never a count of another list.
+TEST_F(KindCommands, TheStatusLineCountsEachListTheConnectionHolds)
+{
+    runAs("system", "manager",
+          {"CREATE PUBLIC SYNONYM P_EMP FOR SCOTT.EMP", "CREATE PUBLIC DATABASE LINK L_PUB USING 'remote'",
+           "CREATE DIRECTORY D_ONE AS '/tmp/d_one'"});
+    const struct
+    {
+        const char *kindButton, *name;
+    } cases[] = {{"PublicSynonymButton:", "P_EMP"},
+                 {"PublicDatabaseLinkButton:", "L_PUB"},
+                 {"DirectoryButton:", "D_ONE"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kindButton);
+        const QString name = c.name;
+        listKind("SCOTT", 1);
+        // The kind as the tool bar's menu item chooses it.
+        ASSERT_TRUE(main->PerformNamedAction(c.kindButton, nullptr));
+        QCoreApplication::processEvents();
+        ObjectListModel *model = main->objectListModel();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                row = r;
+        ASSERT_GE(row, 0) << c.name;
+        ColorOutlineView *list = main->majoroutlineview();
+        list->clearSelection();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(model->index(row, 0)).center());
+        const QString expected =
+            FillFormat(Localized("numberofselected"), {"1", QString::number(model->rowCount())});
+        EXPECT_TRUE(RunEventsUntil([&] { return main->statusString() == expected; }, 5000))
+            << main->statusString().toStdString() << " instead of " << expected.toStdString();
+    }
 }
