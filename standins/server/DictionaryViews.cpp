@@ -39,6 +39,7 @@ const UserForm kUserForms[] = {
     {"CONS_COLUMNS", "OWNER", true, nullptr},
     {"IND_COLUMNS", "INDEX_OWNER", false, "TABLE_OWNER"},
     {"IND_EXPRESSIONS", "INDEX_OWNER", false, "TABLE_OWNER"},
+    {"JOIN_IND_COLUMNS", "INDEX_OWNER", false, nullptr},
     {"TRIGGER_COLS", "TRIGGER_OWNER", true, nullptr},
     {"TRIGGER_ORDERING", "TRIGGER_OWNER", false, nullptr},
     {"MVIEW_LOGS", "LOG_OWNER", true, nullptr},

@@ -180,6 +180,8 @@ TEST_F(StandinDictionary, UserViewsShowTheSchemasOwnObjects)
         {"sales", "create index emp_dept on emp (dept)", 0},
         {"sales", "create view emp_view as select id from emp", 0},
         {"sales", "create procedure raise_pay as begin null; end;", 0},
+        {"sales", "create sequence emp_ids", 0},
+        {"sales", "create synonym staff for emp", 0},
         {"clerk", "create table notes (id number primary key)", 0},
     });
     const std::string tables = "SELECT TABLE_NAME FROM USER_TABLES ORDER BY 1";
@@ -188,7 +190,7 @@ TEST_F(StandinDictionary, UserViewsShowTheSchemasOwnObjects)
          "SELECT DECODE(GENERATED, 'Y', 'generated', OBJECT_NAME) || ' ' || OBJECT_TYPE FROM USER_OBJECTS ORDER "
          "BY OBJECT_TYPE, OBJECT_NAME",
          {"DEPT_CODE INDEX", "EMP_DEPT INDEX", "EMP_PK INDEX", "generated INDEX", "RAISE_PAY PROCEDURE",
-          "DEPT TABLE", "EMP TABLE", "EMP_VIEW VIEW"}},
+          "EMP_IDS SEQUENCE", "DEPT TABLE", "EMP TABLE", "EMP_VIEW VIEW"}},
         // The key's index is named after its constraint, to which the foreign key refers.
         {"sales",
          "SELECT COUNT(*) FROM USER_OBJECTS O, USER_CONSTRAINTS P, USER_CONSTRAINTS R WHERE P.TABLE_NAME = "
@@ -217,6 +219,11 @@ TEST_F(StandinDictionary, UserViewsShowTheSchemasOwnObjects)
          "SELECT COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'EMP' ORDER BY COLUMN_ID",
          {"ID", "DEPT"}},
         {"clerk", "SELECT OBJECT_NAME FROM SYS.USER_OBJECTS WHERE OBJECT_TYPE = 'TABLE'", {"NOTES"}},
+        {"sales", "SELECT SEQUENCE_NAME || ' ' || INCREMENT_BY FROM USER_SEQUENCES", {"EMP_IDS 1"}},
+        {"sales",
+         "SELECT SYNONYM_NAME || ' ' || TABLE_OWNER || '.' || TABLE_NAME FROM USER_SYNONYMS",
+         {"STAFF SALES.EMP"}},
+        {"clerk", "SELECT COUNT(*) FROM USER_SEQUENCES", {"0"}},
         {"admin", "SELECT COUNT(*) FROM USER_OBJECTS", {"0"}},
         {"admin", "SELECT GENERATED FROM DBA_OBJECTS WHERE OWNER = 'CLERK' AND OBJECT_TYPE = 'INDEX'", {"Y"}},
     });
