@@ -3,11 +3,13 @@
 // The dictionary views of the stand-in are tables in the SYS database, one per view, created for the
 // server's release: a view of a later release is missing (ORA-00942) and a column of a later
 // release is too (ORA-00904). Their rows are rebuilt from the schemas whenever a statement reads them.
+// The USER_ form of a view shows the rows of the session's current schema, as the server's does.
 
 #include <sqlite3.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -26,8 +28,15 @@ struct DictionaryView
     size_t count;
     bool plain = false; // a view without the ALL_ and DBA_ forms, such as RECYCLEBIN
     int from = 0;       // the first release with the view
-    std::string table() const { return plain ? name : std::string("ALL_") + name; }
+    // The rows of the ALL_ form a session sees, a condition on the session's functions; the rows of
+    // every schema are in the DBA_ form. None: the ALL_ form shows every row.
+    const char *seenWhen = nullptr;
+    // The table that holds the rows: the DBA_ form of a view whose ALL_ form a condition limits.
+    std::string table() const { return plain ? name : std::string(seenWhen ? "DBA_" : "ALL_") + name; }
 };
+
+// Every name the view answers to: its ALL_, DBA_ and USER_ forms, or its plain name.
+std::vector<std::string> viewNames(const DictionaryView &view);
 
 // The values of one row by column name; a missing name is NULL.
 using DictionaryRow = std::map<std::string, std::string>;

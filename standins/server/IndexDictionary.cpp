@@ -156,8 +156,11 @@ const View kViews[] = {
     {"IND_COLUMNS", kIndColumnsColumns, std::size(kIndColumnsColumns)},
     {"IND_EXPRESSIONS", kIndExpressionsColumns, std::size(kIndExpressionsColumns)},
     {"JOIN_IND_COLUMNS", kJoinIndColumnsColumns, std::size(kJoinIndColumnsColumns)},
-    {"CONSTRAINTS", kConstraintsColumns, std::size(kConstraintsColumns)},
-    {"CONS_COLUMNS", kConsColumnsColumns, std::size(kConsColumnsColumns)},
+    // A session sees the constraints of the tables it may see.
+    {"CONSTRAINTS", kConstraintsColumns, std::size(kConstraintsColumns), false, 0,
+     "korvane_sees_table(OWNER, TABLE_NAME)"},
+    {"CONS_COLUMNS", kConsColumnsColumns, std::size(kConsColumnsColumns), false, 0,
+     "korvane_sees_table(OWNER, TABLE_NAME)"},
     {"CLUSTERS", kClustersColumns, std::size(kClustersColumns)},
     {"INDEXTYPES", kIndextypesColumns, std::size(kIndextypesColumns)},
 };
@@ -460,7 +463,7 @@ bool createIndexDictionary(sqlite3 *sys, int version, std::string *err)
 }
 
 bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
-                            std::string *err, const SeesTable &sees)
+                            std::string *err)
 {
     const DictionaryStatementScope statements(sys);
     if (!runSql(sys, "BEGIN", err))
@@ -468,7 +471,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
     bool ok = true;
     for (const View &view : kViews)
         if (viewExists(view, version))
-            ok = ok && runSql(sys, std::string("DELETE FROM ALL_") + view.name, err);
+            ok = ok && runSql(sys, "DELETE FROM " + view.table(), err);
     int unnamed = 10000;
     const View &indexes = kViews[0], &columns = kViews[1], &expressions = kViews[2], &constraints = kViews[4],
                &constraintColumns = kViews[5];
@@ -512,7 +515,6 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
     };
     for (const TableConstraints &entry : all) {
         const std::string &schema = entry.catalog->schema, &tableName = entry.table->name;
-        const bool seen = !sees || sees(schema, tableName);
         for (const TableConstraint &key : entry.constraints) {
             Row row = {{"OWNER", schema},
                        {"CONSTRAINT_NAME", key.name},
@@ -525,10 +527,9 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                 row["R_CONSTRAINT_NAME"] = referencedKey(key);
                 row["DELETE_RULE"] = key.deleteRule;
             }
-            if (seen)
-                ok = ok && insertRow(sys, constraints, version, row, err);
+            ok = ok && insertRow(sys, constraints, version, row, err);
             // Check constraints list their columns without positions.
-            for (size_t p = 0; seen && p < key.columns.size(); ++p)
+            for (size_t p = 0; p < key.columns.size(); ++p)
                 ok = ok && insertRow(sys, constraintColumns, version,
                                      {{"OWNER", schema},
                                       {"CONSTRAINT_NAME", key.name},
@@ -710,14 +711,15 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
 namespace {
 bool namesView(const std::string &sql, bool dbaOnly)
 {
-    const auto namesWith = [](std::initializer_list<const char *> prefixes) {
+    const auto namesWith = [](bool dbaForms) {
         std::unordered_set<std::string> all;
         for (const View &view : kViews)
-            for (const char *prefix : prefixes)
-                all.insert(prefix + std::string(view.name));
+            for (std::string &name : viewNames(view))
+                if (!dbaForms || name.starts_with("DBA_"))
+                    all.insert(std::move(name));
         return all;
     };
-    static const std::unordered_set<std::string> dba = namesWith({"DBA_"}), any = namesWith({"DBA_", "ALL_"});
+    static const std::unordered_set<std::string> dba = namesWith(true), any = namesWith(false);
     return namesAnyOf(sql, dbaOnly ? dba : any);
 }
 } // namespace

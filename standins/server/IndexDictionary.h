@@ -35,14 +35,10 @@ int versionOfBanner(const std::string &banner);
 
 // Creates the views' tables for the server's release in the SYS database (once per start).
 bool createIndexDictionary(sqlite3 *sys, int version, std::string *err);
-// Whether the session may see a table of a schema (it owns it, holds a privilege on it or an ANY
-// privilege); none sees every table, as the DBA_ views do.
-using SeesTable = std::function<bool(const std::string &owner, const std::string &table)>;
-
-// Replaces their rows by those of the catalogs. The constraints of a table the session may not see
-// are left out of ALL_CONSTRAINTS and ALL_CONS_COLUMNS, as a real server leaves them out.
+// Replaces their rows by those of the catalogs, every schema's: ALL_CONSTRAINTS and ALL_CONS_COLUMNS
+// show a session the constraints of the tables it may see (korvane_sees_table), the DBA_ forms all.
 bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
-                            std::string *err, const SeesTable &sees = {});
+                            std::string *err);
 // Reads the tables and indexes of one schema database; false when it cannot be read.
 bool readSchemaCatalog(const std::string &path, const std::string &schema, SchemaCatalog *catalog);
 

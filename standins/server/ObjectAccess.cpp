@@ -81,4 +81,21 @@ int ObjectAccess::refusal(const std::string &owner, const std::string &object, A
     return held == m_objects.end() ? 942 : 1031;
 }
 
+bool ObjectAccess::seesUnit(const std::string &owner, const std::string &name, const std::string &type) const
+{
+    const bool isType = type.starts_with("TYPE"), body = type.ends_with(" BODY");
+    const std::vector<const char *> any =
+        isType ? (body ? std::vector<const char *>{"CREATE ANY TYPE"}
+                       : std::vector<const char *>{"CREATE ANY TYPE", "EXECUTE ANY TYPE"})
+               : (body ? std::vector<const char *>{"CREATE ANY PROCEDURE", "DEBUG ANY PROCEDURE"}
+                       : std::vector<const char *>{"CREATE ANY PROCEDURE", "EXECUTE ANY PROCEDURE",
+                                                   "DEBUG ANY PROCEDURE"});
+    for (const char *privilege : any)
+        if (m_system.count(privilege))
+            return true;
+    const auto held = m_objects.find({owner, name});
+    return held != m_objects.end() &&
+           (held->second.count("DEBUG") || (!body && held->second.count("EXECUTE")));
+}
+
 } // namespace standin

@@ -25,6 +25,10 @@ public:
     // when it sees it without the privilege. column names the column an UPDATE sets.
     int refusal(const std::string &owner, const std::string &object, Action action,
                 const std::string &column) const;
+    // Whether the user may read the source of another schema's unit of that type (PROCEDURE, PACKAGE
+    // BODY, TYPE, JAVA SOURCE, ...): one it may run or debug; a body only with the right to debug it or
+    // to create any unit.
+    bool seesUnit(const std::string &owner, const std::string &name, const std::string &type) const;
 
 private:
     std::set<std::string> m_system;

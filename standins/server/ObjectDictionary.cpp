@@ -11,6 +11,7 @@
 #include "standins/server/ViewStatements.h"
 #include "standins/wire/OraErrors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <regex>
@@ -392,7 +393,8 @@ const DictionaryView kViews[ViewCount] = {
     {"OBJECTS", kObjectsColumns, std::size(kObjectsColumns)},
     {"VIEWS", kViewsColumns, std::size(kViewsColumns)},
     {"MVIEWS", kMviewsColumns, std::size(kMviewsColumns)},
-    {"SOURCE", kSourceColumns, std::size(kSourceColumns)},
+    // A session sees the source of the units it may run or debug.
+    {"SOURCE", kSourceColumns, std::size(kSourceColumns), false, 0, "korvane_sees_unit(OWNER, NAME, TYPE)"},
     {"PROCEDURES", kProceduresColumns, std::size(kProceduresColumns)},
     {"STORED_SETTINGS", kStoredSettingsColumns, std::size(kStoredSettingsColumns)},
     {"ARGUMENTS", kArgumentsColumns, std::size(kArgumentsColumns)},
@@ -1019,8 +1021,11 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             insert(TabComments, comment);
             insertColumns(owner, table.name, tableColumns(table.sql));
         }
-        for (const SchemaCatalog::Object &index : catalog.indexes)
-            object(owner, index.name, "INDEX", {}, {}, false);
+        // The keys' indexes too: every index the index views (refreshed first) list.
+        for (const std::string &index :
+             query(sys, "SELECT GENERATED || INDEX_NAME FROM ALL_INDEXES WHERE OWNER = ? ORDER BY INDEX_NAME",
+                   {owner}))
+            object(owner, index.substr(1), "INDEX", {}, {}, index[0] == 'Y');
         const auto restrictions = viewRestrictions(sys);
         const auto texts = viewTexts(sys);
         for (const SchemaCatalog::Object &view : catalog.views) {
@@ -1264,18 +1269,17 @@ bool namesObjectDictionary(const std::string &sql)
 {
     static const std::unordered_set<std::string> names = [] {
         std::unordered_set<std::string> all;
-        for (const DictionaryView &view : kViews) {
-            all.insert(view.table());
-            if (!view.plain)
-                all.insert("DBA_" + std::string(view.name));
-        }
+        for (const DictionaryView &view : kViews)
+            for (std::string &name : viewNames(view))
+                all.insert(std::move(name));
         return all;
     }();
     return namesAnyOf(sql, names);
 }
 
 bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
-                         const std::string &sql, const std::string &now, CatalogStatementResult *result)
+                         const std::string &sql, const std::string &now, CatalogStatementResult *result,
+                         const ColumnsOf &columnsOf)
 {
     const std::vector<Token> t = tokenize(sql);
     const std::vector<size_t> s = solid(t);
@@ -1375,6 +1379,13 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
         if (parts.size() == 2)
             owner = parts[0];
         const std::string table = parts.back();
+        if (columnsOf) {
+            const std::optional<std::vector<std::string>> columns = columnsOf(owner, table);
+            if (!columns)
+                return refuse(result, standin::oraError(942));
+            if (column && std::find(columns->begin(), columns->end(), columnName) == columns->end())
+                return refuse(result, standin::oraError(904, {"\"" + columnName + "\""}));
+        }
         const std::string text = literalValue(t[s[k + 1]]);
         if (text.empty())
             step(sys, "DELETE FROM STORED_COMMENTS WHERE OWNER = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?",

@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,19 @@ struct CatalogStatementResult
     std::string text; // the whole "ORA-nnnnn: ..." text
 };
 
+// The columns of a schema's table or view by the server's names; none when there is no such table or
+// view.
+using ColumnsOf =
+    std::function<std::optional<std::vector<std::string>>(const std::string &owner, const std::string &name)>;
+
 // CREATE [OR REPLACE] PROCEDURE/FUNCTION/PACKAGE [BODY]/TYPE BODY, their DROP, ALTER ... COMPILE
 // [DEBUG] and COMMENT ON TABLE/COLUMN, for a session of `user` whose current schema is `schema`;
-// `now` is the server's time. False when the statement is another one.
+// `now` is the server's time. A comment needs its table or view (ORA-00942) and its column (ORA-00904),
+// as columnsOf tells them; without columnsOf the caller has made sure of them. False when the statement
+// is another one.
 bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
-                         const std::string &sql, const std::string &now, CatalogStatementResult *result);
+                         const std::string &sql, const std::string &now, CatalogStatementResult *result,
+                         const ColumnsOf &columnsOf = {});
 // DBMS_METADATA.GET_DDL of a stored PROCEDURE or FUNCTION as the server writes it: CREATE OR REPLACE,
 // the type, the quoted owner and name and the stored text after the name; empty when there is none.
 std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type);

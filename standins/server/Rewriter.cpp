@@ -726,6 +726,8 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
         r.tableSchema = identName(t[s[at]]);
         at += 2;
     }
+    // SQLite keeps the name as written: an unquoted one is the server's name in capitals.
+    foldUnquotedName(t[s[at]]);
     r.tableName = identName(t[s[at]]);
     if (r.tableSchema == ctx.currentSchema)
         r.tableSchema.clear();

@@ -34,6 +34,7 @@
 #include "standins/server/RemoteLinks.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/SchemaNamespace.h"
 #include "standins/server/SchemaObjectCatalog.h"
 #include "standins/server/SeededViews.h"
 #include "standins/server/ServerMonitorViews.h"
@@ -710,6 +711,33 @@ public:
     }
 
     const std::string &user() const { return m_user; }
+
+    // What the dictionary's ALL_ views show the session, from the grants read before its statement.
+    static std::string textOf(sqlite3_value *value)
+    {
+        const unsigned char *text = sqlite3_value_text(value);
+        return text ? reinterpret_cast<const char *>(text) : "";
+    }
+    static void fnSchema(sqlite3_context *ctx, int, sqlite3_value **)
+    {
+        sqlite3_result_text(ctx, static_cast<Session *>(sqlite3_user_data(ctx))->m_schema.c_str(), -1,
+                            SQLITE_TRANSIENT);
+    }
+    static void fnSeesTable(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        const Session *s = static_cast<Session *>(sqlite3_user_data(ctx));
+        const std::string owner = textOf(argv[0]);
+        sqlite3_result_int(
+            ctx, owner == s->m_user || owner == "SYS" ||
+                     s->m_access.refusal(owner, textOf(argv[1]), standin::ObjectAccess::Select, "") != 942);
+    }
+    static void fnSeesUnit(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        const Session *s = static_cast<Session *>(sqlite3_user_data(ctx));
+        const std::string owner = textOf(argv[0]);
+        sqlite3_result_int(ctx, owner == s->m_user || owner == "SYS" ||
+                                    s->m_access.seesUnit(owner, textOf(argv[1]), textOf(argv[2])));
+    }
     uint64_t executeCount() const { return m_executeCount; }
 
     // The session's row of V$SESSION; called under the sessions' lock.
@@ -870,6 +898,10 @@ private:
         standin::installTextMatching(db, &m_matching);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
+        sqlite3_create_function(db, "korvane_schema", 0, SQLITE_UTF8, this, fnSchema, nullptr, nullptr);
+        sqlite3_create_function(db, "korvane_sees_table", 2, SQLITE_UTF8, this, fnSeesTable, nullptr,
+                                nullptr);
+        sqlite3_create_function(db, "korvane_sees_unit", 3, SQLITE_UTF8, this, fnSeesUnit, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_execute_count", 0, SQLITE_UTF8, this, fnExecuteCount, nullptr,
                                 nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
@@ -1473,7 +1505,7 @@ private:
                                    const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
                                    standin::Writer &out, standin::Rewritten &r, bool *readsDictionary)
     {
-        if (answerMonitorStatement(sql, out))
+        if (answerMonitorStatement(sql, out) || refuseTakenName(sql, out))
             return true;
         if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
             return true;
@@ -1547,7 +1579,8 @@ private:
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             catalogStatement =
-                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
+                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult,
+                                             columnsOfTableOrView) ||
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
                 standin::runDirectoryStatement(g_sys, m_user, sql, &catalogResult) ||
@@ -3670,7 +3703,7 @@ private:
         std::string name;
         if (sqlite3_prepare_v2(
                 g_sys,
-                "SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = ?1 AND TABLE_NAME = ?2 "
+                "SELECT CONSTRAINT_NAME FROM DBA_CONSTRAINTS WHERE OWNER = ?1 AND TABLE_NAME = ?2 "
                 "AND CONSTRAINT_TYPE IN ('P', 'U') ORDER BY rowid LIMIT 1 OFFSET ?3",
                 -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, m_schema.c_str(), -1, SQLITE_TRANSIENT);
@@ -3784,24 +3817,69 @@ private:
         return {};
     }
 
+    // The columns of a schema's table or view as the dictionary names them; none when it has neither.
+    static std::optional<std::vector<std::string>> columnsOfTableOrView(const std::string &schema,
+                                                                        const std::string &name)
+    {
+        standin::SchemaCatalog catalog;
+        if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return std::nullopt;
+        for (const standin::SchemaCatalog::Object &table : catalog.tables)
+            if (table.name == name)
+                return standin::declaredColumnNames(table.sql);
+        for (const standin::SchemaCatalog::Object &view : catalog.views)
+            if (view.name == name) {
+                // SQLite derives a view's column from the select item as written: an unquoted name
+                // is the server's in capitals.
+                std::vector<std::string> columns;
+                for (const auto &column : view.columns) {
+                    columns.push_back(column.first);
+                    columns.push_back(upper(column.first));
+                }
+                return columns;
+            }
+        return std::nullopt;
+    }
+
+    // TABLE or VIEW when a schema's table or view has the name; empty otherwise.
+    static std::string tableOrViewKind(const std::string &schema, const std::string &name)
+    {
+        standin::SchemaCatalog catalog;
+        if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        const auto named = [&name](const std::vector<standin::SchemaCatalog::Object> &objects) {
+            return std::any_of(objects.begin(), objects.end(),
+                               [&name](const standin::SchemaCatalog::Object &o) { return o.name == name; });
+        };
+        return named(catalog.tables) ? "TABLE" : named(catalog.views) ? "VIEW" : "";
+    }
+
+    // A CREATE whose name an object of another kind of the schema has answers ORA-00955; one of the same
+    // kind is for that CREATE to answer (OR REPLACE, or its own ORA-00955).
+    bool refuseTakenName(const std::string &sql, standin::Writer &out)
+    {
+        standin::NamespaceCreate create;
+        if (!standin::namespaceCreate(sql, m_schema, &create))
+            return false;
+        std::string kind = tableOrViewKind(create.owner, create.name);
+        if (kind.empty()) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            kind = standin::storedNamespaceKind(g_sys, create.owner, create.name);
+        }
+        if (kind.empty() || kind == create.kind)
+            return false;
+        fail(out, oraError(955));
+        return true;
+    }
+
     // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
     bool refreshIndexDictionary(const std::string &sql, OraError &err)
     {
-        const bool dba = standin::namesDbaIndexView(sql);
-        if (!dba)
-            refreshObjectAccess();
-        // The ALL_ views show the session the constraints of the tables it may see; the DBA_ ones all.
-        const standin::SeesTable sees = [this](const std::string &owner, const std::string &table) {
-            return owner == m_user || owner == "SYS" ||
-                   m_access.refusal(owner, table, standin::ObjectAccess::Select, "") != 942;
-        };
-        return refreshDictionary(
-            [&](sqlite3 *sys, const std::vector<standin::SchemaCatalog> &catalogs, int version,
-                std::string *text) {
-                return standin::refreshIndexDictionary(sys, catalogs, version, text,
-                                                       dba ? standin::SeesTable() : sees);
-            },
-            dba, err);
+        // The ALL_ views show the session what its grants let it see (fnSeesTable, fnSeesUnit).
+        refreshObjectAccess();
+        return refreshDictionary(standin::refreshIndexDictionary, standin::namesDbaIndexView(sql), err);
     }
 
     // The object views read the schemas, types and stored units as they are now.
@@ -4177,6 +4255,10 @@ bool openSys(std::string &err)
         return false;
     }
     sqlite3_busy_timeout(g_sys, 3000);
+    // The server's own reads of the ALL_ views see every row.
+    const auto seesAll = [](sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_int(ctx, 1); };
+    sqlite3_create_function(g_sys, "korvane_sees_table", 2, SQLITE_UTF8, nullptr, seesAll, nullptr, nullptr);
+    sqlite3_create_function(g_sys, "korvane_sees_unit", 3, SQLITE_UTF8, nullptr, seesAll, nullptr, nullptr);
     // A commit outlives a killed server without a flush to disk: only a power cut could take back the
     // last ones. Flushing each commit made the server's start (its dictionary) and every test slow.
     execSimple(g_sys, "PRAGMA synchronous=NORMAL");

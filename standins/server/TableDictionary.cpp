@@ -148,10 +148,9 @@ bool namesTableDictionary(const std::string &sql)
 {
     static const std::unordered_set<std::string> names = [] {
         std::unordered_set<std::string> all;
-        for (const DictionaryView &view : kViews) {
-            all.insert(view.table());
-            all.insert("DBA_" + std::string(view.name));
-        }
+        for (const DictionaryView &view : kViews)
+            for (std::string &name : viewNames(view))
+                all.insert(std::move(name));
         return all;
     }();
     return namesAnyOf(sql, names);

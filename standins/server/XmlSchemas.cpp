@@ -72,7 +72,8 @@ bool namesXmlSchemas(const std::string &sql)
         if (token.kind != Token::Word && token.kind != Token::Quoted)
             continue;
         const std::string name = identifierName(token);
-        if (name == "ALL_XML_SCHEMAS" || name == "DBA_XML_SCHEMAS" || name == "DBMS_XMLSCHEMA")
+        if (name == "ALL_XML_SCHEMAS" || name == "DBA_XML_SCHEMAS" || name == "USER_XML_SCHEMAS" ||
+            name == "DBMS_XMLSCHEMA")
             return true;
     }
     return false;

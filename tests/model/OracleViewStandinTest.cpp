@@ -20,9 +20,9 @@ class ViewsOnStandin : public OracleServerOnStandin
 {
 protected:
     // scott with EMP and the view EMP_V, on a server of the banner.
-    bool start(const std::string &banner)
+    bool start(const std::string &banner, const std::string &scottFlags = "")
     {
-        server = open(banner);
+        server = open(banner, scottFlags);
         if (!server || !server->Activate())
             return false;
         for (
@@ -132,7 +132,8 @@ TEST_F(ViewsOnStandin, SavedEditsReadBackAsSaved)
 
 TEST_F(ViewsOnStandin, DuplicateTakesTheFirstFreeNameAndItsLayoutFile)
 {
-    ASSERT_TRUE(start(kBanner102));
+    // Making and reading views of another schema takes the DBA's privileges.
+    ASSERT_TRUE(start(kBanner102, "dba"));
     const QString saved = QString::fromStdString(korvane::test::TestHomePath()) + "/saved-views";
     server->setSavepath(saved);
     auto hr = activeSchema(server, "HR");
@@ -140,7 +141,7 @@ TEST_F(ViewsOnStandin, DuplicateTakesTheFirstFreeNameAndItsLayoutFile)
     // hr already holds EMP_V and EMP_V_copy.
     ASSERT_EQ(runStatement(*server, "CREATE TABLE HR.T (A NUMBER)"), "");
     ASSERT_EQ(runStatement(*server, "CREATE VIEW HR.EMP_V AS SELECT A FROM HR.T"), "");
-    ASSERT_EQ(runStatement(*server, "CREATE VIEW HR.EMP_V_copy AS SELECT A FROM HR.T"), "");
+    ASSERT_EQ(runStatement(*server, "CREATE VIEW HR.\"EMP_V_copy\" AS SELECT A FROM HR.T"), "");
     const QString layout = ViewLayoutFilePath(scott.get(), "EMP_V");
     ASSERT_EQ(layout, saved + "/SCOTT/Views/EMP_V.qbs");
     ASSERT_TRUE(QDir().mkpath(saved + "/SCOTT/Views"));
