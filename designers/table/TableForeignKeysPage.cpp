@@ -130,6 +130,10 @@ QVariant ForeignKeysGridModel::data(const QModelIndex &index, int role) const
     case ReferDatabase:
         return key->referDatabase;
     case ReferTable:
+        // A loaded key to a table of another schema the session may not see: say so rather than
+        // show an empty table.
+        if (role == Qt::DisplayRole && key->isAbleToModifyInMySQL() && key->referencedKeyUnknown())
+            return Localized(QStringLiteral("referencedtablenotvisible"));
         return ReferencedTableName(*key);
     case ReferenceConstraint:
         return key->referenceConstraint;
