@@ -3,11 +3,13 @@
 // answers that it should; names inside strings and comments are no reason to ask.
 // With KORVANE_SCREENSHOT_DIR set, pictures of the window and of the question are saved there.
 
+#include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
 #include "query/ExecuteBatch.h"
 #include "support/RunEventsUntil.h"
@@ -245,6 +247,50 @@ TEST_F(ExecuteSqlFileSchemas, TheFileChooserShowsEachDetailWhole)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
     EXPECT_GE(shownSize.width(), 800);
     window->close();
+}
+
+// A package whose body does not compile is named in the log as created with compilation errors, and
+// the schema's package list marks it as not valid beside a package that compiled.
+TEST_F(ExecuteSqlFileSchemas, APackageThatDoesNotCompileIsNamedInTheLogAndMarkedInTheList)
+{
+    const QString path =
+        writeFile("create or replace package good_api as procedure ok; end;\n/\n"
+                  "create or replace package body good_api as procedure ok is begin null; end; "
+                  "end;\n/\n"
+                  "create or replace package bad_api as procedure add_one; end;\n/\n"
+                  "create or replace package body bad_api as procedure add_one is begin nope; "
+                  "end; end;\n/\n");
+    ExecuteBatch *window = openOnSchema("DEMO");
+    ASSERT_TRUE(window);
+    window->fileTextField->setText(path);
+    window->cmdStart->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !window->isWorkerRunning() && !window->isExecuting(); }, 20000));
+    QCoreApplication::processEvents();
+    const QString log = window->logTextView->toPlainText();
+    EXPECT_TRUE(log.contains("Warning at query 4: Package body BAD_API created with compilation errors."))
+        << log.toStdString();
+    EXPECT_EQ(window->lblProcessed->text(), "3") << log.toStdString();
+    saveScreenshot(window, "execute-file-invalid-package");
+    window->close();
+
+    main->setSelectedType(kTypeIdPackage);
+    main->didSelectConnectionTree();
+    QCoreApplication::processEvents();
+    ObjectListModel *list = main->objectListModel();
+    const auto iconOf = [&](const QString &name) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                return list->index(r, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+        return QImage();
+    };
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !iconOf("BAD_API").isNull() && !iconOf("GOOD_API").isNull(); }, 20000));
+    const QImage invalid = main->resources()->entityIconByContext(nullptr, 52).pixmap(16).toImage();
+    const QImage valid = main->resources()->entityIconByContext(nullptr, kTypeIdPackage).pixmap(16).toImage();
+    ASSERT_NE(invalid, valid);
+    EXPECT_EQ(iconOf("BAD_API"), invalid);
+    EXPECT_EQ(iconOf("GOOD_API"), valid);
+    saveScreenshot(main->window(), "package-list-invalid-mark");
 }
 
 } // namespace
