@@ -800,6 +800,8 @@ TEST_F(TableDesignerUnseenKey, IsShownAsTheDictionaryNamesItAndLeftAsItIsBySave)
     EXPECT_EQ(shown(ForeignKeysGridModel::Name), "FK_KU_P");
     EXPECT_EQ(shown(ForeignKeysGridModel::ReferDatabase), "HIDDEN");
     EXPECT_EQ(shown(ForeignKeysGridModel::ReferTable), Localized("referencedtablenotvisible"));
+    EXPECT_EQ(page->model->index(0, ForeignKeysGridModel::ReferTable).data(Qt::ToolTipRole).toString(),
+              Localized("referencedtablenotvisibletip"));
     EXPECT_EQ(shown(ForeignKeysGridModel::ReferenceConstraint), "PK_HIDDEN_P");
     EXPECT_EQ(shown(ForeignKeysGridModel::LocalFieldNames), "P_ID");
     saveScreenshot(main->window(), "table-foreign-key-unseen");
