@@ -22,6 +22,13 @@ public:
     int compare(const TAdmForeignKeyDef &other, const SQLContext *context, bool forStructureSync) const;
     bool isAbleToModifyInMySQL() const { return !oldname.isEmpty(); }
     bool mayEmployAnIndexWithFields(const QStringList &fields, int tuple) const;
+    // The dictionary named no referenced table or column: a key to a table the session may not see.
+    // Written again it would say REFERENCES "" (""), which no server takes.
+    bool referencedKeyUnknown() const
+    {
+        return referTable.numComponents() == 0 || referTable.lastPathComponent().isEmpty() ||
+               referenceFields.contains(QString());
+    }
     void setMarkStatusAsNew() { status = ChangeStatusNew; }
 
     QString oldname;

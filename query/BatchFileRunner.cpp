@@ -156,13 +156,27 @@ QByteArray BatchFileRunner::encodeCarry(const QString &unfinished) const
 
 namespace {
 
-// The unit a CREATE or ALTER statement compiles ("Package body"), or an empty text.
+// The name as the server keeps it: an unquoted part folded to upper case, a quoted one as written.
+QString StoredName(const QString &written)
+{
+    static const QRegularExpression part(QStringLiteral("\"([^\"]+)\"|([^.\\s\"]+)"));
+    QStringList parts;
+    for (QRegularExpressionMatchIterator it = part.globalMatch(written); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        parts << (match.capturedLength(1) ? match.captured(1) : match.captured(2).toUpper());
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+// The unit a CREATE or ALTER statement compiles and its name ("Package body REGION_API"), or an
+// empty text.
 QString CompiledUnitOfStatement(const QString &statement, bool *altered)
 {
     static const QRegularExpression head(
-        QStringLiteral("^\\s*(CREATE|ALTER)\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:NON)?EDITIONABLE\\s+)?"
-                       "(?:FORCE\\s+)?(PACKAGE\\s+BODY|TYPE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE|"
-                       "VIEW|LIBRARY|JAVA\\s+SOURCE)\\b"),
+        QStringLiteral(
+            "^\\s*(CREATE|ALTER)\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:NON)?EDITIONABLE\\s+)?"
+            "(?:FORCE\\s+)?(PACKAGE\\s+BODY|TYPE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE|"
+            "VIEW|LIBRARY|JAVA\\s+SOURCE)\\b\\s*((?:\"[^\"]+\"|[\\w$#]+)(?:\\s*\\.\\s*(?:\"[^\"]+\"|[\\w$#]+))?)?"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = head.match(statement);
     if (!match.hasMatch())
@@ -170,7 +184,8 @@ QString CompiledUnitOfStatement(const QString &statement, bool *altered)
     *altered = match.captured(1).compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0;
     QString unit = match.captured(2).toLower().simplified();
     unit[0] = unit[0].toUpper();
-    return unit;
+    const QString name = StoredName(match.captured(3));
+    return name.isEmpty() ? unit : unit + QLatin1Char(' ') + name;
 }
 
 } // namespace

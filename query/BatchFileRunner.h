@@ -55,8 +55,8 @@ public:
     virtual BatchStatementAnswer runStatement(const QString &statement) = 0;
 };
 
-// The log's text for a statement that compiled with errors ("Package body created with compilation
-// errors."), as a command-line client words it.
+// The log's text for a statement that compiled with errors ("Package body REGION_API created with
+// compilation errors."), as a command-line client words it, with the unit's name.
 QString CompilationWarningText(const QString &statement);
 
 class BatchFileRunner

@@ -301,10 +301,8 @@ void DTTargetProcess_oracle::processObject(const std::shared_ptr<TAdmObject> &ob
 void DTTargetProcess_oracle::leaveOutKeysWithoutReferencedKey(TAdmTable_oracle &table)
 {
     for (const TAdmForeignKeyDefPtr &key : table.GetForeignKeyDefs()) {
-        const QStringList path = key->referTable.pathComponents();
-        if (!path.isEmpty() && !path.last().isEmpty() && !key->referenceFields.contains(QString()))
+        if (!key->referencedKeyUnknown())
             continue;
-        // Written, it would say REFERENCES "" (""), which no server takes.
         table.removeForeignKey(key);
         m_transfer.noteLeftOut(
             QStringLiteral("FOREIGN KEY %1.%2")

@@ -223,8 +223,11 @@ QWidget *TableDesign::buildForeignKeysPage()
     m_foreignKeysPage = new TableForeignKeysPage(&m_foreignkeydefs, std::move(source), sqlConnection().get());
     m_foreignKeysPage->setEditedHandler([this] { RefreshTitle(true); });
     m_foreignKeysPage->model->setLocked([this] { return m_controlWindowOpened; });
+    // A loaded key whose referenced table the dictionary does not give cannot be written again: it is
+    // shown as it is and left so.
     m_foreignKeysPage->model->setRowLocked([this](const TAdmForeignKeyDef &key) {
-        return m_originalTable && m_originalTable->FindForeignKey(key.name()) && !key.isAbleToModifyInMySQL();
+        return m_originalTable && m_originalTable->FindForeignKey(key.name()) &&
+               (!key.isAbleToModifyInMySQL() || key.referencedKeyUnknown());
     });
     m_foreignKeysPage->localFieldsCell =
         fieldSelectorCell(m_foreignKeysPage->foreignkeysgrid, kSelectForeignKeyFields);

@@ -122,6 +122,9 @@ QVariant ForeignKeysGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (index.column() == Enable)
         return role == Qt::CheckStateRole ? QVariant(key->enable ? Qt::Checked : Qt::Unchecked) : QVariant();
+    const bool unseen = key->isAbleToModifyInMySQL() && key->referencedKeyUnknown();
+    if (role == Qt::ToolTipRole && index.column() == ReferTable && unseen)
+        return Localized(QStringLiteral("referencedtablenotvisibletip"));
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
@@ -130,6 +133,10 @@ QVariant ForeignKeysGridModel::data(const QModelIndex &index, int role) const
     case ReferDatabase:
         return key->referDatabase;
     case ReferTable:
+        // A loaded key to a table of another schema the session may not see: say so rather than
+        // show an empty table.
+        if (role == Qt::DisplayRole && unseen)
+            return Localized(QStringLiteral("referencedtablenotvisible"));
         return ReferencedTableName(*key);
     case ReferenceConstraint:
         return key->referenceConstraint;

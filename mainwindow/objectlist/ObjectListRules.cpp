@@ -709,6 +709,15 @@ int ObjectListIconTypeId(const TAdmObject &object, bool oracle)
                 return typeId == kTypeIdProcedure ? 67 : 68;
         }
         return typeId;
+    case kTypeIdPackage:
+        // A package whose body does not compile is as unusable as one whose specification does not.
+        if (const auto *package = dynamic_cast<const TAdmPackage *>(&object)) {
+            const std::shared_ptr<TAdmPackageBody> body = package->body();
+            if (oracle && (package->status() == QLatin1String("INVALID") ||
+                           (body && body->status() == QLatin1String("INVALID"))))
+                return 52;
+        }
+        return typeId;
     case kTypeIdTrigger:
         if (const auto *trigger = dynamic_cast<const TAdmTrigger_oracle *>(&object))
             return trigger->valid() ? 53 : 54;

@@ -161,6 +161,8 @@ std::shared_ptr<TAdmFieldDef> TAdmFieldDef_oracle::copy() const
     column->m_yearPrecision = m_yearPrecision;
     column->m_fractionalSecondPrecision = m_fractionalSecondPrecision;
     column->m_advancedSetting = m_advancedSetting;
+    column->m_notNullChecked = m_notNullChecked;
+    column->m_notNullNamedCheck = m_notNullNamedCheck;
     return column;
 }
 
@@ -279,8 +281,13 @@ QString TAdmFieldDef_oracle::getFieldDefinition(bool withName, void *, bool omit
         text = FormatIdent0(name(), connection) + QLatin1Char(' ') + text;
     const uint16_t word = FilterCompatibleModifiers(modifiers(), typeUDDT(), connection);
     text += defaultClause();
+    // A loaded column NOT NULL by its primary key or by a check the user named, and by no check of its
+    // own: written NOT NULL it would get a check the source does not have; the key or the named check,
+    // made with or after it, makes it NOT NULL again.
+    const bool notNullOfOthers =
+        !oldname().isEmpty() && !m_notNullChecked && (primaryKeyOrder() > 0 || m_notNullNamedCheck);
     if (!omitNullability) {
-        if (word & FieldModNotNull)
+        if ((word & FieldModNotNull) && !notNullOfOthers)
             text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NOT NULL"), connection);
         else if (typeUDDT() == 10) // a plain TIMESTAMP states that it takes nulls
             text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NULL"), connection);

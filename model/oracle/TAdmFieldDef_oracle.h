@@ -53,6 +53,12 @@ public:
     void setDayPrecision(int32_t v) override { m_dayPrecision = v; }
     bool advancedSetting() const override { return m_advancedSetting; }
     void setAdvancedSetting(bool v) override { m_advancedSetting = v; }
+    // Where a loaded column's NOT NULL comes from: a check the server made for it, or a check the user
+    // named (made again as a check); else a key column's NOT NULL may be the primary key's alone.
+    bool notNullChecked() const { return m_notNullChecked; }
+    void setNotNullChecked(bool v) { m_notNullChecked = v; }
+    bool notNullNamedCheck() const { return m_notNullNamedCheck; }
+    void setNotNullNamedCheck(bool v) { m_notNullNamedCheck = v; }
 
 private:
     // The default clause of the definition and of MODIFY: " DEFAULT NULL", " DEFAULT x" or nothing.
@@ -65,4 +71,6 @@ private:
     int32_t m_yearPrecision = 0;
     int32_t m_fractionalSecondPrecision = 0;
     bool m_advancedSetting = false;
+    bool m_notNullChecked = false;
+    bool m_notNullNamedCheck = false;
 };

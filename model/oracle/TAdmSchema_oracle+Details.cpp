@@ -9,6 +9,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
+#include "model/oracle/TAdmFieldDef_oracle.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
@@ -95,13 +96,22 @@ void addConstraintRow(TAdmTable_oracle &table, const QVariantMap &row,
         key->enable = enabled;
         table.addForeignKey(key);
     } else if (type == QLatin1String("C")) {
-        if (table.FindCheck(name) || isColumnsNotNull(table, name, column, rowText(row, "SEARCH_CONDITION")))
+        if (table.FindCheck(name))
             return;
+        const QString condition = rowText(row, "SEARCH_CONDITION");
+        auto *field = dynamic_cast<TAdmFieldDef_oracle *>(table.FindField(column).get());
+        if (isColumnsNotNull(table, name, column, condition)) {
+            if (field)
+                field->setNotNullChecked(true);
+            return;
+        }
+        if (field && condition.trimmed() == QStringLiteral("\"%1\" IS NOT NULL").arg(column))
+            field->setNotNullNamedCheck(true);
         auto check = NewModelObject<TAdmConstraintDef>(connection);
         check->constraintSymbol = name;
         check->oldname = name;
         check->type = TAdmConstraintDef::TypeCheck;
-        check->checkExpression = rowText(row, "SEARCH_CONDITION");
+        check->checkExpression = condition;
         check->enable = enabled;
         table.addCheck(check);
     } else if (type == QLatin1String("U")) {

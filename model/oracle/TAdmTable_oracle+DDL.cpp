@@ -187,6 +187,9 @@ QString TAdmTable_oracle::GetAddChangeForeignKeySQL(const TAdmTable *originalTab
         const bool changed = loaded && loaded->compare(*key, c, false) == TAdmCompareChanged;
         if (changed && !key->isAbleToModifyInMySQL())
             continue;
+        // A key the session cannot write again stays as the server holds it, and a copy goes without it.
+        if (key->referencedKeyUnknown() || (loaded && loaded->referencedKeyUnknown()))
+            continue;
         if (!creating && !changed &&
             (loaded || (key->status != ChangeStatusNew && key->status != ChangeStatusChanged)))
             continue;
@@ -227,6 +230,9 @@ QString TAdmTable_oracle::GetDropForeignKeySQL(const TAdmTable *originalTable) c
         const TAdmForeignKeyDefPtr loaded = base->FindForeignKey(key->oldname);
         if (!loaded ||
             (key->status != ChangeStatusDropped && loaded->compare(*key, c, false) != TAdmCompareChanged))
+            continue;
+        // Dropped to be made again, a key the session cannot write again would be lost.
+        if (key->status != ChangeStatusDropped && loaded->referencedKeyUnknown())
             continue;
         if (loaded->name().isEmpty()) {
             SystemLog(QStringLiteral("No constraint symbol for dropping foreign key"));

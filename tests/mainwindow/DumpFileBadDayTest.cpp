@@ -6,6 +6,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
+#include "DumpThroughMenu.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
@@ -30,63 +31,16 @@ protected:
         args.push_back("--fault-control");
         return args;
     }
-    static QDialog *progressWindow()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(w);
-                dialog && dialog->isVisible() && dialog->windowTitle() == Localized("dumptofile"))
-                return dialog;
-        return nullptr;
-    }
-    // The schema menu's Dump SQL File, structure and data, into the path; answers the save panel and
-    // every alert (text and informative text, joined by "|"), and clicks Stop once the bar moved
-    // when asked. Returns once the progress window went.
+    // The schema menu's Dump SQL File, structure and data, into the path; the alerts it showed.
     QStringList dumpSchemaTo(const QString &path, bool stopMidway, QString *panelFolder = nullptr)
     {
-        QStringList alerts;
-        bool stopped = false, named = false;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *panel = qobject_cast<QFileDialog *>(modal); panel && !named) {
-                named = true;
-                if (panelFolder)
-                    *panelFolder = panel->directory().absolutePath();
-                panel->findChild<QLineEdit *>("fileNameEdit")->setText(path);
-                QMetaObject::invokeMethod(panel, "accept", Qt::QueuedConnection);
-            } else if (auto *box = qobject_cast<QMessageBox *>(modal);
-                       box && qobject_cast<QFileDialog *>(box->parentWidget())) {
-                box->button(QMessageBox::Yes)->click(); // the panel's question: replace the file there
-            } else if (box) {
-                // The list of objects a dump leaves out is no failure of it.
-                if (box->objectName() != "dumpLeftOut")
-                    alerts << box->text() + "|" + box->informativeText();
-                saveScreenshot(box, "dump-failed-alert");
-                box->done(0);
-            } else if (QDialog *progress = progressWindow(); progress && stopMidway && !stopped) {
-                auto *bar = progress->findChild<QProgressBar *>();
-                if (bar && bar->maximum() > 0 && bar->value() > 0) {
-                    stopped = true;
-                    progress->findChild<QPushButton *>("cmdStopProgress")->click();
-                }
-            }
-        });
-        answer.start(1);
-        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, kTypeIdSchema, nullptr);
-        QAction *dump = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->menu() && item->text().startsWith(Localized("dumptofile")))
-                for (QAction *sub : item->menu()->actions())
-                    if (sub->text() == Localized("structureanddata"))
-                        dump = sub;
-        EXPECT_TRUE(dump);
-        if (!dump)
-            return alerts;
-        dump->trigger();
-        EXPECT_TRUE(RunEventsUntil([] { return progressWindow() != nullptr; }, 20000)) << "the dump starts";
-        EXPECT_TRUE(RunEventsUntil([] { return progressWindow() == nullptr; }, 60000)) << "the dump ends";
-        EXPECT_EQ(stopped, stopMidway);
-        return alerts;
+        DumpThroughMenu dump;
+        dump.stopMidway = stopMidway;
+        dump.seen = [this](QMessageBox *box) { saveScreenshot(box, "dump-failed-alert"); };
+        dump.run(*main, path);
+        if (panelFolder)
+            *panelFolder = dump.panelFolder;
+        return dump.alerts;
     }
 };
 

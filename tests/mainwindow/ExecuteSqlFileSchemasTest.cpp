@@ -3,11 +3,14 @@
 // answers that it should; names inside strings and comments are no reason to ask.
 // With KORVANE_SCREENSHOT_DIR set, pictures of the window and of the question are saved there.
 
+#include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
+#include "DumpThroughMenu.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
 #include "query/ExecuteBatch.h"
 #include "support/RunEventsUntil.h"
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -245,6 +249,200 @@ TEST_F(ExecuteSqlFileSchemas, TheFileChooserShowsEachDetailWhole)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
     EXPECT_GE(shownSize.width(), 800);
     window->close();
+}
+
+// A package whose body does not compile is named in the log as created with compilation errors, and
+// the schema's package list marks it as not valid beside a package that compiled.
+TEST_F(ExecuteSqlFileSchemas, APackageThatDoesNotCompileIsNamedInTheLogAndMarkedInTheList)
+{
+    const QString path =
+        writeFile("create or replace package good_api as procedure ok; end;\n/\n"
+                  "create or replace package body good_api as procedure ok is begin null; end; "
+                  "end;\n/\n"
+                  "create or replace package bad_api as procedure add_one; end;\n/\n"
+                  "create or replace package body bad_api as procedure add_one is begin nope; "
+                  "end; end;\n/\n");
+    ExecuteBatch *window = openOnSchema("DEMO");
+    ASSERT_TRUE(window);
+    window->fileTextField->setText(path);
+    window->cmdStart->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !window->isWorkerRunning() && !window->isExecuting(); }, 20000));
+    QCoreApplication::processEvents();
+    const QString log = window->logTextView->toPlainText();
+    EXPECT_TRUE(log.contains("Warning at query 4: Package body BAD_API created with compilation errors."))
+        << log.toStdString();
+    EXPECT_EQ(window->lblProcessed->text(), "3") << log.toStdString();
+    saveScreenshot(window, "execute-file-invalid-package");
+    window->close();
+
+    main->setSelectedType(kTypeIdPackage);
+    main->didSelectConnectionTree();
+    QCoreApplication::processEvents();
+    ObjectListModel *list = main->objectListModel();
+    const auto iconOf = [&](const QString &name) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                return list->index(r, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+        return QImage();
+    };
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !iconOf("BAD_API").isNull() && !iconOf("GOOD_API").isNull(); }, 20000));
+    const QImage invalid = main->resources()->entityIconByContext(nullptr, 52).pixmap(16).toImage();
+    const QImage valid = main->resources()->entityIconByContext(nullptr, kTypeIdPackage).pixmap(16).toImage();
+    ASSERT_NE(invalid, valid);
+    EXPECT_EQ(iconOf("BAD_API"), invalid);
+    EXPECT_EQ(iconOf("GOOD_API"), valid);
+    saveScreenshot(main->window(), "package-list-invalid-mark");
+}
+
+// A script written for the command-line client (a remark header, settings, lower-case unquoted names,
+// inline and ALTER-added foreign keys, triggers, a sequence, a view), run with Execute SQL File into a
+// schema, dumped with the schema's Dump SQL File and run into another schema, gives the same objects,
+// keys, checks and rows each time.
+class ExecuteSqlFileRoundTrip : public ExecuteSqlFileSchemas
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = ExecuteSqlFileSchemas::serverArgs();
+        args.insert(args.end(), {"--user", "copy:copy"});
+        return args;
+    }
+    // Execute SQL File of the file on the schema, as the user runs it; the log.
+    QString runFile(const QString &schema, const QString &path)
+    {
+        ExecuteBatch *window = openOnSchema(schema);
+        EXPECT_TRUE(window);
+        if (!window)
+            return QString();
+        window->fileTextField->setText(path);
+        window->cmdStart->click();
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !window->isWorkerRunning() && !window->isExecuting(); }, 30000));
+        QCoreApplication::processEvents();
+        const QString log = window->logTextView->toPlainText();
+        saveScreenshot(window, ("execute-file-round-trip-" + schema.toLower()).toStdString().c_str());
+        window->close();
+        QCoreApplication::processEvents();
+        return log;
+    }
+    // The schema's objects, constraints and rows, counted by the server.
+    QStringList counted(const QString &schema)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        if (!s->Activate())
+            return {"no session"};
+        const QString query =
+            QString(
+                "SELECT 'OBJECT ' || OBJECT_TYPE, COUNT(*) FROM ALL_OBJECTS WHERE OWNER = '%1' GROUP BY "
+                "OBJECT_TYPE UNION ALL SELECT 'CONSTRAINT ' || CONSTRAINT_TYPE, COUNT(*) FROM "
+                "ALL_CONSTRAINTS WHERE OWNER = '%1' GROUP BY CONSTRAINT_TYPE UNION ALL SELECT "
+                "'ROWS CUSTOMERS', COUNT(*) FROM %1.CUSTOMERS UNION ALL SELECT 'ROWS PRODUCTS', COUNT(*) "
+                "FROM %1.PRODUCTS UNION ALL SELECT 'ROWS ORDERS ' || TO_CHAR(MAX(ORDER_ID)), COUNT(*) "
+                "FROM %1.ORDERS UNION ALL SELECT 'ROWS ORDER_LINES', COUNT(*) FROM %1.ORDER_LINES UNION "
+                "ALL SELECT 'VIEW TOTAL ' || TO_CHAR(SUM(TOTAL)), COUNT(*) FROM %1.ORDER_TOTALS ORDER BY 1")
+                .arg(schema);
+        QStringList out;
+        auto *connection = dynamic_cast<SQLConnection *>(s->sqlConnection().get());
+        std::unique_ptr<SQLResult> rows = connection->queryString(query);
+        if (!rows)
+            out << connection->getLastErrorMessage();
+        for (QVariant r = rows ? rows->fetchRowAsArray() : QVariant(); r.isValid();
+             r = rows->fetchRowAsArray())
+            out << r.toList().value(0).toString() + "|" + r.toList().value(1).toString();
+        s->Close();
+        return out;
+    }
+    // Selects the schema's row in the tree, opened (its opening is not what is tried here: a double
+    // click opens it on the GUI thread, which this program's guard refuses).
+    void openInTree(const QString &schema)
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex connection = ChildNamed(tree, {}, "KORVANE_DEMO");
+        const QModelIndex others = ChildNamed(tree, connection, Localized("otherschemas"));
+        main->connectionTree()->expand(others);
+        QCoreApplication::processEvents();
+        const QModelIndex row = ChildNamed(tree, others, schema);
+        ASSERT_TRUE(row.isValid());
+        const TAdmObjectSpacePtr space = main->GetSelectedServer()->FindDatabase(schema);
+        ASSERT_TRUE(space && space->Activate());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        QCoreApplication::processEvents();
+    }
+};
+
+const QByteArray kShopScript =
+    "rem ------------------------------------------------------------\n"
+    "rem  shop.sql: a small shop; it's free\n"
+    "rem ------------------------------------------------------------\n"
+    "SET ECHO OFF\nSET FEEDBACK 1\nPROMPT Creating the shop ....\n\n"
+    "create table customers (\n  customer_id number(6) constraint customers_pk primary key,\n"
+    "  name varchar2(40) not null,\n  email varchar2(60) constraint customers_email_u unique\n);\n"
+    "create table products (\n  product_id number(6) primary key,\n  title varchar2(40) not null,\n"
+    "  price number(8,2) check (price >= 0)\n);\n"
+    "create table orders (\n  order_id number(8) constraint orders_pk primary key,\n"
+    "  customer_id number(6) not null constraint orders_customer_fk references customers (customer_id),\n"
+    "  ordered date,\n  status varchar2(10) default 'NEW'\n);\n"
+    "create table order_lines (\n  order_id number(8) not null,\n  line_no number(3) not null,\n"
+    "  product_id number(6) not null,\n  qty number(4) not null,\n"
+    "  constraint order_lines_pk primary key (order_id, line_no)\n);\n"
+    "alter table order_lines add constraint order_lines_order_fk foreign key (order_id) references orders "
+    "(order_id) on delete cascade;\n"
+    "alter table order_lines add constraint order_lines_product_fk foreign key (product_id) references "
+    "products;\n"
+    "create index orders_customer_i on orders (customer_id);\n"
+    "create sequence orders_seq start with 100;\n"
+    "create or replace trigger orders_bi before insert on orders for each row\nbegin\n"
+    "  if :new.order_id is null then\n    select orders_seq.nextval into :new.order_id from dual;\n"
+    "  end if;\nend;\n/\n"
+    "create or replace trigger order_lines_bi before insert on order_lines for each row\nbegin\n"
+    "  if :new.qty <= 0 then\n    raise_application_error(-20001, 'qty must be positive');\n  end if;\n"
+    "end;\n/\n"
+    "create or replace view order_totals as\n  select o.order_id, c.name, sum(l.qty * p.price) total\n"
+    "  from orders o join customers c on c.customer_id = o.customer_id\n"
+    "  join order_lines l on l.order_id = o.order_id\n  join products p on p.product_id = l.product_id\n"
+    "  group by o.order_id, c.name;\n"
+    "REM the rows\n"
+    "insert into customers values (1, 'Ann', 'ann@example.com');\n"
+    "insert into customers values (2, 'Bob', null);\n"
+    "insert into products values (10, 'Pen', 1.5);\ninsert into products values (11, 'Ink', 4.25);\n"
+    "insert into orders (customer_id) values (1);\n"
+    "insert into orders (order_id, customer_id, status) values (7, 2, 'PAID');\n"
+    "insert into order_lines values (100, 1, 10, 3);\ninsert into order_lines values (100, 2, 11, 1);\n"
+    "insert into order_lines values (7, 1, 11, 2);\ncommit;\n"
+    "comment on table orders is 'Orders of the shop';\n";
+
+TEST_F(ExecuteSqlFileRoundTrip, AScriptItsDumpAndTheDumpRunElsewhereHoldTheSameSchema)
+{
+    const QString log = runFile("OTHER", writeFile(kShopScript));
+    EXPECT_TRUE(log.contains("execution finished\nwent through 22 queries\n0 error(s)")) << log.toStdString();
+    const QStringList made = counted("OTHER");
+    for (const char *expected :
+         {"CONSTRAINT C|8", "CONSTRAINT P|4", "CONSTRAINT R|3", "CONSTRAINT U|1", "OBJECT SEQUENCE|1",
+          "OBJECT TABLE|4", "OBJECT TRIGGER|2", "OBJECT VIEW|1", "ROWS CUSTOMERS|2", "ROWS ORDERS 100|2",
+          "ROWS ORDER_LINES|3", "VIEW TOTAL 17.25|2"})
+        EXPECT_TRUE(made.contains(expected)) << expected << "\n" << made.join("\n").toStdString();
+
+    // The dump names no schema, so that it runs into another one as it is.
+    openInTree("OTHER");
+    const QString path = dir.filePath("other.sql");
+    DumpThroughMenu dump;
+    dump.schemaNames = false;
+    dump.run(*main, path);
+    EXPECT_EQ(dump.alerts.join("\n").toStdString(), "");
+    const QString copied = runFile("COPY", path);
+    // A fresh schema has nothing for the dump's drops to drop; nothing else fails.
+    static const QRegularExpression error(QStringLiteral("^Error at query \\d+: (.*)$"),
+                                          QRegularExpression::MultilineOption);
+    QStringList errors;
+    for (auto it = error.globalMatch(copied); it.hasNext();)
+        errors << it.next().captured(1).section(':', 0, 0);
+    errors.removeDuplicates();
+    errors.sort();
+    EXPECT_EQ(errors.join(" ").toStdString(), "ORA-00942 ORA-02289") << copied.toStdString();
+    EXPECT_EQ(counted("COPY").join("\n").toStdString(), made.join("\n").toStdString());
 }
 
 } // namespace

@@ -186,6 +186,19 @@ protected:
         }
         s->Close();
     }
+    // Statements of a login whose password is its name (demo, a schema of a test's own), likewise.
+    void runAs(const char *login, const QStringList &statements)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address(login, login));
+        ASSERT_TRUE(s->Activate());
+        for (const QString &statement : statements) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
+        }
+        s->Close();
+    }
+    void runAsDemo(const QStringList &statements) { runAs("demo", statements); }
     // Saves a connection to the stand-in through the model, as the connection dialogs do.
     void saveConnection(const QString &name, const QString &login, const QVariantMap &more = {})
     {
@@ -298,17 +311,5 @@ protected:
         main->connectionTree()->setCurrentIndex(row);
         main->didSelectConnectionTree();
         QCoreApplication::processEvents();
-    }
-    // Statements of the demo user on a connection of their own, before the window is up.
-    void runAsDemo(const QStringList &statements)
-    {
-        auto s = TAdmServer::GetInstanceByServerType(3);
-        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
-        ASSERT_TRUE(s->Activate());
-        for (const QString &statement : statements) {
-            s->sqlConnection()->queryString(statement);
-            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
-        }
-        s->Close();
     }
 };

@@ -313,6 +313,28 @@ TEST(BatchFileRunner, EveryClientCommandIsRunSkippedOrRefusedAndTheSplitterAgree
 }
 
 // The run's clock stands while the run is paused and stops with the run.
+// A unit the server took with compilation errors is named in the warning as the server keeps it.
+TEST(BatchFileRunner, TheCompilationWarningNamesTheUnit)
+{
+    const struct
+    {
+        const char *statement, *warning;
+    } rows[] = {
+        {"CREATE OR REPLACE PACKAGE BODY region_api AS\nEND;",
+         "Package body REGION_API created with compilation errors."},
+        {"create or replace editionable procedure hr.add_job_history (p NUMBER) IS BEGIN NULL; END;",
+         "Procedure HR.ADD_JOB_HISTORY created with compilation errors."},
+        {"CREATE TRIGGER \"Audit Trg\" BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;",
+         "Trigger Audit Trg created with compilation errors."},
+        {"ALTER PACKAGE scott . \"Pkg\" COMPILE BODY", "Package SCOTT.Pkg altered with compilation errors."},
+        {"CREATE OR REPLACE FORCE VIEW v_emp AS SELECT nope FROM emp",
+         "View V_EMP created with compilation errors."},
+        {"BEGIN NULL; END;", "Statement created with compilation errors."},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CompilationWarningText(row.statement), row.warning) << row.statement;
+}
+
 TEST(BatchFileRunner, TheClockStopsWithTheRun)
 {
     RecordingRunner runner;

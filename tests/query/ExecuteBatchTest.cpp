@@ -196,7 +196,7 @@ TEST_F(ExecuteBatchWindow, AScriptWithARemarkHeaderRunsWholeAndSaysWhatDidNotCom
     EXPECT_EQ(window->lblQueries->text(), "6") << log.toStdString();
     EXPECT_EQ(window->lblError->text(), "0") << log.toStdString();
     EXPECT_EQ(window->lblProcessed->text(), "5") << log.toStdString();
-    EXPECT_TRUE(log.contains("Warning at query 5: Package body created with compilation errors."))
+    EXPECT_TRUE(log.contains("Warning at query 5: Package body REGION_API created with compilation errors."))
         << log.toStdString();
     EXPECT_TRUE(log.contains("0 error(s) encountered\n1 unit(s) created with compilation errors\n"))
         << log.toStdString();

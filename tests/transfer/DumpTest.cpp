@@ -502,11 +502,12 @@ TEST_F(DemoDump, TheSchemaIsCopiedOntoASecondServer)
 // A NOT NULL column comes back NOT NULL once, by the dump and by a transfer alike: the check the server
 // made for it (named SYS_C...) is the column's, not another check to make under the source's name. A
 // check of the user's own, and a NOT NULL the user named, keep their names (the named one is made as a
-// check beside the column's NOT NULL).
+// check, and the column is not written NOT NULL beside it). A key column NOT NULL by its primary key
+// alone gets no check of its own either: the key makes it NOT NULL again.
 TEST_F(DemoDump, ANotNullColumnIsWrittenOnceAsTheColumnsNotNull)
 {
-    run("CREATE TABLE T_NN (ID NUMBER NOT NULL, NAME VARCHAR2(10) CONSTRAINT T_NN_NAME_NN NOT NULL, "
-        "AMOUNT NUMBER CONSTRAINT T_NN_AMOUNT_CK CHECK (AMOUNT > 0))");
+    run("CREATE TABLE T_NN (K NUMBER CONSTRAINT T_NN_PK PRIMARY KEY, ID NUMBER NOT NULL, NAME VARCHAR2(10) "
+        "CONSTRAINT T_NN_NAME_NN NOT NULL, AMOUNT NUMBER CONSTRAINT T_NN_AMOUNT_CK CHECK (AMOUNT > 0))");
     const QString checks =
         "SELECT CONSTRAINT_NAME, SEARCH_CONDITION FROM ALL_CONSTRAINTS WHERE OWNER = 'DEMO' "
         "AND TABLE_NAME = 'T_NN' AND CONSTRAINT_TYPE = 'C' ORDER BY CONSTRAINT_NAME";
@@ -522,6 +523,7 @@ TEST_F(DemoDump, ANotNullColumnIsWrittenOnceAsTheColumnsNotNull)
     };
     const QStringList source = named(rowsOf(*connection(), checks));
     ASSERT_EQ(source.count("SYS_C \"ID\" IS NOT NULL"), 1) << source.join("\n").toStdString();
+    ASSERT_EQ(source.count("SYS_C \"K\" IS NOT NULL"), 0) << source.join("\n").toStdString();
 
     // The dump writes the column's NOT NULL and no check for it.
     const QString path = folder + "/t_nn.sql";
@@ -529,6 +531,7 @@ TEST_F(DemoDump, ANotNullColumnIsWrittenOnceAsTheColumnsNotNull)
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
     const QString file = readFile(path);
     EXPECT_TRUE(file.contains("\"ID\" NUMBER NOT NULL")) << file.toStdString();
+    EXPECT_TRUE(file.contains("\"K\" NUMBER, ")) << file.toStdString();
     EXPECT_FALSE(file.contains("CHECK (\"ID\" IS NOT NULL)")) << file.toStdString();
     EXPECT_TRUE(file.contains("CONSTRAINT \"T_NN_AMOUNT_CK\" CHECK (AMOUNT > 0)")) << file.toStdString();
 
@@ -553,6 +556,13 @@ TEST_F(DemoDump, ANotNullColumnIsWrittenOnceAsTheColumnsNotNull)
     EXPECT_EQ(outcome.load(), 1) << engine.logLines().join("").toStdString();
     const QStringList copied = named(rowsOf(*target->sqlConnection(), checks));
     EXPECT_EQ(copied.count("SYS_C \"ID\" IS NOT NULL"), 1) << copied.join("\n").toStdString();
+    EXPECT_EQ(copied, source) << "each check once, none added";
+    EXPECT_EQ(
+        rowsOf(*target->sqlConnection(),
+               "SELECT COLUMN_NAME, NULLABLE FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = "
+               "'T_NN' AND COLUMN_NAME = 'K'"),
+        QStringList{"K|N"})
+        << "the key makes it NOT NULL";
     for (const char *own : {"T_NN_AMOUNT_CK AMOUNT > 0", "T_NN_NAME_NN \"NAME\" IS NOT NULL"})
         EXPECT_TRUE(copied.contains(own)) << copied.join("\n").toStdString();
     target->Close();

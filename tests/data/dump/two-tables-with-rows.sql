@@ -17,7 +17,7 @@
 --  Table structure for DEPT
 -- ----------------------------
 DROP TABLE "DEMO"."DEPT" CASCADE CONSTRAINTS;
-CREATE TABLE "DEMO"."DEPT" (   "DEPTNO" NUMBER(2,0) NOT NULL, "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
+CREATE TABLE "DEMO"."DEPT" (   "DEPTNO" NUMBER(2,0), "DNAME" VARCHAR2(14 BYTE), "LOC" VARCHAR2(13 BYTE));
 
 -- ----------------------------
 --  Records of DEPT

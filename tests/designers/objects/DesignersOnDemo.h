@@ -104,6 +104,7 @@ protected:
         names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
         names.close();
         qputenv("TNS_ADMIN", tns.toLocal8Bit());
+        beforeDemo();
         runAsDemo(beforeStart());
         saveDemoConnection();
         saveMoreConnections();
@@ -132,21 +133,12 @@ protected:
         main.reset();
         MainWindow::TearDown();
     }
+    // What other logins run before the demo user's statements.
+    virtual void beforeDemo() {}
     // The statements the demo user runs before the window is up.
     virtual QStringList beforeStart() const { return {}; }
     // Connections saved after the demo one.
     virtual void saveMoreConnections() {}
-    void runAsDemo(const QStringList &statements)
-    {
-        auto s = TAdmServer::GetInstanceByServerType(3);
-        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
-        ASSERT_TRUE(s->Activate());
-        for (const QString &statement : statements) {
-            s->sqlConnection()->queryString(statement);
-            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
-        }
-        s->Close();
-    }
     // As the demo set-up saves it.
     void saveDemoConnection() { SaveDemoConnection(); }
     // Selects the demo schema in the tree with the object list showing that kind.

@@ -732,4 +732,106 @@ TEST_F(TableDesignerKeys, SaveAsGivesTheCopysIndexesNamesTheSchemaDoesNotHold)
         << "the first table's stay";
 }
 
+// A table of another schema whose foreign key refers to a table of a third schema the session may
+// not see: the dictionary names the key, its columns, the referenced owner and constraint, but not
+// the referenced table.
+class TableDesignerUnseenKey : public TableDesignerKeys
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TableDesignerKeys::serverArgs();
+        args.insert(args.end(), {"--user", "hidden:hidden", "--user", "ownr:ownr"});
+        return args;
+    }
+    void beforeDemo() override
+    {
+        runAs("hidden", {"CREATE TABLE P (ID NUMBER CONSTRAINT PK_HIDDEN_P PRIMARY KEY)",
+                         "GRANT REFERENCES ON P TO OWNR"});
+        runAs("ownr", {"CREATE TABLE KU (ID NUMBER, P_ID NUMBER, NOTE VARCHAR2(10), CONSTRAINT FK_KU_P "
+                       "FOREIGN KEY (P_ID) REFERENCES HIDDEN.P (ID) ON DELETE CASCADE DISABLE)",
+                       "GRANT SELECT ON KU TO DEMO", "GRANT ALTER ON KU TO DEMO"});
+    }
+    // The designer of OWNR's table, opened from its list in the other schemas as the user does.
+    TableDesign_oracle *designOwnersTable(const QString &name)
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex others = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "Other Schemas");
+        main->connectionTree()->expand(others);
+        QCoreApplication::processEvents();
+        main->setSelectedType(1);
+        const QModelIndex ownr = ChildNamed(tree, others, "OWNR");
+        main->connectionTree()->setCurrentIndex(ownr);
+        DoubleClickCurrentRow(main->connectionTree());
+        const TAdmObjectSpacePtr owner = main->GetSelectedServer()->FindDatabase("OWNR");
+        if (!owner || !RunEventsUntil([&] { return owner->Active(); }, 30000))
+            return nullptr;
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+        selectListed(name);
+        main->PerformNamedAction("DesignTable:", nullptr);
+        for (TableDesign_oracle *designer : openTabs<TableDesign_oracle>())
+            if (designer->originalTable()->name() == name)
+                return designer;
+        return nullptr;
+    }
+    // What the server keeps of the key, as its owner sees it.
+    QString keptKey()
+    {
+        return rows(
+            "SELECT R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE, STATUS FROM ALL_CONSTRAINTS WHERE OWNER = "
+            "'OWNR' AND CONSTRAINT_NAME = 'FK_KU_P'");
+    }
+};
+
+// The designer shows what the dictionary gives of such a key, previews the table's statements and
+// saves other changes without touching the key.
+TEST_F(TableDesignerUnseenKey, IsShownAsTheDictionaryNamesItAndLeftAsItIsBySave)
+{
+    const QString kept = keptKey();
+    ASSERT_EQ(kept, "HIDDEN,PK_HIDDEN_P,CASCADE,DISABLED");
+    TableDesign_oracle *designer = designOwnersTable("KU");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    designer->selectPage(TABLE_FKEY_ID);
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    ASSERT_EQ(page->model->rowCount(), 1);
+    const auto shown = [&](int column) { return page->model->index(0, column).data().toString(); };
+    EXPECT_EQ(shown(ForeignKeysGridModel::Name), "FK_KU_P");
+    EXPECT_EQ(shown(ForeignKeysGridModel::ReferDatabase), "HIDDEN");
+    EXPECT_EQ(shown(ForeignKeysGridModel::ReferTable), Localized("referencedtablenotvisible"));
+    EXPECT_EQ(page->model->index(0, ForeignKeysGridModel::ReferTable).data(Qt::ToolTipRole).toString(),
+              Localized("referencedtablenotvisibletip"));
+    EXPECT_EQ(shown(ForeignKeysGridModel::ReferenceConstraint), "PK_HIDDEN_P");
+    EXPECT_EQ(shown(ForeignKeysGridModel::LocalFieldNames), "P_ID");
+    saveScreenshot(main->window(), "table-foreign-key-unseen");
+    // Its cells open no editor: the key cannot be written again, so it is not changed.
+    page->foreignkeysgrid->setCurrentIndex(page->model->index(0, ForeignKeysGridModel::ReferTable));
+    page->foreignkeysgrid->edit(page->model->index(0, ForeignKeysGridModel::ReferTable));
+    EXPECT_FALSE(page->foreignkeysgrid->cellEditor());
+    EXPECT_EQ(designer->foreignkeydefs().first()->status, -1);
+
+    // The preview page opens: nothing to change yet; Save As makes the copy without the key.
+    EXPECT_EQ(previewText(designer), "");
+    EXPECT_EQ(designer->selectedPageIdentifier(), designer->pageIdentifiers().last());
+    EXPECT_FALSE(sheet("rowCheckAlert"));
+    const QStringList copy = designer->previewStatements(true);
+    EXPECT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(copy.join("\n").contains("REFERENCES")) << copy.join("\n").toStdString();
+
+    // Another change saved leaves the key as it is.
+    designer->selectPage(TABLE_FIELD_ID);
+    QAbstractItemModel *fields = designer->fieldsModel();
+    fields->setData(fields->index(row(designer, "NOTE"), FieldsGridModel::Length), "20", Qt::EditRole);
+    const QString preview = previewText(designer);
+    EXPECT_EQ(preview, "ALTER TABLE \"OWNR\".\"KU\" MODIFY \"NOTE\" VARCHAR2(20 BYTE);");
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), preview);
+    EXPECT_EQ(keptKey(), kept);
+    EXPECT_FALSE(designer->isModified());
+}
+
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(OracleStructureSync, ScriptOfEveryKindMakesTheTargetLikeTheSource)
              "11 ALTER TABLE \"HR\".\"PK_T\" DROP PRIMARY KEY",
              "12 ALTER TABLE \"HR\".\"PK_T\" ADD CONSTRAINT \"PK_PK_T\" PRIMARY KEY(\"A\",\"B\")",
              "13 DROP TABLE \"HR\".\"TYPE_T\"",
-             "14 CREATE TABLE \"HR\".\"TYPE_T\" (   \"ID\" NUMBER(8,0) NOT NULL, \"NAME\" VARCHAR2(10 BYTE), "
+             "14 CREATE TABLE \"HR\".\"TYPE_T\" (   \"ID\" NUMBER(8,0), \"NAME\" VARCHAR2(10 BYTE), "
              "CONSTRAINT \"PK_TYPE_T\" PRIMARY KEY(\"ID\")) LOGGING NOCOMPRESS PARALLEL 1",
              "15 CREATE OR REPLACE FORCE VIEW \"HR\".\"V\" AS SELECT ID FROM BOTH_T",
              "16 CREATE OR REPLACE PROCEDURE \"HR\".PR AS BEGIN NULL; END;",
