@@ -3,9 +3,6 @@
 # Each entry names what still does it; a program listed here that reports nothing in a whole run fails,
 # so the list only shrinks.
 set(KORVANE_GUI_GUARD_REPORTING
-    # The keep-alive ping's timer lives on the GUI thread.
-    test_access_connection
-    test_oracle_connection
     # Opening a connection or listing a schema's objects: the schema's Activate selects it on the GUI
     # thread.
     test_connection_picker
