@@ -13,8 +13,5 @@ set(KORVANE_GUI_GUARD_REPORTING
     # The privilege editor's object tree loads schemas and lists inside its item model's calls.
     test_designers_privileges_standin
     test_designers_security_main_window
-    # The foreign key page's table list and the key names' check read the schema's lists directly.
-    test_designers_table_clipboard
-    test_designers_table_keys
     # The model import wizard's tree loads schemas and lists inside its item model's calls.
     test_model_import_wizard)
