@@ -10,8 +10,5 @@ set(KORVANE_GUI_GUARD_REPORTING
     test_mainwindow
     test_mainwindow_activity
     test_mainwindow_newuser
-    # The privilege editor's object tree loads schemas and lists inside its item model's calls.
-    test_designers_privileges_standin
-    test_designers_security_main_window
     # The model import wizard's tree loads schemas and lists inside its item model's calls.
     test_model_import_wizard)
