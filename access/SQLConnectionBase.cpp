@@ -7,6 +7,7 @@
 #include "access/SQLResult.h"
 #include "platform/GuiGuard.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
@@ -45,6 +46,7 @@ SQLConnectionBase::~SQLConnectionBase()
 {
     // Nothing the worker runs may outlive the connection it uses.
     m_worker.reset();
+    m_alive->store(false);
     disconnect();
     dropKeepAliveTimer();
     if (m_socketPtr) {
@@ -276,17 +278,44 @@ void SQLConnectionBase::startKeepAliveTimer()
     auto *timer = new QTimer();
     timer->setInterval(std::chrono::seconds(m_timeoutValue));
     // The timer fires in modal sessions and during mouse tracking too: Qt runs timers in every loop.
-    QObject::connect(timer, &QTimer::timeout, [this] { timeout(); });
+    QObject::connect(timer, &QTimer::timeout, [this] { keepAliveTick(); });
     timer->start();
     m_pingTimer = timer;
 }
 
+void SQLConnectionBase::keepAliveTick()
+{
+    // A thread with a loop of its own pings where it is; the main thread never waits on the server.
+    if (!IsMainThread()) {
+        timeout();
+        return;
+    }
+    if (m_keepAlivePosted)
+        return;
+    m_keepAlivePosted = true;
+    serialWorker().post([this] {
+        timeout(); // a reconnect there drops the timer and cannot make one: it comes back below
+        RunOnMainThread([this, alive = m_alive] {
+            if (!alive->load())
+                return;
+            m_keepAlivePosted = false;
+            resumeKeepAliveTimer();
+        });
+    });
+}
+
+void SQLConnectionBase::resumeKeepAliveTimer()
+{
+    if (m_fConnected && !m_fSuspendPing && m_pingTimer == nullptr && m_timeoutValue > 0 &&
+        serverType() != kServerTypeSQLServer)
+        startKeepAliveTimer();
+}
+
 void SQLConnectionBase::dropKeepAliveTimer()
 {
-    QTimer *timer = m_pingTimer;
+    QTimer *timer = m_pingTimer.exchange(nullptr);
     if (timer == nullptr)
         return;
-    m_pingTimer = nullptr;
     QObject::disconnect(timer, nullptr, nullptr, nullptr);
     onTimerThread(timer, [](QTimer *t) {
         t->stop();
@@ -315,9 +344,8 @@ void SQLConnectionBase::setSuspendPing(bool suspend)
     m_fSuspendPing = suspend;
     if (suspend)
         dropKeepAliveTimer();
-    else if (m_fConnected && m_pingTimer == nullptr && m_timeoutValue > 0 &&
-             serverType() != kServerTypeSQLServer)
-        startKeepAliveTimer();
+    else
+        resumeKeepAliveTimer();
 }
 
 #define SOCKET_PASS(fn)                                                                                      \

@@ -185,6 +185,10 @@ protected:
     // without an event loop).
     void startKeepAliveTimer();
     void dropKeepAliveTimer();
+    // The timer's tick: on the main thread the ping goes to the connection's worker.
+    void keepAliveTick();
+    // The timer again once a ping or a pause let go, if the session still wants one.
+    void resumeKeepAliveTimer();
     // The server-output calls of the connection itself change no data: they leave the transaction
     // state as it is while they run.
     void setTracksTransaction(bool tracks) { m_fTracksTransaction = tracks; }
@@ -203,7 +207,10 @@ protected:
     bool m_isAbsentOfBinaryData = false;
     DBNoticeReceiver *m_noticeReceiver = nullptr;
     int64_t m_timeoutValue = 0;
-    QTimer *m_pingTimer = nullptr;
+    // Dropped from the worker too (a reconnect of the keep-alive there).
+    std::atomic<QTimer *> m_pingTimer{nullptr};
+    bool m_keepAlivePosted = false; // main thread only
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     bool m_fSuspendPing = false;
     bool m_fCanceled = false;
     std::atomic<bool> m_linkLostTold{false};

@@ -115,7 +115,14 @@ void TableView::Export()
     const bool filtered =
         m_datasetView->filterManager() && !m_datasetView->filterManager()->GetWhereString().isEmpty();
     const bool selected = m_datasetView->dbgrid() && !m_datasetView->dbgrid()->selectedRowIndexes().isEmpty();
-    const QStringList choices = ExportAmountChoices(m_datasetView->GetPageCount() > 1, filtered, selected);
+    // The count runs on the connection's worker; a failed one is told once and nothing opens.
+    m_datasetView->pager().withPageCount([this, filtered, selected](int64_t pages) {
+        askExportAmount(ExportAmountChoices(pages > 1, filtered, selected));
+    });
+}
+
+void TableView::askExportAmount(const QStringList &choices)
+{
     if (choices.isEmpty()) {
         exportWithAmount(QStringLiteral("alldata"));
         return;

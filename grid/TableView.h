@@ -170,6 +170,8 @@ protected:
     QMainWindow *loadWindow() override;
 
 private:
+    // The amount dialog over the choices the page count gave, then the export.
+    void askExportAmount(const QStringList &choices);
     void switchEditor(int kind);
     QMenu *editorMenu(QWidget *parent);
     void setupEditorButtonForBottomBar();

@@ -3,9 +3,6 @@
 # Each entry names what still does it; a program listed here that reports nothing in a whole run fails,
 # so the list only shrinks.
 set(KORVANE_GUI_GUARD_REPORTING
-    # The keep-alive ping's timer lives on the GUI thread.
-    test_access_connection
-    test_oracle_connection
     # Opening a connection or listing a schema's objects: the schema's Activate selects it on the GUI
     # thread.
     test_connection_picker
@@ -13,11 +10,5 @@ set(KORVANE_GUI_GUARD_REPORTING
     test_mainwindow
     test_mainwindow_activity
     test_mainwindow_newuser
-    # The privilege editor's object tree loads schemas and lists inside its item model's calls.
-    test_designers_privileges_standin
-    test_designers_security_main_window
-    # The foreign key page's table list and the key names' check read the schema's lists directly.
-    test_designers_table_clipboard
-    test_designers_table_keys
     # The model import wizard's tree loads schemas and lists inside its item model's calls.
     test_model_import_wizard)

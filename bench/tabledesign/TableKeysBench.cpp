@@ -17,6 +17,7 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "standins/StandinServerProcess.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
     references.RefreshAvailableReferenceTable(std::nullopt);
     clock.restart();
     references.RefreshAvailableReferenceTable(QStringLiteral("BENCH"));
+    // The list comes as the designer's job.
+    RunEventsUntil([&] { return !designer->isProcessing(); }, 120000);
     const qint64 listed = clock.restart();
     const qsizetype tables = references.tableList().size();
     // The same names straight from the dictionary, for comparison.

@@ -14,7 +14,9 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class KRVTabView;
 class QAction;
@@ -132,10 +134,25 @@ public:
     bool shouldEditTableColumn(const PrivilegeTableModel *table, const QString &column, int row) const;
     virtual void setObjectValue(PrivilegeTableModel *table, const QVariant &value, const QString &column,
                                 int row);
+    // The children the tree holds (the root's made the first time); none for a node still unread.
     virtual int outlineViewNumberOfChildren(TAdmObjectTreeNode *node)
     {
         (void)node;
         return 0;
+    }
+    // A node whose children are still to be read: readChildren reads them (the server asked on the
+    // connection's worker) and hands them to done on the main thread, nothing when the node left the
+    // tree meanwhile.
+    using ChildrenRead = std::function<void(std::optional<QList<TAdmObjectTreeNodePtr>>)>;
+    virtual bool childrenUnread(const TAdmObjectTreeNode &node) const
+    {
+        (void)node;
+        return false;
+    }
+    virtual void readChildren(TAdmObjectTreeNode *node, ChildrenRead done)
+    {
+        (void)node;
+        done(std::nullopt);
     }
     void setNodeTicked(TAdmObjectTreeNode &node, bool ticked);
     virtual int serverType() const;

@@ -92,7 +92,7 @@ TAdmObjectTreeNode *PrivilegeObjectTreeModel::nodeAt(const QModelIndex &index) c
 
 const QList<TAdmObjectTreeNodePtr> *PrivilegeObjectTreeModel::childrenOf(TAdmObjectTreeNode *node) const
 {
-    m_editor->outlineViewNumberOfChildren(node); // builds them the first time
+    m_editor->outlineViewNumberOfChildren(node); // the root's are made the first time
     if (!node)
         return &m_editor->newPrivObjectTree();
     return node->children() ? &*node->children() : nullptr;
@@ -112,15 +112,51 @@ QModelIndex PrivilegeObjectTreeModel::parent(const QModelIndex &child) const
 {
     TAdmObjectTreeNode *node = nodeAt(child);
     const TAdmObjectTreeNodePtr up = node ? node->parent() : nullptr;
-    if (!up)
+    return up ? indexOfNode(up.get()) : QModelIndex();
+}
+
+QModelIndex PrivilegeObjectTreeModel::indexOfNode(const TAdmObjectTreeNode *node) const
+{
+    const TAdmObjectTreeNodePtr up = node->parent();
+    if (up && !up->children())
         return {};
-    const TAdmObjectTreeNodePtr grand = up->parent();
-    const QList<TAdmObjectTreeNodePtr> &siblings = grand ? *grand->children() : m_editor->newPrivObjectTree();
+    const QList<TAdmObjectTreeNodePtr> &siblings = up ? *up->children() : m_editor->newPrivObjectTree();
     for (qsizetype i = 0; i < siblings.size(); ++i) {
-        if (siblings.at(i) == up)
-            return createIndex(static_cast<int>(i), 0, up.get());
+        if (siblings.at(i).get() == node)
+            return createIndex(static_cast<int>(i), 0, siblings.at(i).get());
     }
     return {};
+}
+
+bool PrivilegeObjectTreeModel::canFetchMore(const QModelIndex &parent) const
+{
+    TAdmObjectTreeNode *node = nodeAt(parent);
+    return node && !node->readingChildren() && m_editor->childrenUnread(*node);
+}
+
+void PrivilegeObjectTreeModel::fetchMore(const QModelIndex &parent)
+{
+    TAdmObjectTreeNode *node = nodeAt(parent);
+    if (!node || node->readingChildren() || !m_editor->childrenUnread(*node))
+        return;
+    node->setReadingChildren(true);
+    ++m_reading;
+    m_editor->readChildren(node, [this, node](std::optional<QList<TAdmObjectTreeNodePtr>> children) {
+        --m_reading;
+        // A node gone with its dialog takes nothing.
+        if (!children)
+            return;
+        node->setReadingChildren(false);
+        const QModelIndex at = indexOfNode(node);
+        if (children->isEmpty()) {
+            node->setChildren({});
+            emit dataChanged(at, at);
+            return;
+        }
+        beginInsertRows(at, 0, static_cast<int>(children->size()) - 1);
+        node->setChildren(*children);
+        endInsertRows();
+    });
 }
 
 int PrivilegeObjectTreeModel::rowCount(const QModelIndex &parent) const

@@ -46,17 +46,19 @@ private:
     QList<PrivilegeColumn> m_columns;
 };
 
-// The add dialog's object tree: the editor builds a node's children the first time they are asked
-// for; a check box per grantable node.
+// The add dialog's object tree: a node's children are read the first time the view asks for more
+// (fetchMore), as the editor's job, and come in as inserted rows; a check box per grantable node.
 class PrivilegeObjectTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
     PrivilegeObjectTreeModel(PrivilegeDesign *editor, QObject *parent);
     TAdmObjectTreeNode *nodeAt(const QModelIndex &index) const;
-    // The index of a node's child by name path ("schemas", "SCOTT", "tables", "EMP"); invalid when
-    // there is none.
+    // The index of a node's child by name path ("schemas", "SCOTT", "tables", "EMP") among the rows
+    // read so far; invalid when there is none.
     QModelIndex indexOfPath(const QStringList &names) const;
+    // Some node's children are being read.
+    bool isReading() const { return m_reading > 0; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -66,8 +68,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     const QList<TAdmObjectTreeNodePtr> *childrenOf(TAdmObjectTreeNode *node) const;
+    QModelIndex indexOfNode(const TAdmObjectTreeNode *node) const;
     PrivilegeDesign *m_editor;
+    int m_reading = 0;
 };

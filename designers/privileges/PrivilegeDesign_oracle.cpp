@@ -68,6 +68,60 @@ template <class List> void sortByName(List &list)
               [](const auto &a, const auto &b) { return SortByName(a.get(), b.get(), 0) < 0; });
 }
 
+// The kinds of a schema's groups that list objects.
+constexpr const char *kKindGroups[] = {"tables",   "views",     "functions", "materializedviews",
+                                       "packages", "sequences", "types",     "java"};
+
+// The schema's objects of a kind group as its lists hold them, by name.
+QList<TAdmNamedObjectPtr> KindObjects(TAdmObjectSpace &schema, const QString &key)
+{
+    QList<TAdmNamedObjectPtr> objects;
+    if (key == QLatin1String("tables")) {
+        for (const TAdmTablePtr &table : schema.tables())
+            objects << table;
+    } else if (key == QLatin1String("views"))
+        objects = schema.views();
+    else if (key == QLatin1String("functions"))
+        objects = schema.storedprocs();
+    else if (key == QLatin1String("materializedviews"))
+        objects = schema.materializedviews();
+    else if (key == QLatin1String("packages"))
+        objects = schema.packages();
+    else if (key == QLatin1String("sequences"))
+        objects = schema.sequences();
+    else if (key == QLatin1String("types"))
+        objects = schema.types();
+    else if (key == QLatin1String("java"))
+        objects = schema.java();
+    sortByName(objects);
+    return objects;
+}
+
+// Job code: the kind's list read once, the schema activated first.
+void ReadKindList(TAdmObjectSpace &schema, const QString &key)
+{
+    if (!KindObjects(schema, key).isEmpty())
+        return;
+    if (!schema.Active())
+        schema.Activate();
+    if (key == QLatin1String("tables"))
+        schema.GetTablesWithDetailsAndReloadCategories(false, false);
+    else if (key == QLatin1String("views"))
+        schema.GetViewsWithDetailsAndReloadCategories(false, false);
+    else if (key == QLatin1String("functions"))
+        schema.GetStoredProcsAndReloadCategories(false);
+    else if (key == QLatin1String("materializedviews"))
+        schema.GetMaterializedViews(false);
+    else if (key == QLatin1String("packages"))
+        schema.GetPackages(false);
+    else if (key == QLatin1String("sequences"))
+        schema.GetSequences(false);
+    else if (key == QLatin1String("types"))
+        schema.GetTypes(false);
+    else if (key == QLatin1String("java"))
+        schema.GetJava(false);
+}
+
 } // namespace
 
 std::unique_ptr<PrivilegeDesign> CreateOraclePrivilegeDesign()
@@ -605,17 +659,35 @@ int PrivilegeDesign_oracle::outlineViewNumberOfChildren(TAdmObjectTreeNode *node
         }
         return static_cast<int>(m_newPrivObjectTree.size());
     }
-    if (node->children())
-        return static_cast<int>(node->children()->size());
-    if (node->type() != PrivilegeKind::Table && node->type() != PrivilegeKind::Schema &&
-        node->type() != PrivilegeKind::Group)
-        return 0;
+    return node->children() ? static_cast<int>(node->children()->size()) : 0;
+}
+
+bool PrivilegeDesign_oracle::childrenUnread(const TAdmObjectTreeNode &node) const
+{
+    return !node.children() && (node.type() == PrivilegeKind::Table || node.type() == PrivilegeKind::Schema ||
+                                node.type() == PrivilegeKind::Group);
+}
+
+void PrivilegeDesign_oracle::readChildren(TAdmObjectTreeNode *node, ChildrenRead done)
+{
     const TAdmObjectTreeNodePtr self = shared(node);
     if (!self)
-        return 0;
-    const QList<TAdmObjectTreeNodePtr> children = buildChildren(self);
-    node->setChildren(children);
-    return static_cast<int>(children.size());
+        return done(std::nullopt);
+    const std::function<void()> reads = childReads(self);
+    if (!reads || !m_connection)
+        return done(buildChildren(self));
+    // The lists come on the connection's worker; the nodes are made on the main thread from them, while
+    // the node is still in the tree (a closed dialog drops it).
+    RunOnConnectionBeside<bool>(
+        m_connection, this, m_treeLoads,
+        [reads](const TaskTicket &) {
+            reads();
+            return true;
+        },
+        [this, asked = std::weak_ptr<TAdmObjectTreeNode>(self), done = std::move(done)](bool) {
+            const TAdmObjectTreeNodePtr still = asked.lock();
+            done(still ? std::optional<QList<TAdmObjectTreeNodePtr>>(buildChildren(still)) : std::nullopt);
+        });
 }
 
 QList<TAdmObjectTreeNodePtr> PrivilegeDesign_oracle::buildChildren(const TAdmObjectTreeNodePtr &node)
@@ -640,8 +712,6 @@ QList<TAdmObjectTreeNodePtr> PrivilegeDesign_oracle::buildChildren(const TAdmObj
     if (node->name() == Localized(QStringLiteral("schemas"))) {
         if (!server)
             return {};
-        if (server->databases().isEmpty())
-            server->GetDatabases(false);
         QList<TAdmObjectSpacePtr> schemas = server->databases();
         sortByName(schemas);
         for (const TAdmObjectSpacePtr &schema : schemas)
@@ -651,8 +721,6 @@ QList<TAdmObjectTreeNodePtr> PrivilegeDesign_oracle::buildChildren(const TAdmObj
     if (node->name() == Localized(QStringLiteral("directories"))) {
         if (!server)
             return {};
-        if (server->directories().isEmpty())
-            server->GetDirectories(false);
         QList<TAdmNamedObjectPtr> directories = server->directories();
         sortByName(directories);
         for (const TAdmNamedObjectPtr &directory : directories) {
@@ -663,12 +731,51 @@ QList<TAdmObjectTreeNodePtr> PrivilegeDesign_oracle::buildChildren(const TAdmObj
         }
         return children;
     }
-    for (const char *key :
-         {"tables", "views", "functions", "materializedviews", "packages", "sequences", "types", "java"}) {
+    for (const char *key : kKindGroups) {
         if (node->name() == Localized(QString::fromLatin1(key)))
             return objectNodes(node, QString::fromLatin1(key));
     }
     return {};
+}
+
+std::function<void()> PrivilegeDesign_oracle::childReads(const TAdmObjectTreeNodePtr &node)
+{
+    if (node->type() == PrivilegeKind::Schema)
+        return nullptr; // its groups ask nothing
+    if (node->type() == PrivilegeKind::Table) {
+        const TAdmObjectTreeNodePtr group = node->parent();
+        const TAdmObjectTreeNodePtr schemaNode = group ? group->parent() : nullptr;
+        const std::shared_ptr<TAdmObjectSpace> schema =
+            schemaNode ? schemaObject(schemaNode->name()) : nullptr;
+        if (!schema)
+            return nullptr;
+        return [schema, name = node->name()] {
+            if (schema->tables().isEmpty())
+                schema->GetTablesWithDetailsAndReloadCategories(false, false);
+            const TAdmTablePtr table = schema->FindTable(name);
+            if (table && table->GetFieldDefs().isEmpty())
+                table->GetFieldsInfo();
+        };
+    }
+    const std::shared_ptr<TAdmServer> server = grantServer();
+    if (node->name() == Localized(QStringLiteral("schemas")))
+        return server ? std::function<void()>([server] {
+            if (server->databases().isEmpty())
+                server->GetDatabases(false);
+        })
+                      : nullptr;
+    if (node->name() == Localized(QStringLiteral("directories")))
+        return server ? std::function<void()>([server] {
+            if (server->directories().isEmpty())
+                server->GetDirectories(false);
+        })
+                      : nullptr;
+    const TAdmObjectTreeNodePtr schemaNode = node->parent();
+    const std::shared_ptr<TAdmObjectSpace> schema = schemaNode ? schemaObject(schemaNode->name()) : nullptr;
+    for (const char *key : kKindGroups)
+        if (schema && node->name() == Localized(QString::fromLatin1(key)))
+            return [schema, key = QString::fromLatin1(key)] { ReadKindList(*schema, key); };
+    return nullptr;
 }
 
 std::shared_ptr<TAdmObjectSpace> PrivilegeDesign_oracle::schemaObject(const QString &name)
@@ -692,47 +799,7 @@ QList<TAdmObjectTreeNodePtr> PrivilegeDesign_oracle::objectNodes(const TAdmObjec
     const std::shared_ptr<TAdmObjectSpace> schema = schemaNode ? schemaObject(schemaNode->name()) : nullptr;
     if (!schema)
         return {};
-    const auto activate = [&] {
-        if (!schema->Active())
-            schema->Activate();
-    };
-    QList<TAdmNamedObjectPtr> objects;
-    const auto load = [&](auto list, auto loader) {
-        objects = list();
-        if (objects.isEmpty()) {
-            activate();
-            loader();
-            objects = list();
-            sortByName(objects);
-        }
-    };
-    if (key == QLatin1String("tables")) {
-        QList<TAdmTablePtr> tables = schema->tables();
-        if (tables.isEmpty()) {
-            activate();
-            schema->GetTablesWithDetailsAndReloadCategories(false, false);
-            tables = schema->tables();
-            sortByName(tables);
-        }
-        for (const TAdmTablePtr &table : tables)
-            objects << table;
-    } else if (key == QLatin1String("views")) {
-        load([&] { return schema->views(); },
-             [&] { schema->GetViewsWithDetailsAndReloadCategories(false, false); });
-    } else if (key == QLatin1String("functions")) {
-        load([&] { return schema->storedprocs(); },
-             [&] { schema->GetStoredProcsAndReloadCategories(false); });
-    } else if (key == QLatin1String("materializedviews")) {
-        load([&] { return schema->materializedviews(); }, [&] { schema->GetMaterializedViews(false); });
-    } else if (key == QLatin1String("packages")) {
-        load([&] { return schema->packages(); }, [&] { schema->GetPackages(false); });
-    } else if (key == QLatin1String("sequences")) {
-        load([&] { return schema->sequences(); }, [&] { schema->GetSequences(false); });
-    } else if (key == QLatin1String("types")) {
-        load([&] { return schema->types(); }, [&] { schema->GetTypes(false); });
-    } else if (key == QLatin1String("java")) {
-        load([&] { return schema->java(); }, [&] { schema->GetJava(false); });
-    }
+    const QList<TAdmNamedObjectPtr> objects = KindObjects(*schema, key);
     QList<TAdmObjectTreeNodePtr> nodes;
     for (const TAdmNamedObjectPtr &object : objects) {
         char kind = PrivilegeKind::Unknown;
@@ -778,16 +845,10 @@ QList<TAdmObjectTreeNodePtr> PrivilegeDesign_oracle::columnNodes(const TAdmObjec
     const std::shared_ptr<TAdmObjectSpace> schema = schemaNode ? schemaObject(schemaNode->name()) : nullptr;
     if (!schema)
         return {};
-    if (schema->tables().isEmpty())
-        schema->GetTablesWithDetailsAndReloadCategories(false, false);
     const TAdmTablePtr table = schema->FindTable(tableNode->name());
     if (!table)
         return {};
     QList<TAdmFieldDefPtr> fields = table->GetFieldDefs();
-    if (fields.isEmpty()) {
-        table->GetFieldsInfo();
-        fields = table->GetFieldDefs();
-    }
     sortByName(fields);
     QList<TAdmObjectTreeNodePtr> nodes;
     for (const TAdmFieldDefPtr &field : fields) {

@@ -37,6 +37,8 @@ public:
     void setObjectValue(PrivilegeTableModel *table, const QVariant &value, const QString &column,
                         int row) override;
     int outlineViewNumberOfChildren(TAdmObjectTreeNode *node) override;
+    bool childrenUnread(const TAdmObjectTreeNode &node) const override;
+    void readChildren(TAdmObjectTreeNode *node, ChildrenRead done) override;
     int serverType() const override { return kServerTypeOracle; }
 
     QWidget *systemPrivilegeTabViewItem() const { return m_systemPrivilegeTabViewItem; }
@@ -90,6 +92,10 @@ private:
     QString granteeName() const;
     std::shared_ptr<TAdmServer> grantServer() const;
     std::shared_ptr<TAdmObjectSpace> schemaObject(const QString &name);
+    // Main thread: what the node's children are read from, as a job for the connection's worker (none
+    // when nothing is asked of the server).
+    std::function<void()> childReads(const TAdmObjectTreeNodePtr &node);
+    // The node's children from the lists read (nothing asked of the server).
     QList<TAdmObjectTreeNodePtr> buildChildren(const TAdmObjectTreeNodePtr &node);
     QList<TAdmObjectTreeNodePtr> objectNodes(const TAdmObjectTreeNodePtr &group, const QString &key);
     QList<TAdmObjectTreeNodePtr> columnNodes(const TAdmObjectTreeNodePtr &table);
@@ -107,7 +113,7 @@ private:
     bool m_gotObjectPrivilegeList = false;
     bool m_systemListSetUp = false;
     // A page's read on its way, asked once.
-    TaskGeneration m_systemLoads, m_objectLoads;
+    TaskGeneration m_systemLoads, m_objectLoads, m_treeLoads;
     bool m_systemLoading = false, m_objectLoading = false;
     QMap<QString, std::shared_ptr<TAdmObjectSpace>> m_databaseDict;
 };

@@ -33,6 +33,9 @@ public:
     void setChildren(const QList<TAdmObjectTreeNodePtr> &children) { m_children = children; }
     TAdmObjectTreeNodePtr parent() const { return m_parent.lock(); }
     void setParent(const TAdmObjectTreeNodePtr &parent) { m_parent = parent; }
+    // Its children are being read.
+    bool readingChildren() const { return m_readingChildren; }
+    void setReadingChildren(bool reading) { m_readingChildren = reading; }
 
     QString processedSchemaName() const { return m_name; }
     // Only other servers' nodes keep routine names and parameters; this node keeps none.
@@ -48,6 +51,7 @@ private:
     bool m_selected = false;
     bool m_enabled = true;
     bool m_grantable = true;
+    bool m_readingChildren = false;
     std::optional<QList<TAdmObjectTreeNodePtr>> m_children;
     std::weak_ptr<TAdmObjectTreeNode> m_parent;
 };

@@ -17,7 +17,9 @@
 #include "designers/table/TableTriggersPage.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Alert.h"
@@ -198,8 +200,17 @@ QWidget *TableDesign::buildForeignKeysPage()
             runListJob(series, statement, std::move(answer));
         };
     };
+    // The tables' statement is the schema's list loader's, of many columns.
+    const auto tablesRead = [this](const QString &statement, ForeignKeyReferenceSource::Answer answer) {
+        runJobOf<QStringList>(
+            m_referenceTableReads,
+            [statement](SQLConnectionBase &connection) {
+                return OracleDictionary::columnTexts(connection, statement, "TABLE_NAME");
+            },
+            std::move(answer));
+    };
     auto source = std::make_unique<DictionaryReferenceSource>(
-        sqlConnection().get(), lookUp(m_referenceConstraintReads), lookUp(m_referenceColumnReads),
+        sqlConnection().get(), tablesRead, lookUp(m_referenceConstraintReads), lookUp(m_referenceColumnReads),
         [weakServer] {
             QStringList names;
             const std::shared_ptr<TAdmServer> s = weakServer.lock();
@@ -207,18 +218,11 @@ QWidget *TableDesign::buildForeignKeysPage()
                 names << space->name();
             return names;
         },
-        [weakServer](const QString &name) {
-            QStringList names;
-            const std::shared_ptr<TAdmServer> s = weakServer.lock();
-            const TAdmObjectSpacePtr space = s ? s->FindDatabase(name) : nullptr;
-            if (!space || (!space->Active() && !space->Activate()))
-                return names;
-            // Read again, without an error shown: a failure lists nothing.
-            if (auto *listed = dynamic_cast<TAdmSchema *>(space.get()))
-                listed->RealGetTables(false, false);
-            for (const TAdmTablePtr &table : space->tables())
-                names << table->name();
-            return names;
+        // The schema's tables as its list loader reads them, object tables included; a failure lists
+        // nothing.
+        [connection = std::weak_ptr<SQLConnectionBase>(sqlConnection())](const QString &owner) {
+            const std::shared_ptr<SQLConnectionBase> c = connection.lock();
+            return TAdmSchema_oracle::tablesStatement(c ? c->version : 0, true, owner);
         });
     m_foreignKeysPage = new TableForeignKeysPage(&m_foreignkeydefs, std::move(source), sqlConnection().get());
     m_foreignKeysPage->setEditedHandler([this] { RefreshTitle(true); });

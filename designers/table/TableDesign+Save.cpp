@@ -108,7 +108,7 @@ void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
             // holds.
             const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
             if (schema && m_originalTable && !m_originalTable->name().isEmpty()) {
-                m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema);
+                readOnWorker([&] { m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema); });
                 reloadKeyPages();
             }
             runSaveStatements(true);

@@ -382,7 +382,7 @@ private:
     TableAccessParametersPage *m_accessParametersPage = nullptr;
     TableIndexesPage *m_indexesPage = nullptr;
     TableForeignKeysPage *m_foreignKeysPage = nullptr;
-    TaskGeneration m_referenceConstraintReads, m_referenceColumnReads;
+    TaskGeneration m_referenceTableReads, m_referenceConstraintReads, m_referenceColumnReads;
     TableConstraintsPage *m_uniquesPage = nullptr;
     TableConstraintsPage *m_checksPage = nullptr;
     TableTriggersPage *m_triggersPage = nullptr;

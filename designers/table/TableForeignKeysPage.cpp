@@ -5,6 +5,7 @@
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TablePageControls.h"
+#include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableColumnsAutosave.h"
@@ -50,6 +51,13 @@ void DictionaryReferenceSource::read(const ListRead &reader, const QString &stat
         if (!alive.expired())
             answer(std::move(values));
     });
+}
+
+void DictionaryReferenceSource::tables(const QString &schema, Answer answer)
+{
+    if (!m_tablesStatement)
+        return answer({});
+    read(m_tablesRead, m_tablesStatement(FormatValue(schema, m_context)), std::move(answer));
 }
 
 void DictionaryReferenceSource::constraints(const QString &schema, const QString &table, Answer answer)

@@ -18,27 +18,25 @@ class FieldSelectorCell;
 class FieldsGrid;
 class QPushButton;
 
-// The reference lists: the schemas the connection lists, a schema's tables through its model,
-// constraints and their columns from the dictionary by the designer's jobs (read runs a lookup's
-// statement and answers its first column's texts on the main thread). An answer that comes after the
-// source is gone is dropped.
+// The reference lists: the schemas the connection lists; a schema's tables, constraints and their
+// columns from the dictionary by the designer's jobs (read runs a lookup's statement and answers its
+// first column's texts on the main thread). An answer that comes after the source is gone is dropped.
 class DictionaryReferenceSource : public ForeignKeyReferenceSource
 {
 public:
     using ListRead = std::function<void(const QString &statement, Answer answer)>;
-    DictionaryReferenceSource(const FormatContext *context, ListRead constraintsRead, ListRead columnsRead,
-                              std::function<QStringList()> schemaNames,
-                              std::function<QStringList(const QString &)> tableNames)
-        : m_context(context), m_constraintsRead(std::move(constraintsRead)),
-          m_columnsRead(std::move(columnsRead)), m_schemaNames(std::move(schemaNames)),
-          m_tableNames(std::move(tableNames))
+    // tablesStatement: the statement listing a schema's tables (given as a literal), its first
+    // column their names.
+    DictionaryReferenceSource(const FormatContext *context, ListRead tablesRead, ListRead constraintsRead,
+                              ListRead columnsRead, std::function<QStringList()> schemaNames,
+                              std::function<QString(const QString &)> tablesStatement)
+        : m_context(context), m_tablesRead(std::move(tablesRead)),
+          m_constraintsRead(std::move(constraintsRead)), m_columnsRead(std::move(columnsRead)),
+          m_schemaNames(std::move(schemaNames)), m_tablesStatement(std::move(tablesStatement))
     {
     }
     QStringList schemas() override { return m_schemaNames ? m_schemaNames() : QStringList(); }
-    QStringList tables(const QString &schema) override
-    {
-        return m_tableNames ? m_tableNames(schema) : QStringList();
-    }
+    void tables(const QString &schema, Answer answer) override;
     void constraints(const QString &schema, const QString &table, Answer answer) override;
     void columns(const QString &schema, const QString &table, const QString &constraint,
                  Answer answer) override;
@@ -46,9 +44,9 @@ public:
 private:
     void read(const ListRead &reader, const QString &statement, Answer answer);
     const FormatContext *m_context;
-    ListRead m_constraintsRead, m_columnsRead;
+    ListRead m_tablesRead, m_constraintsRead, m_columnsRead;
     std::function<QStringList()> m_schemaNames;
-    std::function<QStringList(const QString &)> m_tableNames;
+    std::function<QString(const QString &)> m_tablesStatement;
     std::shared_ptr<int> m_alive = std::make_shared<int>();
 };
 

@@ -174,7 +174,10 @@ void ForeignKeyReferences::RefreshAvailableReferenceTable(const std::optional<QS
     m_tables.clear();
     if (schema->isEmpty())
         return;
-    m_tables = sorted(m_source->tables(*schema));
+    m_source->tables(*schema, [this, listed = *schema](const QStringList &names) {
+        if (listed == m_currentDatabase)
+            m_tables = sorted(names);
+    });
 }
 
 void ForeignKeyReferences::RefreshAvailableTableConstraints(const QString &schema, const QString &table)

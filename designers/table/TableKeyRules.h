@@ -57,15 +57,15 @@ QString ReferenceColumnsStatement(const QString &schema, const QString &table, c
                                   const FormatContext *context);
 
 // Where the referenced schemas, tables, constraints and columns come from; a failed lookup
-// answers an empty list. Constraints and columns are read from the server: their answer comes on the
-// main thread, at once or later, and never when a newer ask of the same kind came first.
+// answers an empty list. Tables, constraints and columns are read from the server: their answer comes
+// on the main thread, at once or later, and never when a newer ask of the same kind came first.
 class ForeignKeyReferenceSource
 {
 public:
     using Answer = std::function<void(QStringList)>;
     virtual ~ForeignKeyReferenceSource() = default;
     virtual QStringList schemas() = 0;
-    virtual QStringList tables(const QString &schema) = 0;
+    virtual void tables(const QString &schema, Answer answer) = 0;
     virtual void constraints(const QString &schema, const QString &table, Answer answer) = 0;
     virtual void columns(const QString &schema, const QString &table, const QString &constraint,
                          Answer answer) = 0;

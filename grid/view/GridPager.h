@@ -29,7 +29,7 @@ public:
     }
     void setPage(int64_t page);
     void setRpp(int64_t rpp);
-    // Counts on the calling thread (the table window's export asks it).
+    // Counts on the calling thread.
     int64_t GetPageCount();
     int64_t GetPageCountUsingConnection(SQLConnection *connection);
     QString pageCountStatement() const;
@@ -45,12 +45,14 @@ public:
     // The statement built again for the current page and the rows loaded.
     // Answers whether the load started (no error building the SELECT, the server connected).
     bool rebuildAndLoad();
-    // A page count is on its way (Next Page, Last Page).
+    // A page count is on its way (Next Page, Last Page, the table window's export).
     bool isCounting() const { return m_counting; }
+    // The count on the connection's worker, the grid busy meanwhile; then takes it on the main thread.
+    // A failed count is told once and then does not run.
+    void withPageCount(std::function<void(int64_t)> then);
 
 private:
     bool hasCountableTable(SQLConnection *connection) const;
-    void withPageCount(std::function<void(int64_t)> then);
 
     SQLDatasetView &m_view;
     int64_t m_page = -1;

@@ -96,7 +96,11 @@ RowsOutcome joinedFirstColumn(SQLConnectionBase &connection, const QString &stat
     return outcome;
 }
 
-QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement)
+namespace {
+
+// The texts one column of each row gives; none when the statement fails or is empty.
+template <class Pick>
+QStringList pickedTexts(SQLConnectionBase &connection, const QString &statement, Pick pick)
 {
     QStringList items;
     QVariantList rows;
@@ -105,11 +109,25 @@ QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &state
         return items;
     items.reserve(rows.size());
     for (const QVariant &row : rows) {
-        const QVariantMap values = row.toMap();
-        const QVariant value = values.isEmpty() ? QVariant() : values.first();
+        const QVariant value = pick(row.toMap());
         items << (isSqlNull(value) ? QStringLiteral("") : value.toString());
     }
     return items;
+}
+
+} // namespace
+
+QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement)
+{
+    return pickedTexts(connection, statement, [](const QVariantMap &values) {
+        return values.isEmpty() ? QVariant() : values.first();
+    });
+}
+
+QStringList columnTexts(SQLConnectionBase &connection, const QString &statement, const char *column)
+{
+    return pickedTexts(connection, statement,
+                       [column](const QVariantMap &values) { return values.value(QLatin1String(column)); });
 }
 
 void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix,

@@ -51,6 +51,8 @@ private:
 // A picker's list: the first column of the statement's rows (NULL as the empty text), fetched in large
 // batches; none when the statement fails or is empty.
 QStringList firstColumnTexts(SQLConnectionBase &connection, const QString &statement);
+// The same list from the named column of a statement of several.
+QStringList columnTexts(SQLConnectionBase &connection, const QString &statement, const char *column);
 
 // The segment attributes of a row's PCT_FREE ... FREELIST_GROUPS columns, each name behind the prefix
 // ("TABLE_", "INDEX_", "OVERFLOW_" or none); PCT_USED only where the segment has one.

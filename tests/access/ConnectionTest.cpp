@@ -1,6 +1,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "support/access/ScriptedSocket.h"
 
@@ -211,6 +212,8 @@ TEST(KeepAlive, TimerRulesPerServerTypeAndSettings)
 
 TEST(KeepAlive, PingsOnTheTimerAndReconnectsSilently)
 {
+    // The main thread's timer: its pings and reconnects go to the connection's worker.
+    GuiThreadWatched watched;
     auto server = std::make_shared<ScriptedServer>();
     ScriptedConnection connection(server);
     connection.setTimeoutValue(1);
@@ -220,14 +223,18 @@ TEST(KeepAlive, PingsOnTheTimerAndReconnectsSilently)
 
     // The session dies: the next tick reconnects and the timer goes on.
     server->sessionAlive = false;
-    EXPECT_TRUE(RunEventsUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return connection.socketsMade.load() == 2 && connection.hasKeepAliveTimer(); }, 5000));
     EXPECT_TRUE(connection.isConnected());
-    EXPECT_TRUE(connection.hasKeepAliveTimer());
+    const int pingsBefore = server->pings.load();
+    EXPECT_TRUE(RunEventsUntil([&] { return server->pings.load() > pingsBefore; }, 5000))
+        << "the timer made again after the reconnect pings";
 
     // The server is gone for good: the failed reconnect leaves the connection closed and without timer.
     server->sessionAlive = false;
     server->connectFails = true;
-    EXPECT_TRUE(RunEventsUntil([&] { return !connection.isConnected(); }, 5000));
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !connection.isConnected() && !connection.hasKeepAliveTimer(); }, 5000));
     EXPECT_FALSE(connection.hasKeepAliveTimer());
 }
 

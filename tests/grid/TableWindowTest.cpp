@@ -4,6 +4,7 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "TableWindowFixture.h"
+#include "support/GuiThreadWatched.h"
 
 TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsItsState)
 {
@@ -227,6 +228,52 @@ TEST_F(TableWindowFaults, ALoadErrorShowsTheServersTextAsPlainText)
     EXPECT_EQ(shown->textFormat(), Qt::PlainText);
 }
 
+// Export's page count the server cuts is told once: no wizard opens, the window stays usable and the
+// next Export asks its amount.
+TEST_F(TableWindowFaults, AFailedExportPageCountIsToldOnceAndTheWindowStaysUsable)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    QList<TransferWizardRequest> requests;
+    SetTransferWizardOpener([&](const TransferWizardRequest &request) {
+        requests.append(request);
+        return true;
+    });
+    const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
+    standin::FaultSwitches faults;
+    faults.dropAfterFetches = 0;
+    faults.fetchText = "count(1)";
+    faults.fetchFailCode = 1555;
+    ASSERT_GE(server->setFaults(faults), 0);
+    QTest::mouseClick(window->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return !window->datasetView()->pager().isCounting(); }, 20000));
+    EXPECT_GT(server->setFaults({}), 0) << "the count's fetch failed";
+    QList<QMessageBox *> shown;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            shown << box;
+    for (QMessageBox *box : window->window()->findChildren<QMessageBox *>())
+        if (box->isVisible() && !shown.contains(box))
+            shown << box;
+    ASSERT_EQ(shown.size(), 1) << "one message";
+    const QString text = shown.first()->text() + shown.first()->informativeText();
+    EXPECT_TRUE(text.contains("ORA-01555")) << text.toStdString();
+    shown.first()->close();
+    EXPECT_TRUE(requests.isEmpty()) << "nothing opens on a failed count";
+    EXPECT_EQ(window->datasetView()->state(), kGridBrowse);
+
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->objectName() == "exportAmount")
+            box->defaultButton()->click();
+    });
+    answer.start(10);
+    QTest::mouseClick(window->exportButton(), Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return requests.size() == 1; }, 20000)) << "the next Export goes on";
+    answer.stop();
+}
+
 // The window answers while the server holds a table's rows; closing it then breaks the load and lets
 // its executor and connection go at once, and the table opens again as before.
 TEST_F(TableWindowFaults, ClosingDuringASlowLoadBreaksItAndTheTableOpensAgain)
@@ -443,7 +490,12 @@ TEST_F(TableWindow, ImportAndExportOpenTheWizardWithTheChosenRows)
         box->defaultButton()->click();
     });
     answer.start(10);
-    window->Export();
+    {
+        // The page count behind the amount runs on the connection's worker.
+        GuiThreadWatched watched;
+        QTest::mouseClick(window->exportButton(), Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return requests.size() == 1; }, 20000));
+    }
     answer.stop();
     EXPECT_EQ(shown, QStringList({"alldata", "datainthispage", "dataofselectedrows"}));
     ASSERT_EQ(requests.size(), 1);

@@ -588,9 +588,13 @@ void ExportWizardWindow::setupExportFilesListForObjects()
         add(m_source.table, true);
         return;
     }
-    schema->GetTablesWithDetailsAndReloadCategories(false, false);
-    schema->GetViewsWithDetailsAndReloadCategories(false, false);
-    schema->GetMaterializedViews(false);
+    // The wizard opens on the user's command: the lists are read on the connection's worker, the windows
+    // painting meanwhile.
+    ForCommandOnWorker(schema->sharedConnection(), [&] {
+        schema->GetTablesWithDetailsAndReloadCategories(false, false);
+        schema->GetViewsWithDetailsAndReloadCategories(false, false);
+        schema->GetMaterializedViews(false);
+    });
     const auto byName = [](const auto &a, const auto &b) { return a->name().compare(b->name()) < 0; };
     QList<TAdmTablePtr> tables = schema->tables();
     std::sort(tables.begin(), tables.end(), byName);
@@ -678,10 +682,11 @@ bool ExportWizardWindow::setupExportFilesListForProfile()
             continue;
         auto record = std::make_shared<ExportColumn>();
         record->setObjectName(entry->sourceName());
-        // Still read on the GUI thread as the wizard opens with a profile.
         const ColumnListRead read = ColumnListReadOf(entry->sourceObject().get());
-        const ColumnList list =
-            read.connection ? ReadColumnList(*read.connection, read.statement) : ColumnList();
+        ColumnList list;
+        if (read.connection)
+            ForCommandOnWorker(read.connection,
+                               [&] { list = ReadColumnList(*read.connection, read.statement); });
         if (!readColumns(*entry, *record, list))
             continue;
         const ExportColumnPtr storedRecord = entry->correspondingExportColumn(m_profile->tableColumnList);

@@ -3,6 +3,8 @@
 #include "access/QueryLog.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "platform/Task.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 
 #include <QRegularExpression>
@@ -216,6 +218,7 @@ protected:
 // once with that answer, nothing of it running on the new session, and the statement after it runs.
 TEST_F(SQLConnectionKilled, TheNextStatementHearsTheKillOnceWhicheverPingMetIt)
 {
+    GuiThreadWatched watched; // the keep-alive's ping and reconnect stay off the main thread
     auto admin = oracleConnection(server->port(), "admin", "admin");
     ASSERT_TRUE(admin->connect());
     ASSERT_FALSE(admin->queryStringGrabsResult("CREATE TABLE SCOTT.T (N NUMBER)", nullptr))
@@ -238,7 +241,10 @@ TEST_F(SQLConnectionKilled, TheNextStatementHearsTheKillOnceWhicheverPingMetIt)
             QString("ALTER SYSTEM KILL SESSION '%1,%2'").arg(sid, serial), nullptr))
             << admin->getLastErrorMessage().toStdString();
         if (row.keepAliveSeconds > 0) {
-            EXPECT_TRUE(RunEventsUntil([&] { return c->lookupBackendPid().toString() != sid; }, 20000))
+            // The keep-alive reconnects on the connection's worker: its session is read once that is idle.
+            EXPECT_TRUE(RunEventsUntil(
+                [&] { return !c->serialWorker().isBusy() && c->lookupBackendPid().toString() != sid; },
+                20000))
                 << "the keep-alive ping met the kill and opened a new session";
         }
 

@@ -6,6 +6,7 @@
 #include "OracleStandinFixture.h"
 #include "access/ConnectionWorker.h"
 #include "designers/privileges/PrivilegeDesign_oracle.h"
+#include "designers/privileges/PrivilegeTreeReads.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
@@ -219,23 +220,24 @@ TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
         ASSERT_EQ(tree->rowCount(), 2);
         EXPECT_EQ(tree->index(0, 0).data().toString(), Localized("schemas"));
         EXPECT_EQ(tree->index(1, 0).data().toString(), Localized("directories"));
-        const QModelIndex scott = tree->indexOfPath({Localized("schemas"), "SCOTT"});
+        const QModelIndex scott = ReadTreePath(tree, {Localized("schemas"), "SCOTT"});
         ASSERT_TRUE(scott.isValid());
+        ASSERT_TRUE(ReadTreeChildren(tree, scott));
         QStringList groups;
         for (int r = 0; r < tree->rowCount(scott); ++r)
             groups << tree->index(r, 0, scott).data().toString();
         EXPECT_EQ(groups.size(), 8);
         EXPECT_EQ(groups.first(), Localized("tables"));
         const QModelIndex orders =
-            tree->indexOfPath({Localized("schemas"), "SCOTT", Localized("tables"), "ORDERS"});
+            ReadTreePath(tree, {Localized("schemas"), "SCOTT", Localized("tables"), "ORDERS"});
         ASSERT_TRUE(orders.isValid());
         EXPECT_FALSE(tree->flags(orders).testFlag(Qt::ItemIsEnabled)) << "already on the page";
-        const QModelIndex directory = tree->indexOfPath({Localized("directories"), "D"});
+        const QModelIndex directory = ReadTreePath(tree, {Localized("directories"), "D"});
         ASSERT_TRUE(directory.isValid());
         EXPECT_FALSE(tree->flags(directory).testFlag(Qt::ItemIsEnabled)) << "READ on D is on the page";
         EXPECT_EQ(tree->data(directory, Qt::CheckStateRole).toInt(), Qt::Checked);
         const QModelIndex mixed =
-            tree->indexOfPath({Localized("schemas"), "SCOTT", Localized("tables"), "mixed"});
+            ReadTreePath(tree, {Localized("schemas"), "SCOTT", Localized("tables"), "mixed"});
         ASSERT_TRUE(mixed.isValid());
         tree->setData(mixed, Qt::Checked, Qt::CheckStateRole);
         PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();
@@ -243,8 +245,9 @@ TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
             if (rowsModel->index(r, 0).data().toString() == "Select")
                 rowsModel->setData(rowsModel->index(r, 1), Qt::Checked, Qt::CheckStateRole);
         }
-        tablesLoaded =
-            tree->rowCount(tree->indexOfPath({Localized("schemas"), "SCOTT", Localized("tables")}));
+        const QModelIndex tables = ReadTreePath(tree, {Localized("schemas"), "SCOTT", Localized("tables")});
+        ASSERT_TRUE(ReadTreeChildren(tree, tables));
+        tablesLoaded = tree->rowCount(tables);
     });
     EXPECT_GE(tablesLoaded, 2);
     EXPECT_EQ(saveAll(*editor), QStringList{R"(GRANT SELECT ON "SCOTT"."mixed" TO "HR")"});
@@ -254,7 +257,7 @@ TEST_F(OraclePrivilegeEditor, AddDialogTreeIsLazyAndCached)
     const qint64 before = executeCount();
     run([&](PrivilegeObjectTreeModel *tree) {
         EXPECT_TRUE(
-            tree->indexOfPath({Localized("schemas"), "SCOTT", Localized("tables"), "mixed"}).isValid());
+            ReadTreePath(tree, {Localized("schemas"), "SCOTT", Localized("tables"), "mixed"}).isValid());
     });
     EXPECT_EQ(executeCount(), before + 1) << "the second run reads no schema again (only the count ran)";
 }

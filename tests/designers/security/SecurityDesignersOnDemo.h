@@ -8,6 +8,7 @@
 #include "DesignersOnDemo.h"
 #include "access/SQLResult.h"
 #include "designers/privileges/PrivilegeDesign_oracle.h"
+#include "designers/privileges/PrivilegeTreeReads.h"
 #include "designers/security/RoleDesign.h"
 #include "designers/security/SecurityDesignRules.h"
 #include "designers/security/UserDesign.h"
@@ -128,7 +129,7 @@ protected:
             [&] {
                 PrivilegeObjectTreeModel *tree = editor->addObjPriv_objectTreeModel();
                 const QModelIndex node =
-                    tree->indexOfPath({Localized("schemas"), "DEMO", Localized("tables"), table});
+                    ReadTreePath(tree, {Localized("schemas"), "DEMO", Localized("tables"), table});
                 ASSERT_TRUE(node.isValid());
                 tree->setData(node, Qt::Checked, Qt::CheckStateRole);
                 PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();

@@ -124,7 +124,7 @@ TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObj
             QTreeView *tree = editor->addObjPriv_objectOutlineView();
             PrivilegeObjectTreeModel *model = editor->addObjPriv_objectTreeModel();
             const QModelIndex emp =
-                model->indexOfPath({Localized("schemas"), "DEMO", Localized("tables"), "EMP"});
+                ReadTreePath(model, {Localized("schemas"), "DEMO", Localized("tables"), "EMP"});
             ASSERT_TRUE(emp.isValid());
             for (QModelIndex above = emp.parent(); above.isValid(); above = above.parent())
                 tree->expand(above);

@@ -311,10 +311,10 @@ class CountingSource : public ForeignKeyReferenceSource
 {
 public:
     QStringList schemas() override { return {"HR", "DEMO"}; }
-    QStringList tables(const QString &schema) override
+    void tables(const QString &schema, Answer answer) override
     {
         ++tableReads;
-        return schema == "DEMO" ? QStringList{"ORDERS", "CUSTOMERS"} : QStringList();
+        reply(std::move(answer), schema == "DEMO" ? QStringList{"ORDERS", "CUSTOMERS"} : QStringList());
     }
     void constraints(const QString &, const QString &table, Answer answer) override
     {
@@ -439,11 +439,25 @@ TEST(TableKeyRules, ALateLookupAnswerIsTakenOnlyWhileItStillFits)
 
     // A table's constraints asked, then another table's: the first answer lists nothing.
     refs.setReferDatabase(key, "DEMO");
+    source.answerHeld(); // DEMO's tables
     refs.setReferTable(key, "CUSTOMERS");
     refs.setReferTable(key, "ORDERS");
     ASSERT_EQ(source.held.size(), 2u);
     source.held.front()();
     EXPECT_EQ(refs.constraintList(), QStringList()) << "CUSTOMERS' constraints shown for ORDERS";
+
+    // A schema's tables asked, then another schema's: the first answer lists nothing.
+    source.held.clear();
+    refs.setReferDatabase(key, "HR");
+    source.answerHeld();
+    refs.setReferDatabase(key, "DEMO");
+    refs.setReferDatabase(key, "HR");
+    ASSERT_EQ(source.held.size(), 2u);
+    source.held.front()();
+    EXPECT_EQ(refs.tableList(), QStringList()) << "DEMO's tables shown for HR";
+    refs.setReferDatabase(key, "DEMO");
+    source.answerHeld();
+    EXPECT_EQ(refs.tableList(), (QStringList{"CUSTOMERS", "ORDERS"})) << "the schema listed takes its answer";
 
     // A deleted key takes nothing.
     source.held.clear();

@@ -452,6 +452,7 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
     ASSERT_EQ(designer->foreignkeydefs().size(), 1);
     const TAdmForeignKeyDefPtr key = designer->foreignkeydefs().first();
     EXPECT_EQ(key->referDatabase, "DEMO");
+    WaitForDesignerJobs(); // DEMO's tables
     EXPECT_TRUE(page->references().tableList().contains("KP"));
     EXPECT_TRUE(page->references().tableList().contains("KT"));
     EXPECT_TRUE(std::is_sorted(page->references().tableList().begin(), page->references().tableList().end()));

@@ -22,6 +22,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "query/window/QueryView.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
@@ -378,6 +379,51 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
     EXPECT_TRUE(child<QCheckBox>(again, "exportTitles")->isChecked());
     EXPECT_EQ(child<QLineEdit>(again, "exportFolder")->text(), folder);
     again->close();
+}
+
+// The wizard opened by the user, by the list's Export button on a table or its Open button on a saved
+// profile, reads the schema's object list and the profile's column lists on the connection's worker:
+// the GUI thread sends nothing while it serves the click.
+TEST_F(ExportWizardInProgram, TheWizardOpensByItsButtonWithItsListsReadOffTheGuiThread)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *first = openWizard();
+    ASSERT_TRUE(first);
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->setTextValue("weekly");
+        box->accept();
+    });
+    ASSERT_TRUE(first->Save());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const struct
+    {
+        const char *listed;
+        const char *button;
+    } cases[] = {{"EMP", "export"}, {"weekly", "open"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listed);
+        selectListed(c.listed);
+        QWidget *button = main->mainTab()->bottomBarButtonWithKey(c.button);
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << c.button;
+        {
+            GuiThreadWatched watched;
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(WaitForExport([&] { return wizards().size() == 1; }));
+        }
+        ExportWizardWindow *wizard = wizards().first();
+        const QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+        ASSERT_EQ(objects->rowCount(), 3);
+        EXPECT_EQ(objects->item(1, 2)->text(), "EMP");
+        EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked);
+        EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Unchecked);
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ExportWizardInProgram, TwoOfTheColumnsInColumnOrderAndEachFileTypeReadBack)
