@@ -3,86 +3,57 @@
 #include <QHash>
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/OracleObjectKinds.h"
 #include "ui/controls/OwnIcons.h"
 
 namespace object_icon_tables {
 
 using NameTable = QHash<int, const char *>;
 
-// The Oracle kinds first, then the server-neutral ones, merged: no id is in both.
+// A listed kind's pictures are in its row; these are the pictures of the kinds that share a list
+// (functions beside procedures, profiles beside their kind), of the groups and of an object's states.
+NameTable WithRows(NameTable names, const char *OracleObjectKind::Icons::*picture)
+{
+    for (const OracleObjectKind &kind : OracleObjectKindRows())
+        if (const char *name = kind.icons.*picture)
+            names.insert(kind.typeId, name);
+    return names;
+}
+
 const NameTable &ToolbarNames()
 {
-    static const NameTable names{
-        {19, "TB_Tablespace"},
-        {22, "TB_Sequence"},
-        {23, "TB_Type"},
-        {41, "TB_Synonym"},
-        {49, "TB_Synonym"},
-        {48, "TB_DatabaseLink"},
-        {50, "TB_DatabaseLink"},
-        {51, "TB_Package"},
-        {53, "TB_Trigger"},
-        {55, "TB_Index"},
-        {56, "TB_MaterializedView"},
-        {57, "TB_MaterializedViewLog"},
-        {64, "TB_Directory"},
-        {70, "TB_Java"},
-        {72, "TB_XMLSchema"},
-        {73, "TB_RecycleBin"},
-        {1, "TB_Table"},
-        {4, "TB_View"},
-        {5, "TB_Function"},
-        {6, "TB_Function"},
-        {8, "TB_Query"},
-        {40, "TB_Others"},
-        {112, "TB_User"},
-        {113, "TB_User"},
-        {114, "TB_Group"},
-    };
+    static const NameTable names = WithRows(
+        {
+            {kTypeIdFunction, "TB_Function"},
+            {kTypeIdOthersGroup, "TB_Others"},
+            {kTypeIdSecurityGroup, "TB_User"},
+        },
+        &OracleObjectKind::Icons::toolbar);
     return names;
 }
 
 const NameTable &EntityNames()
 {
-    static const NameTable names{
-        {19, "OV_Tablespace"},
-        {22, "OV_Sequence"},
-        {23, "OV_ObjectType"},
-        {41, "OV_Synonym"},
-        {49, "OV_Synonym"},
-        {48, "OV_DatabaseLink"},
-        {50, "OV_DatabaseLink"},
-        {51, "OV_Package"},
-        {52, "OV_Package_Error"},
-        {53, "OV_Trigger"},
-        {54, "OV_Trigger_Error"},
-        {55, "OV_Index"},
-        {56, "OV_MaterializedView"},
-        {57, "OV_MaterializedViewLog"},
-        {64, "OV_Directory"},
-        {65, "OV_Table_Error"},
-        {66, "OV_View_Error"},
-        {67, "OV_Procedure_Error"},
-        {68, "OV_Function_Error"},
-        {72, "OV_XMLSchema"},
-        {73, "16recycle_bin"},
-        {105, "OV_OtherSchemas"},
-        {132, "OV_Export_Profile"},
-        {1, "OV_Table"},
-        {2, "OV_Import_Profile"},
-        {129, "OV_Import_Profile"},
-        {153, "OV_Import_Profile"},
-        {3, "OV_Export_Profile"},
-        {130, "OV_Export_Profile"},
-        {134, "OV_Export_Profile"},
-        {4, "OV_View"},
-        {5, "OV_Procedure"},
-        {6, "OV_Function"},
-        {8, "OV_Query"},
-        {113, "OV_User"},
-        {114, "OV_Group"},
-        {118, "OV_Public"},
-    };
+    static const NameTable names = WithRows(
+        {
+            {kTypeIdInvalidPackage, "OV_Package_Error"},
+            {kTypeIdDisabledTrigger, "OV_Trigger_Error"},
+            {kTypeIdInvalidTable, "OV_Table_Error"},
+            {kTypeIdInvalidView, "OV_View_Error"},
+            {kTypeIdInvalidProcedure, "OV_Procedure_Error"},
+            {kTypeIdInvalidFunction, "OV_Function_Error"},
+            {kTypeIdOtherSchemas, "OV_OtherSchemas"},
+            {kTypeIdMaterializedViewExportProfile, "OV_Export_Profile"},
+            {kTypeIdImportProfile, "OV_Import_Profile"},
+            {kTypeIdViewImportProfile, "OV_Import_Profile"},
+            {kTypeIdTableImportProfile, "OV_Import_Profile"},
+            {kTypeIdTableExportProfile, "OV_Export_Profile"},
+            {kTypeIdViewExportProfile, "OV_Export_Profile"},
+            {kTypeIdQueryExportProfile, "OV_Export_Profile"},
+            {kTypeIdFunction, "OV_Function"},
+            {kTypeIdPublicRole, "OV_Public"},
+        },
+        &OracleObjectKind::Icons::entity);
     return names;
 }
 
