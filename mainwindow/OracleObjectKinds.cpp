@@ -231,7 +231,7 @@ const OracleObjectKind kKinds[] = {
      {"recycleBinEntities", "RecycleBin"},
      {"TB_RecycleBin", "16recycle_bin"},
      {"recyclebin", "korvanemain recyclebindetailview", 8},
-     {"FlashbackRecycleBinObject:", "PurgeRecycleBinObject:", ""},
+     {"FlashbackRecycleBinObject:", "PurgeRecycleBinObject:", nullptr},
      10048,
      Others,
      nullptr},

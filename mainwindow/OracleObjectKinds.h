@@ -54,7 +54,7 @@ struct OracleObjectKind
     } columns;
     struct Selectors
     {
-        const char *add, *remove, *edit; // the bottom bar's New, Drop and Design
+        const char *add, *remove, *edit; // the bottom bar's New, Drop and Design; null: none
     } selectors;
     int viewMenuTag; // 0: no View-menu item
     KindMenuFamily menuFamily;

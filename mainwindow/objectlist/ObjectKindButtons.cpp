@@ -1,6 +1,8 @@
 #include "mainwindow/objectlist/ObjectKindButtons.h"
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
 
 #include <QHash>
 
@@ -98,44 +100,25 @@ struct LeftRow
     LeftControlActions actions;
 };
 
+// The listed kinds' commands are in their rows; these are the kinds other server types list.
 const QList<LeftRow> &leftRows()
 {
     static const QList<LeftRow> rows = {
-        {{1, 96}, {"NewTable:", "DeleteTable:", "DesignTable:"}},
-        {{4, 97}, {"NewView:", "DeleteView:", "DesignView:"}},
-        {{5, 6, 98}, {"NewStoredProc:", "DeleteStoredProc:", "DesignStoredProc:"}},
-        {{7, 99}, {"NewEvent:", "DeleteEvent:", "DesignEvent:"}},
-        {{8, 100}, {"NewQuery:", "DeleteQuery:", "DesignQuery:"}},
-        {{19}, {"NewTablespace:", "DropTablespace", "TablespaceProperties:"}},
-        {{20}, {"NewLanguage:", "DropLanguage", "LanguageProperties"}},
-        {{21}, {"NewDomain:", "DropDomain", "DomainProperties"}},
-        {{22}, {"NewSequence:", "DropSequence", "SequenceProperties"}},
-        {{23}, {"NewType:", "DropType", "TypeProperties"}},
-        {{24}, {"NewOperator:", "DropOperator", "OperatorProperties"}},
-        {{25}, {"NewAggregate:", "DropAggregate", "AggregateProperties"}},
-        {{32}, {"NewTriggerFunction:", "DeleteTriggerFunction:", "DesignTriggerFunction:"}},
-        {{33}, {"NewCast:", "DropCast", "CastProperties"}},
-        {{34}, {"NewConversion:", "DropConversion", "ConversionProperties"}},
-        {{35}, {"NewOperatorClass:", "DropOperatorClass", "OperatorClassProperties"}},
-        {{41}, {"NewSynonym:", "DropSynonym", "DesignSynonym:"}},
-        {{48}, {"NewDatabaseLink:", "DropDatabaseLink", "DesignDatabaseLink:"}},
-        {{49}, {"NewPublicSynonym:", "DropPublicSynonym", "DesignPublicSynonym:"}},
-        {{50}, {"NewPublicDatabaseLink:", "DropDatabaseLink", "DesignDatabaseLink:"}},
-        {{51}, {"NewPackage:", "DropPackage", "DesignPackage:"}},
-        {{53}, {"NewTrigger:", "DropTrigger", "DesignTrigger:"}},
-        {{55}, {"NewIndex:", "DropIndex", "DesignIndex:"}},
-        {{56}, {"NewMaterializedView:", "DropMaterializedView", "DesignMaterializedView:"}},
-        {{57}, {"NewMaterializedViewLog:", "DropMaterializedViewLog", "DesignMaterializedViewLog:"}},
-        {{64}, {"NewDirectory:", "DropDirectory", "DesignDirectory:"}},
-        {{70}, {"NewJava:", "DropJava", "DesignJava:"}},
-        {{72}, {"NewXMLSchema:", "DropXMLSchema", "OpenXMLSchema:"}},
-        {{73}, {"FlashbackRecycleBinObject:", "PurgeRecycleBinObject:", QString()}},
-        {{113}, {"NewServerUser:", "DeleteServerUser:", "DesignServerUser:"}},
-        {{114}, {"NewServerRole:", "DeleteServerRole:", "DesignServerRole:"}},
-        {{115}, {"NewDatabaseUser:", "DeleteDatabaseUser:", "DesignDatabaseUser:"}},
-        {{116}, {"NewDatabaseRole:", "DeleteDatabaseRole:", "DesignDatabaseRole:"}},
-        {{117}, {"NewApplicationRole:", "DeleteApplicationRole:", "DesignApplicationRole:"}},
-        {{144}, {"NewForeignServer:", "DropForeignServer", "ForeignServerProperties"}},
+        {{kTypeIdEvent, kTypeIdEventGroup}, {"NewEvent:", "DeleteEvent:", "DesignEvent:"}},
+        {{kTypeIdLanguage}, {"NewLanguage:", "DropLanguage", "LanguageProperties"}},
+        {{kTypeIdDomain}, {"NewDomain:", "DropDomain", "DomainProperties"}},
+        {{kTypeIdOperator}, {"NewOperator:", "DropOperator", "OperatorProperties"}},
+        {{kTypeIdAggregate}, {"NewAggregate:", "DropAggregate", "AggregateProperties"}},
+        {{kTypeIdTriggerFunction},
+         {"NewTriggerFunction:", "DeleteTriggerFunction:", "DesignTriggerFunction:"}},
+        {{kTypeIdCast}, {"NewCast:", "DropCast", "CastProperties"}},
+        {{kTypeIdConversion}, {"NewConversion:", "DropConversion", "ConversionProperties"}},
+        {{kTypeIdOperatorClass}, {"NewOperatorClass:", "DropOperatorClass", "OperatorClassProperties"}},
+        {{kTypeIdDatabaseUser}, {"NewDatabaseUser:", "DeleteDatabaseUser:", "DesignDatabaseUser:"}},
+        {{kTypeIdDatabaseRole}, {"NewDatabaseRole:", "DeleteDatabaseRole:", "DesignDatabaseRole:"}},
+        {{kTypeIdApplicationRole},
+         {"NewApplicationRole:", "DeleteApplicationRole:", "DesignApplicationRole:"}},
+        {{kTypeIdForeignServer}, {"NewForeignServer:", "DropForeignServer", "ForeignServerProperties"}},
     };
     return rows;
 }
@@ -144,6 +127,10 @@ const QList<LeftRow> &leftRows()
 
 LeftControlActions LeftControlActionsOfType(int listedType)
 {
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(listedType))) {
+        const OracleObjectKind::Selectors &bar = kind->selectors;
+        return {QString::fromLatin1(bar.add), QString::fromLatin1(bar.remove), QString::fromLatin1(bar.edit)};
+    }
     for (const LeftRow &row : leftRows()) {
         if (row.types.contains(listedType))
             return row.actions;
@@ -222,6 +209,19 @@ QList<AddMenuItem> AddMenuOfType(int listedType, int serverVersion)
 ListedKindMarks ListedKindMarksOf(int typeId)
 {
     using M = ListedKindMarks;
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(typeId))) {
+        switch (kind->menuFamily) {
+        case KindMenuFamily::Others:
+            // The routines' toolbar item bears the functions' id.
+            return {M::Others, kind->viewMenuTag,
+                    kind->typeId == kTypeIdProcedure ? kTypeIdFunction : kind->typeId};
+        case KindMenuFamily::Query:
+            return {M::Query, kind->viewMenuTag};
+        case KindMenuFamily::Security:
+            return {M::Security, 0};
+        }
+    }
+    // The kinds other server types list.
     static const QHash<int, ListedKindMarks> marks = [] {
         QHash<int, ListedKindMarks> table;
         // The first id of a row is also the tag of the kind's own toolbar item.
@@ -229,42 +229,21 @@ ListedKindMarks ListedKindMarksOf(int typeId)
             for (int id : ids)
                 table.insert(id, {M::Others, tag, *ids.begin()});
         };
-        set({1, 96}, 10011);
-        set({4, 97}, 10012);
-        set({6, 5, 98}, 10013);
-        set({7, 99}, 10014);
-        set({19}, 10016);
-        set({20}, 10018);
-        set({21}, 10021);
-        set({22}, 10025);
-        set({23}, 10026);
-        set({24}, 10023);
-        set({25}, 10019);
-        set({32}, 10022);
-        set({33}, 10017);
-        set({34}, 10020);
-        set({35}, 10024);
-        set({41}, 10031);
-        set({48}, 10032);
-        set({49}, 10033);
-        set({50}, 10034);
-        set({51}, 10035);
-        set({53}, 10036);
-        set({55}, 10037);
-        set({56}, 10038);
-        set({57}, 10039);
-        set({64}, 10040);
-        set({70}, 11031);
-        set({72}, 10047);
-        set({73}, 10048);
+        set({kTypeIdEvent, kTypeIdEventGroup}, 10014);
+        set({kTypeIdLanguage}, 10018);
+        set({kTypeIdDomain}, 10021);
+        set({kTypeIdOperator}, 10023);
+        set({kTypeIdAggregate}, 10019);
+        set({kTypeIdTriggerFunction}, 10022);
+        set({kTypeIdCast}, 10017);
+        set({kTypeIdConversion}, 10020);
+        set({kTypeIdOperatorClass}, 10024);
         for (int id : {118, 119, 120, 121})
             table.insert(id, {M::Others, kViewMenuOthersTag, 0});
-        set({122}, 10051);
-        set({123}, 10052);
-        set({144}, 10065);
-        for (int id : {8, 100})
-            table.insert(id, {M::Query, 10027});
-        for (int id : {113, 114, 115, 116, 117})
+        set({kTypeIdPartitionFunction}, 10051);
+        set({kTypeIdPartitionScheme}, 10052);
+        set({kTypeIdForeignServer}, 10065);
+        for (int id : {kTypeIdDatabaseUser, kTypeIdDatabaseRole, kTypeIdApplicationRole})
             table.insert(id, {M::Security, 0});
         return table;
     }();
