@@ -4,6 +4,7 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/commands/MajorActions.h"
 #include "mainwindow/commands/ResourceActions.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
@@ -91,19 +92,11 @@ const QHash<QString, Command> &commands()
         {"OpenQuery:", run([](M &m, QObject *s) { m.OpenQuery(s); })},
         {"DesignQuery:", run([](M &m, QObject *s) { m.DesignQuery(s); })},
         {"NewQuery:", run([](M &m, QObject *s) { m.NewQuery(qobject_cast<TabControlView *>(s)); })},
-        {"TablespaceProperties:", design(19)},
-        {"SequenceProperties", design(22)},
-        {"TypeProperties", design(23)},
         {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(23); }},
-        {"DesignSynonym:", design(41)},
         {"DesignDatabaseLink:", design(48)},
-        {"DesignPublicSynonym:", design(49)},
-        {"DesignPackage:", design(51)},
         {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(51); }},
         {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
         {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
-        {"DesignTrigger:", design(53)},
-        {"DesignIndex:", design(55)},
         {"OpenMaterializedView:",
          [](M &m, QObject *) {
              if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(56)) {
@@ -112,31 +105,12 @@ const QHash<QString, Command> &commands()
              }
              return m.NewObjectOfKind(56);
          }},
-        {"DesignMaterializedView:", design(56)},
         {"ManualRefreshMaterializedView", [](M &m, QObject *) { return m.ManualRefreshMaterializedView(); }},
-        {"DesignMaterializedViewLog:", design(57)},
         {"OpenMaterializedViewLog:", run([](M &m, QObject *s) { m.OpenMaterializedViewLog(s); })},
-        {"DesignDirectory:", design(64)},
-        {"DesignJava:", design(70)},
         {"FlashbackRecycleBinObject:", [](M &m, QObject *) { return FlashbackSelectedBinTables(m); }},
-        {"OpenXMLSchema:", design(72)},
-        {"NewTablespace:", create(19)},
-        {"NewSequence:", create(22)},
         {"NewType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
         {"NewObjectType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
         {"NewCollectionType:", [](M &m, QObject *) { return m.NewObjectType(false); }},
-        {"NewSynonym:", create(41)},
-        {"NewDatabaseLink:", create(48)},
-        {"NewPublicSynonym:", create(49)},
-        {"NewPublicDatabaseLink:", create(50)},
-        {"NewPackage:", create(51)},
-        {"NewTrigger:", create(53)},
-        {"NewIndex:", create(55)},
-        {"NewMaterializedView:", create(56)},
-        {"NewMaterializedViewLog:", create(57)},
-        {"NewDirectory:", create(64)},
-        {"NewJava:", create(70)},
-        {"NewXMLSchema:", create(72)},
         {"NewServerUser:", [](M &m, QObject *) { return m.NewServerUser(nullptr); }},
         {"NewServerRole:", [](M &m, QObject *) { return m.NewServerRole(nullptr); }},
         {"DesignServerUser:", [](M &m, QObject *) { return m.DesignSecurityObject(113, nullptr); }},
@@ -175,6 +149,23 @@ const QHash<QString, Command> &commands()
         {"action_copyModelTo:", run([](M &m, QObject *s) { m.action_copyModelTo(s); })},
         {"action_moveModelTo:", run([](M &m, QObject *s) { m.action_moveModelTo(s); })},
     };
+    // The kinds whose New and Design are the one routine of the kind rows; the commands above
+    // stay where a kind's selector runs something else (New Type makes an object type in the
+    // selected schema, the public links' Design is the links').
+    static const bool kindsAdded = [] {
+        const auto add = [](const char *action, const Command &command) {
+            if (!table.contains(QString::fromLatin1(action)))
+                table.insert(QString::fromLatin1(action), command);
+        };
+        for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+            if (!OracleObjectKindOfType(kind.typeId))
+                continue;
+            add(kind.selectors.add, create(kind.typeId));
+            add(kind.selectors.edit, design(kind.typeId));
+        }
+        return true;
+    }();
+    (void)kindsAdded;
     // Entry points of features this build has not answer as run and do nothing, so that the tags
     // and menus naming them stay valid.
     static const bool inertAdded = [] {
