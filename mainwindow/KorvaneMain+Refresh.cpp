@@ -275,7 +275,8 @@ void KorvaneMainRefresh::refreshListOfKind(const std::shared_ptr<TAdmSchema> &sc
 
 void KorvaneMainRefresh::refreshTable()
 {
-    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)), kTypeIdTable);
+    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)),
+                      kTypeIdTable);
 }
 
 void KorvaneMainRefresh::RefreshTable(QObject *)
