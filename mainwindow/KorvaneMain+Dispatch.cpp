@@ -3,6 +3,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/commands/MajorActions.h"
@@ -49,10 +50,10 @@ Command duplicate(int kindTag)
 // alert) and reloads the bin when any came back.
 bool FlashbackSelectedBinTables(KorvaneMain &m)
 {
-    if (!m.GetSelectedAdmObjectOfType(73))
+    if (!m.GetSelectedAdmObjectOfType(kTypeIdRecycleBin))
         return false;
     bool any = false;
-    for (const TAdmObjectPtr &object : m.GetSelectedAdmObjectsOfType(73)) {
+    for (const TAdmObjectPtr &object : m.GetSelectedAdmObjectsOfType(kTypeIdRecycleBin)) {
         auto *entry = dynamic_cast<TAdmRecycleBinObject *>(object.get());
         if (entry && entry->canFlashback() && entry->runAlterAction(QStringLiteral("FLASHBACK")))
             any = true;
@@ -92,18 +93,18 @@ const QHash<QString, Command> &commands()
         {"OpenQuery:", run([](M &m, QObject *s) { m.OpenQuery(s); })},
         {"DesignQuery:", run([](M &m, QObject *s) { m.DesignQuery(s); })},
         {"NewQuery:", run([](M &m, QObject *s) { m.NewQuery(qobject_cast<TabControlView *>(s)); })},
-        {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(23); }},
-        {"DesignDatabaseLink:", design(48)},
-        {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(51); }},
+        {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(kTypeIdType); }},
+        {"DesignDatabaseLink:", design(kTypeIdDatabaseLink)},
+        {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(kTypeIdPackage); }},
         {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
         {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
         {"OpenMaterializedView:",
          [](M &m, QObject *) {
-             if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(56)) {
-                 m.OpenAdmObjectOfType(view, 56);
+             if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(kTypeIdMaterializedView)) {
+                 m.OpenAdmObjectOfType(view, kTypeIdMaterializedView);
                  return true;
              }
-             return m.NewObjectOfKind(56);
+             return m.NewObjectOfKind(kTypeIdMaterializedView);
          }},
         {"ManualRefreshMaterializedView", [](M &m, QObject *) { return m.ManualRefreshMaterializedView(); }},
         {"OpenMaterializedViewLog:", run([](M &m, QObject *s) { m.OpenMaterializedViewLog(s); })},
@@ -129,7 +130,7 @@ const QHash<QString, Command> &commands()
         {"DuplicateApplicationRole:", duplicate(3039)},
         {"DuplicateEvent:", duplicate(3008)},
         {"SetEventScheduler:", run([](M &m, QObject *s) { m.SetEventScheduler(s); })},
-        {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(1); })},
+        {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(kTypeIdTable); })},
         {"PrivilegeManagerButton:", run([](M &m, QObject *s) { m.PrivilegeManagerButton(s); })},
         {"SetPrivilegeButton:", run([](M &m, QObject *s) { m.SetPrivilegeButton(s); })},
         {"ConsoleButton:", run([](M &m, QObject *s) { m.ConsoleButton(s); })},

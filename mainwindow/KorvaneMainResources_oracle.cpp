@@ -151,8 +151,8 @@ KorvaneMainResources_oracle::KorvaneMainResources_oracle()
     }
     m_contextMenus.value(37)->setTitle(Localized(QStringLiteral("schema")));
     m_contextMenus.value(1)->setTitle(Localized(QStringLiteral("table")));
-    connectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(38));
-    mainfileconnectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(38));
+    connectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(kTypeIdConnection));
+    mainfileconnectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(kTypeIdConnection));
 }
 
 void KorvaneMainResources_oracle::setKorvaneMain(KorvaneMain *controller)

@@ -61,12 +61,19 @@ const NameTable &EntityNames()
 // links, XML schemas and the recycle bin have none.
 const NameTable &DesignOwnNames()
 {
-    static const NameTable names{
-        {1, "OV_Table_Design"}, {4, "OV_View_Design"}, {56, "OV_MaterializedView_Design"}, {70, "OV_Java"}};
+    static const NameTable names{{kTypeIdTable, "OV_Table_Design"},
+                                 {kTypeIdView, "OV_View_Design"},
+                                 {kTypeIdMaterializedView, "OV_MaterializedView_Design"},
+                                 {kTypeIdJava, "OV_Java"}};
     return names;
 }
 
-constexpr int kDesignListPictureIds[] = {19, 22, 23, 41, 49, 51, 53, 55, 57, 64, 5, 6, 8, 113, 114, 118};
+constexpr int kDesignListPictureIds[] = {kTypeIdTablespace, kTypeIdSequence,      kTypeIdType,
+                                         kTypeIdSynonym,    kTypeIdPublicSynonym, kTypeIdPackage,
+                                         kTypeIdTrigger,    kTypeIdIndex,         kTypeIdMaterializedViewLog,
+                                         kTypeIdDirectory,  kTypeIdProcedure,     kTypeIdFunction,
+                                         kTypeIdQuery,      kTypeIdServerUser,    kTypeIdServerRole,
+                                         kTypeIdPublicRole};
 
 QString NameOf(const NameTable &table, int typeId)
 {
@@ -157,10 +164,11 @@ QStringList ObjectIconNames()
     for (const NameTable *table : {&ToolbarNames(), &EntityNames(), &DesignOwnNames()})
         for (const char *name : *table)
             names << QString::fromLatin1(name);
-    for (int typeId : {70, 71})
+    for (int typeId : {kTypeIdJava, kTypeIdInvalidJava})
         for (const char *kind : {"JAVA SOURCE", "JAVA CLASS", "JAVA RESOURCE"})
             names << EntityIconNameWithType(typeId, QString::fromLatin1(kind));
-    names << EntityIconNameWithInfo(69, 0) << EntityIconNameWithInfo(23, 0) << QStringLiteral("OV_Java");
+    names << EntityIconNameWithInfo(kTypeIdInvalidType, 0) << EntityIconNameWithInfo(kTypeIdType, 0)
+          << QStringLiteral("OV_Java");
     for (bool cloud : {false, true})
         names << ConnectionTreeIconName(cloud) << SchemaIconName(cloud);
     for (int bits = 0; bits < 32; ++bits)
