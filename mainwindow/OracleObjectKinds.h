@@ -23,7 +23,7 @@ enum class WhenNothingSelected {
 };
 
 // Which part of the View menu shows the kind.
-enum class KindMenuFamily {
+enum class ViewMenuClass {
     Others,   // an item of its own, or one in the "others" submenu
     Query,    // the saved queries' item
     Security, // users and roles: no item
@@ -55,9 +55,10 @@ struct OracleObjectKind
     struct Selectors
     {
         const char *add, *remove, *edit; // the bottom bar's New, Drop and Design; null: none
+        const char *refresh;             // the list's Refresh
     } selectors;
     int viewMenuTag; // 0: no View-menu item
-    KindMenuFamily menuFamily;
+    ViewMenuClass viewMenuClass;
     const char *designer; // the registry's name of the designer that edits the kind; null: none
 
     bool servedBy(int serverType) const;

@@ -210,14 +210,14 @@ ListedKindMarks ListedKindMarksOf(int typeId)
 {
     using M = ListedKindMarks;
     if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(typeId))) {
-        switch (kind->menuFamily) {
-        case KindMenuFamily::Others:
+        switch (kind->viewMenuClass) {
+        case ViewMenuClass::Others:
             // The routines' toolbar item bears the functions' id.
             return {M::Others, kind->viewMenuTag,
                     kind->typeId == kTypeIdProcedure ? kTypeIdFunction : kind->typeId};
-        case KindMenuFamily::Query:
+        case ViewMenuClass::Query:
             return {M::Query, kind->viewMenuTag};
-        case KindMenuFamily::Security:
+        case ViewMenuClass::Security:
             return {M::Security, 0};
         }
     }

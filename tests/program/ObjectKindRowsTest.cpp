@@ -70,10 +70,11 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
         // The bottom bar's commands.
         EXPECT_TRUE(Named(kind.selectors.add)) << "New";
         EXPECT_TRUE(Named(kind.selectors.remove)) << "Drop";
+        EXPECT_TRUE(Named(kind.selectors.refresh)) << "Refresh";
         EXPECT_EQ(Named(kind.selectors.edit), !kWithoutDesign.count(kind.typeId)) << "Design";
 
         // The View menu: an item of its own, tagged once, but for users and roles.
-        if (kind.menuFamily == KindMenuFamily::Security) {
+        if (kind.viewMenuClass == ViewMenuClass::Security) {
             EXPECT_EQ(kind.viewMenuTag, 0);
         } else {
             EXPECT_NE(kind.viewMenuTag, 0) << "View-menu tag";
