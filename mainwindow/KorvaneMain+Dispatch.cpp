@@ -5,9 +5,9 @@
 
 #include "Common/ObjectTypeId.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
-#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/commands/MajorActions.h"
 #include "mainwindow/commands/ResourceActions.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmTableInterfaces.h"

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "Common/ObjectTypeId.h"
-#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "ui/controls/OwnIcons.h"
 
 namespace object_icon_tables {

@@ -1,7 +1,7 @@
 #include "mainwindow/objectlist/ObjectKindButtons.h"
 
 #include "Common/ObjectTypeId.h"
-#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 
 #include <QHash>

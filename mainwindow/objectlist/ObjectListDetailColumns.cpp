@@ -2,7 +2,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
-#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 
 #include <limits>

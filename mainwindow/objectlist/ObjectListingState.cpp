@@ -2,7 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
-#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "mainwindow/objectlist/ObjectCategories.h"
 #include "mainwindow/objectlist/ObjectListRules.h"

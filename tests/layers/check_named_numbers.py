@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Server types, object type ids and table types read as names: fails on one of them compared with a
-digit, or on a digit case label of a switch over one of them. In the main window and the designers
-also on an object type id passed bare to a function of kinds (`create(64)`, `OpenAdmObjectOfType(o,
-56)`) and on a braced row keyed by one (`{64, ...}`): a kind's rows live in
-mainwindow/OracleObjectKinds.cpp, and the tables not yet read from them stand in ALLOWED below, each
-with its reason; an allowed file that no longer has one fails too, so the list only shrinks.
+"""Server types, object type ids and table types read as names: fails on one of them compared with a digit,
+or on a digit case label of a switch over one of them. In the main window and the designers also on an
+object type id passed bare to a function of kinds (`create(64)`, `OpenAdmObjectOfType(o, 56)`) and on a
+braced row keyed by one (`{64, ...}`): a kind's rows live in mainwindow/kinds/OracleObjectKinds.cpp and
+the other tables name their kinds. Numbers that only share a type id's digits stand in ALLOWED below,
+each with its reason; an allowed file that no longer has one fails too, so the list only shrinks.
 
     check_named_numbers.py <project root> <folder> [<folder> ...]
 """
@@ -43,13 +43,7 @@ ALLOWED = {
     ("row", "designers/table/TableDesignClipboard.cpp"): "the server's column type codes",
     ("row", "mainwindow/TableMaintenance.cpp"): "a maintenance command's tag",
     ("row", "mainwindow/commands/MenuValidation.cpp"): "menu item tags",
-    # Kind tables not yet read from the kind rows: each covers the other server types' kinds, the
-    # profiles or the groups beside the listed kinds, which have no row.
-    ("row", "mainwindow/BottomBarEnabling.cpp"): "the bottom bar's enabling rule of each kind",
-    ("row", "mainwindow/KorvaneMainResources_oracle.cpp"): "the kinds whose menus are built once",
-    ("row", "mainwindow/commands/MainWindowCommands.cpp"): "the delete, duplicate and refresh commands",
-    ("row", "mainwindow/connectiontree/ConnectionTreeNode.cpp"): "the connection tree's rows of each kind",
-    ("row", "mainwindow/objectlist/ObjectListRules.cpp"): "the list's columns and object tests",
+    # Ids the other server types list that have no name yet.
     ("row", "mainwindow/objectlist/ObjectKindButtons.cpp"): "ids 119-121 of other server types, unnamed",
 }
 

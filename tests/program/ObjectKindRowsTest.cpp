@@ -7,7 +7,7 @@
 #include "Common/ObjectTypeId.h"
 #include "designers/common/DesignerRegistry.h"
 #include "mainwindow/ObjectIcons.h"
-#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ColumnSets.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "platform/Localized.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
