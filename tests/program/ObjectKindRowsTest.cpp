@@ -10,6 +10,7 @@
 #include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ColumnSets.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
+#include "mainwindow/objectlist/ObjectListingState.h"
 #include "platform/Localized.h"
 #include "ui/controls/OwnIcons.h"
 
@@ -36,6 +37,7 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
     ASSERT_FALSE(OracleObjectKindRows().empty());
     QSet<QString> listKeys, preferenceKeys;
     QSet<int> typeIds, viewTags;
+    ObjectListingState listings;
     for (const OracleObjectKind &kind : OracleObjectKindRows()) {
         SCOPED_TRACE(kind.typeId);
         EXPECT_FALSE(typeIds.contains(kind.typeId)) << "one row per kind";
@@ -46,6 +48,9 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
         ASSERT_TRUE(Named(kind.list.key) && Named(kind.list.word));
         EXPECT_FALSE(listKeys.contains(kind.list.key)) << "two kinds would share one sort order";
         listKeys.insert(kind.list.key);
+        // Where the kind's objects come from is written beside the listing.
+        EXPECT_TRUE(listings.hasOwnListing(kind.typeId)) << "no holder of the kind's objects";
+        EXPECT_EQ(listings.listing(kind.typeId).listName, kind.list.key);
 
         // The pictures exist among our own.
         EXPECT_FALSE(OwnIcon(ToolbarIconName(kind.typeId)).isNull()) << "toolbar picture";
