@@ -38,7 +38,7 @@ struct OracleObjectKind
 
     struct List
     {
-        const char *key;  // the listing's name, also its sort order's preference
+        const char *key;  // the listing's name ("tableEntities")
         const char *word; // the word of its sort comparators ("SortTableBy_name")
     } list;
     struct Icons

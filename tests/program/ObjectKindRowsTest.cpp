@@ -46,7 +46,7 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
 
         // The list and its sort words.
         ASSERT_TRUE(Named(kind.list.key) && Named(kind.list.word));
-        EXPECT_FALSE(listKeys.contains(kind.list.key)) << "two kinds would share one sort order";
+        EXPECT_FALSE(listKeys.contains(kind.list.key)) << "two kinds of one listing name";
         listKeys.insert(kind.list.key);
         // Where the kind's objects come from is written beside the listing.
         EXPECT_TRUE(listings.hasOwnListing(kind.typeId)) << "no holder of the kind's objects";
