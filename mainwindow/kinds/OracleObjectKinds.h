@@ -43,7 +43,7 @@ struct OracleObjectKind
     } list;
     struct Icons
     {
-        const char *toolbar; // the toolbar's and the kind button's picture
+        const char *toolbar; // the picture of the kind's toolbar item and its others-menu entry
         const char *entity;  // the picture of an object in the list; null: by another property
     } icons;
     struct Columns
