@@ -174,19 +174,18 @@ QString RightControlActionOfType(int listedType, RightControl control, bool expo
 
 int RefreshControlTypeOfType(int listedType)
 {
+    // A listed kind and the groups beside it reload the kind's list.
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(listedType)))
+        return kind->typeId;
+    // The other server types' kinds; application roles reload the database roles.
     static const QHash<int, int> refreshed = [] {
         QHash<int, int> table;
-        for (int id : {1,  4,  5,  7,  8,  19, 20, 21, 22, 23, 24, 25, 32,  33,  34,  35, 41,
-                       48, 49, 50, 51, 53, 55, 56, 57, 64, 70, 72, 73, 113, 114, 115, 116})
+        for (int id : {kTypeIdEvent, kTypeIdLanguage, kTypeIdDomain, kTypeIdOperator, kTypeIdAggregate,
+                       kTypeIdTriggerFunction, kTypeIdCast, kTypeIdConversion, kTypeIdOperatorClass,
+                       kTypeIdDatabaseUser, kTypeIdDatabaseRole})
             table.insert(id, id);
-        // The second list types reload their first; application roles reload the database roles.
-        table.insert(96, 1);
-        table.insert(97, 4);
-        table.insert(6, 5);
-        table.insert(98, 5);
-        table.insert(99, 7);
-        table.insert(100, 8);
-        table.insert(117, 116);
+        table.insert(kTypeIdEventGroup, kTypeIdEvent);
+        table.insert(kTypeIdApplicationRole, kTypeIdDatabaseRole);
         return table;
     }();
     return refreshed.value(listedType, 0);

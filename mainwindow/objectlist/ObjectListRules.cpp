@@ -540,14 +540,14 @@ int ObjectListKindOf(int typeId)
 {
     switch (typeId) {
     case kTypeIdTableGroup:
-        return 1;
+        return kTypeIdTable;
     case kTypeIdViewGroup:
-        return 4;
+        return kTypeIdView;
     case kTypeIdFunction:
     case kTypeIdRoutineGroup:
-        return 5;
+        return kTypeIdProcedure;
     case kTypeIdQueryGroup:
-        return 8;
+        return kTypeIdQuery;
     default:
         return typeId;
     }
