@@ -38,8 +38,9 @@ struct OracleObjectKind
 
     struct List
     {
-        const char *key;  // the listing's name ("tableEntities")
-        const char *word; // the word of its sort comparators ("SortTableBy_name")
+        const char *key;    // the listing's name ("tableEntities")
+        const char *word;   // the word of its sort comparators ("SortTableBy_name")
+        const char *button; // the command that lists the kind ("TableButton:")
     } list;
     struct Icons
     {

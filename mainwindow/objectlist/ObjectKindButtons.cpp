@@ -17,49 +17,51 @@ const QList<ObjectKindButton> &ObjectKindButtons()
 {
     using S = KindShape;
     using L = KindLayout;
-    static const QList<ObjectKindButton> kinds = {
-        {"TableButton:", 1, S::A, L::Hidden},
-        {"ViewButton:", 4, S::A, L::Hidden},
-        {"QueryButton:", 8, S::A, L::Hidden},
-        {"StoredProcButton:", 5, S::A, L::Hidden},
-        {"EventButton:", 7, S::A, L::Plain},
-        {"TablespaceButton:", 19},
-        {"LanguageButton:", 20},
-        {"DomainButton:", 21},
-        {"SequenceButton:", 22},
-        {"TypeButton:", 23},
-        {"OperatorButton:", 24},
-        {"AggregateButton:", 25},
-        {"TriggerFunctionButton:", 32},
-        {"CastButton:", 33},
-        {"ConversionButton:", 34},
-        {"OperatorClassButton:", 35},
-        {"ForeignServerButton:", 144},
-        {"SynonymButton:", 41, S::B, L::Synonym},
-        {"PublicSynonymButton:", 49, S::B, L::PublicSynonym, false},
-        {"DatabaseLinkButton:", 48},
-        {"PublicDatabaseLinkButton:", 50},
-        {"PackageButton:", 51, S::B, L::Hidden},
-        {"TriggerButton:", 53},
-        {"IndexButton:", 55},
-        {"MaterializedViewButton:", 56, S::B, L::Hidden},
-        {"MaterializedViewLogButton:", 57},
-        {"DirectoryButton:", 64},
-        {"JavaButton:", 70},
-        {"XMLSchemaButton:", 72},
-        {"RecycleBinButton:", 73},
-        {"ServerUserButton:", 113, S::B, L::Plain, true, true},
-        {"ServerRoleButton:", 114, S::B, L::Plain, true, true},
-        {"DatabaseUserButton:", 115, S::B, L::Plain, true, true},
-        {"DatabaseRoleButton:", 116, S::B, L::Plain, true, true},
-        {"ApplicationRoleButton:", 117, S::B, L::Plain, true, true},
-        {"PartitionFuncButton:", 122},
-        {"PartitionSchemeButton:", 123},
-        {"DatabaseTriggerButton:", 124},
-        {"ServerTriggerButton:", 125},
-        {"LinkedServerButton:", 126},
-        {"AssemblyButton:", 127},
-    };
+    static const QList<ObjectKindButton> kinds = [] {
+        // A listed kind's button is in its row; these kinds switch otherwise than shape B, laid out plain.
+        const QHash<int, ObjectKindButton> shaped = {
+            {kTypeIdTable, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdView, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdQuery, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdProcedure, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdSynonym, {{}, 0, S::B, L::Synonym}},
+            {kTypeIdPublicSynonym, {{}, 0, S::B, L::PublicSynonym, false}},
+            {kTypeIdPackage, {{}, 0, S::B, L::Hidden}},
+            {kTypeIdMaterializedView, {{}, 0, S::B, L::Hidden}},
+            {kTypeIdServerUser, {{}, 0, S::B, L::Plain, true, true}},
+            {kTypeIdServerRole, {{}, 0, S::B, L::Plain, true, true}},
+        };
+        QList<ObjectKindButton> list;
+        for (const OracleObjectKind &row : OracleObjectKindRows()) {
+            ObjectKindButton kind = shaped.value(row.typeId);
+            kind.action = QString::fromLatin1(row.list.button);
+            kind.typeId = row.typeId;
+            list << kind;
+        }
+        // The kinds other server types list.
+        list << QList<ObjectKindButton>{
+            {"EventButton:", kTypeIdEvent, S::A, L::Plain},
+            {"LanguageButton:", kTypeIdLanguage},
+            {"DomainButton:", kTypeIdDomain},
+            {"OperatorButton:", kTypeIdOperator},
+            {"AggregateButton:", kTypeIdAggregate},
+            {"TriggerFunctionButton:", kTypeIdTriggerFunction},
+            {"CastButton:", kTypeIdCast},
+            {"ConversionButton:", kTypeIdConversion},
+            {"OperatorClassButton:", kTypeIdOperatorClass},
+            {"ForeignServerButton:", kTypeIdForeignServer},
+            {"DatabaseUserButton:", kTypeIdDatabaseUser, S::B, L::Plain, true, true},
+            {"DatabaseRoleButton:", kTypeIdDatabaseRole, S::B, L::Plain, true, true},
+            {"ApplicationRoleButton:", kTypeIdApplicationRole, S::B, L::Plain, true, true},
+            {"PartitionFuncButton:", kTypeIdPartitionFunction},
+            {"PartitionSchemeButton:", kTypeIdPartitionScheme},
+            {"DatabaseTriggerButton:", kTypeIdDatabaseTrigger},
+            {"ServerTriggerButton:", kTypeIdServerTrigger},
+            {"LinkedServerButton:", kTypeIdLinkedServer},
+            {"AssemblyButton:", kTypeIdAssembly},
+        };
+        return list;
+    }();
     return kinds;
 }
 

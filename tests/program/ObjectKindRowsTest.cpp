@@ -45,7 +45,7 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
         EXPECT_EQ(OracleObjectKindRowOf(kind.typeId), &kind);
 
         // The list and its sort words.
-        ASSERT_TRUE(Named(kind.list.key) && Named(kind.list.word));
+        ASSERT_TRUE(Named(kind.list.key) && Named(kind.list.word) && Named(kind.list.button));
         EXPECT_FALSE(listKeys.contains(kind.list.key)) << "two kinds of one listing name";
         listKeys.insert(kind.list.key);
         // Where the kind's objects come from is written beside the listing.
