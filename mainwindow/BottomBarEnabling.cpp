@@ -29,18 +29,24 @@ enum class Rule {
 Rule ruleOf(int type)
 {
     static const QList<QPair<QList<int>, Rule>> rules = {
-        {{1, 96}, Rule::Table},
-        {{4, 97, 56}, Rule::View},
-        {{5, 6, 98, 51}, Rule::StoredProc},
-        {{8, 100}, Rule::Query},
-        {{7, 99, 113, 115, 116, 117, 124, 125, 126}, Rule::Basic},
-        {{20, 21, 22, 23, 24, 25, 32, 33, 34, 35, 41, 53, 55, 57, 144}, Rule::BasicWithArrow},
-        {{19, 49, 50, 64}, Rule::Tablespace},
-        {{48}, Rule::DatabaseLink},
-        {{70}, Rule::Java},
-        {{72}, Rule::XMLSchema},
-        {{73}, Rule::RecycleBin},
-        {{114}, Rule::ServerRole},
+        {{kTypeIdTable, kTypeIdTableGroup}, Rule::Table},
+        {{kTypeIdView, kTypeIdViewGroup, kTypeIdMaterializedView}, Rule::View},
+        {{kTypeIdProcedure, kTypeIdFunction, kTypeIdRoutineGroup, kTypeIdPackage}, Rule::StoredProc},
+        {{kTypeIdQuery, kTypeIdQueryGroup}, Rule::Query},
+        {{kTypeIdEvent, kTypeIdEventGroup, kTypeIdServerUser, kTypeIdDatabaseUser, kTypeIdDatabaseRole,
+          kTypeIdApplicationRole, kTypeIdDatabaseTrigger, kTypeIdServerTrigger, kTypeIdLinkedServer},
+         Rule::Basic},
+        {{kTypeIdLanguage, kTypeIdDomain, kTypeIdSequence, kTypeIdType, kTypeIdOperator, kTypeIdAggregate,
+          kTypeIdTriggerFunction, kTypeIdCast, kTypeIdConversion, kTypeIdOperatorClass, kTypeIdSynonym,
+          kTypeIdTrigger, kTypeIdIndex, kTypeIdMaterializedViewLog, kTypeIdForeignServer},
+         Rule::BasicWithArrow},
+        {{kTypeIdTablespace, kTypeIdPublicSynonym, kTypeIdPublicDatabaseLink, kTypeIdDirectory},
+         Rule::Tablespace},
+        {{kTypeIdDatabaseLink}, Rule::DatabaseLink},
+        {{kTypeIdJava}, Rule::Java},
+        {{kTypeIdXMLSchema}, Rule::XMLSchema},
+        {{kTypeIdRecycleBin}, Rule::RecycleBin},
+        {{kTypeIdServerRole}, Rule::ServerRole},
     };
     for (const auto &[types, rule] : rules) {
         if (types.contains(type))

@@ -446,7 +446,7 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
     case ConnectionTreeItem::Schema:
         return m_resources->schemaIcon(static_cast<const TAdmObjectSpace &>(*item.object).Active());
     case ConnectionTreeItem::OtherSchemas:
-        return m_resources->entityIconByContext(nullptr, 105);
+        return m_resources->entityIconByContext(nullptr, kTypeIdOtherSchemas);
     case ConnectionTreeItem::Node:
         if (tag)
             *tag = item.node->type();

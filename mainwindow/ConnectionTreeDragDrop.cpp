@@ -565,10 +565,10 @@ void ConnectionTreeDragDrop::refreshByMask(int mask)
         m_main.RefreshView(nullptr);
         break;
     case kDragRoutines:
-        m_main.RefreshByEntityId(5);
+        m_main.RefreshByEntityId(kTypeIdProcedure);
         break;
     case kDragEvents:
-        m_main.RefreshByEntityId(7);
+        m_main.RefreshByEntityId(kTypeIdEvent);
         break;
     case kDragQueries:
         m_main.RefreshQuery(nullptr);

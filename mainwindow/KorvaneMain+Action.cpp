@@ -10,10 +10,10 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/QueryLogViewer.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmProject.h"
@@ -419,7 +419,7 @@ bool KorvaneMainActions::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passe
 
 void KorvaneMainActions::RunPackage(bool debug)
 {
-    if (const TAdmObjectPtr package = m_main.GetSelectedAdmObjectOfType(51))
+    if (const TAdmObjectPtr package = m_main.GetSelectedAdmObjectOfType(kTypeIdPackage))
         m_main.openers().reportUnopened(debug ? package->performDebugAction(&m_main)
                                               : package->performExecuteAction(&m_main));
 }
@@ -432,7 +432,7 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
         return false;
     // Each view is qualified by its own holder; other rows are left out.
     QStringList names;
-    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(56)) {
+    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(kTypeIdMaterializedView)) {
         auto *view = dynamic_cast<TAdmNamedObject *>(object.get());
         const TAdmObjectPtr holderObject = holderOf(*object);
         auto *holder = dynamic_cast<TAdmNamedObject *>(holderObject.get());
@@ -462,13 +462,13 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
 
 void KorvaneMainActions::OpenMaterializedViewLog(QObject *sender)
 {
-    if (!m_main.GetSelectedAdmObjectOfType(57))
+    if (!m_main.GetSelectedAdmObjectOfType(kTypeIdMaterializedViewLog))
         return;
     if (const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase())
         space->GetTablesWithDetailsAndReloadCategories(false, false);
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
     QList<TAdmObjectPtr> tables;
-    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(57)) {
+    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(kTypeIdMaterializedViewLog)) {
         auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(object);
         auto holder = log ? log->holder() : nullptr;
         if (const TAdmTablePtr table =

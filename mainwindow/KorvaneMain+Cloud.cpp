@@ -810,7 +810,7 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
         if (!vgroup)
             return;
         if (data->affectedObjVGroupType == 0) {
-            syncVGroupWithType(38);
+            syncVGroupWithType(kTypeIdConnection);
             return;
         }
     }

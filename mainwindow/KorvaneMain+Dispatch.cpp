@@ -3,9 +3,11 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/commands/MajorActions.h"
 #include "mainwindow/commands/ResourceActions.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmTableInterfaces.h"
@@ -48,10 +50,10 @@ Command duplicate(int kindTag)
 // alert) and reloads the bin when any came back.
 bool FlashbackSelectedBinTables(KorvaneMain &m)
 {
-    if (!m.GetSelectedAdmObjectOfType(73))
+    if (!m.GetSelectedAdmObjectOfType(kTypeIdRecycleBin))
         return false;
     bool any = false;
-    for (const TAdmObjectPtr &object : m.GetSelectedAdmObjectsOfType(73)) {
+    for (const TAdmObjectPtr &object : m.GetSelectedAdmObjectsOfType(kTypeIdRecycleBin)) {
         auto *entry = dynamic_cast<TAdmRecycleBinObject *>(object.get());
         if (entry && entry->canFlashback() && entry->runAlterAction(QStringLiteral("FLASHBACK")))
             any = true;
@@ -91,52 +93,25 @@ const QHash<QString, Command> &commands()
         {"OpenQuery:", run([](M &m, QObject *s) { m.OpenQuery(s); })},
         {"DesignQuery:", run([](M &m, QObject *s) { m.DesignQuery(s); })},
         {"NewQuery:", run([](M &m, QObject *s) { m.NewQuery(qobject_cast<TabControlView *>(s)); })},
-        {"TablespaceProperties:", design(19)},
-        {"SequenceProperties", design(22)},
-        {"TypeProperties", design(23)},
-        {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(23); }},
-        {"DesignSynonym:", design(41)},
-        {"DesignDatabaseLink:", design(48)},
-        {"DesignPublicSynonym:", design(49)},
-        {"DesignPackage:", design(51)},
-        {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(51); }},
+        {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(kTypeIdType); }},
+        {"DesignDatabaseLink:", design(kTypeIdDatabaseLink)},
+        {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(kTypeIdPackage); }},
         {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
         {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
-        {"DesignTrigger:", design(53)},
-        {"DesignIndex:", design(55)},
         {"OpenMaterializedView:",
          [](M &m, QObject *) {
-             if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(56)) {
-                 m.OpenAdmObjectOfType(view, 56);
+             if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(kTypeIdMaterializedView)) {
+                 m.OpenAdmObjectOfType(view, kTypeIdMaterializedView);
                  return true;
              }
-             return m.NewObjectOfKind(56);
+             return m.NewObjectOfKind(kTypeIdMaterializedView);
          }},
-        {"DesignMaterializedView:", design(56)},
         {"ManualRefreshMaterializedView", [](M &m, QObject *) { return m.ManualRefreshMaterializedView(); }},
-        {"DesignMaterializedViewLog:", design(57)},
         {"OpenMaterializedViewLog:", run([](M &m, QObject *s) { m.OpenMaterializedViewLog(s); })},
-        {"DesignDirectory:", design(64)},
-        {"DesignJava:", design(70)},
         {"FlashbackRecycleBinObject:", [](M &m, QObject *) { return FlashbackSelectedBinTables(m); }},
-        {"OpenXMLSchema:", design(72)},
-        {"NewTablespace:", create(19)},
-        {"NewSequence:", create(22)},
         {"NewType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
         {"NewObjectType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
         {"NewCollectionType:", [](M &m, QObject *) { return m.NewObjectType(false); }},
-        {"NewSynonym:", create(41)},
-        {"NewDatabaseLink:", create(48)},
-        {"NewPublicSynonym:", create(49)},
-        {"NewPublicDatabaseLink:", create(50)},
-        {"NewPackage:", create(51)},
-        {"NewTrigger:", create(53)},
-        {"NewIndex:", create(55)},
-        {"NewMaterializedView:", create(56)},
-        {"NewMaterializedViewLog:", create(57)},
-        {"NewDirectory:", create(64)},
-        {"NewJava:", create(70)},
-        {"NewXMLSchema:", create(72)},
         {"NewServerUser:", [](M &m, QObject *) { return m.NewServerUser(nullptr); }},
         {"NewServerRole:", [](M &m, QObject *) { return m.NewServerRole(nullptr); }},
         {"DesignServerUser:", [](M &m, QObject *) { return m.DesignSecurityObject(113, nullptr); }},
@@ -155,7 +130,7 @@ const QHash<QString, Command> &commands()
         {"DuplicateApplicationRole:", duplicate(3039)},
         {"DuplicateEvent:", duplicate(3008)},
         {"SetEventScheduler:", run([](M &m, QObject *s) { m.SetEventScheduler(s); })},
-        {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(1); })},
+        {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(kTypeIdTable); })},
         {"PrivilegeManagerButton:", run([](M &m, QObject *s) { m.PrivilegeManagerButton(s); })},
         {"SetPrivilegeButton:", run([](M &m, QObject *s) { m.SetPrivilegeButton(s); })},
         {"ConsoleButton:", run([](M &m, QObject *s) { m.ConsoleButton(s); })},
@@ -175,6 +150,23 @@ const QHash<QString, Command> &commands()
         {"action_copyModelTo:", run([](M &m, QObject *s) { m.action_copyModelTo(s); })},
         {"action_moveModelTo:", run([](M &m, QObject *s) { m.action_moveModelTo(s); })},
     };
+    // The kinds whose New and Design are the one routine of the kind rows; the commands above
+    // stay where a kind's selector runs something else (New Type makes an object type in the
+    // selected schema, the public links' Design is the links').
+    static const bool kindsAdded = [] {
+        const auto add = [](const char *action, const Command &command) {
+            if (!table.contains(QString::fromLatin1(action)))
+                table.insert(QString::fromLatin1(action), command);
+        };
+        for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+            if (!OracleObjectKindOfType(kind.typeId))
+                continue;
+            add(kind.selectors.add, create(kind.typeId));
+            add(kind.selectors.edit, design(kind.typeId));
+        }
+        return true;
+    }();
+    (void)kindsAdded;
     // Entry points of features this build has not answer as run and do nothing, so that the tags
     // and menus naming them stay valid.
     static const bool inertAdded = [] {

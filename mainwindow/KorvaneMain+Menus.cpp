@@ -3,6 +3,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -88,7 +89,7 @@ void KorvaneMain::buildMainMenuBar()
         NewEntry(*m_menus.m_mainMenuBar, CopyMenu(*m_menus.m_defaultEditMenu, m_window.mainsheet), kEditTag);
     m_menus.menuitemView = NewEntry(*m_menus.m_mainMenuBar, m_resources->viewMenu(), kViewTag);
     // The connection entry: a copy of the tree's menu for no particular connection.
-    QMenu *general = m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
+    QMenu *general = m_resources->GetEntityMenuByContext(nullptr, kTypeIdConnection, nullptr);
     QMenu *connections = general ? CopyMenu(*general, m_window.mainsheet) : new QMenu(m_window.mainsheet);
     connections->setTitle(Localized(QStringLiteral("connection")));
     // Its items trigger the originals, which a disabled state would stop: both are validated.
@@ -139,7 +140,7 @@ void KorvaneMain::validateMenuItems(QMenu *menu) const
 
 void KorvaneMain::setCloseAllConnectionsItemHidden(bool hidden)
 {
-    QList<QMenu *> menus{m_resources->GetEntityMenuByContext(nullptr, 38, nullptr)};
+    QList<QMenu *> menus{m_resources->GetEntityMenuByContext(nullptr, kTypeIdConnection, nullptr)};
     if (m_menus.m_mainMenuBar && m_menus.menuitemconnection)
         menus << m_menus.m_mainMenuBar->menuOf(m_menus.menuitemconnection);
     for (QMenu *menu : menus) {

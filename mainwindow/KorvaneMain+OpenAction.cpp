@@ -142,7 +142,7 @@ void KorvaneMainOpenActions::OpenAdmObjectOfType(const TAdmObjectPtr &object, in
             m_main.openers().openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
         return;
     case OpenRoute::TablespaceProperties:
-        m_main.DesignObjectOfKind(19, object);
+        m_main.DesignObjectOfKind(kTypeIdTablespace, object);
         return;
     case OpenRoute::RoutineEditor:
         // The routine editor opens without asking the policy.
@@ -474,7 +474,7 @@ void KorvaneMainOpenActions::ExportWizardForMaterializedView(QObject *)
     if (!schema || !schema->sharedConnection() ||
         schema->sharedConnection()->serverType() != kServerTypeOracle)
         return;
-    if (const TAdmObjectPtr view = m_main.GetSelectedAdmObjectOfType(56))
+    if (const TAdmObjectPtr view = m_main.GetSelectedAdmObjectOfType(kTypeIdMaterializedView))
         m_main.openers().exportObject(view, m_main.GetSelectedDatabase(), 56);
 }
 

@@ -275,7 +275,8 @@ void KorvaneMainRefresh::refreshListOfKind(const std::shared_ptr<TAdmSchema> &sc
 
 void KorvaneMainRefresh::refreshTable()
 {
-    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)), 1);
+    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)),
+                      kTypeIdTable);
 }
 
 void KorvaneMainRefresh::RefreshTable(QObject *)
@@ -291,7 +292,7 @@ void KorvaneMainRefresh::RefreshView(QObject *)
 
 void KorvaneMainRefresh::refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema)
 {
-    refreshListOfKind(schema, 4);
+    refreshListOfKind(schema, kTypeIdView);
 }
 
 void KorvaneMainRefresh::RefreshMaterializedView(QObject *)
@@ -301,7 +302,7 @@ void KorvaneMainRefresh::RefreshMaterializedView(QObject *)
 
 void KorvaneMainRefresh::refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema)
 {
-    refreshListOfKind(schema, 56);
+    refreshListOfKind(schema, kTypeIdMaterializedView);
 }
 
 void KorvaneMainRefresh::RefreshQuery(QObject *)

@@ -1,5 +1,6 @@
 #include "mainwindow/KorvaneMainResources.h"
 
+#include "Common/ObjectTypeId.h"
 #include "app/FileFunctions.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -345,8 +346,9 @@ QIcon KorvaneMainResources::entityIconForObject(const std::shared_ptr<SQLContext
         return entityIconByContextWithType(context, java->valid() ? 70 : 71, java->javaType());
     if (const auto *type = dynamic_cast<const TAdmType_oracle *>(&object)) {
         if (type->status() == QLatin1String("INVALID"))
-            return entityIconByContextWithInfo(context, 69, 0);
-        return entityIconByContextWithInfo(context, 23, type->typecode() != QLatin1String("COLLECTION"));
+            return entityIconByContextWithInfo(context, kTypeIdInvalidType, 0);
+        return entityIconByContextWithInfo(context, kTypeIdType,
+                                           type->typecode() != QLatin1String("COLLECTION"));
     }
     return entityIconByContext(context, typeId);
 }

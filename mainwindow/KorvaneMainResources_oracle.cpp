@@ -40,11 +40,42 @@ namespace resources_oracle_detail {
 
 constexpr int kNewTableTag = 204;
 
-// The type ids whose menu is built once; 5 stands for both routines.
-constexpr int kMenuTypes[] = {37, 1,  4,  5,  8,  2,  19, 22, 23, 41, 48,  49,
-                              50, 51, 53, 55, 56, 57, 64, 70, 72, 73, 113, 114};
+// The type ids whose menu is built once; the procedures' stands for both routines.
+constexpr int kMenuTypes[] = {kTypeIdSchema,
+                              kTypeIdTable,
+                              kTypeIdView,
+                              kTypeIdProcedure,
+                              kTypeIdQuery,
+                              kTypeIdImportProfile,
+                              kTypeIdTablespace,
+                              kTypeIdSequence,
+                              kTypeIdType,
+                              kTypeIdSynonym,
+                              kTypeIdDatabaseLink,
+                              kTypeIdPublicSynonym,
+                              kTypeIdPublicDatabaseLink,
+                              kTypeIdPackage,
+                              kTypeIdTrigger,
+                              kTypeIdIndex,
+                              kTypeIdMaterializedView,
+                              kTypeIdMaterializedViewLog,
+                              kTypeIdDirectory,
+                              kTypeIdJava,
+                              kTypeIdXMLSchema,
+                              kTypeIdRecycleBin,
+                              kTypeIdServerUser,
+                              kTypeIdServerRole};
 // The kinds whose File-menu variant is a fresh copy of the filled menu at each request.
-constexpr int kRebuiltFileTypes[] = {19, 23, 51, 53, 55, 56, 57, 70, 72, 113};
+constexpr int kRebuiltFileTypes[] = {kTypeIdTablespace,
+                                     kTypeIdType,
+                                     kTypeIdPackage,
+                                     kTypeIdTrigger,
+                                     kTypeIdIndex,
+                                     kTypeIdMaterializedView,
+                                     kTypeIdMaterializedViewLog,
+                                     kTypeIdJava,
+                                     kTypeIdXMLSchema,
+                                     kTypeIdServerUser};
 
 // Both routines share the menu of 5, the profiles that of 2.
 int MenuTypeOf(int typeId)
@@ -151,8 +182,8 @@ KorvaneMainResources_oracle::KorvaneMainResources_oracle()
     }
     m_contextMenus.value(37)->setTitle(Localized(QStringLiteral("schema")));
     m_contextMenus.value(1)->setTitle(Localized(QStringLiteral("table")));
-    connectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(38));
-    mainfileconnectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(38));
+    connectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(kTypeIdConnection));
+    mainfileconnectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(kTypeIdConnection));
 }
 
 void KorvaneMainResources_oracle::setKorvaneMain(KorvaneMain *controller)

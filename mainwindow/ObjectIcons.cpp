@@ -3,86 +3,57 @@
 #include <QHash>
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "ui/controls/OwnIcons.h"
 
 namespace object_icon_tables {
 
 using NameTable = QHash<int, const char *>;
 
-// The Oracle kinds first, then the server-neutral ones, merged: no id is in both.
+// A listed kind's pictures are in its row; these are the pictures of the kinds that share a list
+// (functions beside procedures, profiles beside their kind), of the groups and of an object's states.
+NameTable WithRows(NameTable names, const char *OracleObjectKind::Icons::*picture)
+{
+    for (const OracleObjectKind &kind : OracleObjectKindRows())
+        if (const char *name = kind.icons.*picture)
+            names.insert(kind.typeId, name);
+    return names;
+}
+
 const NameTable &ToolbarNames()
 {
-    static const NameTable names{
-        {19, "TB_Tablespace"},
-        {22, "TB_Sequence"},
-        {23, "TB_Type"},
-        {41, "TB_Synonym"},
-        {49, "TB_Synonym"},
-        {48, "TB_DatabaseLink"},
-        {50, "TB_DatabaseLink"},
-        {51, "TB_Package"},
-        {53, "TB_Trigger"},
-        {55, "TB_Index"},
-        {56, "TB_MaterializedView"},
-        {57, "TB_MaterializedViewLog"},
-        {64, "TB_Directory"},
-        {70, "TB_Java"},
-        {72, "TB_XMLSchema"},
-        {73, "TB_RecycleBin"},
-        {1, "TB_Table"},
-        {4, "TB_View"},
-        {5, "TB_Function"},
-        {6, "TB_Function"},
-        {8, "TB_Query"},
-        {40, "TB_Others"},
-        {112, "TB_User"},
-        {113, "TB_User"},
-        {114, "TB_Group"},
-    };
+    static const NameTable names = WithRows(
+        {
+            {kTypeIdFunction, "TB_Function"},
+            {kTypeIdOthersGroup, "TB_Others"},
+            {kTypeIdSecurityGroup, "TB_User"},
+        },
+        &OracleObjectKind::Icons::toolbar);
     return names;
 }
 
 const NameTable &EntityNames()
 {
-    static const NameTable names{
-        {19, "OV_Tablespace"},
-        {22, "OV_Sequence"},
-        {23, "OV_ObjectType"},
-        {41, "OV_Synonym"},
-        {49, "OV_Synonym"},
-        {48, "OV_DatabaseLink"},
-        {50, "OV_DatabaseLink"},
-        {51, "OV_Package"},
-        {52, "OV_Package_Error"},
-        {53, "OV_Trigger"},
-        {54, "OV_Trigger_Error"},
-        {55, "OV_Index"},
-        {56, "OV_MaterializedView"},
-        {57, "OV_MaterializedViewLog"},
-        {64, "OV_Directory"},
-        {65, "OV_Table_Error"},
-        {66, "OV_View_Error"},
-        {67, "OV_Procedure_Error"},
-        {68, "OV_Function_Error"},
-        {72, "OV_XMLSchema"},
-        {73, "16recycle_bin"},
-        {105, "OV_OtherSchemas"},
-        {132, "OV_Export_Profile"},
-        {1, "OV_Table"},
-        {2, "OV_Import_Profile"},
-        {129, "OV_Import_Profile"},
-        {153, "OV_Import_Profile"},
-        {3, "OV_Export_Profile"},
-        {130, "OV_Export_Profile"},
-        {134, "OV_Export_Profile"},
-        {4, "OV_View"},
-        {5, "OV_Procedure"},
-        {6, "OV_Function"},
-        {8, "OV_Query"},
-        {113, "OV_User"},
-        {114, "OV_Group"},
-        {118, "OV_Public"},
-    };
+    static const NameTable names = WithRows(
+        {
+            {kTypeIdInvalidPackage, "OV_Package_Error"},
+            {kTypeIdDisabledTrigger, "OV_Trigger_Error"},
+            {kTypeIdInvalidTable, "OV_Table_Error"},
+            {kTypeIdInvalidView, "OV_View_Error"},
+            {kTypeIdInvalidProcedure, "OV_Procedure_Error"},
+            {kTypeIdInvalidFunction, "OV_Function_Error"},
+            {kTypeIdOtherSchemas, "OV_OtherSchemas"},
+            {kTypeIdMaterializedViewExportProfile, "OV_Export_Profile"},
+            {kTypeIdImportProfile, "OV_Import_Profile"},
+            {kTypeIdViewImportProfile, "OV_Import_Profile"},
+            {kTypeIdTableImportProfile, "OV_Import_Profile"},
+            {kTypeIdTableExportProfile, "OV_Export_Profile"},
+            {kTypeIdViewExportProfile, "OV_Export_Profile"},
+            {kTypeIdQueryExportProfile, "OV_Export_Profile"},
+            {kTypeIdFunction, "OV_Function"},
+            {kTypeIdPublicRole, "OV_Public"},
+        },
+        &OracleObjectKind::Icons::entity);
     return names;
 }
 
@@ -90,12 +61,19 @@ const NameTable &EntityNames()
 // links, XML schemas and the recycle bin have none.
 const NameTable &DesignOwnNames()
 {
-    static const NameTable names{
-        {1, "OV_Table_Design"}, {4, "OV_View_Design"}, {56, "OV_MaterializedView_Design"}, {70, "OV_Java"}};
+    static const NameTable names{{kTypeIdTable, "OV_Table_Design"},
+                                 {kTypeIdView, "OV_View_Design"},
+                                 {kTypeIdMaterializedView, "OV_MaterializedView_Design"},
+                                 {kTypeIdJava, "OV_Java"}};
     return names;
 }
 
-constexpr int kDesignListPictureIds[] = {19, 22, 23, 41, 49, 51, 53, 55, 57, 64, 5, 6, 8, 113, 114, 118};
+constexpr int kDesignListPictureIds[] = {kTypeIdTablespace, kTypeIdSequence,      kTypeIdType,
+                                         kTypeIdSynonym,    kTypeIdPublicSynonym, kTypeIdPackage,
+                                         kTypeIdTrigger,    kTypeIdIndex,         kTypeIdMaterializedViewLog,
+                                         kTypeIdDirectory,  kTypeIdProcedure,     kTypeIdFunction,
+                                         kTypeIdQuery,      kTypeIdServerUser,    kTypeIdServerRole,
+                                         kTypeIdPublicRole};
 
 QString NameOf(const NameTable &table, int typeId)
 {
@@ -186,10 +164,11 @@ QStringList ObjectIconNames()
     for (const NameTable *table : {&ToolbarNames(), &EntityNames(), &DesignOwnNames()})
         for (const char *name : *table)
             names << QString::fromLatin1(name);
-    for (int typeId : {70, 71})
+    for (int typeId : {kTypeIdJava, kTypeIdInvalidJava})
         for (const char *kind : {"JAVA SOURCE", "JAVA CLASS", "JAVA RESOURCE"})
             names << EntityIconNameWithType(typeId, QString::fromLatin1(kind));
-    names << EntityIconNameWithInfo(69, 0) << EntityIconNameWithInfo(23, 0) << QStringLiteral("OV_Java");
+    names << EntityIconNameWithInfo(kTypeIdInvalidType, 0) << EntityIconNameWithInfo(kTypeIdType, 0)
+          << QStringLiteral("OV_Java");
     for (bool cloud : {false, true})
         names << ConnectionTreeIconName(cloud) << SchemaIconName(cloud);
     for (int bits = 0; bits < 32; ++bits)

@@ -3,9 +3,9 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -173,8 +173,8 @@ TAdmObjectPtr SelectionOpeners::objectToDesign(int typeId, const TAdmObjectPtr &
         if (m_main.selectedType() != kTypeIdAll && m_main.selectedType() != kTypeIdDatabaseLink &&
             m_main.selectedType() != kTypeIdPublicDatabaseLink)
             return nullptr;
-        const TAdmObjectPtr link = m_main.GetSelectedAdmObjectOfType(50);
-        return link ? link : m_main.GetSelectedAdmObjectOfType(48);
+        const TAdmObjectPtr link = m_main.GetSelectedAdmObjectOfType(kTypeIdPublicDatabaseLink);
+        return link ? link : m_main.GetSelectedAdmObjectOfType(kTypeIdDatabaseLink);
     }
     if (typeId == kTypeIdTablespace)
         return m_main.GetSelectedTablespace();

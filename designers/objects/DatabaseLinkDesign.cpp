@@ -1,5 +1,6 @@
 #include "designers/objects/DatabaseLinkDesign.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -55,7 +56,7 @@ QIcon DatabaseLinkDesign::tabIcon() const
     MainWindowServices *main = MainWindowServices::shared();
     if (!main || !main->resources())
         return QIcon();
-    return main->resources()->entityIconByContext(sqlConnection(), 48);
+    return main->resources()->entityIconByContext(sqlConnection(), kTypeIdDatabaseLink);
 }
 
 void DatabaseLinkDesign::reloadHolderList(TAdmObjectSpace &schema)

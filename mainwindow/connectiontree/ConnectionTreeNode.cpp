@@ -194,46 +194,46 @@ QList<ConnectionTreeRowSpec> ConnectionTreeGroupRows(int groupKind, int serverTy
     };
     if (groupKind == kGroupOfSchema) {
         const bool known = serverType != -1;
-        add(1, "tables", true, true);
-        add(4, "views", true, true);
+        add(kTypeIdTable, "tables", true, true);
+        add(kTypeIdView, "views", true, true);
         if (serverType != kServerTypeSQLite)
-            add(6, "functions", true, true);
-        add(7, "events", true, known && OneOf(serverType, {kServerTypeMySQL, kServerTypeMariaDB}));
-        add(55, "indexes", true, known && serverType == kServerTypeSQLite);
-        add(53, "triggers", true, known && serverType == kServerTypeSQLite);
-        add(8, "queries", true, true);
+            add(kTypeIdFunction, "functions", true, true);
+        add(kTypeIdEvent, "events", true, known && OneOf(serverType, {kServerTypeMySQL, kServerTypeMariaDB}));
+        add(kTypeIdIndex, "indexes", true, known && serverType == kServerTypeSQLite);
+        add(kTypeIdTrigger, "triggers", true, known && serverType == kServerTypeSQLite);
+        add(kTypeIdQuery, "queries", true, true);
         static const struct
         {
             int type;
             const char *key;
-        } hidden[] = {{25, "aggregates"},
-                      {34, "conversions"},
-                      {21, "domains"},
-                      {32, "triggerfuncs"},
-                      {24, "operators"},
-                      {35, "operatorclasses"},
-                      {22, "sequences"},
-                      {23, "types"},
-                      {64, "directories"},
-                      {49, "publicsynonyms"},
-                      {41, "synonyms"},
-                      {48, "databaselinks"},
-                      {50, "publicdatabaselinks"},
-                      {51, "packages"},
-                      {56, "materializedviews"},
-                      {57, nullptr},
-                      {70, "java"},
-                      {72, nullptr},
-                      {73, nullptr}};
+        } hidden[] = {{kTypeIdAggregate, "aggregates"},
+                      {kTypeIdConversion, "conversions"},
+                      {kTypeIdDomain, "domains"},
+                      {kTypeIdTriggerFunction, "triggerfuncs"},
+                      {kTypeIdOperator, "operators"},
+                      {kTypeIdOperatorClass, "operatorclasses"},
+                      {kTypeIdSequence, "sequences"},
+                      {kTypeIdType, "types"},
+                      {kTypeIdDirectory, "directories"},
+                      {kTypeIdPublicSynonym, "publicsynonyms"},
+                      {kTypeIdSynonym, "synonyms"},
+                      {kTypeIdDatabaseLink, "databaselinks"},
+                      {kTypeIdPublicDatabaseLink, "publicdatabaselinks"},
+                      {kTypeIdPackage, "packages"},
+                      {kTypeIdMaterializedView, "materializedviews"},
+                      {kTypeIdMaterializedViewLog, nullptr},
+                      {kTypeIdJava, "java"},
+                      {kTypeIdXMLSchema, nullptr},
+                      {kTypeIdRecycleBin, nullptr}};
         for (const auto &row : hidden)
             add(row.type, row.key, true, false);
     } else if (groupKind == kGroupOfDatabase) {
-        add(37, "Schemas", false, true);
-        add(33, "Casts", false, true);
-        add(20, "Languages", false, true);
+        add(kTypeIdSchema, "Schemas", false, true);
+        add(kTypeIdCast, "Casts", false, true);
+        add(kTypeIdLanguage, "Languages", false, true);
     } else if (groupKind == kGroupOfConnection) {
-        add(36, "Databases", false, true);
-        add(19, "Tablespaces", false, true);
+        add(kTypeIdDatabase, "Databases", false, true);
+        add(kTypeIdTablespace, "Tablespaces", false, true);
     }
     return rows;
 }

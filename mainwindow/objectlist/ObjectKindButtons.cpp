@@ -1,6 +1,8 @@
 #include "mainwindow/objectlist/ObjectKindButtons.h"
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
 
 #include <QHash>
 
@@ -15,49 +17,51 @@ const QList<ObjectKindButton> &ObjectKindButtons()
 {
     using S = KindShape;
     using L = KindLayout;
-    static const QList<ObjectKindButton> kinds = {
-        {"TableButton:", 1, S::A, L::Hidden},
-        {"ViewButton:", 4, S::A, L::Hidden},
-        {"QueryButton:", 8, S::A, L::Hidden},
-        {"StoredProcButton:", 5, S::A, L::Hidden},
-        {"EventButton:", 7, S::A, L::Plain},
-        {"TablespaceButton:", 19},
-        {"LanguageButton:", 20},
-        {"DomainButton:", 21},
-        {"SequenceButton:", 22},
-        {"TypeButton:", 23},
-        {"OperatorButton:", 24},
-        {"AggregateButton:", 25},
-        {"TriggerFunctionButton:", 32},
-        {"CastButton:", 33},
-        {"ConversionButton:", 34},
-        {"OperatorClassButton:", 35},
-        {"ForeignServerButton:", 144},
-        {"SynonymButton:", 41, S::B, L::Synonym},
-        {"PublicSynonymButton:", 49, S::B, L::PublicSynonym, false},
-        {"DatabaseLinkButton:", 48},
-        {"PublicDatabaseLinkButton:", 50},
-        {"PackageButton:", 51, S::B, L::Hidden},
-        {"TriggerButton:", 53},
-        {"IndexButton:", 55},
-        {"MaterializedViewButton:", 56, S::B, L::Hidden},
-        {"MaterializedViewLogButton:", 57},
-        {"DirectoryButton:", 64},
-        {"JavaButton:", 70},
-        {"XMLSchemaButton:", 72},
-        {"RecycleBinButton:", 73},
-        {"ServerUserButton:", 113, S::B, L::Plain, true, true},
-        {"ServerRoleButton:", 114, S::B, L::Plain, true, true},
-        {"DatabaseUserButton:", 115, S::B, L::Plain, true, true},
-        {"DatabaseRoleButton:", 116, S::B, L::Plain, true, true},
-        {"ApplicationRoleButton:", 117, S::B, L::Plain, true, true},
-        {"PartitionFuncButton:", 122},
-        {"PartitionSchemeButton:", 123},
-        {"DatabaseTriggerButton:", 124},
-        {"ServerTriggerButton:", 125},
-        {"LinkedServerButton:", 126},
-        {"AssemblyButton:", 127},
-    };
+    static const QList<ObjectKindButton> kinds = [] {
+        // A listed kind's button is in its row; these kinds switch otherwise than shape B, laid out plain.
+        const QHash<int, ObjectKindButton> shaped = {
+            {kTypeIdTable, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdView, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdQuery, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdProcedure, {{}, 0, S::A, L::Hidden}},
+            {kTypeIdSynonym, {{}, 0, S::B, L::Synonym}},
+            {kTypeIdPublicSynonym, {{}, 0, S::B, L::PublicSynonym, false}},
+            {kTypeIdPackage, {{}, 0, S::B, L::Hidden}},
+            {kTypeIdMaterializedView, {{}, 0, S::B, L::Hidden}},
+            {kTypeIdServerUser, {{}, 0, S::B, L::Plain, true, true}},
+            {kTypeIdServerRole, {{}, 0, S::B, L::Plain, true, true}},
+        };
+        QList<ObjectKindButton> list;
+        for (const OracleObjectKind &row : OracleObjectKindRows()) {
+            ObjectKindButton kind = shaped.value(row.typeId);
+            kind.action = QString::fromLatin1(row.list.button);
+            kind.typeId = row.typeId;
+            list << kind;
+        }
+        // The kinds other server types list.
+        list << QList<ObjectKindButton>{
+            {"EventButton:", kTypeIdEvent, S::A, L::Plain},
+            {"LanguageButton:", kTypeIdLanguage},
+            {"DomainButton:", kTypeIdDomain},
+            {"OperatorButton:", kTypeIdOperator},
+            {"AggregateButton:", kTypeIdAggregate},
+            {"TriggerFunctionButton:", kTypeIdTriggerFunction},
+            {"CastButton:", kTypeIdCast},
+            {"ConversionButton:", kTypeIdConversion},
+            {"OperatorClassButton:", kTypeIdOperatorClass},
+            {"ForeignServerButton:", kTypeIdForeignServer},
+            {"DatabaseUserButton:", kTypeIdDatabaseUser, S::B, L::Plain, true, true},
+            {"DatabaseRoleButton:", kTypeIdDatabaseRole, S::B, L::Plain, true, true},
+            {"ApplicationRoleButton:", kTypeIdApplicationRole, S::B, L::Plain, true, true},
+            {"PartitionFuncButton:", kTypeIdPartitionFunction},
+            {"PartitionSchemeButton:", kTypeIdPartitionScheme},
+            {"DatabaseTriggerButton:", kTypeIdDatabaseTrigger},
+            {"ServerTriggerButton:", kTypeIdServerTrigger},
+            {"LinkedServerButton:", kTypeIdLinkedServer},
+            {"AssemblyButton:", kTypeIdAssembly},
+        };
+        return list;
+    }();
     return kinds;
 }
 
@@ -98,44 +102,25 @@ struct LeftRow
     LeftControlActions actions;
 };
 
+// The listed kinds' commands are in their rows; these are the kinds other server types list.
 const QList<LeftRow> &leftRows()
 {
     static const QList<LeftRow> rows = {
-        {{1, 96}, {"NewTable:", "DeleteTable:", "DesignTable:"}},
-        {{4, 97}, {"NewView:", "DeleteView:", "DesignView:"}},
-        {{5, 6, 98}, {"NewStoredProc:", "DeleteStoredProc:", "DesignStoredProc:"}},
-        {{7, 99}, {"NewEvent:", "DeleteEvent:", "DesignEvent:"}},
-        {{8, 100}, {"NewQuery:", "DeleteQuery:", "DesignQuery:"}},
-        {{19}, {"NewTablespace:", "DropTablespace", "TablespaceProperties:"}},
-        {{20}, {"NewLanguage:", "DropLanguage", "LanguageProperties"}},
-        {{21}, {"NewDomain:", "DropDomain", "DomainProperties"}},
-        {{22}, {"NewSequence:", "DropSequence", "SequenceProperties"}},
-        {{23}, {"NewType:", "DropType", "TypeProperties"}},
-        {{24}, {"NewOperator:", "DropOperator", "OperatorProperties"}},
-        {{25}, {"NewAggregate:", "DropAggregate", "AggregateProperties"}},
-        {{32}, {"NewTriggerFunction:", "DeleteTriggerFunction:", "DesignTriggerFunction:"}},
-        {{33}, {"NewCast:", "DropCast", "CastProperties"}},
-        {{34}, {"NewConversion:", "DropConversion", "ConversionProperties"}},
-        {{35}, {"NewOperatorClass:", "DropOperatorClass", "OperatorClassProperties"}},
-        {{41}, {"NewSynonym:", "DropSynonym", "DesignSynonym:"}},
-        {{48}, {"NewDatabaseLink:", "DropDatabaseLink", "DesignDatabaseLink:"}},
-        {{49}, {"NewPublicSynonym:", "DropPublicSynonym", "DesignPublicSynonym:"}},
-        {{50}, {"NewPublicDatabaseLink:", "DropDatabaseLink", "DesignDatabaseLink:"}},
-        {{51}, {"NewPackage:", "DropPackage", "DesignPackage:"}},
-        {{53}, {"NewTrigger:", "DropTrigger", "DesignTrigger:"}},
-        {{55}, {"NewIndex:", "DropIndex", "DesignIndex:"}},
-        {{56}, {"NewMaterializedView:", "DropMaterializedView", "DesignMaterializedView:"}},
-        {{57}, {"NewMaterializedViewLog:", "DropMaterializedViewLog", "DesignMaterializedViewLog:"}},
-        {{64}, {"NewDirectory:", "DropDirectory", "DesignDirectory:"}},
-        {{70}, {"NewJava:", "DropJava", "DesignJava:"}},
-        {{72}, {"NewXMLSchema:", "DropXMLSchema", "OpenXMLSchema:"}},
-        {{73}, {"FlashbackRecycleBinObject:", "PurgeRecycleBinObject:", QString()}},
-        {{113}, {"NewServerUser:", "DeleteServerUser:", "DesignServerUser:"}},
-        {{114}, {"NewServerRole:", "DeleteServerRole:", "DesignServerRole:"}},
-        {{115}, {"NewDatabaseUser:", "DeleteDatabaseUser:", "DesignDatabaseUser:"}},
-        {{116}, {"NewDatabaseRole:", "DeleteDatabaseRole:", "DesignDatabaseRole:"}},
-        {{117}, {"NewApplicationRole:", "DeleteApplicationRole:", "DesignApplicationRole:"}},
-        {{144}, {"NewForeignServer:", "DropForeignServer", "ForeignServerProperties"}},
+        {{kTypeIdEvent, kTypeIdEventGroup}, {"NewEvent:", "DeleteEvent:", "DesignEvent:"}},
+        {{kTypeIdLanguage}, {"NewLanguage:", "DropLanguage", "LanguageProperties"}},
+        {{kTypeIdDomain}, {"NewDomain:", "DropDomain", "DomainProperties"}},
+        {{kTypeIdOperator}, {"NewOperator:", "DropOperator", "OperatorProperties"}},
+        {{kTypeIdAggregate}, {"NewAggregate:", "DropAggregate", "AggregateProperties"}},
+        {{kTypeIdTriggerFunction},
+         {"NewTriggerFunction:", "DeleteTriggerFunction:", "DesignTriggerFunction:"}},
+        {{kTypeIdCast}, {"NewCast:", "DropCast", "CastProperties"}},
+        {{kTypeIdConversion}, {"NewConversion:", "DropConversion", "ConversionProperties"}},
+        {{kTypeIdOperatorClass}, {"NewOperatorClass:", "DropOperatorClass", "OperatorClassProperties"}},
+        {{kTypeIdDatabaseUser}, {"NewDatabaseUser:", "DeleteDatabaseUser:", "DesignDatabaseUser:"}},
+        {{kTypeIdDatabaseRole}, {"NewDatabaseRole:", "DeleteDatabaseRole:", "DesignDatabaseRole:"}},
+        {{kTypeIdApplicationRole},
+         {"NewApplicationRole:", "DeleteApplicationRole:", "DesignApplicationRole:"}},
+        {{kTypeIdForeignServer}, {"NewForeignServer:", "DropForeignServer", "ForeignServerProperties"}},
     };
     return rows;
 }
@@ -144,6 +129,10 @@ const QList<LeftRow> &leftRows()
 
 LeftControlActions LeftControlActionsOfType(int listedType)
 {
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(listedType))) {
+        const OracleObjectKind::Selectors &bar = kind->selectors;
+        return {QString::fromLatin1(bar.add), QString::fromLatin1(bar.remove), QString::fromLatin1(bar.edit)};
+    }
     for (const LeftRow &row : leftRows()) {
         if (row.types.contains(listedType))
             return row.actions;
@@ -187,19 +176,18 @@ QString RightControlActionOfType(int listedType, RightControl control, bool expo
 
 int RefreshControlTypeOfType(int listedType)
 {
+    // A listed kind and the groups beside it reload the kind's list.
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(listedType)))
+        return kind->typeId;
+    // The other server types' kinds; application roles reload the database roles.
     static const QHash<int, int> refreshed = [] {
         QHash<int, int> table;
-        for (int id : {1,  4,  5,  7,  8,  19, 20, 21, 22, 23, 24, 25, 32,  33,  34,  35, 41,
-                       48, 49, 50, 51, 53, 55, 56, 57, 64, 70, 72, 73, 113, 114, 115, 116})
+        for (int id : {kTypeIdEvent, kTypeIdLanguage, kTypeIdDomain, kTypeIdOperator, kTypeIdAggregate,
+                       kTypeIdTriggerFunction, kTypeIdCast, kTypeIdConversion, kTypeIdOperatorClass,
+                       kTypeIdDatabaseUser, kTypeIdDatabaseRole})
             table.insert(id, id);
-        // The second list types reload their first; application roles reload the database roles.
-        table.insert(96, 1);
-        table.insert(97, 4);
-        table.insert(6, 5);
-        table.insert(98, 5);
-        table.insert(99, 7);
-        table.insert(100, 8);
-        table.insert(117, 116);
+        table.insert(kTypeIdEventGroup, kTypeIdEvent);
+        table.insert(kTypeIdApplicationRole, kTypeIdDatabaseRole);
         return table;
     }();
     return refreshed.value(listedType, 0);
@@ -222,6 +210,19 @@ QList<AddMenuItem> AddMenuOfType(int listedType, int serverVersion)
 ListedKindMarks ListedKindMarksOf(int typeId)
 {
     using M = ListedKindMarks;
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(typeId))) {
+        switch (kind->viewMenuClass) {
+        case ViewMenuClass::Others:
+            // The routines' toolbar item bears the functions' id.
+            return {M::Others, kind->viewMenuTag,
+                    kind->typeId == kTypeIdProcedure ? kTypeIdFunction : kind->typeId};
+        case ViewMenuClass::Query:
+            return {M::Query, kind->viewMenuTag};
+        case ViewMenuClass::Security:
+            return {M::Security, 0};
+        }
+    }
+    // The kinds other server types list.
     static const QHash<int, ListedKindMarks> marks = [] {
         QHash<int, ListedKindMarks> table;
         // The first id of a row is also the tag of the kind's own toolbar item.
@@ -229,42 +230,21 @@ ListedKindMarks ListedKindMarksOf(int typeId)
             for (int id : ids)
                 table.insert(id, {M::Others, tag, *ids.begin()});
         };
-        set({1, 96}, 10011);
-        set({4, 97}, 10012);
-        set({6, 5, 98}, 10013);
-        set({7, 99}, 10014);
-        set({19}, 10016);
-        set({20}, 10018);
-        set({21}, 10021);
-        set({22}, 10025);
-        set({23}, 10026);
-        set({24}, 10023);
-        set({25}, 10019);
-        set({32}, 10022);
-        set({33}, 10017);
-        set({34}, 10020);
-        set({35}, 10024);
-        set({41}, 10031);
-        set({48}, 10032);
-        set({49}, 10033);
-        set({50}, 10034);
-        set({51}, 10035);
-        set({53}, 10036);
-        set({55}, 10037);
-        set({56}, 10038);
-        set({57}, 10039);
-        set({64}, 10040);
-        set({70}, 11031);
-        set({72}, 10047);
-        set({73}, 10048);
+        set({kTypeIdEvent, kTypeIdEventGroup}, 10014);
+        set({kTypeIdLanguage}, 10018);
+        set({kTypeIdDomain}, 10021);
+        set({kTypeIdOperator}, 10023);
+        set({kTypeIdAggregate}, 10019);
+        set({kTypeIdTriggerFunction}, 10022);
+        set({kTypeIdCast}, 10017);
+        set({kTypeIdConversion}, 10020);
+        set({kTypeIdOperatorClass}, 10024);
         for (int id : {118, 119, 120, 121})
             table.insert(id, {M::Others, kViewMenuOthersTag, 0});
-        set({122}, 10051);
-        set({123}, 10052);
-        set({144}, 10065);
-        for (int id : {8, 100})
-            table.insert(id, {M::Query, 10027});
-        for (int id : {113, 114, 115, 116, 117})
+        set({kTypeIdPartitionFunction}, 10051);
+        set({kTypeIdPartitionScheme}, 10052);
+        set({kTypeIdForeignServer}, 10065);
+        for (int id : {kTypeIdDatabaseUser, kTypeIdDatabaseRole, kTypeIdApplicationRole})
             table.insert(id, {M::Security, 0});
         return table;
     }();

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 
 #include <limits>
@@ -12,44 +13,6 @@ const QString sortFunctionKey = QStringLiteral("SortFunction");
 const QString preferredWidthKey = QStringLiteral("PreferredWidth");
 
 namespace {
-
-struct KeyRow
-{
-    int typeId;
-    const char *titleKey;
-    const char *key;
-    int defaultCount; // -1: all
-};
-
-// Page order of the Customize Columns dialog.
-const QList<KeyRow> &KeyRows()
-{
-    static const QList<KeyRow> rows{
-        {1, "table", "korvanemain tabledetailview", 8},
-        {4, "view", "korvanemain viewdetailview", 4},
-        {5, "function", "korvanemain proceduredetailview", 9},
-        {8, "query", "korvanemain querydetailview", -1},
-        {64, "directory", "korvanemain directorydetailview", -1},
-        {50, "publicdatabaselink", "korvanemain publicdatabaselinkdetailview", -1},
-        {49, "publicsynonym", "korvanemain publicsynonymdetailview", -1},
-        {19, "tablespace", "korvanemain tablespacedetailview", 8},
-        {48, "databaselink", "korvanemain databaselinkdetailview", -1},
-        {55, "index", "korvanemain indexdetailview", 8},
-        {70, "java", "korvanemain javadetailview", 3},
-        {56, "materializedview", "korvanemain materializedviewdetailview", 8},
-        {57, "materializedviewlog", "korvanemain materializedviewlogdetailview", 8},
-        {51, "package", "korvanemain packagedetailview", -1},
-        {22, "sequence", "korvanemain sequencedetailview", -1},
-        {41, "synonym", "korvanemain synonymdetailview", -1},
-        {53, "trigger", "korvanemain triggerdetailview", 7},
-        {23, "type", "korvanemain typedetailview", 8},
-        {72, "xmlschema", "korvanemain xmlschemadetailview", -1},
-        {73, "recyclebin", "korvanemain recyclebindetailview", 8},
-        {113, "user", "korvanemain serveruserdetailview", -1},
-        {114, "role", "korvanemain serverroledetailview", -1},
-    };
-    return rows;
-}
 
 // The order in which the keys are loaded: the table key last, so that its launch state applies
 // after every list is ready.
@@ -66,12 +29,12 @@ QStringList FirstOf(const QStringList &list, int count)
     return count < 0 || list.size() <= count ? list : list.mid(0, count);
 }
 
-// One text column of the pages, in page order.
-QStringList TextsOfPages(const char *KeyRow::*column)
+// One text column of the pages, in page order: the kinds' rows hold the pages.
+QStringList TextsOfPages(const char *OracleObjectKind::Columns::*column)
 {
     QStringList list;
-    for (const KeyRow &row : KeyRows())
-        list << QString::fromLatin1(row.*column);
+    for (const OracleObjectKind &kind : OracleObjectKindRows())
+        list << QString::fromLatin1(kind.columns.*column);
     return list;
 }
 
@@ -79,13 +42,13 @@ QStringList TextsOfPages(const char *KeyRow::*column)
 
 const QStringList &ObjectListDetailColumns::preferenceKeys()
 {
-    static const QStringList keys = TextsOfPages(&KeyRow::key);
+    static const QStringList keys = TextsOfPages(&OracleObjectKind::Columns::preferenceKey);
     return keys;
 }
 
 const QStringList &ObjectListDetailColumns::pageTitleKeys()
 {
-    static const QStringList keys = TextsOfPages(&KeyRow::titleKey);
+    static const QStringList keys = TextsOfPages(&OracleObjectKind::Columns::titleKey);
     return keys;
 }
 
@@ -93,8 +56,8 @@ const QList<int> &ObjectListDetailColumns::pageTypeIds()
 {
     static const QList<int> ids = [] {
         QList<int> list;
-        for (const KeyRow &row : KeyRows())
-            list << row.typeId;
+        for (const OracleObjectKind &kind : OracleObjectKindRows())
+            list << kind.typeId;
         return list;
     }();
     return ids;
@@ -103,11 +66,8 @@ const QList<int> &ObjectListDetailColumns::pageTypeIds()
 QString ObjectListDetailColumns::detailViewKeyOfType(int typeId)
 {
     const int kind = ObjectListKindOf(typeId);
-    for (const KeyRow &row : KeyRows()) {
-        if (row.typeId == kind)
-            return QString::fromLatin1(row.key);
-    }
-    return QString();
+    const OracleObjectKind *row = OracleObjectKindRowOf(kind);
+    return row ? QString::fromLatin1(row->columns.preferenceKey) : QString();
 }
 
 bool ObjectListDetailColumns::isCommonKey(const QString &key)
@@ -119,9 +79,9 @@ bool ObjectListDetailColumns::isCommonKey(const QString &key)
 
 int ObjectListDetailColumns::defaultVisibleCount(const QString &key)
 {
-    for (const KeyRow &row : KeyRows()) {
-        if (key == QLatin1String(row.key))
-            return row.defaultCount;
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        if (key == QLatin1String(kind.columns.preferenceKey))
+            return kind.columns.defaultCount;
     }
     return -1;
 }
@@ -129,9 +89,9 @@ int ObjectListDetailColumns::defaultVisibleCount(const QString &key)
 int ObjectListDetailColumns::dialogDefaultCount(const QString &key)
 {
     // The pages' Default button chooses what their lists show before the user chose.
-    for (const KeyRow &row : KeyRows()) {
-        if (key == QLatin1String(row.key))
-            return row.defaultCount;
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        if (key == QLatin1String(kind.columns.preferenceKey))
+            return kind.columns.defaultCount;
     }
     static const QHash<QString, int> counts{
         {"korvanemain batchdetailview", 4},
@@ -153,8 +113,9 @@ void ObjectListDetailColumns::initialDetailColumns(
     if (m_initialised)
         return;
     m_initialised = true;
-    for (const KeyRow &row : KeyRows())
-        m_kinds.insert(QString::fromLatin1(row.key), Kind{defaultDetailColumnForType(row.typeId), {}});
+    for (const OracleObjectKind &kind : OracleObjectKindRows())
+        m_kinds.insert(QString::fromLatin1(kind.columns.preferenceKey),
+                       Kind{defaultDetailColumnForType(kind.typeId), {}});
     m_default.set = {QVariantMap{{identifierKey, QStringLiteral("name")},
                                  {headerKey, QStringLiteral("name")},
                                  {sortFunctionKey, QStringLiteral("SortObjectInsensitivelyBy_name")},

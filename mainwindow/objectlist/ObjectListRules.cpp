@@ -540,14 +540,14 @@ int ObjectListKindOf(int typeId)
 {
     switch (typeId) {
     case kTypeIdTableGroup:
-        return 1;
+        return kTypeIdTable;
     case kTypeIdViewGroup:
-        return 4;
+        return kTypeIdView;
     case kTypeIdFunction:
     case kTypeIdRoutineGroup:
-        return 5;
+        return kTypeIdProcedure;
     case kTypeIdQueryGroup:
-        return 8;
+        return kTypeIdQuery;
     default:
         return typeId;
     }
@@ -556,28 +556,28 @@ int ObjectListKindOf(int typeId)
 const QList<ObjectListColumn> &ObjectListColumnsOfKind(int kind)
 {
     static const QHash<int, QList<ObjectListColumn>> kinds{
-        {1, TableColumns()},
-        {4, ViewColumns()},
-        {5, RoutineColumns()},
-        {8, QueryColumns()},
-        {53, TriggerColumns()},
-        {41, SynonymColumns()},
-        {49, SynonymColumns()},
-        {19, TablespaceColumns()},
-        {22, SequenceColumns()},
-        {23, TypeColumns()},
-        {48, DatabaseLinkColumns()},
-        {50, DatabaseLinkColumns()},
-        {51, PackageColumns()},
-        {55, IndexColumns()},
-        {56, MaterializedViewColumns()},
-        {57, MaterializedViewLogColumns()},
-        {64, DirectoryColumns()},
-        {70, JavaColumns()},
-        {72, XMLSchemaColumns()},
-        {73, RecycleBinColumns()},
-        {113, UserColumns()},
-        {114, RoleColumns()},
+        {kTypeIdTable, TableColumns()},
+        {kTypeIdView, ViewColumns()},
+        {kTypeIdProcedure, RoutineColumns()},
+        {kTypeIdQuery, QueryColumns()},
+        {kTypeIdTrigger, TriggerColumns()},
+        {kTypeIdSynonym, SynonymColumns()},
+        {kTypeIdPublicSynonym, SynonymColumns()},
+        {kTypeIdTablespace, TablespaceColumns()},
+        {kTypeIdSequence, SequenceColumns()},
+        {kTypeIdType, TypeColumns()},
+        {kTypeIdDatabaseLink, DatabaseLinkColumns()},
+        {kTypeIdPublicDatabaseLink, DatabaseLinkColumns()},
+        {kTypeIdPackage, PackageColumns()},
+        {kTypeIdIndex, IndexColumns()},
+        {kTypeIdMaterializedView, MaterializedViewColumns()},
+        {kTypeIdMaterializedViewLog, MaterializedViewLogColumns()},
+        {kTypeIdDirectory, DirectoryColumns()},
+        {kTypeIdJava, JavaColumns()},
+        {kTypeIdXMLSchema, XMLSchemaColumns()},
+        {kTypeIdRecycleBin, RecycleBinColumns()},
+        {kTypeIdServerUser, UserColumns()},
+        {kTypeIdServerRole, RoleColumns()},
     };
     static const QList<ObjectListColumn> nameOnly{NameColumn()};
     static const QList<ObjectListColumn> none;
@@ -636,28 +636,28 @@ bool ObjectListIsKindObject(const TAdmObject &object, int kind)
 {
     using Test = bool (*)(const TAdmObject &);
     static const QHash<int, Test> tests{
-        {1, &IsOfListedClass<TAdmTable>},
-        {4, &IsOfListedClass<TAdmView>},
-        {5, &IsListedRoutine},
-        {8, &IsSavedQuery},
-        {53, &IsOfListedClass<TAdmTrigger>},
-        {41, &IsOfListedClass<TAdmSynonym>},
-        {49, &IsOfListedClass<TAdmSynonym>},
-        {19, &IsOfListedClass<TAdmTablespace>},
-        {22, &IsOfListedClass<TAdmSequence>},
-        {23, &IsOfListedClass<TAdmType_oracle>},
-        {48, &IsOfListedClass<TAdmDatabaseLink>},
-        {50, &IsOfListedClass<TAdmDatabaseLink>},
-        {51, &IsOfListedClass<TAdmPackage>},
-        {55, &IsOfListedClass<TAdmIndex>},
-        {56, &IsOfListedClass<TAdmMaterializedView_oracle>},
-        {57, &IsOfListedClass<TAdmMaterializedViewLog>},
-        {64, &IsOfListedClass<TAdmDirectory>},
-        {70, &IsOfListedClass<TAdmJava>},
-        {72, &IsOfListedClass<TAdmXMLSchema>},
-        {73, &IsOfListedClass<TAdmRecycleBinObject>},
-        {113, &IsOfListedClass<TAdmUser>},
-        {114, &IsOfListedClass<TAdmGroup>},
+        {kTypeIdTable, &IsOfListedClass<TAdmTable>},
+        {kTypeIdView, &IsOfListedClass<TAdmView>},
+        {kTypeIdProcedure, &IsListedRoutine},
+        {kTypeIdQuery, &IsSavedQuery},
+        {kTypeIdTrigger, &IsOfListedClass<TAdmTrigger>},
+        {kTypeIdSynonym, &IsOfListedClass<TAdmSynonym>},
+        {kTypeIdPublicSynonym, &IsOfListedClass<TAdmSynonym>},
+        {kTypeIdTablespace, &IsOfListedClass<TAdmTablespace>},
+        {kTypeIdSequence, &IsOfListedClass<TAdmSequence>},
+        {kTypeIdType, &IsOfListedClass<TAdmType_oracle>},
+        {kTypeIdDatabaseLink, &IsOfListedClass<TAdmDatabaseLink>},
+        {kTypeIdPublicDatabaseLink, &IsOfListedClass<TAdmDatabaseLink>},
+        {kTypeIdPackage, &IsOfListedClass<TAdmPackage>},
+        {kTypeIdIndex, &IsOfListedClass<TAdmIndex>},
+        {kTypeIdMaterializedView, &IsOfListedClass<TAdmMaterializedView_oracle>},
+        {kTypeIdMaterializedViewLog, &IsOfListedClass<TAdmMaterializedViewLog>},
+        {kTypeIdDirectory, &IsOfListedClass<TAdmDirectory>},
+        {kTypeIdJava, &IsOfListedClass<TAdmJava>},
+        {kTypeIdXMLSchema, &IsOfListedClass<TAdmXMLSchema>},
+        {kTypeIdRecycleBin, &IsOfListedClass<TAdmRecycleBinObject>},
+        {kTypeIdServerUser, &IsOfListedClass<TAdmUser>},
+        {kTypeIdServerRole, &IsOfListedClass<TAdmGroup>},
     };
     const Test test = tests.value(ObjectListKindOf(kind), &IsOfListedClass<TAdmNamedObject>);
     return test(object);

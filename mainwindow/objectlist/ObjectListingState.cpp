@@ -2,6 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "mainwindow/objectlist/ObjectCategories.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
@@ -24,11 +25,10 @@ enum class Holder { OpenSchema, AnySchema, Server, OpenServer, Queries };
 using SchemaList = std::function<QList<TAdmObjectPtr>(const TAdmObjectSpace &)>;
 using ServerList = std::function<QList<TAdmObjectPtr>(const TAdmServer &)>;
 
+// Where the objects of a kind come from; its list's name and word are in its kind row.
 struct KindRow
 {
     int typeId;
-    const char *listName;
-    const char *word;
     Holder holder;
     SchemaList schemaList;
     ServerList serverList;
@@ -45,37 +45,32 @@ template <typename List> QList<TAdmObjectPtr> Objects(const List &list)
 const QList<KindRow> &Kinds()
 {
     static const QList<KindRow> rows{
-        {1, "tableEntities", "Table", Holder::OpenSchema, nullptr, nullptr},
-        {4, "viewEntities", "View", Holder::OpenSchema, nullptr, nullptr},
-        {5, "storedprocEntities", "Function", Holder::OpenSchema, nullptr, nullptr},
-        {8, "queryEntities", "QueryBackup", Holder::Queries, nullptr, nullptr},
-        {19, "tablespaceEntities", "Tablespace", Holder::Server, nullptr, KORVANE_SERVER_LIST(tablespaces)},
-        {22, "sequenceEntities", "Sequence", Holder::OpenSchema, KORVANE_SCHEMA_LIST(sequences), nullptr},
-        {23, "typeEntities", "Type", Holder::OpenSchema, KORVANE_SCHEMA_LIST(types), nullptr},
-        {41, "synonymEntities", "Synonym", Holder::OpenSchema, KORVANE_SCHEMA_LIST(synonyms), nullptr},
-        {48, "databaseLinkEntities", "DatabaseLink", Holder::OpenSchema, KORVANE_SCHEMA_LIST(databaselinks),
-         nullptr},
-        {49, "publicSynonymEntities", "Synonym", Holder::OpenServer, nullptr,
-         KORVANE_SERVER_LIST(publicsynonyms)},
-        {50, "publicDatabaseLinkEntities", "DatabaseLink", Holder::Server, nullptr,
-         KORVANE_SERVER_LIST(publicdatabaselinks)},
-        {51, "packageEntities", "Package", Holder::OpenSchema, KORVANE_SCHEMA_LIST(packages), nullptr},
-        {53, "triggerEntities", "Trigger", Holder::OpenSchema, KORVANE_SCHEMA_LIST(triggers), nullptr},
-        {55, "indexEntities", "Index", Holder::OpenSchema, KORVANE_SCHEMA_LIST(indexes), nullptr},
-        {56, "mviewEntities", "MaterializedView", Holder::AnySchema,
+        {kTypeIdTable, Holder::OpenSchema, nullptr, nullptr},
+        {kTypeIdView, Holder::OpenSchema, nullptr, nullptr},
+        {kTypeIdProcedure, Holder::OpenSchema, nullptr, nullptr},
+        {kTypeIdQuery, Holder::Queries, nullptr, nullptr},
+        {kTypeIdTablespace, Holder::Server, nullptr, KORVANE_SERVER_LIST(tablespaces)},
+        {kTypeIdSequence, Holder::OpenSchema, KORVANE_SCHEMA_LIST(sequences), nullptr},
+        {kTypeIdType, Holder::OpenSchema, KORVANE_SCHEMA_LIST(types), nullptr},
+        {kTypeIdSynonym, Holder::OpenSchema, KORVANE_SCHEMA_LIST(synonyms), nullptr},
+        {kTypeIdDatabaseLink, Holder::OpenSchema, KORVANE_SCHEMA_LIST(databaselinks), nullptr},
+        {kTypeIdPublicSynonym, Holder::OpenServer, nullptr, KORVANE_SERVER_LIST(publicsynonyms)},
+        {kTypeIdPublicDatabaseLink, Holder::Server, nullptr, KORVANE_SERVER_LIST(publicdatabaselinks)},
+        {kTypeIdPackage, Holder::OpenSchema, KORVANE_SCHEMA_LIST(packages), nullptr},
+        {kTypeIdTrigger, Holder::OpenSchema, KORVANE_SCHEMA_LIST(triggers), nullptr},
+        {kTypeIdIndex, Holder::OpenSchema, KORVANE_SCHEMA_LIST(indexes), nullptr},
+        {kTypeIdMaterializedView, Holder::AnySchema,
          [](const TAdmObjectSpace &s) {
              return Objects(s.materializedviews()) + s.materializedViewProfiles();
          },
          nullptr},
-        {57, "materializedViewLogEntities", "MaterializedViewLog", Holder::OpenSchema,
-         KORVANE_SCHEMA_LIST(materializedviewslogs), nullptr},
-        {64, "directoryEntities", "Directory", Holder::OpenServer, nullptr, KORVANE_SERVER_LIST(directories)},
-        {70, "javaEntities", "Java", Holder::OpenSchema, KORVANE_SCHEMA_LIST(java), nullptr},
-        {72, "XMLSchemaEntities", "XMLSchema", Holder::OpenSchema, KORVANE_SCHEMA_LIST(xmlschemas), nullptr},
-        {73, "recycleBinEntities", "RecycleBin", Holder::OpenSchema, KORVANE_SCHEMA_LIST(recyclebinobjects),
-         nullptr},
-        {113, "serverUserEntities", "User", Holder::Server, nullptr, KORVANE_SERVER_LIST(users)},
-        {114, "serverRoleEntities", "Role", Holder::Server, nullptr, KORVANE_SERVER_LIST(roles)},
+        {kTypeIdMaterializedViewLog, Holder::OpenSchema, KORVANE_SCHEMA_LIST(materializedviewslogs), nullptr},
+        {kTypeIdDirectory, Holder::OpenServer, nullptr, KORVANE_SERVER_LIST(directories)},
+        {kTypeIdJava, Holder::OpenSchema, KORVANE_SCHEMA_LIST(java), nullptr},
+        {kTypeIdXMLSchema, Holder::OpenSchema, KORVANE_SCHEMA_LIST(xmlschemas), nullptr},
+        {kTypeIdRecycleBin, Holder::OpenSchema, KORVANE_SCHEMA_LIST(recyclebinobjects), nullptr},
+        {kTypeIdServerUser, Holder::Server, nullptr, KORVANE_SERVER_LIST(users)},
+        {kTypeIdServerRole, Holder::Server, nullptr, KORVANE_SERVER_LIST(roles)},
     };
     return rows;
 }
@@ -156,7 +151,8 @@ QList<TAdmObjectPtr> SchemaGroupedList(int kind, const TAdmObjectSpace &s, bool 
 QString SortComparatorWord(int typeId)
 {
     const KindRow *row = RowOf(typeId);
-    return row ? QString::fromLatin1(row->word) : QString();
+    const OracleObjectKind *kind = row ? OracleObjectKindRowOf(row->typeId) : nullptr;
+    return kind ? QString::fromLatin1(kind->list.word) : QString();
 }
 
 QString SortComparatorName(int typeId, const QString &identifier)
@@ -192,8 +188,7 @@ ObjectListingState::ObjectListingState()
 {
     for (const KindRow &row : Kinds()) {
         ObjectKindListing listing;
-        listing.listName = QString::fromLatin1(row.listName);
-        const QString word = QString::fromLatin1(row.word);
+        listing.listName = QString::fromLatin1(OracleObjectKindRowOf(row.typeId)->list.key);
         listing.defaultComparator = SortComparatorName(row.typeId, QStringLiteral("default"));
         if (row.typeId != kTypeIdServerUser && row.typeId != kTypeIdServerRole)
             listing.byNameComparators << SortComparatorName(row.typeId, QStringLiteral("name"));

@@ -483,7 +483,7 @@ void MainWindowAssembly::connectTreeView()
                                   item.heading != Localized(QStringLiteral("korvanecloud"));
         if (item.kind == ConnectionTreeItem::None || localHeading) {
             // The empty area and the local heading: the general connection menu.
-            QMenu *menu = m_parts.resources->GetEntityMenuByContext(nullptr, 38, nullptr);
+            QMenu *menu = m_parts.resources->GetEntityMenuByContext(nullptr, kTypeIdConnection, nullptr);
             if (menu)
                 m_main.validateMenuItems(menu);
             return menu;

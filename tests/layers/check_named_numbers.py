@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
-"""Server types, object type ids and table types read as names: fails on one of them compared with a
-digit, or on a digit case label of a switch over one of them.
+"""Server types, object type ids and table types read as names: fails on one of them compared with a digit,
+or on a digit case label of a switch over one of them. In the main window and the designers also on an
+object type id passed bare to a function of kinds (`create(64)`, `OpenAdmObjectOfType(o, 56)`) and on a
+braced row keyed by one (`{64, ...}`): a kind's rows live in mainwindow/kinds/OracleObjectKinds.cpp and
+the other tables name their kinds. Numbers that only share a type id's digits stand in ALLOWED below,
+each with its reason; an allowed file that no longer has one fails too, so the list only shrinks.
 
     check_named_numbers.py <project root> <folder> [<folder> ...]
 """
@@ -20,6 +24,66 @@ CARRIERS = {
 PATH = r"(?<![\w>.])(?:\w+(?:->|\.))*"
 # Zero and -1 stand for "none" beside every one of them.
 DIGITS = r"(?!0\b)(?!-1\b)-?\d+\b(?!\.)"
+
+# Where kinds are keyed: the folders whose calls and table rows are read for bare type ids.
+KIND_FOLDERS = ("mainwindow", "designers")
+# A function of kinds: its name speaks of a type, a kind or an entity (not a server's, a table's or a
+# language's type), or it is the command table's create or design.
+KIND_FUNCTION = re.compile(r"(?i)(?!\w*(?:server|product|table|language)type)\w*(?:type|kind|entity)\w*|create|design")
+CALL = re.compile(r"\b(\w+)\s*\(")
+ROW = re.compile(r"\{\s*(\d+)\s*,")
+# The ids below the first server-level kind share their digits with every count, column and server
+# type of a row; a kind table holds higher ids too.
+FIRST_ROW_ID = 19
+
+# (rule, file) -> why it stays. Rules: "call", "row".
+ALLOWED = {
+    # Numbers that are no kinds, whose digits a type id shares.
+    ("row", "designers/source/ParameterWindow.cpp"): "column widths",
+    ("row", "designers/table/TableDesignClipboard.cpp"): "the server's column type codes",
+    ("row", "mainwindow/TableMaintenance.cpp"): "a maintenance command's tag",
+    ("row", "mainwindow/commands/MenuValidation.cpp"): "menu item tags",
+    # Ids the other server types list that have no name yet.
+    ("row", "mainwindow/objectlist/ObjectKindButtons.cpp"): "ids 119-121 of other server types, unnamed",
+}
+
+
+def type_id_values(root):
+    text = (root / "Common" / "ObjectTypeId.h").read_text(encoding="utf-8")
+    return {int(v) for v in re.findall(r"\bkTypeId\w+\s*=\s*(\d+)\s*;", text)} - {0}
+
+
+def arguments(text, open_at):
+    # The arguments of the call whose parenthesis opens at open_at, split at its own commas.
+    end = closing(text, open_at, "(", ")")
+    parts, depth, start = [], 0, open_at + 1
+    for index in range(open_at + 1, end):
+        if text[index] in "([{":
+            depth += 1
+        elif text[index] in ")]}":
+            depth -= 1
+        elif text[index] == "," and depth == 0:
+            parts.append(text[start:index])
+            start = index + 1
+    parts.append(text[start:end])
+    return end, parts
+
+
+def bare_kind_calls(text, ids):
+    # Every call, those inside another's arguments too.
+    for match in CALL.finditer(text):
+        if not KIND_FUNCTION.fullmatch(match.group(1)):
+            continue
+        end, parts = arguments(text, match.end() - 1)
+        if any(re.fullmatch(r"\s*\d+\s*", part) and int(part) in ids for part in parts):
+            yield match.start(), text[match.start() : end + 1]
+
+
+def bare_kind_rows(text, ids):
+    for match in ROW.finditer(text):
+        number = int(match.group(1))
+        if number >= FIRST_ROW_ID and number in ids:
+            yield match.start(), match.group(0)
 
 
 def comparisons(text, carrier):
@@ -70,20 +134,36 @@ def strip_comments(text):
 
 def main(argv):
     root = pathlib.Path(argv[1])
+    ids = type_id_values(root)
     found = 0
     checked = 0
+    used = set()
     for folder in argv[2:]:
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in (".cpp", ".h", ".c") or not path.is_file():
                 continue
             checked += 1
+            relative = path.relative_to(root).as_posix()
             text = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
             for kind, carrier in CARRIERS.items():
                 hits = list(comparisons(text, carrier)) + list(case_labels(text, carrier))
                 for position, snippet in sorted(hits):
                     line = text.count("\n", 0, position) + 1
-                    print(f"{path.relative_to(root)}:{line}: {kind} as a bare number: {snippet.strip()}")
+                    print(f"{relative}:{line}: {kind} as a bare number: {snippet.strip()}")
                     found += 1
+            if not relative.startswith(tuple(f + "/" for f in KIND_FOLDERS)):
+                continue
+            for rule, hits in (("call", bare_kind_calls(text, ids)), ("row", bare_kind_rows(text, ids))):
+                for position, snippet in hits:
+                    if (rule, relative) in ALLOWED:
+                        used.add((rule, relative))
+                        continue
+                    line = text.count("\n", 0, position) + 1
+                    print(f"{relative}:{line}: object type id as a bare number in a {rule}: {snippet.strip()}")
+                    found += 1
+    for rule, relative in sorted(set(ALLOWED) - used):
+        print(f"{relative}: allowed {rule} no longer there; take it off the list")
+        found += 1
     if found:
         print(f"{found} bare numbers in {checked} files")
         return 1

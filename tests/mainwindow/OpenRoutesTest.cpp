@@ -2,9 +2,9 @@
 // goes when it is opened by its type; the object kinds' New and Design rules, the materialized
 // view refresh block, the action tags and the tag of a double click.
 
-#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/commands/MajorActions.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSequence.h"

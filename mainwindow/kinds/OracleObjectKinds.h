@@ -1,0 +1,82 @@
+#pragma once
+
+// The kinds of object the main window lists, one row each: the list that holds them, their pictures,
+// their column set, the bottom bar's commands and the View menu's tag, and for the kinds whose New
+// and Design the main window runs itself, where a new object of the kind lives, which servers have it
+// and what Design does when nothing of the kind is selected. The windows' tables read these rows, so a
+// new kind is one more row.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <span>
+
+enum class NewObjectTarget {
+    None,   // New and Design are the kind's own commands, not the one routine of the rows
+    Schema, // a schema-level kind: the passed or selected open schema
+    Server, // a server-level kind: the passed or selected connection
+};
+
+enum class WhenNothingSelected {
+    CreateNew, // Design opens the designer of a new object
+    Nothing,
+};
+
+// Which part of the View menu shows the kind.
+enum class ViewMenuClass {
+    Others,   // an item of its own, or one in the "others" submenu
+    Query,    // the saved queries' item
+    Security, // users and roles: no item
+};
+
+struct OracleObjectKind
+{
+    int typeId;
+    NewObjectTarget target;
+    std::array<int, 4> serverTypes; // 0 ends the list
+    WhenNothingSelected whenNothingSelected;
+
+    struct List
+    {
+        const char *key;    // the listing's name ("tableEntities")
+        const char *word;   // the word of its sort comparators ("SortTableBy_name")
+        const char *button; // the command that lists the kind ("TableButton:")
+    } list;
+    struct Icons
+    {
+        const char *toolbar; // the picture of the kind's toolbar item and its others-menu entry
+        const char *entity;  // the picture of an object in the list; null: by another property
+    } icons;
+    struct Columns
+    {
+        const char *titleKey;      // the Customize Columns page's title, a text key
+        const char *preferenceKey; // where the chosen columns are kept
+        int defaultCount;          // the columns shown before the user chose; -1: all
+    } columns;
+    struct Selectors
+    {
+        const char *add, *remove, *edit; // the bottom bar's New, Drop and Design; null: none
+        const char *refresh;             // the list's Refresh
+    } selectors;
+    int viewMenuTag; // 0: no View-menu item
+    ViewMenuClass viewMenuClass;
+    const char *designer; // the registry's name of the designer that edits the kind; null: none
+
+    bool servedBy(int serverType) const;
+};
+
+// Every row, in the Customize Columns dialog's page order.
+std::span<const OracleObjectKind> OracleObjectKindRows();
+
+// The row of a type id, or null.
+const OracleObjectKind *OracleObjectKindRowOf(int typeId);
+
+// The kind of a type id whose New and Design are the rows' routine, or null.
+const OracleObjectKind *OracleObjectKindOfType(int typeId);
+
+// The anonymous block that refreshes materialized views at once: one string literal holding the
+// comma-separated qualified names, its single quotes doubled.
+QString MaterializedViewRefreshBlock(const QStringList &qualifiedNames);
+
+// The table of the rows of a materialized view log.
+QString MaterializedViewLogTableName(const QString &logName);
