@@ -762,11 +762,12 @@ protected:
         QCoreApplication::processEvents();
         main->setSelectedType(1);
         const QModelIndex ownr = ChildNamed(tree, others, "OWNR");
-        main->connectionTree()->setCurrentIndex(ownr);
-        DoubleClickCurrentRow(main->connectionTree());
+        // Opened here, not by a double click: that opens the schema on the GUI thread, which this
+        // program's guard refuses; the designer is what is tried.
         const TAdmObjectSpacePtr owner = main->GetSelectedServer()->FindDatabase("OWNR");
-        if (!owner || !RunEventsUntil([&] { return owner->Active(); }, 30000))
+        if (!owner || !owner->Activate())
             return nullptr;
+        main->connectionTree()->setCurrentIndex(ownr);
         main->didSelectConnectionTree();
         main->majoroutlineview()->setFocus();
         QCoreApplication::processEvents();
