@@ -30,7 +30,7 @@ QList<ServerMonitorFetch::Source> ServerMonitor::checkedSources() const
 
 bool ServerMonitor::isFetching() const
 {
-    return m_shared->fetching.load();
+    return m_fetchesUnshown > 0;
 }
 
 void ServerMonitor::ProcessList(bool popError)
@@ -75,7 +75,9 @@ struct FetchedPage
 
 void ServerMonitor::startFetch(bool popError)
 {
-    m_shared->fetching = true;
+    // Counted until its page is shown, not until its worker ends: a second fetch may be waiting for the
+    // first, and a refresh between a worker's end and its page would run beside both.
+    ++m_fetchesUnshown;
     const int page = m_listtype;
     const int width = static_cast<int>(m_sourceconnections.size()) + 1;
     RunDetachedBeside<FetchedPage>(
@@ -92,10 +94,10 @@ void ServerMonitor::startFetch(bool popError)
             else
                 fetched.variableRows =
                     ServerMonitorFetch::FetchVariableList(sources, page, width, &fetched.refused);
-            shared->fetching = false;
             return fetched;
         },
         [this, popError, page](FetchedPage fetched) {
+            --m_fetchesUnshown;
             if (popError)
                 reportConnectFailures(fetched.failures);
             m_refused = fetched.refused;

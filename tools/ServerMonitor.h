@@ -234,6 +234,8 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     TaskGeneration m_generation;
+    // Fetches started whose page is not shown yet (main thread): refreshes meanwhile are dropped.
+    int m_fetchesUnshown = 0;
 
     QTimer *m_timer = nullptr;
     QPointer<QWidget> m_bottomBarView;

@@ -2,12 +2,10 @@
 
 #include "tools/ServerMonitor.h"
 
-#include <atomic>
 #include <mutex>
 
 // What the monitor and its worker threads share; a worker keeps it alive after the tab closed.
 struct ServerMonitor::Shared
 {
-    std::mutex running;                // one piece of database work at a time, in the order asked
-    std::atomic<bool> fetching{false}; // a page load or refresh is under way: refreshes are dropped
+    std::mutex running; // one piece of database work at a time, in the order asked
 };

@@ -111,7 +111,8 @@ protected:
         item->setCheckState(Qt::Checked);
         // Bounded wide: under a full suite's load the stand-in answers the first page late.
         RunEventsUntil([&] { return !monitor->isFetching() && showsConnection(monitor, name); }, 30000);
-        EXPECT_TRUE(showsConnection(monitor, name)) << name.toStdString();
+        EXPECT_TRUE(showsConnection(monitor, name))
+            << name.toStdString() << ": " << monitor->statusString().toStdString();
     }
     static bool showsConnection(ServerMonitor *monitor, const QString &name)
     {
