@@ -405,7 +405,7 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             t[s[k + 1]].text += w == "DATE" ? ", 'YYYY-MM-DD')" : ", 'YYYY-MM-DD HH24:MI:SS.FF')";
         } else if (!call && w == "USER")
             tok.text = "korvane_user()";
-        else if (!call && w == "SYSDATE")
+        else if (!call && (w == "SYSDATE" || w == "CURRENT_DATE"))
             tok.text = "korvane_sysdate()";
         else if (!call && w == "SYSTIMESTAMP")
             tok.text = "korvane_systimestamp()";
@@ -1127,13 +1127,27 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
         }
         // ALTER SESSION SET NLS_LANGUAGE = AMERICAN | NLS_TERRITORY = AMERICA: the stand-in's own, so
         // nothing changes (install scripts set them); another language or territory it does not have.
-        if (s.size() == 6 && isWord(t[s[2]], "SET") &&
-            (isWord(t[s[3]], "NLS_LANGUAGE") || isWord(t[s[3]], "NLS_TERRITORY")) && t[s[4]].text == "=" &&
-            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+        // The value is a name or a text literal, as the server takes both.
+        const bool nameOrText =
+            s.size() == 6 &&
+            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted || t[s[5]].kind == Token::String);
+        const auto valueOf = [&](const Token &v) {
+            return v.kind == Token::String ? literalValue(v) : identName(v);
+        };
+        if (nameOrText && isWord(t[s[2]], "SET") &&
+            (isWord(t[s[3]], "NLS_LANGUAGE") || isWord(t[s[3]], "NLS_TERRITORY")) && t[s[4]].text == "=") {
             const std::string own = isWord(t[s[3]], "NLS_LANGUAGE") ? "AMERICAN" : "AMERICA";
-            if (upper(identName(t[s[5]])) != own)
+            if (upper(valueOf(t[s[5]])) != own)
                 return error(oraError(3001));
             r.kind = Rewritten::Block;
+            return r;
+        }
+        // ALTER SESSION SET NLS_DATE_FORMAT = 'picture': how the session writes a date as text.
+        if (nameOrText && isWord(t[s[2]], "SET") && isWord(t[s[3]], "NLS_DATE_FORMAT") &&
+            t[s[4]].text == "=") {
+            r.kind = Rewritten::SetParameter;
+            r.parameter = "NLS_DATE_FORMAT";
+            r.parameterValue = valueOf(t[s[5]]);
             return r;
         }
         // ALTER SESSION SET PLSQL_DEBUG = TRUE | FALSE: accepted; the stand-in debugs any unit.

@@ -79,6 +79,13 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     DateTimeFields fields;
+    const auto *formats = static_cast<const SessionFormats *>(sqlite3_user_data(ctx));
+    if (argc == 1 && formats && !formats->dateFormat.empty() && kind == SQLITE_TEXT &&
+        parseStoredDateTime(text, fields)) {
+        const std::string formatted = formatWithFormat(fields, formats->dateFormat, 6);
+        sqlite3_result_text(ctx, formatted.c_str(), -1, SQLITE_TRANSIENT);
+        return;
+    }
     if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL &&
         sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseStoredDateTime(text, fields)) {
         const std::string formatted =
@@ -118,14 +125,39 @@ void fnDisabled(sqlite3_context *ctx, int, sqlite3_value **)
 
 } // namespace
 
-void installSessionFunctions(sqlite3 *db)
+bool writableDatePicture(const std::string &picture)
+{
+    static const char *const words[] = {"YYYY", "HH24", "HH", "MM", "MI", "DD", "SS", "FF", "TZR"};
+    for (size_t p = 0; p < picture.size();) {
+        const auto at = [&](const char *word) {
+            const size_t n = strlen(word);
+            if (picture.size() - p < n)
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                if (toupper(static_cast<unsigned char>(picture[p + i])) != word[i])
+                    return false;
+            return true;
+        };
+        const char *const *found = std::find_if(std::begin(words), std::end(words), at);
+        if (found != std::end(words)) {
+            p += strlen(*found);
+            continue;
+        }
+        if (isalpha(static_cast<unsigned char>(picture[p])))
+            return false;
+        ++p;
+    }
+    return true;
+}
+
+void installSessionFunctions(sqlite3 *db, const SessionFormats *formats)
 {
     sqlite3_create_function(db, "korvane_cursor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCursor,
                             nullptr, nullptr);
     sqlite3_create_function(db, "korvane_rowid", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRowid,
                             nullptr, nullptr);
-    sqlite3_create_function(db, "to_char", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnToChar, nullptr,
-                            nullptr);
+    sqlite3_create_function(db, "to_char", -1, SQLITE_UTF8, const_cast<SessionFormats *>(formats), fnToChar,
+                            nullptr, nullptr);
     sqlite3_create_function(db, "korvane_disabled", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             fnDisabled, nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,

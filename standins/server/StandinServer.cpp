@@ -31,6 +31,7 @@
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
+#include "standins/server/RefusedForms.h"
 #include "standins/server/RemoteLinks.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
@@ -866,7 +867,7 @@ private:
                    "CREATE TEMP VIEW \"V$STATNAME\" AS SELECT 0 AS \"STATISTIC#\", 'logons cumulative' AS "
                    "NAME UNION ALL SELECT 13, 'execute count'");
         standin::installTemporaryLobView(db, m_sid);
-        standin::installSessionFunctions(db);
+        standin::installSessionFunctions(db, &m_formats);
         standin::installTextMatching(db, &m_matching);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
@@ -1473,6 +1474,11 @@ private:
                                    const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
                                    standin::Writer &out, standin::Rewritten &r, bool *readsDictionary)
     {
+        if (const OraError refused = standin::refusedForm(sql, standin::versionOfBanner(g_options.banner));
+            refused.code) {
+            fail(out, refused);
+            return true;
+        }
         if (answerMonitorStatement(sql, out))
             return true;
         if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
@@ -1828,6 +1834,15 @@ private:
             }
             break;
         case standin::Rewritten::SetParameter: {
+            if (r.parameter == "NLS_DATE_FORMAT") {
+                if (standin::writableDatePicture(r.parameterValue)) {
+                    m_formats.dateFormat = r.parameterValue;
+                } else {
+                    err = oraError(3001);
+                    ok = false;
+                }
+                break;
+            }
             const std::string refused = standin::setMatchRule(m_matching, r.parameter, r.parameterValue);
             if (!refused.empty()) {
                 err = {12705, refused};
@@ -2391,6 +2406,9 @@ private:
             int rc = SQLITE_OK;
             if (!reuse)
                 rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &own, nullptr);
+            // Read before the block's savepoint below, which would leave "not an error" in its place.
+            if (rc != SQLITE_OK)
+                err = mapSqliteError(m_db, rc);
             if (!statement.prepared && own) {
                 statement.prepared = own;
                 own = nullptr;
@@ -2413,7 +2431,7 @@ private:
                 }
                 result.changed = r.query ? 0 : sqlite3_changes(m_db);
             }
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE && !err.code)
                 err = mapSqliteError(m_db, rc);
             if (st)
                 sqlite3_reset(st);
@@ -4072,8 +4090,9 @@ private:
     // The large LOB values of its cursors, which rows carry as references.
     standin::FetchedLobs m_cursorLobValues;
     plsql::OutputBuffer m_output;
-    standin::MatchRules m_matching; // kept across schema switches
-    plsql::SessionState m_plsql;    // package state of this session
+    standin::MatchRules m_matching;    // kept across schema switches
+    standin::SessionFormats m_formats; // the same
+    plsql::SessionState m_plsql;       // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
     std::set<std::string> m_sqlFunctions; // stored functions installed on the connection

@@ -142,8 +142,13 @@ const Case kCases[] = {
     {"table alias is no schema", "SELECT e.ename FROM emp e", Rewritten::Sql, "SELECT e.ename FROM emp e"},
     {"quoted schema switch", "ALTER SESSION SET CURRENT_SCHEMA = \"HR\"", Rewritten::SetSchema, "HR"},
     {"plain schema switch", "ALTER SESSION SET CURRENT_SCHEMA = hr", Rewritten::SetSchema, "HR"},
-    {"other session option", "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY'", Rewritten::Error,
-     "ORA-00922: missing or invalid option"},
+    {"the session's date picture", "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY'", Rewritten::SetParameter,
+     "NLS_DATE_FORMAT=YYYY"},
+    {"the date picture, its letters kept", "ALTER SESSION SET NLS_DATE_FORMAT='dd.mm.yyyy'",
+     Rewritten::SetParameter, "NLS_DATE_FORMAT=dd.mm.yyyy"},
+    {"no option", "ALTER SESSION SET", Rewritten::Error, "ORA-00922: missing or invalid option"},
+    {"the server's own language as a text", "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'", Rewritten::Block,
+     ""},
     {"the server's own language, as install scripts set it", "ALTER SESSION SET NLS_LANGUAGE=American",
      Rewritten::Block, ""},
     {"the server's own territory", "ALTER SESSION SET NLS_TERRITORY = \"AMERICA\"", Rewritten::Block, ""},
@@ -372,6 +377,8 @@ TEST(Rewriter, StatementShapes)
             EXPECT_EQ(joined(r.attach), c.attach);
         } else if (c.kind == Rewritten::SetSchema) {
             EXPECT_EQ(r.schema, c.sqlite);
+        } else if (c.kind == Rewritten::SetParameter) {
+            EXPECT_EQ(r.parameter + "=" + r.parameterValue, c.sqlite);
         } else if (c.kind == Rewritten::Error) {
             EXPECT_EQ(r.errorText, c.sqlite);
         }

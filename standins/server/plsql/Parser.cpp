@@ -1053,9 +1053,10 @@ private:
                 }
                 // A table's name and SQL's own words never stand for a PL/SQL value.
                 if (fromList && (previous == "FROM" || previous == "JOIN" || previous == "UPDATE" ||
-                                 previous == "INTO" || previous == ","))
+                                 previous == "INTO" || previous == ",")) {
                     q->tables.push_back(parts.back());
-                else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
+                    q->tableRefs.push_back({from - start, m_source.substr(from, end - from)});
+                } else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
                     q->refs.push_back({from - start, end - from, parts, false});
                 previous = parts.back();
                 continue;
