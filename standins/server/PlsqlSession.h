@@ -31,6 +31,10 @@ struct PlsqlSessionHooks
     std::map<std::string, std::string> event; // a system event trigger's ORA_ attributes
 };
 
+// The sequence's next value, moved on in the SYS database; the caller holds its mutex.
+plsql::Failure takeSequenceValue(sqlite3 *sys, const std::string &owner, const std::string &name,
+                                 double *value);
+
 class PlsqlSessionHost : public plsql::Host
 {
 public:

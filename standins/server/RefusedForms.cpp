@@ -82,7 +82,8 @@ OraError identityBeforeItsRelease(const std::vector<Token> &t, const std::vector
     for (size_t k = 0; k + 1 < s.size(); ++k) {
         if (!isWord(t[s[k]], "GENERATED"))
             continue;
-        if (isWord(t[s[k + 1]], "BY"))
+        if (isWord(t[s[k + 1]], "BY") ||
+            (isWord(t[s[k + 1]], "AS") && k + 2 < s.size() && isWord(t[s[k + 2]], "IDENTITY")))
             return oraError(2000, {"ALWAYS"});
         if (isWord(t[s[k + 1]], "ALWAYS") && k + 3 < s.size() && isWord(t[s[k + 2]], "AS") &&
             isWord(t[s[k + 3]], "IDENTITY"))

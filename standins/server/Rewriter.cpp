@@ -536,6 +536,107 @@ void aliasUpdateTarget(std::vector<Token> &t)
         t[s[k]].text = "AS " + t[s[k]].text;
 }
 
+} // namespace
+
+std::string identityPlaceholder(size_t index)
+{
+    return "'korvane identity " + std::to_string(index) + "'";
+}
+
+namespace {
+
+// GENERATED [ALWAYS | BY DEFAULT [ON NULL]] AS IDENTITY [(options)] at solid s[k] of a column item
+// ending before s[last]: the column's values come from a sequence of its own, which SQLite takes as the
+// column's default (ON CONFLICT REPLACE gives an explicit NULL the default too). The clause's tokens
+// become that default; code 0, or the error of a clause the server refuses.
+OraError takeIdentityClause(std::vector<Token> &t, const std::vector<size_t> &s, size_t first, size_t k,
+                            size_t last, Rewritten &r)
+{
+    IdentityColumn identity;
+    identity.always = true; // the clause's own default
+    size_t at = k + 1;
+    const auto word = [&](const char *w) { return at < last && isWord(t[s[at]], w) && (++at, true); };
+    if (word("ALWAYS")) {
+        identity.always = true;
+    } else if (word("BY")) {
+        identity.always = false;
+        if (!word("DEFAULT"))
+            return oraError(2000, {"DEFAULT"});
+        if (word("ON")) {
+            if (!word("NULL"))
+                return oraError(2000, {"NULL"});
+            identity.onNull = true;
+        }
+    }
+    if (!word("AS"))
+        return oraError(2000, {"AS"});
+    if (!word("IDENTITY"))
+        return {}; // a virtual column
+    static const char *const numeric[] = {"NUMBER", "INTEGER", "INT", "SMALLINT", "DECIMAL", "NUMERIC"};
+    const std::string type = first + 1 < k ? upper(t[s[first + 1]].text) : std::string();
+    if (std::find(std::begin(numeric), std::end(numeric), type) == std::end(numeric))
+        return oraError(30675);
+    if (!r.identities.empty())
+        return oraError(30669);
+    size_t end = at;
+    if (at < last && t[s[at]].text == "(") {
+        end = closingParenthesis(t, s, at);
+        if (end >= last)
+            return oraError(907);
+        bool startGiven = false, minGiven = false, maxGiven = false;
+        for (size_t o = at + 1; o < end;) {
+            const auto number = [&](std::string *value) {
+                std::string n;
+                if (o < end && (t[s[o]].text == "-" || t[s[o]].text == "+"))
+                    n = t[s[o++]].text == "-" ? "-" : "";
+                if (o >= end || t[s[o]].kind != Token::Number)
+                    return false;
+                *value = n + t[s[o++]].text;
+                return true;
+            };
+            const Token &option = t[s[o++]];
+            bool ok = true;
+            if (isWord(option, "START") && o < end && isWord(t[s[o]], "WITH"))
+                ++o, ok = number(&identity.start), startGiven = true;
+            else if (isWord(option, "INCREMENT") && o < end && isWord(t[s[o]], "BY"))
+                ++o, ok = number(&identity.increment);
+            else if (isWord(option, "MAXVALUE"))
+                ok = number(&identity.maxValue), maxGiven = true;
+            else if (isWord(option, "MINVALUE"))
+                ok = number(&identity.minValue), minGiven = true;
+            else if (isWord(option, "CACHE"))
+                ok = number(&identity.cache);
+            else if (isWord(option, "NOCACHE"))
+                identity.cache = "0";
+            else if (isWord(option, "CYCLE") || isWord(option, "NOCYCLE"))
+                identity.cycle = isWord(option, "CYCLE");
+            else if (isWord(option, "ORDER") || isWord(option, "NOORDER"))
+                identity.order = isWord(option, "ORDER");
+            else if (!isWord(option, "NOMAXVALUE") && !isWord(option, "NOMINVALUE"))
+                return oraError(933);
+            if (!ok)
+                return oraError(2000, {"number"});
+        }
+        // A descending sequence counts down from -1.
+        if (identity.increment.rfind('-', 0) == 0) {
+            if (!maxGiven)
+                identity.maxValue = "-1";
+            if (!minGiven)
+                identity.minValue = "-999999999999999999999999999";
+        }
+        if (!startGiven)
+            identity.start = identity.increment.rfind('-', 0) == 0 ? identity.maxValue : identity.minValue;
+        ++end;
+    }
+    identity.column = identName(t[s[first]]);
+    for (size_t j = s[k]; j < s[end]; ++j)
+        t[j] = {Token::Space, ""};
+    t[s[k]] = {Token::Word, "DEFAULT (korvane_identity(" + identityPlaceholder(r.identities.size()) +
+                                ")) NOT NULL" + (identity.onNull ? " ON CONFLICT REPLACE " : " ")};
+    r.identities.push_back(identity);
+    return {};
+}
+
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
 // constraint and without the own schema before a referenced table; the clauses after the list are
 // kept as ALL_TABLES values. A constraint of the list made DISABLE is kept unenforced
@@ -644,6 +745,9 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
                 ++depth;
             else if (tok.text == ")")
                 --depth;
+            if (depth == 0 && !constraint && isWord(tok, "GENERATED"))
+                if (const OraError e = takeIdentityClause(t, s, item.first, k, item.last, r); e.code)
+                    return e;
             // ENABLE [NO]VALIDATE states what the server checks; SQLite keeps the constraint as it is.
             if (depth == 0 && (isWord(tok, "ENABLE") || isWord(tok, "VALIDATE") || isWord(tok, "NOVALIDATE")))
                 removed.push_back(s[k]);

@@ -16,6 +16,7 @@
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
 #include "standins/server/FetchedLobs.h"
+#include "standins/server/IdentityColumns.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
@@ -449,6 +450,7 @@ void forgetDroppedTableLocked(const std::string &owner, const std::string &table
     standin::dropTableTriggers(g_sys, owner, table);
     standin::recordTableSettings(g_sys, owner, table, {}, true);
     standin::forgetMaterializedViewLog(g_sys, owner, table);
+    standin::forgetIdentityColumns(g_sys, owner, table);
     ++g_tableSettingsGeneration;
 }
 
@@ -868,6 +870,7 @@ private:
                    "NAME UNION ALL SELECT 13, 'execute count'");
         standin::installTemporaryLobView(db, m_sid);
         standin::installSessionFunctions(db, &m_formats);
+        standin::installIdentityFunction(db, g_sys, &g_sysMutex);
         standin::installTextMatching(db, &m_matching);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
@@ -1946,6 +1949,12 @@ private:
                     err = standin::checkTableTablespaces(g_sys, r.tableSettings);
                     ok = !err.code;
                 }
+                std::vector<std::string> identitySequences;
+                if (ok && r.createsTable && !r.identities.empty()) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    identitySequences = standin::nameIdentitySequences(
+                        g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema, r.identities, &r.sql);
+                }
                 if (ok && r.createsView) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     err = standin::createView(m_db, r.tableSchema.empty() ? "main" : r.tableSchema, g_sys,
@@ -1981,6 +1990,12 @@ private:
                     standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
                                                  r.tableName, r.tableSettings, true);
                     ++g_tableSettingsGeneration;
+                    if (!standin::recordIdentityColumns(g_sys,
+                                                        r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                                        r.tableName, r.identities, identitySequences)) {
+                        err = oraError(600, {sqlite3_errmsg(g_sys)});
+                        ok = false;
+                    }
                 }
                 if (std::string owner, from, to;
                     ok && r.ddl && standin::renamedTable(sql, m_schema, &owner, &from, &to)) {
@@ -2320,6 +2335,14 @@ private:
     // so that an unhandled error undoes the block's own changes only. A transaction the block began is
     // rolled back whole instead: an open savepoint makes the engine keep every page the block changes
     // in a journal that each later statement walks, so a loop of statements would slow quadratically.
+    OraError identityRefusal(const std::string &oracleSql)
+    {
+        if (!standin::anyIdentityColumn(g_sys))
+            return {};
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        return standin::identityChangeRefused(g_sys, oracleSql, m_schema);
+    }
+
     void markBlockChange()
     {
         if (!inTransaction())
@@ -2397,7 +2420,8 @@ private:
             err = {r.errorCode, r.errorText};
         else if (r.kind != standin::Rewritten::Sql || r.ddl)
             err = oraError(900);
-        else if (!attachSchemas(r.attach, err)) {
+        else if (err = r.query ? OraError{} : identityRefusal(sql); err.code) {
+        } else if (!attachSchemas(r.attach, err)) {
         } else if (r.query || !statement.triggers) {
             // A statement in use further up (a cursor's query run again inside its loop) gets one
             // of its own.
@@ -2678,6 +2702,8 @@ private:
                            std::to_string(kMaxRecursiveSql) + ") exceeded"};
             return -1;
         }
+        if (err = identityRefusal(oracleSql); err.code)
+            return -1;
         Firing firing;
         firing.outer = m_firing;
         firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
@@ -4209,6 +4235,7 @@ bool openSys(std::string &err)
                &err) &&
            standin::createDictionaryCatalog(g_sys, &err) &&
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
+           standin::createIdentityStore(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createUnitErrorStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
