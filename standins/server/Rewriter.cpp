@@ -831,6 +831,8 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
         at += 2;
     }
     r.tableName = identName(t[s[at]]);
+    // The view is named in capitals, as the statements that change it look it up.
+    foldUnquotedName(t[s[at]]);
     if (r.tableSchema == ctx.currentSchema)
         r.tableSchema.clear();
     size_t as = at + 1;
@@ -950,6 +952,105 @@ void balanceLongOrChains(std::vector<Token> &t)
     }
 }
 
+// expr IS [NOT] JSON [STRICT | LAX]: SQLite's MATCH operator calls the session's match(pattern, value),
+// which reads the pattern as the test (session functions).
+void rewriteJsonConditions(std::vector<Token> &t)
+{
+    const std::vector<size_t> s = solid(t);
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (!isWord(t[s[k]], "IS"))
+            continue;
+        const bool negated = isWord(t[s[k + 1]], "NOT");
+        size_t json = negated ? k + 2 : k + 1;
+        if (json >= s.size() || !isWord(t[s[json]], "JSON"))
+            continue;
+        size_t last = json;
+        if (last + 1 < s.size() && (isWord(t[s[last + 1]], "STRICT") || isWord(t[s[last + 1]], "LAX")))
+            ++last;
+        for (size_t j = s[k]; j <= s[last]; ++j)
+            t[j] = {Token::Space, ""};
+        t[s[k]] = {Token::Word, negated ? "MATCH 'korvane:not json'" : "MATCH 'korvane:json'"};
+        k = last;
+    }
+}
+
+// LISTAGG(value [, separator]) WITHIN GROUP (ORDER BY key [ASC | DESC] [NULLS FIRST | LAST], ...):
+// korvane_listagg(value, separator, order, key, ...), each key after its order: 0 ascending, 1
+// descending, plus 2 when its NULLs come the other way round from the order's own (last ascending).
+OraError rewriteOrderedAggregates(std::vector<Token> &t)
+{
+    for (size_t from = 0;;) {
+        const std::vector<size_t> s = solid(t);
+        size_t k = from;
+        while (k + 1 < s.size() && !(isWord(t[s[k]], "LISTAGG") && t[s[k + 1]].text == "("))
+            ++k;
+        if (k + 1 >= s.size())
+            return {};
+        const size_t close = closingParenthesis(t, s, k + 1);
+        if (close >= s.size())
+            return oraError(907);
+        if (close + 1 >= s.size() || !isWord(t[s[close + 1]], "WITHIN"))
+            return oraError(2000, {"WITHIN"});
+        if (close + 2 >= s.size() || !isWord(t[s[close + 2]], "GROUP"))
+            return oraError(2000, {"GROUP"});
+        const size_t open = close + 3;
+        if (open + 2 >= s.size() || t[s[open]].text != "(" || !isWord(t[s[open + 1]], "ORDER") ||
+            !isWord(t[s[open + 2]], "BY"))
+            return oraError(906);
+        const size_t end = closingParenthesis(t, s, open);
+        if (end >= s.size())
+            return oraError(907);
+        int commas = 0;
+        for (size_t j = k + 2, depth = 0; j < close; ++j) {
+            depth += t[s[j]].text == "(" ? 1 : t[s[j]].text == ")" ? static_cast<size_t>(-1) : 0;
+            commas += depth == 0 && t[s[j]].text == ",";
+        }
+        if (commas > 1)
+            return oraError(909);
+        std::vector<Token> call{{Token::Word, "korvane_listagg"}};
+        call.insert(call.end(), t.begin() + static_cast<long>(s[k + 1]),
+                    t.begin() + static_cast<long>(s[close]));
+        if (commas == 0)
+            call.push_back({Token::Word, ", NULL"});
+        // Each key with its order before it.
+        size_t keyStart = open + 3;
+        for (size_t j = open + 3, depth = 0; j <= end; ++j) {
+            if (j < end)
+                depth += t[s[j]].text == "(" ? 1 : t[s[j]].text == ")" ? static_cast<size_t>(-1) : 0;
+            if (j < end && !(depth == 0 && t[s[j]].text == ","))
+                continue;
+            size_t last = j;
+            int order = 0;
+            bool nullsFirst = false, nullsGiven = false;
+            if (last > keyStart + 1 && isWord(t[s[last - 2]], "NULLS")) {
+                nullsGiven = true;
+                nullsFirst = isWord(t[s[last - 1]], "FIRST");
+                last -= 2;
+            }
+            if (last > keyStart && (isWord(t[s[last - 1]], "ASC") || isWord(t[s[last - 1]], "DESC"))) {
+                order = isWord(t[s[last - 1]], "DESC");
+                --last;
+            }
+            if (nullsGiven && nullsFirst != (order == 1))
+                order += 2;
+            if (last <= keyStart)
+                return oraError(936);
+            call.push_back({Token::Punct, ","});
+            call.push_back({Token::Space, " "});
+            call.push_back({Token::Number, std::to_string(order)});
+            call.push_back({Token::Punct, ","});
+            call.push_back({Token::Space, " "});
+            call.insert(call.end(), t.begin() + static_cast<long>(s[keyStart]),
+                        t.begin() + static_cast<long>(s[last - 1]) + 1);
+            keyStart = j + 1;
+        }
+        call.push_back({Token::Punct, ")"});
+        t.erase(t.begin() + static_cast<long>(s[k]), t.begin() + static_cast<long>(s[end]) + 1);
+        t.insert(t.begin() + static_cast<long>(s[k]), call.begin(), call.end());
+        from = k + 1;
+    }
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -1065,6 +1166,9 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         return error(oraError(979));
     if (r.query)
         rewriteNestedRownumLimits(t);
+    if (const OraError e = rewriteOrderedAggregates(t); e.code)
+        return error(e);
+    rewriteJsonConditions(t);
     long limit = r.query ? takeRownumLimit(t) : -1;
     if (r.query) {
         orderNullsAsOracle(t);

@@ -2673,6 +2673,31 @@ private:
     }
 
     // An Oracle statement of the same kind on the view's table, for its triggers and locks.
+    // A change through a view WITH CHECK OPTION: each row it inserts or updates must still be one of
+    // the view's, else the statement fails whole with ORA-01402.
+    int64_t runCheckedViewChange(standin::DmlTarget::Kind kind, const standin::ViewChange &change,
+                                 const std::vector<Value> &binds, OraError &err, Value *returned)
+    {
+        const std::string condition = standin::conditionOnNewRow(
+            change.checkCondition, tableColumnNames(change.tableOwner, change.table));
+        const std::string trigger = "korvane_check_option_" + std::to_string(m_dmlDepth);
+        const std::string sql =
+            std::string("CREATE TEMP TRIGGER ") + trigger +
+            (kind == standin::DmlTarget::Insert ? " AFTER INSERT" : " AFTER UPDATE") + " ON " +
+            catalogOf(change.tableOwner) + "." + standin::quotedIdentifier(change.table) +
+            " FOR EACH ROW WHEN NOT COALESCE((" + condition + "), 0) BEGIN SELECT RAISE(ABORT, " +
+            standin::stringLiteral(oraError(1402).text) + "); END";
+        std::string text;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + trigger);
+        if (!execSimple(m_db, sql, &text)) {
+            err = oraError(600, {text});
+            return -1;
+        }
+        const int64_t rows = runDml(tableChangeText(kind, change), change.sql, binds, err, returned);
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + trigger);
+        return rows;
+    }
+
     static std::string tableChangeText(standin::DmlTarget::Kind kind, const standin::ViewChange &change)
     {
         const std::string table =
@@ -2734,12 +2759,22 @@ private:
                         restriction = it->second.type;
                 }
                 const standin::ViewChange change = standin::viewChangeAsTableChange(
-                    sqliteSql, viewText, firing.target.owner, catalogOf(firing.target.owner), restriction);
+                    sqliteSql, viewText, firing.target.owner, catalogOf(firing.target.owner), restriction,
+                    [this](const std::string &owner, const std::string &table, standin::JoinedTable *out) {
+                        const std::string text = storedCreateText(owner, "table", table);
+                        if (text.empty())
+                            return false;
+                        out->columns = tableColumnNames(owner, table);
+                        out->keys = standin::uniqueKeys(text);
+                        return true;
+                    });
                 if (change.error) {
                     err = change.error == 904 ? oraError(904, {"\"" + firing.target.table + "\""})
                                               : oraError(change.error);
                     return -1;
                 }
+                if (!change.sql.empty() && !change.checkCondition.empty())
+                    return runCheckedViewChange(firing.target.kind, change, binds, err, returned);
                 if (!change.sql.empty())
                     return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err,
                                   returned);

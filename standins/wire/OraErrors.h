@@ -106,6 +106,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1732, "data manipulation operation not legal on this view"},
     {1733, "virtual column not allowed here"},
     {1752, "cannot delete from view without exactly one key-preserved table"},
+    {1776, "cannot modify more than one base table through a join view"},
     {1779, "cannot modify a column which maps to a non key-preserved table"},
     {1577, "cannot add log file '%s' - file already part of database"},
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},

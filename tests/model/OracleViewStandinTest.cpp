@@ -140,7 +140,7 @@ TEST_F(ViewsOnStandin, DuplicateTakesTheFirstFreeNameAndItsLayoutFile)
     // hr already holds EMP_V and EMP_V_copy.
     ASSERT_EQ(runStatement(*server, "CREATE TABLE HR.T (A NUMBER)"), "");
     ASSERT_EQ(runStatement(*server, "CREATE VIEW HR.EMP_V AS SELECT A FROM HR.T"), "");
-    ASSERT_EQ(runStatement(*server, "CREATE VIEW HR.EMP_V_copy AS SELECT A FROM HR.T"), "");
+    ASSERT_EQ(runStatement(*server, "CREATE VIEW HR.\"EMP_V_copy\" AS SELECT A FROM HR.T"), "");
     const QString layout = ViewLayoutFilePath(scott.get(), "EMP_V");
     ASSERT_EQ(layout, saved + "/SCOTT/Views/EMP_V.qbs");
     ASSERT_TRUE(QDir().mkpath(saved + "/SCOTT/Views"));

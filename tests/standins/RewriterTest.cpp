@@ -276,6 +276,11 @@ const Case kCases[] = {
      "C INTERVAL DAY_TO_SECOND(3,2)  , D INTERVAL DAY_TO_SECOND(2,6)  , E INTERVAL YEAR_TO_MONTH(4)  , "
      "F TIMESTAMP(6))",
      true},
+    {"is json as the session's match", "SELECT ID FROM T WHERE DOC IS JSON AND NOTE IS NOT JSON STRICT",
+     Rewritten::Sql, "SELECT ID FROM T WHERE DOC MATCH 'korvane:json' AND NOTE MATCH 'korvane:not json'"},
+    {"listagg orders its values by the keys it is given",
+     "SELECT D, LISTAGG(N, ',') WITHIN GROUP (ORDER BY N DESC, K NULLS FIRST) FROM T GROUP BY D",
+     Rewritten::Sql, "SELECT D, korvane_listagg(N, ',', 1, N, 2, K) FROM T GROUP BY D"},
     {"an identity column takes its sequence as its default",
      "CREATE TABLE T (ID NUMBER GENERATED ALWAYS AS IDENTITY (START WITH 5 CACHE 10) PRIMARY KEY, N NUMBER)",
      Rewritten::Sql,

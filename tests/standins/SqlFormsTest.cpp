@@ -218,3 +218,145 @@ TEST_F(StandinClient, ObjectTypesTakeTheAnsiTypeNames)
     EXPECT_NE(c.run("CREATE TYPE BAD AS OBJECT (A SMALLINTS)"), OCI_SUCCESS);
     EXPECT_EQ(c.error(), "ORA-00902: invalid datatype");
 }
+
+// A view over one table, a view WITH CHECK OPTION and the key-preserved table of a join view take
+// changes as the server does; each statement fails whole or changes its rows.
+TEST_F(StandinClient, ViewsTakeTheChangesTheServerTakes)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql :
+         {"CREATE TABLE E (ID NUMBER PRIMARY KEY, NM VARCHAR2(10), DEPT NUMBER)",
+          "INSERT INTO E VALUES (1, 'a', 10)", "INSERT INTO E VALUES (2, 'b', 10)",
+          "INSERT INTO E VALUES (3, 'c', 20)", "CREATE TABLE D (DEPT NUMBER PRIMARY KEY, DNAME VARCHAR2(10))",
+          "INSERT INTO D VALUES (10, 'ten')", "INSERT INTO D VALUES (20, 'twenty')",
+          "create view lower_v as select id, nm from e",
+          "CREATE VIEW V2 AS SELECT ID, NM, DEPT FROM E WHERE DEPT = 10 WITH CHECK OPTION",
+          "CREATE VIEW VQ AS SELECT E.ID, E.NM FROM E WHERE E.DEPT = 10 AND E.NM IS NOT NULL "
+          "WITH CHECK OPTION",
+          "CREATE VIEW J AS SELECT E.ID, E.NM AS NAME, E.DEPT, D.DNAME FROM E, D WHERE E.DEPT = "
+          "D.DEPT",
+          "CREATE VIEW JJ AS SELECT E.ID, D.DNAME FROM E JOIN D ON E.DEPT = D.DEPT",
+          "CREATE VIEW N AS SELECT E.ID, D.DNAME FROM E, D WHERE E.NM = D.DNAME"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+        ub4 rows;
+        const char *table; // E afterwards, ID:NM:DEPT by ID
+    } cases[] = {
+        {"update lower_v set nm = 'A' where id = 1", 0, 1, "1:A:10 2:b:10 3:c:20"},
+        {"UPDATE V2 SET DEPT = 20 WHERE ID = 1", 1402, 0, "1:A:10 2:b:10 3:c:20"},
+        {"UPDATE V2 SET NM = 'x'", 0, 2, "1:x:10 2:x:10 3:c:20"},
+        {"INSERT INTO V2 VALUES (4, 'd', 30)", 1402, 0, "1:x:10 2:x:10 3:c:20"},
+        {"INSERT INTO V2 VALUES (4, 'd', 10)", 0, 1, "1:x:10 2:x:10 3:c:20 4:d:10"},
+        // One row leaving the view fails the statement whole.
+        {"UPDATE V2 SET DEPT = CASE WHEN ID = 4 THEN 30 ELSE DEPT END", 1402, 0,
+         "1:x:10 2:x:10 3:c:20 4:d:10"},
+        {"UPDATE VQ SET NM = NULL WHERE ID = 1", 1402, 0, "1:x:10 2:x:10 3:c:20 4:d:10"},
+        // E is key-preserved in J and JJ (D is joined on its key); D is not.
+        {"UPDATE J SET NAME = 'j' WHERE ID = 3", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10"},
+        {"UPDATE J SET DNAME = 'x'", 1779, 0, "1:x:10 2:x:10 3:j:20 4:d:10"},
+        {"UPDATE J SET NAME = 'k', DNAME = 'x'", 1776, 0, "1:x:10 2:x:10 3:j:20 4:d:10"},
+        {"INSERT INTO J (ID, NAME, DEPT) VALUES (5, 'e', 20)", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10 5:e:20"},
+        {"INSERT INTO J (ID, DNAME) VALUES (6, 'x')", 1776, 0, "1:x:10 2:x:10 3:j:20 4:d:10 5:e:20"},
+        {"DELETE FROM J WHERE ID = 5", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10"},
+        {"DELETE FROM JJ WHERE DNAME = 'twenty'", 0, 1, "1:x:10 2:x:10 4:d:10"},
+        // No table is key-preserved in N.
+        {"UPDATE N SET ID = 9", 1779, 0, "1:x:10 2:x:10 4:d:10"},
+        {"DELETE FROM N", 1752, 0, "1:x:10 2:x:10 4:d:10"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        OCIStmt *st = c.prepare(k.sql);
+        sb4 code = 0;
+        ub4 rows = 0;
+        if (OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS) != OCI_SUCCESS)
+            c.error(&code);
+        else
+            OCIAttrGet(st, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, c.err);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        EXPECT_EQ(code, k.code) << c.error();
+        EXPECT_EQ(rows, k.rows);
+        std::string table;
+        for (const std::string &row : c.column("SELECT ID || ':' || NM || ':' || DEPT FROM E ORDER BY ID"))
+            table += (table.empty() ? "" : " ") + row;
+        EXPECT_EQ(table, k.table);
+    }
+    c.run("UPDATE V2 SET DEPT = 20 WHERE ID = 1");
+    EXPECT_EQ(c.error(), "ORA-01402: view WITH CHECK OPTION where-clause violation");
+    EXPECT_EQ(c.scalar("SELECT VIEW_NAME FROM ALL_VIEWS WHERE OWNER = 'SCOTT' AND VIEW_NAME LIKE 'LOWER%'"),
+              "LOWER_V");
+}
+
+TEST_F(StandinClient, ListaggJoinsEachGroupsValuesInItsOrder)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql : {"CREATE TABLE E (ID NUMBER, DEPT NUMBER, NM VARCHAR2(10), SAL NUMBER)",
+                            "INSERT INTO E VALUES (1, 10, 'b', 2.5)", "INSERT INTO E VALUES (2, 10, 'a', 1)",
+                            "INSERT INTO E VALUES (3, 20, 'c', NULL)",
+                            "INSERT INTO E VALUES (4, 20, NULL, 3)", "INSERT INTO E VALUES (5, 20, 'd', 4)"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *sql;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT DEPT, LISTAGG(NM, ',') WITHIN GROUP (ORDER BY NM) FROM E GROUP BY DEPT ORDER BY DEPT",
+         {"10|a,b", "20|c,d"}},
+        // NULL keys come first descending, last ascending, unless told otherwise.
+        {"SELECT LISTAGG(NM, '; ') WITHIN GROUP (ORDER BY SAL DESC) FROM E", {"c; d; b; a"}},
+        {"SELECT LISTAGG(NM, '; ') WITHIN GROUP (ORDER BY SAL DESC NULLS LAST, ID) FROM E", {"d; b; a; c"}},
+        {"SELECT LISTAGG(ID, '-') WITHIN GROUP (ORDER BY SAL NULLS FIRST) FROM E", {"3-2-1-4-5"}},
+        {"SELECT LISTAGG(SAL) WITHIN GROUP (ORDER BY ID) FROM E", {"2.5134"}},
+        {"SELECT LISTAGG(NM, ',') WITHIN GROUP (ORDER BY NM) FROM E WHERE 1 = 0", {"<null>"}},
+        {"select dept, listagg(nm || '!', '-') within group (order by upper(nm) desc) l from e group by dept "
+         "having count(*) > 2",
+         {"20|!-d!-c!"}},
+        {"SELECT LISTAGG(NM, ',') FROM E", {"<error> ORA-02000: missing WITHIN keyword"}},
+        {"SELECT LISTAGG(NM, ',', ';') WITHIN GROUP (ORDER BY NM) FROM E",
+         {"<error> ORA-00909: invalid number of arguments"}},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(rowsOf(c, k.sql), k.rows) << k.sql;
+}
+
+TEST(StandinSqlForms12c, IsJsonTestsForAnObjectOrAnArray)
+{
+    korvane::test::StandinServerProcess server(
+        korvane::test::TestHomePath() + "/standin-json",
+        {"--user", "scott:tiger", "--banner",
+         "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production"});
+    ASSERT_TRUE(server.start());
+    Client c;
+    ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql :
+         {"CREATE TABLE J (ID NUMBER, DOC VARCHAR2(100))", "INSERT INTO J VALUES (1, '{\"a\": 1}')",
+          "INSERT INTO J VALUES (2, '[1, 2]')", "INSERT INTO J VALUES (3, 'not json')",
+          "INSERT INTO J VALUES (4, NULL)", "INSERT INTO J VALUES (5, '42')",
+          "CREATE TABLE JC (DOC VARCHAR2(100) CONSTRAINT JC_JSON CHECK (DOC IS JSON))"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *sql;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT ID FROM J WHERE DOC IS JSON ORDER BY ID", {"1", "2"}},
+        // A NULL is neither, and a scalar is no JSON document.
+        {"SELECT ID FROM J WHERE DOC IS NOT JSON ORDER BY ID", {"3", "5"}},
+        {"SELECT ID FROM J WHERE DOC IS JSON STRICT AND ID > 1", {"2"}},
+        {"select id from j where doc is not json lax and id < 5", {"3"}},
+        {"SELECT ID || CASE WHEN DOC IS JSON THEN 'y' ELSE 'n' END FROM J ORDER BY ID",
+         {"1y", "2y", "3n", "4n", "5n"}},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(rowsOf(c, k.sql), k.rows) << k.sql;
+    EXPECT_EQ(c.run("INSERT INTO JC VALUES ('{\"b\": 2}')"), OCI_SUCCESS) << c.error();
+    sb4 code = 0;
+    EXPECT_NE(c.run("INSERT INTO JC VALUES ('nope')"), OCI_SUCCESS);
+    c.error(&code);
+    EXPECT_EQ(code, 2290);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM JC"), "1");
+}
