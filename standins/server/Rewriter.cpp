@@ -1,6 +1,7 @@
 #include "standins/server/Rewriter.h"
 
 #include "standins/server/EmptyStrings.h"
+#include "standins/server/GroupingSets.h"
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
@@ -1159,6 +1160,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return invalidStatement();
     }
 
+    if (r.query) {
+        if (const OraError e = expandGroupingSets(t); e.code)
+            return error(e);
+        s = solid(t);
+    }
     std::string joinError;
     if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())
         return error({atoi(joinError.c_str() + 4), joinError}); // the text names its ORA number

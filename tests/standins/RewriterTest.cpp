@@ -278,6 +278,14 @@ const Case kCases[] = {
      true},
     {"is json as the session's match", "SELECT ID FROM T WHERE DOC IS JSON AND NOTE IS NOT JSON STRICT",
      Rewritten::Sql, "SELECT ID FROM T WHERE DOC MATCH 'korvane:json' AND NOTE MATCH 'korvane:not json'"},
+    {"rollup as one grouped query per set", "SELECT D, J, SUM(S) FROM T GROUP BY ROLLUP(D, J) ORDER BY D",
+     Rewritten::Sql,
+     "SELECT D, J, SUM(S) FROM T GROUP BY D, J UNION ALL SELECT D, NULL AS \"J\", SUM(S) FROM T GROUP BY D UNION "
+     "ALL SELECT NULL AS \"D\", NULL AS \"J\", SUM(S) FROM T ORDER BY 1 NULLS LAST"},
+    {"grouping sets with their grouping numbers",
+     "SELECT D, GROUPING_ID(D, J) G FROM T GROUP BY GROUPING SETS ((D, J), (D), ())", Rewritten::Sql,
+     "SELECT D, 0 AS G FROM T GROUP BY D, J UNION ALL SELECT D, 1 AS G FROM T GROUP BY D UNION ALL SELECT NULL AS "
+     "\"D\", 3 AS G FROM T"},
     {"listagg orders its values by the keys it is given",
      "SELECT D, LISTAGG(N, ',') WITHIN GROUP (ORDER BY N DESC, K NULLS FIRST) FROM T GROUP BY D",
      Rewritten::Sql, "SELECT D, korvane_listagg(N, ',', 1, N, 2, K) FROM T GROUP BY D"},

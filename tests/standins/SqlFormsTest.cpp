@@ -360,3 +360,59 @@ TEST(StandinSqlForms12c, IsJsonTestsForAnObjectOrAnArray)
     EXPECT_EQ(code, 2290);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM JC"), "1");
 }
+
+TEST_F(StandinClient, GroupingSetsRollupAndCubeGiveEachSetsRows)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql :
+         {"CREATE TABLE E (ID NUMBER, DEPT NUMBER, JOB VARCHAR2(5), SAL NUMBER)",
+          "INSERT INTO E VALUES (1, 10, 'A', 100)", "INSERT INTO E VALUES (2, 10, 'B', 200)",
+          "INSERT INTO E VALUES (3, 20, 'A', 300)"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *sql;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT DEPT, SUM(SAL) FROM E GROUP BY ROLLUP(DEPT) ORDER BY DEPT",
+         {"10|300", "20|300", "<null>|600"}},
+        {"SELECT DEPT, SUM(SAL) FROM E GROUP BY ROLLUP(DEPT) ORDER BY DEPT DESC",
+         {"<null>|600", "20|300", "10|300"}},
+        {"SELECT DEPT, JOB, SUM(SAL) S, GROUPING_ID(DEPT, JOB) G FROM E GROUP BY ROLLUP(DEPT, JOB) ORDER BY G, "
+         "DEPT, JOB",
+         {"10|A|100|0", "10|B|200|0", "20|A|300|0", "10|<null>|300|1", "20|<null>|300|1",
+          "<null>|<null>|600|3"}},
+        {"SELECT DEPT, JOB, COUNT(*) FROM E GROUP BY CUBE(DEPT, JOB) ORDER BY 1, 2",
+         {"10|A|1", "10|B|1", "10|<null>|2", "20|A|1", "20|<null>|1", "<null>|A|2", "<null>|B|1",
+          "<null>|<null>|3"}},
+        {"select dept, job, count(*) n, grouping(dept) gd from e group by grouping sets ((dept), (job), ()) order "
+         "by gd, dept, job",
+         {"10|<null>|2|0", "20|<null>|1|0", "<null>|A|2|1", "<null>|B|1|1", "<null>|<null>|3|1"}},
+        {"SELECT DEPT, JOB, SUM(SAL) FROM E WHERE SAL > 100 GROUP BY DEPT, ROLLUP(JOB) HAVING SUM(SAL) > 150 "
+         "ORDER BY DEPT, JOB",
+         {"10|B|200", "10|<null>|200", "20|A|300", "20|<null>|300"}},
+        // A grand total over no rows is still one row.
+        {"SELECT COUNT(*) FROM E WHERE 1 = 0 GROUP BY ROLLUP(DEPT)", {"0"}},
+        {"SELECT GROUPING(SAL) FROM E GROUP BY ROLLUP(DEPT)",
+         {"<error> ORA-00979: not a GROUP BY expression"}},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(rowsOf(c, k.sql), k.rows) << k.sql;
+    // The columns keep the names the query gives them.
+    OCIStmt *st = c.prepare("SELECT DEPT, SUM(SAL), GROUPING_ID(DEPT) G FROM E GROUP BY ROLLUP(DEPT)");
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << c.error();
+    std::vector<std::string> names;
+    for (ub4 i = 1; i <= 3; ++i) {
+        void *param = nullptr;
+        OCIParamGet(st, OCI_HTYPE_STMT, c.err, &param, i);
+        OraText *name = nullptr;
+        ub4 length = 0;
+        OCIAttrGet(param, OCI_DTYPE_PARAM, &name, &length, OCI_ATTR_NAME, c.err);
+        names.emplace_back(reinterpret_cast<char *>(name), length);
+        OCIDescriptorFree(param, OCI_DTYPE_PARAM);
+    }
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    EXPECT_EQ(names, (std::vector<std::string>{"DEPT", "SUM(SAL)", "G"}));
+}
