@@ -105,6 +105,22 @@ OraError jsonBeforeItsRelease(const std::vector<Token> &t, const std::vector<siz
     return {};
 }
 
+// The 12c forms the stand-in does not run yet: an ALTER TABLE's identity clause and the JSON
+// functions. ORA-03001 says so, where SQLite's own failure would name something else.
+bool notTaughtYet(const std::vector<Token> &t, const std::vector<size_t> &s)
+{
+    const bool alters = s.size() > 1 && isWord(t[s[0]], "ALTER") && isWord(t[s[1]], "TABLE");
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (alters && isWord(t[s[k + 1]], "IDENTITY") && (isWord(t[s[k]], "AS") || isWord(t[s[k]], "DROP")))
+            return true;
+        for (const char *function : {"JSON_TABLE", "JSON_VALUE", "JSON_QUERY", "JSON_EXISTS", "JSON_OBJECT",
+                                     "JSON_ARRAY", "JSON_OBJECTAGG", "JSON_ARRAYAGG"})
+            if (isWord(t[s[k]], function) && t[s[k + 1]].kind == Token::Punct && t[s[k + 1]].text == "(")
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 OraError refusedForm(const std::string &sql, int release)
@@ -124,6 +140,8 @@ OraError refusedForm(const std::string &sql, int release)
     if (release > 0 && release < kJsonRelease)
         if (OraError e = jsonBeforeItsRelease(t, s); e.code)
             return e;
+    if (release >= kJsonRelease && notTaughtYet(t, s))
+        return oraError(3001);
     return {};
 }
 
