@@ -3,6 +3,7 @@
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
+#include "standins/server/IdentityColumns.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
@@ -116,7 +117,14 @@ const ViewColumn kTabColsColumns[] = {
     {"DATA_DEFAULT", "LONG", 0},
     {"CHAR_LENGTH", "NUMBER", 90000},
     {"CHAR_USED", "VARCHAR2(1)", 90000},
+    {"DEFAULT_ON_NULL", "VARCHAR2(3)", 120000},
+    {"IDENTITY_COLUMN", "VARCHAR2(3)", 120000},
     {"QUALIFIED_COL_NAME", "VARCHAR2(4000)", 100000},
+};
+const ViewColumn kTabIdentityColsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},         {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(128)", 0},   {"GENERATION_TYPE", "VARCHAR2(10)", 0},
+    {"SEQUENCE_NAME", "VARCHAR2(128)", 0}, {"IDENTITY_OPTIONS", "VARCHAR2(298)", 0},
 };
 // Materialized view logs and their filter columns (9.0 names; the snapshot names of every release).
 const ViewColumn kMviewLogsColumns[] = {
@@ -382,6 +390,7 @@ enum ViewIndex {
     TypeMethods,
     MethodParams,
     MethodResults,
+    TabIdentityCols,
     ViewCount
 };
 const DictionaryView kViews[ViewCount] = {
@@ -411,6 +420,7 @@ const DictionaryView kViews[ViewCount] = {
     {"TYPE_METHODS", kTypeMethodsColumns, std::size(kTypeMethodsColumns)},
     {"METHOD_PARAMS", kMethodParamsColumns, std::size(kMethodParamsColumns)},
     {"METHOD_RESULTS", kMethodResultsColumns, std::size(kMethodResultsColumns)},
+    {"TAB_IDENTITY_COLS", kTabIdentityColsColumns, std::size(kTabIdentityColsColumns), false, 120000},
 };
 
 // The unit kinds a CREATE or DROP statement names, with the word count of the kind.
@@ -869,8 +879,10 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
         std::set<std::string> declaredTypes;
         for (const TypeSummary &type : schemaTypes(owner))
             declaredTypes.insert(type.name);
+        const std::map<std::string, IdentityRecord> identities = identityColumnsOf(sys, owner, table);
         int columnId = 0;
         for (const TableColumn &c : columns) {
+            const auto identity = identities.find(c.name);
             DictionaryRow column = {{"OWNER", owner},
                                     {"TABLE_NAME", table},
                                     {"COLUMN_NAME", c.name},
@@ -883,7 +895,21 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                                     {"COLUMN_ID", std::to_string(++columnId)},
                                     {"DATA_DEFAULT", c.defaultValue},
                                     {"CHAR_LENGTH", c.charLength},
-                                    {"CHAR_USED", c.charUsed}};
+                                    {"CHAR_USED", c.charUsed},
+                                    {"DEFAULT_ON_NULL", "NO"},
+                                    {"IDENTITY_COLUMN", "NO"}};
+            if (identity != identities.end()) {
+                // The default the server gives it reads the column's own sequence.
+                column["DATA_DEFAULT"] = "\"" + owner + "\".\"" + identity->second.sequence + "\".nextval";
+                column["DEFAULT_ON_NULL"] = identity->second.onNull ? "YES" : "NO";
+                column["IDENTITY_COLUMN"] = "YES";
+                insert(TabIdentityCols, {{"OWNER", owner},
+                                         {"TABLE_NAME", table},
+                                         {"COLUMN_NAME", c.name},
+                                         {"GENERATION_TYPE", identity->second.generation},
+                                         {"SEQUENCE_NAME", identity->second.sequence},
+                                         {"IDENTITY_OPTIONS", identity->second.options}});
+            }
             insert(TabColumns, column);
             // The stand-in has no object columns, so the qualified name is the column's own.
             column["QUALIFIED_COL_NAME"] = c.name;

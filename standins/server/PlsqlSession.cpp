@@ -138,8 +138,14 @@ plsql::Failure PlsqlSessionHost::nextSequenceValue(const std::string &owner, con
                                                    double *value)
 {
     std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
+    return takeSequenceValue(m_hooks.sys, owner, name, value);
+}
+
+plsql::Failure takeSequenceValue(sqlite3 *sys, const std::string &owner, const std::string &name,
+                                 double *value)
+{
     const std::vector<std::string> row = query(
-        m_hooks.sys,
+        sys,
         "SELECT LAST_NUMBER || char(1) || INCREMENT_BY || char(1) || MIN_VALUE || char(1) || MAX_VALUE || "
         "char(1) || CYCLE_FLAG FROM STORED_SEQUENCES WHERE OWNER = ? AND NAME = ?",
         {owner, name});
@@ -167,7 +173,7 @@ plsql::Failure PlsqlSessionHost::nextSequenceValue(const std::string &owner, con
         next = increment > 0 ? low : high;
     }
     *value = next;
-    query(m_hooks.sys, "UPDATE STORED_SEQUENCES SET LAST_NUMBER = ? WHERE OWNER = ? AND NAME = ?",
+    query(sys, "UPDATE STORED_SEQUENCES SET LAST_NUMBER = ? WHERE OWNER = ? AND NAME = ?",
           {plsql::asText(plsql::Value::num(next + increment)), owner, name});
     return {};
 }

@@ -31,6 +31,10 @@ struct PlsqlSessionHooks
     std::map<std::string, std::string> event; // a system event trigger's ORA_ attributes
 };
 
+// The sequence's next value, moved on in the SYS database; the caller holds its mutex.
+plsql::Failure takeSequenceValue(sqlite3 *sys, const std::string &owner, const std::string &name,
+                                 double *value);
+
 class PlsqlSessionHost : public plsql::Host
 {
 public:
@@ -39,6 +43,10 @@ public:
     plsql::SqlResult runSql(const std::string &sql, const std::vector<plsql::Value> &binds) override;
     plsql::Failure transaction(const std::string &statement) override;
     std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) override;
+    bool namesTable(const std::string &written) override
+    {
+        return m_hooks.runSql("SELECT 1 FROM " + written + " WHERE 1 = 0", {}).error.code != 942;
+    }
     plsql::Value eventAttribute(const std::string &name) override
     {
         const auto found = m_hooks.event.find(name);

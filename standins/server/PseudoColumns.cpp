@@ -23,7 +23,7 @@ std::vector<int> depths(const std::vector<Token> &t)
 
 bool isAggregateName(const std::string &w)
 {
-    return w == "COUNT" || w == "SUM" || w == "MIN" || w == "MAX" || w == "AVG";
+    return w == "COUNT" || w == "SUM" || w == "MIN" || w == "MAX" || w == "AVG" || w == "KORVANE_LISTAGG";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "standins/server/Rewriter.h"
 
 #include "standins/server/EmptyStrings.h"
+#include "standins/server/GroupingSets.h"
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
@@ -405,7 +406,7 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             t[s[k + 1]].text += w == "DATE" ? ", 'YYYY-MM-DD')" : ", 'YYYY-MM-DD HH24:MI:SS.FF')";
         } else if (!call && w == "USER")
             tok.text = "korvane_user()";
-        else if (!call && w == "SYSDATE")
+        else if (!call && (w == "SYSDATE" || w == "CURRENT_DATE"))
             tok.text = "korvane_sysdate()";
         else if (!call && w == "SYSTIMESTAMP")
             tok.text = "korvane_systimestamp()";
@@ -536,6 +537,107 @@ void aliasUpdateTarget(std::vector<Token> &t)
         t[s[k]].text = "AS " + t[s[k]].text;
 }
 
+} // namespace
+
+std::string identityPlaceholder(size_t index)
+{
+    return "'korvane identity " + std::to_string(index) + "'";
+}
+
+namespace {
+
+// GENERATED [ALWAYS | BY DEFAULT [ON NULL]] AS IDENTITY [(options)] at solid s[k] of a column item
+// ending before s[last]: the column's values come from a sequence of its own, which SQLite takes as the
+// column's default (ON CONFLICT REPLACE gives an explicit NULL the default too). The clause's tokens
+// become that default; code 0, or the error of a clause the server refuses.
+OraError takeIdentityClause(std::vector<Token> &t, const std::vector<size_t> &s, size_t first, size_t k,
+                            size_t last, Rewritten &r)
+{
+    IdentityColumn identity;
+    identity.always = true; // the clause's own default
+    size_t at = k + 1;
+    const auto word = [&](const char *w) { return at < last && isWord(t[s[at]], w) && (++at, true); };
+    if (word("ALWAYS")) {
+        identity.always = true;
+    } else if (word("BY")) {
+        identity.always = false;
+        if (!word("DEFAULT"))
+            return oraError(2000, {"DEFAULT"});
+        if (word("ON")) {
+            if (!word("NULL"))
+                return oraError(2000, {"NULL"});
+            identity.onNull = true;
+        }
+    }
+    if (!word("AS"))
+        return oraError(2000, {"AS"});
+    if (!word("IDENTITY"))
+        return {}; // a virtual column
+    static const char *const numeric[] = {"NUMBER", "INTEGER", "INT", "SMALLINT", "DECIMAL", "NUMERIC"};
+    const std::string type = first + 1 < k ? upper(t[s[first + 1]].text) : std::string();
+    if (std::find(std::begin(numeric), std::end(numeric), type) == std::end(numeric))
+        return oraError(30675);
+    if (!r.identities.empty())
+        return oraError(30669);
+    size_t end = at;
+    if (at < last && t[s[at]].text == "(") {
+        end = closingParenthesis(t, s, at);
+        if (end >= last)
+            return oraError(907);
+        bool startGiven = false, minGiven = false, maxGiven = false;
+        for (size_t o = at + 1; o < end;) {
+            const auto number = [&](std::string *value) {
+                std::string n;
+                if (o < end && (t[s[o]].text == "-" || t[s[o]].text == "+"))
+                    n = t[s[o++]].text == "-" ? "-" : "";
+                if (o >= end || t[s[o]].kind != Token::Number)
+                    return false;
+                *value = n + t[s[o++]].text;
+                return true;
+            };
+            const Token &option = t[s[o++]];
+            bool ok = true;
+            if (isWord(option, "START") && o < end && isWord(t[s[o]], "WITH"))
+                ++o, ok = number(&identity.start), startGiven = true;
+            else if (isWord(option, "INCREMENT") && o < end && isWord(t[s[o]], "BY"))
+                ++o, ok = number(&identity.increment);
+            else if (isWord(option, "MAXVALUE"))
+                ok = number(&identity.maxValue), maxGiven = true;
+            else if (isWord(option, "MINVALUE"))
+                ok = number(&identity.minValue), minGiven = true;
+            else if (isWord(option, "CACHE"))
+                ok = number(&identity.cache);
+            else if (isWord(option, "NOCACHE"))
+                identity.cache = "0";
+            else if (isWord(option, "CYCLE") || isWord(option, "NOCYCLE"))
+                identity.cycle = isWord(option, "CYCLE");
+            else if (isWord(option, "ORDER") || isWord(option, "NOORDER"))
+                identity.order = isWord(option, "ORDER");
+            else if (!isWord(option, "NOMAXVALUE") && !isWord(option, "NOMINVALUE"))
+                return oraError(933);
+            if (!ok)
+                return oraError(2000, {"number"});
+        }
+        // A descending sequence counts down from -1.
+        if (identity.increment.rfind('-', 0) == 0) {
+            if (!maxGiven)
+                identity.maxValue = "-1";
+            if (!minGiven)
+                identity.minValue = "-999999999999999999999999999";
+        }
+        if (!startGiven)
+            identity.start = identity.increment.rfind('-', 0) == 0 ? identity.maxValue : identity.minValue;
+        ++end;
+    }
+    identity.column = identName(t[s[first]]);
+    for (size_t j = s[k]; j < s[end]; ++j)
+        t[j] = {Token::Space, ""};
+    t[s[k]] = {Token::Word, "DEFAULT (korvane_identity(" + identityPlaceholder(r.identities.size()) +
+                                ")) NOT NULL" + (identity.onNull ? " ON CONFLICT REPLACE " : " ")};
+    r.identities.push_back(identity);
+    return {};
+}
+
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
 // constraint and without the own schema before a referenced table; the clauses after the list are
 // kept as ALL_TABLES values. A constraint of the list made DISABLE is kept unenforced
@@ -644,6 +746,9 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
                 ++depth;
             else if (tok.text == ")")
                 --depth;
+            if (depth == 0 && !constraint && isWord(tok, "GENERATED"))
+                if (const OraError e = takeIdentityClause(t, s, item.first, k, item.last, r); e.code)
+                    return e;
             // ENABLE [NO]VALIDATE states what the server checks; SQLite keeps the constraint as it is.
             if (depth == 0 && (isWord(tok, "ENABLE") || isWord(tok, "VALIDATE") || isWord(tok, "NOVALIDATE")))
                 removed.push_back(s[k]);
@@ -729,6 +834,8 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
     // SQLite keeps the name as written: an unquoted one is the server's name in capitals.
     foldUnquotedName(t[s[at]]);
     r.tableName = identName(t[s[at]]);
+    // The view is named in capitals, as the statements that change it look it up.
+    foldUnquotedName(t[s[at]]);
     if (r.tableSchema == ctx.currentSchema)
         r.tableSchema.clear();
     size_t as = at + 1;
@@ -848,6 +955,105 @@ void balanceLongOrChains(std::vector<Token> &t)
     }
 }
 
+// expr IS [NOT] JSON [STRICT | LAX]: SQLite's MATCH operator calls the session's match(pattern, value),
+// which reads the pattern as the test (session functions).
+void rewriteJsonConditions(std::vector<Token> &t)
+{
+    const std::vector<size_t> s = solid(t);
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (!isWord(t[s[k]], "IS"))
+            continue;
+        const bool negated = isWord(t[s[k + 1]], "NOT");
+        size_t json = negated ? k + 2 : k + 1;
+        if (json >= s.size() || !isWord(t[s[json]], "JSON"))
+            continue;
+        size_t last = json;
+        if (last + 1 < s.size() && (isWord(t[s[last + 1]], "STRICT") || isWord(t[s[last + 1]], "LAX")))
+            ++last;
+        for (size_t j = s[k]; j <= s[last]; ++j)
+            t[j] = {Token::Space, ""};
+        t[s[k]] = {Token::Word, negated ? "MATCH 'korvane:not json'" : "MATCH 'korvane:json'"};
+        k = last;
+    }
+}
+
+// LISTAGG(value [, separator]) WITHIN GROUP (ORDER BY key [ASC | DESC] [NULLS FIRST | LAST], ...):
+// korvane_listagg(value, separator, order, key, ...), each key after its order: 0 ascending, 1
+// descending, plus 2 when its NULLs come the other way round from the order's own (last ascending).
+OraError rewriteOrderedAggregates(std::vector<Token> &t)
+{
+    for (size_t from = 0;;) {
+        const std::vector<size_t> s = solid(t);
+        size_t k = from;
+        while (k + 1 < s.size() && !(isWord(t[s[k]], "LISTAGG") && t[s[k + 1]].text == "("))
+            ++k;
+        if (k + 1 >= s.size())
+            return {};
+        const size_t close = closingParenthesis(t, s, k + 1);
+        if (close >= s.size())
+            return oraError(907);
+        if (close + 1 >= s.size() || !isWord(t[s[close + 1]], "WITHIN"))
+            return oraError(2000, {"WITHIN"});
+        if (close + 2 >= s.size() || !isWord(t[s[close + 2]], "GROUP"))
+            return oraError(2000, {"GROUP"});
+        const size_t open = close + 3;
+        if (open + 2 >= s.size() || t[s[open]].text != "(" || !isWord(t[s[open + 1]], "ORDER") ||
+            !isWord(t[s[open + 2]], "BY"))
+            return oraError(906);
+        const size_t end = closingParenthesis(t, s, open);
+        if (end >= s.size())
+            return oraError(907);
+        int commas = 0;
+        for (size_t j = k + 2, depth = 0; j < close; ++j) {
+            depth += t[s[j]].text == "(" ? 1 : t[s[j]].text == ")" ? static_cast<size_t>(-1) : 0;
+            commas += depth == 0 && t[s[j]].text == ",";
+        }
+        if (commas > 1)
+            return oraError(909);
+        std::vector<Token> call{{Token::Word, "korvane_listagg"}};
+        call.insert(call.end(), t.begin() + static_cast<long>(s[k + 1]),
+                    t.begin() + static_cast<long>(s[close]));
+        if (commas == 0)
+            call.push_back({Token::Word, ", NULL"});
+        // Each key with its order before it.
+        size_t keyStart = open + 3;
+        for (size_t j = open + 3, depth = 0; j <= end; ++j) {
+            if (j < end)
+                depth += t[s[j]].text == "(" ? 1 : t[s[j]].text == ")" ? static_cast<size_t>(-1) : 0;
+            if (j < end && !(depth == 0 && t[s[j]].text == ","))
+                continue;
+            size_t last = j;
+            int order = 0;
+            bool nullsFirst = false, nullsGiven = false;
+            if (last > keyStart + 1 && isWord(t[s[last - 2]], "NULLS")) {
+                nullsGiven = true;
+                nullsFirst = isWord(t[s[last - 1]], "FIRST");
+                last -= 2;
+            }
+            if (last > keyStart && (isWord(t[s[last - 1]], "ASC") || isWord(t[s[last - 1]], "DESC"))) {
+                order = isWord(t[s[last - 1]], "DESC");
+                --last;
+            }
+            if (nullsGiven && nullsFirst != (order == 1))
+                order += 2;
+            if (last <= keyStart)
+                return oraError(936);
+            call.push_back({Token::Punct, ","});
+            call.push_back({Token::Space, " "});
+            call.push_back({Token::Number, std::to_string(order)});
+            call.push_back({Token::Punct, ","});
+            call.push_back({Token::Space, " "});
+            call.insert(call.end(), t.begin() + static_cast<long>(s[keyStart]),
+                        t.begin() + static_cast<long>(s[last - 1]) + 1);
+            keyStart = j + 1;
+        }
+        call.push_back({Token::Punct, ")"});
+        t.erase(t.begin() + static_cast<long>(s[k]), t.begin() + static_cast<long>(s[end]) + 1);
+        t.insert(t.begin() + static_cast<long>(s[k]), call.begin(), call.end());
+        from = k + 1;
+    }
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -956,6 +1162,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return invalidStatement();
     }
 
+    if (r.query) {
+        if (const OraError e = expandGroupingSets(t); e.code)
+            return error(e);
+        s = solid(t);
+    }
     std::string joinError;
     if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())
         return error({atoi(joinError.c_str() + 4), joinError}); // the text names its ORA number
@@ -963,6 +1174,9 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         return error(oraError(979));
     if (r.query)
         rewriteNestedRownumLimits(t);
+    if (const OraError e = rewriteOrderedAggregates(t); e.code)
+        return error(e);
+    rewriteJsonConditions(t);
     long limit = r.query ? takeRownumLimit(t) : -1;
     if (r.query) {
         orderNullsAsOracle(t);
@@ -1129,13 +1343,27 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
         }
         // ALTER SESSION SET NLS_LANGUAGE = AMERICAN | NLS_TERRITORY = AMERICA: the stand-in's own, so
         // nothing changes (install scripts set them); another language or territory it does not have.
-        if (s.size() == 6 && isWord(t[s[2]], "SET") &&
-            (isWord(t[s[3]], "NLS_LANGUAGE") || isWord(t[s[3]], "NLS_TERRITORY")) && t[s[4]].text == "=" &&
-            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+        // The value is a name or a text literal, as the server takes both.
+        const bool nameOrText =
+            s.size() == 6 &&
+            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted || t[s[5]].kind == Token::String);
+        const auto valueOf = [&](const Token &v) {
+            return v.kind == Token::String ? literalValue(v) : identName(v);
+        };
+        if (nameOrText && isWord(t[s[2]], "SET") &&
+            (isWord(t[s[3]], "NLS_LANGUAGE") || isWord(t[s[3]], "NLS_TERRITORY")) && t[s[4]].text == "=") {
             const std::string own = isWord(t[s[3]], "NLS_LANGUAGE") ? "AMERICAN" : "AMERICA";
-            if (upper(identName(t[s[5]])) != own)
+            if (upper(valueOf(t[s[5]])) != own)
                 return error(oraError(3001));
             r.kind = Rewritten::Block;
+            return r;
+        }
+        // ALTER SESSION SET NLS_DATE_FORMAT = 'picture': how the session writes a date as text.
+        if (nameOrText && isWord(t[s[2]], "SET") && isWord(t[s[3]], "NLS_DATE_FORMAT") &&
+            t[s[4]].text == "=") {
+            r.kind = Rewritten::SetParameter;
+            r.parameter = "NLS_DATE_FORMAT";
+            r.parameterValue = valueOf(t[s[5]]);
             return r;
         }
         // ALTER SESSION SET PLSQL_DEBUG = TRUE | FALSE: accepted; the stand-in debugs any unit.

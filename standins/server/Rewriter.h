@@ -21,6 +21,20 @@ struct BlockStep
     bool ddl = false;
 };
 
+// An identity column of a CREATE TABLE: how its values come and the options of its sequence.
+struct IdentityColumn
+{
+    std::string column;  // as stored
+    bool always = false; // GENERATED ALWAYS; else BY DEFAULT
+    bool onNull = false; // BY DEFAULT ON NULL: an explicit NULL takes the next value too
+    std::string start = "1", increment = "1", minValue = "1", maxValue = "9999999999999999999999999999";
+    std::string cache = "20";
+    bool cycle = false, order = false;
+};
+
+// Where the server writes the sequence of the identity column at that index into the table's text.
+std::string identityPlaceholder(size_t index);
+
 struct Rewritten
 {
     enum Kind {
@@ -53,6 +67,7 @@ struct Rewritten
     bool createsTable = false, createsIndex = false, dropsTable = false;
     std::string tableSchema, tableName;
     std::map<std::string, std::string> tableSettings;
+    std::vector<IdentityColumn> identities; // CREATE TABLE: its identity column, with a placeholder each
     // Sql, CREATE VIEW (tableSchema, tableName name it): OR REPLACE, FORCE, and the restriction
     // ('O' WITH READ ONLY, 'V' WITH CHECK OPTION, 0 none) with its constraint name as given.
     bool createsView = false, replacesView = false, forcesView = false;

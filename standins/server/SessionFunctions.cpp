@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -79,6 +80,13 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     DateTimeFields fields;
+    const auto *formats = static_cast<const SessionFormats *>(sqlite3_user_data(ctx));
+    if (argc == 1 && formats && !formats->dateFormat.empty() && kind == SQLITE_TEXT &&
+        parseStoredDateTime(text, fields)) {
+        const std::string formatted = formatWithFormat(fields, formats->dateFormat, 6);
+        sqlite3_result_text(ctx, formatted.c_str(), -1, SQLITE_TRANSIENT);
+        return;
+    }
     if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL &&
         sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseStoredDateTime(text, fields)) {
         const std::string formatted =
@@ -110,6 +118,120 @@ void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+// korvane_listagg(value, separator, order, key, ...): LISTAGG ... WITHIN GROUP (ORDER BY key, ...), its
+// values (NULLs left out) joined in the keys' order; NULL when there are none.
+struct ListaggKey
+{
+    int type = SQLITE_NULL;
+    double number = 0;
+    std::string text;
+};
+struct ListaggState
+{
+    std::string separator;
+    std::vector<int> orders;
+    std::vector<std::pair<std::vector<ListaggKey>, std::string>> rows;
+};
+
+void listaggStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto **slot = static_cast<ListaggState **>(sqlite3_aggregate_context(ctx, sizeof(ListaggState *)));
+    if (!slot)
+        return;
+    if (!*slot) {
+        *slot = new ListaggState;
+        if (sqlite3_value_type(argv[1]) != SQLITE_NULL)
+            (*slot)->separator = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        for (int i = 2; i + 1 < argc; i += 2)
+            (*slot)->orders.push_back(sqlite3_value_int(argv[i]));
+    }
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    std::string value = type == SQLITE_FLOAT ? numberText(sqlite3_value_double(argv[0]))
+                                             : reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    std::vector<ListaggKey> keys;
+    for (int i = 3; i < argc; i += 2) {
+        ListaggKey key;
+        key.type = sqlite3_value_type(argv[i]);
+        if (key.type == SQLITE_INTEGER || key.type == SQLITE_FLOAT)
+            key.number = sqlite3_value_double(argv[i]);
+        else if (key.type != SQLITE_NULL)
+            key.text = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+        keys.push_back(key);
+    }
+    (*slot)->rows.emplace_back(std::move(keys), std::move(value));
+}
+
+void listaggFinal(sqlite3_context *ctx)
+{
+    auto **slot = static_cast<ListaggState **>(sqlite3_aggregate_context(ctx, 0));
+    ListaggState *state = slot ? *slot : nullptr;
+    if (!state || state->rows.empty()) {
+        sqlite3_result_null(ctx);
+        delete state;
+        return;
+    }
+    const auto before = [&](const std::vector<ListaggKey> &a, const std::vector<ListaggKey> &b) {
+        for (size_t i = 0; i < a.size() && i < b.size() && i < state->orders.size(); ++i) {
+            const bool descending = state->orders[i] & 1;
+            // NULLs come last ascending and first descending, unless the key says otherwise.
+            const bool nullsLast = descending == ((state->orders[i] & 2) != 0);
+            const bool aNull = a[i].type == SQLITE_NULL, bNull = b[i].type == SQLITE_NULL;
+            if (aNull || bNull) {
+                if (aNull == bNull)
+                    continue;
+                return aNull != nullsLast;
+            }
+            const bool aText = a[i].type == SQLITE_TEXT || a[i].type == SQLITE_BLOB;
+            const bool bText = b[i].type == SQLITE_TEXT || b[i].type == SQLITE_BLOB;
+            int order = aText != bText              ? (aText ? 1 : -1)
+                        : aText                     ? a[i].text.compare(b[i].text)
+                        : a[i].number < b[i].number ? -1
+                                                    : a[i].number > b[i].number;
+            if (descending)
+                order = -order;
+            if (order != 0)
+                return order < 0;
+        }
+        return false;
+    };
+    std::stable_sort(state->rows.begin(), state->rows.end(),
+                     [&](const auto &a, const auto &b) { return before(a.first, b.first); });
+    std::string joined;
+    for (size_t i = 0; i < state->rows.size(); ++i)
+        joined += (i ? state->separator : std::string()) + state->rows[i].second;
+    sqlite3_result_text(ctx, joined.c_str(), static_cast<int>(joined.size()), SQLITE_TRANSIENT);
+    delete state;
+}
+
+// match(pattern, value), which SQLite calls for value MATCH pattern: 'korvane:json' whether the value is
+// a JSON object or array (IS JSON), 'korvane:not json' the opposite; NULL for a NULL value.
+void fnMatch(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const std::string test = pattern ? reinterpret_cast<const char *>(pattern) : "";
+    if (test != "korvane:json" && test != "korvane:not json") {
+        sqlite3_result_error(ctx, oraError(902).text.c_str(), -1);
+        return;
+    }
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_stmt *st = nullptr;
+    bool json = false;
+    if (sqlite3_prepare_v2(
+            sqlite3_context_db_handle(ctx),
+            "SELECT CASE WHEN json_valid(?1) THEN json_type(?1) IN ('object', 'array') ELSE 0 END", -1, &st,
+            nullptr) == SQLITE_OK) {
+        sqlite3_bind_value(st, 1, argv[1]);
+        json = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    }
+    sqlite3_finalize(st);
+    sqlite3_result_int(ctx, json == (test == "korvane:json"));
+}
+
 // A disabled constraint's check holds for every row.
 void fnDisabled(sqlite3_context *ctx, int, sqlite3_value **)
 {
@@ -118,14 +240,43 @@ void fnDisabled(sqlite3_context *ctx, int, sqlite3_value **)
 
 } // namespace
 
-void installSessionFunctions(sqlite3 *db)
+bool writableDatePicture(const std::string &picture)
+{
+    static const char *const words[] = {"YYYY", "HH24", "HH", "MM", "MI", "DD", "SS", "FF", "TZR"};
+    for (size_t p = 0; p < picture.size();) {
+        const auto at = [&](const char *word) {
+            const size_t n = strlen(word);
+            if (picture.size() - p < n)
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                if (toupper(static_cast<unsigned char>(picture[p + i])) != word[i])
+                    return false;
+            return true;
+        };
+        const char *const *found = std::find_if(std::begin(words), std::end(words), at);
+        if (found != std::end(words)) {
+            p += strlen(*found);
+            continue;
+        }
+        if (isalpha(static_cast<unsigned char>(picture[p])))
+            return false;
+        ++p;
+    }
+    return true;
+}
+
+void installSessionFunctions(sqlite3 *db, const SessionFormats *formats)
 {
     sqlite3_create_function(db, "korvane_cursor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCursor,
                             nullptr, nullptr);
     sqlite3_create_function(db, "korvane_rowid", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRowid,
                             nullptr, nullptr);
-    sqlite3_create_function(db, "to_char", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnToChar, nullptr,
+    sqlite3_create_function(db, "to_char", -1, SQLITE_UTF8, const_cast<SessionFormats *>(formats), fnToChar,
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "match", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMatch, nullptr,
                             nullptr);
+    sqlite3_create_function(db, "korvane_listagg", -1, SQLITE_UTF8, nullptr, nullptr, listaggStep,
+                            listaggFinal);
     sqlite3_create_function(db, "korvane_disabled", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             fnDisabled, nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,

@@ -16,6 +16,7 @@
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
 #include "standins/server/FetchedLobs.h"
+#include "standins/server/IdentityColumns.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
@@ -31,6 +32,7 @@
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
+#include "standins/server/RefusedForms.h"
 #include "standins/server/RemoteLinks.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
@@ -449,6 +451,7 @@ void forgetDroppedTableLocked(const std::string &owner, const std::string &table
     standin::dropTableTriggers(g_sys, owner, table);
     standin::recordTableSettings(g_sys, owner, table, {}, true);
     standin::forgetMaterializedViewLog(g_sys, owner, table);
+    standin::forgetIdentityColumns(g_sys, owner, table);
     ++g_tableSettingsGeneration;
 }
 
@@ -894,7 +897,8 @@ private:
                    "CREATE TEMP VIEW \"V$STATNAME\" AS SELECT 0 AS \"STATISTIC#\", 'logons cumulative' AS "
                    "NAME UNION ALL SELECT 13, 'execute count'");
         standin::installTemporaryLobView(db, m_sid);
-        standin::installSessionFunctions(db);
+        standin::installSessionFunctions(db, &m_formats);
+        standin::installIdentityFunction(db, g_sys, &g_sysMutex);
         standin::installTextMatching(db, &m_matching);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
@@ -1505,6 +1509,11 @@ private:
                                    const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
                                    standin::Writer &out, standin::Rewritten &r, bool *readsDictionary)
     {
+        if (const OraError refused = standin::refusedForm(sql, standin::versionOfBanner(g_options.banner));
+            refused.code) {
+            fail(out, refused);
+            return true;
+        }
         if (answerMonitorStatement(sql, out) || refuseTakenName(sql, out))
             return true;
         if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
@@ -1861,6 +1870,15 @@ private:
             }
             break;
         case standin::Rewritten::SetParameter: {
+            if (r.parameter == "NLS_DATE_FORMAT") {
+                if (standin::writableDatePicture(r.parameterValue)) {
+                    m_formats.dateFormat = r.parameterValue;
+                } else {
+                    err = oraError(3001);
+                    ok = false;
+                }
+                break;
+            }
             const std::string refused = standin::setMatchRule(m_matching, r.parameter, r.parameterValue);
             if (!refused.empty()) {
                 err = {12705, refused};
@@ -1964,6 +1982,12 @@ private:
                     err = standin::checkTableTablespaces(g_sys, r.tableSettings);
                     ok = !err.code;
                 }
+                std::vector<std::string> identitySequences;
+                if (ok && r.createsTable && !r.identities.empty()) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    identitySequences = standin::nameIdentitySequences(
+                        g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema, r.identities, &r.sql);
+                }
                 if (ok && r.createsView) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     err = standin::createView(m_db, r.tableSchema.empty() ? "main" : r.tableSchema, g_sys,
@@ -1999,6 +2023,12 @@ private:
                     standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
                                                  r.tableName, r.tableSettings, true);
                     ++g_tableSettingsGeneration;
+                    if (!standin::recordIdentityColumns(g_sys,
+                                                        r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                                        r.tableName, r.identities, identitySequences)) {
+                        err = oraError(600, {sqlite3_errmsg(g_sys)});
+                        ok = false;
+                    }
                 }
                 if (std::string owner, from, to;
                     ok && r.ddl && standin::renamedTable(sql, m_schema, &owner, &from, &to)) {
@@ -2338,6 +2368,14 @@ private:
     // so that an unhandled error undoes the block's own changes only. A transaction the block began is
     // rolled back whole instead: an open savepoint makes the engine keep every page the block changes
     // in a journal that each later statement walks, so a loop of statements would slow quadratically.
+    OraError identityRefusal(const std::string &oracleSql)
+    {
+        if (!standin::anyIdentityColumn(g_sys))
+            return {};
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        return standin::identityChangeRefused(g_sys, oracleSql, m_schema);
+    }
+
     void markBlockChange()
     {
         if (!inTransaction())
@@ -2415,7 +2453,8 @@ private:
             err = {r.errorCode, r.errorText};
         else if (r.kind != standin::Rewritten::Sql || r.ddl)
             err = oraError(900);
-        else if (!attachSchemas(r.attach, err)) {
+        else if (err = r.query ? OraError{} : identityRefusal(sql); err.code) {
+        } else if (!attachSchemas(r.attach, err)) {
         } else if (r.query || !statement.triggers) {
             // A statement in use further up (a cursor's query run again inside its loop) gets one
             // of its own.
@@ -2424,6 +2463,9 @@ private:
             int rc = SQLITE_OK;
             if (!reuse)
                 rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &own, nullptr);
+            // Read before the block's savepoint below, which would leave "not an error" in its place.
+            if (rc != SQLITE_OK)
+                err = mapSqliteError(m_db, rc);
             if (!statement.prepared && own) {
                 statement.prepared = own;
                 own = nullptr;
@@ -2446,7 +2488,7 @@ private:
                 }
                 result.changed = r.query ? 0 : sqlite3_changes(m_db);
             }
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE && !err.code)
                 err = mapSqliteError(m_db, rc);
             if (st)
                 sqlite3_reset(st);
@@ -2664,6 +2706,31 @@ private:
     }
 
     // An Oracle statement of the same kind on the view's table, for its triggers and locks.
+    // A change through a view WITH CHECK OPTION: each row it inserts or updates must still be one of
+    // the view's, else the statement fails whole with ORA-01402.
+    int64_t runCheckedViewChange(standin::DmlTarget::Kind kind, const standin::ViewChange &change,
+                                 const std::vector<Value> &binds, OraError &err, Value *returned)
+    {
+        const std::string condition = standin::conditionOnNewRow(
+            change.checkCondition, tableColumnNames(change.tableOwner, change.table));
+        const std::string trigger = "korvane_check_option_" + std::to_string(m_dmlDepth);
+        const std::string sql =
+            std::string("CREATE TEMP TRIGGER ") + trigger +
+            (kind == standin::DmlTarget::Insert ? " AFTER INSERT" : " AFTER UPDATE") + " ON " +
+            catalogOf(change.tableOwner) + "." + standin::quotedIdentifier(change.table) +
+            " FOR EACH ROW WHEN NOT COALESCE((" + condition + "), 0) BEGIN SELECT RAISE(ABORT, " +
+            standin::stringLiteral(oraError(1402).text) + "); END";
+        std::string text;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + trigger);
+        if (!execSimple(m_db, sql, &text)) {
+            err = oraError(600, {text});
+            return -1;
+        }
+        const int64_t rows = runDml(tableChangeText(kind, change), change.sql, binds, err, returned);
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + trigger);
+        return rows;
+    }
+
     static std::string tableChangeText(standin::DmlTarget::Kind kind, const standin::ViewChange &change)
     {
         const std::string table =
@@ -2693,6 +2760,8 @@ private:
                            std::to_string(kMaxRecursiveSql) + ") exceeded"};
             return -1;
         }
+        if (err = identityRefusal(oracleSql); err.code)
+            return -1;
         Firing firing;
         firing.outer = m_firing;
         firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
@@ -2723,12 +2792,22 @@ private:
                         restriction = it->second.type;
                 }
                 const standin::ViewChange change = standin::viewChangeAsTableChange(
-                    sqliteSql, viewText, firing.target.owner, catalogOf(firing.target.owner), restriction);
+                    sqliteSql, viewText, firing.target.owner, catalogOf(firing.target.owner), restriction,
+                    [this](const std::string &owner, const std::string &table, standin::JoinedTable *out) {
+                        const std::string text = storedCreateText(owner, "table", table);
+                        if (text.empty())
+                            return false;
+                        out->columns = tableColumnNames(owner, table);
+                        out->keys = standin::uniqueKeys(text);
+                        return true;
+                    });
                 if (change.error) {
                     err = change.error == 904 ? oraError(904, {"\"" + firing.target.table + "\""})
                                               : oraError(change.error);
                     return -1;
                 }
+                if (!change.sql.empty() && !change.checkCondition.empty())
+                    return runCheckedViewChange(firing.target.kind, change, binds, err, returned);
                 if (!change.sql.empty())
                     return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err,
                                   returned);
@@ -4150,8 +4229,9 @@ private:
     // The large LOB values of its cursors, which rows carry as references.
     standin::FetchedLobs m_cursorLobValues;
     plsql::OutputBuffer m_output;
-    standin::MatchRules m_matching; // kept across schema switches
-    plsql::SessionState m_plsql;    // package state of this session
+    standin::MatchRules m_matching;    // kept across schema switches
+    standin::SessionFormats m_formats; // the same
+    plsql::SessionState m_plsql;       // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
     std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
@@ -4272,6 +4352,7 @@ bool openSys(std::string &err)
                &err) &&
            standin::createDictionaryCatalog(g_sys, &err) &&
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
+           standin::createIdentityStore(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createUnitErrorStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&

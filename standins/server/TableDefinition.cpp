@@ -1068,6 +1068,19 @@ std::vector<ForeignKeyClause> addedForeignKeys(const std::string &alterSql)
     return keys;
 }
 
+std::vector<std::vector<std::string>> uniqueKeys(const std::string &storedCreate)
+{
+    Definition d;
+    std::vector<std::vector<std::string>> keys;
+    if (parseDefinition(storedCreate, &d))
+        d.hasConstraint([&](const Constraint &c) {
+            if (c.kind == "PRIMARY" || c.kind == "UNIQUE")
+                keys.push_back(c.columns);
+            return false;
+        });
+    return keys;
+}
+
 OraError checkForeignKeyTarget(ForeignKeyClause *key, const std::string &referencedCreate)
 {
     Definition d;

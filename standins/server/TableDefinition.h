@@ -48,6 +48,9 @@ std::string disabledConstraintItem(const std::string &nameAsWritten, const std::
 // The constraint as written of such an item's solid tokens; false for any other item.
 bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *constraintText);
 
+// The primary and unique keys of a stored CREATE TABLE text, each as its columns.
+std::vector<std::vector<std::string>> uniqueKeys(const std::string &storedCreate);
+
 // The columns of a stored CREATE TABLE text in their order, and whether it has an enforced
 // primary key.
 std::vector<std::string> definedColumns(const std::string &storedCreate);

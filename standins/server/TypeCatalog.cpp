@@ -127,23 +127,40 @@ bool readMemberType(const std::vector<std::string> &w, size_t &at,
     std::string name = w[at++];
     if ((name == "LONG" || name == "DOUBLE") && at < w.size())
         name += " " + w[at++];
-    static const std::map<std::string, uint16_t> scalars = {{"NUMBER", OCI_TYPECODE_NUMBER},
-                                                            {"INTEGER", OCI_TYPECODE_NUMBER},
-                                                            {"INT", OCI_TYPECODE_NUMBER},
-                                                            {"NUMERIC", OCI_TYPECODE_NUMBER},
-                                                            {"DECIMAL", OCI_TYPECODE_NUMBER},
-                                                            {"FLOAT", OCI_TYPECODE_NUMBER},
-                                                            {"VARCHAR2", OCI_TYPECODE_VARCHAR2},
-                                                            {"VARCHAR", OCI_TYPECODE_VARCHAR2},
-                                                            {"NVARCHAR2", OCI_TYPECODE_VARCHAR2},
-                                                            {"CHAR", OCI_TYPECODE_CHAR},
-                                                            {"CHARACTER", OCI_TYPECODE_CHAR},
-                                                            {"NCHAR", OCI_TYPECODE_CHAR},
-                                                            {"DATE", OCI_TYPECODE_DATE},
-                                                            {"RAW", OCI_TYPECODE_RAW},
-                                                            {"UROWID", 104},
-                                                            {"CLOB", 112},
-                                                            {"BLOB", 113}};
+    // The ANSI names of two words and more: NATIONAL CHARACTER VARYING, CHAR VARYING, ...
+    if (name == "NATIONAL" && at < w.size() && (w[at] == "CHARACTER" || w[at] == "CHAR"))
+        name += " " + w[at++];
+    if ((name == "CHARACTER" || name == "CHAR" || name == "NCHAR" || name.rfind("NATIONAL ", 0) == 0) &&
+        at < w.size() && w[at] == "VARYING")
+        name += " " + w[at++];
+    static const std::map<std::string, uint16_t> scalars = {
+        {"NUMBER", OCI_TYPECODE_NUMBER},
+        {"INTEGER", OCI_TYPECODE_NUMBER},
+        {"INT", OCI_TYPECODE_NUMBER},
+        {"SMALLINT", OCI_TYPECODE_NUMBER},
+        {"REAL", OCI_TYPECODE_NUMBER},
+        {"DOUBLE PRECISION", OCI_TYPECODE_NUMBER},
+        {"CHARACTER VARYING", OCI_TYPECODE_VARCHAR2},
+        {"CHAR VARYING", OCI_TYPECODE_VARCHAR2},
+        {"NCHAR VARYING", OCI_TYPECODE_VARCHAR2},
+        {"NATIONAL CHARACTER VARYING", OCI_TYPECODE_VARCHAR2},
+        {"NATIONAL CHAR VARYING", OCI_TYPECODE_VARCHAR2},
+        {"NATIONAL CHARACTER", OCI_TYPECODE_CHAR},
+        {"NATIONAL CHAR", OCI_TYPECODE_CHAR},
+        {"NUMERIC", OCI_TYPECODE_NUMBER},
+        {"DECIMAL", OCI_TYPECODE_NUMBER},
+        {"FLOAT", OCI_TYPECODE_NUMBER},
+        {"VARCHAR2", OCI_TYPECODE_VARCHAR2},
+        {"VARCHAR", OCI_TYPECODE_VARCHAR2},
+        {"NVARCHAR2", OCI_TYPECODE_VARCHAR2},
+        {"CHAR", OCI_TYPECODE_CHAR},
+        {"CHARACTER", OCI_TYPECODE_CHAR},
+        {"NCHAR", OCI_TYPECODE_CHAR},
+        {"DATE", OCI_TYPECODE_DATE},
+        {"RAW", OCI_TYPECODE_RAW},
+        {"UROWID", 104},
+        {"CLOB", 112},
+        {"BLOB", 113}};
     uint16_t datetime = 0;
     if (auto s = scalars.find(name); s != scalars.end()) {
         attr.code = s->second;

@@ -1357,8 +1357,8 @@ TEST_F(StandinClient, RenamedTableKeepsItsSettingsAndComments)
 }
 
 // A view over one table takes INSERT, UPDATE and DELETE as changes of its table's rows, each value
-// worked out on the view's row; a join view, an aggregate, a read-only view and a computed column
-// refuse with the server's numbers.
+// worked out on the view's row; a join view's other tables, an aggregate, a read-only view and a
+// computed column refuse with the server's numbers.
 TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
 {
     Client c;
@@ -1389,7 +1389,11 @@ TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
         {"INSERT INTO W VALUES (5, 'five', 50)", 0, 1, "1:one!:10 3:low:1 4:four: 5:five:50"},
         {"UPDATE W SET B = B + 1, A = 'x' || A WHERE ROWID = (SELECT ROWID FROM T WHERE ID = 3)", 0, 1,
          "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"UPDATE J SET A = 'j' WHERE ID = 1", 1779, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        // T and U are joined on their keys, so both are key-preserved in J (which holds no row): it takes
+        // a change of either's columns, but a DELETE has no one table to delete from.
+        {"UPDATE J SET A = 'j' WHERE ID = 1", 0, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"UPDATE J SET X = 'j'", 0, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        {"UPDATE J SET A = 'j', X = 'j'", 1776, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
         {"DELETE FROM J", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
         {"UPDATE G SET N = 1", 1732, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
         {"UPDATE R SET A = 'r'", 1733, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},

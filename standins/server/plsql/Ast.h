@@ -73,7 +73,13 @@ struct SqlText
         bool bind = false;              // a :name of the block
     };
     std::vector<Ref> refs;
-    std::vector<std::string> tables;            // the tables it names after FROM, INTO, UPDATE, JOIN
+    std::vector<std::string> tables; // the tables it names after FROM, INTO, UPDATE, JOIN
+    struct TableRef
+    {
+        size_t offset;       // in text
+        std::string written; // the dotted name as written
+    };
+    std::vector<TableRef> tableRefs;            // the same, as written and where they stand
     std::vector<std::vector<std::string>> into; // SELECT ... INTO these targets (removed from text)
     Where at;
 };

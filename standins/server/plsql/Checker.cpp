@@ -36,6 +36,7 @@ const std::set<std::string> kBuiltinNames = {"SQLCODE",
                                              "SQLERRM",
                                              "SYSDATE",
                                              "SYSTIMESTAMP",
+                                             "CURRENT_DATE",
                                              "USER",
                                              "RAISE_APPLICATION_ERROR",
                                              "INSERTING",
@@ -61,7 +62,7 @@ const std::set<std::string> kSqlFunctions = {
 class Checker
 {
 public:
-    Checker(Host &host) : m_host(host) {}
+    Checker(Host &host, bool checkTables) : m_host(host), m_checkTables(checkTables) {}
 
     std::vector<CompileError> errors;
 
@@ -414,12 +415,33 @@ private:
                  s.kind == Stmt::Sql ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored", 0});
     }
 
-    // Embedded SQL: its PL/SQL names are looked up at run time; the INTO targets must be declared.
+    // Embedded SQL: its PL/SQL names are looked up at run time; the INTO targets must be declared and
+    // its tables must exist.
     void sql(const SqlText &q)
     {
         for (const std::vector<std::string> &target : q.into)
             if (target[0][0] != ':' && !known(target[0]))
                 errors.push_back(plsError(201, q.at, target[0]));
+        if (!m_checkTables)
+            return;
+        for (const SqlText::TableRef &table : q.tableRefs) {
+            if (m_host.namesTable(table.written))
+                continue;
+            const Where at = placeIn(q, table.offset);
+            errors.push_back({at.line, at.column, "PL/SQL: ORA-00942: table or view does not exist", 942,
+                              q.at.line, q.at.column});
+            break;
+        }
+    }
+
+    static Where placeIn(const SqlText &q, size_t offset)
+    {
+        const std::string before = q.text.substr(0, offset);
+        const size_t newline = before.rfind('\n');
+        if (newline == std::string::npos)
+            return {q.at.line, q.at.column + static_cast<int>(offset)};
+        return {q.at.line + static_cast<int>(std::count(before.begin(), before.end(), '\n')),
+                static_cast<int>(offset - newline)};
     }
 
     void call(const Expr &e, bool function)
@@ -549,20 +571,26 @@ private:
     }
 
     Host &m_host;
+    bool m_checkTables = false;
     std::vector<Names> m_scopes;
     std::string m_package;
 };
 
 } // namespace
 
-std::vector<CompileError> checkUnit(const Unit &unit, Host &host)
+std::vector<CompileError> checkUnit(const Unit &unit, Host &host, bool checkTables)
 {
-    Checker c(host);
+    Checker c(host, checkTables);
     c.unit(unit);
     std::stable_sort(c.errors.begin(), c.errors.end(), [](const CompileError &a, const CompileError &b) {
+        const int aLine = a.sortLine ? a.sortLine : a.line, bLine = b.sortLine ? b.sortLine : b.line;
+        const int aColumn = a.sortLine ? a.sortColumn : a.column,
+                  bColumn = b.sortLine ? b.sortColumn : b.column;
+        if (aLine != bLine || aColumn != bColumn)
+            return aLine != bLine ? aLine < bLine : aColumn < bColumn;
+        if ((a.sortLine != 0) != (b.sortLine != 0))
+            return a.sortLine != 0;
         // At one place the server lists "Statement ignored" before the error that caused it.
-        if (a.line != b.line || a.column != b.column)
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
         return a.number == 0 && b.number != 0;
     });
     return c.errors;

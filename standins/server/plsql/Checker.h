@@ -12,7 +12,8 @@
 
 namespace plsql {
 
-std::vector<CompileError> checkUnit(const Unit &unit, Host &host);
+// checkTables: the tables of its SQL must exist (an anonymous block's; stored units are not checked).
+std::vector<CompileError> checkUnit(const Unit &unit, Host &host, bool checkTables = false);
 
 // The server's errors of a stored unit's source: the parser's, else the checker's.
 std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit);

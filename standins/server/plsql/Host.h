@@ -75,6 +75,8 @@ public:
     virtual SqlResult runSql(const std::string &sql, const std::vector<Value> &binds) = 0;
     // COMMIT, ROLLBACK, SAVEPOINT name or ROLLBACK TO name.
     virtual Failure transaction(const std::string &statement) = 0;
+    // Whether SQL of the session can name this table, view or synonym, written as in a statement.
+    virtual bool namesTable(const std::string &) { return true; }
     // The columns of a table or view of the session's schema (empty when there is none).
     virtual std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) = 0;
     // A stored PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY; empty name when there is none.

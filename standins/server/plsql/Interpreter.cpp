@@ -2272,6 +2272,7 @@ private:
                                                     "DECODE",
                                                     "SYSDATE",
                                                     "SYSTIMESTAMP",
+                                                    "CURRENT_DATE",
                                                     "USER",
                                                     "CHR",
                                                     "ASCII",
@@ -2441,7 +2442,7 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     BlockOutcome outcome;
     Parsed parsed = parseBlock(text);
     if (parsed.errors.empty())
-        parsed.errors = checkUnit(*parsed.unit, host);
+        parsed.errors = checkUnit(*parsed.unit, host, true);
     if (!parsed.errors.empty()) {
         outcome.error = compileFailure(parsed.errors);
         return outcome;

@@ -224,7 +224,15 @@ private:
             "INT",     "SMALLINT",  "CLOB",    "NCLOB",          "NATURAL",        "POSITIVE",
             "FLOAT",   "REAL",      "LONG",    "SIMPLE_INTEGER", "BINARY_DOUBLE",  "BINARY_FLOAT",
             "DECIMAL", "NUMERIC",   "RAW",     "ROWID",          "STRING",         "BLOB"};
-        const std::string word = parts[0];
+        std::string word = parts[0];
+        // The ANSI names of more words: DOUBLE PRECISION, [NATIONAL] CHARACTER VARYING, NCHAR VARYING.
+        if (word == "DOUBLE" && accept("PRECISION"))
+            word = "FLOAT";
+        const bool national = word == "NATIONAL" && (accept("CHARACTER") || accept("CHAR"));
+        if (national || word == "CHARACTER")
+            word = national ? "NCHAR" : "CHAR";
+        if ((word == "CHAR" || word == "NCHAR") && accept("VARYING"))
+            word = word == "CHAR" ? "VARCHAR2" : "NVARCHAR2";
         if (!scalars.count(word)) {
             r.named = word;
             return r;
@@ -1053,9 +1061,10 @@ private:
                 }
                 // A table's name and SQL's own words never stand for a PL/SQL value.
                 if (fromList && (previous == "FROM" || previous == "JOIN" || previous == "UPDATE" ||
-                                 previous == "INTO" || previous == ","))
+                                 previous == "INTO" || previous == ",")) {
                     q->tables.push_back(parts.back());
-                else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
+                    q->tableRefs.push_back({from - start, m_source.substr(from, end - from)});
+                } else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
                     q->refs.push_back({from - start, end - from, parts, false});
                 previous = parts.back();
                 continue;

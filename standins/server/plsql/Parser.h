@@ -17,6 +17,9 @@ struct CompileError
     int line = 0, column = 0;
     std::string text; // "PLS-00103: Encountered the symbol ..."
     int number = 0;   // the PLS number
+    // Where it sorts when not where it stands: SQL's own error in a statement is listed before the
+    // statement's "SQL Statement ignored", though it stands further on.
+    int sortLine = 0, sortColumn = 0;
 };
 
 struct Parsed
