@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -267,7 +268,12 @@ QWidget *DataTransferWindow::loadView()
     m_sourceSchema->showSchemasOf(serverNamed(m_sourceConnection->currentText()), false);
     m_targetSchema->showSchemasOf(serverNamed(m_targetConnection->currentText()), false);
     setRunning(false);
-    return page;
+    // A tab lower than the page scrolls it: squeezed, the option boxes were cut to half their height.
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    return scroll;
 }
 
 TAdmServerPtr DataTransferWindow::serverNamed(const QString &name) const

@@ -240,8 +240,8 @@ qsizetype ObjectListingState::rebuild(int typeId, const ObjectListSource &source
         return 0;
     ObjectKindListing &state = listing(typeId);
     const int kind = row->typeId;
-    if (kind == kTypeIdSequence || kind == kTypeIdType)
-        state.entities.clear();
+    // A holder gone or closed lists nothing, not the rows it had while it was open.
+    state.entities.clear();
     const std::shared_ptr<TAdmSchema> schema = SchemaOnly(source);
     const bool flat = source.flattenObjectList || source.useNameFilter;
     QList<TAdmObjectPtr> entities;

@@ -156,6 +156,17 @@ TEST_P(ServerGoneAtRefresh, ShowsOneBox)
               QStringList{LocalizedWithArguments("connectionlinklost", {"KORVANE_DEMO"})});
     EXPECT_EQ(told.alerts, QStringList()) << "no second box for the same failure";
     EXPECT_FALSE(demo->Active()) << "shown closed in the tree";
+
+    // The list of the closed connection is that of a closed one: nothing listed, nothing to add or
+    // refresh on it until it opens again.
+    EXPECT_TRUE(RunEventsUntil([&] { return listedNames().isEmpty(); }, 5000))
+        << listedNames().join(", ").toStdString();
+    for (QToolButton *button : main->window()->findChildren<QToolButton *>()) {
+        const QString key = button->property("bottomBarKey").toString();
+        if (button->isVisible() && (key == "add" || key == "addWithArrow" || key == "refresh")) {
+            EXPECT_FALSE(button->isEnabled()) << key.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -310,6 +310,30 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
     EXPECT_TRUE(reloadedBeforeReturn);
 }
 
+// Close Schema from the schema row's menu: the list of its tables goes with it, as the status bar says.
+TEST_F(Commands, ClosingTheSchemaFromItsMenuEmptiesItsList)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    selectInTree({{"KORVANE_DEMO", "SCOTT"}});
+    const ObjectListModel *list = main->objectListModel();
+    ASSERT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 10000)) << "the tables listed";
+    QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
+        main->connectionTree(), main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QAction *close = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text() == Localized("closedatabase"))
+            close = item;
+    ASSERT_TRUE(close && close->isEnabled());
+    close->trigger();
+    EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() == 0; }, 5000)) << list->rowCount() << " rows";
+    ASSERT_TRUE(main->GetSelectedDatabase());
+    EXPECT_FALSE(main->GetSelectedDatabase()->Active());
+}
+
 // A designer that saved a view says so: without a schema the selected schema's views are read again,
 // with one that schema's views, whatever the tree shows.
 TEST_F(Commands, TheViewsNoticeReadsTheViewsOfItsSchemaOrOfTheSelectedOne)

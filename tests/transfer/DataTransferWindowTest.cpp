@@ -183,6 +183,27 @@ TEST_F(DataTransferInProgram, SchemaMenuAndToolsMenuOpenTheTabOnTheSelectedSchem
     EXPECT_EQ(windows().size(), 2) << "a new tab each time";
 }
 
+// In the main window as a new user has it, every option box and the log are shown at their full
+// height: the lists above give way, not the boxes.
+TEST_F(DataTransferInProgram, TheOptionsAreShownWholeInTheMainWindowOfANewUser)
+{
+    SelectDemoSchema(main.get());
+    DataTransferWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitFor([&] { return window->view()->isVisible(); }));
+    QCoreApplication::processEvents();
+    const QList<QCheckBox *> boxes = window->view()->findChildren<QCheckBox *>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QCheckBox *box : boxes) {
+        EXPECT_TRUE(box->isVisible()) << box->objectName().toStdString();
+        EXPECT_GE(box->height(), box->sizeHint().height()) << box->objectName().toStdString();
+    }
+    auto *log = window->view()->findChild<QPlainTextEdit *>("log");
+    ASSERT_TRUE(log);
+    EXPECT_GE(log->height(), log->minimumSizeHint().height());
+    saveScreenshot(main->window(), "datatransfer-options");
+}
+
 // A dropped table waits in the recycle bin under a BIN$ name: it is no table to offer.
 TEST_F(DataTransferInProgram, RecycleBinTablesAreNotOffered)
 {

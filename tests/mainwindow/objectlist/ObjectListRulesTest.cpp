@@ -25,6 +25,7 @@
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmRecycleBinObject.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmXMLSchema.h"
@@ -281,16 +282,28 @@ TEST(ObjectListSorting, KindsStartInTheirDefaultOrderAndShareTheOtherState)
     EXPECT_LT(CompareListedObjects("SortTableBy_owner", 1, *b, *a, false, 0), 0);
 }
 
-TEST(ObjectListSorting, ClosedOrMissingHoldersKeepTheListAsItWas)
+// A closed schema still passes as the holder, so what it listed while open must not stay on show.
+TEST(ObjectListSorting, ClosedOrMissingHoldersListNothing)
 {
-    ObjectListingState state;
-    state.listing(1).entities = {Table("KEPT")};
-    EXPECT_EQ(state.rebuild(1, ObjectListSource()), 0);
-    EXPECT_EQ(state.listing(1).entities.size(), 1) << "no schema selected";
-    state.listing(22).entities = {Table("SEQ")};
-    EXPECT_EQ(state.rebuild(22, ObjectListSource()), 0);
-    EXPECT_TRUE(state.listing(22).entities.isEmpty()) << "sequences are emptied first";
-    EXPECT_FALSE(ObjectListingState::holderPasses(1, ObjectListSource()));
+    ObjectListSource closed;
+    closed.schema = NewModelObject<TAdmSchema_oracle>(nullptr);
+    ASSERT_FALSE(closed.schema->Active());
+    const struct
+    {
+        const char *holder;
+        int typeId;
+        ObjectListSource source;
+        bool passes;
+    } cases[] = {{"no schema selected", 1, ObjectListSource(), false},
+                 {"no schema selected, sequences", 22, ObjectListSource(), false},
+                 {"a closed schema", 1, closed, true}};
+    for (const auto &c : cases) {
+        ObjectListingState state;
+        state.listing(c.typeId).entities = {Table("LISTED WHILE OPEN")};
+        EXPECT_EQ(state.rebuild(c.typeId, c.source), 0) << c.holder;
+        EXPECT_TRUE(state.listing(c.typeId).entities.isEmpty()) << c.holder;
+        EXPECT_EQ(ObjectListingState::holderPasses(c.typeId, c.source), c.passes) << c.holder;
+    }
 }
 
 // A cloud connection's saved queries: in the cloud part of the tree only those of its own project.
