@@ -51,12 +51,12 @@ sword executeInMemory(OCISvcCtx *, OCIStmt *, OCIError *, ub4, ub4, const OCISna
     return OCI_SUCCESS;
 }
 
-// The anchor: the source's rows, generated again, into a copy of the imported table's columns.
-bool insertOneARow(int port, const std::string &table, const std::string &like)
+// The anchor: the source's rows, generated again, into the imported table, bound as the import binds
+// them (numbers as text, the date as a TIMESTAMP).
+bool insertOneARow(int port, const std::string &table)
 {
     korvane::bench::OneInsertClient client;
     if (!client.connect(port, "scott", "tiger") ||
-        !client.run("CREATE TABLE " + table + " AS SELECT * FROM " + like + " WHERE 1 = 0") ||
         !client.prepare("INSERT INTO \"SCOTT\".\"" + table +
                         "\" (\"ID\", \"NAME\", \"AMOUNT\", \"CREATED\", \"QTY\", \"CODE\", \"NOTE\", "
                         "\"RATE\") VALUES (:1, :2, :3, :4, :5, :6, :7, :8)")) {
@@ -67,7 +67,7 @@ bool insertOneARow(int port, const std::string &table, const std::string &like)
     std::vector<Value> values(8);
     for (Value &v : values)
         v.kind = Value::Text;
-    values[3].kind = Value::Date;
+    values[3].kind = Value::Timestamp;
     values[3].fields[0] = 2020;
     values[3].fields[1] = 1;
     char text[64];
@@ -186,8 +186,7 @@ void BM_ImportMillionRows(benchmark::State &state)
         const double anchorCpu = processCpuSeconds();
         const double anchorServer0 = korvane::bench::cpuSecondsOfProcess(process.pid());
         bool anchored = false;
-        const double anchorWall =
-            wallSeconds([&] { anchored = insertOneARow(process.port(), "BIG_ONE_INSERT", "BIG"); });
+        const double anchorWall = wallSeconds([&] { anchored = insertOneARow(process.port(), "BIG"); });
         const double anchorOwnCpu = processCpuSeconds() - anchorCpu;
         const double anchorServerCpu = korvane::bench::cpuSecondsOfProcess(process.pid()) - anchorServer0;
         if (!anchored) {

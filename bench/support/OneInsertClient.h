@@ -57,9 +57,6 @@ public:
         return m_connected;
     }
 
-    // A statement without binds, run once (the table's CREATE).
-    bool run(const std::string &sql) { return prepare(sql) && execute(); }
-
     bool prepare(const std::string &sql)
     {
         freeStatement();

@@ -153,8 +153,8 @@ int TransferChild(int argc, char **argv)
     return 0;
 }
 
-// The anchor child: the rows of the source table, generated here, sent to a new table of the target as
-// one bound INSERT a row, committed at the end.
+// The anchor child: the rows of the source table, generated here, sent to the table the transfer made on
+// the target as one bound INSERT a row, committed at the end.
 int AnchorChild(int argc, char **argv)
 {
     if (argc < 5)
@@ -164,7 +164,6 @@ int AnchorChild(int argc, char **argv)
     const long rows = std::atol(argv[4]);
     korvane::bench::OneInsertClient client;
     if (!client.connect(targetPort, "tgt", "tgt") ||
-        !client.run("CREATE TABLE \"" + table + "\" " + std::string(kColumns)) ||
         !client.prepare("INSERT INTO \"" + table + "\" VALUES (:1, :2, :3, :4, :5, :6, :7, :8)")) {
         std::fprintf(stderr, "anchor: %s\n", client.lastError().c_str());
         return 3;
@@ -257,10 +256,10 @@ int main(int argc, char **argv)
                                            : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
                                                          ports[1], std::to_string(rows)},
                                                         false);
-        const Measure anchorRun = dumpOnly ? Measure{0, 0, 0, true}
-                                           : RunInChild({self, "--anchor", "T_ANCHOR_" + std::to_string(rows),
-                                                         ports[1], std::to_string(rows)},
-                                                        false);
+        const Measure anchorRun =
+            dumpOnly
+                ? Measure{0, 0, 0, true}
+                : RunInChild({self, "--anchor", table.toStdString(), ports[1], std::to_string(rows)}, false);
         const auto line = [rows](const char *name, const Measure &m, const Measure *reference) {
             std::printf("%10ld %-14s %10.2f %9.0f %8s %10.1f %12.2f %7.0f%%%s\n", rows, name, m.seconds,
                         double(rows) / m.seconds,
