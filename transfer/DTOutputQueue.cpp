@@ -9,6 +9,9 @@ namespace {
 constexpr std::chrono::milliseconds kPoll{1};
 // Items queued before a waiting writer is woken.
 constexpr size_t kWakeBatch = 512;
+// The share of the budget given back before a waiting producer is woken (1/4): woken as soon as one item's
+// bytes came back, it queued one row and waited again, two system calls and a switch a row.
+constexpr int64_t kWakeShare = 4;
 } // namespace
 
 void DTOutputQueue::reset(int64_t budget)
@@ -18,6 +21,7 @@ void DTOutputQueue::reset(int64_t budget)
     m_handled.clear();
     m_queuedBytes = 0;
     m_bufferRemain = budget;
+    m_wakeAt = budget / kWakeShare;
 }
 
 void DTOutputQueue::add(DTData item)
@@ -117,9 +121,10 @@ void DTOutputQueue::handledItem(uint64_t size, DTData *item)
 
 bool DTOutputQueue::returnBudgetLocked(uint64_t size)
 {
-    const bool spent = m_bufferRemain.load() < 0;
+    const int64_t before = m_bufferRemain.load();
     m_bufferRemain += int64_t(size);
-    return spent && m_bufferRemain.load() >= 0 && m_budgetWaiters > 0;
+    // Between the two a waiting producer finds the budget at its next look.
+    return before < m_wakeAt && m_bufferRemain.load() >= m_wakeAt && m_budgetWaiters > 0;
 }
 
 void DTOutputQueue::waitForBudget(const std::function<bool()> &proceed)

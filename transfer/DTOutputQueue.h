@@ -63,4 +63,5 @@ private:
     std::vector<DTData> m_handled; // destroyed by the producer
     uint64_t m_queuedBytes = 0;
     std::atomic<int64_t> m_bufferRemain{0};
+    int64_t m_wakeAt = 0; // the remaining budget at which a waiting producer is woken
 };

@@ -619,9 +619,12 @@ void DTTransfer::execute(const DTData &item)
     }
     if (result)
         result->fetchIsOver();
-    const QString step = QStringLiteral("Transfer Data [%1]")
-                             .arg(MinimaxString(item.sql(), kLoggedStatementLength, 0,
-                                                QStringLiteral(" ... "), target.encoding()));
+    // Only an error names the step: shortening every row's statement for it cost the writer a copy a row.
+    const auto step = [&] {
+        return QStringLiteral("Transfer Data [%1]")
+            .arg(MinimaxString(item.sql(), kLoggedStatementLength, 0, QStringLiteral(" ... "),
+                               target.encoding()));
+    };
     if (item.size() != 0) {
         if (target.serverType() == kServerTypePostgreSQL) {
             m_numTransferredRecords += item.load();
@@ -629,7 +632,7 @@ void DTTransfer::execute(const DTData &item)
             for (;;) {
                 m_numTransferredRecords += target.getLastAffectedRows();
                 if (!target.getLastErrorMessage().isEmpty())
-                    checkErrorForConnection(&target, step);
+                    checkErrorForConnection(&target, step());
                 if (!target.hasMoreResult() || !target.readNextResult())
                     break;
             }
@@ -640,12 +643,12 @@ void DTTransfer::execute(const DTData &item)
     const QString error = target.getLastErrorMessage();
     const int32_t number = target.getLastErrorNumber();
     const bool failed = !error.isEmpty();
-    const bool lost = failed && targetLost(step, error, number);
+    const bool lost = failed && targetLost(step(), error, number);
     // A transaction the link took along took its rows: none of them is committed by a later COMMIT.
     if (target.transactionLosses() != losses)
         m_uncommittedRows.clear();
     if (failed && !lost)
-        checkError(&target, step, error, number);
+        checkError(&target, step(), error, number);
     if (failed && !IsMissingObjectDropError(target.serverType(), target.version, number, error, item.sql())) {
         for (const QString &part : {item.part(), item.rowsPart()})
             if (!part.isEmpty() && !m_failed.contains(part))

@@ -2,13 +2,16 @@
 // stand-in server in Append mode, through the import job as the program runs it, and prints rows per second.
 // Then runs the same import with the client library answering every statement from memory (nothing reaches
 // the server), which leaves the program's own work: reading, building each statement and binding.
-// Beside both, in the same run, the sqlite3 shell's .import of the same file into a new database.
+// Beside both, in the same run, the sqlite3 shell's .import of the same file into a new database, and the
+// import's anchor: a minimal client of the same client library sending the same rows to the same server as
+// one autocommitted bound INSERT a row (bench/support/OneInsertClient.h), the least Append mode can take.
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "access/oracle/OracleLibrary.h"
 #include "bench/support/ChildRun.h"
 #include "bench/support/CpuTime.h"
+#include "bench/support/OneInsertClient.h"
 #include "model/format/RecordsFileReader.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
@@ -46,6 +49,45 @@ bool writeSource(const std::string &path)
 sword executeInMemory(OCISvcCtx *, OCIStmt *, OCIError *, ub4, ub4, const OCISnapshot *, OCISnapshot *, ub4)
 {
     return OCI_SUCCESS;
+}
+
+// The anchor: the source's rows, generated again, into the imported table, bound as the import binds
+// them (numbers as text, the date as a TIMESTAMP).
+bool insertOneARow(int port, const std::string &table)
+{
+    korvane::bench::OneInsertClient client;
+    if (!client.connect(port, "scott", "tiger") ||
+        !client.prepare("INSERT INTO \"SCOTT\".\"" + table +
+                        "\" (\"ID\", \"NAME\", \"AMOUNT\", \"CREATED\", \"QTY\", \"CODE\", \"NOTE\", "
+                        "\"RATE\") VALUES (:1, :2, :3, :4, :5, :6, :7, :8)")) {
+        std::fprintf(stderr, "one insert a row: %s\n", client.lastError().c_str());
+        return false;
+    }
+    using Value = korvane::bench::OneInsertClient::Value;
+    std::vector<Value> values(8);
+    for (Value &v : values)
+        v.kind = Value::Text;
+    values[3].kind = Value::Timestamp;
+    values[3].fields[0] = 2020;
+    values[3].fields[1] = 1;
+    char text[64];
+    for (int i = 1; i <= kRows; ++i) {
+        values[0].bytes = std::to_string(i);
+        values[1].bytes = "name " + values[0].bytes;
+        std::snprintf(text, sizeof text, "%g", (i % 100000) / 100.0);
+        values[2].bytes = text;
+        values[3].fields[2] = i % 28 + 1;
+        values[4].bytes = std::to_string(i % 977);
+        values[5].bytes = "C" + std::to_string(i % 53);
+        values[6].bytes = "a note for row " + values[0].bytes + " with a few words";
+        std::snprintf(text, sizeof text, "%g", (i % 1000) / 7.0);
+        values[7].bytes = text;
+        if (!client.insert(values)) {
+            std::fprintf(stderr, "one insert a row, row %d: %s\n", i, client.lastError().c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 double wallSeconds(const std::function<void()> &f)
@@ -141,6 +183,17 @@ void BM_ImportMillionRows(benchmark::State &state)
             return;
         }
 
+        const double anchorCpu = processCpuSeconds();
+        const double anchorServer0 = korvane::bench::cpuSecondsOfProcess(process.pid());
+        bool anchored = false;
+        const double anchorWall = wallSeconds([&] { anchored = insertOneARow(process.port(), "BIG"); });
+        const double anchorOwnCpu = processCpuSeconds() - anchorCpu;
+        const double anchorServerCpu = korvane::bench::cpuSecondsOfProcess(process.pid()) - anchorServer0;
+        if (!anchored) {
+            state.SkipWithError("the one-insert-a-row client failed");
+            return;
+        }
+
         std::printf("rows: %d, wall %.2f s (%.0f rows/s); CPU: program %.2f s, stand-in server %.2f s\n",
                     kRows, wall, kRows / wall, ownCpu, serverCpu);
         std::printf(
@@ -148,6 +201,10 @@ void BM_ImportMillionRows(benchmark::State &state)
             memoryWall, kRows / memoryWall, memoryOwnCpu, 100.0 * memoryWall / wall);
         std::printf("sqlite3 .import of the same file: wall %.2f s, CPU %.2f s\n", shell.seconds,
                     shell.cpuSeconds);
+        std::printf("one autocommitted INSERT a row: wall %.2f s (%.0f rows/s); CPU: client %.2f s, stand-in "
+                    "server %.2f s\n",
+                    anchorWall, kRows / anchorWall, anchorOwnCpu, anchorServerCpu);
+        std::printf("ratio import/one-insert-a-row: %.2f (aim: at most 2)\n", wall / anchorWall);
         std::printf("ratio import/sqlite3: %.2f (aim: at most 5)\n", wall / shell.seconds);
         std::printf("ratio own share/sqlite3: %.2f (aim: at most 1.5)\n", memoryWall / shell.seconds);
         // The shell's wall time holds its file's sync, which a loaded machine stretches: CPU time too.

@@ -3,8 +3,9 @@
 // extra and changed), synchronised and applied by the Oracle record delegate in a child process of its
 // own, so that its time and peak memory (getrusage) are its own. Beside it, in the same run, the sqlite3
 // shell does the same EXCEPT comparison and the same set-based DELETE, INSERT ... SELECT and UPDATE over
-// two attached database files. Prints rows compared and statements per second, the ratio to the shell
-// and the peak memory.
+// two attached database files, and sqldiff writes the statements that turn a copy of the target file into
+// the source and the shell applies them. Prints rows compared and statements per second, the ratios to
+// the shell and to sqldiff with its apply, and the peak memory.
 //   bench_recordsync [rows ...]
 
 #include "access/DBSocketAddress.h"
@@ -197,8 +198,8 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     bool failed = false;
-    std::printf("%10s %-12s %10s %12s %12s %8s %10s\n", "rows", "run", "seconds", "rows/s", "statements/s",
-                "x shell", "peak MiB");
+    std::printf("%10s %-12s %10s %12s %12s %8s %9s %10s\n", "rows", "run", "seconds", "rows/s",
+                "statements/s", "x shell", "x sqldiff", "peak MiB");
     for (const long rows : counts) {
         // A server of its own for each size, with the source user allowed to change the target.
         StandinServerProcess server(home + "/server-" + std::to_string(rows),
@@ -214,7 +215,14 @@ int main(int argc, char **argv)
         const std::string source = home + "/s.db", target = home + "/t.db";
         if (!FillSqlite(source, target, rows))
             return 1;
+        const std::string diffTarget = home + "/t-sqldiff.db", diff = home + "/sqldiff.sql";
+        if (std::system(("cp '" + target + "' '" + diffTarget + "'").c_str()) != 0)
+            return 1;
         const Measure shell = RunInChild({ShellSync(source, target)}, true);
+        const Measure sqldiff =
+            RunInChild({"sqldiff --transaction '" + diffTarget + "' '" + source + "' > '" + diff +
+                        "' && sqlite3 '" + diffTarget + "' < '" + diff + "'"},
+                       true);
         const std::string counted = home + "/statements.txt";
         const Measure own = RunInChild(
             {"/proc/self/exe", "--child", std::to_string(server.port()), std::to_string(rows), counted},
@@ -225,15 +233,21 @@ int main(int argc, char **argv)
                 statements = 0;
             std::fclose(in);
         }
-        std::printf("%10ld %-12s %10.2f %12.0f %12s %8s %10.1f%s\n", rows, "shell", shell.seconds,
-                    double(rows) / shell.seconds, "", "", double(shell.peakKb) / 1024.0,
+        std::printf("%10ld %-12s %10.2f %12.0f %12s %8s %9s %10.1f%s\n", rows, "shell", shell.seconds,
+                    double(rows) / shell.seconds, "", "", "", double(shell.peakKb) / 1024.0,
                     shell.ok ? "" : "  FAILED");
-        std::printf("%10ld %-12s %10.2f %12.0f %12.1f %8.2f %10.1f%s\n", rows, "recordsync", own.seconds,
-                    double(rows) / own.seconds, double(statements) / own.seconds, own.seconds / shell.seconds,
-                    double(own.peakKb) / 1024.0, own.ok ? "" : "  FAILED");
+        std::printf("%10ld %-12s %10.2f %12.0f %12s %8s %9s %10.1f%s\n", rows, "sqldiff", sqldiff.seconds,
+                    double(rows) / sqldiff.seconds, "", "", "", double(sqldiff.peakKb) / 1024.0,
+                    sqldiff.ok ? "" : "  FAILED");
+        std::printf("%10ld %-12s %10.2f %12.0f %12.1f %8.2f %9.2f %10.1f%s\n", rows, "recordsync",
+                    own.seconds, double(rows) / own.seconds, double(statements) / own.seconds,
+                    own.seconds / shell.seconds, own.seconds / sqldiff.seconds, double(own.peakKb) / 1024.0,
+                    own.ok ? "" : "  FAILED");
+        std::printf("ratio recordsync/sqldiff and its apply: %.2f (aim: at most 2)\n",
+                    own.seconds / sqldiff.seconds);
         std::fflush(stdout);
         server.stop();
-        failed = failed || !shell.ok || !own.ok;
+        failed = failed || !shell.ok || !sqldiff.ok || !own.ok;
     }
     return failed ? 1 : 0;
 }

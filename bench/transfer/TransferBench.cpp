@@ -3,7 +3,11 @@
 // the transfer engine at the default "bufferLimit", each run in a child process of its own so that its
 // time and peak memory (getrusage) are its own. Beside them, in the same run, the sqlite3 shell's
 // .dump of the same rows to a file and that dump fed to a second sqlite3 shell writing a new database.
-// Prints rows per second, the ratio to the shell, the peak memory and the program's own CPU share.
+// Beside the server copy, its anchor: a minimal client of the same client library that sends the same
+// bound INSERT, one a row, to the same target server in one transaction as the transfer's profile does
+// (bench/support/OneInsertClient.h).
+// Prints rows per second, the ratio to the shell and to that client, the peak memory and the program's
+// own CPU share and CPU per row.
 //   bench_transfer [--dump-only] [--keep-dump PATH] [rows ...]
 //   (--dump-only leaves the server copy out; --keep-dump copies the last dump file to PATH, so that
 //   two builds' files can be compared)
@@ -11,6 +15,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "bench/support/ChildRun.h"
+#include "bench/support/OneInsertClient.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "standins/StandinServerProcess.h"
@@ -148,12 +153,57 @@ int TransferChild(int argc, char **argv)
     return 0;
 }
 
+// The anchor child: the rows of the source table, generated here, sent to the table the transfer made on
+// the target as one bound INSERT a row, committed at the end.
+int AnchorChild(int argc, char **argv)
+{
+    if (argc < 5)
+        return 2;
+    const std::string table = argv[2];
+    const int targetPort = std::atoi(argv[3]);
+    const long rows = std::atol(argv[4]);
+    korvane::bench::OneInsertClient client;
+    if (!client.connect(targetPort, "tgt", "tgt") ||
+        !client.prepare("INSERT INTO \"" + table + "\" VALUES (:1, :2, :3, :4, :5, :6, :7, :8)")) {
+        std::fprintf(stderr, "anchor: %s\n", client.lastError().c_str());
+        return 3;
+    }
+    client.setAutoCommit(false);
+    using Value = korvane::bench::OneInsertClient::Value;
+    std::vector<Value> values(8);
+    for (Value &v : values)
+        v.kind = Value::Text;
+    values[3].bytes = "name 1";
+    values[4].bytes = "a note with a few words";
+    values[5] = Value{Value::Date, {}, {2024, 2, 29, 23, 59, 58}};
+    values[6] = Value{Value::Timestamp, {}, {1999, 12, 31, 0, 0, 1}};
+    values[7] = Value{Value::Raw, std::string("\x00\xFF\x10\xAB", 4), {}};
+    char number[32];
+    for (long id = 1; id <= rows; ++id) {
+        values[0].bytes = std::to_string(id);
+        std::snprintf(number, sizeof number, "%.1f", 0.5 + double(id));
+        values[1].bytes = number;
+        values[2].bytes = "7";
+        if (!client.insert(values)) {
+            std::fprintf(stderr, "anchor row %ld: %s\n", id, client.lastError().c_str());
+            return 4;
+        }
+    }
+    if (!client.commit()) {
+        std::fprintf(stderr, "anchor commit: %s\n", client.lastError().c_str());
+        return 5;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--child")
         return TransferChild(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--anchor")
+        return AnchorChild(argc, argv);
     std::vector<long> counts;
     bool dumpOnly = false;
     std::string keepDump;
@@ -206,6 +256,10 @@ int main(int argc, char **argv)
                                            : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
                                                          ports[1], std::to_string(rows)},
                                                         false);
+        const Measure anchorRun =
+            dumpOnly
+                ? Measure{0, 0, 0, true}
+                : RunInChild({self, "--anchor", table.toStdString(), ports[1], std::to_string(rows)}, false);
         const auto line = [rows](const char *name, const Measure &m, const Measure *reference) {
             std::printf("%10ld %-14s %10.2f %9.0f %8s %10.1f %12.2f %7.0f%%%s\n", rows, name, m.seconds,
                         double(rows) / m.seconds,
@@ -218,11 +272,16 @@ int main(int argc, char **argv)
         if (!dumpOnly) {
             line("shell copy", shellCopy, nullptr);
             line("server copy", serverRun, &shellCopy);
+            line("one-insert", anchorRun, nullptr);
+            std::printf("ratio transfer/one-insert client: %.2f (aim: at most 1.5)\n",
+                        serverRun.seconds / anchorRun.seconds);
+            std::printf("CPU per row: transfer %.1f us, one-insert client %.1f us\n",
+                        1e6 * serverRun.cpuSeconds / double(rows), 1e6 * anchorRun.cpuSeconds / double(rows));
         }
         std::fflush(stdout);
         if (!keepDump.empty() && !QFile::copy(QString::fromStdString(file), QString::fromStdString(keepDump)))
             std::fprintf(stderr, "cannot copy the dump file to %s\n", keepDump.c_str());
-        failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok;
+        failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok || !anchorRun.ok;
     }
     source->Close();
     return failed ? 1 : 0;

@@ -883,6 +883,9 @@ private:
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         execSimple(db, "PRAGMA journal_mode=WAL");
         execSimple(db, "PRAGMA synchronous=NORMAL");
+        // The sorts and sets of a query (a MINUS of two large tables) in memory, not in temporary
+        // files written and read back.
+        execSimple(db, "PRAGMA temp_store=MEMORY");
         // The server's LIKE tells capitals from small letters.
         execSimple(db, "PRAGMA case_sensitive_like = ON");
         if (schema != "SYS")
