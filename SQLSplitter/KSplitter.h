@@ -85,10 +85,24 @@ protected:
     // delivers it (the per-statement state goes back to its start); the statement takes the delimiter
     // in when keepDelimiter.
     // Answers where the cheap path goes on: past the inert data after the delimiter, if any.
-    const unsigned char *endStatementAt(const unsigned char *at, bool keepDelimiter = false);
+    // Inline: the cheap paths end a statement every few dozen bytes.
+    const unsigned char *endStatementAt(const unsigned char *at, bool keepDelimiter = false)
+    {
+        const auto marker = reinterpret_cast<ANTLR3_MARKER>(at);
+        const ANTLR3_MARKER first = pending_;
+        appendRange(pending_, keepDelimiter ? marker : marker - 1, runStart_);
+        resetStatementState();
+        pending_ = inertData_ ? takeInertData(first, marker) : marker + 1;
+        return reinterpret_cast<const unsigned char *>(pending_);
+    }
     // For the cheap path: the delimiter from first to last (inclusive) ends the statement before it, as
     // when the cutter delivers that delimiter.
-    void endStatementBefore(const unsigned char *first, const unsigned char *last);
+    void endStatementBefore(const unsigned char *first, const unsigned char *last)
+    {
+        appendRange(pending_, reinterpret_cast<ANTLR3_MARKER>(first) - 1, runStart_);
+        resetStatementState();
+        pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
+    }
 
     // For the cheap path: a token from the cursor to last (inclusive) that the cutter would deliver
     // without ending a statement; the next statement begins after it.
@@ -109,12 +123,19 @@ protected:
     int32_t connType = 0;
     std::vector<SplitStatementRange *> statementRanges; // into rangeStore_
     uint64_t inputOrigin = 0;
+    // A dialect whose delimiters may be followed by inert data (inertDataLast) says so.
+    bool inertData_ = false;
 
 private:
     // Moves the cutter past what skipAhead answers, as its own consuming would; true when it moved.
     static bool skipped(pANTLR3_LEXER lexer);
     void clearFrom(size_t index);
-    void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
+    void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
+    {
+        rangeStore_.push_back({static_cast<uint64_t>(first - inputOrigin) + start,
+                               static_cast<uint64_t>(last - inputOrigin) + start});
+        statementRanges.push_back(&rangeStore_.back());
+    }
     // After a delimiter at marker whose statement began at first: the inert data range, if one follows;
     // answers the marker to go on from (marker + 1 without data).
     ANTLR3_MARKER takeInertData(ANTLR3_MARKER first, ANTLR3_MARKER marker);
