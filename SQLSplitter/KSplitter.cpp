@@ -50,7 +50,7 @@ void KSplitter::clearFrom(size_t index)
         while (!inertStarts_.empty() && inertStarts_.back() >= start)
             inertStarts_.pop_back();
         statementRanges.pop_back();
-        rangeStore_.pop_back();
+        rangeStore_.pop();
     }
 }
 

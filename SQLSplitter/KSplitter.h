@@ -1,13 +1,38 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "Common/PossibleIdent.h" // mystr_equal, the splitters' keyword comparison
 #include "SQLSplitter/SplitStatementRange.h"
 
 #include <antlr3.h>
+
+// The ranges of a split, in order, in chunks that stay in place as the list grows and shrinks at its
+// end. A chunk once allocated is kept for the next split (as the list of pointers keeps its capacity),
+// so splitting the same text again allocates nothing.
+class SplitRangeStore
+{
+public:
+    SplitStatementRange *push(SplitStatementRange range)
+    {
+        if (size_ == chunks_.size() * kChunk)
+            chunks_.push_back(std::make_unique<SplitStatementRange[]>(kChunk));
+        SplitStatementRange *at = &chunks_[size_ / kChunk][size_ % kChunk];
+        *at = range;
+        ++size_;
+        return at;
+    }
+    void pop() { --size_; }
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr size_t kChunk = 1024;
+    std::vector<std::unique_ptr<SplitStatementRange[]>> chunks_;
+    size_t size_ = 0;
+};
 
 // Base of the dialect statement splitters: the range list, full and incremental split, lookup, and the
 // run that drives a dialect's cutter lexer over the text.
@@ -132,9 +157,8 @@ private:
     void clearFrom(size_t index);
     void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
     {
-        rangeStore_.push_back({static_cast<uint64_t>(first - inputOrigin) + start,
-                               static_cast<uint64_t>(last - inputOrigin) + start});
-        statementRanges.push_back(&rangeStore_.back());
+        statementRanges.push_back(rangeStore_.push({static_cast<uint64_t>(first - inputOrigin) + start,
+                                                    static_cast<uint64_t>(last - inputOrigin) + start}));
     }
     // After a delimiter at marker whose statement began at first: the inert data range, if one follows;
     // answers the marker to go on from (marker + 1 without data).
@@ -143,9 +167,7 @@ private:
     std::vector<uint64_t> inertStarts_;
     const unsigned char *runEnd_ = nullptr;
 
-    // The ranges themselves, in order: a deque keeps them in place as it grows and shrinks at its end, and
-    // a split costs no allocation per statement.
-    std::deque<SplitStatementRange> rangeStore_;
+    SplitRangeStore rangeStore_;
     const char *runText_ = nullptr;
     uint64_t runStart_ = 0;
     ANTLR3_MARKER pending_ = 0; // where the statement being read starts
