@@ -120,11 +120,12 @@ static inline char *tabu_row_init_columns(tabu_row *row, uint64_t total)
     }
     /* Usually the row's arrays were the last piece carved on this thread: the buffer then extends that
      * piece, so a row costs one piece and one release. */
+    if (total > TABU_BLOCK_SIZE / 4 || row->values == NULL)
+        return tabu_row_init_columns_slow(row, total);
     tabu_carving *carving = &tabu_thread_carving;
     const size_t need = ((size_t)total + 7) & ~(size_t)7;
     const char *arrays_end = (char *)row->lengths + ((char *)row->lengths - (char *)row->values);
-    if (total > TABU_BLOCK_SIZE / 4 || row->values == NULL || carving->next != arrays_end ||
-        (size_t)(carving->end - carving->next) < need)
+    if (carving->next != arrays_end || (size_t)(carving->end - carving->next) < need)
         return tabu_row_init_columns_slow(row, total);
     row->buffer = carving->next;
     carving->next += need;
