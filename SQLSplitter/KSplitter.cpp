@@ -50,7 +50,7 @@ void KSplitter::clearFrom(size_t index)
         while (!inertStarts_.empty() && inertStarts_.back() >= start)
             inertStarts_.pop_back();
         statementRanges.pop_back();
-        rangeStore_.pop_back();
+        rangeStore_.pop();
     }
 }
 
@@ -64,7 +64,7 @@ ANTLR3_MARKER KSplitter::takeInertData(ANTLR3_MARKER first, ANTLR3_MARKER marker
 {
     const auto *at = reinterpret_cast<const unsigned char *>(marker);
     const unsigned char *last =
-        runEnd_ && at + 1 < runEnd_
+        inertData_ && runEnd_ && at + 1 < runEnd_
             ? inertDataLast(reinterpret_cast<const unsigned char *>(first), at, runEnd_)
             : nullptr;
     if (!last)
@@ -149,30 +149,6 @@ bool KSplitter::skipped(pANTLR3_LEXER lexer)
     in->nextChar = const_cast<unsigned char *>(q);
     lexer->rec->state->token = &lexer->rec->state->tokSource->skipToken;
     return true;
-}
-
-void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
-{
-    rangeStore_.push_back({static_cast<uint64_t>(first - inputOrigin) + start,
-                           static_cast<uint64_t>(last - inputOrigin) + start});
-    statementRanges.push_back(&rangeStore_.back());
-}
-
-const unsigned char *KSplitter::endStatementAt(const unsigned char *at, bool keepDelimiter)
-{
-    const auto marker = reinterpret_cast<ANTLR3_MARKER>(at);
-    const ANTLR3_MARKER first = pending_;
-    appendRange(pending_, keepDelimiter ? marker : marker - 1, runStart_);
-    resetStatementState();
-    pending_ = takeInertData(first, marker);
-    return reinterpret_cast<const unsigned char *>(pending_);
-}
-
-void KSplitter::endStatementBefore(const unsigned char *first, const unsigned char *last)
-{
-    appendRange(pending_, reinterpret_cast<ANTLR3_MARKER>(first) - 1, runStart_);
-    resetStatementState();
-    pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
 }
 
 void KSplitter::run(const char *text, uint64_t length, uint64_t start)

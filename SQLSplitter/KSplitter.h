@@ -1,13 +1,38 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "Common/PossibleIdent.h" // mystr_equal, the splitters' keyword comparison
 #include "SQLSplitter/SplitStatementRange.h"
 
 #include <antlr3.h>
+
+// The ranges of a split, in order, in chunks that stay in place as the list grows and shrinks at its
+// end. A chunk once allocated is kept for the next split (as the list of pointers keeps its capacity),
+// so splitting the same text again allocates nothing.
+class SplitRangeStore
+{
+public:
+    SplitStatementRange *push(SplitStatementRange range)
+    {
+        if (size_ == chunks_.size() * kChunk)
+            chunks_.push_back(std::make_unique<SplitStatementRange[]>(kChunk));
+        SplitStatementRange *at = &chunks_[size_ / kChunk][size_ % kChunk];
+        *at = range;
+        ++size_;
+        return at;
+    }
+    void pop() { --size_; }
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr size_t kChunk = 1024;
+    std::vector<std::unique_ptr<SplitStatementRange[]>> chunks_;
+    size_t size_ = 0;
+};
 
 // Base of the dialect statement splitters: the range list, full and incremental split, lookup, and the
 // run that drives a dialect's cutter lexer over the text.
@@ -85,10 +110,24 @@ protected:
     // delivers it (the per-statement state goes back to its start); the statement takes the delimiter
     // in when keepDelimiter.
     // Answers where the cheap path goes on: past the inert data after the delimiter, if any.
-    const unsigned char *endStatementAt(const unsigned char *at, bool keepDelimiter = false);
+    // Inline: the cheap paths end a statement every few dozen bytes.
+    const unsigned char *endStatementAt(const unsigned char *at, bool keepDelimiter = false)
+    {
+        const auto marker = reinterpret_cast<ANTLR3_MARKER>(at);
+        const ANTLR3_MARKER first = pending_;
+        appendRange(pending_, keepDelimiter ? marker : marker - 1, runStart_);
+        resetStatementState();
+        pending_ = inertData_ ? takeInertData(first, marker) : marker + 1;
+        return reinterpret_cast<const unsigned char *>(pending_);
+    }
     // For the cheap path: the delimiter from first to last (inclusive) ends the statement before it, as
     // when the cutter delivers that delimiter.
-    void endStatementBefore(const unsigned char *first, const unsigned char *last);
+    void endStatementBefore(const unsigned char *first, const unsigned char *last)
+    {
+        appendRange(pending_, reinterpret_cast<ANTLR3_MARKER>(first) - 1, runStart_);
+        resetStatementState();
+        pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
+    }
 
     // For the cheap path: a token from the cursor to last (inclusive) that the cutter would deliver
     // without ending a statement; the next statement begins after it.
@@ -109,12 +148,18 @@ protected:
     int32_t connType = 0;
     std::vector<SplitStatementRange *> statementRanges; // into rangeStore_
     uint64_t inputOrigin = 0;
+    // A dialect whose delimiters may be followed by inert data (inertDataLast) says so.
+    bool inertData_ = false;
 
 private:
     // Moves the cutter past what skipAhead answers, as its own consuming would; true when it moved.
     static bool skipped(pANTLR3_LEXER lexer);
     void clearFrom(size_t index);
-    void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
+    void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
+    {
+        statementRanges.push_back(rangeStore_.push({static_cast<uint64_t>(first - inputOrigin) + start,
+                                                    static_cast<uint64_t>(last - inputOrigin) + start}));
+    }
     // After a delimiter at marker whose statement began at first: the inert data range, if one follows;
     // answers the marker to go on from (marker + 1 without data).
     ANTLR3_MARKER takeInertData(ANTLR3_MARKER first, ANTLR3_MARKER marker);
@@ -122,9 +167,7 @@ private:
     std::vector<uint64_t> inertStarts_;
     const unsigned char *runEnd_ = nullptr;
 
-    // The ranges themselves, in order: a deque keeps them in place as it grows and shrinks at its end, and
-    // a split costs no allocation per statement.
-    std::deque<SplitStatementRange> rangeStore_;
+    SplitRangeStore rangeStore_;
     const char *runText_ = nullptr;
     uint64_t runStart_ = 0;
     ANTLR3_MARKER pending_ = 0; // where the statement being read starts

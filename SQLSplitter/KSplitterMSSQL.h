@@ -35,7 +35,9 @@ protected:
 
 private:
     // Past the token the cheap path takes at `at` (not a plain byte), or null when the cutter has to.
-    const unsigned char *cheapToken(const unsigned char *at, const unsigned char *end);
+    // Inlined into the cheap path's loop, which takes a token every seven bytes.
+    [[gnu::always_inline]] inline const unsigned char *cheapToken(const unsigned char *at,
+                                                                  const unsigned char *end);
 
     MSSQLToken lastToken = MSSQL_TOKEN_NONE;
     std::vector<MSSQLToken> blocks;

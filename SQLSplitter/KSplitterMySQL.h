@@ -81,11 +81,14 @@ private:
     const char *text_ = nullptr;
 
     // The cheap path takes the cutter's tokens one by one as its rules would (see the cutter).
-    // Past the token at p, or null when the cutter has to take it.
-    const unsigned char *cheapToken(const unsigned char *p, const unsigned char *end);
+    // Past the token at p, or null when the cutter has to take it. Both steps are inlined into the
+    // cheap path's loop: it stops every ten bytes or so, and the calls cost a tenth of the split.
+    [[gnu::always_inline]] inline const unsigned char *cheapToken(const unsigned char *p,
+                                                                  const unsigned char *end);
     // At a letter: past the keyword rule's token that starts there, p when none does, null when the
     // cutter has to look.
-    const unsigned char *keywordToken(const unsigned char *p, const unsigned char *end);
+    [[gnu::always_inline]] inline const unsigned char *keywordToken(const unsigned char *p,
+                                                                    const unsigned char *end);
     // The state of the four flags that tell which of the cutter's rules can start (see the cheap path's
     // tables of inert bytes).
     unsigned stateKey() const

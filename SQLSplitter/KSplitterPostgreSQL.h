@@ -6,7 +6,7 @@
 class KSplitterPostgreSQL : public KSplitter
 {
 public:
-    KSplitterPostgreSQL() : KSplitter(2) {}
+    KSplitterPostgreSQL() : KSplitter(2) { inertData_ = true; }
     ~KSplitterPostgreSQL() override;
 
     // The opening tag of the dollar-quoted string being read (dollar signs included), or null.

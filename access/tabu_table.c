@@ -14,22 +14,19 @@ char *const tabu_protected_null_memory = (char *)tabu_null_bytes;
  * its last piece is (rows may be freed on another thread than the one that built them). While a
  * thread still carves from a block, the count holds TABU_BLOCK_OPEN extra. Pieces too large to share
  * a block get a block of their own. */
-#define TABU_BLOCK_SIZE ((size_t)64 * 1024)
 #define TABU_BLOCK_OPEN ((uint64_t)1 << 62)
-#define TABU_PIECE_HEADER sizeof(struct tabu_block *)
 
 typedef struct tabu_block
 {
     _Atomic uint64_t live; /* pieces not yet freed (+ TABU_BLOCK_OPEN while open) */
-    uint64_t carved;       /* pieces handed out; touched only by the carving thread */
+    /* The header keeps its 16 bytes. With 8, the blocks of the fetch benchmark's million rows fell so
+     * that the heap's top was free once the table was: malloc gave the memory back to the kernel, and
+     * the next fetch faulted it in again (1.6 instead of 1.27 times the sqlite3 shell's CPU time).
+     * Which chunk ends up on top depends on the heap's layout: this keeps that layout, not a cure. */
+    uint64_t unused;
 } tabu_block;
 
-/* The thread's carving state is read for every row: initial-exec keeps that a plain load instead of a
- * call into the dynamic linker. */
-#define TABU_THREAD_LOCAL _Thread_local __attribute__((tls_model("initial-exec")))
-static TABU_THREAD_LOCAL tabu_block *tabu_open_block;
-static TABU_THREAD_LOCAL char *tabu_open_next;
-static TABU_THREAD_LOCAL char *tabu_open_end;
+__thread tabu_carving tabu_thread_carving __attribute__((tls_model("initial-exec")));
 static pthread_key_t tabu_thread_key;
 static pthread_once_t tabu_thread_once = PTHREAD_ONCE_INIT;
 
@@ -40,15 +37,23 @@ static void tabu_block_release(tabu_block *block, uint64_t count)
         free(block);
 }
 
-static void tabu_block_close(tabu_block *block)
+/* The thread no longer carves from its open block: what it did not hand out is released. */
+static void tabu_carving_close(tabu_carving *carving)
 {
-    tabu_block_release(block, TABU_BLOCK_OPEN - block->carved);
+    tabu_block *block = (tabu_block *)carving->block;
+    const uint64_t carved = carving->carved;
+    carving->block = NULL;
+    carving->next = NULL;
+    carving->end = NULL;
+    carving->carved = 0;
+    tabu_block_release(block, TABU_BLOCK_OPEN - carved);
 }
 
 static void tabu_thread_exit(void *block)
 {
-    tabu_open_block = NULL;
-    tabu_block_close((tabu_block *)block);
+    (void)block;
+    if (tabu_thread_carving.block != NULL)
+        tabu_carving_close(&tabu_thread_carving);
 }
 
 static void tabu_thread_key_create(void)
@@ -71,27 +76,26 @@ static char *tabu_piece_alloc(uint64_t size)
         if (own == NULL)
             return NULL;
         atomic_init(&own->live, 1);
-        own->carved = 1;
         return tabu_piece_in(own, (char *)(own + 1));
     }
+    tabu_carving *carving = &tabu_thread_carving;
     const size_t need = TABU_PIECE_HEADER + (((size_t)size + 7) & ~(size_t)7);
-    if (tabu_open_block == NULL || (size_t)(tabu_open_end - tabu_open_next) < need) {
+    if ((size_t)(carving->end - carving->next) < need) {
         tabu_block *fresh = (tabu_block *)malloc(TABU_BLOCK_SIZE);
         if (fresh == NULL)
             return NULL;
         atomic_init(&fresh->live, TABU_BLOCK_OPEN);
-        fresh->carved = 0;
         pthread_once(&tabu_thread_once, tabu_thread_key_create);
-        if (tabu_open_block != NULL)
-            tabu_block_close(tabu_open_block);
+        if (carving->block != NULL)
+            tabu_carving_close(carving);
         pthread_setspecific(tabu_thread_key, fresh);
-        tabu_open_block = fresh;
-        tabu_open_next = (char *)(fresh + 1);
-        tabu_open_end = (char *)fresh + TABU_BLOCK_SIZE;
+        carving->block = fresh;
+        carving->next = (char *)(fresh + 1);
+        carving->end = (char *)fresh + TABU_BLOCK_SIZE;
     }
-    char *piece = tabu_piece_in(tabu_open_block, tabu_open_next);
-    tabu_open_next += need;
-    tabu_open_block->carved += 1;
+    char *piece = tabu_piece_in((tabu_block *)carving->block, carving->next);
+    carving->next += need;
+    carving->carved += 1;
     return piece;
 }
 
@@ -105,9 +109,8 @@ static void tabu_piece_free(void *piece)
     tabu_block_release(tabu_piece_block(piece), 1);
 }
 
-tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count)
+tabu_row *tabu_row_alloc_slow(tabu_row *row, uint32_t column_count)
 {
-    /* The values and lengths arrays share one piece; the lengths follow the values. */
     const uint32_t slots = column_count ? column_count : 1;
     char *arrays = tabu_piece_alloc((uint64_t)slots * (sizeof(char *) + sizeof(uint64_t)));
     row->buffer = NULL;
@@ -122,19 +125,14 @@ static char *tabu_row_arrays_end(const tabu_row *row)
     return (char *)row->lengths + ((char *)row->lengths - (char *)row->values);
 }
 
-char *tabu_row_init_columns(tabu_row *row, uint64_t total)
+char *tabu_row_init_columns_slow(tabu_row *row, uint64_t total)
 {
-    if (total == 0) {
-        row->buffer = NULL;
-        return tabu_protected_null_memory;
-    }
-    /* Usually the row's arrays were the last piece carved on this thread: the buffer then extends that
-     * piece, so a row costs one piece and one release. */
     const size_t need = ((size_t)total + 7) & ~(size_t)7;
-    if (total <= TABU_BLOCK_SIZE / 4 && row->values != NULL && tabu_open_next == tabu_row_arrays_end(row) &&
-        (size_t)(tabu_open_end - tabu_open_next) >= need) {
-        row->buffer = tabu_open_next;
-        tabu_open_next += need;
+    tabu_carving *carving = &tabu_thread_carving;
+    if (total <= TABU_BLOCK_SIZE / 4 && row->values != NULL && carving->next == tabu_row_arrays_end(row) &&
+        (size_t)(carving->end - carving->next) >= need) {
+        row->buffer = carving->next;
+        carving->next += need;
         return row->buffer;
     }
     row->buffer = tabu_piece_alloc(total);

@@ -45,10 +45,10 @@ typedef struct tabu_st_table_st
 extern char *const tabu_protected_null_memory;
 
 /* Row building: lengths first, then the buffer, then every column. */
-tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count); /* NULL on failure */
+static inline tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count); /* NULL on failure */
 static inline uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total);
 static inline uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total);
-char *tabu_row_init_columns(tabu_row *row, uint64_t total); /* NULL on failure */
+static inline char *tabu_row_init_columns(tabu_row *row, uint64_t total); /* NULL on failure */
 static inline char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source);
 void tabu_row_free(tabu_row row);
 
@@ -76,6 +76,61 @@ void tabu_table_remove_row(tabu_table *table, uint64_t index);
 void tabu_table_free(tabu_table table);
 
 /* The per-column and per-row steps are inline: writers and readers call them for every value. */
+
+/* Where the calling thread carves its rows (owned by tabu_table.c): a row is two pointer bumps in the
+ * thread's open block, and only a full block or a large row takes a call. The thread's state is read
+ * for every row: initial-exec keeps that a plain load instead of a call into the dynamic linker. */
+#define TABU_BLOCK_SIZE ((size_t)64 * 1024)
+#define TABU_PIECE_HEADER sizeof(void *)
+typedef struct tabu_carving
+{
+    void *block; /* the open block, or NULL */
+    char *next;  /* where its next piece goes */
+    char *end;
+    uint64_t carved; /* pieces handed out from it */
+} tabu_carving;
+extern __thread tabu_carving tabu_thread_carving __attribute__((tls_model("initial-exec")));
+tabu_row *tabu_row_alloc_slow(tabu_row *row, uint32_t column_count);
+char *tabu_row_init_columns_slow(tabu_row *row, uint64_t total);
+
+static inline tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count)
+{
+    /* The values and lengths arrays share one piece; the lengths follow the values. */
+    tabu_carving *carving = &tabu_thread_carving;
+    const size_t count = column_count ? column_count : 1;
+    const size_t need = TABU_PIECE_HEADER + count * (sizeof(char *) + sizeof(uint64_t));
+    /* No block yet: next and end are both NULL, so nothing fits. */
+    if (need > TABU_BLOCK_SIZE / 4 || (size_t)(carving->end - carving->next) < need)
+        return tabu_row_alloc_slow(row, column_count);
+    char *arrays = carving->next + TABU_PIECE_HEADER;
+    *(void **)carving->next = carving->block;
+    carving->next += need;
+    carving->carved += 1;
+    row->buffer = NULL;
+    row->values = (char **)arrays;
+    row->lengths = (uint64_t *)(arrays + sizeof(char *) * count);
+    return row;
+}
+
+static inline char *tabu_row_init_columns(tabu_row *row, uint64_t total)
+{
+    if (total == 0) {
+        row->buffer = NULL;
+        return tabu_protected_null_memory;
+    }
+    /* Usually the row's arrays were the last piece carved on this thread: the buffer then extends that
+     * piece, so a row costs one piece and one release. */
+    if (total > TABU_BLOCK_SIZE / 4 || row->values == NULL)
+        return tabu_row_init_columns_slow(row, total);
+    tabu_carving *carving = &tabu_thread_carving;
+    const size_t need = ((size_t)total + 7) & ~(size_t)7;
+    const char *arrays_end = (char *)row->lengths + ((char *)row->lengths - (char *)row->values);
+    if (carving->next != arrays_end || (size_t)(carving->end - carving->next) < need)
+        return tabu_row_init_columns_slow(row, total);
+    row->buffer = carving->next;
+    carving->next += need;
+    return row->buffer;
+}
 
 static inline uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total)
 {

@@ -38,7 +38,7 @@ using korvane::bench::processCpuSeconds;
 const int kRows = korvane::bench::BenchSize(1000000, 1000);
 const int kRuns = korvane::bench::BenchSize(3, 1);
 // The whole stack's CPU time against the shell's.
-constexpr double kCpuRatioAim = 1.5;
+constexpr double kCpuRatioAim = 1.4;
 const char *kSelect = "SELECT ID, NAME, CREATED, STAMP, AMOUNT, NOTE FROM BIG";
 
 bool buildSchemaFile(const std::string &path)
