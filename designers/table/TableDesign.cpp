@@ -32,9 +32,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -73,6 +75,30 @@ public:
 
 private:
     QStringList m_types;
+};
+
+// The Length and Scale cells: the editor takes digits only (a scale may be negative), so the cell
+// never shows a size other than the one stored.
+class FieldNumberDelegate : public QStyledItemDelegate
+{
+public:
+    FieldNumberDelegate(bool signedNumber, QObject *parent)
+        : QStyledItemDelegate(parent), m_signed(signedNumber)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(m_signed ? QStringLiteral("-?\\d{0,3}") : QStringLiteral("\\d{0,9}")),
+                line));
+        return editor;
+    }
+
+private:
+    bool m_signed;
 };
 
 // The fields page's commands: object name, label key, handler.
@@ -402,6 +428,10 @@ QWidget *TableDesign::buildFieldsPage()
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
     types << QStringLiteral("(USER-DEFINED)");
     m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Type, new FieldTypeDelegate(types, m_fieldsgrid));
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Length,
+                                           new FieldNumberDelegate(false, m_fieldsgrid));
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Scale,
+                                           new FieldNumberDelegate(true, m_fieldsgrid));
     m_fieldsgrid->setTabHandler(
         [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
