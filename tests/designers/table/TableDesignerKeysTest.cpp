@@ -312,7 +312,8 @@ TEST_F(TableDesignerKeys, ABitmapIndexHasNoOrdersAndKindsAndDegreeAreStored)
     page->idxParallelButton->click();
     EXPECT_TRUE(page->txtIdxDegree->isEnabled());
     EXPECT_EQ(index->degree(), 0);
-    QTest::keyClicks(page->txtIdxDegree, "4");
+    QTest::keyClicks(page->txtIdxDegree, "4x");
+    EXPECT_EQ(page->txtIdxDegree->text(), "4") << "the degree shows what the statement takes";
     EXPECT_EQ(index->degree(), 4);
     page->idxParallelButton->click();
     EXPECT_EQ(index->degree(), 1);
