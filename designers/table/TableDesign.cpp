@@ -194,11 +194,13 @@ QWidget *FieldsGrid::cellEditor() const
 
 void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    // A grid with its own Tab walk takes the move over; the others move as a table view does, so
+    // what is typed after Tab goes to the next cell instead of the one just left.
     const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool walk = m_tab && (previous || hint == QAbstractItemDelegate::EditNextItem);
     const QModelIndex from = currentIndex();
-    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
-    if ((next || previous) && m_tab && from.isValid())
+    QTableView::closeEditor(editor, walk ? QAbstractItemDelegate::NoHint : hint);
+    if (walk && from.isValid())
         m_tab(from.column(), from.row(), previous);
 }
 
