@@ -8,6 +8,7 @@
 #include "designers/table/TablePageControls.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/dialogs/TextSelection.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -403,9 +405,28 @@ FieldSelectionController::FieldSelectionController(FieldSelectorCell *cell, Open
 
 void FieldSelectionController::PrepareShow(const QRect &cellOnScreen)
 {
-    // The sheet hangs under the cell, aligned with its left edge.
-    move(cellOnScreen.bottomLeft() + QPoint(0, 1));
+    // The sheet hangs under the cell, aligned with its left edge, but stays inside the designer's
+    // window along each side it fits in, and inside the screen otherwise. Its frame is known only
+    // once shown, so it is placed again then.
+    const auto place = [this, under = cellOnScreen.bottomLeft() + QPoint(0, 1)] {
+        const QSize frame = frameGeometry().size();
+        QRect area = screen() ? screen()->availableGeometry() : QRect();
+        if (const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr) {
+            const QRect window = over->frameGeometry();
+            if (frame.width() <= window.width()) {
+                area.setLeft(window.left());
+                area.setWidth(window.width());
+            }
+            if (frame.height() <= window.height()) {
+                area.setTop(window.top());
+                area.setHeight(window.height());
+            }
+        }
+        move(TextSelection::panelPositionBelowCell(under, frame, area));
+    };
+    place();
     show();
+    place();
     raise();
     activateWindow();
 }

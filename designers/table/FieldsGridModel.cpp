@@ -135,6 +135,13 @@ bool FieldsGridModel::setData(const QModelIndex &index, const QVariant &value, i
     bool markEdited = false;
     if (role == Qt::EditRole) {
         const QString textValue = value.toString();
+        // A length or scale that is not a whole number is refused: storing what the text happens to
+        // start with would save a size the user never meant.
+        bool number = true;
+        const int numberValue = textValue.isEmpty() ? 0 : textValue.toInt(&number);
+        if ((index.column() == Length && (!number || numberValue < 0)) ||
+            (index.column() == Scale && (!number || numberValue != int16_t(numberValue))))
+            return false;
         // Typing in any cell marks the field; the edit itself marks the designer only for a new or
         // unchanged field.
         field->setChangeStatus(FieldMark(before));
@@ -152,10 +159,10 @@ bool FieldsGridModel::setData(const QModelIndex &index, const QVariant &value, i
             field->setType(textValue);
             break;
         case Length:
-            field->setLength(textValue.toInt(), false);
+            field->setLength(numberValue, false);
             break;
         case Scale:
-            field->setDecimals(int16_t(textValue.toInt()), false);
+            field->setDecimals(int16_t(numberValue), false);
             break;
         default:
             return false;

@@ -32,9 +32,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -73,6 +75,30 @@ public:
 
 private:
     QStringList m_types;
+};
+
+// The Length and Scale cells: the editor takes digits only (a scale may be negative), so the cell
+// never shows a size other than the one stored.
+class FieldNumberDelegate : public QStyledItemDelegate
+{
+public:
+    FieldNumberDelegate(bool signedNumber, QObject *parent)
+        : QStyledItemDelegate(parent), m_signed(signedNumber)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(m_signed ? QStringLiteral("-?\\d{0,3}") : QStringLiteral("\\d{0,9}")),
+                line));
+        return editor;
+    }
+
+private:
+    bool m_signed;
 };
 
 // The fields page's commands: object name, label key, handler.
@@ -168,11 +194,13 @@ QWidget *FieldsGrid::cellEditor() const
 
 void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    // A grid with its own Tab walk takes the move over; the others move as a table view does, so
+    // what is typed after Tab goes to the next cell instead of the one just left.
     const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool walk = m_tab && (previous || hint == QAbstractItemDelegate::EditNextItem);
     const QModelIndex from = currentIndex();
-    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
-    if ((next || previous) && m_tab && from.isValid())
+    QTableView::closeEditor(editor, walk ? QAbstractItemDelegate::NoHint : hint);
+    if (walk && from.isValid())
         m_tab(from.column(), from.row(), previous);
 }
 
@@ -402,6 +430,10 @@ QWidget *TableDesign::buildFieldsPage()
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
     types << QStringLiteral("(USER-DEFINED)");
     m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Type, new FieldTypeDelegate(types, m_fieldsgrid));
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Length,
+                                           new FieldNumberDelegate(false, m_fieldsgrid));
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Scale,
+                                           new FieldNumberDelegate(true, m_fieldsgrid));
     m_fieldsgrid->setTabHandler(
         [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -196,6 +196,7 @@ TableIndexesPage::TableIndexesPage(QList<TAdmIndexPtr> *rows, QWidget *parent) :
     idxParallelButton->setObjectName(QStringLiteral("idxParallelButton"));
     txtIdxDegree = new QLineEdit(this);
     txtIdxDegree->setObjectName(QStringLiteral("txtIdxDegree"));
+    AcceptDigitsOnly(txtIdxDegree);
     comboIdxSchema = new QComboBox(this);
     comboIdxSchema->setObjectName(QStringLiteral("comboIdxSchema"));
     comboIdxSchema->setEditable(true);

@@ -212,10 +212,21 @@ void __KRVQueryEditorScintillaView::showAutocompletion(bool force)
     QMetaObject::invokeMethod(
         this,
         [self, word] {
-            if (self && self->m_owner)
+            // A list asked for by typing opens only over the editor still shown: a page switched
+            // meanwhile would carry it over another page.
+            if (self && self->m_owner && self->isVisible())
                 self->m_owner->showAutocompletion(word);
         },
         Qt::QueuedConnection);
+}
+
+void __KRVQueryEditorScintillaView::hideEvent(QHideEvent *event)
+{
+    invalidateAndReleaseAutoCompleteTimer();
+    if (m_owner && m_owner->m_engineCandidates)
+        m_owner->m_engineCandidates->drop();
+    SendScintilla(SB::SCI_AUTOCCANCEL);
+    KorvaneScintillaView::hideEvent(event);
 }
 
 void __KRVQueryEditorScintillaView::invalidateAndReleaseAutoCompleteTimer()

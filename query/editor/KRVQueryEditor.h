@@ -90,6 +90,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // A hidden editor drops its pending completion and closes its list.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void withoutAutoComplete(const std::function<void()> &change);

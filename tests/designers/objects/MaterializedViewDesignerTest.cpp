@@ -9,6 +9,7 @@
 #include "designers/objects/MaterializedViewDesign.h"
 #include "grid/SQLDatasetView.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "support/SentStatementLog.h"
 
 #include "support/GuiThreadWatched.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -232,6 +234,40 @@ TEST_F(MaterializedViewDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTakes)
     QTest::keyClicks(designer->withDegreeTextField(), "3x");
     EXPECT_EQ(designer->withDegreeTextField()->text(), QString("3"));
     EXPECT_TRUE(previewText(designer).contains(" PARALLEL 3 ")) << previewText(designer).toStdString();
+}
+
+// Typing in the query and switching page before the completion list's delay ran out: the list
+// stays with the query page instead of opening over the page now shown.
+TEST_F(MaterializedViewDesignerOnDemo, TheCompletionListStaysWithTheQueryPage)
+{
+    MaterializedViewDesign *designer = newView();
+    ASSERT_TRUE(designer);
+    KRVQueryEditor *editor = designer->editor();
+    __KRVQueryEditorScintillaView *view = editor->scintillaView();
+    const auto listOpen = [view] {
+        return view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
+    };
+    const auto settled = [view, editor] {
+        return !view->hasPendingAutoComplete() && !editor->isAskingEngineCandidates();
+    };
+    view->setFocus();
+    QTest::keyClicks(view, "SELECT * FROM E");
+    ASSERT_TRUE(RunEventsUntil(listOpen, 10000)) << "typing on the query page opens the list";
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_FALSE(listOpen());
+
+    QTest::keyClicks(view, " D");
+    ASSERT_TRUE(view->hasPendingAutoComplete());
+    QTabBar *bar = designer->majorTabView()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->tabRect(designer->majorTabView()->indexOf(designer->advancedPage())).center());
+    ASSERT_EQ(designer->majorTabView()->currentWidget(), designer->advancedPage());
+    // The delay runs out, the list's opening is queued, and it may ask the engine for names first.
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(RunEventsUntil(settled, 10000)) << step;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(listOpen()) << "a list over the advanced page";
 }
 
 // A refused save shows the server's text and keeps the edits; after a DROP ran, the text says so and

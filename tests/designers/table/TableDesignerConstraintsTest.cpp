@@ -153,6 +153,47 @@ TEST_F(TableDesignerConstraints, ANewUniqueAndCheckAreEditedInTheirCellsAndSaved
     EXPECT_FALSE(designer->isModified());
 }
 
+// Tab after a new row's name moves on along the row, as in any table: what is typed next goes to the
+// condition (checks) or nowhere (the uniques' columns take only the sheet), never over the name.
+TEST_F(TableDesignerConstraints, TabAfterTheNameMovesAlongTheRow)
+{
+    TableDesign_oracle *designer = designTable("CT");
+    ASSERT_TRUE(designer);
+    struct Case
+    {
+        const char *page;
+        TableConstraintsPage *controls;
+        const QList<TAdmConstraintDefPtr> &(TableDesign::*rows)() const;
+        const char *expression; // the check's condition after typing; none for a unique
+    };
+    const Case cases[] = {{"7", designer->checksPage(), &TableDesign::checkdefs, "QTY < 9"},
+                          {"6", designer->uniquesPage(), &TableDesign::uniquedefs, nullptr}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.controls) << c.page;
+        designer->selectPage(c.page);
+        c.controls->addButton->click();
+        FieldsGrid *grid = c.controls->grid;
+        QWidget *name = grid->cellEditor();
+        ASSERT_TRUE(name) << c.page;
+        QTest::keyClicks(name, "C_NEW");
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        const int row = int((designer->*c.rows)().size()) - 1;
+        EXPECT_EQ(grid->currentIndex(), c.controls->model->index(row, ConstraintsGridModel::FieldsOrExpr))
+            << c.page;
+        QWidget *next = grid->cellEditor();
+        QTest::keyClicks(next ? next : grid, "QTY < 9");
+        QTest::keyClick(next ? next : grid, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const TAdmConstraintDefPtr made = (designer->*c.rows)().last();
+        EXPECT_EQ(made->constraintSymbol, "C_NEW") << c.page;
+        if (c.expression)
+            EXPECT_EQ(made->checkExpression, c.expression);
+        else
+            EXPECT_TRUE(made->fields.isEmpty());
+    }
+}
+
 TEST_F(TableDesignerConstraints, EditsMarkTheLoadedConstraintAndEscapePutsBackItsCondition)
 {
     TableDesign_oracle *designer = designTable("CT");

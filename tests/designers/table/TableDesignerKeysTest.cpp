@@ -312,7 +312,8 @@ TEST_F(TableDesignerKeys, ABitmapIndexHasNoOrdersAndKindsAndDegreeAreStored)
     page->idxParallelButton->click();
     EXPECT_TRUE(page->txtIdxDegree->isEnabled());
     EXPECT_EQ(index->degree(), 0);
-    QTest::keyClicks(page->txtIdxDegree, "4");
+    QTest::keyClicks(page->txtIdxDegree, "4x");
+    EXPECT_EQ(page->txtIdxDegree->text(), "4") << "the degree shows what the statement takes";
     EXPECT_EQ(index->degree(), 4);
     page->idxParallelButton->click();
     EXPECT_EQ(index->degree(), 1);
@@ -517,6 +518,34 @@ TEST_F(TableDesignerKeys, AForeignKeyIsBuiltFromTheDictionarysListsAndSaved)
     QTest::keyClicks(page->foreignkeysgrid->cellEditor(), "2");
     EXPECT_EQ(designer->foreignkeydefs().first()->status, 13);
     EXPECT_TRUE(designer->isModified());
+}
+
+// The sheet hangs under the clicked cell, yet stays inside a window smaller than the screen, along
+// each side it fits in.
+TEST_F(TableDesignerKeys, TheForeignKeySheetStaysInsideASmallWindow)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    QWidget *window = main->window();
+    window->setGeometry(100, 40, 620, 460);
+    QCoreApplication::processEvents();
+    page->addForeignKeyButton->click();
+    page->foreignkeysgrid->endEditing();
+    FieldsGrid *grid = page->foreignkeysgrid;
+    FieldSelectionController *sheet =
+        clickButton(grid, page->localFieldsCell, 0, ForeignKeysGridModel::LocalFieldNames);
+    ASSERT_TRUE(sheet);
+    const QRect cell = grid->visualRect(grid->model()->index(0, ForeignKeysGridModel::LocalFieldNames));
+    const QPoint under = grid->viewport()->mapToGlobal(cell.bottomLeft());
+    ASSERT_GT(under.x() + sheet->width(), window->frameGeometry().right())
+        << "the sheet hung under the cell would run past the window";
+    saveWithSheet(window, sheet, "table-foreign-keys-sheet-small-window");
+    EXPECT_TRUE(window->frameGeometry().contains(sheet->frameGeometry()))
+        << QDebug::toString(sheet->frameGeometry()).toStdString() << " in "
+        << QDebug::toString(window->frameGeometry()).toStdString() << " under "
+        << QDebug::toString(under).toStdString();
+    press(sheet, "CancelButton");
 }
 
 // The "…" of the local columns clicked while the constraint's list is still open: the click takes

@@ -102,6 +102,50 @@ TEST_F(TableDesignerOnDemo, NamesGuessTheirTypeAndTabAddsRowsOnlyWhenEveryRowIsC
     EXPECT_EQ(at(designer), designer->fieldsModel()->index(5, FieldsGridModel::Type));
 }
 
+TEST_F(TableDesignerOnDemo, LengthAndScaleCellsTakeOnlyTheNumberTheyShow)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "A_ID");
+    designer->fieldsgrid()->endEditing();
+    // What is typed into the cell, and the number the field then holds and the cell shows: a
+    // letter never reaches the cell, so no part of the text is dropped unseen.
+    struct Case
+    {
+        int column;
+        const char *typed;
+        int stored;
+    };
+    const Case cases[] = {
+        {FieldsGridModel::Length, "5x", 5}, {FieldsGridModel::Length, "12abc", 12},
+        {FieldsGridModel::Length, "x7", 7}, {FieldsGridModel::Length, "", 0},
+        {FieldsGridModel::Scale, "-2", -2}, {FieldsGridModel::Scale, "2a", 2},
+        {FieldsGridModel::Length, "-3", 3},
+    };
+    QAbstractItemModel *model = designer->fieldsModel();
+    for (const Case &c : cases) {
+        const QModelIndex cell = model->index(0, c.column);
+        QWidget *viewport = designer->fieldsgrid()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, designer->fieldsgrid()->visualRect(cell).center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, designer->fieldsgrid()->visualRect(cell).center());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editing(designer)) << c.typed;
+        auto *line = qobject_cast<QLineEdit *>(cellEditor(designer));
+        ASSERT_TRUE(line) << c.typed;
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(line->text(), c.stored || *c.typed ? QString::number(c.stored) : QString()) << c.typed;
+        QTest::keyClick(line, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        designer->fieldsgrid()->endEditing();
+        const TAdmFieldDefPtr field = designer->fielddefs().first();
+        const int stored = c.column == FieldsGridModel::Length ? field->getLength() : field->getDecimals();
+        EXPECT_EQ(stored, c.stored) << c.typed;
+        EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString(), QString::number(c.stored)) << c.typed;
+    }
+}
+
 TEST_F(TableDesignerOnDemo, EscapeRestoresTheCellAndKeepsTheKeyboardInTheGrid)
 {
     TableDesign_oracle *designer = newTable();
