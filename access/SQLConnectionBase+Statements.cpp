@@ -112,10 +112,7 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
     }
 
     // The interval counts from the end of the last statement.
-    if (QTimer *timer = m_pingTimer)
-        QMetaObject::invokeMethod(timer, &QTimer::stop,
-                                  timer->thread() == QThread::currentThread() ? Qt::DirectConnection
-                                                                              : Qt::QueuedConnection);
+    onKeepAliveTimer(&QTimer::stop);
 
     _beforeQuery(text); // may find the link dead and open it again
 
@@ -165,10 +162,7 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
     if (result != nullptr)
         *result = grabPendingResult();
 
-    if (m_pingTimer != nullptr) {
-        dropKeepAliveTimer();
-        startKeepAliveTimer();
-    }
+    onKeepAliveTimer(qOverload<>(&QTimer::start));
     return !m_oldErrorMsg.isNull();
 }
 

@@ -280,7 +280,17 @@ void SQLConnectionBase::startKeepAliveTimer()
     // The timer fires in modal sessions and during mouse tracking too: Qt runs timers in every loop.
     QObject::connect(timer, &QTimer::timeout, [this] { keepAliveTick(); });
     timer->start();
+    const std::lock_guard<std::mutex> guard(m_pingTimerLock);
     m_pingTimer = timer;
+}
+
+void SQLConnectionBase::onKeepAliveTimer(void (QTimer::*step)())
+{
+    const std::lock_guard<std::mutex> guard(m_pingTimerLock);
+    if (QTimer *timer = m_pingTimer)
+        QMetaObject::invokeMethod(timer, step,
+                                  timer->thread() == QThread::currentThread() ? Qt::DirectConnection
+                                                                              : Qt::QueuedConnection);
 }
 
 void SQLConnectionBase::keepAliveTick()
@@ -313,6 +323,7 @@ void SQLConnectionBase::resumeKeepAliveTimer()
 
 void SQLConnectionBase::dropKeepAliveTimer()
 {
+    const std::lock_guard<std::mutex> guard(m_pingTimerLock);
     QTimer *timer = m_pingTimer.exchange(nullptr);
     if (timer == nullptr)
         return;

@@ -185,6 +185,9 @@ protected:
     // without an event loop).
     void startKeepAliveTimer();
     void dropKeepAliveTimer();
+    // Stops or starts the timer again on its own thread, from any thread: a statement's start and
+    // end, which may run on the connection's worker while the timer lives on the main thread.
+    void onKeepAliveTimer(void (QTimer::*step)());
     // The timer's tick: on the main thread the ping goes to the connection's worker.
     void keepAliveTick();
     // The timer again once a ping or a pause let go, if the session still wants one.
@@ -207,8 +210,10 @@ protected:
     bool m_isAbsentOfBinaryData = false;
     DBNoticeReceiver *m_noticeReceiver = nullptr;
     int64_t m_timeoutValue = 0;
-    // Dropped from the worker too (a reconnect of the keep-alive there).
+    // Dropped from the worker too (a reconnect of the keep-alive there). Read through, set and
+    // dropped under m_pingTimerLock, so that no thread uses a timer another has let go.
     std::atomic<QTimer *> m_pingTimer{nullptr};
+    std::mutex m_pingTimerLock;
     bool m_keepAlivePosted = false; // main thread only
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     bool m_fSuspendPing = false;

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace korvane::test;
 
@@ -236,6 +237,21 @@ TEST(KeepAlive, PingsOnTheTimerAndReconnectsSilently)
     EXPECT_TRUE(
         RunEventsUntil([&] { return !connection.isConnected() && !connection.hasKeepAliveTimer(); }, 5000));
     EXPECT_FALSE(connection.hasKeepAliveTimer());
+}
+
+// A statement the connection's worker runs keeps the main thread's timer: it pings on afterwards.
+TEST(KeepAlive, AStatementOnAnotherThreadKeepsTheMainThreadsTimer)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    ScriptedConnection connection(server);
+    connection.setTimeoutValue(1);
+    ASSERT_TRUE(connection.connect());
+    ASSERT_TRUE(connection.hasKeepAliveTimer());
+    std::thread([&] { connection.queryString("select 1 from dual"); }).join();
+    EXPECT_TRUE(connection.hasKeepAliveTimer());
+    const int pingsBefore = server->pings.load();
+    EXPECT_TRUE(RunEventsUntil([&] { return server->pings.load() > pingsBefore; }, 5000))
+        << "the timer pings after the other thread's statement";
 }
 
 TEST(KeepAlive, TimerBelongsToTheThreadThatConnected)
