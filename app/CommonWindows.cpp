@@ -176,6 +176,8 @@ void showErrorWindow(const QString &text)
     QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     error.errorTextView->setFont(small);
     error.errorTextView->setReadOnly(true);
+    // With no headline the details are the whole message: shown open, never behind a button.
+    error.ErrorDetailsButton();
     RunModal(error.window);
     error.window->hide();
 }

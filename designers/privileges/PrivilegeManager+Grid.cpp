@@ -284,8 +284,29 @@ void PrivilegeManager::OnClickPrivTable(const QModelIndex &index)
 
 void PrivilegeManager::setSaveEnabled(bool enabled)
 {
+    if (!enabled)
+        keepFocusFrom(m_saveButton);
     m_saveButton->setEnabled(enabled);
     refreshTitleWithDocumentEdited(enabled);
+}
+
+void PrivilegeManager::keepFocusFrom(QWidget *leaving)
+{
+    if (!leaving->hasFocus())
+        return;
+    if (leaving != m_privTableView && m_privTableView->isEnabled()) {
+        m_privTableView->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_privObjectOutlineView->setFocus(Qt::OtherFocusReason);
+    m_gridFocusOnTree = true;
+}
+
+void PrivilegeManager::returnFocusToGrid()
+{
+    if (m_gridFocusOnTree && m_privObjectOutlineView->hasFocus() && m_privTableView->isEnabled())
+        m_privTableView->setFocus(Qt::OtherFocusReason);
+    m_gridFocusOnTree = m_gridFocusOnTree && !m_privTableView->isEnabled();
 }
 
 void PrivilegeManager::AddPrivilege()

@@ -275,6 +275,11 @@ protected:
     void setPrivilegeOnAddPrivTable(int state);
     void setAllPrivilegeSelection(bool flag);
     void setSaveEnabled(bool enabled);
+    // Before a focused control turns grey: Qt would hand its focus on down the chain, out of this
+    // window (to the main window's toolbar); it goes to the grid, or to the tree while the grid waits.
+    void keepFocusFrom(QWidget *leaving);
+    // The grid is back after a read: the focus the read moved to the tree returns to it.
+    void returnFocusToGrid();
     // Fills the filter lists of a kind from the privileges an object of that kind supports.
     void addFilterKind(const QString &title, const QList<int> &privileges);
     // The privilege types an object of the tree supports (its GetSupportedPrivs).
@@ -335,6 +340,7 @@ private:
     const PrivilegeTreeNode *m_selected = nullptr;
     bool m_restoringSelection = false;
     bool m_saving = false;
+    bool m_gridFocusOnTree = false;
     // Where the selection goes once the save asked for on leaving a row is in.
     std::function<void()> m_afterSave;
 };

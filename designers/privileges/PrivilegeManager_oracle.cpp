@@ -305,10 +305,13 @@ void PrivilegeManager_oracle::jobStarted(TaskGeneration &series)
         return m_systemLoads.isRunning() || m_directoryLoads.isRunning() || m_objectLoads.isRunning() ||
                m_columnLoads.isRunning();
     };
+    if (reading())
+        keepFocusFrom(privTableView());
     privTableView()->setEnabled(!reading());
     emit isProcessingChanged();
     series.whenIdle([this, reading] {
         privTableView()->setEnabled(!reading());
+        returnFocusToGrid();
         emit isProcessingChanged();
     });
 }

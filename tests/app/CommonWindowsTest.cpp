@@ -160,12 +160,15 @@ TEST(CommonWindows, ErrorWindowShowsTheTextAndTogglesDetails)
         EXPECT_TRUE(text->isReadOnly());
         QWidget *drawer = w->findChild<QWidget *>("errorDrawer");
         QPushButton *details = w->findChild<QPushButton *>("errorDetailsButton");
+        // The window has no headline: the text is all it says, so it opens shown.
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(details->text(), QString("hidedetail"));
+        details->click();
         EXPECT_TRUE(drawer->isHidden());
+        EXPECT_EQ(details->text(), QString("showdetail"));
         details->click();
         EXPECT_FALSE(drawer->isHidden());
         EXPECT_EQ(details->text(), QString("hidedetail"));
-        details->click();
-        EXPECT_EQ(details->text(), QString("showdetail"));
         Click(w, "errorOKButton");
     });
     showErrorWindow("ORA-00942: table or view does not exist");

@@ -340,11 +340,14 @@ protected:
         EXPECT_EQ(step.shown, 1);
     }
     // Saves and answers the error window, if one shows; its text.
-    static QString save(PrivilegeManager *m)
+    static QString save(PrivilegeManager *m, bool *errorsVisible = nullptr)
     {
         QString errors;
         ModalStep step("window", [&](QWidget *window) {
-            errors = window->findChild<QPlainTextEdit *>()->toPlainText();
+            const auto *text = window->findChild<QPlainTextEdit *>();
+            errors = text->toPlainText();
+            if (errorsVisible)
+                *errorsVisible = text->isVisible();
             static_cast<QDialog *>(window)->done(0);
         });
         m->saveButton()->click();
@@ -791,6 +794,25 @@ TEST_F(PrivilegeManagerInProgram, SaveRunsTheEditsAndTheGridShowsTheServer)
     EXPECT_TRUE(grants("EMP").isEmpty());
 }
 
+// Save clicked with the mouse takes the focus and turns grey once the statements ran: the focus stays in
+// the window, on the grid, and a key typed next edits nothing elsewhere.
+TEST_F(PrivilegeManagerInProgram, TheFocusStaysOnTheGridWhenSaveTurnsGrey)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    selectObject(m, Localized("tables"), "EMP");
+    clickCell(m, "CLERK@DEMO", "Update");
+    ASSERT_TRUE(m->saveButton()->isEnabled());
+    m->privTableView()->window()->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return m->privTableView()->window()->isActiveWindow(); }));
+    QTest::mouseClick(m->saveButton(), Qt::LeftButton);
+    settle(m);
+    ASSERT_FALSE(m->saveButton()->isEnabled());
+    EXPECT_EQ(grants("EMP"), QStringList({"SALES ENAME INSERT NO"})) << "the revoke ran";
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, m->privTableView()) << (focused ? focused->objectName().toStdString() : "none");
+}
+
 // PUBLIC and the roles are not in the user list of an account without the dictionary rights: their
 // rows keep the name the server reported, and their statements name it (PUBLIC bare).
 TEST_F(PrivilegeManagerInProgram, AGranteeTheUserListLacksIsNamedAsTheServerReportedIt)
@@ -828,8 +850,10 @@ TEST_F(PrivilegeManagerInProgram, AFailingStatementAmongThreeIsLoggedAndTheOther
     faults.failStatement = 2;
     faults.failCode = 1031;
     server->setFaults(faults);
-    const QString log = save(m);
+    bool shown = false;
+    const QString log = save(m, &shown);
     server->setFaults({});
+    EXPECT_TRUE(shown) << "the log is the error window's whole message: open, not behind Show Details";
     EXPECT_TRUE(log.startsWith("SQL Succeeded: " + statements[0] +
                                "\n\nSQL Error Occurred For: " + statements[1] + "\nError ORA-01031"))
         << log.toStdString();

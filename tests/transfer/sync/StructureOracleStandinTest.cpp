@@ -277,6 +277,10 @@ TEST_F(OracleStructureSync, ObjectsOnlyInTheSourceAreCreated)
          "SEQUENCE SQ_S"},
         {"trigger", "CREATE OR REPLACE TRIGGER TR_S BEFORE INSERT ON T FOR EACH ROW BEGIN :NEW.ID := 2; END;",
          "CREATE OR REPLACE TRIGGER HR.TR_S", "TRIGGER TR_S"},
+        {"index", "CREATE INDEX IX_S ON T (ID)", "CREATE INDEX HR.IX_S ON HR.\"T\" (", "INDEX IX_S"},
+        // A name that needs quotes keeps them, however the plain names beside it are written.
+        {"index of an odd name", "CREATE INDEX \"ix \"\"q\"\" s\" ON T (ID)",
+         "CREATE INDEX HR.\"ix \"\"q\"\" s\" ON HR.\"T\" (", "INDEX \"ix \"\"q\"\" s\""},
     };
     // Every kind compared, and "Create Objects Only in Source" alone.
     StructureSyncOptions createOnly = everything();
