@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StandardPaths.h"
 #include "platform/UserDefaults.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -788,6 +789,45 @@ TEST_F(Commands, ADoubleClickInTheTreeActsByTheRowsKind)
         EXPECT_EQ(opened, row.opens) << where.toStdString();
     }
     EXPECT_TRUE(main->GetSelectedServer()->Active());
+}
+
+TEST_F(Commands, ADoubleClickedSchemaOpensWithItsSessionAndListsReadOffTheGuiThread)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    ColorOutlineView *tree = main->connectionTree();
+    const QModelIndex others = child(child({}, "KORVANE_DEMO"), Localized("otherschemas"));
+    ASSERT_TRUE(others.isValid());
+    tree->expand(others);
+    QCoreApplication::processEvents();
+    const TAdmObjectSpacePtr hr = main->GetSelectedServer()->FindDatabase("HR");
+    ASSERT_TRUE(hr && !hr->Active());
+    const auto found = [&] {
+        return child(child(child({}, "KORVANE_DEMO"), Localized("otherschemas")), "HR");
+    };
+    tree->setCurrentIndex(found());
+    QCoreApplication::processEvents();
+    QModelIndex row = found();
+    ASSERT_TRUE(row.isValid());
+    tree->scrollTo(row);
+    tree->doItemsLayout();
+    {
+        // The schema's session is chosen and proven, and its lists read, on the connection's worker.
+        const GuiThreadWatched watched;
+        const QPoint at = tree->visualRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(hr->Active());
+    row = found();
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(tree->isExpanded(row)) << "the opened schema shows its groups";
+    EXPECT_TRUE(child(row, Localized("tables")).isValid());
+    ASSERT_TRUE(main->GetSelectedDatabase());
+    EXPECT_EQ(main->GetSelectedDatabase()->name(), "HR");
 }
 
 TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
