@@ -294,6 +294,8 @@ void KorvaneMainObjectList::didSelectConnectionTree()
 
     const bool hasMenu = item.kind != ConnectionTreeItem::Object;
     if (hasMenu) {
+        // The lists the selection shows are read on the connection's worker; the window paints.
+        const WorkerWaitScope scope;
         bool changedView = false;
         if (item.isValid() && !filtering) {
             if (m_main.mainTabControlView() && !m_main.tempDisableJumpingToMainTab())
