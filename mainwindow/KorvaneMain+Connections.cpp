@@ -265,6 +265,8 @@ void KorvaneMainConnections::OpenDatabase(TAdmObjectSpace *space)
                 m_main.connectionTree()->selectRowAlone(m_main.connectionTree()->rowForIndex(row));
         }
     }
+    // The schema's session is proven and its lists read on its worker; the window paints meanwhile.
+    const WorkerWaitScope scope;
     if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
         schema->OpenSchema(m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked(),
                            m_main.selectedType());

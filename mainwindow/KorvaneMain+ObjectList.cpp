@@ -7,6 +7,7 @@
 #include "Common/ObjectTypeId.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
@@ -37,12 +38,15 @@
 
 namespace {
 
-// Switches the session of a schema's connection to the schema (onlyWhenOther: unless it is already).
+// Switches the session of a schema's connection to the schema (onlyWhenOther: unless it is already),
+// on the connection's worker while the window paints.
 void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 {
     auto connection = std::dynamic_pointer_cast<SQLConnection>(schema->sqlConnection());
-    if (connection && !(onlyWhenOther && connection->getDefaultSchema() == schema->name()))
-        connection->selectDB(schema->name());
+    if (!connection || (onlyWhenOther && connection->getDefaultSchema() == schema->name()))
+        return;
+    const WorkerWaitScope scope;
+    WithConnectionOnWorker(*connection, [&] { connection->selectDB(schema->name()); });
 }
 
 } // namespace
@@ -290,6 +294,8 @@ void KorvaneMainObjectList::didSelectConnectionTree()
 
     const bool hasMenu = item.kind != ConnectionTreeItem::Object;
     if (hasMenu) {
+        // The lists the selection shows are read on the connection's worker; the window paints.
+        const WorkerWaitScope scope;
         bool changedView = false;
         if (item.isValid() && !filtering) {
             if (m_main.mainTabControlView() && !m_main.tempDisableJumpingToMainTab())

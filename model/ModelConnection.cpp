@@ -10,6 +10,7 @@
 #include "model/format/FormatIdent.h"
 
 #include "platform/Hook.h"
+#include "platform/Task.h"
 
 namespace {
 
@@ -50,8 +51,12 @@ bool ConnectionSelectDB(SQLConnectionBase *connection, const QString &name)
 {
     if (!connection)
         return false;
-    if (auto sql = dynamic_cast<SQLConnection *>(connection))
-        return sql->selectDB(name);
+    if (auto sql = dynamic_cast<SQLConnection *>(connection)) {
+        // On the connection's worker in a command's wait, at once elsewhere, as the loaders' reads.
+        bool selected = false;
+        RunOnWorkerAndWait(sql->serialWorker(), [&] { selected = sql->selectDB(name); });
+        return selected;
+    }
     if (name.isEmpty() && connection->getDefaultSchema().isEmpty())
         return true;
     if (!connection->isConnected() && !connection->connect())

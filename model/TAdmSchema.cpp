@@ -2,6 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
@@ -57,8 +58,27 @@ TAdmObject *TAdmSchema::parent() const
 
 bool TAdmSchema::Activate()
 {
+    return activateAfter({});
+}
+
+bool TAdmSchema::activateAfter(const std::function<void()> &select)
+{
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    m_fActive = connection && connection->connect();
+    if (!connection)
+        return m_fActive = false;
+    bool connected = false;
+    const auto work = [&] {
+        if (select)
+            select();
+        connected = connection->connect();
+    };
+    // An open session is selected and proven on its worker (in a command's wait, the window painting);
+    // a closed one opens on the calling thread, through the connect window where it has one.
+    if (connection->isConnected())
+        WithConnectionOnWorker(*connection, work);
+    else
+        work();
+    m_fActive = connected;
     return m_fActive;
 }
 

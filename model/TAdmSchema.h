@@ -7,6 +7,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchemaInterfaces.h"
 
+#include <functional>
 #include <optional>
 
 class TAdmSchema : public TAdmObjectSpace,
@@ -88,6 +89,9 @@ protected:
     void setViews(const QList<TAdmNamedObjectPtr> &views);
     void setStoredProcs(const QList<TAdmNamedObjectPtr> &routines);
     void queueConnectionErrorAlert() const;
+    // Activates the schema: select (choosing the session's schema, or nothing) runs before the
+    // session is proven, both on the connection's worker while the session is open.
+    bool activateAfter(const std::function<void()> &select);
 
 private:
     bool loadStoredProcs(bool reloadCategories);

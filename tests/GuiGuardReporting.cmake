@@ -3,12 +3,10 @@
 # Each entry names what still does it; a program listed here that reports nothing in a whole run fails,
 # so the list only shrinks.
 set(KORVANE_GUI_GUARD_REPORTING
-    # Opening a connection or listing a schema's objects: the schema's Activate selects it on the GUI
-    # thread.
+    # Opening a connection: a connected server's Activate pings on the GUI thread.
     test_connection_picker
-    test_mainwindow_lost_session
-    test_mainwindow
     test_mainwindow_activity
     test_mainwindow_newuser
-    # The model import wizard's tree loads schemas and lists inside its item model's calls.
-    test_model_import_wizard)
+    # That too; the information pane's pages read a table's columns and dependencies inside their own
+    # rebuild, and a name edited in the object list renames the object inside the list model's setData.
+    test_mainwindow)

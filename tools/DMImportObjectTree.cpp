@@ -69,25 +69,52 @@ void DMImportObjectTree::setServer(const TAdmServerPtr &server)
     endResetModel();
 }
 
+QList<ObjectTreeNodePtr> DMImportObjectTree::buildTopNodes(const TAdmServerPtr &server)
+{
+    QList<ObjectTreeNodePtr> nodes;
+    if (!server)
+        return nodes;
+    QList<TAdmObjectSpacePtr> databases = server->databases();
+    std::stable_sort(databases.begin(), databases.end(),
+                     [](const TAdmObjectSpacePtr &a, const TAdmObjectSpacePtr &b) {
+                         return SortByName(a.get(), b.get(), 0) < 0;
+                     });
+    const TopShape shape = TopShapeOf(server->serverType());
+    if (shape == TopShape::None)
+        return nodes;
+    for (const TAdmObjectSpacePtr &database : databases) {
+        auto node = std::make_shared<ObjectTreeNode>(database, nullptr);
+        if (shape == TopShape::SchemasWithGroups)
+            node->setChildNodes(GroupsOf(node.get(), ObjectTreeNode::Unselected));
+        nodes << node;
+    }
+    return nodes;
+}
+
+QList<ObjectTreeNodePtr> DMImportObjectTree::loadTopNodes(const TAdmServerPtr &server)
+{
+    QList<ObjectTreeNodePtr> nodes = buildTopNodes(server);
+    for (const ObjectTreeNodePtr &node : nodes)
+        for (const ObjectTreeNodePtr &group : node->getChildNodes())
+            LoadGroup(*group);
+    return nodes;
+}
+
+void DMImportObjectTree::setLoadedServer(const TAdmServerPtr &server, QList<ObjectTreeNodePtr> topNodes)
+{
+    beginResetModel();
+    m_server = server;
+    m_objectList = std::move(topNodes);
+    m_built = true;
+    endResetModel();
+}
+
 void DMImportObjectTree::build() const
 {
     if (m_built || !m_server)
         return;
     m_built = true;
-    QList<TAdmObjectSpacePtr> databases = m_server->databases();
-    std::stable_sort(databases.begin(), databases.end(),
-                     [](const TAdmObjectSpacePtr &a, const TAdmObjectSpacePtr &b) {
-                         return SortByName(a.get(), b.get(), 0) < 0;
-                     });
-    const TopShape shape = TopShapeOf(m_server->serverType());
-    if (shape == TopShape::None)
-        return;
-    for (const TAdmObjectSpacePtr &database : databases) {
-        auto node = std::make_shared<ObjectTreeNode>(database, nullptr);
-        if (shape == TopShape::SchemasWithGroups)
-            node->setChildNodes(GroupsOf(node.get(), ObjectTreeNode::Unselected));
-        m_objectList << node;
-    }
+    m_objectList = buildTopNodes(m_server);
 }
 
 const QList<ObjectTreeNodePtr> &DMImportObjectTree::topNodes() const

@@ -18,6 +18,11 @@ public:
 
     // A new copy drops the tree (null: an empty tree).
     void setServer(const TAdmServerPtr &server);
+    // The server's top nodes, each schema's groups loaded (the rows the wizard shows expanded): the
+    // server's lists are read, so a command calls it in its wait, never the model's own calls.
+    static QList<ObjectTreeNodePtr> loadTopNodes(const TAdmServerPtr &server);
+    // A new copy with its top nodes loaded by loadTopNodes.
+    void setLoadedServer(const TAdmServerPtr &server, QList<ObjectTreeNodePtr> topNodes);
     const TAdmServerPtr &server() const { return m_server; }
 
     // The top nodes, built when first asked.
@@ -55,6 +60,7 @@ signals:
     void userChecked(bool checked);
 
 private:
+    static QList<ObjectTreeNodePtr> buildTopNodes(const TAdmServerPtr &server);
     void build() const;
     void setEveryState(qint64 state);
     // Tells the views that the loaded rows below the node changed.

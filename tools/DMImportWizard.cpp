@@ -342,8 +342,19 @@ bool DMImportWizard::connectChosenConnection()
         m_selectedServer.reset();
         return false;
     }
-    copy->GetDatabases(false);
-    m_objectTree->setServer(copy);
+    // The schemas and each schema's tables and views are read on the copy's worker, the wizard
+    // painting meanwhile; the tree then shows them expanded.
+    // The copy was connected a moment ago: its reads need no ping before them.
+    QList<ObjectTreeNodePtr> topNodes;
+    const bool suspended = target->isSuspendPing();
+    target->setSuspendPing(true);
+    {
+        const WorkerWaitScope scope;
+        copy->GetDatabases(false);
+        topNodes = DMImportObjectTree::loadTopNodes(copy);
+    }
+    target->setSuspendPing(suspended);
+    m_objectTree->setLoadedServer(copy, std::move(topNodes));
     olv_ObjectTree->expandToDepth(0);
     return true;
 }

@@ -44,9 +44,9 @@ bool TAdmSchema_oracle::RenameEntity(const QString &identity, const QString &kin
 
 bool TAdmSchema_oracle::Activate()
 {
-    if (!m_fActive)
-        ConnectionSelectDB(sharedConnection().get(), name());
-    return TAdmSchema::Activate();
+    if (m_fActive)
+        return TAdmSchema::Activate();
+    return activateAfter([this] { ConnectionSelectDB(sharedConnection().get(), name()); });
 }
 
 namespace {

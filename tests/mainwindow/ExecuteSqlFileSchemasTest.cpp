@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "query/ExecuteBatch.h"
 #include "support/RunEventsUntil.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -354,8 +356,7 @@ protected:
         s->Close();
         return out;
     }
-    // Selects the schema's row in the tree, opened (its opening is not what is tried here: a double
-    // click opens it on the GUI thread, which this program's guard refuses).
+    // Opens the schema by a double click on its row in the tree, which selects it.
     void openInTree(const QString &schema)
     {
         ConnectionTreeModel *tree = main->connectionTreeModel();
@@ -365,11 +366,17 @@ protected:
         QCoreApplication::processEvents();
         const QModelIndex row = ChildNamed(tree, others, schema);
         ASSERT_TRUE(row.isValid());
-        const TAdmObjectSpacePtr space = main->GetSelectedServer()->FindDatabase(schema);
-        ASSERT_TRUE(space && space->Activate());
-        main->connectionTree()->setCurrentIndex(row);
-        main->didSelectConnectionTree();
+        ColorOutlineView *view = main->connectionTree();
+        view->scrollTo(row);
+        view->doItemsLayout();
+        const QPoint at = view->visualRect(row).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
+        const TAdmObjectSpacePtr space = main->GetSelectedServer()->FindDatabase(schema);
+        ASSERT_TRUE(space && space->Active());
+        ASSERT_EQ(main->GetSelectedDatabase(), space);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StandardPaths.h"
 #include "platform/UserDefaults.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -40,6 +41,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -812,6 +814,64 @@ TEST_F(Commands, ADoubleClickInTheTreeActsByTheRowsKind)
         EXPECT_EQ(opened, row.opens) << where.toStdString();
     }
     EXPECT_TRUE(main->GetSelectedServer()->Active());
+}
+
+TEST_F(Commands, ADoubleClickedSchemaOpensWithItsSessionAndListsReadOffTheGuiThread)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ColorOutlineView *tree = main->connectionTree();
+    // As the window system delivers a double click on the row the path names.
+    const auto doubleClick = [&](const std::function<QModelIndex()> &found) {
+        tree->setCurrentIndex(found());
+        QCoreApplication::processEvents();
+        const QModelIndex row = found();
+        ASSERT_TRUE(row.isValid());
+        tree->scrollTo(row);
+        tree->doItemsLayout();
+        // The session is proven, the schema chosen and the lists read on the connection's worker.
+        const GuiThreadWatched watched;
+        const QPoint at = tree->visualRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    const auto connection = [&] { return child({}, "KORVANE_DEMO"); };
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const TAdmObjectSpacePtr scott = main->GetSelectedServer()->FindDatabase("SCOTT");
+    EXPECT_TRUE(scott && scott->Active()) << "the session's own schema opens with it";
+
+    const auto others = [&] { return child(connection(), Localized("otherschemas")); };
+    ASSERT_TRUE(others().isValid());
+    tree->expand(others());
+    QCoreApplication::processEvents();
+    const TAdmObjectSpacePtr hr = main->GetSelectedServer()->FindDatabase("HR");
+    ASSERT_TRUE(hr && !hr->Active());
+    const auto hrRow = [&] { return child(others(), "HR"); };
+    doubleClick(hrRow);
+    EXPECT_TRUE(hr->Active());
+    const QModelIndex row = hrRow();
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(tree->isExpanded(row)) << "the opened schema shows its groups";
+    EXPECT_TRUE(child(row, Localized("tables")).isValid());
+    ASSERT_TRUE(main->GetSelectedDatabase());
+    EXPECT_EQ(main->GetSelectedDatabase()->name(), "HR");
+
+    // A click on a group not read yet shows its list, read on the worker as well.
+    const auto hrSchema = std::dynamic_pointer_cast<TAdmSchema>(hr);
+    ASSERT_TRUE(hrSchema);
+    ASSERT_FALSE(hrSchema->IsObjectGottenForSelectedType(kTypeIdViewGroup));
+    const QModelIndex views = child(hrRow(), Localized("views"));
+    ASSERT_TRUE(views.isValid());
+    tree->scrollTo(views);
+    tree->doItemsLayout();
+    {
+        const GuiThreadWatched watched;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(views).center());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(hrSchema->IsObjectGottenForSelectedType(kTypeIdViewGroup));
 }
 
 TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)

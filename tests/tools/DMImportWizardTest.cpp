@@ -19,6 +19,7 @@
 #include "program/InstallHooks.h"
 #include "support/CallBound.h"
 #include "support/CloudAccount.h"
+#include "support/GuiThreadWatched.h"
 #include "support/InstallHooksOnce.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
@@ -255,6 +256,8 @@ TEST_F(ModelImportInProgram, TheTreeCountsAndSelectsAndEveryVisitConnectsAgain)
     runAsDemo(EightMoreTables());
     start();
     const int code = runWizardForCode([&](DMImportWizard &wizard) {
+        // The copy's schemas and their tables and views are read on its worker, at each visit.
+        const GuiThreadWatched watched;
         Pick(wizard, "KORVANE_DEMO");
         PasswordPromptAnswer answer(QString("demo"));
         Button(wizard, "btn_Continue")->click();
