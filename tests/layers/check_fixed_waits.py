@@ -17,7 +17,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from check_timed_assertions import without_literals  # noqa: E402  comments and strings blanked
 
-FOLDERS = ["tests/ui", "tests/query", "tests/transfer", "tests/grid", "tests/connection"]
+FOLDERS = ["tests/ui", "tests/query", "tests/transfer", "tests/grid", "tests/connection", "tests/cloud",
+           "tests/tools", "tests/designers"]
 FIXED_WAIT = re.compile(r"\bQTest::qWait\s*\(|\bRunEventsFor\s*\(")
 
 HOLD = "the length of the user's press or pace of typing is the act itself"
@@ -52,7 +53,13 @@ ALLOWED = {
     "tests/grid/GridCommandsTest.cpp": [AT_SERVER],
     "tests/connection/ConnectionCloudTest.cpp": [TURN, NOTHING],
     "tests/connection/ConnectionAdvancedTest.cpp": [NOTHING],
+    "tests/cloud/CenterSignOutTest.cpp": [NOTHING],
+    "tests/tools/DMImportWizardTest.cpp": [AT_SERVER, NOTHING],
+    "tests/tools/ServerMonitorWindowTest.cpp": [NOTHING, PICTURE],
+    "tests/tools/DatabaseFindWindowTest.cpp": [AT_SERVER, NOTHING],
+    "tests/designers/table/TableDesignerSaveTest.cpp": [TURN],
 }
+
 
 
 def fixed_waits(text):
