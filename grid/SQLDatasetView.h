@@ -64,7 +64,8 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
                        public SQLDatasetViewPaging,
-                       public SQLDatasetViewValueEditor
+                       public SQLDatasetViewValueEditor,
+                       public GridEditorPaneHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -87,7 +88,7 @@ public:
     }
     bool isTableView() const { return m_resultViewType == kResultViewTableData; }
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
-    bool isGridView() const { return m_isGridView; }
+    bool isGridView() const override { return m_isGridView; }
     bool isOracle() const;
 
     // Dataset, executor, owner; the grid listens to the dataset it shows.
@@ -107,9 +108,9 @@ public:
 
     // Views
     QWidget *contentView() const { return m_outlets.contentView; }
-    CustomTableView *dbgrid() const { return m_outlets.dbgrid; }
+    CustomTableView *dbgrid() const override { return m_outlets.dbgrid; }
     ColorTableView *colorTableView() const { return qobject_cast<ColorTableView *>(m_outlets.dbgrid); }
-    SQLDatasetTableModel *tableModel() const { return m_outlets.model; }
+    SQLDatasetTableModel *tableModel() const override { return m_outlets.model; }
     QLabel *progresstextfield() const { return m_outlets.progresstextfield; }
     QLabel *pagetextfield() const { return m_outlets.pagetextfield; }
     QLineEdit *pagesettingfield() const { return m_outlets.pagesettingfield; }
@@ -169,7 +170,7 @@ public:
     virtual bool shouldDrawField(const SQLDatasetField &field) const;
     const QList<CustomTableColumn> &allTableColumns() const { return m_allTableColumns; }
     // The record of a shown column; null when out of range.
-    CustomTableColumn *tableColumnAt(int shownColumn)
+    CustomTableColumn *tableColumnAt(int shownColumn) override
     {
         return shownColumn >= 0 && shownColumn < m_shownColumns.size()
                    ? &m_allTableColumns[m_shownColumns[shownColumn]]
@@ -189,7 +190,7 @@ public:
     bool showImageInGrid() const { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
     void setPreviewBFile(bool v) { m_display.previewbfile = v; }
-    bool previewBFile() const { return m_display.previewbfile; }
+    bool previewBFile() const override { return m_display.previewbfile; }
 
     // The row being edited or inserted; -1 in the other states.
     int64_t editingRowIndex() const
@@ -322,7 +323,7 @@ public:
 
     // The cell value pane (view/GridEditorPane.h).
     GridEditorPane &editorPane() { return m_editorPane; }
-    Editor *editor() const { return m_outlets.editor; }
+    Editor *editor() const override { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
     // Batch edit: pending row changes saved together
@@ -333,7 +334,28 @@ public:
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
+    // The rest of what the value pane asks, answered by the categories.
+    int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
+    QVariantMap getRowAtIndex(int64_t row) override { return SQLDatasetViewRowCache::getRowAtIndex(row); }
+    QWidget *searchFormControlFromFirstResponder() const override
+    {
+        return SQLDatasetViewForm::searchFormControlFromFirstResponder();
+    }
+    int searchTableColumnFromControl(const QWidget *control) const override
+    {
+        return SQLDatasetViewForm::searchTableColumnFromControl(control);
+    }
+    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false) override
+    {
+        SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(row, field, later);
+    }
+    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field) override
+    {
+        return SQLDatasetViewValueEditor::RetrieveBFLIEValueFromDBAtRow(row, field);
+    }
+
 signals:
+
     void statusStringChanged(const QString &text);
     void processingChanged(bool busy);
 
