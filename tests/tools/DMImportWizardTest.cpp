@@ -183,6 +183,7 @@ void Click(DMImportWizard &wizard, const QStringList &path)
 void WaitForImportEnd(DMImportWizard &wizard, int ms = 20000)
 {
     EXPECT_TRUE(RunEventsUntil([&] { return !wizard.isImporting(); }, ms)) << "the end of the import";
+    RunPostedCalls(); // the end's queued updates of the steps and buttons
 }
 
 const QString kTables = Localized("tables");
