@@ -9,6 +9,7 @@
 #include "designers/security/UserDesign.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
@@ -134,10 +135,12 @@ protected:
             [&] {
                 TableView *open = table();
                 return open && open->datasetView()->colorTableView() &&
-                       open->datasetView()->colorTableView()->model()->rowCount() > 0;
+                       open->datasetView()->colorTableView()->model()->rowCount() > 0 &&
+                       !open->sqlExecuter()->isGettingResult() && open->datasetView()->state() != kGridBusy;
             },
             30000);
         RunPostedCalls(); // the grid's queued updates of the load
+
         return table();
     }
     // The controller of the main window's selected tab.
