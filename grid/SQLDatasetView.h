@@ -9,8 +9,10 @@
 // Whole categories of its methods live in parts it derives from, each declared in its
 // SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
 // row cache, rows and the value editor. State that only one category works on is its own (the form's
-// views, the column widths and edit marks, which large values were read whole); the categories and
-// the parts of view/ reach the rest through the controller's public accessors.
+// views, the column widths and edit marks, which large values were read whole). The value pane and
+// the pager see the controller only through the narrow interfaces in their headers
+// (GridEditorPaneHost, GridPagerHost), which it implements; the other parts of view/ and the
+// categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
