@@ -14,6 +14,7 @@
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
