@@ -1,7 +1,8 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
 #   korvane_add_library(<name> [QT [NETWORK]] [UNITY] [SHARED|STATIC] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
-#   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s] [NEEDS <targets...>])
+#   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s] [BATCH n]
+#                    [NEEDS <targets...>])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...] [SMOKE_ARGS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
 #   korvane_generated_sources(<target> <files...>)   relaxed warnings for generated code
@@ -350,7 +351,7 @@ endfunction()
 # them, and left out of a build that does not hold them all. The stand-in server brings its client
 # library with it.
 function(korvane_add_test name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS;NEEDS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT;BATCH" "SOURCES;ALONE;LIBS;LABELS;NEEDS" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_test)
     foreach(needed IN LISTS ARG_NEEDS)
         if(NOT TARGET ${needed})
@@ -366,8 +367,14 @@ function(korvane_add_test name)
     endif()
     # Test files share most of their headers: compiled in batches they are parsed once per batch. A
     # file of SOURCES whose file-local names clash with a neighbour's is also listed under
-    # ALONE and compiled on its own.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_TEST_BATCH_SIZE})
+    # ALONE and compiled on its own. BATCH sets a program's own batch size: where most of its files
+    # include a header that changes often, smaller batches share the rebuild after an edit of it out
+    # over the cores instead of one long batch.
+    if(NOT ARG_BATCH)
+        set(ARG_BATCH ${KORVANE_TEST_BATCH_SIZE})
+    endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
+
     if(ARG_ALONE)
         set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()

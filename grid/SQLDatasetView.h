@@ -9,8 +9,10 @@
 // Whole categories of its methods live in parts it derives from, each declared in its
 // SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
 // row cache, rows and the value editor. State that only one category works on is its own (the form's
-// views, the column widths and edit marks, which large values were read whole); the categories and
-// the parts of view/ reach the rest through the controller's public accessors.
+// views, the column widths and edit marks, which large values were read whole). The value pane and
+// the pager see the controller only through the narrow interfaces in their headers
+// (GridEditorPaneHost, GridPagerHost), which it implements; the other parts of view/ and the
+// categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -64,7 +66,9 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
                        public SQLDatasetViewPaging,
-                       public SQLDatasetViewValueEditor
+                       public SQLDatasetViewValueEditor,
+                       public GridEditorPaneHost,
+                       public GridPagerHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -85,38 +89,38 @@ public:
     {
         return m_resultViewType == kResultViewQuery || m_resultViewType == kResultViewExplain;
     }
-    bool isTableView() const { return m_resultViewType == kResultViewTableData; }
+    bool isTableView() const override { return m_resultViewType == kResultViewTableData; }
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
-    bool isGridView() const { return m_isGridView; }
+    bool isGridView() const override { return m_isGridView; }
     bool isOracle() const;
 
     // Dataset, executor, owner; the grid listens to the dataset it shows.
-    const std::shared_ptr<SQLDataset> &dataset() const { return m_dataset; }
+    const std::shared_ptr<SQLDataset> &dataset() const override { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
     // Stops showing the dataset; it is kept alive until the next one arrives.
     void retireDataset();
     void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
     bool validatesFieldsEditable() const override { return isQueryView(); }
-    const std::shared_ptr<SQLExecuter> &sqlExecuter() const { return m_sqlExecuter; }
+    const std::shared_ptr<SQLExecuter> &sqlExecuter() const override { return m_sqlExecuter; }
     void setSQLExecuter(const std::shared_ptr<SQLExecuter> &executer) { m_sqlExecuter = executer; }
-    GridCallbackView *callbackView() const { return m_callbackView; }
+    GridCallbackView *callbackView() const override { return m_callbackView; }
     void setCallbackView(GridCallbackView *owner) { m_callbackView = owner; }
-    MySQLDatasetFilterManager *filterManager() const { return m_filterManager.get(); }
-    QWidget *callbackViewWindow() const;
+    MySQLDatasetFilterManager *filterManager() const override { return m_filterManager.get(); }
+    QWidget *callbackViewWindow() const override;
     uint64_t encoding() const { return m_encoding; }
 
     // Views
     QWidget *contentView() const { return m_outlets.contentView; }
-    CustomTableView *dbgrid() const { return m_outlets.dbgrid; }
+    CustomTableView *dbgrid() const override { return m_outlets.dbgrid; }
     ColorTableView *colorTableView() const { return qobject_cast<ColorTableView *>(m_outlets.dbgrid); }
-    SQLDatasetTableModel *tableModel() const { return m_outlets.model; }
+    SQLDatasetTableModel *tableModel() const override { return m_outlets.model; }
     QLabel *progresstextfield() const { return m_outlets.progresstextfield; }
-    QLabel *pagetextfield() const { return m_outlets.pagetextfield; }
-    QLineEdit *pagesettingfield() const { return m_outlets.pagesettingfield; }
-    QCheckBox *chkLimitRecords() const { return m_outlets.chkLimitRecords; }
-    QLineEdit *txtRecordsPerPage() const { return m_outlets.txtRecordsPerPage; }
-    QWidget *vwLimit() const { return m_outlets.vwLimit; }
-    QWidget *vwPage() const { return m_outlets.vwPage; }
+    QLabel *pagetextfield() const override { return m_outlets.pagetextfield; }
+    QLineEdit *pagesettingfield() const override { return m_outlets.pagesettingfield; }
+    QCheckBox *chkLimitRecords() const override { return m_outlets.chkLimitRecords; }
+    QLineEdit *txtRecordsPerPage() const override { return m_outlets.txtRecordsPerPage; }
+    QWidget *vwLimit() const override { return m_outlets.vwLimit; }
+    QWidget *vwPage() const override { return m_outlets.vwPage; }
     QToolButton *editSegment(int index) const;
     QToolButton *reloadSegment(int index) const;
     int addSegment() const { return m_outlets.addSegment; }
@@ -139,23 +143,23 @@ public:
     void unbindStatusBarProperty();
 
     // State
-    int state() const { return m_state; }
-    void UpdateState(int state);
+    int state() const override { return m_state; }
+    void UpdateState(int state) override;
     void disableAllButtonsInEditSegmentedControl();
     void setReadOnlyGrid(bool readOnly);
     bool isReadOnlyGrid() const;
     bool isAllFieldsEditable() const;
     QString statusString() const { return m_statusString; }
-    void setStatusString(const QString &text);
+    void setStatusString(const QString &text) override;
     bool isProcessing() const { return m_processing; }
-    void setProcessing(bool busy);
+    void setProcessing(bool busy) override;
 
     // Loading
     void BeforeOpenQuery();
     void AfterOpenQuery() { AfterOpenQuery(true); }
     void AfterOpenQuery(bool endProcessing);
-    void Refresh();
-    void showQueryError(const QString &message);
+    void Refresh() override;
+    void showQueryError(const QString &message) override;
     // The error box of the grid's owner when it shows errors itself, else the grid's own.
     void showSaveError(const QString &message);
     // The loader appended rows to the shown dataset.
@@ -169,7 +173,7 @@ public:
     virtual bool shouldDrawField(const SQLDatasetField &field) const;
     const QList<CustomTableColumn> &allTableColumns() const { return m_allTableColumns; }
     // The record of a shown column; null when out of range.
-    CustomTableColumn *tableColumnAt(int shownColumn)
+    CustomTableColumn *tableColumnAt(int shownColumn) override
     {
         return shownColumn >= 0 && shownColumn < m_shownColumns.size()
                    ? &m_allTableColumns[m_shownColumns[shownColumn]]
@@ -189,7 +193,7 @@ public:
     bool showImageInGrid() const { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
     void setPreviewBFile(bool v) { m_display.previewbfile = v; }
-    bool previewBFile() const { return m_display.previewbfile; }
+    bool previewBFile() const override { return m_display.previewbfile; }
 
     // The row being edited or inserted; -1 in the other states.
     int64_t editingRowIndex() const
@@ -202,7 +206,7 @@ public:
     void makeGridFirstResponder();
     // The dataset's values read back from the rows as they are now.
     void rebuildAllValues();
-    void beep() const;
+    void beep() const override;
     // The rows kept apart from the dataset (view/GridRowCache.h).
     GridRowCache &keptRows() { return m_rows; }
     const GridRowCache &keptRows() const { return m_rows; }
@@ -322,7 +326,7 @@ public:
 
     // The cell value pane (view/GridEditorPane.h).
     GridEditorPane &editorPane() { return m_editorPane; }
-    Editor *editor() const { return m_outlets.editor; }
+    Editor *editor() const override { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
     // Batch edit: pending row changes saved together
@@ -333,7 +337,31 @@ public:
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
+    // The rest of what the value pane and the pager ask, answered by the categories.
+    QObject *gridObject() override { return this; }
+    int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
+    int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
+
+    QVariantMap getRowAtIndex(int64_t row) override { return SQLDatasetViewRowCache::getRowAtIndex(row); }
+    QWidget *searchFormControlFromFirstResponder() const override
+    {
+        return SQLDatasetViewForm::searchFormControlFromFirstResponder();
+    }
+    int searchTableColumnFromControl(const QWidget *control) const override
+    {
+        return SQLDatasetViewForm::searchTableColumnFromControl(control);
+    }
+    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false) override
+    {
+        SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(row, field, later);
+    }
+    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field) override
+    {
+        return SQLDatasetViewValueEditor::RetrieveBFLIEValueFromDBAtRow(row, field);
+    }
+
 signals:
+
     void statusStringChanged(const QString &text);
     void processingChanged(bool busy);
 

@@ -14,7 +14,7 @@
 #include "designers/privileges/PrivilegeManager_oracle.h"
 #include "designers/security/SecurityDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
-#include "designers/table/TableDesign.h"
+#include "designers/table/TableDesigners.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"

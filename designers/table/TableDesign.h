@@ -407,8 +407,3 @@ public:
 protected:
     void GetMembersInfo() override;
 };
-
-// Registers the table designer under "TableDesign" and makes the main window's and the table data
-// window's table designer opener reach it; a new table's designer starts with one field whose name
-// is in edit.
-void InstallTableDesigner();

@@ -1,6 +1,6 @@
 #include "grid/view/GridEditorPane.h"
+#include "grid/CustomTableView.h"
 #include "grid/Editor.h"
-#include "grid/SQLDatasetView.h"
 
 #include "access/PartialText.h"
 #include "platform/Task.h"

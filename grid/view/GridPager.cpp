@@ -3,7 +3,8 @@
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
 
-#include "grid/SQLDatasetView.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 
 #include "access/RowReader.h"
@@ -111,7 +112,7 @@ void GridPager::withPageCount(std::function<void(int64_t)> then)
     m_view.setProcessing(true);
     m_counting = true;
     RunTask<PageCountAnswer>(
-        connection->serialWorker(), &m_view, m_countRuns,
+        connection->serialWorker(), m_view.gridObject(), m_countRuns,
         [connection, statement = pageCountStatement(), rpp = m_rpp](const TaskTicket &) {
             return CountPages(connection, statement, rpp);
         },
@@ -278,5 +279,8 @@ void GridPager::RefreshPageTextField()
     m_view.setStatusString(text);
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KRVSQLDatasetViewStatusStringDidChangeNotification"),
-        QVariant::fromValue<void *>(static_cast<void *>(&m_view)), {{QStringLiteral("statusString"), text}});
+        // The whole grid's address, which the observers compare with the grid they show.
+        QVariant::fromValue<void *>(dynamic_cast<void *>(m_view.gridObject())),
+
+        {{QStringLiteral("statusString"), text}});
 }

@@ -2,22 +2,65 @@
 
 // The paging of one grid's rows: the page and the records per page its executer loads, the page
 // count the server gives, moving between pages, and the paging and record-limit bars. It reloads
-// and redraws through the grid.
+// and redraws through the grid, which it sees through GridPagerHost only.
 
 #include "platform/Task.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class CustomTableView;
+class GridCallbackView;
+class MySQLDatasetFilterManager;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QObject;
+class QWidget;
 class SQLConnection;
-class SQLDatasetView;
+class SQLDataset;
+class SQLExecuter;
+
+// What the pager asks of its grid; the grid (SQLDatasetView) implements it.
+class GridPagerHost
+{
+public:
+    // The grid as the context of the page count's run; its address is the sender of the status notice.
+    virtual QObject *gridObject() = 0;
+    virtual const std::shared_ptr<SQLExecuter> &sqlExecuter() const = 0;
+    virtual const std::shared_ptr<SQLDataset> &dataset() const = 0;
+    virtual MySQLDatasetFilterManager *filterManager() const = 0;
+    virtual GridCallbackView *callbackView() const = 0;
+    virtual QWidget *callbackViewWindow() const = 0;
+    virtual bool isTableView() const = 0;
+    virtual int state() const = 0;
+    virtual void UpdateState(int state) = 0;
+    virtual void setProcessing(bool busy) = 0;
+    virtual void setStatusString(const QString &text) = 0;
+    virtual void showQueryError(const QString &message) = 0;
+    virtual void beep() const = 0;
+    virtual void Refresh() = 0;
+    virtual int64_t numberOfRows() const = 0;
+    virtual int64_t selectedRow() const = 0;
+    // The grid and its paging and record-limit bars.
+    virtual CustomTableView *dbgrid() const = 0;
+    virtual QWidget *vwPage() const = 0;
+    virtual QWidget *vwLimit() const = 0;
+    virtual QLineEdit *pagesettingfield() const = 0;
+    virtual QLabel *pagetextfield() const = 0;
+    virtual QCheckBox *chkLimitRecords() const = 0;
+    virtual QLineEdit *txtRecordsPerPage() const = 0;
+
+protected:
+    ~GridPagerHost() = default;
+};
 
 class GridPager
 {
 public:
-    explicit GridPager(SQLDatasetView &view) : m_view(view) {}
+    explicit GridPager(GridPagerHost &view) : m_view(view) {}
 
     int64_t page() const { return m_page; }
     int64_t rpp() const { return m_rpp; }
@@ -54,7 +97,8 @@ public:
 private:
     bool hasCountableTable(SQLConnection *connection) const;
 
-    SQLDatasetView &m_view;
+    GridPagerHost &m_view;
+
     int64_t m_page = -1;
     int64_t m_rpp = -1;
     bool m_counting = false;

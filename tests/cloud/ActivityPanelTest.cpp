@@ -18,6 +18,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/ImageViewWithLink.h"
@@ -179,7 +180,7 @@ protected:
         QCXCenter *center = QCXCenter::defaultCenter();
         RunEventsUntil([center] { return center->operationQueue().operationCount() == 0; }, kPanelWaitMs);
         EXPECT_TRUE(WaitForDispatchedWork(kPanelWaitMs)) << "the center's background work";
-        RunEventsFor(50);
+        EXPECT_TRUE(RunPostedCalls()) << "what the work posted";
     }
     void select(const std::shared_ptr<TAdmProject> &project)
     {
@@ -308,7 +309,7 @@ protected:
         NotificationCenter::defaultCenter().postNotification(
             QCXObjectDidFetchCloudActivityNotification, {},
             {{QCX_NOTIFY_KEY_SYNC_RESULT, 0}, {QCX_NOTIFY_KEY_RESULT_JSON, json}});
-        RunEventsFor(50);
+        EXPECT_TRUE(RunPostedCalls()) << "what the notice's handlers posted";
     }
 
     int jiggle = 2;
@@ -814,7 +815,8 @@ TEST_F(ActivityPanel, AGridAvatarShowsItsMembersCard)
     panel->projectMembersAnswer(QString::fromStdString(projectP), true, true, R"({"project_members": [
         {"user_id": "u1", "first_name": "Eve", "last_name": "Stone", "email": "eve@example.com",
          "avatar_local_path": "/nonexistent.png"}]})");
-    RunEventsFor(50); // the grid it replaced is gone
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the grid it replaced is gone
+
     settle();
     auto *avatar = informationRow()->findChild<RoundedImageViewWithLink *>("memberAvatar");
     ASSERT_TRUE(avatar);

@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 #include "support/HeldQueue.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 
 #include <QDateTime>
@@ -92,7 +93,7 @@ protected:
     {
         RunEventsUntil([this] { return center->operationQueue().operationCount() == 0; }, kWaitMs);
         EXPECT_TRUE(WaitForDispatchedWork(kWaitMs)) << "the center's background work";
-        RunEventsFor(50);
+        EXPECT_TRUE(RunPostedCalls()) << "what the work posted";
     }
     // Names of the fetch notifications posted, with their results and whether they had a text.
     void Observe()

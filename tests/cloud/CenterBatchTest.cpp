@@ -16,6 +16,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 #include "support/TestHome.h"
 
 #include <QAbstractButton>
@@ -140,7 +141,7 @@ protected:
     }
     void TearDown() override
     {
-        QTest::qWait(20); // notices still queued go to this test's observers, not the next one's
+        RunPostedCalls(); // notices still queued go to this test's observers, not the next one's
         center->removeQCXQueryDelegate(&told);
         center->setQuestionAnswerer(nullptr);
         center->setNetworkProbe({});
@@ -192,7 +193,7 @@ protected:
     QStringList waitForNotices(NoticeRecorder &recorder, int count)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.notices.size() >= count; }, 10000));
-        QTest::qWait(20);
+        EXPECT_TRUE(RunPostedCalls()) << "a notice too many would be posted by now";
         return recorder.notices;
     }
     QCXCenter *center = nullptr;
@@ -409,7 +410,8 @@ TEST_F(CloudQueryBatches, EmptyAndModelOnlyBatchesCallNothing)
         EXPECT_EQ(watch.shown, 1) << c.name << ": the window opens and closes";
         EXPECT_TRUE(!center->progressWindow() || !center->progressWindow()->isVisible()) << c.name;
         EXPECT_EQ(told.told, c.told) << c.name;
-        QTest::qWait(50);
+        EXPECT_TRUE(RunPostedCalls()) << c.name << ": the notices posted";
+
         EXPECT_EQ(recorder.notices, c.notices) << c.name << ": " << recorder.notices.join("|").toStdString();
     }
     EXPECT_TRUE(queryCalls().isEmpty());

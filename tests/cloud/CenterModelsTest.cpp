@@ -14,6 +14,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -438,8 +439,10 @@ TEST_F(CloudModelsTwoClients, ModelsOfTwoProjectsGoUpInOneListAndAnEmptyListDoes
     ModelNotices synced(QCXObjectDidSyncCrossProjectObjectNotification);
     center->syncModels({}, [&](bool, bool) { completed = true; });
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    QTest::qWait(200);
+    EXPECT_TRUE(WaitForDispatchedWork(20000));
+    EXPECT_TRUE(RunPostedCalls());
     EXPECT_FALSE(completed);
+
     EXPECT_TRUE(synced.results.empty());
     EXPECT_EQ(ServiceCalls("/v1/models/list"), calls);
 }

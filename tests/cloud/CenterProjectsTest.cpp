@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
 #include "support/HeldQueue.h"
+#include "support/PostedCalls.h"
 
 #include <QFile>
 #include <QObject>
@@ -97,7 +98,8 @@ protected:
     void Settle()
     {
         center->operationQueue().waitUntilAllOperationsAreFinished();
-        QTest::qWait(20);
+        EXPECT_TRUE(WaitForDispatchedWork(20000)) << "the centre's background work";
+        EXPECT_TRUE(RunPostedCalls());
     }
     int RequestsTo(const std::string &path) const
     {
@@ -230,7 +232,7 @@ TEST_F(CenterProjects, TheMemberListComesTwiceAndAStaleLoadOfTheSameTagNeverRuns
     held.release();
     Settle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() >= 4; }, 5000));
-    QTest::qWait(50);
+    Settle(); // a fifth report would be posted by now
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_EQ(reports[0].load, 2);
     EXPECT_FALSE(reports[0].success) << "nothing cached yet";
@@ -446,8 +448,8 @@ TEST_F(CenterProjects, ADelegateGoneBeforeThePicturesArriveIsNotToldNorOneMadeWh
         << "the same address";
     ASSERT_TRUE(QTest::qWaitFor([&] { return RequestsTo("/v1/projects/avatars") == 1; }, 5000));
     Settle();
-    QTest::qWait(50);
     EXPECT_TRUE(successor->heard.empty());
+
     successor->~AvatarListener();
 }
 

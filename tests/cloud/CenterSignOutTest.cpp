@@ -9,6 +9,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -41,7 +42,7 @@ protected:
         kept = TAdmProject::projects();
         // What earlier tests posted for later is not this test's.
         center->operationQueue().waitUntilAllOperationsAreFinished();
-        QTest::qWait(20);
+        RunPostedCalls();
         notices.clear();
     }
     void TearDown() override
@@ -79,7 +80,7 @@ TEST_F(CenterSignOut, WithNothingRunningNoWindowOpensAndTheTicketEnds)
     QObject::connect(&watch, &QTimer::timeout, [&] { windowSeen |= center->progressWindow() != nullptr; });
     watch.start(1);
     EXPECT_TRUE(center->qcxLogout(false));
-    QTest::qWait(20);
+    QTest::qWait(20); // the watch's ticks in which a window would show
     EXPECT_FALSE(windowSeen);
     EXPECT_FALSE(center->isLogin());
     EXPECT_EQ(notices, (QStringList{"QCXWillLogoutNotification - -", "QCXDidLogoutNotification 0 0"}));
@@ -120,7 +121,7 @@ TEST_F(CenterSignOut, ARunningFullSyncIsAwaitedBehindTheWaitingWindowAndQueuedWo
     EXPECT_EQ(qcx_running_call_count(center->korvaneSyncData()), 0);
     EXPECT_FALSE(center->isLogin());
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    QTest::qWait(20);
+    EXPECT_TRUE(RunPostedCalls());
     EXPECT_FALSE(queuedRan) << "queued before the sign-out, dropped by it";
     EXPECT_FALSE(listSynced);
 
@@ -211,8 +212,12 @@ TEST_F(CenterSignOut, OfflineTheSignInHereGoesAndNothingIsSent)
     EXPECT_FALSE(center->isLogin());
     ASSERT_TRUE(QTest::qWaitFor([this] { return notices.size() == 2; }, 5000));
     EXPECT_EQ(notices.last(), "QCXDidLogoutNotification 0 0");
-    QTest::qWait(200);
+    // A request to the service would be sent by the centre's queue or its background work.
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(WaitForDispatchedWork(20000));
+    EXPECT_TRUE(RunPostedCalls());
     EXPECT_EQ(RequestsTo("/v1/auth/logout"), 0);
+
     EXPECT_EQ(TicketStatus(), 200) << "the service was never told";
 }
 

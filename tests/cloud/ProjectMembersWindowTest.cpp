@@ -16,6 +16,7 @@
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 
 #include <QComboBox>
@@ -123,7 +124,7 @@ protected:
     void settle()
     {
         QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
-        RunEventsFor(20);
+        EXPECT_TRUE(RunPostedCalls());
     }
     std::pair<int, std::string> As(const char *who, const char *path, json body)
     {

@@ -15,6 +15,7 @@
 #include "cloud/sync/korvanesync.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 
@@ -70,9 +71,7 @@ constexpr const char *kAdaPassword = "Secret-words 9";
 
 bool WindowEventually(const std::function<bool()> &condition, int ms = 5000)
 {
-    for (int i = 0; i < ms / 10 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
+    return RunEventsUntil(condition, ms);
 }
 
 void TypeInto(QWidget *window, const char *field, const QString &text)
@@ -323,7 +322,8 @@ TEST_F(AccountWindow, ASlowOrMissingTermsDocumentLeavesOnlyDeclineAndTheProgramA
     EXPECT_TRUE(WindowEventually(
         [&] { return sheet->termsTextView()->toPlainText() == Localized("termsnotloaded"); }));
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    QTest::qWait(50);
+    EXPECT_TRUE(WaitForDispatchedWork(20000)) << "the late document's fetch";
+    EXPECT_TRUE(RunPostedCalls());
     EXPECT_FALSE(sheet->agreeButton()->isEnabled()) << "the late document changes nothing";
     sheet->findChild<QPushButton *>("m_declineButton")->click();
     EXPECT_EQ(code, 0);
@@ -563,7 +563,8 @@ TEST_F(AccountWindow, TheWelcomeButtonsBringAnOpenAccountWindowForwardOrOpenOneA
         open.PrepareShow();
         open.show();
         ClickButton(welcome, "btnSignIn");
-        QTest::qWait(20);
+        RunPostedCalls(); // a second account window would be opened by now
+
         EXPECT_TRUE(opened.empty());
         EXPECT_TRUE(alive && alive->isVisible()) << "the welcome window stays";
     }

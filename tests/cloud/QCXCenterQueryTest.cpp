@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/CloudAccount.h"
 #include "support/HeldQueue.h"
+#include "support/PostedCalls.h"
 
 #include <QTest>
 #include <future>
@@ -134,7 +135,10 @@ TEST_F(CenterQueryOperations, ASyncOfAnotherSchemaIsQueuedAndADirtyFlagReportWit
                                   });
     held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2 && posted.size() == 2; }, 5000));
-    QTest::qWait(50);
+    // The dropped sync would have answered by the time the queue is idle and its posts have run.
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(RunPostedCalls());
+
     EXPECT_EQ(done, (QStringList{"0 1 0", "1 1 0"}))
         << "the second of SCOTT was dropped, HR's ran; offline is success with nothing changed here";
     EXPECT_EQ(posted, (QStringList{"0 0", "0 0"}));

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/CloudAccount.h"
 #include "support/HeldQueue.h"
+#include "support/PostedCalls.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -257,8 +258,9 @@ TEST_F(Center, ASecondSyncOfAHolderStillSyncingReturnsAtOnceAndNeverCompletes)
     held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone == 1; }, 5000));
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    QTest::qWait(50);
+    EXPECT_TRUE(RunPostedCalls()) << "the second sync's answer would be posted by now";
     EXPECT_EQ(secondDone, 0);
+
     EXPECT_EQ(notices, (QStringList{"QCXObjectWillSyncNotification 5 - ORCL",
                                     "QCXObjectDidSyncNotification 5 0 ORCL"}));
 

@@ -10,6 +10,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/NotificationCenter.h"
+#include "support/PostedCalls.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
         bool drained = false;
         center->operationQueue().addOperation([&drained] { drained = true; });
         ASSERT_TRUE(QTest::qWaitFor([&drained] { return drained; }, 5000));
-        QTest::qWait(20); // the posts queued on the main thread
+        ASSERT_TRUE(RunPostedCalls()) << "the posts queued on the main thread";
     }
     QCXCenter *center = nullptr;
     TAdmProjectPtr project;
@@ -163,7 +164,8 @@ TEST(UserActionCallbacks, OnlyAnUpgradeOrPlanAnswerAsksForThePlanPageOnce)
     for (const auto &[action, posts] : cases) {
         asked = 0;
         korvane_sync_client_do_user_action_for_obj(center->korvaneSyncData(), &obj, action);
-        QTest::qWait(20);
+        EXPECT_TRUE(RunPostedCalls()) << action;
+
         EXPECT_EQ(asked, posts) << action;
     }
     NotificationCenter::defaultCenter().removeObservers(&observer);

@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SecretStore.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -55,9 +56,7 @@ public:
 
 bool WaitForCenter(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
+    return RunEventsUntil(condition, 5000);
 }
 
 std::string ScannedText(const fs::path &path)
@@ -585,7 +584,13 @@ TEST(ProgressWhile, WorkThatEndsBeforeTheWindowIsUpStillEndsIt)
         "background", [](std::function<void()> work) { krv_dispatch_async(std::move(work)); },
         [&] { ++runs; });
     EXPECT_EQ(runs, 2);
-    QTest::qWait(20);
+    RunEventsUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return center->progressWindow() == nullptr;
+        },
+        5000);
+
     EXPECT_EQ(center->progressWindow(), nullptr);
 }
 

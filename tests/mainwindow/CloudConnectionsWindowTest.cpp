@@ -15,6 +15,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -108,7 +109,7 @@ TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAn
     if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
         main->window()->resize(1100, 640);
         main->showHideConnectionTree(true, 0);
-        QTest::qWait(50);
+        QTest::qWait(50); // the tree's painting
         SaveScreenshotIfAsked(main->window(), "cloud-connection-in-project");
     }
 
@@ -126,7 +127,8 @@ TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAn
               200);
     main->syncAndRefreshConnectionTree(nullptr);
     center->operationQueue().waitUntilAllOperationsAreFinished();
-    QTest::qWait(50);
+    WaitForDispatchedWork(20000);
+    RunPostedCalls(); // what the sync posted
     EXPECT_EQ(copy->sqlConnection()->address()->serviceName(), "ELSEWHERE");
     EXPECT_EQ(copy->qcxLastRetrievedHash().toStdString(), ThereIn(project)[0]["hash"]);
 
@@ -195,7 +197,7 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
         main->window()->resize(1100, 640);
         main->showHideConnectionTree(true, 0);
         treeRows();
-        QTest::qWait(50);
+        QTest::qWait(50); // the tree's painting
         SaveScreenshotIfAsked(main->window(), "cloud-shared-on-second-home");
     }
 
@@ -473,7 +475,8 @@ TEST_F(CloudConnectionsWindow,
     const auto refresh = [this] {
         main->syncAndRefreshConnectionTree(nullptr);
         center->operationQueue().waitUntilAllOperationsAreFinished();
-        QTest::qWait(50);
+        WaitForDispatchedWork(20000);
+        RunPostedCalls(); // what the sync posted
     };
     const auto team = [&id] {
         for (const TAdmProjectPtr &p : TAdmProject::projects())
@@ -618,7 +621,7 @@ TEST_F(CloudConnectionsWindow, ChangesAnotherMemberMakesReachTheTreeWithoutRefre
     if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
         main->window()->resize(1100, 640);
         main->showHideConnectionTree(true, 0);
-        QTest::qWait(50);
+        QTest::qWait(50); // the tree's painting
         SaveScreenshotIfAsked(main->window(), "cloud-pushed-changes");
     }
     // What the pushes brought is kept for the next start, once their handling is over.
@@ -685,7 +688,8 @@ TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
         FullSyncRecorder recorder(center);
         main->syncAndRefreshConnectionTree(nullptr);
         center->operationQueue().waitUntilAllOperationsAreFinished();
-        QTest::qWait(50);
+        WaitForDispatchedWork(20000);
+        RunPostedCalls(); // what the sync posted
         center->setNetworkProbe({});
         if (c.fault.is_object()) {
             ASSERT_EQ(service->post("/_test/fault", json{{"path", c.fault["path"]}}.dump()).first, 200);
@@ -724,7 +728,8 @@ TEST_F(CloudConnectionsWindow, TheConnectionsMenuOffersCopyAndMoveToEveryTimeAnd
         const QPoint at = tree->visualRect(row).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(tree->viewport(), &event);
-        QTest::qWait(20);
+        RunEventsUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+                       20000);
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     };
     auto itemTitled = [](const QMenu *menu, const QString &title) -> QAction * {

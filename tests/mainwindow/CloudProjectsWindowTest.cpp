@@ -74,7 +74,8 @@ protected:
     void settle()
     {
         center->operationQueue().waitUntilAllOperationsAreFinished();
-        QTest::qWait(50);
+        WaitForDispatchedWork(20000);
+        RunPostedCalls(); // what the queue's work posted
     }
     void refresh()
     {
@@ -213,7 +214,7 @@ TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
         main->connectionTree()->expandAll();
         main->window()->resize(1000, 600);
         main->showHideConnectionTree(true, 0);
-        QTest::qWait(50);
+        QTest::qWait(50); // the tree's painting
         SaveScreenshotIfAsked(main->window(), "cloud-two-projects");
     }
 

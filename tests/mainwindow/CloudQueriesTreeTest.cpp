@@ -126,7 +126,8 @@ TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
     center->setNetworkProbe([] { return false; });
     ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/changed offline.sql", "select dname from dept"));
     ASSERT_TRUE(openQueries(schema));
-    QTest::qWait(50);
+    WaitForDispatchedWork(20000);
+    RunPostedCalls(); // the listing's posted updates
     ASSERT_TRUE(schema->FindQuery("clean"));
     EXPECT_FALSE(schema->FindQuery("clean")->qcxDirtyFlag());
     EXPECT_TRUE(schema->FindQuery("changed offline")->qcxDirtyFlag());
@@ -134,7 +135,7 @@ TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
         main->window()->resize(1100, 640);
         main->showHideConnectionTree(true, 0);
         main->connectionTree()->expandAll();
-        QTest::qWait(50);
+        QTest::qWait(50); // the tree's painting
         SaveScreenshotIfAsked(main->window(), "cloud-queries-in-tree");
     }
 
@@ -250,14 +251,11 @@ TEST_F(CloudQueriesTree, RefreshingTheQueriesSignedInRefreshesTheQuotaOnce)
         return n;
     };
     // What the sign-in asked has arrived before counting starts.
-    int before = quotaAsked();
-    for (int i = 0; i < 100; ++i) {
-        QTest::qWait(20);
-        const int now = quotaAsked();
-        if (now == before)
-            break;
-        before = now;
-    }
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(WaitForDispatchedWork(20000)) << "the sign-in's background work";
+    RunPostedCalls();
+    const int before = quotaAsked();
+
     main->RefreshQueryLocal(nullptr);
     main->RefreshQuery(nullptr);
     // The operations run in order on the center's queue: the second one's answer comes last.

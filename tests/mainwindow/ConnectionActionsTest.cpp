@@ -291,14 +291,14 @@ TEST_F(ConnectionActions, SavedQueriesOpenInTheChosenEditorAfterTheWarningUntilI
         });
     };
     const auto waitForLines = [&written](int lines) {
-        for (int i = 0; i < 200; ++i) {
-            QFile file(written);
-            if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= lines)
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+        return RunEventsUntil(
+            [&] {
+                QFile file(written);
+                return file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= lines;
+            },
+            20000);
     };
+
     answerWarning(false);
     ASSERT_TRUE(main->PerformNamedAction("OpenDialogBeforeExternalEditor:", nullptr));
     EXPECT_EQ(warned, 1);

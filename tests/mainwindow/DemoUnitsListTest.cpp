@@ -37,7 +37,7 @@ protected:
                 break;
             }
         }
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
         main->window()->resize(1200, 600);
     }
     void TearDown() override
@@ -73,7 +73,7 @@ TEST_F(DemoUnits, EachUnitIsListedUnderItsKind)
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.action);
         ASSERT_TRUE(main->PerformNamedAction(k.action, nullptr));
-        QTest::qWait(10);
+        RunPostedCalls(); // the command's queued updates
         EXPECT_EQ(listed(), k.names);
     }
     saveScreenshot(main->window(), "demo-packages");

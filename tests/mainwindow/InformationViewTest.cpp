@@ -84,7 +84,8 @@ protected:
         main->connectionTree()->setCurrentIndex(row);
         PasswordPromptAnswer answer(password);
         main->OpenConnection(nullptr);
-        QTest::qWait(20);
+        RunEventsUntil([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                       20000);
         return selectedOpenServer(*main);
     }
     QModelIndex child(const QModelIndex &parent, const QString &text) const
@@ -106,11 +107,11 @@ protected:
             shown << tree->index(r, 0, tree->index(0, 0)).data().toString();
         ASSERT_TRUE(schema.isValid()) << name.toStdString() << " among " << shown.join(',').toStdString();
         main->connectionTree()->setCurrentIndex(schema);
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
         // Other users' schemas open when asked for.
         if (main->objectListModel()->rowCount() == 0)
             main->OpenDatabase(nullptr);
-        QTest::qWait(10);
+        RunPostedCalls(); // the opening's queued updates
     }
     // Selects the listed object of that name with the list focused, as a click does.
     void selectListed(const QString &name)

@@ -14,6 +14,7 @@
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
@@ -159,7 +160,7 @@ TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
     {
         auto main = started<KorvaneMain>();
         main->window()->setGeometry(60, 40, 1000, 560);
-        QTest::qWait(20);
+        RunPostedCalls(); // the new frame's queued events
         main->splitView()->setSizes({310, 690, 0});
         frame = main->window()->geometry();
         main->windowWillClose();
@@ -186,7 +187,7 @@ TEST_F(MainWindow, TheInformationDividerIsWhereTheUserLeftItAfterARestart)
     const auto shownSplit = [](KorvaneMain &main) -> QSplitter * {
         main.window()->setGeometry(60, 40, 1000, 700);
         main.ToggleObjectInformation(nullptr);
-        QTest::qWait(20);
+        RunPostedCalls(); // the pane's queued layout
         for (QWidget *w = main.objectInformationView()->view(); w; w = w->parentWidget())
             if (auto *split = qobject_cast<QSplitter *>(w); split && split->orientation() == Qt::Vertical)
                 return split;
@@ -235,12 +236,12 @@ TEST_F(MainWindow, ClosingTheWindowAsksTheTabsFirst)
     TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
     ASSERT_EQ(main->mainTabControlView()->tabView()->numberOfTabViewItems(), 2);
     main->window()->close();
-    QTest::qWait(20);
+    RunPostedCalls(); // a close the tab did not hold back would be on its way
     EXPECT_TRUE(main->window()->isVisible()) << "a tab that stays open keeps the program running";
 
     document->refusal = tabtest::FakeDocument::Refusal::None;
     main->window()->close();
-    QTest::qWait(20);
+    RunEventsUntil([&] { return !main->window()->isVisible(); }, 20000);
     EXPECT_FALSE(main->window()->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -76,7 +77,7 @@ TEST_F(LostSession, ASessionTheServerEndedIsOpenedAgainAtTheNextClick)
     ConfirmationAnswer alerts("none");
     for (int click = 0; click < 2; ++click) {
         main->ObjectRefreshSegmentedControlAction(nullptr);
-        QTest::qWait(200); // the model's alerts are queued
+        RunPostedCalls(3); // the model's alerts are queued // the model's alerts are queued
     }
     EXPECT_LE(alerts.alerts.size(), 1) << alerts.alerts.join("; ").toStdString();
     for (const QString &alert : alerts.alerts)
@@ -105,7 +106,7 @@ TEST_F(LostSession, ASessionThatCannotBeOpenedAgainIsShownClosedAndSaysWhy)
         ConfirmationAnswer told("connectionLinkLost");
         for (int click = 0; click < 2; ++click) {
             main->ObjectRefreshSegmentedControlAction(nullptr);
-            QTest::qWait(200);
+            RunPostedCalls(3); // the model's alerts are queued
         }
         EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 10000)) << "the message";
         EXPECT_EQ(told.confirmations.value(0),
@@ -151,7 +152,8 @@ TEST_P(ServerGoneAtRefresh, ShowsOneBox)
     ConfirmationAnswer told("connectionLinkLost");
     QTest::mouseClick(refresh, Qt::LeftButton);
     EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 20000)) << "the message";
-    QTest::qWait(300); // a second box would come queued after the first
+    RunPostedCalls(3); // a second box would come queued after the first // a second box would come queued
+                       // after the first
     EXPECT_EQ(told.confirmations,
               QStringList{LocalizedWithArguments("connectionlinklost", {"KORVANE_DEMO"})});
     EXPECT_EQ(told.alerts, QStringList()) << "no second box for the same failure";
@@ -196,7 +198,7 @@ TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)
         main->CloseConnection(demo.get());
         QCoreApplication::processEvents();
         EXPECT_TRUE(RunEventsUntil([&] { return !cancel.confirmations.isEmpty(); }, 5000)) << "the question";
-        QTest::qWait(50);
+        RunPostedCalls(); // a close the cancel did not stop would be on its way
     }
     EXPECT_TRUE(alive);
     EXPECT_TRUE(demo->Active());

@@ -22,12 +22,15 @@
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 #include "support/WhenModal.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVPercentageBarBox.h"
+#include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
+#include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -88,12 +91,10 @@ int RequestsTo(const char *path)
     return count;
 }
 
-// Runs the event loop until the condition holds or two seconds pass.
+// Runs the event loop until the condition holds, bounded.
 bool WaitUntil(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 200 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
+    return RunEventsUntil(condition, 20000);
 }
 
 // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
@@ -169,11 +170,12 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     runAsScott({"CREATE TABLE T1 (A NUMBER)", "CREATE TABLE T2 (A NUMBER)"});
     PasswordPromptAnswer answer(QString("tiger"));
     main->OpenConnection(nullptr);
-    QTest::qWait(50);
+    RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                   20000);
     const TAdmServerPtr server = main->GetSelectedServer();
     ASSERT_TRUE(server && server->Active());
     main->connectionTree()->expandAll();
-    QTest::qWait(20);
+    RunPostedCalls(); // the expansion's queued updates
     int tablesRow = -1;
     for (int r = 0; r < main->connectionTree()->numberOfRows(); ++r) {
         const ConnectionTreeItem item =
@@ -183,11 +185,11 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     }
     ASSERT_GE(tablesRow, 0);
     main->connectionTree()->selectRowAlone(tablesRow);
-    QTest::qWait(50);
+    RunPostedCalls(); // the selection's queued updates
     main->setupStatusBar(nullptr);
     EXPECT_EQ(main->statusString(), "2 " + Localized("lowercasetables"));
     // The text stands at the left of the window's status bar, under the panes.
-    QTest::qWait(20);
+    RunPostedCalls(); // the status bar's layout
     QStringList barTexts;
     for (QLabel *label : static_cast<QMainWindow *>(main->window())->statusBar()->findChildren<QLabel *>())
         barTexts << label->text();
@@ -204,8 +206,7 @@ TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
         main->showStatusBarIndicator(true, "ModelSync");
         main->showStatusBarIndicator(true, "QuerySync");
     });
-    while (!worker.joinable() || main->statusBarIndicatorCallers().size() < 2)
-        QTest::qWait(5);
+    RunEventsUntil([this] { return main->statusBarIndicatorCallers().size() >= 2; }, 20000);
     worker.join();
     EXPECT_EQ(main->window()->windowTitle(), title + suffix);
     main->showStatusBarIndicator(false, "ModelSync");
@@ -437,7 +438,7 @@ TEST_F(Chrome, CloseAllConnectionsIsThereOnlyWhileSignedIn)
     main->didQcxLoginWithCenter(QCXCenter::defaultCenter(), 0, 0);
     EXPECT_EQ(shown(), (QList<bool>{true, true}));
     menus[1]->popup(main->window()->mapToGlobal(QPoint(300, 0)));
-    QTest::qWait(50);
+    QTest::qWait(50); // the menu's painting
     SavePicture("connection-menu", menus[1]);
     menus[1]->hide();
     // Shown, it is enabled only for a heading with an open connection of its group.
@@ -923,7 +924,7 @@ TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
     TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
     main->resources()->mainShowStatusItem->setChecked(false);
     main->terminate();
-    QTest::qWait(20);
+    RunPostedCalls(); // a quit the tab did not hold back would be on its way
     EXPECT_TRUE(main->window()->isVisible()) << "the tab asks its user first";
     EXPECT_FALSE(GetPreferencesDictionary().contains("fullScreen")) << "nothing stored yet";
 
@@ -1051,9 +1052,9 @@ QString RecordingTerminal(const QTemporaryDir &dir)
 QStringList Record(const QTemporaryDir &dir)
 {
     QFile file(dir.filePath("record"));
-    for (int i = 0; i < 300 && !file.exists(); ++i)
-        QTest::qWait(10);
+    RunEventsUntil([&file] { return file.exists(); }, 20000);
     if (!file.open(QIODevice::ReadOnly))
+
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
     lines.removeAll(QString());

@@ -394,7 +394,7 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
             main->connectionTree(),
             main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()))) {
         menu->popup(main->window()->mapToGlobal(QPoint(200, 200)));
-        QTest::qWait(50);
+        QTest::qWait(50); // the menu's painting
         screenshot("table-menu", menu);
         menu->hide();
     }
@@ -504,10 +504,10 @@ TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
     TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
 
     main->CloseConnection(server.get());
-    QTest::qWait(20);
+    RunPostedCalls(); // a close the tab did not hold back would be on its way
     EXPECT_TRUE(server->Active()) << "the tab asks its user first";
     document->discardAndClose();
-    QTest::qWait(20);
+    RunEventsUntil([&] { return !server->Active(); }, 20000);
     EXPECT_FALSE(server->Active()) << "the second close completes";
     EXPECT_EQ(main->GetSelectedServer(), server) << "the connection's row stays selected";
 }
@@ -911,7 +911,7 @@ TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
         for (QAbstractButton *button : sheet->buttons())
             if (button->text() == Localized(row.button))
                 button->click();
-        QTest::qWait(30);
+        RunPostedCalls(); // the answer's queued handling
         EXPECT_EQ(server->savepassword, row.saved);
         EXPECT_FALSE(server->options.httpParam.savepwd) << "the HTTP tunnel is not in use";
         EXPECT_FALSE(server->shouldasksavepassword) << "asked once";

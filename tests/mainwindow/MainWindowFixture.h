@@ -20,6 +20,8 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "support/PostedCalls.h"
+#include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
@@ -222,7 +224,7 @@ protected:
         PasswordPromptAnswer answer(QString("tiger"));
         main.connectionTree()->setCurrentIndex(main.connectionTreeModel()->index(0, 0));
         main.OpenConnection(first.get());
-        QTest::qWait(20);
+        RunPostedCalls(); // the opening's queued updates
         return first;
     }
     // The selected connection, expected open (the server's message when it is not).
@@ -299,11 +301,10 @@ protected:
         ConnectionTreeModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
         main->OpenConnection(nullptr);
-        QElapsedTimer clock;
-        clock.start();
-        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 20000)
-            QTest::qWait(10);
+        RunEventsUntil([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                       20000);
         ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+
         if (listedType)
             main->setSelectedType(listedType);
         const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");

@@ -37,7 +37,7 @@ protected:
         // The connection row, with the tree focused: the panes describe it.
         main->connectionTree()->setFocus();
         main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
     }
     void TearDown() override
     {

@@ -54,15 +54,12 @@ protected:
         const QModelIndex scott = ChildNamed(tree, tree->index(0, 0), "SCOTT");
         ASSERT_TRUE(scott.isValid());
         main->connectionTree()->expand(scott);
-        QTest::qWait(20);
+        RunPostedCalls(); // the expansion's queued updates
         const QModelIndex tables =
             ChildNamed(tree, ChildNamed(tree, tree->index(0, 0), "SCOTT"), Localized("tables"));
         ASSERT_TRUE(tables.isValid());
         main->connectionTree()->setCurrentIndex(tables);
-        QElapsedTimer clock;
-        clock.start();
-        while (main->statusString() != expectedCount() && clock.elapsed() < 120000)
-            QTest::qWait(20);
+        RunEventsUntil([this] { return main->statusString() == expectedCount(); }, 120000);
         ASSERT_EQ(main->statusString(), expectedCount());
     }
     static QString expectedCount() { return QString("%1 %2").arg(kTables).arg(Localized("lowercasetables")); }
@@ -89,7 +86,7 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
                        [this] { saveScreenshot(main->window(), "refresh-while-reading"); });
     main->RefreshTable(nullptr);
     // The views lay out and paint the new rows after the command: the probe watches that too.
-    QTest::qWait(300);
+    QTest::qWait(300); // the probe watches the views lay out and paint the new rows
     probe.stop();
     const qint64 whole = refresh.elapsed();
     EXPECT_GT(whole, 1000) << "the list takes the server a while: the probe watched that time";

@@ -9,6 +9,7 @@
 #include "designers/security/UserDesign.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
@@ -26,6 +27,7 @@
 #include "platform/UserDefaults.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -123,7 +125,6 @@ protected:
         listKind(kTypeIdTable);
         selectListed("EMP");
         main->PerformNamedAction("OpenTable:", nullptr);
-        QTest::qWait(100);
         const auto table = [this]() -> TableView * {
             auto *item = dynamic_cast<KRVWindowControllerTabViewItem *>(
                 main->mainTabControlView()->tabView()->selectedTabViewItem());
@@ -134,9 +135,12 @@ protected:
             [&] {
                 TableView *open = table();
                 return open && open->datasetView()->colorTableView() &&
-                       open->datasetView()->colorTableView()->model()->rowCount() > 0;
+                       open->datasetView()->colorTableView()->model()->rowCount() > 0 &&
+                       !open->sqlExecuter()->isGettingResult() && open->datasetView()->state() != kGridBusy;
             },
             30000);
+        RunPostedCalls(); // the grid's queued updates of the load
+
         return table();
     }
     // The controller of the main window's selected tab.
@@ -193,7 +197,8 @@ TEST_F(NewUser, ADoubleClickedTableOpenTableAndNewQueryComeToTheFront)
         listKind(1);
         const int before = int(TabControlViewManager::sharedInstance()->allTabs().size());
         row.command();
-        QTest::qWait(50);
+        RunEventsUntil([&] { return TabControlViewManager::sharedInstance()->allTabs().size() > before; },
+                       20000);
         EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), before + 1) << row.what;
         QObject *selected = selectedTab();
         EXPECT_TRUE(selected && selected->inherits(row.controllerClass))
@@ -207,13 +212,13 @@ TEST_F(NewUser, ClosingATableTabOpenedFromTheListShowsTheListAgain)
 {
     openDemo();
     main->NewQuery(nullptr);
-    QTest::qWait(50);
+    RunEventsUntil([&] { return selectedTab() && selectedTab()->inherits("QueryView"); }, 20000);
     ASSERT_TRUE(selectedTab() && selectedTab()->inherits("QueryView"));
     main->mainTabControlView()->selectMainTab();
     listKind(kTypeIdTable);
     selectListed("DEPT");
     main->PerformNamedAction("OpenTable:", nullptr);
-    QTest::qWait(50);
+    RunEventsUntil([&] { return qobject_cast<TableView *>(selectedTab()) != nullptr; }, 20000);
     ASSERT_TRUE(qobject_cast<TableView *>(selectedTab())) << "the table's tab is in front";
     TabControlViewManager::sharedInstance()->closeCurrentTab();
     ASSERT_TRUE(RunEventsUntil([&] { return !qobject_cast<TableView *>(selectedTab()); }, 10000))
@@ -260,7 +265,7 @@ TEST_F(NewUser, ATableDoubleClickedTwiceHasOneTabUnlessSeveralAreAllowed)
         const QPoint at = list->visualRect(row).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::qWait(50);
+        RunEventsUntil([&] { return qobject_cast<TableView *>(selectedTab()) != nullptr; }, 20000);
     };
     for (const bool several : {false, true}) {
         SCOPED_TRACE(several ? "several allowed" : "one tab per table");
@@ -374,7 +379,7 @@ TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
             selectListed(user);
         // As a menu item sends it.
         main->resources()->performAction(action, nullptr);
-        QTest::qWait(20);
+        RunPostedCalls(); // the command's queued work
         for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
             EXPECT_FALSE(box->isVisible() && box->objectName() == "windowNotAvailable") << action;
         auto *designer = qobject_cast<UserDesign *>(selectedTab());
@@ -425,7 +430,7 @@ TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheLi
         // As the maintenance submenu's item sends it.
         QAction item(Localized(row.titleKey));
         main->resources()->performAction(row.action, &item);
-        QTest::qWait(50);
+        RunEventsUntil([&] { return !errors.isEmpty() || !main->statusString().isEmpty(); }, 20000);
         if (row.error) {
             ASSERT_EQ(errors.size(), 1) << row.action;
             EXPECT_TRUE(errors.first().contains(row.error)) << errors.first().toStdString();
@@ -565,7 +570,7 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
     ASSERT_TRUE(table);
     ColorTableView *grid = table->datasetView()->colorTableView();
     ASSERT_TRUE(grid);
-    QTest::qWait(50);
+    RunEventsUntil([&] { return grid->height() > 100; }, 20000); // laid out
     const int before = grid->height();
     ASSERT_GT(before, 100);
     QList<QToolButton *> buttons;
@@ -575,7 +580,7 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
     ASSERT_FALSE(buttons.isEmpty());
     for (const char *step : {"on", "off", "on", "off"}) {
         buttons.first()->click();
-        QTest::qWait(50);
+        RunPostedCalls(); // the layout's queued requests
         EXPECT_TRUE(grid->isVisible()) << step;
         EXPECT_GT(grid->height(), 50) << step;
         EXPECT_GT(grid->model()->rowCount(), 0) << step;
@@ -608,11 +613,11 @@ TEST_F(NewUser, TheFileMenuEndsWithPreferencesAndQuitWhicheverTabIsInFront)
     ASSERT_TRUE(table);
     check("a table tab in front");
     main->PerformNamedAction("NewQuery:", nullptr);
-    QTest::qWait(100);
+    RunEventsUntil([&] { return qobject_cast<QueryView *>(selectedTab()) != nullptr; }, 20000);
     ASSERT_TRUE(qobject_cast<QueryView *>(selectedTab()));
     check("a query tab in front");
     main->mainTabControlView()->tabView()->selectTabViewItemAtIndex(0);
-    QTest::qWait(50);
+    RunPostedCalls(); // the tab switch's queued updates
     listKind(kTypeIdTable);
     selectListed("EMP");
     check("the object list with a table selected");
@@ -638,12 +643,12 @@ TEST_F(NewUser, ATableTabInFrontBringsItsOwnFileAndEditMenus)
     EXPECT_EQ(barMenu(edit), table->editMenu(&appendDefaults));
     if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR")) {
         table->fileMenu()->popup(main->window()->mapToGlobal(QPoint(10, 10)));
-        QTest::qWait(100);
+        QTest::qWait(100); // the menu's painting
         saveScreenshot(table->fileMenu(), "table-tab-file-menu");
         table->fileMenu()->hide();
     }
     main->mainTabControlView()->tabView()->selectTabViewItemAtIndex(0);
-    QTest::qWait(50);
+    RunPostedCalls(); // the tab switch's queued updates
     EXPECT_EQ(barMenu(file), mainFile);
     EXPECT_NE(barMenu(edit), table->editMenu(&appendDefaults));
 }
@@ -687,7 +692,7 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
             opened.clear();
             said.clear();
             action->trigger();
-            QTest::qWait(30);
+            RunEventsUntil([&] { return !opened.isEmpty(); }, 20000);
             EXPECT_EQ(opened, QList<QUrl>{address}) << title;
             EXPECT_EQ(said, browser ? QStringList() : QStringList{address.toString()}) << title;
         }
@@ -730,7 +735,7 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
     auto *youtube = about->panel()->findChild<QPushButton *>("youtubelink");
     ASSERT_TRUE(youtube);
     EXPECT_EQ(youtube->text(), "YouTube");
-    QTest::qWait(20);
+    QTest::qWait(20); // the about panel's painting
     saveScreenshot(about->panel(), "newuser-about");
     youtube->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(Localized("youtubelink"))});
@@ -786,7 +791,7 @@ TEST_F(NewUser, WithSevenTabsOpenTheEditMenuListsEachCommandOnce)
         for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
             if (entry->menu() && entry->text() == Localized("editmenu")) {
                 entry->menu()->popup(main->window()->mapToGlobal(QPoint(60, 20)));
-                QTest::qWait(100);
+                QTest::qWait(100); // the menu's painting
                 saveScreenshot(entry->menu(), "seven-tabs-edit-menu");
                 entry->menu()->hide();
             }

@@ -187,7 +187,7 @@ protected:
         QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, typeId, nullptr);
         if (menu) {
             menu->popup(main->window()->mapToGlobal(QPoint(320, 160)));
-            QTest::qWait(50);
+            QTest::qWait(50); // the menu's painting, for its picture
         }
         return menu;
     }
@@ -840,9 +840,9 @@ TEST_F(KindCommands, TheTableMenusMaintenanceRunsOnTheSelectedTablesAndItsItemsF
     ASSERT_TRUE(disableLock) << "a new table's lock is on";
     // Shown over the list, the submenu open; the items are validated as the menu opens.
     menu->popup(main->majoroutlineview()->mapToGlobal(QPoint(60, 40)));
-    QTest::qWait(50);
+    QTest::qWait(50); // the menu's painting
     maintain->menu()->popup(menu->geometry().topRight() + QPoint(0, menu->actionGeometry(maintain).top()));
-    QTest::qWait(50);
+    QTest::qWait(50); // the submenu's painting
     screenshot("table-maintenance-menu", menu);
     SaveScreenshotIfAsked(maintain->menu(), "kinds-table-maintenance-submenu");
     EXPECT_TRUE(ItemTitled(menu, "designtable")->isEnabled());
@@ -882,7 +882,7 @@ TEST_F(KindCommands, TheConnectionMenuHasItsColourBeforeRefreshAndItsFileCopyNon
         for (int tag : {1110, 1111})
             EXPECT_FALSE(MenuItemWithTag(menu, tag)->isVisible()) << tag;
     context->popup(main->connectionTree()->mapToGlobal(QPoint(40, 20)));
-    QTest::qWait(50);
+    QTest::qWait(50); // the menu's painting
     screenshot("connection-menu", context);
     context->hide();
 }
@@ -1070,7 +1070,7 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
     }
 
     barFile()->popup(window->mapToGlobal(QPoint(0, 0)));
-    QTest::qWait(50);
+    QTest::qWait(50); // the menu's painting
     screenshot("file-menu-of-a-kind", barFile());
     barFile()->hide();
 

@@ -45,7 +45,7 @@ protected:
         schemaRow = child(tree->index(0, 0), "SCOTT");
         ASSERT_TRUE(schemaRow.isValid());
         main->connectionTree()->setCurrentIndex(schemaRow);
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
     }
     void TearDown() override
     {
@@ -174,7 +174,7 @@ TEST_F(KindSwitching, UsersAndRolesRelabelTheToolbarsUserItemWhenItIsThere)
             server = openFirstConnection(*main);
             ASSERT_TRUE(server && server->Active());
             main->connectionTree()->setCurrentIndex(child(tree->index(0, 0), "SCOTT"));
-            QTest::qWait(10);
+            RunPostedCalls(); // the selection's queued updates
         }
         for (const auto &[action, typeId, key] :
              {std::tuple{"ServerRoleButton:", 114, "role"}, std::tuple{"ServerUserButton:", 113, "user"}}) {
@@ -204,7 +204,7 @@ TEST_F(KindSwitching, TheRefreshOnSwitchPreferenceReadsTheKindAgainOnEachPress)
         server = openFirstConnection(*main);
         ASSERT_TRUE(server && server->Active());
         main->connectionTree()->setCurrentIndex(child(tree->index(0, 0), "SCOTT"));
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
         ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
         const QString made = refresh ? "MADE_WITH_REFRESH" : "MADE_WITHOUT";
         ASSERT_FALSE(listed().contains(made));
@@ -276,7 +276,7 @@ TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
                                         ? row.pressed
                                         : QStringList{*row.identifier ? row.identifier : "Sequence"};
         item->trigger();
-        QTest::qWait(10);
+        RunPostedCalls(); // the command's queued updates
         EXPECT_EQ(main->selectedType(), row.listedType) << "functions list the routines";
         EXPECT_EQ(checkedViewMenuTags(), row.checked) << row.listedType;
         EXPECT_EQ(listed(), row.listed) << row.listedType;
@@ -438,7 +438,7 @@ TEST_F(KindSwitching, SearchOptionsNarrowTheListByName)
     };
     ASSERT_TRUE(item(100) && item(2));
     field->setText("emp");
-    QTest::qWait(10);
+    RunEventsUntil([&] { return listed() == QStringList({"EMP", "EMP_HISTORY"}); }, 20000);
     EXPECT_EQ(listed(), QStringList({"EMP", "EMP_HISTORY"})) << "contains, ignoring case";
 
     item(2)->trigger();
@@ -475,6 +475,6 @@ TEST_F(KindSwitching, TheConnectionPaneDescribesTheSelectedConnection)
     main->PerformNamedAction("TableButton:", nullptr);
     main->resources()->mainViewObjectInformationItem->trigger();
     main->majoroutlineview()->selectRowAlone(1);
-    QTest::qWait(20);
+    QTest::qWait(20); // the panes' painting
     saveScreenshot(main->window(), "mainwindow-panes");
 }

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(scott.isValid());
         // Selecting a schema reloads the whole tree: no index taken before is used after.
         main->connectionTree()->setCurrentIndex(scott);
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
         main->window()->resize(1200, 500);
     }
     void TearDown() override

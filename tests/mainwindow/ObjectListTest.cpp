@@ -64,7 +64,12 @@ protected:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-        QTest::qWait(20);
+        RunEventsUntil(
+            [&] {
+                return answer.asked == 1 && main->GetSelectedServer() && main->GetSelectedServer()->Active();
+            },
+            20000);
+
         EXPECT_EQ(answer.asked, 1) << "the password is asked";
         return selectedOpenServer(*main);
     }
@@ -77,7 +82,7 @@ protected:
         const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
         ASSERT_TRUE(schema.isValid());
         main->connectionTree()->setCurrentIndex(schema);
-        QTest::qWait(10);
+        RunPostedCalls(); // the selection's queued updates
     }
     QStringList listed(int column = 0) const
     {
@@ -271,7 +276,7 @@ TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)
     selectSchema();
     const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
     main->connectionTree()->expand(schema);
-    QTest::qWait(10);
+    RunPostedCalls(); // the expansion's queued updates
     main->majoroutlineview()->selectRowAlone(1);
     const ConnectionTreeItem selected = tree->itemForIndex(main->connectionTree()->currentIndex());
     ASSERT_EQ(selected.kind, ConnectionTreeItem::Node);
@@ -285,7 +290,7 @@ TEST_F(ObjectList, WithTheSchemaCollapsedSelectingATableLeavesTheTreeSelectionAl
     selectSchema();
     const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
     main->connectionTree()->collapse(schema);
-    QTest::qWait(10);
+    RunPostedCalls(); // the collapse's queued updates
     main->majoroutlineview()->selectRowAlone(1);
     const ConnectionTreeItem selected = tree->itemForIndex(main->connectionTree()->currentIndex());
     EXPECT_EQ(selected.kind, ConnectionTreeItem::Schema) << "the hidden Tables row is not selected";

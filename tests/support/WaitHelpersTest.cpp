@@ -1,15 +1,19 @@
 // A wait of a test ends at once, as a failure naming the server, when a server the test started ends
 // by itself; a server its owner stopped ends no wait; a wait whose time is up before it looks still
-// delivers what was posted.
+// delivers what was posted; a wait for the posted calls runs those posted before it, and in each
+// further round those they posted.
 
 #include "support/ListeningProcess.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <csignal>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -73,6 +77,35 @@ TEST(RunEventsUntil, AWaitWhoseTimeIsUpBeforeItLooksStillDeliversWhatWasPosted)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&] { delivered = true; }, Qt::QueuedConnection);
     EXPECT_TRUE(RunEventsUntil([&] { return delivered; }, 0)) << "RunEventsUntil";
+}
+
+// Calls posted from the main thread and from another one, one of them posting a further call: one
+// round runs what was posted before it (the event loop may run a call posted meanwhile in the same
+// pass), the next round what those posted.
+TEST(RunPostedCalls, EachRoundRunsWhatWasPostedBeforeIt)
+{
+    struct Case
+    {
+        const char *name;
+        int rounds;
+        QStringList ran;
+    } cases[] = {
+        {"one round", 1, {"main", "thread", "first"}},
+        {"two rounds", 2, {"main", "thread", "first", "posted by first"}},
+    };
+    for (const Case &c : cases) {
+        QStringList ran;
+        RunOnMainThread([&ran] { ran << "main"; });
+        std::thread([&ran] { RunOnMainThread([&ran] { ran << "thread"; }); }).join();
+        RunOnMainThread([&ran] {
+            ran << "first";
+            RunOnMainThread([&ran] { ran << "posted by first"; });
+        });
+        EXPECT_TRUE(RunPostedCalls(c.rounds)) << c.name;
+        EXPECT_EQ(ran.mid(0, c.ran.size()), c.ran) << c.name;
+
+        RunPostedCalls(); // what a round left runs before the next case
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "support/CloudAccount.h"
 #include "support/GuiThreadWatched.h"
 #include "support/InstallHooksOnce.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -182,11 +183,8 @@ void Click(DMImportWizard &wizard, const QStringList &path)
 
 void WaitForImportEnd(DMImportWizard &wizard, int ms = 20000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (wizard.isImporting() && clock.elapsed() < ms)
-        QTest::qWait(10);
-    EXPECT_FALSE(wizard.isImporting()) << "the end of the import";
+    EXPECT_TRUE(RunEventsUntil([&] { return !wizard.isImporting(); }, ms)) << "the end of the import";
+    RunPostedCalls(); // the end's queued updates of the steps and buttons
 }
 
 const QString kTables = Localized("tables");
@@ -445,7 +443,7 @@ TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
         slow.text = "ALL_TAB_COLUMNS";
         ASSERT_EQ(server->setFaults({}, slow), 0);
         Button(wizard, "btn_Continue")->click();
-        QTest::qWait(300);
+        QTest::qWait(300); // the import reaches the stalled statement at the server
         ASSERT_TRUE(wizard.isImporting());
     };
     // Cancel stops the stalled import, the wizard says so, Close ends with 0.
@@ -607,12 +605,12 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
                                                              {{QCX_NOTIFY_KEY_OBJECT_TYPE, 1}});
         NotificationCenter::defaultCenter().postNotification(QCXObjectWillSyncNotification, {},
                                                              {{QCX_NOTIFY_KEY_OBJECT_TYPE, 2}});
-        QTest::qWait(20);
+        EXPECT_TRUE(RunPostedCalls());
         EXPECT_TRUE(wizard.isConnLoadingIndicatorSpinning());
         NotificationCenter::defaultCenter().postNotification(
             QCXObjectDidSyncNotification, {},
             {{QCX_NOTIFY_KEY_OBJECT_TYPE, 1}, {QCX_NOTIFY_KEY_SYNC_RESULT, 0}});
-        QTest::qWait(20);
+        EXPECT_TRUE(RunPostedCalls());
         EXPECT_TRUE(wizard.isConnLoadingIndicatorSpinning()) << "the connection sync still runs";
         EXPECT_FALSE(PickerRow(picker, "billing").isValid());
         std::thread([] {
@@ -620,7 +618,7 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
                 QCXObjectDidSyncNotification, {},
                 {{QCX_NOTIFY_KEY_OBJECT_TYPE, 2}, {QCX_NOTIFY_KEY_SYNC_RESULT, 0}});
         }).join();
-        QTest::qWait(20);
+        EXPECT_TRUE(RunPostedCalls()) << "the notice from another thread reaches the wizard queued";
         EXPECT_FALSE(wizard.isConnLoadingIndicatorSpinning());
         EXPECT_TRUE(PickerRow(picker, "billing").isValid()) << "rebuilt after the connection sync";
 

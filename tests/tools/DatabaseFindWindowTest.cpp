@@ -16,6 +16,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryView.h"
 #include "support/CallBound.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -27,7 +28,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -97,10 +97,7 @@ protected:
     }
     static void waitForEnd(DatabaseFindWindow *window)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (window->isFinding() && clock.elapsed() < 20000)
-            QTest::qWait(5);
+        RunEventsUntil([window] { return !window->isFinding(); }, 20000);
         EXPECT_FALSE(window->isFinding());
     }
     static void search(DatabaseFindWindow *window, const QString &text, int mode)
@@ -125,10 +122,8 @@ protected:
     }
     QueryView *openedTab(int before)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (TabControlViewManager::sharedInstance()->allTabs().size() == before && clock.elapsed() < 5000)
-            QTest::qWait(10);
+        RunEventsUntil(
+            [before] { return TabControlViewManager::sharedInstance()->allTabs().size() != before; }, 20000);
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
             if (auto *query = qobject_cast<QueryView *>(item->identifier()))
                 return query;
@@ -185,11 +180,8 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QueryView *tab = openedTab(before);
     ASSERT_TRUE(tab);
-    QElapsedTimer clock;
-    clock.start();
-    while ((tab->isRunningSQL() || tab->isWorkerBusy()) && clock.elapsed() < 10000)
-        QTest::qWait(5);
-    QTest::qWait(50);
+    RunEventsUntil([tab] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 20000);
+    RunPostedCalls(); // the tab's queued updates of the run
     EXPECT_TRUE(tab->sqlString().contains("'SALESMAN'")) << tab->sqlString().toStdString();
     EXPECT_FALSE(tab->sqlString().contains("%")) << tab->sqlString().toStdString();
     ASSERT_TRUE(tab->currentResultDatasetView() && tab->currentResultDatasetView()->datasetViewObject());
@@ -410,7 +402,8 @@ TEST_F(DatabaseFindInProgram, ClosingDuringASearchEndsTheSearchWithTheWindow)
     window->findChild<QLineEdit *>("txtSearchField")->setText("SLOW_ONE");
     window->FindButton();
     ASSERT_TRUE(window->isFinding());
-    QTest::qWait(300); // a count waits on the server
+    QTest::qWait(300); // the count reaches the server, which holds it
+
     std::set<QString> started;
     for (const QString &thread : threadsOfProcess())
         if (!threadsBeforeFind.count(thread))
@@ -428,7 +421,8 @@ TEST_F(DatabaseFindInProgram, ClosingDuringASearchEndsTheSearchWithTheWindow)
         EXPECT_FALSE(after.count(thread)) << "thread " << thread.toStdString() << " outlives the window";
     server->setFaults({});
     // Late answers find no window; the program goes on.
-    QTest::qWait(200);
+    QTest::qWait(200); // the time in which a late answer would come
+
     main->NewQuery(nullptr);
     EXPECT_FALSE(TabControlViewManager::sharedInstance()->allTabs().isEmpty());
 }

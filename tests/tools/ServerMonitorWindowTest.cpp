@@ -17,6 +17,7 @@
 #include "standins/StandinClientSession.h"
 #include "support/CallBound.h"
 #include "support/InstallHooksOnce.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "tools/ServerMonitor.h"
@@ -28,7 +29,6 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProxyStyle>
@@ -328,7 +328,8 @@ TEST_F(ServerMonitorInProgram, TwoServersShowTheirSessionsApartAndEndOnlyTheChos
         ConfirmationAnswer confirm("endprocessalert");
         monitor->EndProcessButton();
         waitForPage(monitor);
-        QTest::qWait(100);
+        RunEventsUntil([&] { return !confirm.alerts.isEmpty(); }, 20000);
+        RunPostedCalls(); // a second alert would be posted by now
         ASSERT_EQ(confirm.alerts.size(), 1);
         EXPECT_TRUE(confirm.alerts[0].startsWith("ORA-00027")) << confirm.alerts[0].toStdString();
     }
@@ -379,7 +380,8 @@ TEST_F(ServerMonitorInProgram, ParametersAreChangedThroughTheValueDialog)
         PasswordPromptAnswer typed(QString("many"), "getinfofield");
         monitor->updateVariables(rowNamed("open_cursors"), 1);
         waitForPage(monitor);
-        QTest::qWait(100);
+        RunEventsUntil([&] { return !errors.alerts.isEmpty(); }, 20000);
+        RunPostedCalls(); // a second alert would be posted by now
         ASSERT_EQ(errors.alerts.size(), 1);
         EXPECT_TRUE(errors.alerts[0].startsWith("ORA-02097")) << errors.alerts[0].toStdString();
     }
@@ -437,11 +439,9 @@ TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesA
     ASSERT_TRUE(monitor);
     PasswordPromptAnswer answer(QString("demo"));
     outlineItem(monitor, "SLOW")->setCheckState(Qt::Checked);
-    QElapsedTimer clock;
-    clock.start();
-    while (!monitor->isFetching() && clock.elapsed() < 5000)
-        QTest::qWait(5);
+    RunEventsUntil([&] { return monitor->isFetching(); }, 20000);
     ASSERT_TRUE(monitor->isFetching());
+
     // The fetch hangs on the server; the program keeps serving its events and the grid its cells.
     int ticks = 0;
     QTimer probe;
@@ -1149,7 +1149,7 @@ TEST_F(ServerMonitorInProgram, AQueryTabWhoseSessionWasEndedSaysSoAtItsNextRun)
             for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
                 if (item->identifier() == tab)
                     item->tabView()->selectTabViewItem(item);
-            QTest::qWait(100);
+            QTest::qWait(100); // the selected tab's painting
             saveScreenshot(tab->view()->window(),
                            row.autoCommit ? "querytab-session-ended" : "querytab-session-ended-uncommitted");
         }

@@ -74,12 +74,12 @@ protected:
         QPointer<OracleDebugger> d = OracleDebugger::current();
         if (d)
             d->close();
-        QElapsedTimer clock;
-        clock.start();
-        while (d && clock.elapsed() < 60000) {
-            QTest::qWait(10);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        RunEventsUntil(
+            [&d] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return d.isNull();
+            },
+            60000);
         DesignersOnDemo::TearDown();
     }
     // Debug Stored Procedure on RAISE_SALARY, as the object list's context menu item runs it, with a
@@ -135,14 +135,7 @@ protected:
             EXPECT_FALSE(d->session()) << "its threads are done";
         }
     }
-    template <class F> static bool waitUntil(F condition)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < 60000)
-            QTest::qWait(10);
-        return condition();
-    }
+    template <class F> static bool waitUntil(F condition) { return RunEventsUntil(condition, 60000); }
 };
 
 // The visible alert of that name on the window, or null.

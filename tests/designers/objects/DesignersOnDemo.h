@@ -8,7 +8,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/objects/SequenceDesign.h"
-#include "designers/table/TableDesign.h"
+#include "designers/table/TableDesigners.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/WindowOpeners.h"

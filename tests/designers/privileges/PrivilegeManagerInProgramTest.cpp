@@ -14,6 +14,7 @@
 #include "standins/server/Faults.h"
 #include "support/GuiThreadWatched.h"
 #include "support/InstallHooksOnce.h"
+#include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -23,7 +24,7 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -43,11 +44,7 @@ namespace {
 
 bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 10000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return condition();
+    return RunEventsUntil(condition, milliseconds);
 }
 
 // Runs the step on the modal window of that object name whenever one shows, and records its texts.

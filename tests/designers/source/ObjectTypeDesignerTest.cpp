@@ -15,6 +15,7 @@
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
 #include "support/GuiThreadWatched.h"
+#include "support/PostedCalls.h"
 
 #include <QMessageBox>
 #include <QToolButton>
@@ -221,11 +222,9 @@ TEST_F(ObjectTypeDesignerOnDemo, ASavedTypeRunsInABlockOfAQueryWindow)
                             "  A.STRETCH(2);\n  SHAPE_T.LOG_IT('x');\n"
                             "  DBMS_OUTPUT.PUT_LINE(A.AREA() || CASE WHEN A < B THEN ' smaller' END);\nEND;");
     tab->runButton()->click();
-    QElapsedTimer clock;
-    clock.start();
-    while ((tab->isRunningSQL() || tab->isWorkerBusy()) && clock.elapsed() < 30000)
-        QTest::qWait(5);
-    QTest::qWait(50);
+    RunEventsUntil([tab] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 30000);
+    RunPostedCalls(); // the tab's queued updates of the run
+
     EXPECT_EQ(tab->dbmsOutputText().trimmed(), "9 smaller");
     saveScreenshot(main->window(), "type-in-query-window");
     tab->setSqlEdited(false);

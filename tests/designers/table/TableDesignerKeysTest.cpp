@@ -243,8 +243,14 @@ TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
     press(sheet, "AddButton");
     QPointer<FieldSelectionController> open = sheet;
     QApplication::setActiveWindow(main->window());
-    QTest::qWait(50);
+    RunEventsUntil(
+        [&open] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return open.isNull();
+        },
+        20000); // the sheet closes once its window is no longer in front
     EXPECT_FALSE(open);
+
     EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
     sheet = clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
     ASSERT_TRUE(sheet);

@@ -3,6 +3,7 @@
 // The table designer's tab opened from the main window on the demo schema, with the helpers that
 // type into its grid as the user does.
 #include "DesignersOnDemo.h"
+#include "designers/table/TableDesign.h"
 
 #include "designers/table/FieldsGridModel.h"
 #include "model/oracle/TAdmTable_oracle.h"

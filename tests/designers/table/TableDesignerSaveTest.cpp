@@ -4,6 +4,7 @@
 #include "TableDesignerSaving.h"
 #include "support/DesignerJobs.h"
 #include "support/GuiThreadWatched.h"
+#include "support/PostedCalls.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST_F(TableDesignerSave, ATakenNameThenAFreeOneWithReturnSavesWithAnotherDesign
     dismissAlerts();
     // A list reload answers the window's events once it has run for a slice: the save's reload does.
     main->RefreshTable(nullptr);
-    QTest::qWait(50);
+    QTest::qWait(50); // the reload runs on for its first slice
 
     QStringList names = {"ORDERS_T", "FRESH_T"};
     int refusals = 0;
@@ -389,7 +390,7 @@ TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerI
         designer->saveBtn()->click();
         WaitForDesignerJobs();
         EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
-        RunEventsFor(300); // the model's boxes come queued
+        RunPostedCalls(3); // the model's boxes come queued: a second one would be shown by now
         ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
         EXPECT_TRUE(shown.boxes.first().contains("ORA-12541")) << shown.boxes.first().toStdString();
     }
@@ -400,7 +401,7 @@ TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerI
         designer->saveBtn()->click();
         WaitForDesignerJobs();
         EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
-        RunEventsFor(300);
+        RunPostedCalls(3);
         EXPECT_EQ(shown.boxes, QStringList{"saveErrorAlert: ORA-12541: TNS:no listener"});
     }
 
@@ -409,7 +410,7 @@ TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerI
         BoxesShown shown;
         designer->saveBtn()->click();
         WaitForDesignerJobs();
-        RunEventsFor(300);
+        RunPostedCalls(3); // a box would be shown by now
         EXPECT_EQ(shown.boxes, QStringList());
     }
     EXPECT_FALSE(designer->isModified());
@@ -431,8 +432,9 @@ TEST_F(TableDesignerSave, ASaveOnADroppedServerShowsOneBoxAndSavesOnceTheServerI
         designer->saveBtn()->click();
         WaitForDesignerJobs();
         EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
-        RunEventsFor(300);
+        RunPostedCalls(3);
         EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+
         EXPECT_TRUE(shown.boxes.value(0).contains("ORA-12541")) << shown.boxes.value(0).toStdString();
     }
     EXPECT_TRUE(designer->isModified());
