@@ -852,11 +852,16 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);
     const std::vector<std::string> before = d.columns();
-    // ENABLE | DISABLE CONSTRAINT name: the constraint of the list stays, enforced or not.
-    if (k + 3 == s.size() && (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) &&
-        isWord(t[s[k + 1]], "CONSTRAINT") && isName(t[s[k + 2]])) {
+    // ENABLE | DISABLE [VALIDATE | NOVALIDATE] CONSTRAINT name: the constraint of the list stays,
+    // enforced or not; enabled without validation, the rows it holds are not checked.
+    const bool stated =
+        k + 4 == s.size() && (isWord(t[s[k + 1]], "VALIDATE") || isWord(t[s[k + 1]], "NOVALIDATE"));
+    const bool unchecked = stated && isWord(t[s[k + 1]], "NOVALIDATE");
+    const size_t at = stated ? k + 1 : k;
+    if (at + 3 == s.size() && (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) &&
+        isWord(t[s[at + 1]], "CONSTRAINT") && isName(t[s[at + 2]])) {
         const bool enable = isWord(t[s[k]], "ENABLE");
-        const std::string name = identifierName(t[s[k + 2]]);
+        const std::string name = identifierName(t[s[at + 2]]);
         Item *found = nullptr;
         for (Item &item : d.items)
             if (isConstraintItem(item) && constraintOf(solidOf(item)).name == name)
@@ -877,7 +882,9 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
                 return depth == 0 && (isWord(token, "ENABLE") || isWord(token, "DISABLE") ||
                                       isWord(token, "VALIDATE") || isWord(token, "NOVALIDATE"));
             });
-            if (enable) {
+            if (enable && unchecked) {
+                out->enabled.push_back(itemText(*found) + " NOVALIDATE");
+            } else if (enable) {
                 out->enabled.push_back(itemText(*found));
                 if (ValidatedConstraint validated; validatedConstraint(*found, &validated))
                     out->validated.push_back(validated);

@@ -152,6 +152,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {2283, "cannot alter starting sequence number"},
     {2286, "no options specified for ALTER SEQUENCE"},
     {2289, "sequence does not exist"},
+    {2291, "integrity constraint (%s) violated - parent key not found"},
     {2292, "integrity constraint (%s) violated - child record found"},
     {2293, "cannot validate (%s) - check constraint violated"},
     {2296, "cannot enable (%s) - null values found"},
