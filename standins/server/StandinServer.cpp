@@ -2035,6 +2035,9 @@ private:
                         execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                     m_authorizeAll = false;
                     ok = rows >= 0;
+                    // TRUNCATE refuses a table whose rows enabled keys refer to, before any row goes.
+                    if (!ok && truncates && err.code == 2292)
+                        err = oraError(2266);
                     if (ok && r.returningBind)
                         outBinds.push_back({r.returningBind, returned});
                 }

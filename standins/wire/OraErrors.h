@@ -147,6 +147,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {2256, "number of referencing columns must match referenced columns"},
     {2260, "table can have only one primary key"},
     {2264, "name already used by an existing constraint"},
+    {2266, "unique/primary keys in table referenced by enabled foreign keys"},
     {2268, "referenced table does not have a primary key"},
     {2270, "no matching unique or primary key for this column-list"},
     {2283, "cannot alter starting sequence number"},

@@ -370,6 +370,7 @@ TEST_F(TableKeyStatements, ForeignKeysHoldAtEveryChange)
         {"a table rebuilt keeps its rows and their children", "ALTER TABLE dept ADD (budget NUMBER)", 0, ""},
         {"and its children's keys", "DELETE FROM dept", 2292, "DEMO.EMP_DEPT_FK"},
     });
+    runAll({{"a parent emptied whole", "TRUNCATE TABLE dept", 2266}});
     EXPECT_EQ(rowsOf(demo, "SELECT empno || ':' || deptno FROM emp ORDER BY 1"),
               (std::vector<std::string>{"1:10", "3:10", "4:10"}));
     EXPECT_EQ(rowsOf(demo, "SELECT COUNT(*) FROM dept"), std::vector<std::string>{"1"});
