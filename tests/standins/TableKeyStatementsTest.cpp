@@ -369,10 +369,24 @@ TEST_F(TableKeyStatements, ForeignKeysHoldAtEveryChange)
         {"validated", "ALTER TABLE emp ENABLE VALIDATE CONSTRAINT emp_dept_fk", 0, ""},
         {"a table rebuilt keeps its rows and their children", "ALTER TABLE dept ADD (budget NUMBER)", 0, ""},
         {"and its children's keys", "DELETE FROM dept", 2292, "DEMO.EMP_DEPT_FK"},
+        {"a key written in its column, off", "ALTER TABLE note DISABLE CONSTRAINT note_emp_fk", 0, ""},
+        {"a note without its employee", "INSERT INTO note VALUES (2, 77)", 0, ""},
+        {"on again over it", "ALTER TABLE note ENABLE CONSTRAINT note_emp_fk", 2298, "DEMO.NOTE_EMP_FK"},
+        {"the note gone", "DELETE FROM note WHERE id = 2", 0, ""},
+        {"on again", "ALTER TABLE note ENABLE CONSTRAINT note_emp_fk", 0, ""},
+        {"checked again", "INSERT INTO note VALUES (3, 77)", 2291, "DEMO.NOTE_EMP_FK"},
+        {"a note of employee 4", "INSERT INTO note VALUES (4, 4)", 0, ""},
+        {"its employee gone, the note keeps no key", "DELETE FROM emp WHERE empno = 4", 0, ""},
     });
+    EXPECT_EQ(rowsOf(demo, "SELECT id || ':' || NVL(TO_CHAR(empno), '-') FROM note ORDER BY id"),
+              (std::vector<std::string>{"1:-", "4:-"}));
+    EXPECT_EQ(rowsOf(demo,
+                     "SELECT DELETE_RULE || ':' || STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = "
+                     "'NOTE_EMP_FK'"),
+              std::vector<std::string>{"SET NULL:ENABLED"});
     runAll({{"a parent emptied whole", "TRUNCATE TABLE dept", 2266}});
     EXPECT_EQ(rowsOf(demo, "SELECT empno || ':' || deptno FROM emp ORDER BY 1"),
-              (std::vector<std::string>{"1:10", "3:10", "4:10"}));
+              (std::vector<std::string>{"1:10", "3:10"}));
     EXPECT_EQ(rowsOf(demo, "SELECT COUNT(*) FROM dept"), std::vector<std::string>{"1"});
 }
 
