@@ -1577,7 +1577,7 @@ private:
         }
         if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out))
             return true;
-        if (standin::namesAnyDbaView(sql)) {
+        if (standin::namesAnyDbaView(sql) || standin::namesDbaAccountView(sql)) {
             *readsDictionary = true;
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
