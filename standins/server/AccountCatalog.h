@@ -52,7 +52,7 @@ bool accountLocked(sqlite3 *sys, const std::string &user);
 bool mayCreateSession(sqlite3 *sys, const std::string &user);
 // The grantees of a grant: users, roles and PUBLIC.
 bool isGrantee(sqlite3 *sys, const std::string &name);
-// Whether the statement reads a view above that needs the dictionary rights.
+// Whether the statement reads a view above that needs the dictionary rights (the V$ ones as well).
 bool namesDbaAccountView(const std::string &sql);
 
 } // namespace standin

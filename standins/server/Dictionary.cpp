@@ -297,7 +297,11 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
                                              "DROP TABLESPACE",
                                              "CREATE ANY DIRECTORY",
                                              "DROP ANY DIRECTORY",
-                                             "CREATE ANY PROCEDURE"});
+                                             "CREATE ANY PROCEDURE",
+                                             "CREATE ANY SEQUENCE",
+                                             "ALTER ANY SEQUENCE",
+                                             "DROP ANY SEQUENCE",
+                                             "SELECT ANY SEQUENCE"});
     if (!insert(sys, "DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {user}, 0, err))
         return false;
     for (const std::string &privilege : privileges) {

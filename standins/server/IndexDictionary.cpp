@@ -691,16 +691,33 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
     sqlite3_finalize(st);
     for (SchemaCatalog::Object &view : catalog->views) {
         sqlite3_stmt *columns = nullptr;
-        if (sqlite3_prepare_v2(db, ("PRAGMA table_info(" + quotedIdentifier(view.name) + ")").c_str(), -1,
-                               &columns, nullptr) != SQLITE_OK) {
+        const std::string info = "PRAGMA table_info(" + quotedIdentifier(view.name) + ")";
+        // The sessions' own functions are not on this connection: a stand-in for each one the view
+        // calls lets the engine derive its columns (their types unknown).
+        for (int missing = 0; missing < 32; ++missing) {
+            if (sqlite3_prepare_v2(db, info.c_str(), -1, &columns, nullptr) == SQLITE_OK &&
+                sqlite3_step(columns) != SQLITE_ERROR) {
+                sqlite3_reset(columns);
+                break;
+            }
             sqlite3_finalize(columns);
-            continue;
+            columns = nullptr;
+            const std::string error = sqlite3_errmsg(db), prefix = "no such function: ";
+            if (error.rfind(prefix, 0) != 0)
+                break;
+            sqlite3_create_function(
+                db, error.substr(prefix.size()).c_str(), -1, SQLITE_UTF8, nullptr,
+                [](sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); },
+                nullptr, nullptr);
         }
-        while (sqlite3_step(columns) == SQLITE_ROW) {
+        while (columns && sqlite3_step(columns) == SQLITE_ROW) {
             const unsigned char *name = sqlite3_column_text(columns, 1),
                                 *type = sqlite3_column_text(columns, 2);
-            view.columns.emplace_back(name ? reinterpret_cast<const char *>(name) : "",
-                                      type ? reinterpret_cast<const char *>(type) : "");
+            // A name the view's query wrote without quotes is in capitals, as the server folds it.
+            std::string column = name ? reinterpret_cast<const char *>(name) : "";
+            if (view.sql.find('"' + column + '"') == std::string::npos)
+                column = upperCase(column);
+            view.columns.emplace_back(column, type ? reinterpret_cast<const char *>(type) : "");
         }
         sqlite3_finalize(columns);
     }

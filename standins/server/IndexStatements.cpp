@@ -468,6 +468,32 @@ OraError checkColumnListNotIndexed(sqlite3 *db, const std::string &alias, const 
         found = listOf(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), &other) == wanted;
     }
     sqlite3_finalize(st);
+    st = nullptr;
+    // A primary or unique key's index, which SQLite makes without a text, indexes its columns too.
+    const auto columnText = [](sqlite3_stmt *q, int i) {
+        const unsigned char *text = sqlite3_column_text(q, i);
+        return text ? std::string(reinterpret_cast<const char *>(text)) : std::string();
+    };
+    std::vector<std::string> keyIndexes;
+    const std::string keys =
+        "PRAGMA " + quotedIdentifier(alias) + ".index_list(" + quotedIdentifier(table) + ")";
+    if (!found && sqlite3_prepare_v2(db, keys.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const std::string origin = columnText(st, 3); origin == "pk" || origin == "u")
+                keyIndexes.push_back(columnText(st, 1));
+    sqlite3_finalize(st);
+    st = nullptr;
+    for (const std::string &index : keyIndexes) {
+        std::string list;
+        const std::string info =
+            "PRAGMA " + quotedIdentifier(alias) + ".index_info(" + quotedIdentifier(index) + ")";
+        if (sqlite3_prepare_v2(db, info.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                list += (list.empty() ? "" : ",") + columnText(st, 2);
+        sqlite3_finalize(st);
+        st = nullptr;
+        found = found || upperCase(list) == upperCase(wanted);
+    }
     return found ? oraError(1408) : OraError{};
 }
 

@@ -2,6 +2,8 @@
 
 #include "standins/server/CatalogStatements.h"
 
+#include <strings.h>
+
 namespace standin {
 
 namespace {
@@ -62,7 +64,13 @@ int ObjectAccess::refusal(const std::string &owner, const std::string &object, A
     if (m_system.count(needed.system) ||
         (needed.systemAlternative && m_system.count(needed.systemAlternative)))
         return 0;
-    const auto held = m_objects.find({owner, object});
+    // A read of no column (COUNT(*)) names the table as the statement wrote it; the engine's names
+    // are the same in any case.
+    auto held = m_objects.find({owner, object});
+    for (auto it = m_objects.lower_bound({owner, ""});
+         held == m_objects.end() && it != m_objects.end() && it->first.first == owner; ++it)
+        if (strcasecmp(it->first.second.c_str(), object.c_str()) == 0)
+            held = it;
     if (held != m_objects.end()) {
         const std::set<std::string> &privileges = held->second;
         if (privileges.count(needed.object) || (needed.alternative && privileges.count(needed.alternative)))

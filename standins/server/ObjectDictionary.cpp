@@ -662,6 +662,36 @@ struct TableColumn
 // Bytes per character of the database character set (AL32UTF8).
 const int kBytesPerChar = 4;
 
+// A default the stand-in keeps in parentheses, as the user wrote it: the parentheses go and the
+// engine's functions take the server's names again. *k moves past it.
+std::string writtenDefault(const std::vector<Token> &item, size_t *k)
+{
+    static const std::pair<const char *, const char *> kWritten[] = {
+        {"korvane_sysdate()", "SYSDATE"},
+        {"korvane_systimestamp()", "SYSTIMESTAMP"},
+        {"korvane_user()", "USER"}};
+    std::string text;
+    int depth = 0;
+    for (++*k; *k < item.size(); ++*k) {
+        const Token &token = item[*k];
+        depth += token.text == "(" ? 1 : token.text == ")" ? -1 : 0;
+        if (depth == 0)
+            break;
+        if ((depth == 1 && token.text == "(" && text.empty()))
+            continue;
+        const bool wordy =
+            token.kind == Token::Word || token.kind == Token::Quoted || token.kind == Token::Number;
+        if (wordy && !text.empty() &&
+            (std::isalnum(static_cast<unsigned char>(text.back())) || text.back() == '"'))
+            text += ' ';
+        text += token.text;
+    }
+    for (const auto &[engine, server] : kWritten)
+        for (size_t at; (at = text.find(engine)) != std::string::npos;)
+            text.replace(at, std::string(engine).size(), server);
+    return text;
+}
+
 std::vector<TableColumn> tableColumns(const std::string &sql)
 {
     static const std::set<std::string> constraintWords = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN",
@@ -746,6 +776,8 @@ std::vector<TableColumn> tableColumns(const std::string &sql)
                 c.nullable = false;
             else if (word == "PRIMARY")
                 c.nullable = false;
+            else if (word == "DEFAULT" && k + 1 < item.size() && item[k + 1].text == "(")
+                c.defaultValue = writtenDefault(item, &k);
             else if (word == "DEFAULT" && k + 1 < item.size())
                 c.defaultValue = item[++k].text;
         }
@@ -1271,6 +1303,12 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
          query(sys, "SELECT OWNER || '.' || NAME FROM STORED_SEQUENCES ORDER BY OWNER, NAME", {})) {
         const size_t dot = sequence.find('.');
         object(sequence.substr(0, dot), sequence.substr(dot + 1), "SEQUENCE", {}, {}, false);
+    }
+    for (const std::string &synonym :
+         query(sys, "SELECT OWNER || '.' || SYNONYM_NAME FROM STORED_SYNONYMS ORDER BY OWNER, SYNONYM_NAME",
+               {})) {
+        const size_t dot = synonym.find('.');
+        object(synonym.substr(0, dot), synonym.substr(dot + 1), "SYNONYM", {}, {}, false);
     }
     // A materialized view is an object of its own beside its container table.
     for (const std::string &mview :

@@ -762,9 +762,41 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
             }
         }
     }
+    // SQLite takes a column's default of more than a literal in parentheses only (SYSDATE, USER, an
+    // expression); the default ends at the column's next clause.
+    std::vector<size_t> closings;
+    for (const ListItem &item : items) {
+        depth = 0;
+        for (size_t k = item.first; k + 1 < item.last; ++k) {
+            const Token &tok = t[s[k]];
+            depth += tok.text == "(" ? 1 : tok.text == ")" ? -1 : 0;
+            if (depth != 0 || !isWord(tok, "DEFAULT"))
+                continue;
+            size_t last = k + 1;
+            for (int inner = 0; last < item.last; ++last) {
+                const Token &e = t[s[last]];
+                inner += e.text == "(" ? 1 : e.text == ")" ? -1 : 0;
+                if (inner == 0 && last > k + 1 &&
+                    (isWord(e, "CONSTRAINT") || isWord(e, "NOT") || isWord(e, "NULL") ||
+                     isWord(e, "PRIMARY") || isWord(e, "UNIQUE") || isWord(e, "CHECK") ||
+                     isWord(e, "REFERENCES") || isWord(e, "ENABLE") || isWord(e, "DISABLE")))
+                    break;
+            }
+            const Token &only = t[s[k + 1]];
+            const bool literal = last == k + 2 && (only.kind == Token::Number || only.kind == Token::String ||
+                                                   isWord(only, "NULL"));
+            if (literal || only.text == "(")
+                break;
+            t[s[k]].text += " (";
+            closings.push_back(s[last - 1] + 1);
+            break;
+        }
+    }
     t.erase(t.begin() + static_cast<long>(s[close]) + 1, t.end());
     for (auto at = removed.rbegin(); at != removed.rend(); ++at)
         t[*at] = {Token::Space, ""};
+    for (auto at = closings.rbegin(); at != closings.rend(); ++at)
+        t.insert(t.begin() + static_cast<long>(*at), Token{Token::Punct, ")"});
     return {};
 }
 

@@ -157,7 +157,9 @@ bool runSequenceStatement(sqlite3 *sys, const std::string &user, const std::stri
     std::string owner = schema, name;
     if (!c.name(&owner, &name))
         return refuse(result, oraError(900));
-    if (!ownerAllowed(owner, user, schema))
+    // Another schema's sequence takes the system privilege of the action on any sequence.
+    const char *any = create ? "CREATE ANY SEQUENCE" : drop ? "DROP ANY SEQUENCE" : "ALTER ANY SEQUENCE";
+    if (!ownerAllowed(owner, user, schema) && !hasPrivilege(sys, user, any))
         return refuse(result, oraError(1031));
     const bool known =
         exists(sys, "SELECT 1 FROM STORED_SEQUENCES WHERE OWNER = ? AND NAME = ?", {owner, name});
@@ -495,16 +497,12 @@ std::string schemaObjectDDL(sqlite3 *sys, const std::string &kind, const std::st
     return {};
 }
 
-bool namesDbaSchemaObjectView(const std::string &sql)
+bool namesAnyDbaView(const std::string &sql)
 {
-    for (const Token &token : tokenize(sql)) {
-        if (token.kind != Token::Word && token.kind != Token::Quoted)
-            continue;
-        const std::string name = identifierName(token);
-        if (name == "DBA_SYNONYMS" || name == "DBA_MVIEW_LOG_FILTER_COLS" ||
-            name == "DBA_SNAPSHOT_LOG_FILTER_COLS" || name == "DBA_RECYCLEBIN" || name == "DBA_XML_SCHEMAS")
+    for (const Token &token : tokenize(sql))
+        if ((token.kind == Token::Word || token.kind == Token::Quoted) &&
+            identifierName(token).rfind("DBA_", 0) == 0)
             return true;
-    }
     return false;
 }
 

@@ -33,8 +33,7 @@ bool runSchemaObjectStatement(sqlite3 *sys, const std::string &user, const std::
 // metadata package renders it; empty when there is none.
 std::string schemaObjectDDL(sqlite3 *sys, const std::string &kind, const std::string &owner,
                             const std::string &name);
-// Whether the statement reads DBA_SYNONYMS, DBA_RECYCLEBIN, DBA_XML_SCHEMAS or a DBA_ filter-column
-// view of materialized view logs (which need the dictionary rights).
-bool namesDbaSchemaObjectView(const std::string &sql);
+// Whether the statement names any DBA_ view, which only a session with the dictionary rights reads.
+bool namesAnyDbaView(const std::string &sql);
 
 } // namespace standin

@@ -49,9 +49,4 @@ bool namesSeededView(const std::string &sql)
     return namesOneOf(sql, {"ALL_DEPENDENCIES", "DBA_DEPENDENCIES", "USER_SEGMENTS", "DBA_SEGMENTS"});
 }
 
-bool namesDbaSeededView(const std::string &sql)
-{
-    return namesOneOf(sql, {"DBA_DEPENDENCIES", "DBA_SEGMENTS"});
-}
-
 } // namespace standin

@@ -14,7 +14,5 @@ namespace standin {
 bool createSeededViews(sqlite3 *sys, std::string *err);
 // Whether a statement reads one of the views, so that the seed runs first.
 bool namesSeededView(const std::string &sql);
-// Whether it reads a DBA_ form.
-bool namesDbaSeededView(const std::string &sql);
 
 } // namespace standin

@@ -16,6 +16,7 @@
 #include "standins/server/Faults.h"
 #include "standins/server/FetchAhead.h"
 #include "standins/server/FetchedLobs.h"
+#include "standins/server/ForeignKeys.h"
 #include "standins/server/IdentityColumns.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
@@ -888,6 +889,8 @@ private:
         execSimple(db, "PRAGMA temp_store=MEMORY");
         // The server's LIKE tells capitals from small letters.
         execSimple(db, "PRAGMA case_sensitive_like = ON");
+        // Foreign keys hold at the end of every statement, as the server's immediate ones do.
+        execSimple(db, "PRAGMA foreign_keys = ON");
         if (schema != "SYS")
             execSimple(db,
                        "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
@@ -1325,7 +1328,8 @@ private:
                 *returned = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         }
         if (rc != SQLITE_DONE) {
-            err = mapSqliteError(m_db, rc);
+            err = sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY ? foreignKeyError(st)
+                                                                                 : mapSqliteError(m_db, rc);
             sqlite3_finalize(st);
             return -1;
         }
@@ -1333,6 +1337,47 @@ private:
         sqlite3_reset(st);
         m_changes.keep(sql, KeptChange{key, PreparedChange(st)});
         return changed;
+    }
+
+    // The server's error for the foreign key the failed statement broke, named as the dictionary names it.
+    OraError foreignKeyError(sqlite3_stmt *st)
+    {
+        const char *text = sqlite3_sql(st);
+        const bool deletes = text && upper(std::string(text).substr(0, 6)) == "DELETE";
+        const standin::ForeignKeyBreach breach = standin::findForeignKeyBreach(m_db, st, deletes);
+        const std::string owner = breach.database == "main" ? m_schema : breach.database;
+        const std::string name = breach.found ? foreignKeyName(owner, breach.table, breach.columns) : "";
+        return oraError(breach.parentMissing ? 2291 : 2292, {owner + "." + (name.empty() ? "SYS_C" : name)});
+    }
+
+    // The name of the enabled foreign key of a table on the columns given.
+    std::string foreignKeyName(const std::string &owner, const std::string &table,
+                               const std::vector<std::string> &columns)
+    {
+        OraError err;
+        if (!refreshIndexDictionary("", err))
+            return {};
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        std::string list;
+        for (const std::string &column : columns)
+            list += (list.empty() ? "" : ",") + column;
+        sqlite3_stmt *st = nullptr;
+        std::string name;
+        if (sqlite3_prepare_v2(g_sys,
+                               "SELECT C.CONSTRAINT_NAME FROM DBA_CONSTRAINTS C WHERE C.OWNER = ?1 AND "
+                               "C.TABLE_NAME = ?2 AND C.CONSTRAINT_TYPE = 'R' AND C.STATUS = 'ENABLED' AND "
+                               "(SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT COLUMN_NAME FROM "
+                               "DBA_CONS_COLUMNS K WHERE K.OWNER = C.OWNER AND K.CONSTRAINT_NAME = "
+                               "C.CONSTRAINT_NAME ORDER BY POSITION)) = upper(?3)",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, list.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+        return name;
     }
 
     // False when a break ended the wait; released ends it early.
@@ -1544,8 +1589,7 @@ private:
         }
         if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out))
             return true;
-        if (standin::namesDbaSchemaObjectView(sql) || standin::namesDbaAccountView(sql) ||
-            standin::namesDbaSeededView(sql)) {
+        if (standin::namesAnyDbaView(sql) || standin::namesDbaAccountView(sql)) {
             *readsDictionary = true;
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
@@ -2011,11 +2055,16 @@ private:
                                                                         &renamedFrom, &renamedTo);
                     if (renames)
                         execSimple(m_db, "PRAGMA legacy_alter_table = ON");
+                    // TRUNCATE empties a table as DELETE does, keys and all.
+                    const ForeignKeysOff keysOff(m_db, r.ddl && !truncates);
                     rows = runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     if (renames)
                         execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                     m_authorizeAll = false;
                     ok = rows >= 0;
+                    // TRUNCATE refuses a table whose rows enabled keys refer to, before any row goes.
+                    if (!ok && truncates && err.code == 2292)
+                        err = oraError(2266);
                     if (ok && r.returningBind)
                         outBinds.push_back({r.returningBind, returned});
                 }
@@ -3272,6 +3321,7 @@ private:
             return true;
         }
         {
+            const ForeignKeysOff keysOff(m_db, true);
             std::lock_guard<std::mutex> lock(g_sysMutex);
             err = standin::renameView(m_db, "main", g_sys, m_schema, from, to, mapSqliteError);
             if (!err.code && !standin::renameTableSettings(g_sys, m_schema, from, to))
@@ -3311,6 +3361,7 @@ private:
         }
         standin::CatalogStatementResult result;
         {
+            const ForeignKeysOff keysOff(m_db, true);
             std::lock_guard<std::mutex> lock(g_sysMutex);
             const std::set<std::string> schemas = existingSchemasLocked();
             standin::runBinStatement(
@@ -3499,9 +3550,31 @@ private:
         return {};
     }
 
+    // The keys are not checked while the server changes tables itself: a table rebuilt is dropped with
+    // its rows and made again under its name, which SQLite would take as deleting the parents of
+    // the rows that name it. SQLite changes the setting only outside a transaction, as DDL runs.
+    struct ForeignKeysOff
+    {
+        sqlite3 *db;
+        bool off;
+        ForeignKeysOff(sqlite3 *database, bool turnOff) : db(database), off(turnOff)
+        {
+            if (off)
+                execSimple(db, "PRAGMA foreign_keys = OFF");
+        }
+        ~ForeignKeysOff()
+        {
+            if (off)
+                execSimple(db, "PRAGMA foreign_keys = ON");
+        }
+        ForeignKeysOff(const ForeignKeysOff &) = delete;
+        ForeignKeysOff &operator=(const ForeignKeysOff &) = delete;
+    };
+
     OraError rebuildTable(const std::string &alias, const std::string &schema, const std::string &table,
                           const standin::TableAlteration &alteration)
     {
+        const ForeignKeysOff keysOff(m_db, true);
         const auto quoted = [](const std::string &name) { return standin::quotedIdentifier(name); };
         const std::string prefix = quoted(alias) + ".";
         const std::string scratch = "KORVANE$REBUILD";
@@ -3585,6 +3658,7 @@ private:
         if (!r.ddl && !inTransaction())
             m_transaction.begin(m_db);
         m_authorizeAll = r.ddl;
+        const ForeignKeysOff keysOff(m_db, r.ddl);
         const int64_t rows = runChange(r.sql, {}, err);
         m_authorizeAll = false;
         if (rows < 0)

@@ -843,6 +843,50 @@ bool renamedTable(const std::string &sql, const std::string &currentSchema, std:
     return true;
 }
 
+// A named key or check written in its column's definition, taken out of the column as the same
+// constraint of the table's list (which ENABLE and DISABLE CONSTRAINT change); null when there is none.
+Item *columnConstraintMovedOut(Definition *d, const std::string &name)
+{
+    for (Item &item : d->items) {
+        if (isConstraintItem(item))
+            continue;
+        ColumnDefinition column = columnOf(item);
+        for (auto clause = column.clauses.begin(); clause != column.clauses.end(); ++clause) {
+            const std::string kind = clauseKind(*clause);
+            if (clause->size() < 3 || !isWord((*clause)[0], "CONSTRAINT") ||
+                identifierName((*clause)[1]) != name ||
+                (kind != "REFERENCES" && kind != "PRIMARY" && kind != "UNIQUE" && kind != "CHECK"))
+                continue;
+            // The words after the kind (PRIMARY KEY's KEY included) follow the column's name; a
+            // reference and a check keep their own first word.
+            const std::string head = kind == "REFERENCES" ? " FOREIGN KEY (" + column.name.text + ")"
+                                     : kind == "PRIMARY"  ? " PRIMARY KEY (" + column.name.text + ")"
+                                     : kind == "UNIQUE"   ? " UNIQUE (" + column.name.text + ")"
+                                                          : "";
+            const size_t rest = kind == "PRIMARY" ? 4 : kind == "UNIQUE" ? 3 : 2;
+            // ON DELETE SET NULL: the column's reading took NULL for a clause of its own.
+            if (const auto next = std::next(clause); kind == "REFERENCES" && isWord(clause->back(), "SET") &&
+                                                     next != column.clauses.end() && next->size() == 1 &&
+                                                     isWord(next->front(), "NULL")) {
+                clause->push_back(next->front());
+                column.clauses.erase(next);
+            }
+            std::string text = "CONSTRAINT " + (*clause)[1].text + head;
+            for (size_t k = rest; k < clause->size(); ++k)
+                text += ((*clause)[k].text == "(" || (*clause)[k].text == ")" || (*clause)[k].text == "," ||
+                                 (*clause)[k].text == "."
+                             ? ""
+                             : " ") +
+                        (*clause)[k].text;
+            column.clauses.erase(clause);
+            item = columnItem(column);
+            d->items.push_back(tokenize(text));
+            return &d->items.back();
+        }
+    }
+    return nullptr;
+}
+
 OraError alterTableDefinition(const std::string &sql, const std::string &storedCreate, TableAlteration *out)
 {
     const std::vector<Token> t = tokenize(sql);
@@ -852,15 +896,22 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);
     const std::vector<std::string> before = d.columns();
-    // ENABLE | DISABLE CONSTRAINT name: the constraint of the list stays, enforced or not.
-    if (k + 3 == s.size() && (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) &&
-        isWord(t[s[k + 1]], "CONSTRAINT") && isName(t[s[k + 2]])) {
+    // ENABLE | DISABLE [VALIDATE | NOVALIDATE] CONSTRAINT name: the constraint of the list stays,
+    // enforced or not; enabled without validation, the rows it holds are not checked.
+    const bool stated =
+        k + 4 == s.size() && (isWord(t[s[k + 1]], "VALIDATE") || isWord(t[s[k + 1]], "NOVALIDATE"));
+    const bool unchecked = stated && isWord(t[s[k + 1]], "NOVALIDATE");
+    const size_t at = stated ? k + 1 : k;
+    if (at + 3 == s.size() && (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) &&
+        isWord(t[s[at + 1]], "CONSTRAINT") && isName(t[s[at + 2]])) {
         const bool enable = isWord(t[s[k]], "ENABLE");
-        const std::string name = identifierName(t[s[k + 2]]);
+        const std::string name = identifierName(t[s[at + 2]]);
         Item *found = nullptr;
         for (Item &item : d.items)
             if (isConstraintItem(item) && constraintOf(solidOf(item)).name == name)
                 found = &item;
+        if (!found)
+            found = columnConstraintMovedOut(&d, name);
         if (!found)
             return oraError(enable ? 2430 : 2431, {name});
         // A disabled one is kept as a check that holds its text (disabledConstraintItem): enabling it
@@ -877,7 +928,9 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
                 return depth == 0 && (isWord(token, "ENABLE") || isWord(token, "DISABLE") ||
                                       isWord(token, "VALIDATE") || isWord(token, "NOVALIDATE"));
             });
-            if (enable) {
+            if (enable && unchecked) {
+                out->enabled.push_back(itemText(*found) + " NOVALIDATE");
+            } else if (enable) {
                 out->enabled.push_back(itemText(*found));
                 if (ValidatedConstraint validated; validatedConstraint(*found, &validated))
                     out->validated.push_back(validated);

@@ -24,6 +24,32 @@ bool exec(sqlite3 *db, const std::string &sql)
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The view's query with DUAL as a query of its own: the session's DUAL is a temporary view, which
+// a view of a schema cannot name.
+std::string withDualInline(const std::string &sql)
+{
+    std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    static const char *const kFollowing[] = {"WHERE",   "GROUP",   "ORDER", "UNION",  "INTERSECT", "MINUS",
+                                             "EXCEPT",  "CONNECT", "START", "HAVING", "JOIN",      "CROSS",
+                                             "NATURAL", "INNER",   "LEFT",  "RIGHT",  "FULL",      "WITH"};
+    for (size_t k = 1; k < s.size(); ++k) {
+        Token &token = t[s[k]];
+        const Token &before = t[s[k - 1]];
+        if ((token.kind != Token::Word && token.kind != Token::Quoted) || identifierName(token) != "DUAL" ||
+            !(isWord(before, "FROM") || isWord(before, "JOIN") || before.text == ","))
+            continue;
+        bool aliased = k + 1 < s.size() && t[s[k + 1]].kind == Token::Word;
+        for (const char *word : kFollowing)
+            aliased = aliased && !isWord(t[s[k + 1]], word);
+        token = {Token::Word, std::string("(SELECT 'X' AS DUMMY)") + (aliased ? "" : " AS DUAL")};
+    }
+    std::string out;
+    for (const Token &token : t)
+        out += token.text;
+    return out;
+}
+
 // The kind ("table", "view", ...) of the object of that name in the database, empty for none.
 std::string objectKind(sqlite3 *db, const std::string &dbName, const std::string &name)
 {
@@ -213,7 +239,7 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
     const std::string path = quotedIdentifier(dbName) + "." + quotedIdentifier(r.tableName);
     if (!kind.empty() && !exec(db, "DROP VIEW " + path))
         return undo(mapError(db, sqlite3_errcode(db)));
-    if (!exec(db, r.sql))
+    if (!exec(db, withDualInline(r.sql)))
         return undo(mapError(db, sqlite3_errcode(db)));
     // SQLite reads a view's tables only when it is used.
     sqlite3_stmt *st = nullptr;

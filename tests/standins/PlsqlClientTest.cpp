@@ -1066,7 +1066,7 @@ TEST(StandinPlsqlReleases, TheErrorViewsHaveTheColumnsOfTheRelease)
         std::vector<std::string> rows =
             rowsOf(c, "SELECT ATTRIBUTE, MESSAGE_NUMBER FROM USER_ERRORS WHERE TEXT LIKE 'PLS-00201%'");
         for (const std::string &row :
-             rowsOf(c, "SELECT LINE, POSITION, TEXT FROM DBA_ERRORS WHERE OWNER = 'SCOTT' AND NAME = 'P' AND "
+             rowsOf(c, "SELECT LINE, POSITION, TEXT FROM ALL_ERRORS WHERE OWNER = 'SCOTT' AND NAME = 'P' AND "
                        "TEXT LIKE 'PLS%'"))
             rows.push_back(row);
         EXPECT_EQ(rows, k.rows);

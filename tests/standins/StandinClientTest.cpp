@@ -780,7 +780,7 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
                  "FROM ALL_TAB_COLUMNS C, ALL_COL_COMMENTS COM WHERE C.OWNER = 'SCOTT' AND C.TABLE_NAME IN "
                  "('V', 'N') AND COM.OWNER = C.OWNER AND COM.TABLE_NAME = C.TABLE_NAME AND COM.COLUMN_NAME "
                  "= C.COLUMN_NAME ORDER BY 1"),
-        (std::vector<std::string>{"V:A:NUMBER:1", "V:B:VARCHAR2:2"}));
+        (std::vector<std::string>{"N:B:VARCHAR2:1", "V:A:NUMBER:1", "V:B:VARCHAR2:2"}));
     // The metadata package writes a view as the server does; a name of its own for the restriction is
     // left out.
     EXPECT_EQ(

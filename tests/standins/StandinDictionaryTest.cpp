@@ -161,7 +161,7 @@ TEST_F(StandinDictionary, ObjectsOfASchemaShareOneNamespace)
          "'CLERK') AND OBJECT_TYPE NOT IN ('INDEX', 'TRIGGER') ORDER BY 1",
          {"CLERK.DEPT PROCEDURE", "CLERK.DEPT_PROC TABLE", "SALES.DEPT TABLE", "SALES.DEPT_PKG PACKAGE",
           "SALES.DEPT_PKG PACKAGE BODY", "SALES.DEPT_PROC PROCEDURE", "SALES.DEPT_SEQ SEQUENCE",
-          "SALES.DEPT_TYPE TYPE", "SALES.DEPT_VIEW VIEW"}},
+          "SALES.DEPT_SYN SYNONYM", "SALES.DEPT_TYPE TYPE", "SALES.DEPT_VIEW VIEW"}},
         {"sales",
          "SELECT SYNONYM_NAME || ' ' || TABLE_NAME FROM ALL_SYNONYMS WHERE OWNER = 'SALES'",
          {"DEPT_SYN DEPT"}},
@@ -190,7 +190,7 @@ TEST_F(StandinDictionary, UserViewsShowTheSchemasOwnObjects)
          "SELECT DECODE(GENERATED, 'Y', 'generated', OBJECT_NAME) || ' ' || OBJECT_TYPE FROM USER_OBJECTS ORDER "
          "BY OBJECT_TYPE, OBJECT_NAME",
          {"DEPT_CODE INDEX", "EMP_DEPT INDEX", "EMP_PK INDEX", "generated INDEX", "RAISE_PAY PROCEDURE",
-          "EMP_IDS SEQUENCE", "DEPT TABLE", "EMP TABLE", "EMP_VIEW VIEW"}},
+          "EMP_IDS SEQUENCE", "STAFF SYNONYM", "DEPT TABLE", "EMP TABLE", "EMP_VIEW VIEW"}},
         // The key's index is named after its constraint, to which the foreign key refers.
         {"sales",
          "SELECT COUNT(*) FROM USER_OBJECTS O, USER_CONSTRAINTS P, USER_CONSTRAINTS R WHERE P.TABLE_NAME = "
@@ -289,4 +289,104 @@ TEST_F(StandinDictionary, EachSessionSeesItsOwnConstraintsWhileAnotherReads)
     clerk.join();
     EXPECT_TRUE(wrong.empty()) << (wrong.count("sales") ? "sales read a wrong answer"
                                                         : "clerk read a wrong answer");
+}
+
+// A session reads another schema's table with a privilege to read it; holding another privilege on it
+// tells it the table is there (ORA-01031), holding none does not (ORA-00942). The DBA_ views are for
+// the sessions with the dictionary rights only.
+TEST_F(StandinDictionary, ReadsNeedTheirPrivilege)
+{
+    runSteps({
+        {"sales", "CREATE TABLE T (A NUMBER)", 0},
+        {"sales", "CREATE TABLE U (A NUMBER)", 0},
+        {"sales", "GRANT INSERT ON T TO clerk", 0},
+        {"clerk", "SELECT A FROM sales.t", 1031},
+        {"clerk", "SELECT COUNT(*) FROM sales.t", 1031},
+        {"clerk", "INSERT INTO sales.t VALUES (1)", 0},
+        {"clerk", "SELECT COUNT(*) FROM sales.u", 942},
+        {"clerk", "SELECT COUNT(*) FROM sales.nope", 942},
+        {"admin", "SELECT COUNT(*) FROM sales.t", 0},
+        {"clerk", "SELECT COUNT(*) FROM DBA_TABLES", 942},
+        {"clerk", "SELECT COUNT(*) FROM DBA_TAB_COLUMNS", 942},
+        {"clerk", "SELECT COUNT(*) FROM SYS.DBA_CONSTRAINTS", 942},
+        {"clerk", "SELECT COUNT(*) FROM DBA_VIEWS", 942},
+        {"clerk", "SELECT COUNT(*) FROM ALL_TABLES", 0},
+        {"admin", "SELECT COUNT(*) FROM DBA_TABLES", 0},
+        {"admin", "SELECT COUNT(*) FROM DBA_TAB_COLUMNS", 0},
+        {"admin", "SELECT COUNT(*) FROM DBA_VIEWS", 0},
+    });
+}
+
+// Another schema's sequence is made, changed and dropped with the system privilege on any sequence,
+// which the DBA role holds.
+TEST_F(StandinDictionary, AnotherSchemasSequenceTakesTheAnyPrivilege)
+{
+    runSteps({
+        {"sales", "CREATE SEQUENCE S", 0},
+        {"clerk", "ALTER SEQUENCE sales.s INCREMENT BY 2", 1031},
+        {"clerk", "DROP SEQUENCE sales.s", 1031},
+        {"clerk", "CREATE SEQUENCE sales.s2", 1031},
+        {"admin", "ALTER SEQUENCE sales.s INCREMENT BY 2", 0},
+        {"admin", "CREATE SEQUENCE sales.s2", 0},
+        {"admin", "DROP SEQUENCE sales.s", 0},
+    });
+    expectReads({{"sales", "SELECT SEQUENCE_NAME || ':' || INCREMENT_BY FROM USER_SEQUENCES", {"S2:1"}}});
+}
+
+// A view may read DUAL, and lists its columns in capitals as the server derives them, a column of an
+// expression under its alias.
+TEST_F(StandinDictionary, ViewsOverDualAndExpressionsListTheirColumns)
+{
+    runSteps({
+        {"sales", "CREATE VIEW ONE AS SELECT 1 AS n FROM dual", 0},
+        {"sales", "CREATE VIEW MARK AS SELECT d.dummy FROM dual d WHERE 1 = 1", 0},
+        {"sales", "CREATE TABLE P (id NUMBER, name VARCHAR2(10))", 0},
+        {"sales", "CREATE VIEW PV AS SELECT id, name, nvl(name, 'x') AS shown FROM p", 0},
+    });
+    expectReads({
+        {"sales", "SELECT n FROM one", {"1"}},
+        {"sales", "SELECT dummy FROM mark", {"X"}},
+        {"sales", "SELECT TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'ONE'", {"SELECT 1 AS n FROM dual"}},
+        {"sales",
+         "SELECT TABLE_NAME || '.' || COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME IN ('ONE', 'MARK', "
+         "'PV') ORDER BY TABLE_NAME, COLUMN_ID",
+         {"MARK.DUMMY", "ONE.N", "PV.ID", "PV.NAME", "PV.SHOWN"}},
+    });
+}
+
+// A synonym is an object of its owner, public ones of PUBLIC.
+TEST_F(StandinDictionary, SynonymsAreListedAsObjects)
+{
+    runSteps({
+        {"sales", "CREATE TABLE P (ID NUMBER)", 0},
+        {"sales", "CREATE SYNONYM PS FOR P", 0},
+        {"admin", "CREATE PUBLIC SYNONYM SALES_P FOR sales.p", 0},
+    });
+    expectReads({
+        {"sales",
+         "SELECT OWNER || '.' || OBJECT_NAME || ':' || NAMESPACE FROM ALL_OBJECTS WHERE OBJECT_TYPE = 'SYNONYM' "
+         "AND OBJECT_NAME IN ('PS', 'SALES_P') ORDER BY 1",
+         {"PUBLIC.SALES_P:1", "SALES.PS:1"}},
+        {"sales", "SELECT OBJECT_NAME FROM USER_OBJECTS WHERE OBJECT_TYPE = 'SYNONYM'", {"PS"}},
+    });
+}
+
+// A column's default may be an expression or a function of the session, taken at each insert.
+TEST_F(StandinDictionary, DefaultsOfMoreThanALiteral)
+{
+    runSteps({
+        {"sales",
+         "create table t (a number, d date default SYSDATE, s timestamp default SYSTIMESTAMP, u varchar2(30) "
+         "default USER, n number default 1 + 1 not null, k varchar2(5) default 'k')",
+         0},
+        {"sales", "insert into t (a) values (1)", 0},
+    });
+    expectReads({
+        {"sales", "SELECT a || u || n || k || NVL2(d, 'd', '-') || NVL2(s, 's', '-') FROM t", {"1SALES2kds"}},
+        {"sales", "SELECT COUNT(*) FROM t WHERE d > SYSDATE - 1 AND d <= SYSDATE", {"1"}},
+        {"sales",
+         "SELECT COLUMN_NAME || '=' || DATA_DEFAULT FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' AND COLUMN_NAME "
+         "IN ('D', 'S', 'U', 'K') ORDER BY COLUMN_ID",
+         {"D=SYSDATE", "S=SYSTIMESTAMP", "U=USER", "K='k'"}},
+    });
 }

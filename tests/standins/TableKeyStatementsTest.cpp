@@ -11,6 +11,7 @@
 #include <vector>
 
 using korvane::test::Client;
+using korvane::test::rowsOf;
 using korvane::test::StandinServerProcess;
 
 namespace {
@@ -76,6 +77,11 @@ TEST_F(TableKeyStatements, IndexesAsTheIndexesPageWritesThem)
         {"and dropped unquoted", "DROP INDEX DEMO.IX_AGAIN", 0},
         {"dropped", "DROP INDEX \"DEMO\".\"BX_A\"", 0},
         {"dropped twice", "DROP INDEX \"DEMO\".\"BX_A\"", 1418},
+        {"a table with keys",
+         "CREATE TABLE K (A NUMBER PRIMARY KEY, B NUMBER, C NUMBER, CONSTRAINT K_BC UNIQUE (B, C))", 0},
+        {"the primary key's columns", "CREATE INDEX IX_KA ON K (a)", 1408},
+        {"the unique key's columns", "CREATE INDEX IX_KBC ON K (B, C)", 1408},
+        {"the same in another order", "CREATE INDEX IX_KCB ON K (C, B)", 0},
     });
     EXPECT_EQ(
         rowsOf(demo, "SELECT INDEX_NAME, INDEX_TYPE, UNIQUENESS, TRIM(DEGREE) FROM SYS.ALL_INDEXES WHERE "
@@ -278,6 +284,110 @@ TEST_F(TableKeyStatements, AConstraintIsDisabledAndEnabledByName)
                   demo, "SELECT STATUS FROM ALL_CONSTRAINTS WHERE CONSTRAINT_NAME = 'DEPT_MGR_FK'"),
               std::vector<std::string>{"DISABLED"});
     EXPECT_EQ(korvane::test::rowsOf(demo, "SELECT COUNT(*) FROM departments"), std::vector<std::string>{"1"});
+}
+
+// Every change leaves each enabled foreign key whole, as the server checks it at the end of the
+// statement: the key refused is named, and the statement alone is undone.
+TEST_F(TableKeyStatements, ForeignKeysHoldAtEveryChange)
+{
+    struct Change
+    {
+        const char *name;
+        const char *sql;
+        sb4 code;
+        const char *key; // the key the error names
+    };
+    const auto runChanges = [this](const std::vector<Change> &rows) {
+        for (const Change &r : rows) {
+            SCOPED_TRACE(std::string(r.name) + ": " + r.sql);
+            if (r.code == 0) {
+                EXPECT_EQ(demo.run(r.sql), OCI_SUCCESS) << demo.error();
+                continue;
+            }
+            EXPECT_EQ(demo.run(r.sql), OCI_ERROR);
+            sb4 code = 0;
+            const std::string text = demo.error(&code);
+            EXPECT_EQ(code, r.code) << text;
+            EXPECT_NE(text.find(std::string("(") + r.key + ")"), std::string::npos) << text;
+        }
+    };
+    runAll({
+        {"a parent", "CREATE TABLE dept (deptno NUMBER CONSTRAINT dept_pk PRIMARY KEY, loc VARCHAR2(10))", 0},
+        {"a child with a key to it and one to itself",
+         "CREATE TABLE emp (empno NUMBER PRIMARY KEY, deptno NUMBER, mgr NUMBER CONSTRAINT emp_mgr_fk "
+         "REFERENCES emp, CONSTRAINT emp_dept_fk FOREIGN KEY (deptno) REFERENCES dept (deptno))",
+         0},
+        {"rows that go when their parent goes",
+         "CREATE TABLE item (id NUMBER, empno NUMBER REFERENCES emp ON DELETE CASCADE)", 0},
+        {"rows that lose their parent's key",
+         "CREATE TABLE note (id NUMBER, empno NUMBER CONSTRAINT note_emp_fk REFERENCES emp ON DELETE SET NULL)",
+         0},
+        {"a key made off",
+         "CREATE TABLE memo (id NUMBER, deptno NUMBER, CONSTRAINT memo_dept_fk FOREIGN KEY "
+         "(deptno) REFERENCES dept DISABLE)",
+         0},
+        {"the department", "INSERT INTO dept VALUES (10, 'A')", 0},
+    });
+    const std::string itemKey =
+        "DEMO." + demo.scalar("SELECT CONSTRAINT_NAME FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'ITEM' AND "
+                              "CONSTRAINT_TYPE = 'R'");
+    runChanges({
+        {"a child without its parent", "INSERT INTO emp VALUES (1, 20, NULL)", 2291, "DEMO.EMP_DEPT_FK"},
+        {"with it", "INSERT INTO emp VALUES (1, 10, NULL)", 0, ""},
+        {"the second key broken", "INSERT INTO emp VALUES (2, 10, 9)", 2291, "DEMO.EMP_MGR_FK"},
+        {"an empty key needs no parent", "INSERT INTO emp VALUES (2, NULL, 1)", 0, ""},
+        {"a child moved to no parent", "UPDATE emp SET deptno = 30 WHERE empno = 1", 2291,
+         "DEMO.EMP_DEPT_FK"},
+        {"a parent with children", "DELETE FROM dept", 2292, "DEMO.EMP_DEPT_FK"},
+        {"its key changed under them", "UPDATE dept SET deptno = 11", 2292, "DEMO.EMP_DEPT_FK"},
+        {"another column of it", "UPDATE dept SET loc = 'B'", 0, ""},
+        {"a row of its own table refers to it", "DELETE FROM emp WHERE empno = 1", 2292, "DEMO.EMP_MGR_FK"},
+        {"a server-named key", "INSERT INTO item VALUES (1, 99)", 2291, itemKey.c_str()},
+        {"an item", "INSERT INTO item VALUES (1, 2)", 0, ""},
+        {"a note", "INSERT INTO note VALUES (1, 2)", 0, ""},
+        {"a key that is off", "INSERT INTO memo VALUES (1, 99)", 0, ""},
+        {"the employee with an item and a note", "DELETE FROM emp WHERE empno = 2", 0, ""},
+    });
+    EXPECT_EQ(rowsOf(demo, "SELECT COUNT(*) FROM item"), std::vector<std::string>{"0"});
+    EXPECT_EQ(rowsOf(demo, "SELECT id || ':' || NVL(TO_CHAR(empno), '-') FROM note"),
+              std::vector<std::string>{"1:-"});
+    EXPECT_EQ(rowsOf(demo, "SELECT empno || ':' || deptno FROM emp ORDER BY 1"),
+              std::vector<std::string>{"1:10"});
+    EXPECT_EQ(rowsOf(demo, "SELECT deptno || loc FROM dept"), std::vector<std::string>{"10B"});
+
+    // Turned off, the key lets rows in; on again, it is checked over the rows unless not validated.
+    runChanges({
+        {"off", "ALTER TABLE emp DISABLE CONSTRAINT emp_dept_fk", 0, ""},
+        {"a row without its parent while off", "INSERT INTO emp VALUES (3, 99, NULL)", 0, ""},
+        {"on again over it", "ALTER TABLE emp ENABLE CONSTRAINT emp_dept_fk", 2298, "DEMO.EMP_DEPT_FK"},
+        {"on without looking at the rows", "ALTER TABLE emp ENABLE NOVALIDATE CONSTRAINT emp_dept_fk", 0, ""},
+        {"a new row is checked", "INSERT INTO emp VALUES (4, 98, NULL)", 2291, "DEMO.EMP_DEPT_FK"},
+        {"a row with its parent", "INSERT INTO emp VALUES (4, 10, 1)", 0, ""},
+        {"validated over the old row", "ALTER TABLE emp ENABLE VALIDATE CONSTRAINT emp_dept_fk", 2298,
+         "DEMO.EMP_DEPT_FK"},
+        {"the old row mended", "UPDATE emp SET deptno = 10 WHERE empno = 3", 0, ""},
+        {"validated", "ALTER TABLE emp ENABLE VALIDATE CONSTRAINT emp_dept_fk", 0, ""},
+        {"a table rebuilt keeps its rows and their children", "ALTER TABLE dept ADD (budget NUMBER)", 0, ""},
+        {"and its children's keys", "DELETE FROM dept", 2292, "DEMO.EMP_DEPT_FK"},
+        {"a key written in its column, off", "ALTER TABLE note DISABLE CONSTRAINT note_emp_fk", 0, ""},
+        {"a note without its employee", "INSERT INTO note VALUES (2, 77)", 0, ""},
+        {"on again over it", "ALTER TABLE note ENABLE CONSTRAINT note_emp_fk", 2298, "DEMO.NOTE_EMP_FK"},
+        {"the note gone", "DELETE FROM note WHERE id = 2", 0, ""},
+        {"on again", "ALTER TABLE note ENABLE CONSTRAINT note_emp_fk", 0, ""},
+        {"checked again", "INSERT INTO note VALUES (3, 77)", 2291, "DEMO.NOTE_EMP_FK"},
+        {"a note of employee 4", "INSERT INTO note VALUES (4, 4)", 0, ""},
+        {"its employee gone, the note keeps no key", "DELETE FROM emp WHERE empno = 4", 0, ""},
+    });
+    EXPECT_EQ(rowsOf(demo, "SELECT id || ':' || NVL(TO_CHAR(empno), '-') FROM note ORDER BY id"),
+              (std::vector<std::string>{"1:-", "4:-"}));
+    EXPECT_EQ(rowsOf(demo,
+                     "SELECT DELETE_RULE || ':' || STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = "
+                     "'NOTE_EMP_FK'"),
+              std::vector<std::string>{"SET NULL:ENABLED"});
+    runAll({{"a parent emptied whole", "TRUNCATE TABLE dept", 2266}});
+    EXPECT_EQ(rowsOf(demo, "SELECT empno || ':' || deptno FROM emp ORDER BY 1"),
+              (std::vector<std::string>{"1:10", "3:10"}));
+    EXPECT_EQ(rowsOf(demo, "SELECT COUNT(*) FROM dept"), std::vector<std::string>{"1"});
 }
 
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
