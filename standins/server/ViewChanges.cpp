@@ -63,6 +63,20 @@ size_t findTopLevel(const std::vector<Token> &t, const std::vector<size_t> &s, s
     return s.size();
 }
 
+// A select item's alias ("x AS a" or "x a"), and where the item's own text ends before it.
+std::string itemAlias(const std::vector<Token> &t, const std::vector<size_t> &s, size_t a, size_t &end)
+{
+    if (end - a >= 3 && isWord(t[s[end - 2]], "AS") && isName(t[s[end - 1]])) {
+        end -= 2;
+        return identifierName(t[s[end + 1]]);
+    }
+    if (end - a >= 2 && isName(t[s[end - 1]]) && isName(t[s[end - 2]])) {
+        end -= 1;
+        return identifierName(t[s[end]]);
+    }
+    return {};
+}
+
 // The view's query: its columns, each a column of the table or an expression, and the pieces of a
 // query that also gives each row's table ROWID.
 struct ViewQuery
@@ -83,14 +97,7 @@ struct ViewQuery
             return false;
         for (const auto &[a, b] : topLevelItems(t, s, select + 1, fromAt)) {
             size_t end = b;
-            std::string alias;
-            if (end - a >= 3 && isWord(t[s[end - 2]], "AS") && isName(t[s[end - 1]])) {
-                alias = identifierName(t[s[end - 1]]);
-                end -= 2;
-            } else if (end - a >= 2 && isName(t[s[end - 1]]) && isName(t[s[end - 2]])) {
-                alias = identifierName(t[s[end - 1]]);
-                end -= 1;
-            }
+            const std::string alias = itemAlias(t, s, a, end);
             const bool all = t[s[end - 1]].text == "*" && (end - a == 1 || t[s[end - 2]].text == ".");
             if (all) {
                 star = true;
@@ -319,14 +326,7 @@ struct JoinView
         // The table of each view column.
         for (const auto &[a, b] : topLevelItems(t, s, select + 1, fromAt)) {
             size_t end = b;
-            std::string alias;
-            if (end - a >= 3 && isWord(t[s[end - 2]], "AS") && isName(t[s[end - 1]])) {
-                alias = identifierName(t[s[end - 1]]);
-                end -= 2;
-            } else if (end - a >= 2 && isName(t[s[end - 1]]) && isName(t[s[end - 2]])) {
-                alias = identifierName(t[s[end - 1]]);
-                end -= 1;
-            }
+            const std::string alias = itemAlias(t, s, a, end);
             int table = -1;
             std::string column;
             if (t[s[end - 1]].text == "*")

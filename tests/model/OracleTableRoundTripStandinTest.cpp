@@ -305,13 +305,15 @@ TEST_F(OracleTableRoundTrip, CreatedAlteredAndReadBack)
             "INDEX IX_C (\"D\" ASC)\nPRIMARY PK_T (A,D)\nTRIGGER TR_T BEFORE INSERT UPDATE OF A ROW DISABLED: "
             "BEGIN NULL; END;\nUNIQUE UQ_E (\"E\") DISABLED");
         SQLConnectionBase *c = connection();
+        // The enabled foreign key wants its parent row.
+        ASSERT_TRUE(run({"INSERT INTO P (ID) VALUES (1)"}));
         for (const char *row :
              {"INSERT INTO T (A, D, E) VALUES (5000, 1, TO_DATE('2026-01-01', 'YYYY-MM-DD'))",
               "INSERT INTO T (A, D, E) VALUES (5001, 1, TO_DATE('2026-01-01', 'YYYY-MM-DD'))"}) {
             c->queryString(row);
             EXPECT_EQ(c->getLastErrorMessage(), "") << row << ": a disabled constraint holds nothing back";
         }
-        ASSERT_TRUE(run({"DELETE FROM T"}));
+        ASSERT_TRUE(run({"DELETE FROM T", "DELETE FROM P"}));
         EXPECT_EQ(altered->comment(), "");
         EXPECT_EQ(altered->degree(), 1) << "NOPARALLEL";
 

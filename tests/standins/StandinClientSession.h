@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STANDIN_DECL(ret, name, params) extern "C" ret name params;
@@ -94,6 +95,20 @@ struct Client
         sword rc = OCIStmtExecute(svc, st, err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS);
         OCIHandleFree(st, OCI_HTYPE_STMT);
         return rc;
+    }
+
+    // Runs and commits one statement: its error number (0 when it ran) and the rows it changed.
+    std::pair<sb4, ub4> runCounted(const std::string &sql)
+    {
+        OCIStmt *st = prepare(sql);
+        sb4 code = 0;
+        ub4 rows = 0;
+        if (OCIStmtExecute(svc, st, err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS) != OCI_SUCCESS)
+            error(&code);
+        else
+            OCIAttrGet(st, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, err);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return {code, rows};
     }
 
     // The first column of the first row as text.

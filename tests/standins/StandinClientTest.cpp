@@ -1401,14 +1401,7 @@ TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.sql);
-        OCIStmt *st = c.prepare(k.sql);
-        sb4 code = 0;
-        ub4 rows = 0;
-        if (OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS) != OCI_SUCCESS)
-            c.error(&code);
-        else
-            OCIAttrGet(st, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, c.err);
-        OCIHandleFree(st, OCI_HTYPE_STMT);
+        const auto [code, rows] = c.runCounted(k.sql);
         EXPECT_EQ(code, k.code) << c.error();
         EXPECT_EQ(rows, k.rows);
         std::string table;
