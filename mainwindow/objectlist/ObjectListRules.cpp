@@ -710,7 +710,7 @@ int ObjectListIconTypeId(const TAdmObject &object, bool oracle)
         }
         return typeId;
     case kTypeIdPackage:
-        // A package whose body does not compile is as unusable as one whose specification does not.
+        // A package whose body does not compile is as unusable as one whose declaration part does not.
         if (const auto *package = dynamic_cast<const TAdmPackage *>(&object)) {
             const std::shared_ptr<TAdmPackageBody> body = package->body();
             if (oracle && (package->status() == QLatin1String("INVALID") ||
