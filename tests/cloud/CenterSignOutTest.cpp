@@ -41,8 +41,12 @@ protected:
         ticket = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
         kept = TAdmProject::projects();
         // What earlier tests posted for later is not this test's.
+        // The sign-in's own work runs on both queues: a sign-out behind it would rightly show its window.
         center->operationQueue().waitUntilAllOperationsAreFinished();
+        center->priorityOperationQueue().waitUntilAllOperationsAreFinished();
         RunPostedCalls();
+        // A progress window closed before is deleted only now: the centre names it until then.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         notices.clear();
     }
     void TearDown() override
