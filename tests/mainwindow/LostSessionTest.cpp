@@ -60,6 +60,16 @@ protected:
             names << main->objectListModel()->index(r, 0).data().toString();
         return names;
     }
+    // A new query tab on the demo schema, as New Query opens it.
+    QueryView *newQueryTab()
+    {
+        main->NewQuery(nullptr);
+        QueryView *tab = nullptr;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+                tab = query;
+        return tab;
+    }
 };
 
 } // namespace
@@ -182,11 +192,7 @@ TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)
     SelectDemoSchema(main.get());
     const TAdmServerPtr demo = main->GetSelectedServer();
     ASSERT_TRUE(demo && demo->Active());
-    main->NewQuery(nullptr);
-    QueryView *tab = nullptr;
-    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-        if (auto *query = qobject_cast<QueryView *>(item->identifier()))
-            tab = query;
+    QueryView *tab = newQueryTab();
     ASSERT_TRUE(tab);
     tab->setSQLEditorString("SELECT * FROM EMP");
     tab->setSqlEdited(true);
@@ -221,11 +227,7 @@ TEST_F(LostSession, OneCloseConnectionClosesTheQueryTabAndTheConnection)
     SelectDemoSchema(main.get());
     const TAdmServerPtr demo = main->GetSelectedServer();
     ASSERT_TRUE(demo && demo->Active());
-    main->NewQuery(nullptr);
-    QueryView *tab = nullptr;
-    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-        if (auto *query = qobject_cast<QueryView *>(item->identifier()))
-            tab = query;
+    QueryView *tab = newQueryTab();
     ASSERT_TRUE(tab);
     const QPointer<QueryView> alive(tab);
     ASSERT_EQ(main->GetSelectedServer(), demo);
