@@ -805,7 +805,7 @@ options { memoize = true; }
     : from_elem
       ( {MY_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem ( {myJoinConditionAhead(PARSER)}?=> join_condition )?
         {myNestedJoinConditions(ctx, root_0)}?
-        {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
+        {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER) || myDuplicateKeyAhead(PARSER)}?
       )*
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -864,7 +864,8 @@ join_condition
         { if (MY_LIVE) kgsSetRangeEnd($u, kgsLastStop(PARSER)); }
       )
       // Another condition may follow: a join before this one's may lack its own.
-      {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER) || myJoinConditionAhead(PARSER)}?
+      {MY_IN(JOIN_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER) || myJoinConditionAhead(PARSER) ||
+       myDuplicateKeyAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_JOIN);

@@ -501,7 +501,12 @@ int myJoinConditionAhead(pANTLR3_PARSER parser)
         return 1;
     if (la(parser, 1) != KEY_ON)
         return 0;
-    return kgsMember(kExprStarts, la(parser, 2)) && !(la(parser, 2) == IDENT && la(parser, 3) == KEY_KEY);
+    return kgsMember(kExprStarts, la(parser, 2)) && !myDuplicateKeyAhead(parser);
+}
+
+int myDuplicateKeyAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_ON && la(parser, 2) == IDENT && la(parser, 3) == KEY_KEY;
 }
 
 int myGroupSuffixAhead(pANTLR3_PARSER parser)

@@ -56,6 +56,8 @@ int myQueryItemAhead(pANTLR3_PARSER parser);
 // Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
 // ON DUPLICATE KEY UPDATE of an INSERT.
 int myJoinConditionAhead(pANTLR3_PARSER parser);
+// Whether the next tokens are an INSERT's ON DUPLICATE KEY UPDATE, which may follow a join too.
+int myDuplicateKeyAhead(pANTLR3_PARSER parser);
 
 // Whether WITH and a word after GROUP BY are its suffix (WITH ROLLUP), not an enclosing statement's WITH.
 int myGroupSuffixAhead(pANTLR3_PARSER parser);
