@@ -154,6 +154,27 @@ static void attemptDelete(void *c)
     pPostgreSQLParser ctx = (pPostgreSQLParser)c;
     PG_WORD("DELETE");
 }
+// WITH and its queries before INSERT, UPDATE or DELETE.
+static void withThenVerb(pPostgreSQLParser ctx, const char *verb)
+{
+    PG_STEP(ctx->with_clause(ctx));
+    if (verb == NULL)
+        PG_TOKEN(KEY_INSERT);
+    else
+        PG_WORD(verb);
+}
+static void attemptWithInsert(void *c)
+{
+    withThenVerb((pPostgreSQLParser)c, NULL);
+}
+static void attemptWithUpdate(void *c)
+{
+    withThenVerb((pPostgreSQLParser)c, "UPDATE");
+}
+static void attemptWithDelete(void *c)
+{
+    withThenVerb((pPostgreSQLParser)c, "DELETE");
+}
 
 // A parameter's mode: OUT, INOUT or VARIADIC.
 static void attemptParamMode(void *c)
@@ -508,6 +529,10 @@ options { memoize = true; }
       // A cursor declared by the SQL command ends its statement; in a block, BEGIN follows the section.
       | {LA(1) == KEY_DECLARE && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=> declare_cursor_statement
       | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
+      // A WITH clause before a data-changing statement is part of it.
+      | {LA(1) == KEY_WITH && PG_TRY_(WithInsert)}?=> insert_statement
+      | {LA(1) == KEY_WITH && PG_TRY_(WithUpdate)}?=> update_statement
+      | {LA(1) == KEY_WITH && PG_TRY_(WithDelete)}?=> delete_statement
       | {(PG_IN(QUERY_START, LA(1)) || pgValuesAt(PARSER, 1)) && PG_TRY_(QueryStart)}?=> select_statement
       | {LA(1) == KEY_CREATE && PG_TRY_(CreateTable)}?=> create_table_statement
       | {LA(1) == KEY_CREATE && PG_TRY_(Create)}?=>
@@ -934,9 +959,10 @@ with_data_opt
 insert_statement
 options { memoize = true; }
 @init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
-    : KEY_INSERT KEY_INTO ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      i=KEY_INSERT KEY_INTO ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
       ( {LA(1) == KEY_AS}?=> KEY_AS identifier )? insert_definition
-      -> ^(KEY_INSERT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} insert_definition?)
+      -> ^($i {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause? insert_definition?)
     ;
 
 // Rows of values, a query, or DEFAULT VALUES, chosen by the tokens after the table (a column list read
@@ -974,11 +1000,12 @@ options { memoize = true; }
 update_statement
 options { memoize = true; }
 @init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
-    : IDENT {PG_MATCHED("UPDATE")}? ( {LA(1) == KEY_ONLY}?=> KEY_ONLY )?
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      IDENT {PG_MATCHED("UPDATE")}? ( {LA(1) == KEY_ONLY}?=> KEY_ONLY )?
       ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
       ( {pgUpdateAliasAhead(PARSER)}?=> update_delete_table_alias )?
       IDENT {PG_MATCHED("SET")}? update_definition
-      -> ^(UPDATE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+      -> ^(UPDATE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause?
            ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS update_delete_table_alias?)) update_definition?)
     ;
 
@@ -1013,11 +1040,12 @@ options { memoize = true; }
 delete_statement
 options { memoize = true; }
 @init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
-    : IDENT {PG_MATCHED("DELETE")}? KEY_FROM ( {LA(1) == KEY_ONLY}?=> KEY_ONLY )?
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      IDENT {PG_MATCHED("DELETE")}? KEY_FROM ( {LA(1) == KEY_ONLY}?=> KEY_ONLY )?
       ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
       ( {LA(1) == KEY_AS || PG_IN(IDENTIFIER, LA(1))}?=> update_delete_table_alias )?
       delete_definition
-      -> ^(DELETE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+      -> ^(DELETE_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} with_clause?
            ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS update_delete_table_alias?)) delete_definition?)
     ;
 
@@ -1136,8 +1164,8 @@ options { memoize = true; }
 with_query
 options { memoize = true; }
     : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
-      { pgSkipTo(PARSER, PG_STOP_WITH_SKIP); }
-      {PG_IN(WITH_QUERY_FOLLOW, LA(1))}?
+      { pgSkipWithQueryRest(PARSER); }
+      {PG_IN(WITH_QUERY_FOLLOW, LA(1)) || pgChangeVerbAhead(PARSER)}?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
     ;
     catch [pANTLR3_EXCEPTION e] {

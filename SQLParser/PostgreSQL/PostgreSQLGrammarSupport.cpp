@@ -1080,6 +1080,22 @@ void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set)
     stop->free(stop);
 }
 
+int pgChangeVerbAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_INSERT || pgWordAt(parser, 1, "UPDATE") || pgWordAt(parser, 1, "DELETE");
+}
+
+void pgSkipWithQueryRest(pANTLR3_PARSER parser)
+{
+    if (parser->rec->state->backtracking > 0 || parser->rec->state->error)
+        return;
+    pANTLR3_BITSET stop = stopSet(PG_STOP_WITH_SKIP);
+    while (la(parser, 1) != ANTLR3_TOKEN_EOF && !stop->isMember(stop, la(parser, 1)) &&
+           !pgChangeVerbAhead(parser))
+        consume(parser);
+    stop->free(stop);
+}
+
 int pgSkipFrame(pANTLR3_PARSER parser)
 {
     if (parser->rec->state->error)

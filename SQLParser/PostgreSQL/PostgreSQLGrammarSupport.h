@@ -232,6 +232,11 @@ enum PgStopSet {
 // Consumes up to the set (outside trial parses, and with no error pending), without the runtime's
 // recovery.
 void pgSkipTo(pANTLR3_PARSER parser, enum PgStopSet set);
+// Whether the next token is the verb of a data-changing statement: INSERT, or the word UPDATE or DELETE.
+int pgChangeVerbAhead(pANTLR3_PARSER parser);
+// After a common table expression's query: consumes up to a query, a list, a statement's end or a
+// data-changing statement's verb, as pgSkipTo does.
+void pgSkipWithQueryRest(pANTLR3_PARSER parser);
 // Consumes the rest of a window definition up to RPAREN or SEMICOLON, in trial parses too (no error
 // pending); always 1.
 int pgSkipFrame(pANTLR3_PARSER parser);

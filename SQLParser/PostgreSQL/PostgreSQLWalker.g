@@ -292,12 +292,14 @@ col_list
 
 // ---------------------------------------------------------------------------------------------------
 // INSERT, UPDATE and DELETE: each a SELECT block scope on its keyword with its range node's range,
-// holding its value lists, assignments and RETURNING list as select objects, its tables as FROM objects.
+// holding its value lists, assignments and RETURNING list as select objects, its tables and the queries
+// of a WITH before it as FROM objects.
 
 // An INSERT without one of its forms is an error of the walk; its scope stays.
 insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(i=KEY_INSERT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $i, holder, $s); }
+        with_clause[$stmt]?
         ( ( LPAREN l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } RPAREN )+
         | q=select_statement[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $q.stmt)); }
         | KEY_DEFAULT IDENT
@@ -310,6 +312,7 @@ insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(u=UPDATE_STATEMENT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $u, holder, $s); }
+        with_clause[$stmt]?
         t=table_ref[holder] { $stmt->addFromObject(walkers::claim(WALK, $t.unit)); }
         update_assignment[$stmt]*
         from_clause[$stmt]?
@@ -328,6 +331,7 @@ update_assignment[SelectStmt *stmt]
 delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(d=DELETE_STATEMENT s=SCOPE { $stmt = pgw::newStatementScope(WALK, $d, holder, $s); }
+        with_clause[$stmt]?
         t=table_ref[holder] { $stmt->addFromObject(walkers::claim(WALK, $t.unit)); }
         using_clause[$stmt]?
         where_clause[$stmt]?

@@ -177,6 +177,12 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
          "UPDATE t1 a SET b = 1 FROM t2 b2 WHERE b2.|",
          {{"", "t2", 4, 2}, {"", "b2", 8, 2}}},
         {"INSERT ... SELECT", "INSERT INTO t SELECT | FROM u x", {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+        {"a FROM item of an UPDATE after a WITH, under its alias in the WHERE",
+         "WITH q AS (SELECT 1 AS k) UPDATE t1 a SET b = 1 FROM t2 b2 WHERE b2.|",
+         {{"", "t2", 4, 2}, {"", "b2", 8, 2}}},
+        {"a DELETE's target after a WITH, under its alias",
+         "WITH q AS (SELECT 1 AS k) DELETE FROM t1 a WHERE a.|",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
     });
 }
 
