@@ -85,6 +85,142 @@ TEST(PostgreSQLWalkerTrees, AnInsertWithoutAFormIsAnError)
         });
 }
 
+// Trees the parser does not build, or builds only after an error: empty and cut clauses, joins and lists,
+// a name the walk cannot take. Each keeps what the walk made before it and counts its error.
+TEST(PostgreSQLWalkerTrees, EmptyCutAndStrayPartsKeepWhatWasWalked)
+{
+    using korvane::test::grammar::columnOf;
+    using korvane::test::grammar::queryOf;
+    using korvane::test::grammar::tableOf;
+    const std::string a = columnOf("a");
+    const std::string from = "(KEY_FROM[12..20] " + tableOf("t") + ")";
+    const std::string name = "(NAME IDENT:b) PARENT SCOPE[14..14]";
+    const std::string join = "(KEY_FROM[12..20] (KEY_JOIN ";
+    const std::string two = tableOf("u") + " " + tableOf("v");
+    korvane::test::grammar::expectWalkedTrees(
+        korvane::test::postgresql::vocabulary(), postgresqlGrammar(), [] { return postgresqlEngine(); },
+        {
+            {"a query of its range alone", "(COLLECTED_SELECT_STATEMENT SCOPE[10..20])",
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] holder=-\n", 0},
+            {"WHERE right after the select list", queryOf(a, "(KEY_WHERE " + name + ")"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1\n"
+             "    select: Column#3 COLUMN a holder=#2\n",
+             1},
+            {"a FROM without list before WHERE", queryOf(a, "KEY_FROM[12..20] KEY_WHERE"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n",
+             0},
+            {"a comma list of one table", queryOf(a, "(KEY_FROM[12..20] (COMMA " + tableOf("u") + "))"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 COMMA on[none..none] holder=#2\n"
+             "      left: Table#5 TABLE u holder=#4\n"
+             "      right: null\n",
+             0},
+            {"a JOIN without children", queryOf(a, "(KEY_FROM[12..20] KEY_JOIN)"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n"
+             "      left: null\n"
+             "      right: null\n",
+             0},
+            {"a JOIN of one table", queryOf(a, join + tableOf("u") + "))"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n"
+             "      left: Table#5 TABLE u holder=#4\n"
+             "      right: null\n",
+             0},
+            {"USING before no column: an error, the join keeps its tables but no condition range",
+             queryOf(a, join + two + " (KEY_USING[14..16] INTEGER:1)))"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n"
+             "      left: Table#5 TABLE u holder=#4\n"
+             "      right: Table#6 TABLE v holder=#4\n",
+             1},
+            {"WHERE without children before GROUP BY",
+             queryOf(a, from + " KEY_WHERE (KEY_GROUP " + name + " SCOPE[14..14])"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1 from[12..20]\n"
+             "    select: Column#4 COLUMN a holder=#2\n"
+             "    from: Table#5 TABLE t holder=#2\n"
+             "    group: Expr#6 [14..14] holder=#3\n",
+             0},
+            {"ORDER BY without children before WHERE", queryOf(a, from + " KEY_ORDER KEY_WHERE"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Table#4 TABLE t holder=#2\n",
+             1},
+            {"ORDER BY before no expression", queryOf(a, from + " (KEY_ORDER KEY_ASC)"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Table#4 TABLE t holder=#2\n",
+             1},
+            {"CASE without children", queryOf("(EXPRESSION KEY_CASE[10..14] SCOPE[10..14] ALIAS)"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n"
+             "    select: Expr#3 EXPRESSION [10..14] scopes=#4 holder=#2\n"
+             "      Expr#4 [10..14] holder=#3\n",
+             0},
+            {"WHEN without THEN",
+             queryOf("(EXPRESSION (KEY_CASE[10..20] (KEY_WHEN[12..16] " + name + ")) SCOPE[10..20] ALIAS)"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n"
+             "    select: Expr#3 EXPRESSION [10..20] scopes=#4 holder=#2\n"
+             "      Expr#4 [10..20] scopes=#5 holder=#3\n"
+             "        Expr#5 [12..16] scopes=#6 holder=#4\n"
+             "          Expr#6 [14..14] holder=#5\n",
+             0},
+            {"WINDOW without children, a bare LIMIT, FOR UPDATE NOWAIT",
+             queryOf(a, from + " KEY_WINDOW KEY_LIMIT KEY_FOR IDENT:UPDATE IDENT:NOWAIT"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Table#4 TABLE t holder=#2\n",
+             0},
+            {"a bare OFFSET at the end", queryOf(a, from + " KEY_OFFSET"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] holder=#1 from[12..20]\n"
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Table#4 TABLE t holder=#2\n",
+             0},
+            {"WINDOW without children before ORDER BY",
+             queryOf(a, from + " KEY_WINDOW (KEY_ORDER " + name + ")"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1 from[12..20]\n"
+             "    select: Column#4 COLUMN a holder=#2\n"
+             "    from: Table#5 TABLE t holder=#2\n"
+             "    order: Expr#3 [14..14] holder=#2\n",
+             0},
+            {"a reserved word as a table's name",
+             queryOf(a,
+                     "(KEY_FROM[12..20] (TABLE (NAME RESERVED:is) PARENT ALIAS)) (KEY_WHERE " + name + ")"),
+             "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+             "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1 from[12..20]\n"
+             "    select: Column#4 COLUMN a holder=#2\n"
+             "    from: Table#5 TABLE - holder=#2\n"
+             "    where: Expr#3 [14..14] holder=#2\n",
+             1},
+            {"an UPDATE whose assignment begins with no column",
+             "(UPDATE_STATEMENT SCOPE[2..20] " + tableOf("t") + " INTEGER:1)",
+             "Select#1 UPDATE_STATEMENT block [2..20] holder=-\n"
+             "  from: Table#2 TABLE t holder=-\n",
+             1},
+            {"a tree that begins with no statement", "INTEGER:1", "", 0},
+            {"a CASE statement's WHEN without children", "(KEY_CASE KEY_WHEN) SCOPE[2..20]",
+             "Block#1 KEY_CASE [2..20] holder=-\n", 0},
+        });
+}
+
 TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 {
     // Every kind of object and every unit the walk keeps nowhere, also after errors; WITH queries, a
