@@ -1032,9 +1032,20 @@ options { memoize = true; }
             if (pgRaiseBelowVersion(ctx, 80200, "pgVersionAtLeast(PARSER, 80200)", "update_assignment"))
                 pgReportAndSkip(PARSER, PG_STOP_ASSIGN);
         }
-        ( {LA(1) == LPAREN}?=> col_list )? EQUAL LPAREN expr_list RPAREN
+        ( {LA(1) == LPAREN}?=> col_list )? EQUAL
+        ( {LA(1) == LPAREN && (LA(2) == KEY_SELECT || LA(2) == KEY_WITH)}?=> update_query_values
+        | LPAREN expr_list RPAREN
+        )
       | {PG_IN(IDENTIFIER, LA(1))}?=> col_array EQUAL expr
       )
+    ;
+
+// (cols) = (query): the query is the one expression of the value list, as the walker reads a list.
+update_query_values
+@init { ANTLR3_UINT32 begin = PG_LIVE ? kgsNextStart(PARSER) : 0; }
+    : l=LPAREN select_statement r=RPAREN
+      -> $l select_statement {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)}
+         {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} $r
     ;
 
 delete_statement
