@@ -306,17 +306,19 @@ insert_rows
 
 update_statement
 @init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
-    : u=KEY_UPDATE KEY_LOW_PRIORITY? KEY_IGNORE? from_comma s=KEY_SET expr_list
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      u=KEY_UPDATE KEY_LOW_PRIORITY? KEY_IGNORE? from_comma s=KEY_SET expr_list
       ( {LA(1) == KEY_WHERE}?=> where_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
       { if (MY_LIVE) mySkipToStatementEnd(PARSER, $u, begin); }
-      -> ^($u from_comma ^($s expr_list) where_clause? order_by_clause?)
+      -> ^($u with_clause? from_comma ^($s expr_list) where_clause? order_by_clause?)
     ;
 
 delete_statement
 @init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
-    : d=KEY_DELETE KEY_LOW_PRIORITY?
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      d=KEY_DELETE KEY_LOW_PRIORITY?
       ( {myQuickAhead(PARSER)}?=> IDENT {MY_WORD("QUICK")}? )?
       KEY_IGNORE?
       delete_definition
@@ -324,7 +326,7 @@ delete_statement
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
       { if (MY_LIVE) mySkipToStatementEnd(PARSER, $d, begin); }
-      -> ^($d delete_definition? where_clause? order_by_clause?)
+      -> ^($d with_clause? delete_definition? where_clause? order_by_clause?)
     ;
 
 // The tables rows come from; the tables deleted from, and the one table of the single-table form, are

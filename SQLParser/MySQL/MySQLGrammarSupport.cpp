@@ -251,6 +251,26 @@ enum MyStatementKind labelledKind(pANTLR3_PARSER parser)
     return t3 == KEY_BEGIN ? MY_STMT_COMPOUND : MY_STMT_OTHER;
 }
 
+// After WITH and its queries: the UPDATE or DELETE the clause stands before, else a query. The verb is
+// the first of them outside parentheses (the queries are inside theirs).
+enum MyStatementKind withKind(pANTLR3_PARSER parser)
+{
+    int depth = 0;
+    for (ANTLR3_INT32 k = 2;; ++k) {
+        const ANTLR3_UINT32 type = la(parser, k);
+        if (type == kEof || (depth == 0 && (type == SEMICOLON || type == KEY_SELECT)))
+            return MY_STMT_SELECT;
+        if (type == LPAREN)
+            ++depth;
+        else if (type == RPAREN && --depth < 0)
+            return MY_STMT_SELECT;
+        else if (depth == 0 && type == KEY_UPDATE)
+            return MY_STMT_UPDATE;
+        else if (depth == 0 && type == KEY_DELETE)
+            return MY_STMT_DELETE;
+    }
+}
+
 // CREATE [TEMPORARY] TABLE; else a routine or a view by the token after the clauses they share or
 // only a view has (OR REPLACE, ALGORITHM, DEFINER, SQL SECURITY).
 enum MyStatementKind createKind(pANTLR3_PARSER parser)
@@ -413,7 +433,7 @@ enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct KgsQueryRun *
     case KEY_SELECT:
         return MY_STMT_SELECT;
     case KEY_WITH:
-        return la(parser, 2) == IDENT ? MY_STMT_SELECT : MY_STMT_OTHER;
+        return la(parser, 2) == IDENT ? withKind(parser) : MY_STMT_OTHER;
     case LPAREN:
         return myQueryAhead(parser, run, 1) ? MY_STMT_SELECT : MY_STMT_OTHER;
     default:

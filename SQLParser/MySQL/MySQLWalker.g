@@ -303,7 +303,8 @@ col_list
 
 // ---------------------------------------------------------------------------------------------------
 // INSERT, REPLACE, UPDATE, DELETE and DO: each a SELECT block scope on its keyword, with the keyword's
-// range, holding its value lists as select objects and its tables as FROM objects.
+// range, holding its value lists as select objects and its tables and the queries of a WITH before it
+// as FROM objects.
 
 insert_replace_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
@@ -322,6 +323,7 @@ insert_body[SelectStmt *stmt]
 update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(u=KEY_UPDATE { $stmt = myw::newStatementScope(WALK, $u, holder); }
+        with_clause[$stmt]?
         c=from_comma[$stmt] { $stmt->addFromObject(walkers::claim(WALK, $c.unit)); }
         ^(KEY_SET ( l=expr_list[$stmt] { $stmt->addSelectObject(walkers::claim(WALK, $l.info)); } )?)
         where_clause[$stmt]?
@@ -332,6 +334,7 @@ update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(d=KEY_DELETE { $stmt = myw::newStatementScope(WALK, $d, holder); }
+        with_clause[$stmt]?
         ( c=from_comma[$stmt] { $stmt->addFromObject(walkers::claim(WALK, $c.unit)); } )?
         where_clause[$stmt]?
         order_by_clause[$stmt]?

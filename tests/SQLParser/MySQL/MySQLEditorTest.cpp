@@ -164,8 +164,9 @@ TEST(MySQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
     }
 }
 
-// A LATERAL derived table answers as a plain one under its alias; a WINDOW clause, the locking options and
-// joins nested with their conditions after them change nothing of what a query's caret is offered.
+// A LATERAL derived table answers as a plain one under its alias; a WINDOW clause, the locking options,
+// joins nested with their conditions after them and a WITH before UPDATE or DELETE change nothing of what
+// a statement's caret is offered.
 TEST(MySQLEditorCompletion, LateralWindowLockingAndNestedJoinFormsAnswerAsThePlainQuery)
 {
     const struct
@@ -179,6 +180,10 @@ TEST(MySQLEditorCompletion, LateralWindowLockingAndNestedJoinFormsAnswerAsThePla
         {"SELECT a.| FROM t a FOR SHARE OF a SKIP LOCKED", "SELECT a.| FROM t a"},
         {"SELECT * FROM t1 a LEFT JOIN t2 b JOIN t3 c ON c.k = b.k ON a.| = b.k",
          "SELECT * FROM t1 a LEFT JOIN t2 b ON a.| = b.k JOIN t3 c ON c.k = b.k"},
+        {"WITH w AS (SELECT 1) UPDATE t1 a, t2 b SET a.x = 1 WHERE b.| = 2",
+         "UPDATE t1 a, t2 b SET a.x = 1 WHERE b.| = 2"},
+        {"WITH w AS (SELECT 1) DELETE t1 FROM t1 JOIN t2 ON t1.| = t2.id",
+         "DELETE t1 FROM t1 JOIN t2 ON t1.| = t2.id"},
     };
     for (const auto &pair : pairs) {
         EditorSession form(ConnTypeMySQL, 80000);
