@@ -54,9 +54,12 @@ void CodeScope::addScope(CodeScope *scope)
 
 CodeScope *CodeScope::findScope(uint64_t offset, uint64_t base)
 {
+    // Inside an expression a child's last character counts, as among a query's own scopes: a sub-query
+    // there ends right before its closing parenthesis, and the caret typing its last word stands on it.
+    const uint64_t lastCounts = isClassType(ClassTypeExprInfo) ? 1 : 0;
     if (scopes)
         for (CodeScope *child : *scopes)
-            if (child && child->beginPos - base <= offset && child->endPos - base > offset)
+            if (child && child->beginPos - base <= offset && offset < child->endPos - base + lastCounts)
                 return child->findScope(offset, base);
     return this;
 }

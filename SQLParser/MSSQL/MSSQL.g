@@ -799,11 +799,11 @@ options { memoize = true; k = 1; }
     | {LA(1) == KEY_SELECT}?=> { if (MS_LIVE) begin = kgsNextStart(PARSER); }
       select_clause
       ( {LA(1) == KEY_INTO}?=> into_clause )?
-      ( {LA(1) == KEY_FROM}?=> from_clause
-        ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_ELSE] )?
-        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
-        ( {LA(1) == KEY_HAVING}?=> having_clause )?
-      )?
+      // A query without FROM may still filter and group (SELECT 1 WHERE EXISTS (...)).
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
+      ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_ELSE] )?
+      ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+      ( {LA(1) == KEY_HAVING}?=> having_clause )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause into_clause?
            from_clause? where_clause? group_by_clause? having_clause? order_by_clause?)

@@ -383,11 +383,10 @@ select_statement_one[CodeUnit *holder] returns [SelectStmt *value]
         }
         select_clause[$value]
         into_clause?
-        ( from_clause[$value]
-          where_clause[$value]?
-          group_by_clause[$value]?
-          having_clause[$value]?
-        )?
+        from_clause[$value]?
+        where_clause[$value]?
+        group_by_clause[$value]?
+        having_clause[$value]?
         order_by_clause[$value]?
       )
     ;

@@ -388,9 +388,15 @@ balanced_parens
 
 qualified_table_name
     : ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name ( {LA(1) == KEY_AS}?=> KEY_AS IDENT )?
-      ( {LA(1) == KEY_INDEXED}?=> KEY_INDEXED KEY_BY name
+      ( {LA(1) == KEY_INDEXED || LA(1) == KEY_NOT}?=> index_hint )?
+    ;
+
+// INDEXED BY an index, or NOT INDEXED: read and left out of the tree, so the clauses after it stay.
+index_hint
+    : ( {LA(1) == KEY_INDEXED}?=> KEY_INDEXED KEY_BY name
       | {LA(1) == KEY_NOT}?=> KEY_NOT KEY_INDEXED
-      )?
+      )
+      ->
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -414,11 +420,11 @@ options { memoize = true; }
     : {sqlSelectAhead(PARSER)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (SQL_LIVE) begin = kgsNextStart(PARSER); }
       select_clause
-      ( {LA(1) == KEY_FROM}?=> from_clause
-        ( {LA(1) == KEY_WHERE}?=> where_clause )?
-        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
-        ( {LA(1) == KEY_HAVING}?=> having_clause )?
-      )?
+      // A query without FROM may still filter and group (SELECT 1 WHERE EXISTS (...)).
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
+      ( {LA(1) == KEY_WHERE}?=> where_clause )?
+      ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+      ( {LA(1) == KEY_HAVING}?=> having_clause )?
       { if (SQL_LIVE) sqlSkipWindowClause(PARSER); }
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
       ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && SQL_TRY_(LimitClause)}?=> limit_clause )?
@@ -576,6 +582,7 @@ options { memoize = true; }
     : {SQL_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
       ( {(LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING) && !sqlWordClauseAhead(PARSER)
          && !sqlFullJoinAhead(PARSER)}?=> alias )?
+      ( {LA(1) == KEY_INDEXED || (LA(1) == KEY_NOT && LA(2) == KEY_INDEXED)}?=> index_hint )?
       -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
     ;

@@ -188,7 +188,6 @@ select_statement[CodeUnit *holder] returns [SelectStmt *stmt]
       )
     ;
 
-// WHERE, GROUP BY and HAVING come only after a FROM clause.
 select_statement_one[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(b=SELECT_STATEMENT s=SCOPE
@@ -197,11 +196,10 @@ select_statement_one[CodeUnit *holder] returns [SelectStmt *stmt]
             sqlw::setScopeRange(WALK, $stmt, $s);
         }
         select_clause[$stmt]
-        ( from_clause[$stmt]
-          where_clause[$stmt]?
-          group_by_clause[$stmt]?
-          having_clause[$stmt]?
-        )?
+        from_clause[$stmt]?
+        where_clause[$stmt]?
+        group_by_clause[$stmt]?
+        having_clause[$stmt]?
         order_by_clause[$stmt]?
         limit_clause?
       )

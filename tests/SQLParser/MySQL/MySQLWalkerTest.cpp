@@ -267,9 +267,11 @@ TEST(MySQLWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
             {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
             {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
             {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
-            {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+            {"SELECT * FROM t WHERE a IN (1, 2)", ", 2", "1, 2", "1, 2"},
+            {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1", "1"},
             {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
-            {"SELECT f(x, y) FROM t", "x, y", "x, y", "x, y"},
+            {"SELECT f(x, y) FROM t", ", y", "x, y", "x, y"},
+            {"SELECT f(x, y) FROM t", "y)", "y", "y"},
             {"SELECT CASE WHEN a THEN b END FROM t", "THEN", "WHEN", "b"},
         });
 }

@@ -75,6 +75,10 @@ TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
          nullptr,
          {{"", "A", 2, 2}, {"", "B", 2, 2}}},
         {"a variable of the loop inside its body", loop + "| END LOOP; END;", "", {{"", "r", 16, 2}}},
+        {"a qualifier typed last in a sub-query, before its closing parenthesis",
+         "SELECT * FROM emp e WHERE e.deptno IN (SELECT d.deptno FROM dept d WHERE d.|)",
+         nullptr,
+         {{"", "DEPT", 4, 2}, {"", "D", 8, 2}}},
     });
 }
 

@@ -133,9 +133,13 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
 {
     const std::string from = "(KEY_FROM[12..20] " + tableOf("t") + ")";
     expectTrees({
-        {"a member with WHERE but no FROM breaks off at WHERE",
+        {"a member with WHERE but no FROM keeps its WHERE",
          queryOf(columnOf("a"), "(KEY_WHERE INTEGER:1 SCOPE[15..15])"),
-         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n", 1},
+         "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#2 holder=-\n"
+         "  select: Select#2 SELECT_STATEMENT block [10..20] scopes=#3 holder=#1\n"
+         "    select: Column#4 COLUMN a holder=#2\n"
+         "    where: Expr#3 [15..15] holder=#2\n",
+         0},
         {"a collected statement of its range alone", "(COLLECTED_SELECT_STATEMENT SCOPE[10..20])",
          "Select#1 COLLECTED_SELECT_STATEMENT collected [10..20] holder=-\n", 0},
         {"an empty WITH builds nothing",
@@ -360,7 +364,8 @@ TEST(MSSQLWalkerModel, ScopesAreFoundByTheirRanges)
             {"WITH c AS (SELECT a FROM t) SELECT * FROM c", "(SELECT", "(", ")"},
             {"WITH c AS (SELECT a FROM t) SELECT * FROM c", "a FROM", "SELECT a", "FROM t"},
             {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
-            {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", "3, 4", "3, 4", "3, 4"},
+            {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", ", 4", "3, 4", "3, 4"},
+            {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", "4)", "4", "4"},
             {"SELECT * FROM (VALUES (1, 2), (3, 4)) v (a, b)", ", (3", "(VALUES", "(a, b)"},
             {"SELECT * FROM (SELECT a FROM t) d, u", "(SELECT", "(", ")"},
             {"SELECT CASE WHEN a = 1 THEN b END FROM t", "WHEN", "WHEN", "THEN b"},

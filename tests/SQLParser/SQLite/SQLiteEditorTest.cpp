@@ -53,6 +53,15 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
          "SELECT [my x].| FROM [my t] [my x]",
          {{"", "my t", 4, 2}, {"", "my x", 8, 2}}},
         {"a bracketed schema and table", "SELECT | FROM [s].[t]", {{"s", "t", 4, 2}}},
+        {"a qualifier in the WHERE after a table's index hint",
+         "SELECT * FROM t1 a INDEXED BY t1_ix WHERE a.x|",
+         {{"", "t1", 4, 2}}},
+        {"a qualifier typed last in a sub-query, before its closing parenthesis",
+         "SELECT * FROM t2 WHERE x IN (SELECT * FROM t1 a WHERE a.|)",
+         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a sub-query in the WHERE of a query without FROM",
+         "SELECT 1 WHERE x IN (SELECT y| FROM t1)",
+         {{"", "t1", 4, 2}}},
     });
 }
 

@@ -359,7 +359,8 @@ TEST(SQLiteWalkerModel, CompoundQueriesAndSubQueriesAsTheEngineReadsThem)
             {"SELECT * FROM (SELECT a FROM t) AS s", "(SELECT", "(", ")"},
             {"SELECT * FROM (SELECT a FROM t) AS s", "SELECT a", "SELECT a", "FROM t"},
             {"SELECT (SELECT b FROM u) x FROM t", "(SELECT", "(", ")"},
-            {"SELECT * FROM t WHERE a IN (1, 2)", "1, 2", "1, 2", "1, 2"},
+            {"SELECT * FROM t WHERE a IN (1, 2)", ", 2", "1, 2", "1, 2"},
+            {"SELECT * FROM t WHERE a IN (1, 2)", "2)", "2", "2"},
             {"SELECT * FROM t WHERE a IN (SELECT b FROM u) AND c = 1", "b FROM", "SELECT b", "FROM u"},
         });
 }
