@@ -498,7 +498,8 @@ void DMImportWizard::reject()
 
 void DMImportWizard::askWorkerToStop()
 {
-    if (!m_run.isRunning())
+    // An import that ended well is not stopped while its worker winds down: it stays one that ended well.
+    if (!m_run.isRunning() || m_importDone)
         return;
     m_shouldStopImporting.store(true);
     if (m_selectedServer && m_selectedServer->sqlConnection())

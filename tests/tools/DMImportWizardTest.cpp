@@ -34,6 +34,10 @@
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -508,6 +512,40 @@ TEST_F(ModelImportInProgram, TheWizardAnswersWhileTheImportWaitsForTheServer)
             Button(wizard, "btn_Cancel")->click();
         }),
         1);
+}
+
+// Close pressed as soon as the end is shown, while the import's worker is still winding down: the
+// import ended well, so the wizard reports it, never a cancel (the imported model would be dropped).
+TEST_F(ModelImportInProgram, CloseRightAfterTheEndReportsTheImport)
+{
+    start();
+    PasswordPromptAnswer answer(QString("demo"));
+    std::mutex lock;
+    std::condition_variable released;
+    bool release = false;
+    SetDMImportWorker([&](DMImportJob &job) {
+        ReadDefinitionsIntoModel(job);
+        std::unique_lock<std::mutex> held(lock);
+        released.wait_for(held, std::chrono::seconds(60), [&] { return release; });
+    });
+    const auto letGo = [&] {
+        const std::lock_guard<std::mutex> held(lock);
+        release = true;
+        released.notify_all();
+    };
+    EXPECT_EQ(
+        runWizardForCode([&](DMImportWizard &wizard) {
+            ASSERT_NO_FATAL_FAILURE(ToLastStepOnEmp(wizard));
+            Button(wizard, "btn_Continue")->click();
+            WaitForImportEnd(wizard, 60000);
+            ASSERT_EQ(wizard.findChild<QLabel *>("txf_CurrentStep")->text(), Localized("dmimportfinished"));
+            Button(wizard, "btn_Cancel")->click(); // "Close", the worker still held
+            letGo();
+            EXPECT_TRUE(RunEventsUntil([&] { return !wizard.isVisible(); }, 60000)) << "the wizard closed";
+        }),
+        1);
+    letGo();
+    SetDMImportWorker(ReadDefinitionsIntoModel);
 }
 
 class ModelImportCharacterSetFailure : public ModelImportInProgram
