@@ -3,10 +3,6 @@
 # Each entry names what still does it; a program listed here that reports nothing in a whole run fails,
 # so the list only shrinks.
 set(KORVANE_GUI_GUARD_REPORTING
-    # Opening a connection: a connected server's Activate pings on the GUI thread.
-    test_connection_picker
-    test_mainwindow_activity
-    test_mainwindow_newuser
-    # That too; the information pane's pages read a table's columns and dependencies inside their own
-    # rebuild, and a name edited in the object list renames the object inside the list model's setData.
+    # The information pane's pages read a table's columns and dependencies inside their own rebuild,
+    # and a name edited in the object list renames the object inside the list model's setData.
     test_mainwindow)
