@@ -44,6 +44,13 @@ bool ConnectForCommand(SQLConnectionBase &connection)
     return connected;
 }
 
+bool ProveConnectedOnWorker(SQLConnectionBase &connection)
+{
+    bool connected = false;
+    RunOnWorkerAndWait(connection.serialWorker(), [&] { connected = connection.connect(); });
+    return connected;
+}
+
 QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statement, QString *error,
                           int batchRows)
 {

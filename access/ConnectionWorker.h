@@ -27,6 +27,11 @@ void ForCommandOnWorker(const std::shared_ptr<SQLConnectionBase> &connection,
 // through the connect window on a thread of its own; the window paints meanwhile. Whether it is there.
 bool ConnectForCommand(SQLConnectionBase &connection);
 
+// An open session's check before a loader's statements (a ping unless pings are held, a dead session
+// opened again without a window), on the connection's worker inside a command's wait scope and at once
+// elsewhere. Model code may call it: it opens no scope itself.
+bool ProveConnectedOnWorker(SQLConnectionBase &connection);
+
 // The statement's rows as dictionaries, fetched batchRows at a time; the server's message in error
 // (empty on success), and no rows when the read was cut.
 QVariantList RowsOnWorker(SQLConnectionBase &connection, const QString &statement, QString *error,

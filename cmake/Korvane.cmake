@@ -418,11 +418,9 @@ function(korvane_add_test name)
     # threads' stacks (tests/support/HangReport.h).
     math(EXPR deadline "${ARG_TIMEOUT} - ${ARG_TIMEOUT} / 10")
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KORVANE_TEST_DEADLINE=${deadline}")
-    # The run-time guard fails a test whose window does server work on the GUI thread, except in the
-    # programs tests/GuiGuardReporting.cmake lists (which must report at least once).
-    if(name IN_LIST KORVANE_GUI_GUARD_REPORTING)
-        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KORVANE_GUI_GUARD=report;KORVANE_GUI_GUARD_LISTED=1")
-    endif()
+    # The run-time guard fails a test whose window does server work on the GUI thread, in every test
+    # program, whatever the shell that runs the suite says (tests/layers/check_gui_waits.py keeps it so).
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KORVANE_GUI_GUARD=fail")
     # Checked after the run: no server a test started outlives it (tests/standins).
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_test_processes)
 endfunction()

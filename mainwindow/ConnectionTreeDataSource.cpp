@@ -510,18 +510,17 @@ bool ConnectionTreeDataSource::shouldEditItem(const ConnectionTreeItem &item)
     return false;
 }
 
-bool ConnectionTreeDataSource::setObjectValue(const QString &value, const ConnectionTreeItem &item,
-                                              bool shownBelowParent)
+QString ConnectionTreeDataSource::nameToRename(const QString &value, const ConnectionTreeItem &item) const
 {
     auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object);
     if (!named)
-        return false;
+        return QString();
     const QString name = value.trimmed();
     if (!isValidCloudObjectName(name)) {
         const auto refuse = [this](const char *key) {
             if (alert)
                 alert(Localized(QStringLiteral("warning")), Localized(QString::fromLatin1(key)));
-            return false;
+            return QString();
         };
         if (item.kind == ConnectionTreeItem::Server)
             return refuse("connnamehasinvalidchars");
@@ -529,15 +528,28 @@ bool ConnectionTreeDataSource::setObjectValue(const QString &value, const Connec
         if (std::dynamic_pointer_cast<TAdmQuery>(named) && selected && selected->qcxSync())
             return refuse("querynamehasinvalidchars");
     }
-    if (name.isEmpty() || !named->rename(name))
-        return false;
-    const int type = GetTypeIdForEntity(named.get());
+    return name;
+}
+
+void ConnectionTreeDataSource::didRename(const TAdmObject &object, bool shownBelowParent)
+{
+    const int type = GetTypeIdForEntity(&object);
     if (type != kTypeIdConnection) {
         if (RefreshByEntityId)
             RefreshByEntityId(type);
     } else if (shownBelowParent && refreshWholeConnectionTree) {
         refreshWholeConnectionTree(false);
     }
+}
+
+bool ConnectionTreeDataSource::setObjectValue(const QString &value, const ConnectionTreeItem &item,
+                                              bool shownBelowParent)
+{
+    auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object);
+    const QString name = nameToRename(value, item);
+    if (!named || name.isEmpty() || !named->rename(name))
+        return false;
+    didRename(*named, shownBelowParent);
     return true;
 }
 

@@ -62,6 +62,10 @@ public:
     // Renaming in place. shownBelowParent: the row sits under a heading or a project.
     bool shouldEditItem(const ConnectionTreeItem &item);
     bool setObjectValue(const QString &value, const ConnectionTreeItem &item, bool shownBelowParent);
+    // The name an edit of the row asks for, trimmed; empty when refused (the user was told) or empty.
+    QString nameToRename(const QString &value, const ConnectionTreeItem &item) const;
+    // The lists after the object took its new name.
+    void didRename(const TAdmObject &object, bool shownBelowParent);
 
     // Expansion bookkeeping, after the tree expanded or collapsed the row.
     void itemDidExpand(const ConnectionTreeItem &item);

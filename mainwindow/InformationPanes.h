@@ -7,6 +7,7 @@
 #include "mainwindow/InformationPages.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmServer.h"
+#include "platform/Task.h"
 #include "ui/controls/KRVViews.h"
 
 #include <QMap>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class Dependency;
 class InformationCodeViewer;
 class KorvaneMainResources;
 class QAbstractItemView;
@@ -108,6 +110,10 @@ public:
     // The list of a page (null for the code pages) and the text of a code page.
     QAbstractItemView *pageView(InformationPage page) const;
     QString pageText(InformationPage page) const;
+    // A page's read on its way: its list or text shows once the read is in.
+    bool isLoading() const { return m_loads.isRunning(); }
+    // The used-by tree's row: its list is read on the object's connection's worker, then read runs.
+    void readUsedByList(const std::shared_ptr<Dependency> &node, std::function<void()> read);
 
     std::function<TAdmObjectPtr()> selectedObject;
     std::function<TAdmServerPtr()> selectedServer;
@@ -120,6 +126,12 @@ protected:
 private:
     void rebuildPages();
     void loadPage(InformationPage page, const TAdmObjectPtr &object);
+    // Runs read on the object's connection's worker and hands its value to show, unless another page
+    // or object was asked for meanwhile.
+    template <class Result>
+    void loadOnWorker(InformationPage page, const TAdmObjectPtr &object,
+                      const std::shared_ptr<SQLConnectionBase> &connection, std::function<Result()> read,
+                      std::function<void(Result)> show);
     void applyListFont();
     QWidget *pageWidget(InformationPage page) const;
 
@@ -140,6 +152,7 @@ private:
     std::unique_ptr<InformationCodeViewer> m_schemaDocEditor, m_ddlEditor;
     QMap<InformationPage, QWidget *> m_pages;
     std::unique_ptr<InformationViewModels> m_models;
+    TaskGeneration m_loads;
 };
 
 // What the connection pane shows of the selected connection.

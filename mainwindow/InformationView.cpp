@@ -281,8 +281,22 @@ public:
         if (!canFetchMore(parent))
             return;
         Dependency *node = nodeOf(parent);
-        // The rows read count as the row's children only once their insertion is announced.
-        node->fetchUsedByList();
+        if (m_reading.contains(node))
+            return;
+        const DependencyPtr shared = sharedNode(node);
+        if (!shared)
+            return;
+        // Read on the connection's worker; the rows come in once the list is in.
+        m_reading.insert(node);
+        m_pane->readUsedByList(shared, [this, node] { childrenRead(node); });
+    }
+    // The list of node was read: its rows count as its children once their insertion is announced.
+    void childrenRead(Dependency *node)
+    {
+        m_reading.remove(node);
+        const QModelIndex parent = indexOfNode(node);
+        if (!parent.isValid() || m_shownChildren.contains(node))
+            return;
         sortDependencies(node->usedByList(), sort);
         const QList<DependencyPtr> &children = node->usedByList();
         if (children.isEmpty()) {
@@ -318,6 +332,8 @@ public:
     }
     void setRows(const QList<DependencyPtr> &rows)
     {
+        // A new list drops the reads of the old one's rows.
+        m_reading.clear();
         m_rows = rows;
         reshow();
     }
@@ -338,7 +354,8 @@ private:
     // Re-sorts the lists read so far and records whose children they are.
     void adopt(Dependency *node)
     {
-        if (!m_tree || !node->isUsedByListFetched())
+        // A list on its way is the worker's until it is in.
+        if (!m_tree || m_reading.contains(node) || !node->isUsedByListFetched())
             return;
         m_shownChildren.insert(node);
         sortDependencies(node->usedByList(), sort);
@@ -350,6 +367,32 @@ private:
     Dependency *nodeOf(const QModelIndex &index) const
     {
         return static_cast<Dependency *>(index.internalPointer());
+    }
+    // The node's row as the views know it; invalid when it is no longer shown.
+    QModelIndex indexOfNode(Dependency *node) const
+    {
+        const int row = rowOfNode(node);
+        return row < 0 ? QModelIndex() : createIndex(row, 0, node);
+    }
+    DependencyPtr sharedNode(Dependency *node) const
+    {
+        const int row = rowOfNode(node);
+        if (row < 0)
+            return nullptr;
+        Dependency *up = m_parentOf.value(node);
+        return up ? up->usedByList()[row] : m_shown[row];
+    }
+    int rowOfNode(Dependency *node) const
+    {
+        Dependency *up = m_parentOf.value(node);
+        if (up && rowOfNode(up) < 0)
+            return -1;
+        const QList<DependencyPtr> &siblings = up ? up->usedByList() : m_shown;
+        for (int r = 0; r < siblings.size(); ++r) {
+            if (siblings[r].get() == node)
+                return r;
+        }
+        return -1;
     }
     const QList<DependencyPtr> *childrenOf(const QModelIndex &parent) const
     {
@@ -366,8 +409,8 @@ private:
     InformationView *m_pane;
     QList<DependencyPtr> m_rows, m_shown;
     QHash<Dependency *, Dependency *> m_parentOf;
-    // The rows whose children the views have been told of.
-    QSet<Dependency *> m_shownChildren;
+    // The rows whose children the views have been told of, and those whose list is being read.
+    QSet<Dependency *> m_shownChildren, m_reading;
 };
 
 // The tablespace's objects: rows of the statement by column name.
@@ -823,8 +866,61 @@ void InformationView::reloadInformation()
     loadPage(selectedPage(), selectedObject ? selectedObject() : nullptr);
 }
 
+namespace {
+
+std::shared_ptr<SQLConnectionBase> ConnectionOfObject(const TAdmObject *object)
+{
+    return object ? std::dynamic_pointer_cast<SQLConnectionBase>(object->contextForEntity()) : nullptr;
+}
+
+} // namespace
+
+template <class Result>
+void InformationView::loadOnWorker(InformationPage page, const TAdmObjectPtr &object,
+                                   const std::shared_ptr<SQLConnectionBase> &connection,
+                                   std::function<Result()> read, std::function<void(Result)> show)
+{
+    if (!connection) {
+        show(read());
+        return;
+    }
+    // The done step holds the object until the read is shown or dropped: the job reaches it through
+    // what read captured.
+    RunOnConnection<Result>(
+        connection, this, m_loads, [read = std::move(read)](const TaskTicket &) { return read(); },
+        [this, page, object, show = std::move(show)](Result result) {
+            const TAdmObjectPtr shown = selectedObject ? selectedObject() : nullptr;
+            if (shown != object || selectedPage() != page)
+                return;
+            show(std::move(result));
+        });
+}
+
+void InformationView::readUsedByList(const DependencyPtr &node, std::function<void()> read)
+{
+    const TAdmObjectPtr object = selectedObject ? selectedObject() : nullptr;
+    const std::shared_ptr<SQLConnectionBase> connection = ConnectionOfObject(object.get());
+    if (!connection) {
+        node->fetchUsedByList();
+        read();
+        return;
+    }
+    // Beside the page's read: every expanded row's list is wanted; a new page or object drops them.
+    // The done step holds the node and its object until the answer is shown or dropped.
+    Dependency *reading = node.get();
+    RunOnConnectionBeside<bool>(
+        connection, this, m_loads,
+        [reading](const TaskTicket &) {
+            reading->fetchUsedByList();
+            return true;
+        },
+        [object, node, read = std::move(read)](bool) { read(); });
+}
+
 void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object)
 {
+    // A read still on its way is for a page or an object no longer asked for.
+    m_loads.dropAll();
     InformationViewModels &m = *m_models;
     TAdmObject *o = object.get();
     switch (page) {
@@ -835,14 +931,22 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         break;
     }
     case InformationPage::Columns: {
+        using Fields = QList<std::shared_ptr<TAdmFieldDef>>;
         m.columns.setColumns({});
-        if (auto *table = dynamic_cast<TAdmTable *>(o)) {
-            table->GetFieldsInfo();
-            m.columns.setColumns(table->GetFieldDefs());
-        } else if (auto *view = dynamic_cast<TAdmView *>(o)) {
-            view->GetFieldsInfo();
-            m.columns.setColumns(view->GetFieldDefs());
-        }
+        std::function<Fields()> read;
+        if (auto *table = dynamic_cast<TAdmTable *>(o))
+            read = [table] {
+                table->GetFieldsInfo();
+                return table->GetFieldDefs();
+            };
+        else if (auto *view = dynamic_cast<TAdmView *>(o))
+            read = [view] {
+                view->GetFieldsInfo();
+                return view->GetFieldDefs();
+            };
+        if (read)
+            loadOnWorker<Fields>(page, object, ConnectionOfObject(o), std::move(read),
+                                 [&m](Fields fields) { m.columns.setColumns(fields); });
         break;
     }
     case InformationPage::Using:
@@ -850,19 +954,25 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         const bool usedBy = page == InformationPage::UsedBy;
         DependencyModel &model = usedBy ? m.usedByModel : m.usingModel;
         model.setRows({});
-        QList<DependencyPtr> rows;
-        if (dynamic_cast<TAdmObjectInformation *>(o)) {
-            if (const DependencyPtr root = Dependency::DependencyWithAdmObject(o)) {
+        if (!dynamic_cast<TAdmObjectInformation *>(o))
+            break;
+        const DependencyPtr root = Dependency::DependencyWithAdmObject(o);
+        if (!root)
+            break;
+        using Rows = QList<DependencyPtr>;
+        // The root stays with the done step; its list is read on the worker.
+        Dependency *node = root.get();
+        loadOnWorker<Rows>(
+            page, object, ConnectionOfObject(o),
+            [node, usedBy] {
                 if (usedBy) {
-                    root->fetchUsedByList();
-                    rows = root->usedByList();
-                } else {
-                    root->fetchUsingList();
-                    rows = root->usingList();
+                    node->fetchUsedByList();
+                    return node->usedByList();
                 }
-            }
-        }
-        model.setRows(rows);
+                node->fetchUsingList();
+                return node->usingList();
+            },
+            [&model, root](Rows rows) { model.setRows(rows); });
         break;
     }
     case InformationPage::Objects: {
@@ -872,16 +982,22 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         const std::shared_ptr<SQLConnectionBase> connection = server ? server->sqlConnection() : nullptr;
         if (!connection || connection->serverType() != kServerTypeOracle)
             break;
-        QString error;
-        const QVariantList fetched = RowsOnWorker(
-            *connection,
-            TablespaceObjectsStatement(server->DBAUser(), FormatValue(tablespace->name(), connection.get())),
-            &error);
-        QList<QVariantMap> rows;
-        if (error.isEmpty())
-            for (const QVariant &row : fetched)
-                rows << row.toMap();
-        m.objects.setRows(rows);
+        using Rows = QList<QVariantMap>;
+        const QString statement =
+            TablespaceObjectsStatement(server->DBAUser(), FormatValue(tablespace->name(), connection.get()));
+        SQLConnectionBase *reading = connection.get();
+        loadOnWorker<Rows>(
+            page, object, connection,
+            [reading, statement] {
+                QString error;
+                const QVariantList fetched = RowsOnWorker(*reading, statement, &error);
+                Rows rows;
+                if (error.isEmpty())
+                    for (const QVariant &row : fetched)
+                        rows << row.toMap();
+                return rows;
+            },
+            [&m](Rows rows) { m.objects.setRows(rows); });
         break;
     }
     case InformationPage::Members:
@@ -891,8 +1007,7 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         QSet<QString> users;
         auto *user = dynamic_cast<TAdmUser *>(o);
         auto *group = dynamic_cast<TAdmRole_oracle *>(o);
-        const std::shared_ptr<SQLConnectionBase> connection =
-            std::dynamic_pointer_cast<SQLConnectionBase>(o ? o->contextForEntity() : nullptr);
+        const std::shared_ptr<SQLConnectionBase> connection = ConnectionOfObject(o);
         const int serverType = connection ? connection->serverType() : 0;
         const int version = connection ? connection->_getVersion() : 0;
         if (members) {
@@ -920,16 +1035,20 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         }
         break;
     case InformationPage::DDL: {
+        m_ddlEditor->setText(QString());
         auto *ddl = dynamic_cast<TAdmObjectDDL *>(o);
         const TAdmServerPtr server = selectedServer ? selectedServer() : nullptr;
-        if (!ddl || !server) {
-            m_ddlEditor->setText(QString());
+        if (!ddl || !server)
             break;
-        }
-        if (const auto connection = server->sqlConnection())
+        // The object's own session reads its DDL; the server's names the language.
+        const std::shared_ptr<SQLConnectionBase> own = ConnectionOfObject(o);
+        const std::shared_ptr<SQLConnectionBase> connection = own ? own : server->sqlConnection();
+        if (connection)
             m_ddlEditor->setSQLLanguage(connection->serverType(), connection->_getVersion());
         m_ddlEditor->refreshEditor();
-        m_ddlEditor->setText(ddl->getObjectDDL());
+        loadOnWorker<QString>(
+            page, object, connection, [ddl] { return ddl->getObjectDDL(); },
+            [this](QString text) { m_ddlEditor->setText(text); });
         break;
     }
     }

@@ -4,6 +4,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
@@ -22,6 +23,7 @@
 #include "model/EntityKinds.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmEvent.h"
+#include "model/TAdmFile.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -196,6 +198,39 @@ void ObjectListController::majoroutlineviewSelectionDidChange()
     m_main.setupStatusBar(m_main.majoroutlineview());
 }
 
+namespace {
+
+// The connection a listed object renames itself on, or none where the rename is the program's own
+// (a connection, a saved query or profile).
+std::shared_ptr<SQLConnectionBase> ServerRenameConnection(const TAdmObjectPtr &object)
+{
+    if (!object || dynamic_cast<TAdmServer *>(object.get()) || dynamic_cast<TAdmFile *>(object.get()) ||
+        dynamic_cast<TAdmProfile *>(object.get()))
+        return nullptr;
+    return std::dynamic_pointer_cast<SQLConnectionBase>(object->contextForEntity());
+}
+
+} // namespace
+
+void ObjectListController::renameOnWorker(const std::shared_ptr<SQLConnectionBase> &connection,
+                                          const TAdmObjectPtr &object, const QString &value)
+{
+    const ConnectionTreeItem item = ConnectionTreeItem::forObject(object);
+    const QString name = m_main.treeDataSource().nameToRename(value, item);
+    auto *named = dynamic_cast<TAdmNamedObject *>(object.get());
+    if (!named || name.isEmpty())
+        return;
+    // The server's refusal is told by the object's own rename, once; the list keeps the old name.
+    KorvaneMain &main = m_main;
+    RunOnConnectionBeside<bool>(
+        connection, &m_main, m_list.renames,
+        [named, name](const TaskTicket &) { return named->rename(name); },
+        [&main, object](bool renamed) {
+            if (renamed)
+                main.treeDataSource().didRename(*object, false);
+        });
+}
+
 void ObjectListController::connectObjectList()
 {
     m_list.model = new ObjectListModel(&m_main);
@@ -206,9 +241,14 @@ void ObjectListController::connectObjectList()
             return m_main.resources()->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
         return m_main.resources()->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
-    // A rename in the list commits as the tree's does: the object renames itself on the server.
+    // A rename in the list commits as the tree's does: the object renames itself on the server, on
+    // its connection's worker; the list shows the new name once the server took it.
     m_list.model->setRenamer([this](const TAdmObjectPtr &object, const QString &name) {
-        return m_main.treeDataSource().setObjectValue(name, ConnectionTreeItem::forObject(object), false);
+        const std::shared_ptr<SQLConnectionBase> connection = ServerRenameConnection(object);
+        if (!connection)
+            return m_main.treeDataSource().setObjectValue(name, ConnectionTreeItem::forObject(object), false);
+        renameOnWorker(connection, object, name);
+        return false;
     });
     m_main.majoroutlineview()->setModel(m_list.model);
     m_main.majoroutlineview()->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -10,7 +10,10 @@
 #include "mainwindow/objectlist/ObjectListingState.h"
 #include "model/TAdmObject.h"
 
+#include <memory>
+
 class KorvaneMain;
+class SQLConnectionBase;
 struct ObjectKindButton;
 struct ObjectListViewState;
 
@@ -39,6 +42,9 @@ public:
 
 private:
     void setupSearchOptionsMenu();
+    // The listed object renamed on its connection's worker; the lists refresh once it is done.
+    void renameOnWorker(const std::shared_ptr<SQLConnectionBase> &connection, const TAdmObjectPtr &object,
+                        const QString &value);
 
     KorvaneMain &m_main;
     ObjectListViewState &m_list;

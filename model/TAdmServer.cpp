@@ -1,6 +1,7 @@
 #include "model/TAdmServer.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -141,7 +142,10 @@ bool TAdmServer::Activate()
         return false;
     applyOptionsToConnection();
     const bool wasConnected = m_connection->isConnected();
-    const bool connected = m_connection->connect(false);
+    // A connected session is proven where its statements run; a closed one opens through the connect
+    // window.
+    const bool connected =
+        wasConnected ? ProveConnectedOnWorker(*m_connection) : m_connection->connect(false);
     const int type = serverType();
     if (connected && !wasConnected && IsMySQLFamily(type)) {
         RowReader reader =

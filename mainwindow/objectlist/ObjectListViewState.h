@@ -6,6 +6,7 @@
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "mainwindow/objectlist/ObjectListSorting.h"
 #include "mainwindow/objectlist/ObjectListingState.h"
+#include "platform/Task.h"
 
 class ObjectListModel;
 class QMenu;
@@ -30,4 +31,6 @@ struct ObjectListViewState
     bool useNameFilter = false;
     bool ignoreCase = true;
     int searchOption = 0;
+    // Renames of listed objects on their connection's worker, each answer wanted.
+    TaskGeneration renames;
 };

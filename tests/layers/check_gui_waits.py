@@ -5,7 +5,9 @@
   the list does not name;
 - a file of the program that opens a `WorkerWaitScope` or turns an event loop until something ends
   (`QEventLoop`, `processEvents`) that the list does not name, or that ALLOWED does not excuse;
-- a file the list names that does none of these any more.
+- a file the list names that does none of these any more;
+- a build file that runs a test with the run-time guard other than failing (`KORVANE_GUI_GUARD` set to
+  anything but `fail`): no test program is let off.
 
     check_gui_waits.py <project root>
 """
@@ -18,6 +20,7 @@ PROGRAM_FOLDERS = ["access", "cloud", "connection", "designers", "grid", "mainwi
 LIST_HEADING = "### Waits kept on the GUI thread"
 
 LISTED_WAIT = re.compile(r'(?:GuiGuardListedWait\s+\w+|listedWait\.emplace)\(\s*"([^"]+)"')
+GUARD_SETTING = re.compile(r"KORVANE_GUI_GUARD=(\w*)")
 TURNS_LOOP = re.compile(r"\bWorkerWaitScope\s+\w+|\bQEventLoop\s+\w+|\bprocessEvents\(|\bTurnEventsUntil\(")
 
 # file -> why its loop is not a wait for the server or a job.
@@ -62,6 +65,12 @@ def main(argv):
             failures.append(f"docs/architecture.md lists {', '.join(sorted(row))}, which no longer wait on the GUI thread")
     for named in sorted(set(ALLOWED) - waiting):
         failures.append(f"ALLOWED excuses {named}, which no longer turns an event loop: drop it")
+    for path in sorted([root / "CMakeLists.txt", *root.glob("cmake/*.cmake"), *root.rglob("tests/**/CMakeLists.txt"),
+                        *root.glob("tests/*.cmake")]):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for mode in GUARD_SETTING.findall(text):
+            if mode != "fail":
+                failures.append(f"{path.relative_to(root).as_posix()}: runs tests with KORVANE_GUI_GUARD={mode}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -11,6 +11,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/oracle/TAdmXMLSchema.h"
+#include "support/GuiThreadWatched.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -113,8 +115,9 @@ protected:
             main->OpenDatabase(nullptr);
         RunPostedCalls(); // the opening's queued updates
     }
-    // Selects the listed object of that name with the list focused, as a click does.
-    void selectListed(const QString &name)
+    // Selects the listed object of that name with the list focused, as a click does, and waits for
+    // the shown page's read unless told not to.
+    void selectListed(const QString &name, bool waitForRead = true)
     {
         ObjectListModel *model = main->objectListModel();
         for (int r = 0; r < model->rowCount(); ++r) {
@@ -122,6 +125,8 @@ protected:
                 main->majoroutlineview()->setFocus();
                 main->majoroutlineview()->selectRowAlone(r);
                 QCoreApplication::processEvents();
+                if (waitForRead)
+                    waitForPage();
                 return;
             }
         }
@@ -137,10 +142,21 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_TRUE(pane()->isShown());
     }
+    // Clicks the page's segment, as the user picks a page, and waits for what it reads.
     void selectPage(InformationPage page)
     {
-        ASSERT_TRUE(pane()->selectPage(page)) << pane()->pageLabel(page).toStdString();
-        QCoreApplication::processEvents();
+        auto *segments = pane()->tabBar()->findChild<QTabBar *>("informationSegmentedControl");
+        ASSERT_TRUE(segments);
+        const int index = int(pane()->offeredPages().indexOf(page));
+        ASSERT_GE(index, 0) << pane()->pageLabel(page).toStdString();
+        QTest::mouseClick(segments, Qt::LeftButton, {}, segments->tabRect(index).center());
+        ASSERT_EQ(pane()->selectedPage(), page) << pane()->pageLabel(page).toStdString();
+        waitForPage();
+    }
+    // A page's list or text shows once its read on the connection's worker is in.
+    void waitForPage()
+    {
+        ASSERT_TRUE(RunEventsUntil([&] { return !pane()->isLoading(); }, 20000));
     }
     QStringList column(InformationPage page, int column, const QModelIndex &parent = {}) const
     {
@@ -220,6 +236,8 @@ private:
 
 TEST_F(InformationPaneOnStandin, ATableShowsItsInformationColumnsDependenciesAndDDL)
 {
+    // Each page reads on the connection's worker: nothing of it on the GUI thread.
+    const GuiThreadWatched watched;
     start("scott");
     ASSERT_TRUE(open("tiger"));
     selectSchema("SCOTT");
@@ -268,8 +286,46 @@ TEST_F(InformationPaneOnStandin, ATableShowsItsInformationColumnsDependenciesAnd
     saveScreenshot(main->window(), "information-pane-table");
 }
 
+// EMP's column list is slow to come: the pane is asked for DEPT's meanwhile.
+class SlowEmpColumnsOnStandin : public InformationPaneOnStandin
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = InformationPaneOnStandin::serverArgs();
+        args.insert(args.end(), {"--delay-statement", "1500:TABLE_NAME = 'EMP'"});
+        return args;
+    }
+};
+
+TEST_F(SlowEmpColumnsOnStandin, AColumnListComingAfterAnotherObjectWasSelectedIsNeverShown)
+{
+    const GuiThreadWatched watched;
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    selectListed("DEPT");
+    selectPage(InformationPage::Columns);
+    ASSERT_EQ(column(InformationPage::Columns, 0), QStringList({"DEPTNO"}));
+
+    QStringList shown;
+    QAbstractItemModel *model = pane()->pageView(InformationPage::Columns)->model();
+    QObject::connect(model, &QAbstractItemModel::modelReset, model,
+                     [&] { shown << column(InformationPage::Columns, 0).join(','); });
+    // EMP chosen, then DEPT again while EMP's columns are still being read; the window answers
+    // meanwhile.
+    selectListed("EMP", false);
+    ASSERT_TRUE(pane()->isLoading()) << "EMP's read is slow";
+    selectListed("DEPT");
+    EXPECT_EQ(column(InformationPage::Columns, 0), QStringList({"DEPTNO"}));
+    EXPECT_FALSE(shown.join('|').contains("EMPNO")) << shown.join('|').toStdString();
+}
+
 TEST_F(InformationPaneOnStandin, AUsedByRowWithoutDependantsLosesItsTriangleAfterOneExpand)
 {
+    // An expanded row's list is read on the connection's worker.
+    const GuiThreadWatched watched;
     start("scott");
     ASSERT_TRUE(open("tiger"));
     selectSchema("SCOTT");
@@ -288,11 +344,13 @@ TEST_F(InformationPaneOnStandin, AUsedByRowWithoutDependantsLosesItsTriangleAfte
 
     view->expand(synonym);
     QCoreApplication::processEvents();
+    waitForPage();
     EXPECT_FALSE(model->hasChildren(rowNamed(InformationPage::UsedBy, "EMP_SYN"))) << "nothing uses it";
     EXPECT_EQ(model->rowCount(rowNamed(InformationPage::UsedBy, "EMP_SYN")), 0);
 
     view->expand(emps);
     QCoreApplication::processEvents();
+    waitForPage();
     const QModelIndex expanded = rowNamed(InformationPage::UsedBy, "EMPS");
     EXPECT_TRUE(model->hasChildren(expanded));
     EXPECT_EQ(column(InformationPage::UsedBy, 0, expanded), QStringList({"EMP_REPORT"}));
@@ -401,6 +459,7 @@ TEST_F(InformationPaneOnStandin, ADBAUsersListsComeFromTheDBAViewDownTheTree)
     auto *view = qobject_cast<QTreeView *>(pane()->pageView(InformationPage::UsedBy));
     view->expand(rowNamed(InformationPage::UsedBy, "EMPS"));
     QCoreApplication::processEvents();
+    waitForPage();
     const QStringList after = dependencyStatements();
     ASSERT_EQ(after.size(), 2) << after.join('\n').toStdString();
     EXPECT_TRUE(after[1].contains("FROM SYS.DBA_DEPENDENCIES")) << "the child asks as its root did";

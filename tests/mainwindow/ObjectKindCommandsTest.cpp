@@ -27,6 +27,7 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -310,6 +311,8 @@ TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgai
 
 TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
 {
+    // The rename runs on the connection's worker.
+    const GuiThreadWatched watched;
     listKind("SCOTT", 1);
     selectListed({"DEPT"});
     ColorOutlineView *list = main->majoroutlineview();
@@ -325,6 +328,34 @@ TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
     EXPECT_TRUE(sortedListedNames().contains("DEPARTMENTS")) << sortedListedNames().join(',').toStdString();
     EXPECT_FALSE(sortedListedNames().contains("DEPT"));
     runAsScott({"SELECT COUNT(*) FROM DEPARTMENTS"}); // the server knows the new name
+}
+
+TEST_F(KindCommands, ARenameTheServerRefusesIsToldOnceAndTheListKeepsTheOldName)
+{
+    const GuiThreadWatched watched;
+    listKind("SCOTT", 1);
+    ASSERT_TRUE(sortedListedNames().contains("EMP")) << sortedListedNames().join(',').toStdString();
+    selectListed({"DEPT"});
+    ColorOutlineView *list = main->majoroutlineview();
+    list->setCurrentIndex(list->selectionModel()->selectedRows().value(0));
+    list->setFocus();
+    ASSERT_TRUE(main->PerformNamedAction("Rename:", nullptr));
+    auto *editor = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    ConfirmationAnswer errors("none");
+    editor->setText("EMP");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return !errors.alerts.isEmpty(); }, 10000)) << "the refusal is told";
+    // Nothing more comes for the one failure.
+    RunEventsUntil([&] { return errors.alerts.size() > 1; }, 300);
+    ASSERT_EQ(errors.alerts.size(), 1) << errors.alerts.join('|').toStdString();
+    EXPECT_TRUE(errors.alerts[0].startsWith("ORA-") && errors.alerts[0].contains("EMP"))
+        << errors.alerts[0].toStdString();
+    // The edited text is not shown as if it had been saved.
+    const QStringList listed = sortedListedNames();
+    EXPECT_TRUE(listed.contains("DEPT")) << listed.join(',').toStdString();
+    EXPECT_EQ(listed.count("EMP"), 1) << listed.join(',').toStdString();
+    runAsScott({"SELECT COUNT(*) FROM DEPT"}); // the server kept the old name
 }
 
 TEST_F(KindCommands, AnObjectGroupOfTheTreeHasTheMenuOfItsKind)

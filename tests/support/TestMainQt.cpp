@@ -100,13 +100,6 @@ int main(int argc, char **argv)
     testing::TestEventListeners &listeners = testing::UnitTest::GetInstance()->listeners();
     listeners.Append(modals);
     const int failed = RUN_ALL_TESTS();
-    // A program listed as still reporting that reported nothing in a whole run leaves the list.
-    if (std::getenv("KORVANE_GUI_GUARD_LISTED") && GTEST_FLAG_GET(filter) == "*" && GuiGuardCases() == 0) {
-        std::cerr << "KORVANE_GUI_GUARD: this program no longer starts server work on the GUI thread: "
-                     "take it off tests/GuiGuardReporting.cmake\n";
-        delete listeners.Release(modals);
-        return 1;
-    }
     // Its timer goes before the application does.
     delete listeners.Release(modals);
     return failed;

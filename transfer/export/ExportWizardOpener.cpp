@@ -9,6 +9,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/Task.h"
 #include "transfer/export/ExportWizardWindow.h"
 
 #include <QFileInfo>
@@ -71,6 +72,10 @@ bool OpenExportWizardWindow(const TransferWizardRequest &request)
     } else if (!request.profilePath.isEmpty()) {
         profile->setTypeId(request.entityType ? request.entityType : kTypeIdTable);
         profile->setName(QFileInfo(request.profilePath).completeBaseName());
+        // The wizard opens bound to the profile's connection and schema: they are found and activated
+        // first, on the connection's worker (a closed one through the connect window), the windows
+        // painting meanwhile.
+        const WorkerWaitScope scope;
         if (profile->LoadProfile(request.profilePath, true) != 1) {
             ProfileNotLoaded(request.profilePath);
             return false;

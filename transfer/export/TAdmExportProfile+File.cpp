@@ -4,6 +4,7 @@
 #include "transfer/TAdmExportProfile.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "grid/SQLDatasetView+ExportToFile.h"
@@ -478,7 +479,7 @@ int TAdmExportProfile::findConnection(const QString &path)
     if (databaseName.isEmpty()) {
         setHolder(found);
         copyConnection(found, nullptr);
-        mySQLConnection->connect();
+        ConnectForCommand(*mySQLConnection);
         return 1;
     }
     if (!found->FindDatabase(databaseName))
@@ -495,6 +496,6 @@ int TAdmExportProfile::findConnection(const QString &path)
     m_schema = space;
     setHolder(space);
     copyConnection(found, space);
-    mySQLConnection->connect();
+    ConnectForCommand(*mySQLConnection);
     return 1;
 }

@@ -1036,8 +1036,11 @@ TEST_F(ExportWizardInProgram, AProfileOpensAgainOnTheConnectionOfItsOwnProject)
         EXPECT_TRUE(text.contains(QByteArray("ConnectionProjectOwnerKorvaneID=\"") + c.owner + "\""));
 
         PasswordPromptAnswer answer(QString("demo"));
-        main->openFile(folder + "/" + c.file);
-        ASSERT_EQ(wizards().size(), 1) << "the profile opens";
+        // Handed to the program, the file opens from its event loop, as a second start's file does;
+        // its connection and schema are found and activated off the GUI thread.
+        const GuiThreadWatched watched;
+        QTimer::singleShot(0, qApp, [&] { main->openFile(folder + "/" + c.file); });
+        ASSERT_TRUE(RunEventsUntil([&] { return wizards().size() == 1; }, 20000)) << "the profile opens";
         ExportWizardWindow *wizard = wizards().first();
         EXPECT_EQ(wizard->profile()->connectionObject(), c.server);
         EXPECT_EQ(wizard->profile()->profileSchema(), c.server->FindDatabase("DEMO"));
