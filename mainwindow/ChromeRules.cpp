@@ -5,6 +5,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/oracle/OracleAPISocket.h"
 #include "cloud/ProjectMember.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "platform/Localized.h"
 
 #include <QFileInfo>
@@ -397,44 +398,36 @@ namespace {
 
 const QList<ToolbarKindItem> &KindItems()
 {
-    static const QList<ToolbarKindItem> items = {
-        {"Table", 1, "TableButton:"},
-        {"View", 4, "ViewButton:"},
-        {"Function", 6, "StoredProcButton:"},
-        {"Event", 7, "EventButton:"},
-        {"Query", 8, "QueryButton:", false},
-        {"Tablespace", 19, "TablespaceButton:"},
-        {"Language", 20, "LanguageButton:"},
-        {"Domain", 21, "DomainButton:"},
-        {"Sequence", 22, "SequenceButton:"},
-        {"Type", 23, "TypeButton:"},
-        {"Operator", 24, "OperatorButton:"},
-        {"Aggregate", 25, "AggregateButton:"},
-        {"TriggerFunction", 32, "TriggerFunctionButton:"},
-        {"Cast", 33, "CastButton:"},
-        {"Conversion", 34, "ConversionButton:"},
-        {"OperatorClass", 35, "OperatorClassButton:"},
-        {"Synonym", 41, "SynonymButton:"},
-        {"DatabaseLink", 48, "DatabaseLinkButton:"},
-        {"PublicSynonym", 49, "PublicSynonymButton:"},
-        {"PublicDatabaseLink", 50, "PublicDatabaseLinkButton:"},
-        {"Package", 51, "PackageButton:"},
-        {"Trigger", 53, "TriggerButton:"},
-        {"Index", 55, "IndexButton:"},
-        {"MaterializedView", 56, "MaterializedViewButton:"},
-        {"MaterializedViewLog", 57, "MaterializedViewLogButton:"},
-        {"Directory", 64, "DirectoryButton:"},
-        {"Java", 70, "JavaButton:"},
-        {"XMLSchema", 72, "XMLSchemaButton:"},
-        {"RecycleBin", 73, "RecycleBinButton:"},
-        {"PartitionFunc", 122, "PartitionFuncButton:"},
-        {"PartitionScheme", 123, "PartitionSchemeButton:"},
-        {"DatabaseTrigger", 124, "DatabaseTriggerButton:"},
-        {"ServerTrigger", 125, "ServerTriggerButton:"},
-        {"LinkedServer", 126, "LinkedServerButton:"},
-        {"Assembly", 127, "AssemblyButton:"},
-        {"Foreign Server", 144, "ForeignServerButton:"},
-    };
+    static const QList<ToolbarKindItem> items = [] {
+        QList<ToolbarKindItem> list;
+        // A listed kind's item is in its row; the saved queries' item bears no tag.
+        for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+            if (kind.toolbar.item)
+                list.append({QString::fromLatin1(kind.toolbar.item), kind.toolbar.typeId,
+                             QString::fromLatin1(kind.list.button),
+                             kind.viewMenuClass != ViewMenuClass::Query});
+        }
+        // The kinds other server types list.
+        list << QList<ToolbarKindItem>{
+            {"Event", kTypeIdEvent, "EventButton:"},
+            {"Language", kTypeIdLanguage, "LanguageButton:"},
+            {"Domain", kTypeIdDomain, "DomainButton:"},
+            {"Operator", kTypeIdOperator, "OperatorButton:"},
+            {"Aggregate", kTypeIdAggregate, "AggregateButton:"},
+            {"TriggerFunction", kTypeIdTriggerFunction, "TriggerFunctionButton:"},
+            {"Cast", kTypeIdCast, "CastButton:"},
+            {"Conversion", kTypeIdConversion, "ConversionButton:"},
+            {"OperatorClass", kTypeIdOperatorClass, "OperatorClassButton:"},
+            {"PartitionFunc", kTypeIdPartitionFunction, "PartitionFuncButton:"},
+            {"PartitionScheme", kTypeIdPartitionScheme, "PartitionSchemeButton:"},
+            {"DatabaseTrigger", kTypeIdDatabaseTrigger, "DatabaseTriggerButton:"},
+            {"ServerTrigger", kTypeIdServerTrigger, "ServerTriggerButton:"},
+            {"LinkedServer", kTypeIdLinkedServer, "LinkedServerButton:"},
+            {"Assembly", kTypeIdAssembly, "AssemblyButton:"},
+            {"Foreign Server", kTypeIdForeignServer, "ForeignServerButton:"},
+        };
+        return list;
+    }();
     return items;
 }
 

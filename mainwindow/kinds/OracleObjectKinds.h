@@ -6,6 +6,8 @@
 // and what Design does when nothing of the kind is selected. The windows' tables read these rows, so a
 // new kind is one more row.
 
+#include "mainwindow/kinds/MenuFamily.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -49,7 +51,8 @@ struct OracleObjectKind
     } icons;
     struct Columns
     {
-        const char *titleKey;      // the Customize Columns page's title, a text key
+        const char *titleKey;      // the kind's name, a text key: the Customize Columns page's title
+                                   // and the kind's entry in the others menus
         const char *preferenceKey; // where the chosen columns are kept
         int defaultCount;          // the columns shown before the user chose; -1: all
     } columns;
@@ -61,6 +64,18 @@ struct OracleObjectKind
     int viewMenuTag; // 0: no View-menu item
     ViewMenuClass viewMenuClass;
     const char *designer; // the registry's name of the designer that edits the kind; null: none
+    struct Tags
+    {
+        int edit, add, remove, refresh; // the command tags of Design, New, Drop and Refresh; 0: none
+        int kind;                       // the tag the Edit menu's Delete and Duplicate name the kind by
+        int setPrivilege;               // the object menu's Set Privilege item; 0: none
+    } tags;
+    MenuFamily menuFamily; // whose rules enable the items of its objects' menus
+    struct Toolbar
+    {
+        const char *item; // the identifier of the kind's toolbar item; null: none
+        int typeId;       // the id the item and the kind's group row in the connection tree bear
+    } toolbar;
 
     bool servedBy(int serverType) const;
 };
@@ -70,6 +85,9 @@ std::span<const OracleObjectKind> OracleObjectKindRows();
 
 // The row of a type id, or null.
 const OracleObjectKind *OracleObjectKindRowOf(int typeId);
+
+// The row whose toolbar item and connection-tree group row bear an id, or null.
+const OracleObjectKind *OracleObjectKindOfToolbarItem(int itemTypeId);
 
 // The kind of a type id whose New and Design are the rows' routine, or null.
 const OracleObjectKind *OracleObjectKindOfType(int typeId);
