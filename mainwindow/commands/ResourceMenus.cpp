@@ -688,8 +688,13 @@ std::vector<MenuEntry> OthersMenuEntries(const std::function<bool(int typeId)> &
 
 std::vector<MenuEntry> SecurityMenuEntries()
 {
-    return {MenuItem("user", "ServerUserButton:", 113, false),
-            MenuItem("role", "ServerRoleButton:", 114, false)};
+    // The users and roles, tagged by their type ids.
+    Entries entries;
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        if (kind.viewMenuClass == ViewMenuClass::Security)
+            entries.push_back(MenuItem(kind.columns.titleKey, kind.list.button, kind.typeId, false));
+    }
+    return entries;
 }
 
 std::vector<MenuEntry> CloudTargetEntries(const CloudTargetFacts &facts, bool copy)

@@ -28,8 +28,12 @@ DIGITS = r"(?!0\b)(?!-1\b)-?\d+\b(?!\.)"
 # Where kinds are keyed: the folders whose calls and table rows are read for bare type ids.
 KIND_FOLDERS = ("mainwindow", "designers")
 # A function of kinds: its name speaks of a type, a kind or an entity (not a server's, a table's or a
-# language's type), or it is the command table's create or design.
-KIND_FUNCTION = re.compile(r"(?i)(?!\w*(?:server|product|table|language)type)\w*(?:type|kind|entity)\w*|create|design")
+# language's type), of an object, a picture, a pull-down item or a column set, or it is the command
+# table's create or design.
+KIND_FUNCTION = re.compile(
+    r"(?i)(?!\w*(?:server|product|table|language)type)\w*(?:type|kind|entity)\w*|create|design"
+    r"|\w*(?:object|icon|pulldown|column_set)\w*"
+)
 CALL = re.compile(r"\b(\w+)\s*\(")
 ROW = re.compile(r"\{\s*(\d+)\s*,")
 # The ids below the first server-level kind share their digits with every count, column and server
