@@ -6,6 +6,7 @@
 #include "access/oracle/OracleAPISocket.h"
 #include "cloud/ProjectMember.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
 #include "platform/Localized.h"
 
 #include <QFileInfo>
@@ -43,63 +44,14 @@ std::optional<StatusListKind> StatusListForType(int typeId)
         return StatusListKind{QString::fromLatin1(list), holder, QString::fromLatin1(one),
                               QString::fromLatin1(many)};
     };
+    // A listed kind and the groups beside it count the kind's list.
+    if (const OracleObjectKind *row = OracleObjectKindRowOf(ObjectListKindOf(typeId)))
+        return kind(row->status.list, row->status.holder, row->status.one, row->status.many);
+    // The kinds other server types list.
     switch (typeId) {
-    case kTypeIdTable:
-    case kTypeIdTableGroup:
-        return kind("tables", H::ObjectSpace, "lowercasetable", "lowercasetables");
-    case kTypeIdView:
-    case kTypeIdViewGroup:
-        return kind("views", H::ObjectSpace, "lowercaseview", "lowercaseviews");
-    case kTypeIdProcedure:
-    case kTypeIdFunction:
-    case kTypeIdRoutineGroup:
-        return kind("storedprocs", H::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfuncs");
     case kTypeIdEvent:
     case kTypeIdEventGroup:
         return kind("events", H::ObjectSpace, "lowercaseevent", "lowercaseevents");
-    case kTypeIdQuery:
-    case kTypeIdQueryGroup:
-        return kind("queries", H::ObjectSpace, "lowercasequery", "lowercasequeries");
-    case kTypeIdTablespace:
-        return kind("tablespaces", H::Connection, "lowercasetablespace", "lowercasetablespaces");
-    case kTypeIdSequence:
-        return kind("sequences", H::ObjectSpace, "lowercasesequence", "lowercasesequences");
-    case kTypeIdType:
-        return kind("types", H::ObjectSpace, "lowercasetype", "lowercasetypes");
-    case kTypeIdSynonym:
-        return kind("synonyms", H::ObjectSpace, "lowercasesynonym", "lowercasesynonyms");
-    case kTypeIdDatabaseLink:
-        return kind("databaselinks", H::ObjectSpace, "lowercasedatabaselink", "lowercasedatabaselinks");
-    case kTypeIdPublicSynonym:
-        return kind("publicsynonyms", H::Connection, "lowercasepublicsynonym", "lowercasepublicsynonyms");
-    case kTypeIdPublicDatabaseLink:
-        return kind("publicdatabaselinks", H::Connection, "lowercasepublicdatabaselink",
-                    "lowercasepublicdatabaselinks");
-    case kTypeIdPackage:
-        return kind("packages", H::ObjectSpace, "lowercasepackage", "lowercasepackages");
-    case kTypeIdTrigger:
-        return kind("triggers", H::SchemaOnly, "lowercasetrigger", "lowercasetriggers");
-    case kTypeIdIndex:
-        return kind("indexes", H::ObjectSpace, "lowercaseindex", "lowercaseindexes");
-    case kTypeIdMaterializedView:
-        return kind("materializedviews", H::ObjectSpace, "lowercasematerializedview",
-                    "lowercasematerializedviews");
-    case kTypeIdMaterializedViewLog:
-        return kind("materializedviewslogs", H::ObjectSpace, "lowercasematerializedviewlog",
-                    "lowercasematerializedviewslogs");
-    case kTypeIdDirectory:
-        return kind("directories", H::Connection, "lowercasedirectory", "lowercasedirectories");
-    case kTypeIdJava:
-        return kind("java", H::ObjectSpace, "javaobject", "javaobjects");
-    case kTypeIdXMLSchema:
-        return kind("xmlschemas", H::ObjectSpace, "lowercasexmlschema", "lowercasexmlschemas");
-    case kTypeIdRecycleBin:
-        return kind("recyclebinobjects", H::ObjectSpace, "lowercaserecyclebinobject",
-                    "lowercaserecyclebinobjects");
-    case kTypeIdServerUser:
-        return kind("users", H::Connection, "lowercaseuser", "lowercaseusers");
-    case kTypeIdServerRole:
-        return kind("roles", H::Connection, "lowercaserole", "lowercaseroles");
     case kTypeIdDatabaseUser:
         return kind("users", H::Database, "lowercaseusers", "lowercaseusers");
     case kTypeIdDatabaseRole:

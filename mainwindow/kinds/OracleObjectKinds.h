@@ -6,7 +6,9 @@
 // and what Design does when nothing of the kind is selected. The windows' tables read these rows, so a
 // new kind is one more row.
 
+#include "mainwindow/kinds/BottomBarRule.h"
 #include "mainwindow/kinds/MenuFamily.h"
+#include "mainwindow/kinds/StatusListHolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,7 @@ struct OracleObjectKind
     {
         const char *toolbar; // the picture of the kind's toolbar item and its others-menu entry
         const char *entity;  // the picture of an object in the list; null: by another property
+        const char *design;  // the picture of the kind's designer tab; null: none
     } icons;
     struct Columns
     {
@@ -76,6 +79,13 @@ struct OracleObjectKind
         const char *item; // the identifier of the kind's toolbar item; null: none
         int typeId;       // the id the item and the kind's group row in the connection tree bear
     } toolbar;
+    struct Status
+    {
+        const char *list;        // the holder's list the status bar counts
+        StatusListHolder holder; // where that list lies
+        const char *one, *many;  // the nouns of a count, text keys
+    } status;
+    BottomBarRule bottomBar; // what enables the bottom bar's buttons while the kind is listed
 
     bool servedBy(int serverType) const;
 };

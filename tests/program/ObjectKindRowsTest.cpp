@@ -6,6 +6,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "designers/common/DesignerRegistry.h"
+#include "mainwindow/BottomBarEnabling.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/commands/MainWindowCommands.h"
@@ -71,6 +72,12 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
             << "list picture";
         EXPECT_TRUE(Named(kind.icons.entity) || kind.typeId == kTypeIdJava)
             << "only a Java object's picture goes by its Java kind";
+        // A designer tab's picture, where the kind's designers show one, exists too.
+        EXPECT_EQ(DesignIconName(kind.typeId).toStdString(),
+                  Named(kind.icons.design) ? kind.icons.design : "");
+        if (Named(kind.icons.design)) {
+            EXPECT_FALSE(OwnIcon(QString::fromLatin1(kind.icons.design)).isNull()) << "designer tab picture";
+        }
 
         // A column set, its Customize Columns page with a title text, and a default count it has.
         const QList<QVariantMap> columns = DefaultDetailColumnsForType(kind.typeId);
@@ -146,6 +153,22 @@ TEST(ObjectKindRows, EveryRowsTagsMenuFamilyAndToolbarItemLeadBackToTheRow)
         const std::vector<MenuFamily> &order = MenuFamilyOrder();
         EXPECT_NE(std::find(order.begin(), order.end(), kind.menuFamily), order.end())
             << "family without rules";
+
+        // The status bar counts the kind's list with nouns that have texts.
+        const std::optional<StatusListKind> status = StatusListForType(kind.typeId);
+        ASSERT_TRUE(status.has_value()) << "status bar list";
+        ASSERT_TRUE(Named(kind.status.list) && Named(kind.status.one) && Named(kind.status.many));
+        EXPECT_EQ(status->list.toStdString(), kind.status.list);
+        EXPECT_EQ(status->holder, kind.status.holder);
+        for (const char *noun : {kind.status.one, kind.status.many})
+            EXPECT_NE(Localized(QString::fromLatin1(noun)).toStdString(), noun) << "no text for a noun";
+
+        // The bottom bar has a rule while the kind is listed.
+        EXPECT_NE(kind.bottomBar, BottomBarRule::None) << "bottom bar rule";
+        BottomBarFacts listed;
+        listed.listedType = kind.typeId;
+        listed.connected = true;
+        EXPECT_FALSE(BottomBarEnabling(listed).isEmpty());
 
         // A toolbar item and a group row in the tree for every kind but users and roles.
         EXPECT_EQ(Named(kind.toolbar.item), kind.viewMenuClass != ViewMenuClass::Security) << "toolbar item";
