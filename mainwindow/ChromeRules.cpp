@@ -412,20 +412,20 @@ PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &
     switch (selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
-        kind = 1;
+        kind = kTypeIdTable;
         break;
     case kTypeIdView:
     case kTypeIdViewGroup:
-        kind = 4;
+        kind = kTypeIdView;
         break;
     case kTypeIdProcedure:
     case kTypeIdFunction:
     case kTypeIdRoutineGroup:
-        kind = 6;
+        kind = kTypeIdFunction;
         break;
     case kTypeIdEvent:
     case kTypeIdEventGroup:
-        kind = 7;
+        kind = kTypeIdEvent;
         break;
     default:
         if (selectedType != kTypeIdQuery && ToolbarKindItemForType(selectedType) && selectedType >= 19)
@@ -434,7 +434,7 @@ PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &
     }
     const std::optional<ToolbarKindItem> item = ToolbarKindItemForType(kind);
     if (!item || (onToolbar && onToolbar(kind)))
-        return {QStringLiteral("others"), 40};
+        return {QStringLiteral("others"), kTypeIdOthersGroup};
     return {ToolbarLabelKey(item->identifier), kind};
 }
 
@@ -442,20 +442,21 @@ PullDownLabel SecurityItemLabel(int selectedType, int serverType)
 {
     switch (selectedType) {
     case kTypeIdServerUser:
-        return {serverType == kServerTypeSQLServer ? QStringLiteral("login") : QStringLiteral("user"), 113};
+        return {serverType == kServerTypeSQLServer ? QStringLiteral("login") : QStringLiteral("user"),
+                kTypeIdServerUser};
     case kTypeIdServerRole:
         if (serverType == kServerTypePostgreSQL)
-            return {QStringLiteral("group"), 114};
+            return {QStringLiteral("group"), kTypeIdServerRole};
         return {serverType == kServerTypeSQLServer ? QStringLiteral("serverrole") : QStringLiteral("role"),
-                114};
+                kTypeIdServerRole};
     case kTypeIdDatabaseUser:
-        return {QStringLiteral("databaseuser"), 115};
+        return {QStringLiteral("databaseuser"), kTypeIdDatabaseUser};
     case kTypeIdDatabaseRole:
-        return {QStringLiteral("databaserole"), 116};
+        return {QStringLiteral("databaserole"), kTypeIdDatabaseRole};
     case kTypeIdApplicationRole:
-        return {QStringLiteral("applicationrole"), 117};
+        return {QStringLiteral("applicationrole"), kTypeIdApplicationRole};
     default:
-        return {QStringLiteral("user"), 112};
+        return {QStringLiteral("user"), kTypeIdSecurityGroup};
     }
 }
 
@@ -552,23 +553,23 @@ std::optional<int> PushVGroupTypeId(int vgroupType)
 {
     switch (vgroupType) {
     case 0:
-        return 38;
+        return kTypeIdConnection;
     case 1:
-        return 8;
+        return kTypeIdQuery;
     case 2:
-        return 1;
+        return kTypeIdTable;
     case 3:
-        return 4;
+        return kTypeIdView;
     case 5:
-        return 55;
+        return kTypeIdIndex;
     case 6:
-        return 53;
+        return kTypeIdTrigger;
     case 7:
         return -1;
     case 10:
-        return 6;
+        return kTypeIdFunction;
     case 11:
-        return 7;
+        return kTypeIdEvent;
     default:
         return std::nullopt;
     }

@@ -55,12 +55,12 @@ constexpr int kRebuiltFileTypes[] = {kTypeIdTablespace,
                                      kTypeIdXMLSchema,
                                      kTypeIdServerUser};
 
-// Both routines share the menu of 5, the profiles that of 2.
+// Both routines share the procedures' menu, the profiles that of the import profile.
 int MenuTypeOf(int typeId)
 {
     if (typeId == kTypeIdFunction)
-        return 5;
-    return IsProfileType(typeId) ? 2 : typeId;
+        return kTypeIdProcedure;
+    return IsProfileType(typeId) ? kTypeIdImportProfile : typeId;
 }
 
 bool IsRebuiltFileType(int typeId)
