@@ -7,6 +7,7 @@
 // new kind is one more row.
 
 #include "mainwindow/kinds/BottomBarRule.h"
+#include "mainwindow/kinds/KindSwitching.h"
 #include "mainwindow/kinds/MenuFamily.h"
 #include "mainwindow/kinds/StatusListHolder.h"
 
@@ -86,6 +87,13 @@ struct OracleObjectKind
         const char *one, *many;  // the nouns of a count, text keys
     } status;
     BottomBarRule bottomBar; // what enables the bottom bar's buttons while the kind is listed
+    struct Switching
+    {
+        KindShape shape;           // how the kind's command switches the list
+        KindLayout layout;         // how the bottom bar is laid out for the kind
+        bool bringsListForward;    // the command brings the object list's tab to the front
+        bool relabelsSecurityItem; // the toolbar's security item takes the kind's name
+    } switching;
 
     bool servedBy(int serverType) const;
 };

@@ -18,25 +18,16 @@ const QList<ObjectKindButton> &ObjectKindButtons()
     using S = KindShape;
     using L = KindLayout;
     static const QList<ObjectKindButton> kinds = [] {
-        // A listed kind's button is in its row; these kinds switch otherwise than shape B, laid out plain.
-        const QHash<int, ObjectKindButton> shaped = {
-            {kTypeIdTable, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdView, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdQuery, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdProcedure, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdSynonym, {{}, 0, S::B, L::Synonym}},
-            {kTypeIdPublicSynonym, {{}, 0, S::B, L::PublicSynonym, false}},
-            {kTypeIdPackage, {{}, 0, S::B, L::Hidden}},
-            {kTypeIdMaterializedView, {{}, 0, S::B, L::Hidden}},
-            {kTypeIdServerUser, {{}, 0, S::B, L::Plain, true, true}},
-            {kTypeIdServerRole, {{}, 0, S::B, L::Plain, true, true}},
-        };
+        // A listed kind's button and how it switches the list are in its row.
         QList<ObjectKindButton> list;
         for (const OracleObjectKind &row : OracleObjectKindRows()) {
-            ObjectKindButton kind = shaped.value(row.typeId);
-            kind.action = QString::fromLatin1(row.list.button);
-            kind.typeId = row.typeId;
-            list << kind;
+            const OracleObjectKind::Switching &how = row.switching;
+            list << ObjectKindButton{QString::fromLatin1(row.list.button),
+                                     row.typeId,
+                                     how.shape,
+                                     how.layout,
+                                     how.bringsListForward,
+                                     how.relabelsSecurityItem};
         }
         // The kinds other server types list.
         list << QList<ObjectKindButton>{

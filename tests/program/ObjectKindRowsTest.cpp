@@ -170,6 +170,11 @@ TEST(ObjectKindRows, EveryRowsTagsMenuFamilyAndToolbarItemLeadBackToTheRow)
         listed.connected = true;
         EXPECT_FALSE(BottomBarEnabling(listed).isEmpty());
 
+        // The kind's command is the one its row names.
+        const ObjectKindButton *button = ObjectKindButtonForType(kind.typeId);
+        ASSERT_NE(button, nullptr) << "kind command";
+        EXPECT_EQ(button->action.toStdString(), kind.list.button);
+
         // A toolbar item and a group row in the tree for every kind but users and roles.
         EXPECT_EQ(Named(kind.toolbar.item), kind.viewMenuClass != ViewMenuClass::Security) << "toolbar item";
         if (!Named(kind.toolbar.item))
