@@ -1,10 +1,11 @@
 #pragma once
 
 // The kinds of object the main window lists, one row each: the list that holds them, their pictures,
-// their column set, the bottom bar's commands and the View menu's tag, and for the kinds whose New
-// and Design the main window runs itself, where a new object of the kind lives, which servers have it
-// and what Design does when nothing of the kind is selected. The windows' tables read these rows, so a
-// new kind is one more row.
+// their column set, the bottom bar's commands and the View menu's tag, the commands' tags, the menu
+// family, the toolbar item, the status bar's count, the bottom bar's rule and how the kind's command
+// switches the list, and for the kinds whose New and Design the main window runs itself, where a new
+// object of the kind lives, which servers have it and what Design does when nothing of the kind is
+// selected. The windows' tables read these rows, so a new kind is one more row.
 
 #include "mainwindow/kinds/BottomBarRule.h"
 #include "mainwindow/kinds/KindSwitching.h"
