@@ -2,6 +2,8 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
 
 #include <QList>
 
@@ -10,43 +12,21 @@ namespace {
 using States = QMap<QString, bool>;
 using F = BottomBarFacts;
 
-enum class Rule {
-    None,
-    Table,
-    View,
-    StoredProc,
-    Query,
-    Basic,
-    BasicWithArrow,
-    Tablespace,
-    DatabaseLink,
-    Java,
-    XMLSchema,
-    RecycleBin,
-    ServerRole
-};
+using Rule = BottomBarRule;
 
 Rule ruleOf(int type)
 {
+    // A listed kind's rule is in its row, and the groups beside it take it; these are the kinds
+    // other server types list.
+    if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(type)))
+        return kind->bottomBar;
     static const QList<QPair<QList<int>, Rule>> rules = {
-        {{kTypeIdTable, kTypeIdTableGroup}, Rule::Table},
-        {{kTypeIdView, kTypeIdViewGroup, kTypeIdMaterializedView}, Rule::View},
-        {{kTypeIdProcedure, kTypeIdFunction, kTypeIdRoutineGroup, kTypeIdPackage}, Rule::StoredProc},
-        {{kTypeIdQuery, kTypeIdQueryGroup}, Rule::Query},
-        {{kTypeIdEvent, kTypeIdEventGroup, kTypeIdServerUser, kTypeIdDatabaseUser, kTypeIdDatabaseRole,
-          kTypeIdApplicationRole, kTypeIdDatabaseTrigger, kTypeIdServerTrigger, kTypeIdLinkedServer},
+        {{kTypeIdEvent, kTypeIdEventGroup, kTypeIdDatabaseUser, kTypeIdDatabaseRole, kTypeIdApplicationRole,
+          kTypeIdDatabaseTrigger, kTypeIdServerTrigger, kTypeIdLinkedServer},
          Rule::Basic},
-        {{kTypeIdLanguage, kTypeIdDomain, kTypeIdSequence, kTypeIdType, kTypeIdOperator, kTypeIdAggregate,
-          kTypeIdTriggerFunction, kTypeIdCast, kTypeIdConversion, kTypeIdOperatorClass, kTypeIdSynonym,
-          kTypeIdTrigger, kTypeIdIndex, kTypeIdMaterializedViewLog, kTypeIdForeignServer},
+        {{kTypeIdLanguage, kTypeIdDomain, kTypeIdOperator, kTypeIdAggregate, kTypeIdTriggerFunction,
+          kTypeIdCast, kTypeIdConversion, kTypeIdOperatorClass, kTypeIdForeignServer},
          Rule::BasicWithArrow},
-        {{kTypeIdTablespace, kTypeIdPublicSynonym, kTypeIdPublicDatabaseLink, kTypeIdDirectory},
-         Rule::Tablespace},
-        {{kTypeIdDatabaseLink}, Rule::DatabaseLink},
-        {{kTypeIdJava}, Rule::Java},
-        {{kTypeIdXMLSchema}, Rule::XMLSchema},
-        {{kTypeIdRecycleBin}, Rule::RecycleBin},
-        {{kTypeIdServerRole}, Rule::ServerRole},
     };
     for (const auto &[types, rule] : rules) {
         if (types.contains(type))

@@ -5,6 +5,8 @@
 #include "access/DBSocketAddress.h"
 #include "access/oracle/OracleAPISocket.h"
 #include "cloud/ProjectMember.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
 #include "platform/Localized.h"
 
 #include <QFileInfo>
@@ -42,63 +44,14 @@ std::optional<StatusListKind> StatusListForType(int typeId)
         return StatusListKind{QString::fromLatin1(list), holder, QString::fromLatin1(one),
                               QString::fromLatin1(many)};
     };
+    // A listed kind and the groups beside it count the kind's list.
+    if (const OracleObjectKind *row = OracleObjectKindRowOf(ObjectListKindOf(typeId)))
+        return kind(row->status.list, row->status.holder, row->status.one, row->status.many);
+    // The kinds other server types list.
     switch (typeId) {
-    case kTypeIdTable:
-    case kTypeIdTableGroup:
-        return kind("tables", H::ObjectSpace, "lowercasetable", "lowercasetables");
-    case kTypeIdView:
-    case kTypeIdViewGroup:
-        return kind("views", H::ObjectSpace, "lowercaseview", "lowercaseviews");
-    case kTypeIdProcedure:
-    case kTypeIdFunction:
-    case kTypeIdRoutineGroup:
-        return kind("storedprocs", H::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfuncs");
     case kTypeIdEvent:
     case kTypeIdEventGroup:
         return kind("events", H::ObjectSpace, "lowercaseevent", "lowercaseevents");
-    case kTypeIdQuery:
-    case kTypeIdQueryGroup:
-        return kind("queries", H::ObjectSpace, "lowercasequery", "lowercasequeries");
-    case kTypeIdTablespace:
-        return kind("tablespaces", H::Connection, "lowercasetablespace", "lowercasetablespaces");
-    case kTypeIdSequence:
-        return kind("sequences", H::ObjectSpace, "lowercasesequence", "lowercasesequences");
-    case kTypeIdType:
-        return kind("types", H::ObjectSpace, "lowercasetype", "lowercasetypes");
-    case kTypeIdSynonym:
-        return kind("synonyms", H::ObjectSpace, "lowercasesynonym", "lowercasesynonyms");
-    case kTypeIdDatabaseLink:
-        return kind("databaselinks", H::ObjectSpace, "lowercasedatabaselink", "lowercasedatabaselinks");
-    case kTypeIdPublicSynonym:
-        return kind("publicsynonyms", H::Connection, "lowercasepublicsynonym", "lowercasepublicsynonyms");
-    case kTypeIdPublicDatabaseLink:
-        return kind("publicdatabaselinks", H::Connection, "lowercasepublicdatabaselink",
-                    "lowercasepublicdatabaselinks");
-    case kTypeIdPackage:
-        return kind("packages", H::ObjectSpace, "lowercasepackage", "lowercasepackages");
-    case kTypeIdTrigger:
-        return kind("triggers", H::SchemaOnly, "lowercasetrigger", "lowercasetriggers");
-    case kTypeIdIndex:
-        return kind("indexes", H::ObjectSpace, "lowercaseindex", "lowercaseindexes");
-    case kTypeIdMaterializedView:
-        return kind("materializedviews", H::ObjectSpace, "lowercasematerializedview",
-                    "lowercasematerializedviews");
-    case kTypeIdMaterializedViewLog:
-        return kind("materializedviewslogs", H::ObjectSpace, "lowercasematerializedviewlog",
-                    "lowercasematerializedviewslogs");
-    case kTypeIdDirectory:
-        return kind("directories", H::Connection, "lowercasedirectory", "lowercasedirectories");
-    case kTypeIdJava:
-        return kind("java", H::ObjectSpace, "javaobject", "javaobjects");
-    case kTypeIdXMLSchema:
-        return kind("xmlschemas", H::ObjectSpace, "lowercasexmlschema", "lowercasexmlschemas");
-    case kTypeIdRecycleBin:
-        return kind("recyclebinobjects", H::ObjectSpace, "lowercaserecyclebinobject",
-                    "lowercaserecyclebinobjects");
-    case kTypeIdServerUser:
-        return kind("users", H::Connection, "lowercaseuser", "lowercaseusers");
-    case kTypeIdServerRole:
-        return kind("roles", H::Connection, "lowercaserole", "lowercaseroles");
     case kTypeIdDatabaseUser:
         return kind("users", H::Database, "lowercaseusers", "lowercaseusers");
     case kTypeIdDatabaseRole:
@@ -397,44 +350,36 @@ namespace {
 
 const QList<ToolbarKindItem> &KindItems()
 {
-    static const QList<ToolbarKindItem> items = {
-        {"Table", 1, "TableButton:"},
-        {"View", 4, "ViewButton:"},
-        {"Function", 6, "StoredProcButton:"},
-        {"Event", 7, "EventButton:"},
-        {"Query", 8, "QueryButton:", false},
-        {"Tablespace", 19, "TablespaceButton:"},
-        {"Language", 20, "LanguageButton:"},
-        {"Domain", 21, "DomainButton:"},
-        {"Sequence", 22, "SequenceButton:"},
-        {"Type", 23, "TypeButton:"},
-        {"Operator", 24, "OperatorButton:"},
-        {"Aggregate", 25, "AggregateButton:"},
-        {"TriggerFunction", 32, "TriggerFunctionButton:"},
-        {"Cast", 33, "CastButton:"},
-        {"Conversion", 34, "ConversionButton:"},
-        {"OperatorClass", 35, "OperatorClassButton:"},
-        {"Synonym", 41, "SynonymButton:"},
-        {"DatabaseLink", 48, "DatabaseLinkButton:"},
-        {"PublicSynonym", 49, "PublicSynonymButton:"},
-        {"PublicDatabaseLink", 50, "PublicDatabaseLinkButton:"},
-        {"Package", 51, "PackageButton:"},
-        {"Trigger", 53, "TriggerButton:"},
-        {"Index", 55, "IndexButton:"},
-        {"MaterializedView", 56, "MaterializedViewButton:"},
-        {"MaterializedViewLog", 57, "MaterializedViewLogButton:"},
-        {"Directory", 64, "DirectoryButton:"},
-        {"Java", 70, "JavaButton:"},
-        {"XMLSchema", 72, "XMLSchemaButton:"},
-        {"RecycleBin", 73, "RecycleBinButton:"},
-        {"PartitionFunc", 122, "PartitionFuncButton:"},
-        {"PartitionScheme", 123, "PartitionSchemeButton:"},
-        {"DatabaseTrigger", 124, "DatabaseTriggerButton:"},
-        {"ServerTrigger", 125, "ServerTriggerButton:"},
-        {"LinkedServer", 126, "LinkedServerButton:"},
-        {"Assembly", 127, "AssemblyButton:"},
-        {"Foreign Server", 144, "ForeignServerButton:"},
-    };
+    static const QList<ToolbarKindItem> items = [] {
+        QList<ToolbarKindItem> list;
+        // A listed kind's item is in its row; the saved queries' item bears no tag.
+        for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+            if (kind.toolbar.item)
+                list.append({QString::fromLatin1(kind.toolbar.item), kind.toolbar.typeId,
+                             QString::fromLatin1(kind.list.button),
+                             kind.viewMenuClass != ViewMenuClass::Query});
+        }
+        // The kinds other server types list.
+        list << QList<ToolbarKindItem>{
+            {"Event", kTypeIdEvent, "EventButton:"},
+            {"Language", kTypeIdLanguage, "LanguageButton:"},
+            {"Domain", kTypeIdDomain, "DomainButton:"},
+            {"Operator", kTypeIdOperator, "OperatorButton:"},
+            {"Aggregate", kTypeIdAggregate, "AggregateButton:"},
+            {"TriggerFunction", kTypeIdTriggerFunction, "TriggerFunctionButton:"},
+            {"Cast", kTypeIdCast, "CastButton:"},
+            {"Conversion", kTypeIdConversion, "ConversionButton:"},
+            {"OperatorClass", kTypeIdOperatorClass, "OperatorClassButton:"},
+            {"PartitionFunc", kTypeIdPartitionFunction, "PartitionFuncButton:"},
+            {"PartitionScheme", kTypeIdPartitionScheme, "PartitionSchemeButton:"},
+            {"DatabaseTrigger", kTypeIdDatabaseTrigger, "DatabaseTriggerButton:"},
+            {"ServerTrigger", kTypeIdServerTrigger, "ServerTriggerButton:"},
+            {"LinkedServer", kTypeIdLinkedServer, "LinkedServerButton:"},
+            {"Assembly", kTypeIdAssembly, "AssemblyButton:"},
+            {"Foreign Server", kTypeIdForeignServer, "ForeignServerButton:"},
+        };
+        return list;
+    }();
     return items;
 }
 
@@ -467,20 +412,20 @@ PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &
     switch (selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
-        kind = 1;
+        kind = kTypeIdTable;
         break;
     case kTypeIdView:
     case kTypeIdViewGroup:
-        kind = 4;
+        kind = kTypeIdView;
         break;
     case kTypeIdProcedure:
     case kTypeIdFunction:
     case kTypeIdRoutineGroup:
-        kind = 6;
+        kind = kTypeIdFunction;
         break;
     case kTypeIdEvent:
     case kTypeIdEventGroup:
-        kind = 7;
+        kind = kTypeIdEvent;
         break;
     default:
         if (selectedType != kTypeIdQuery && ToolbarKindItemForType(selectedType) && selectedType >= 19)
@@ -489,7 +434,7 @@ PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &
     }
     const std::optional<ToolbarKindItem> item = ToolbarKindItemForType(kind);
     if (!item || (onToolbar && onToolbar(kind)))
-        return {QStringLiteral("others"), 40};
+        return {QStringLiteral("others"), kTypeIdOthersGroup};
     return {ToolbarLabelKey(item->identifier), kind};
 }
 
@@ -497,20 +442,21 @@ PullDownLabel SecurityItemLabel(int selectedType, int serverType)
 {
     switch (selectedType) {
     case kTypeIdServerUser:
-        return {serverType == kServerTypeSQLServer ? QStringLiteral("login") : QStringLiteral("user"), 113};
+        return {serverType == kServerTypeSQLServer ? QStringLiteral("login") : QStringLiteral("user"),
+                kTypeIdServerUser};
     case kTypeIdServerRole:
         if (serverType == kServerTypePostgreSQL)
-            return {QStringLiteral("group"), 114};
+            return {QStringLiteral("group"), kTypeIdServerRole};
         return {serverType == kServerTypeSQLServer ? QStringLiteral("serverrole") : QStringLiteral("role"),
-                114};
+                kTypeIdServerRole};
     case kTypeIdDatabaseUser:
-        return {QStringLiteral("databaseuser"), 115};
+        return {QStringLiteral("databaseuser"), kTypeIdDatabaseUser};
     case kTypeIdDatabaseRole:
-        return {QStringLiteral("databaserole"), 116};
+        return {QStringLiteral("databaserole"), kTypeIdDatabaseRole};
     case kTypeIdApplicationRole:
-        return {QStringLiteral("applicationrole"), 117};
+        return {QStringLiteral("applicationrole"), kTypeIdApplicationRole};
     default:
-        return {QStringLiteral("user"), 112};
+        return {QStringLiteral("user"), kTypeIdSecurityGroup};
     }
 }
 
@@ -607,23 +553,23 @@ std::optional<int> PushVGroupTypeId(int vgroupType)
 {
     switch (vgroupType) {
     case 0:
-        return 38;
+        return kTypeIdConnection;
     case 1:
-        return 8;
+        return kTypeIdQuery;
     case 2:
-        return 1;
+        return kTypeIdTable;
     case 3:
-        return 4;
+        return kTypeIdView;
     case 5:
-        return 55;
+        return kTypeIdIndex;
     case 6:
-        return 53;
+        return kTypeIdTrigger;
     case 7:
         return -1;
     case 10:
-        return 6;
+        return kTypeIdFunction;
     case 11:
-        return 7;
+        return kTypeIdEvent;
     default:
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 // client's launch, the update feed and the cloud notifications' routing.
 
 #include "app/TextFunctions.h"
+#include "mainwindow/kinds/StatusListHolder.h"
 
 #include <QJsonDocument>
 #include <QMap>
@@ -18,7 +19,6 @@ class ImmutableDBSocketAddress;
 
 // ---- Status text
 
-enum class StatusListHolder { ObjectSpace, SchemaOnly, Connection, Database };
 struct StatusListKind
 {
     QString list;

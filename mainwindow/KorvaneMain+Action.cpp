@@ -343,9 +343,11 @@ bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> 
         found ? found->sharedConnection() : connectionOfTarget(holder);
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
+    const QString designer = QString::fromLatin1(
+        OracleObjectKindRowOf(isPublic ? kTypeIdPublicSynonym : kTypeIdSynonym)->designer);
     if (synonym) {
         // An open designer of the synonym came to the front.
-        if (!ShouldCreateNewInstance(QStringLiteral("SynonymDesign"), synonym.get()))
+        if (!ShouldCreateNewInstance(designer, synonym.get()))
             return true;
     } else {
         synonym = TAdmSynonym::GetInstanceByContext(connection);
@@ -353,8 +355,7 @@ bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> 
         synonym->setConnection(connection);
         synonym->setPublic(isPublic);
     }
-    return m_main.openers().reportUnopened(
-        OpenOracleDesigner({QStringLiteral("SynonymDesign"), synonym, connection, {}}));
+    return m_main.openers().reportUnopened(OpenOracleDesigner({designer, synonym, connection, {}}));
 }
 
 bool KorvaneMainActions::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
@@ -369,7 +370,7 @@ bool KorvaneMainActions::DesignObjectOfKind(int typeId, const TAdmObjectPtr &pas
     const TAdmObjectPtr object = m_main.openers().objectToDesign(typeId, passed);
     if (!object) {
         if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
-            return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? 48 : typeId);
+            return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? kTypeIdDatabaseLink : typeId);
         return false;
     }
     if (auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(object))

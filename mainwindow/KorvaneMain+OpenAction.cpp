@@ -457,7 +457,7 @@ void KorvaneMainOpenActions::ExportWizard(QObject *sender, const std::shared_ptr
 void KorvaneMainOpenActions::ExportWizardForTable(QObject *)
 {
     if (const std::shared_ptr<TAdmTable> table = m_main.GetSelectedTable())
-        m_main.openers().exportObject(table, table->holder(), 1);
+        m_main.openers().exportObject(table, table->holder(), kTypeIdTable);
 }
 
 void KorvaneMainOpenActions::ExportWizardForView(QObject *)
@@ -465,7 +465,7 @@ void KorvaneMainOpenActions::ExportWizardForView(QObject *)
     if (!m_main.openers().selectedOpenSchema(nullptr))
         return;
     if (const std::shared_ptr<TAdmView> view = m_main.GetSelectedView())
-        m_main.openers().exportObject(view, view->holder(), 4);
+        m_main.openers().exportObject(view, view->holder(), kTypeIdView);
 }
 
 void KorvaneMainOpenActions::ExportWizardForMaterializedView(QObject *)
@@ -475,7 +475,7 @@ void KorvaneMainOpenActions::ExportWizardForMaterializedView(QObject *)
         schema->sharedConnection()->serverType() != kServerTypeOracle)
         return;
     if (const TAdmObjectPtr view = m_main.GetSelectedAdmObjectOfType(kTypeIdMaterializedView))
-        m_main.openers().exportObject(view, m_main.GetSelectedDatabase(), 56);
+        m_main.openers().exportObject(view, m_main.GetSelectedDatabase(), kTypeIdMaterializedView);
 }
 
 void KorvaneMainOpenActions::ExportWizardForQuery(QObject *)
@@ -487,5 +487,5 @@ void KorvaneMainOpenActions::ExportWizardForQuery(QObject *)
     const TAdmServerPtr server = m_main.GetSelectedServer();
     const bool open = space ? space->Active() : server && server->Active();
     if (open)
-        m_main.openers().exportObject(query, query->holder(), 8);
+        m_main.openers().exportObject(query, query->holder(), kTypeIdQuery);
 }

@@ -10,6 +10,8 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/commands/ResourceMenus.h"
+#include "mainwindow/kinds/ActionTags.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmObjectSpace.h"
@@ -38,33 +40,9 @@
 
 namespace resources_oracle_detail {
 
-constexpr int kNewTableTag = 204;
-
-// The type ids whose menu is built once; the procedures' stands for both routines.
-constexpr int kMenuTypes[] = {kTypeIdSchema,
-                              kTypeIdTable,
-                              kTypeIdView,
-                              kTypeIdProcedure,
-                              kTypeIdQuery,
-                              kTypeIdImportProfile,
-                              kTypeIdTablespace,
-                              kTypeIdSequence,
-                              kTypeIdType,
-                              kTypeIdSynonym,
-                              kTypeIdDatabaseLink,
-                              kTypeIdPublicSynonym,
-                              kTypeIdPublicDatabaseLink,
-                              kTypeIdPackage,
-                              kTypeIdTrigger,
-                              kTypeIdIndex,
-                              kTypeIdMaterializedView,
-                              kTypeIdMaterializedViewLog,
-                              kTypeIdDirectory,
-                              kTypeIdJava,
-                              kTypeIdXMLSchema,
-                              kTypeIdRecycleBin,
-                              kTypeIdServerUser,
-                              kTypeIdServerRole};
+// The type ids whose menu is built once beside the listed kinds' (the rows'); the procedures' stands
+// for both routines.
+constexpr int kMenuTypes[] = {kTypeIdSchema, kTypeIdImportProfile};
 // The kinds whose File-menu variant is a fresh copy of the filled menu at each request.
 constexpr int kRebuiltFileTypes[] = {kTypeIdTablespace,
                                      kTypeIdType,
@@ -77,12 +55,12 @@ constexpr int kRebuiltFileTypes[] = {kTypeIdTablespace,
                                      kTypeIdXMLSchema,
                                      kTypeIdServerUser};
 
-// Both routines share the menu of 5, the profiles that of 2.
+// Both routines share the procedures' menu, the profiles that of the import profile.
 int MenuTypeOf(int typeId)
 {
     if (typeId == kTypeIdFunction)
-        return 5;
-    return IsProfileType(typeId) ? 2 : typeId;
+        return kTypeIdProcedure;
+    return IsProfileType(typeId) ? kTypeIdImportProfile : typeId;
 }
 
 bool IsRebuiltFileType(int typeId)
@@ -173,15 +151,18 @@ using namespace resources_oracle_detail;
 
 KorvaneMainResources_oracle::KorvaneMainResources_oracle()
 {
-    for (int typeId : kMenuTypes) {
+    QList<int> menuTypes(std::begin(kMenuTypes), std::end(kMenuTypes));
+    for (const OracleObjectKind &kind : OracleObjectKindRows())
+        menuTypes.append(kind.typeId);
+    for (int typeId : std::as_const(menuTypes)) {
         m_contextMenus.insert(typeId, ownedMenu(QString(), TypeMenuEntries(typeId)));
         // The schema menu serves the File menu as it is.
         m_fileMenus.insert(typeId, typeId == kTypeIdSchema
-                                       ? m_contextMenus.value(37)
+                                       ? m_contextMenus.value(kTypeIdSchema)
                                        : ownedMenu(QString(), FileTypeMenuEntries(typeId)));
     }
-    m_contextMenus.value(37)->setTitle(Localized(QStringLiteral("schema")));
-    m_contextMenus.value(1)->setTitle(Localized(QStringLiteral("table")));
+    m_contextMenus.value(kTypeIdSchema)->setTitle(Localized(QStringLiteral("schema")));
+    m_contextMenus.value(kTypeIdTable)->setTitle(Localized(QStringLiteral("table")));
     connectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(kTypeIdConnection));
     mainfileconnectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(kTypeIdConnection));
 }
@@ -282,7 +263,7 @@ void KorvaneMainResources_oracle::fillMaintainItem(QMenu *menu, int typeId, TAdm
 
 void KorvaneMainResources_oracle::fillNewTableItem(QMenu *menu)
 {
-    QAction *newTable = MenuItemWithTag(menu, kNewTableTag);
+    QAction *newTable = MenuItemWithTag(menu, kTagNewTable);
     if (!newTable)
         return;
     DropSubmenu(newTable);

@@ -146,9 +146,9 @@ QAction *MainToolbar::makeToolbarItem(const QString &identifier)
         return item;
     }
     if (identifier == "ManageUsers")
-        return makePullDownItem(identifier, 112);
+        return makePullDownItem(identifier, kTypeIdSecurityGroup);
     if (identifier == "Others")
-        return makePullDownItem(identifier, 40);
+        return makePullDownItem(identifier, kTypeIdOthersGroup);
     if (identifier == ToolbarCloudItemIdentifier()) {
         auto *item = new QWidgetAction(m_toolbarItems.m_toolbar);
         auto *button = new QToolButton;

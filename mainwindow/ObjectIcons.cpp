@@ -57,23 +57,15 @@ const NameTable &EntityNames()
     return names;
 }
 
-// Designer tabs show the list picture of their kind except where a designer has its own; database
-// links, XML schemas and the recycle bin have none.
+// Designer tabs: a listed kind's picture is in its row; the functions and the public role show their
+// list pictures.
 const NameTable &DesignOwnNames()
 {
-    static const NameTable names{{kTypeIdTable, "OV_Table_Design"},
-                                 {kTypeIdView, "OV_View_Design"},
-                                 {kTypeIdMaterializedView, "OV_MaterializedView_Design"},
-                                 {kTypeIdJava, "OV_Java"}};
+    static const NameTable names =
+        WithRows({{kTypeIdFunction, "OV_Function"}, {kTypeIdPublicRole, "OV_Public"}},
+                 &OracleObjectKind::Icons::design);
     return names;
 }
-
-constexpr int kDesignListPictureIds[] = {kTypeIdTablespace, kTypeIdSequence,      kTypeIdType,
-                                         kTypeIdSynonym,    kTypeIdPublicSynonym, kTypeIdPackage,
-                                         kTypeIdTrigger,    kTypeIdIndex,         kTypeIdMaterializedViewLog,
-                                         kTypeIdDirectory,  kTypeIdProcedure,     kTypeIdFunction,
-                                         kTypeIdQuery,      kTypeIdServerUser,    kTypeIdServerRole,
-                                         kTypeIdPublicRole};
 
 QString NameOf(const NameTable &table, int typeId)
 {
@@ -123,12 +115,7 @@ QString EntityIconNameWithInfo(int typeId, int objectTypeFlag)
 
 QString DesignIconName(int typeId)
 {
-    if (const char *own = DesignOwnNames().value(typeId, nullptr))
-        return QString::fromLatin1(own);
-    for (int listed : kDesignListPictureIds)
-        if (listed == typeId)
-            return EntityIconName(typeId);
-    return QString();
+    return NameOf(DesignOwnNames(), typeId);
 }
 
 QString ConnectionTreeIconName(bool cloud)

@@ -96,19 +96,20 @@ int GroupTypeOfObject(const TAdmObject &object)
 {
     if (const auto *profile = dynamic_cast<const TAdmProfile *>(&object)) {
         // Import profiles and table export profiles (type 3) sit with the tables.
-        return !profile->isExportProfile() || GetTypeIdForEntity(profile) == kTypeIdTableExportProfile ? 1
-                                                                                                       : -1;
+        return !profile->isExportProfile() || GetTypeIdForEntity(profile) == kTypeIdTableExportProfile
+                   ? kTypeIdTable
+                   : -1;
     }
     if (dynamic_cast<const TAdmTable *>(&object))
-        return 1;
+        return kTypeIdTable;
     if (dynamic_cast<const TAdmView *>(&object))
-        return 4;
+        return kTypeIdView;
     if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(&object))
-        return routine->isStoredProc() ? 6 : -1;
+        return routine->isStoredProc() ? kTypeIdFunction : -1;
     if (typeid(object) == typeid(TAdmQuery))
-        return 8;
+        return kTypeIdQuery;
     if (typeid(object) == typeid(TAdmEvent))
-        return 7;
+        return kTypeIdEvent;
     return -1;
 }
 

@@ -5,6 +5,7 @@
 // saves one CREATE OR REPLACE TYPE built from them and rebinds to the type as reloaded; a saved type
 // the server reports as an object type is offered to the object type designer.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/CollectionTypeForm.h"
 
@@ -62,7 +63,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 23; }
+    int designIconTypeId() const override { return kTypeIdType; }
     QString documentForm() const override { return QStringLiteral("TYPEDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override;

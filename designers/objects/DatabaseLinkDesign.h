@@ -5,6 +5,7 @@
 // LINK; an existing link, or one just saved, shows what the server reports with every control and
 // Save disabled. The passwords never reach the model, the preview (masked) or the query log.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/DatabaseLinkForm.h"
 
@@ -56,7 +57,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 48; }
+    int designIconTypeId() const override { return kTypeIdDatabaseLink; }
     QString documentForm() const override { return QStringLiteral("DBLINKDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshDatabaseLinkDesign(); }

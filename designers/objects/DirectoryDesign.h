@@ -4,6 +4,7 @@
 // has no working copy: a changed path is saved by one CREATE OR REPLACE DIRECTORY under the same
 // name, and Save As refuses a name another directory has, so that it never replaces one.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 64; }
+    int designIconTypeId() const override { return kTypeIdDirectory; }
     QString documentForm() const override { return QStringLiteral("DIRECTORYDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshDirectoryView(); }

@@ -6,6 +6,7 @@
 // columns (or the domain index's column and indextype) and the options; a bitmap join index adds
 // its join-conditions page. The grids edit buffers that mirror the working copy's lists.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/IndexGridBuffers.h"
 
@@ -120,7 +121,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 55; }
+    int designIconTypeId() const override { return kTypeIdIndex; }
     QString documentForm() const override { return QStringLiteral("INDEXDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override {}

@@ -5,6 +5,7 @@
 // AUTHID and a resolver; an existing source's resolver, compilation and AUTHID are altered. A
 // local file is uploaded on a private connection (JavaUpload.h).
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/JavaDesignRules.h"
 
@@ -68,7 +69,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 70; }
+    int designIconTypeId() const override { return kTypeIdJava; }
     QString documentForm() const override { return QStringLiteral("JAVADESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override;

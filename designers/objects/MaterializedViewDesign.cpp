@@ -1,5 +1,6 @@
 #include "designers/objects/MaterializedViewDesign.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "designers/common/PhysicalAttributes.h"
@@ -89,8 +90,9 @@ QIcon MaterializedViewDesign::icon() const
 {
     auto *main = MainWindowServices::of(ModelMainController());
     const auto view = materializedView();
-    return main && main->resources() && view ? main->resources()->designIconByContext(view->connection(), 56)
-                                             : QIcon();
+    return main && main->resources() && view
+               ? main->resources()->designIconByContext(view->connection(), kTypeIdMaterializedView)
+               : QIcon();
 }
 
 int32_t MaterializedViewDesign::serverVersion() const

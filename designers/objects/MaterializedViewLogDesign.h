@@ -5,6 +5,7 @@
 // only creates or alters it; the statement comes from the controls compared with the log as loaded
 // (MaterializedViewLogRules).
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/MaterializedViewLogRules.h"
 
@@ -65,7 +66,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 57; }
+    int designIconTypeId() const override { return kTypeIdMaterializedViewLog; }
     QString documentForm() const override { return QStringLiteral("MVIEWLOGDESIGN"); }
     bool offersSaveAs() const override { return false; }
     int initialPreviewType() const override { return 0; }

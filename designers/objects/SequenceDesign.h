@@ -4,6 +4,7 @@
 // change into the working copy and the model builds the CREATE SEQUENCE or ALTER SEQUENCE
 // statement. SequenceDesign holds what every server shares; the Oracle class is the one created.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/SequenceForm.h"
 
@@ -44,7 +45,7 @@ public:
 protected:
     explicit SequenceDesign(QObject *parent = nullptr);
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 22; }
+    int designIconTypeId() const override { return kTypeIdSequence; }
     QString documentForm() const override { return QStringLiteral("SEQUENCEDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshSequenceView(); }

@@ -5,6 +5,7 @@
 // REPLACE] [PUBLIC] SYNONYM statement; the object type only lists candidate names. A public
 // synonym is held by its connection object, a private one by its schema.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/SynonymForm.h"
 
@@ -50,7 +51,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 41; }
+    int designIconTypeId() const override { return kTypeIdSynonym; }
     QString documentForm() const override { return QStringLiteral("SYNONYMDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshSynonymView(); }

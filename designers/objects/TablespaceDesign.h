@@ -5,6 +5,7 @@
 // controls and the file list compared with the tablespace as loaded (TablespaceRules). It belongs
 // to the server, not to a schema.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/TablespaceRules.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
@@ -95,7 +96,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 19; }
+    int designIconTypeId() const override { return kTypeIdTablespace; }
     QString documentForm() const override { return QStringLiteral("TABLESPACEDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     bool loadDesignerView() override;

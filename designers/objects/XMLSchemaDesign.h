@@ -5,6 +5,7 @@
 // document is a CLOB bind; a registered schema is shown read-only, its Save disabled in the bottom
 // bar and the File menu alike (saving again would register the same URL once more).
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/objects/XMLSchemaDesignRules.h"
 
@@ -61,7 +62,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 72; }
+    int designIconTypeId() const override { return kTypeIdXMLSchema; }
     QString documentForm() const override { return QStringLiteral("XMLSCHEMADESIGN"); }
     void buildPages(KRVTabView *pages) override;
     bool loadDesignerView() override;

@@ -4,6 +4,7 @@
 // works: General (name, authentication, password), Roles ("2"), Members ("3"; the role PUBLIC has
 // none), the privilege editor's "S" and "O", and the SQL preview.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/security/SecurityDesignTab.h"
 #include "model/oracle/TAdmGroup.h"
 
@@ -31,7 +32,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override { return m_originalRole.get(); }
-    int designIconTypeId() const override { return isPublicRole() ? 118 : 114; }
+    int designIconTypeId() const override { return isPublicRole() ? kTypeIdPublicRole : kTypeIdServerRole; }
     QString documentForm() const override { return QStringLiteral("ROLEDESIGN"); }
     QStringList grantHelpPages() const override
     {

@@ -5,6 +5,7 @@
 // tab, and the working copy every control edits); UserDesign_oracle owns the pages: General,
 // Roles ("2"), Quotas ("3"), the privilege editor's "S" and "O", and the SQL preview.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/security/SecurityDesignTab.h"
 #include "model/oracle/TAdmUser_oracle.h"
 
@@ -31,7 +32,7 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override { return m_originalUser.get(); }
-    int designIconTypeId() const override { return 113; }
+    int designIconTypeId() const override { return kTypeIdServerUser; }
     QString documentForm() const override { return QStringLiteral("USERDESIGN"); }
     QStringList grantHelpPages() const override
     {

@@ -5,6 +5,7 @@
 // its hooks empty; TableDesign_oracle answers them and is the class created. The fields page edits
 // the working copy's fields through a grid whose rows are the same objects the working copy holds.
 
+#include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
 #include "grid/CustomTableView.h"
@@ -255,7 +256,7 @@ public:
 protected:
     explicit TableDesign(QObject *parent = nullptr);
     TAdmNamedObject *designedObject() const override;
-    int designIconTypeId() const override { return 1; }
+    int designIconTypeId() const override { return kTypeIdTable; }
     QString documentForm() const override { return QStringLiteral("TABLEDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override;

@@ -70,46 +70,30 @@ struct KindTag
 
 // Tag 3034 is the profile menu's: it covers the profiles alone, so its Delete and Duplicate never
 // reach the tables or views listed beside them. The list's own buttons take a profile with its kind.
+// A listed kind's tag is in its row; these are the profiles, the functions beside the procedures and
+// the other server types' kinds.
 constexpr KindTag kKindTags[] = {
-    {3002,
-     {kTypeIdTable, kTypeIdImportProfile, kTypeIdTableExportProfile, kTypeIdTableImportProfile},
-     "DeleteTable:"},
-    {3003, {kTypeIdView, kTypeIdViewImportProfile, kTypeIdViewExportProfile}, "DeleteView:"},
-    {3004, {kTypeIdProcedure, kTypeIdFunction}, "DeleteStoredProc:"},
-    {3005, {kTypeIdQuery, kTypeIdQueryExportProfile}, "DeleteQuery:"},
+    {3002, {kTypeIdImportProfile, kTypeIdTableExportProfile, kTypeIdTableImportProfile}, "DeleteTable:"},
+    {3003, {kTypeIdViewImportProfile, kTypeIdViewExportProfile}, "DeleteView:"},
+    {3004, {kTypeIdFunction}, "DeleteStoredProc:"},
+    {3005, {kTypeIdQueryExportProfile}, "DeleteQuery:"},
     {3008, {kTypeIdEvent}, "DeleteEvent:"},
     {3011, {kTypeIdLanguage}, "DropLanguage"},
-    {3012, {kTypeIdTablespace}, "DropTablespace"},
     {3013, {kTypeIdDomain}, "DropDomain"},
-    {3014, {kTypeIdSequence}, "DropSequence"},
-    {3015, {kTypeIdType}, "DropType"},
     {3016, {kTypeIdOperator}, "DropOperator"},
     {3017, {kTypeIdAggregate}, "DropAggregate"},
     {3018, {kTypeIdTriggerFunction}, "DeleteAbstractFunction:isTrigger:"},
     {3019, {kTypeIdOperatorClass}, "DropOperatorClass"},
     {3020, {kTypeIdCast}, "DropCast"},
     {3021, {kTypeIdConversion}, "DropConversion"},
-    {3022, {kTypeIdSynonym}, "DropSynonym"},
-    {3023, {kTypeIdDatabaseLink, kTypeIdPublicDatabaseLink}, "DropDatabaseLink"},
-    {3024, {kTypeIdPublicSynonym}, "DropPublicSynonym"},
-    {3025, {kTypeIdPackage}, "DropPackage"},
-    {3026, {kTypeIdTrigger}, "DropTrigger"},
-    {3027, {kTypeIdIndex}, "DropIndex"},
     {3028,
-     {kTypeIdMaterializedView, kTypeIdMaterializedViewImportProfile, kTypeIdMaterializedViewExportProfile},
+     {kTypeIdMaterializedViewImportProfile, kTypeIdMaterializedViewExportProfile},
      "DropMaterializedView"},
-    {3029, {kTypeIdMaterializedViewLog}, "DropMaterializedViewLog"},
-    {3030, {kTypeIdDirectory}, "DropDirectory"},
-    {3031, {kTypeIdJava}, "DropJava"},
-    {3032, {kTypeIdXMLSchema}, "DropXMLSchema"},
-    {3033, {kTypeIdRecycleBin}, "PurgeRecycleBinObject:"},
     {3034,
      {kTypeIdImportProfile, kTypeIdTableExportProfile, kTypeIdViewImportProfile, kTypeIdViewExportProfile,
       kTypeIdMaterializedViewImportProfile, kTypeIdMaterializedViewExportProfile, kTypeIdQueryExportProfile,
       kTypeIdTableImportProfile},
      "DeleteProfile:"},
-    {3035, {kTypeIdServerUser}, "DeleteServerUser:"},
-    {3036, {kTypeIdServerRole}, "DeleteServerRole:"},
     {3037, {kTypeIdDatabaseUser}, "DeleteDatabaseUser:"},
     {3038, {kTypeIdDatabaseRole}, "DeleteDatabaseRole:"},
     {3039, {kTypeIdApplicationRole}, "DeleteApplicationRole:"},
@@ -122,21 +106,31 @@ constexpr KindTag kKindTags[] = {
     {3048, {kTypeIdForeignServer}, "DropForeignServer"},
 };
 
+bool Holds(const KindTag &kind, int typeId)
+{
+    return std::find(kind.typeIds.begin(), kind.typeIds.end(), typeId) != kind.typeIds.end();
+}
+
 } // namespace
 
 bool IsTypeAllowToPreformActionForGivenTag(quint32 typeId, int tag)
 {
+    const OracleObjectKind *row = OracleObjectKindRowOf(int(typeId));
+    if (row && row->tags.kind == tag)
+        return true;
     for (const KindTag &kind : kKindTags) {
-        if (kind.tag == tag)
-            return std::find(kind.typeIds.begin(), kind.typeIds.end(), int(typeId)) != kind.typeIds.end();
+        if (kind.tag == tag && Holds(kind, int(typeId)))
+            return true;
     }
     return false;
 }
 
 int KindTagForTypeId(int typeId)
 {
+    if (const OracleObjectKind *row = OracleObjectKindRowOf(typeId))
+        return row->tags.kind;
     for (const KindTag &kind : kKindTags) {
-        if (std::find(kind.typeIds.begin(), kind.typeIds.end(), typeId) != kind.typeIds.end())
+        if (Holds(kind, typeId))
             return kind.tag;
     }
     return 0;
@@ -144,6 +138,10 @@ int KindTagForTypeId(int typeId)
 
 int KindTagForDeleteAction(const QString &action)
 {
+    for (const OracleObjectKind &row : OracleObjectKindRows()) {
+        if (action == QLatin1String(row.selectors.remove))
+            return row.tags.kind;
+    }
     for (const KindTag &kind : kKindTags) {
         if (action == QLatin1String(kind.deleteCommand))
             return kind.tag;

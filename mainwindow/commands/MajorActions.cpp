@@ -1,7 +1,8 @@
 #include "mainwindow/commands/MajorActions.h"
 
 #include "Common/ObjectTypeId.h"
-#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/kinds/ActionTags.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -32,12 +33,11 @@ struct TagRow
     const char *action;
 };
 
-// Tags in hundreds by kind; within a kind 1 open or design, 2 new, 3 drop, 4 rename, 5 refresh.
+// Tags in hundreds by kind; within a kind 1 open or design, 2 new, 3 drop, 4 rename, 5 refresh. The
+// listed kinds' Design, New, Drop and Refresh are read from their rows; these are their other commands
+// and the other server types' kinds.
 const TagRow kTags[] = {
     {kTagOpenTable, "OpenTable:"},
-    {kTagDesignTable, "DesignTable:"},
-    {kTagNewTable, "NewTable:"},
-    {kTagDeleteTable, "DeleteTable:"},
     {kTagImportTable, "ImportWizard:"},
     {kTagImportView, "ImportWizard:"},
     {kTagExportTable, "ExportWizard:"},
@@ -45,21 +45,11 @@ const TagRow kTags[] = {
     {kTagExportQuery, "ExportWizard:"},
     {kTagExportMaterializedView, "ExportWizard:"},
     {kTagOpenView, "OpenView:"},
-    {kTagDesignView, "DesignView:"},
-    {kTagNewView, "NewView:"},
-    {kTagDeleteView, "DeleteView:"},
-    {kTagDesignStoredProc, "DesignStoredProc:"},
-    {kTagNewStoredProc, "NewStoredProc:"},
-    {kTagDeleteStoredProc, "DeleteStoredProc:"},
     {kTagExecuteStoredProc, "ExecuteStoredProc:"},
     {kTagDesignEvent, "DesignEvent:"},
     {kTagNewEvent, "NewEvent:"},
     {kTagDeleteEvent, "DeleteEvent:"},
-    {kTagTablespaceProperties, "TablespaceProperties:"},
-    {kTagNewTablespace, "NewTablespace:"},
-    {kTagDropTablespace, "DropTablespace"},
     {kTagRenameTablespace, "RenameTablespace:"},
-    {kTagRefreshTablespace, "RefreshTablespace:"},
     {kTagCastProperties, "CastProperties"},
     {kTagNewCast, "NewCast:"},
     {kTagDropCast, "DropCast"},
@@ -97,80 +87,16 @@ const TagRow kTags[] = {
     {kTagNewOperatorClass, "NewOperatorClass:"},
     {kTagDropOperatorClass, "DropOperatorClass"},
     {kTagRefreshOperatorClass, "RefreshOperatorClass:"},
-    {kTagSequenceProperties, "SequenceProperties"},
-    {kTagNewSequence, "NewSequence:"},
-    {kTagDropSequence, "DropSequence"},
-    {kTagRefreshSequence, "RefreshSequence:"},
-    {kTagTypeProperties, "TypeProperties"},
-    {kTagNewType, "NewType:"},
-    {kTagDropType, "DropType"},
     {kTagNewObjectType, "NewObjectType:"},
     {kTagNewCollectionType, "NewCollectionType:"},
     {kTagTypeBodyProperties, "TypeBodyProperties"},
-    {kTagRefreshType, "RefreshType:"},
     {kTagRenameType, "RenameType:"},
-    {kTagDesignSynonym, "DesignSynonym:"},
-    {kTagNewSynonym, "NewSynonym:"},
-    {kTagDropSynonym, "DropSynonym"},
-    {kTagRefreshSynonym, "RefreshSynonym:"},
-    {kTagDesignDatabaseLink, "DesignDatabaseLink:"},
-    {kTagNewDatabaseLink, "NewDatabaseLink:"},
-    {kTagDropDatabaseLink, "DropDatabaseLink"},
-    {kTagNewPublicDatabaseLink, "NewPublicDatabaseLink:"},
-    {kTagRefreshDatabaseLink, "RefreshDatabaseLink:"},
-    {kTagRefreshPublicDatabaseLink, "RefreshPublicDatabaseLink:"},
-    {kTagDesignPublicSynonym, "DesignPublicSynonym:"},
-    {kTagNewPublicSynonym, "NewPublicSynonym:"},
-    {kTagDropPublicSynonym, "DropPublicSynonym"},
-    {kTagRefreshPublicSynonym, "RefreshPublicSynonym:"},
-    {kTagDesignPackage, "DesignPackage:"},
-    {kTagNewPackage, "NewPackage:"},
-    {kTagDropPackage, "DropPackage"},
     {kTagExecutePackage, "ExecutePackage:"},
     {kTagDesignPackageBody, "DesignPackageBody:"},
-    {kTagRefreshPackage, "RefreshPackage:"},
-    {kTagNewTrigger, "NewTrigger:"},
-    {kTagDropTrigger, "DropTrigger"},
     {kTagRenameTrigger, "RenameTrigger:"},
-    {kTagRefreshTrigger, "RefreshTrigger:"},
-    {kTagDesignIndex, "DesignIndex:"},
-    {kTagNewIndex, "NewIndex:"},
-    {kTagDropIndex, "DropIndex"},
-    {kTagRefreshIndex, "RefreshIndex:"},
     {kTagOpenMaterializedView, "OpenMaterializedView:"},
-    {kTagDesignMaterializedView, "DesignMaterializedView:"},
-    {kTagNewMaterializedView, "NewMaterializedView:"},
-    {kTagDropMaterializedView, "DropMaterializedView"},
     {kTagManualRefreshMaterializedView, "ManualRefreshMaterializedView"},
-    {kTagRefreshMaterializedView, "RefreshMaterializedView:"},
-    {kTagDesignMaterializedViewLog, "DesignMaterializedViewLog:"},
     {kTagOpenMaterializedViewLog, "OpenMaterializedViewLog:"},
-    {kTagNewMaterializedViewLog, "NewMaterializedViewLog:"},
-    {kTagDropMaterializedViewLog, "DropMaterializedViewLog"},
-    {kTagRefreshMaterializedViewLog, "RefreshMaterializedViewLog:"},
-    {kTagDesignDirectory, "DesignDirectory:"},
-    {kTagNewDirectory, "NewDirectory:"},
-    {kTagDropDirectory, "DropDirectory"},
-    {kTagRefreshDirectory, "RefreshDirectory:"},
-    {kTagDesignJava, "DesignJava:"},
-    {kTagNewJava, "NewJava:"},
-    {kTagDropJava, "DropJava"},
-    {kTagRefreshJava, "RefreshJava:"},
-    {kTagNewXMLSchema, "NewXMLSchema:"},
-    {kTagDropXMLSchema, "DropXMLSchema"},
-    {kTagOpenXMLSchema, "OpenXMLSchema:"},
-    {kTagRefreshXMLSchema, "RefreshXMLSchema:"},
-    {kTagFlashbackRecycleBinObject, "FlashbackRecycleBinObject:"},
-    {kTagPurgeRecycleBinObject, "PurgeRecycleBinObject:"},
-    {kTagRefreshRecycleBin, "RefreshRecycleBin:"},
-    {kTagDesignServerUser, "DesignServerUser:"},
-    {kTagNewServerUser, "NewServerUser:"},
-    {kTagDeleteServerUser, "DeleteServerUser:"},
-    {kTagRefreshServerUser, "RefreshServerUser:"},
-    {kTagDesignServerRole, "DesignServerRole:"},
-    {kTagNewServerRole, "NewServerRole:"},
-    {kTagDeleteServerRole, "DeleteServerRole:"},
-    {kTagRefreshServerRole, "RefreshServerRole:"},
     {kTagDesignDatabaseUser, "DesignDatabaseUser:"},
     {kTagNewDatabaseUser, "NewDatabaseUser:"},
     {kTagDeleteDatabaseUser, "DeleteDatabaseUser:"},
@@ -188,9 +114,6 @@ const TagRow kTags[] = {
     {kTagDropLinkedServer, "DropLinkedServer"},
     {kTagRefreshLinkedServer, "RefreshLinkedServer:"},
     {kTagOpenQuery, "OpenQuery:"},
-    {kTagDesignQuery, "DesignQuery:"},
-    {kTagNewQuery, "NewQuery:"},
-    {kTagDeleteQuery, "DeleteQuery:"},
     {kTagDesignPartitionFunc, "DesignPartitionFunc:"},
     {kTagNewPartitionFunc, "NewPartitionFunc:"},
     {kTagDropPartitionFunc, "DropPartitionFunc:"},
@@ -228,6 +151,17 @@ QString MajorActionOfTag(int tag, int selectedType)
     }
     static const QHash<int, QString> byTag = [] {
         QHash<int, QString> map;
+        // A listed kind's Design, New, Drop and Refresh are in its row.
+        const auto set = [&map](int tag, const char *action) {
+            if (tag && action)
+                map.insert(tag, QString::fromLatin1(action));
+        };
+        for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+            set(kind.tags.edit, kind.selectors.edit);
+            set(kind.tags.add, kind.selectors.add);
+            set(kind.tags.remove, kind.selectors.remove);
+            set(kind.tags.refresh, kind.selectors.refresh);
+        }
         for (const TagRow &row : kTags)
             map.insert(row.tag, QString::fromLatin1(row.action));
         return map;
@@ -251,23 +185,6 @@ template <typename T> bool is(const TAdmObject &object)
     return dynamic_cast<const T *>(&object) != nullptr;
 }
 
-// Export profiles by the type of what they export.
-int exportProfileTag(int exportedType)
-{
-    switch (exportedType) {
-    case 1:
-        return kTagExportTable;
-    case 4:
-        return kTagExportView;
-    case 8:
-        return kTagExportQuery;
-    case 56:
-        return kTagExportMaterializedView;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 int DoubleClickTagOfObject(const TAdmObject &object)
@@ -277,7 +194,7 @@ int DoubleClickTagOfObject(const TAdmObject &object)
     if (is<TAdmView>(object))
         return kTagOpenView;
     if (auto *routine = dynamic_cast<const TAdmStoredProc *>(&object))
-        return routine->isStoredProc() ? 401 : 0;
+        return routine->isStoredProc() ? kTagDesignStoredProc : 0;
     if (typeid(object) == typeid(TAdmQuery))
         return kTagOpenQuery;
     if (is<TAdmSequence>(object))
@@ -310,7 +227,7 @@ int DoubleClickTagOfObject(const TAdmObject &object)
     if (is<TAdmGroup>(object))
         return kTagDesignServerRole;
     if (auto *synonym = dynamic_cast<const TAdmSynonym *>(&object))
-        return synonym->isPublic() ? 1721 : 1701;
+        return synonym->isPublic() ? kTagDesignPublicSynonym : kTagDesignSynonym;
     if (auto *profile = dynamic_cast<const TAdmProfile *>(&object)) {
         // Import profiles list under 2, 129, 131 and 153; export profiles under 3, 130, 132, 134.
         switch (profile->entityTypeId()) {
@@ -320,13 +237,13 @@ int DoubleClickTagOfObject(const TAdmObject &object)
         case kTypeIdTableImportProfile:
             return kTagImportTable;
         case kTypeIdTableExportProfile:
-            return exportProfileTag(1);
+            return kTagExportTable;
         case kTypeIdViewExportProfile:
-            return exportProfileTag(4);
+            return kTagExportView;
         case kTypeIdMaterializedViewExportProfile:
-            return exportProfileTag(56);
+            return kTagExportMaterializedView;
         case kTypeIdQueryExportProfile:
-            return exportProfileTag(8);
+            return kTagExportQuery;
         default:
             return 0;
         }

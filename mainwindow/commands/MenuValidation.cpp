@@ -1,6 +1,7 @@
 #include "mainwindow/commands/MenuValidation.h"
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 
 #include <initializer_list>
 #include <map>
@@ -39,7 +40,6 @@ struct Rule
 struct FamilyRules
 {
     MenuFamily family;
-    int typeId;
     std::initializer_list<Rule> rules; // the last one takes every tag no rule names
 };
 
@@ -47,75 +47,54 @@ const std::initializer_list<FamilyRules> &Families()
 {
     static const std::initializer_list<FamilyRules> families = {
         {MenuFamily::Connection,
-         38,
          {{{101, 104, 105, 107, 109, 110, 133, 134, 190, 1110, 1111, 30001}, Need::ConnectionSelected},
           {{102, 111, 113, 131, 132}, Need::ConnectionOpen},
           {{}, Need::Base}}},
         {MenuFamily::Schema,
-         37,
          {{{121, 122, 123, 124, 133, 134, 135, 136, 137}, Need::SchemaSelected},
           {{125, 127, 131, 132, 138}, Need::SchemaSelectedOpen},
           {{107}, Need::ConnectionSelected},
           {{}, Need::Base}}},
-        {MenuFamily::Table, 1, {{{204, 211, 215, 217, 218}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
+        {MenuFamily::Table, {{{204, 211, 215, 217, 218}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
         {MenuFamily::View,
-         4,
          {{{303, 306, 309}, Need::SchemaOpen}, {{308}, Need::OwnSchemaObject}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::Routine, 5, {{{402, 406}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::Query, 8, {{{2203, 2207}, Need::QueryNew}, {{}, Need::QueryObject}}},
+        {MenuFamily::Routine, {{{402, 406}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
+        {MenuFamily::Query, {{{2203, 2207}, Need::QueryNew}, {{}, Need::QueryObject}}},
         {MenuFamily::Sequence,
-         22,
          {{{1501, 1503}, Need::SchemaOpenObject}, {{1504}, Need::OwnSchemaObject}, {{}, Need::SchemaOpen}}},
         {MenuFamily::Tablespace,
-         19,
          {{{602, 605}, Need::ConnectionOpen},
           {{604}, Need::TablespaceRename},
           {{}, Need::ConnectionOpenObject}}},
         {MenuFamily::Synonym,
-         41,
          {{{1702, 1705}, Need::SchemaOpen}, {{1704}, Need::OwnSchemaObject}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::PublicSynonym,
-         49,
-         {{{1722, 1725}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
+        {MenuFamily::PublicSynonym, {{{1722, 1725}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
         {MenuFamily::DatabaseLink,
-         48,
          {{{1712}, Need::OwnSchema}, {{1714}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
         {MenuFamily::PublicDatabaseLink,
-         50,
          {{{1716, 1718}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
-        {MenuFamily::Package,
-         51,
-         {{{1731, 1733, 1735, 1737}, Need::SchemaOpenObject}, {{}, Need::SchemaOpen}}},
-        {MenuFamily::Type, 23, {{{1601, 1603, 1608}, Need::SchemaOpenObject}, {{}, Need::SchemaOpen}}},
-        {MenuFamily::Trigger, 53, {{{1742, 1748}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::Index, 55, {{{1751, 1754}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::MaterializedView, 56, {{{1763, 1765}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::MaterializedViewLog,
-         57,
-         {{{1773, 1775}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
-        {MenuFamily::Directory, 64, {{{1782, 1784}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
+        {MenuFamily::Package, {{{1731, 1733, 1735, 1737}, Need::SchemaOpenObject}, {{}, Need::SchemaOpen}}},
+        {MenuFamily::Type, {{{1601, 1603, 1608}, Need::SchemaOpenObject}, {{}, Need::SchemaOpen}}},
+        {MenuFamily::Trigger, {{{1742, 1748}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
+        {MenuFamily::Index, {{{1751, 1754}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
+        {MenuFamily::MaterializedView, {{{1763, 1765}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
+        {MenuFamily::MaterializedViewLog, {{{1773, 1775}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
+        {MenuFamily::Directory, {{{1782, 1784}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
         {MenuFamily::Java,
-         70,
          {{{1786, 1788}, Need::SchemaOpen}, {{1785}, Need::JavaSourceObject}, {{}, Need::SchemaOpenObject}}},
         {MenuFamily::XMLSchema,
-         72,
          {{{1800}, Need::XMLSchemaNew},
           {{1801}, Need::XMLSchemaDelete},
           {{1803}, Need::SchemaOpen},
           {{}, Need::XMLSchemaOther}}},
         {MenuFamily::RecycleBin,
-         73,
          {{{1810}, Need::BinTable},
           {{1811}, Need::BinTableOrIndex},
           {{1812}, Need::SchemaOpen},
           {{1813, 1814}, Need::BinPurgeAll},
           {{}, Need::Base}}},
-        {MenuFamily::ServerUser,
-         113,
-         {{{1821, 1823}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
-        {MenuFamily::ServerRole,
-         114,
-         {{{1831, 1833}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
+        {MenuFamily::ServerUser, {{{1821, 1823}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
+        {MenuFamily::ServerRole, {{{1831, 1833}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
     };
     return families;
 }
@@ -191,9 +170,14 @@ const std::vector<MenuFamily> &MenuFamilyOrder()
 
 int MenuFamilyTypeId(MenuFamily family)
 {
-    for (const FamilyRules &rules : Families())
-        if (rules.family == family)
-            return rules.typeId;
+    // The connection and the schema menus are no listed kind's.
+    if (family == MenuFamily::Connection)
+        return kTypeIdConnection;
+    if (family == MenuFamily::Schema)
+        return kTypeIdSchema;
+    for (const OracleObjectKind &kind : OracleObjectKindRows())
+        if (kind.menuFamily == family)
+            return kind.typeId;
     return 0;
 }
 

@@ -3,40 +3,15 @@
 // Which item of the resources' menus may be chosen: a pure function of the menu family the item
 // lies in, its tag and a snapshot of the main window's selection.
 
+#include "mainwindow/kinds/MenuFamily.h"
+
 #include <QString>
 #include <vector>
 
-enum class MenuFamily {
-    None,
-    Connection,
-    Schema,
-    Table,
-    View,
-    Routine,
-    Query,
-    Sequence,
-    Tablespace,
-    Synonym,
-    PublicSynonym,
-    DatabaseLink,
-    PublicDatabaseLink,
-    Package,
-    Type,
-    Trigger,
-    Index,
-    MaterializedView,
-    MaterializedViewLog,
-    Directory,
-    Java,
-    XMLSchema,
-    RecycleBin,
-    ServerUser,
-    ServerRole,
-};
-
 // The families in the order an item's menu is matched against them.
 const std::vector<MenuFamily> &MenuFamilyOrder();
-// The object type id whose menus form the family (38 connection, 1 table, 5 routine, ...).
+// The object type id whose menus form the family: the connection's, the schema's, or the kind's whose
+// row names the family.
 int MenuFamilyTypeId(MenuFamily family);
 
 struct MenuSelectionSnapshot

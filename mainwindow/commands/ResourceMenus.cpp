@@ -1,7 +1,8 @@
 #include "mainwindow/commands/ResourceMenus.h"
 
 #include "Common/ObjectTypeId.h"
-#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/kinds/ActionTags.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 
 namespace resource_menu_tables {
 
@@ -61,45 +62,46 @@ Entries SortMenu()
 }
 
 // The kinds of the View menu's others submenu and of the toolbar's others pull-down, in their
-// order. The View menu tags them its own way (no tag: the kind has a View item of its own) and
-// breaks its submenu after some.
+// order, by the ids their toolbar items bear; a kind's title, command and View-menu tag are in its
+// row. The View menu leaves out the kinds with a View item of their own and breaks its submenu
+// after some.
 struct OtherKind
 {
-    const char *titleKey, *action;
-    int typeId, viewTag;
-    bool viewBreak;
+    int itemId;
+    bool ownViewItem, viewBreak;
 };
 
 constexpr OtherKind kOtherKinds[] = {
-    {"directory", "DirectoryButton:", 64, 10040, true},
-    {"publicdatabaselink", "PublicDatabaseLinkButton:", 50, 10034, true},
-    {"publicsynonym", "PublicSynonymButton:", 49, 10033, false},
-    {"tablespace", "TablespaceButton:", 19, 10016, true},
-    {"table", "TableButton:", 1, 0, false},
-    {"view", "ViewButton:", 4, 0, false},
-    {"function", "StoredProcButton:", 6, 0, false},
-    {"databaselink", "DatabaseLinkButton:", 48, 10032, true},
-    {"index", "IndexButton:", 55, 10037, false},
-    {"java", "JavaButton:", 70, 11031, false},
-    {"materializedview", "MaterializedViewButton:", 56, 10038, false},
-    {"materializedviewlog", "MaterializedViewLogButton:", 57, 10039, false},
-    {"package", "PackageButton:", 51, 10035, false},
-    {"sequence", "SequenceButton:", 22, 10025, false},
-    {"synonym", "SynonymButton:", 41, 10031, false},
-    {"trigger", "TriggerButton:", 53, 10036, false},
-    {"type", "TypeButton:", 23, 10026, false},
-    {"xmlschema", "XMLSchemaButton:", 72, 10047, false},
-    {"recyclebin", "RecycleBinButton:", 73, 10048, false},
+    {kTypeIdDirectory, false, true},
+    {kTypeIdPublicDatabaseLink, false, true},
+    {kTypeIdPublicSynonym, false, false},
+    {kTypeIdTablespace, false, true},
+    {kTypeIdTable, true, false},
+    {kTypeIdView, true, false},
+    {kTypeIdFunction, true, false},
+    {kTypeIdDatabaseLink, false, true},
+    {kTypeIdIndex, false, false},
+    {kTypeIdJava, false, false},
+    {kTypeIdMaterializedView, false, false},
+    {kTypeIdMaterializedViewLog, false, false},
+    {kTypeIdPackage, false, false},
+    {kTypeIdSequence, false, false},
+    {kTypeIdSynonym, false, false},
+    {kTypeIdTrigger, false, false},
+    {kTypeIdType, false, false},
+    {kTypeIdXMLSchema, false, false},
+    {kTypeIdRecycleBin, false, false},
 };
 
 Entries OthersSubmenu()
 {
     Entries entries;
-    for (const OtherKind &kind : kOtherKinds) {
-        if (!kind.viewTag)
+    for (const OtherKind &other : kOtherKinds) {
+        const OracleObjectKind *kind = OracleObjectKindOfToolbarItem(other.itemId);
+        if (other.ownViewItem || !kind)
             continue;
-        entries.push_back(Checkable(kind.titleKey, kind.action, kind.viewTag));
-        if (kind.viewBreak)
+        entries.push_back(Checkable(kind->columns.titleKey, kind->list.button, kind->viewMenuTag));
+        if (other.viewBreak)
             entries.push_back(MenuSeparator());
     }
     return entries;
@@ -673,8 +675,9 @@ std::vector<MenuEntry> OthersMenuEntries(const std::function<bool(int typeId)> &
     int index = 0;
     bool firstGroupAdded = false;
     for (const OtherKind &other : kOtherKinds) {
-        if (!toolbarHolds(other.typeId)) {
-            entries.push_back(MenuItem(other.titleKey, other.action, other.typeId, false));
+        const OracleObjectKind *kind = OracleObjectKindOfToolbarItem(other.itemId);
+        if (kind && !toolbarHolds(other.itemId)) {
+            entries.push_back(MenuItem(kind->columns.titleKey, kind->list.button, other.itemId, false));
             firstGroupAdded = firstGroupAdded || index < kFirstGroup;
         }
         if (++index == kFirstGroup && firstGroupAdded)
@@ -685,8 +688,13 @@ std::vector<MenuEntry> OthersMenuEntries(const std::function<bool(int typeId)> &
 
 std::vector<MenuEntry> SecurityMenuEntries()
 {
-    return {MenuItem("user", "ServerUserButton:", 113, false),
-            MenuItem("role", "ServerRoleButton:", 114, false)};
+    // The users and roles, tagged by their type ids.
+    Entries entries;
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        if (kind.viewMenuClass == ViewMenuClass::Security)
+            entries.push_back(MenuItem(kind.columns.titleKey, kind.list.button, kind.typeId, false));
+    }
+    return entries;
 }
 
 std::vector<MenuEntry> CloudTargetEntries(const CloudTargetFacts &facts, bool copy)

@@ -1,5 +1,6 @@
 #include "mainwindow/objectlist/ColumnSets.h"
 
+#include "Common/ObjectTypeId.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "platform/Localized.h"
 
@@ -334,33 +335,33 @@ struct SetRow
         typeId, std::begin(rows), std::end(rows)                                                             \
     }
 const SetRow kSets[] = {
-    KORVANE_COLUMN_SET(1, kTableColumns),
-    KORVANE_COLUMN_SET(96, kTableColumns),
-    KORVANE_COLUMN_SET(8, kQueryColumns),
-    KORVANE_COLUMN_SET(100, kQueryColumns),
-    KORVANE_COLUMN_SET(4, kViewColumns),
-    KORVANE_COLUMN_SET(97, kViewColumns),
-    KORVANE_COLUMN_SET(5, kRoutineColumns),
-    KORVANE_COLUMN_SET(6, kRoutineColumns),
-    KORVANE_COLUMN_SET(98, kRoutineColumns),
-    KORVANE_COLUMN_SET(53, kTriggerColumns),
-    KORVANE_COLUMN_SET(41, kSynonymColumns),
-    KORVANE_COLUMN_SET(49, kSynonymColumns),
-    KORVANE_COLUMN_SET(51, kPackageColumns),
-    KORVANE_COLUMN_SET(23, kTypeColumns),
-    KORVANE_COLUMN_SET(70, kJavaColumns),
-    KORVANE_COLUMN_SET(55, kIndexColumns),
-    KORVANE_COLUMN_SET(56, kMaterializedViewColumns),
-    KORVANE_COLUMN_SET(57, kMaterializedViewLogColumns),
-    KORVANE_COLUMN_SET(64, kDirectoryColumns),
-    KORVANE_COLUMN_SET(48, kDatabaseLinkColumns),
-    KORVANE_COLUMN_SET(50, kDatabaseLinkColumns),
-    KORVANE_COLUMN_SET(72, kXMLSchemaColumns),
-    KORVANE_COLUMN_SET(19, kTablespaceColumns),
-    KORVANE_COLUMN_SET(22, kSequenceColumns),
-    KORVANE_COLUMN_SET(73, kRecycleBinColumns),
-    KORVANE_COLUMN_SET(113, kUserColumns),
-    KORVANE_COLUMN_SET(114, kRoleColumns),
+    KORVANE_COLUMN_SET(kTypeIdTable, kTableColumns),
+    KORVANE_COLUMN_SET(kTypeIdTableGroup, kTableColumns),
+    KORVANE_COLUMN_SET(kTypeIdQuery, kQueryColumns),
+    KORVANE_COLUMN_SET(kTypeIdQueryGroup, kQueryColumns),
+    KORVANE_COLUMN_SET(kTypeIdView, kViewColumns),
+    KORVANE_COLUMN_SET(kTypeIdViewGroup, kViewColumns),
+    KORVANE_COLUMN_SET(kTypeIdProcedure, kRoutineColumns),
+    KORVANE_COLUMN_SET(kTypeIdFunction, kRoutineColumns),
+    KORVANE_COLUMN_SET(kTypeIdRoutineGroup, kRoutineColumns),
+    KORVANE_COLUMN_SET(kTypeIdTrigger, kTriggerColumns),
+    KORVANE_COLUMN_SET(kTypeIdSynonym, kSynonymColumns),
+    KORVANE_COLUMN_SET(kTypeIdPublicSynonym, kSynonymColumns),
+    KORVANE_COLUMN_SET(kTypeIdPackage, kPackageColumns),
+    KORVANE_COLUMN_SET(kTypeIdType, kTypeColumns),
+    KORVANE_COLUMN_SET(kTypeIdJava, kJavaColumns),
+    KORVANE_COLUMN_SET(kTypeIdIndex, kIndexColumns),
+    KORVANE_COLUMN_SET(kTypeIdMaterializedView, kMaterializedViewColumns),
+    KORVANE_COLUMN_SET(kTypeIdMaterializedViewLog, kMaterializedViewLogColumns),
+    KORVANE_COLUMN_SET(kTypeIdDirectory, kDirectoryColumns),
+    KORVANE_COLUMN_SET(kTypeIdDatabaseLink, kDatabaseLinkColumns),
+    KORVANE_COLUMN_SET(kTypeIdPublicDatabaseLink, kDatabaseLinkColumns),
+    KORVANE_COLUMN_SET(kTypeIdXMLSchema, kXMLSchemaColumns),
+    KORVANE_COLUMN_SET(kTypeIdTablespace, kTablespaceColumns),
+    KORVANE_COLUMN_SET(kTypeIdSequence, kSequenceColumns),
+    KORVANE_COLUMN_SET(kTypeIdRecycleBin, kRecycleBinColumns),
+    KORVANE_COLUMN_SET(kTypeIdServerUser, kUserColumns),
+    KORVANE_COLUMN_SET(kTypeIdServerRole, kRoleColumns),
 };
 #undef KORVANE_COLUMN_SET
 

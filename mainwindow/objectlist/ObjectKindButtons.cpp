@@ -18,25 +18,16 @@ const QList<ObjectKindButton> &ObjectKindButtons()
     using S = KindShape;
     using L = KindLayout;
     static const QList<ObjectKindButton> kinds = [] {
-        // A listed kind's button is in its row; these kinds switch otherwise than shape B, laid out plain.
-        const QHash<int, ObjectKindButton> shaped = {
-            {kTypeIdTable, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdView, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdQuery, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdProcedure, {{}, 0, S::A, L::Hidden}},
-            {kTypeIdSynonym, {{}, 0, S::B, L::Synonym}},
-            {kTypeIdPublicSynonym, {{}, 0, S::B, L::PublicSynonym, false}},
-            {kTypeIdPackage, {{}, 0, S::B, L::Hidden}},
-            {kTypeIdMaterializedView, {{}, 0, S::B, L::Hidden}},
-            {kTypeIdServerUser, {{}, 0, S::B, L::Plain, true, true}},
-            {kTypeIdServerRole, {{}, 0, S::B, L::Plain, true, true}},
-        };
+        // A listed kind's button and how it switches the list are in its row.
         QList<ObjectKindButton> list;
         for (const OracleObjectKind &row : OracleObjectKindRows()) {
-            ObjectKindButton kind = shaped.value(row.typeId);
-            kind.action = QString::fromLatin1(row.list.button);
-            kind.typeId = row.typeId;
-            list << kind;
+            const OracleObjectKind::Switching &how = row.switching;
+            list << ObjectKindButton{QString::fromLatin1(row.list.button),
+                                     row.typeId,
+                                     how.shape,
+                                     how.layout,
+                                     how.bringsListForward,
+                                     how.relabelsSecurityItem};
         }
         // The kinds other server types list.
         list << QList<ObjectKindButton>{
@@ -85,13 +76,15 @@ const ObjectKindButton *ObjectKindButtonForType(int typeId)
 
 const ObjectKindButton *TreeSelectionLayoutKind(int typeId)
 {
-    // The tree's group rows and objects: the functions group (6) lays out the routines; the user,
-    // role and other servers' kinds have no group row.
-    static const QList<int> prepared = {1,  4,  6,  7,  8,  19, 20, 21, 22, 23, 24, 25, 32, 33, 34,
-                                        35, 41, 48, 49, 50, 51, 53, 55, 56, 57, 64, 70, 72, 73};
-    if (!prepared.contains(typeId))
-        return nullptr;
-    return ObjectKindButtonForType(typeId == kTypeIdFunction ? 5 : typeId);
+    // The tree's group rows and objects: a listed kind's group row bears the id of its row's toolbar
+    // item (the functions group lays out the routines); users and roles have no group row. These are
+    // the other server types' groups.
+    if (const OracleObjectKind *kind = OracleObjectKindOfToolbarItem(typeId))
+        return ObjectKindButtonForType(kind->typeId);
+    static const QList<int> prepared = {kTypeIdEvent,    kTypeIdLanguage,   kTypeIdDomain,
+                                        kTypeIdOperator, kTypeIdAggregate,  kTypeIdTriggerFunction,
+                                        kTypeIdCast,     kTypeIdConversion, kTypeIdOperatorClass};
+    return prepared.contains(typeId) ? ObjectKindButtonForType(typeId) : nullptr;
 }
 
 namespace {
@@ -213,9 +206,7 @@ ListedKindMarks ListedKindMarksOf(int typeId)
     if (const OracleObjectKind *kind = OracleObjectKindRowOf(ObjectListKindOf(typeId))) {
         switch (kind->viewMenuClass) {
         case ViewMenuClass::Others:
-            // The routines' toolbar item bears the functions' id.
-            return {M::Others, kind->viewMenuTag,
-                    kind->typeId == kTypeIdProcedure ? kTypeIdFunction : kind->typeId};
+            return {M::Others, kind->viewMenuTag, kind->toolbar.typeId};
         case ViewMenuClass::Query:
             return {M::Query, kind->viewMenuTag};
         case ViewMenuClass::Security:
@@ -254,35 +245,31 @@ ListedKindMarks ListedKindMarksOf(int typeId)
 PrivilegeTarget PrivilegeTargetOfTag(int tag)
 {
     using P = PrivilegeTarget;
+    // A listed kind's item is in its row: tables, views and routines are reached by their own
+    // accessors, the others by their type.
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        if (!tag || kind.tags.setPrivilege != tag)
+            continue;
+        switch (kind.typeId) {
+        case kTypeIdTable:
+            return {P::Table};
+        case kTypeIdView:
+            return {P::View};
+        case kTypeIdProcedure:
+            return {P::StoredProc};
+        default:
+            return {P::OfType, kind.typeId};
+        }
+    }
     switch (tag) {
     case 118:
         return {P::Database};
-    case 238:
-        return {P::Table};
-    case 30102:
-        return {P::View};
-    case 409:
-        return {P::StoredProc};
     case 126:
         return {P::Schema};
-    case 621:
-        return {P::OfType, 19};
     case 806:
-        return {P::OfType, 20};
+        return {P::OfType, kTypeIdLanguage};
     case 1206:
-        return {P::OfType, 32};
-    case 1506:
-        return {P::OfType, 22};
-    case 1616:
-        return {P::OfType, 23};
-    case 1740:
-        return {P::OfType, 51};
-    case 1785:
-        return {P::OfType, 64};
-    case 1792:
-        return {P::OfType, 70};
-    case 176104:
-        return {P::OfType, 56};
+        return {P::OfType, kTypeIdTriggerFunction};
     default:
         return {};
     }

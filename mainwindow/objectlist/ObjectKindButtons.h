@@ -6,20 +6,10 @@
 // bar's left and right controls by listed type; the View-menu and toolbar marks of a listed type;
 // and the objects the set-privilege items select.
 
+#include "mainwindow/kinds/KindSwitching.h"
+
 #include <QList>
 #include <QString>
-
-enum class KindShape {
-    A, // tables, views, queries, routines, events
-    B
-};
-
-enum class KindLayout {
-    Hidden,       // the diagram control hidden
-    Plain,        // the right-hand controls laid out again
-    Synonym,      // writes 41 itself
-    PublicSynonym // writes 49 itself
-};
 
 struct ObjectKindButton
 {

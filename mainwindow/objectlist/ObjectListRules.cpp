@@ -696,17 +696,17 @@ int ObjectListIconTypeId(const TAdmObject &object, bool oracle)
     switch (typeId) {
     case kTypeIdTable:
         if (const auto *table = dynamic_cast<const TAdmTable *>(&object))
-            return oracle && table->status() == QLatin1String("INVALID") ? 65 : 1;
-        return 1;
+            return oracle && table->status() == QLatin1String("INVALID") ? kTypeIdInvalidTable : kTypeIdTable;
+        return kTypeIdTable;
     case kTypeIdView:
         if (const auto *view = dynamic_cast<const TAdmView *>(&object))
-            return oracle && view->status() == QLatin1String("INVALID") ? 66 : 4;
-        return 4;
+            return oracle && view->status() == QLatin1String("INVALID") ? kTypeIdInvalidView : kTypeIdView;
+        return kTypeIdView;
     case kTypeIdProcedure:
     case kTypeIdFunction:
         if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(&object)) {
             if (oracle && routine->status().toString() == QLatin1String("INVALID"))
-                return typeId == kTypeIdProcedure ? 67 : 68;
+                return typeId == kTypeIdProcedure ? kTypeIdInvalidProcedure : kTypeIdInvalidFunction;
         }
         return typeId;
     case kTypeIdPackage:
@@ -715,17 +715,17 @@ int ObjectListIconTypeId(const TAdmObject &object, bool oracle)
             const std::shared_ptr<TAdmPackageBody> body = package->body();
             if (oracle && (package->status() == QLatin1String("INVALID") ||
                            (body && body->status() == QLatin1String("INVALID"))))
-                return 52;
+                return kTypeIdInvalidPackage;
         }
         return typeId;
     case kTypeIdTrigger:
         if (const auto *trigger = dynamic_cast<const TAdmTrigger_oracle *>(&object))
-            return trigger->valid() ? 53 : 54;
-        return 53;
+            return trigger->valid() ? kTypeIdTrigger : kTypeIdDisabledTrigger;
+        return kTypeIdTrigger;
     case kTypeIdServerRole:
         if (const auto *named = dynamic_cast<const TAdmNamedObject *>(&object))
-            return oracle && named->name() == QLatin1String("PUBLIC") ? 118 : 114;
-        return 114;
+            return oracle && named->name() == QLatin1String("PUBLIC") ? kTypeIdPublicRole : kTypeIdServerRole;
+        return kTypeIdServerRole;
     default:
         return typeId;
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Server types, object type ids and table types read as names: fails on one of them compared with a digit,
 or on a digit case label of a switch over one of them. In the main window and the designers also on an
-object type id passed bare to a function of kinds (`create(64)`, `OpenAdmObjectOfType(o, 56)`) and on a
-braced row keyed by one (`{64, ...}`): a kind's rows live in mainwindow/kinds/OracleObjectKinds.cpp and
+object type id passed bare to a function of kinds (`create(64)`, `OpenAdmObjectOfType(o, 56)`), returned
+bare by one (`return 53;` in `ObjectListIconTypeId`) and on a braced row keyed by one (`{64, ...}`): a kind's rows live in mainwindow/kinds/OracleObjectKinds.cpp and
 the other tables name their kinds. Numbers that only share a type id's digits stand in ALLOWED below,
 each with its reason; an allowed file that no longer has one fails too, so the list only shrinks.
 
@@ -28,15 +28,23 @@ DIGITS = r"(?!0\b)(?!-1\b)-?\d+\b(?!\.)"
 # Where kinds are keyed: the folders whose calls and table rows are read for bare type ids.
 KIND_FOLDERS = ("mainwindow", "designers")
 # A function of kinds: its name speaks of a type, a kind or an entity (not a server's, a table's or a
-# language's type), or it is the command table's create or design.
-KIND_FUNCTION = re.compile(r"(?i)(?!\w*(?:server|product|table|language)type)\w*(?:type|kind|entity)\w*|create|design")
+# language's type), of an object, a picture, a pull-down item or a column set, or it is the command
+# table's create or design.
+KIND_FUNCTION = re.compile(
+    r"(?i)(?!\w*(?:server|product|table|language)type)\w*(?:type|kind|entity)\w*|create|design"
+    r"|\w*(?:object|icon|pulldown|column_set)\w*"
+)
 CALL = re.compile(r"\b(\w+)\s*\(")
 ROW = re.compile(r"\{\s*(\d+)\s*,")
+# A function's definition (its name before the parameters and the body) and a return of a number, or of
+# a choice between two.
+DEFINITION = re.compile(r"^[\w:<>,\s*&]*?\b(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:override\s*)?\{", re.M)
+RETURN = re.compile(r"\breturn\s+(?:[^;]*?\?\s*)?(\d+)\s*(?::\s*(\d+)\s*)?;")
 # The ids below the first server-level kind share their digits with every count, column and server
 # type of a row; a kind table holds higher ids too.
 FIRST_ROW_ID = 19
 
-# (rule, file) -> why it stays. Rules: "call", "row".
+# (rule, file) -> why it stays. Rules: "call", "row", "return".
 ALLOWED = {
     # Numbers that are no kinds, whose digits a type id shares.
     ("row", "designers/source/ParameterWindow.cpp"): "column widths",
@@ -77,6 +85,21 @@ def bare_kind_calls(text, ids):
         end, parts = arguments(text, match.end() - 1)
         if any(re.fullmatch(r"\s*\d+\s*", part) and int(part) in ids for part in parts):
             yield match.start(), text[match.start() : end + 1]
+
+
+def bare_kind_returns(text, ids):
+    # A function of kinds that returns a bare type id; a choice between a number and 0 is a count or
+    # a flag, not a kind.
+    for match in DEFINITION.finditer(text):
+        if not KIND_FUNCTION.fullmatch(match.group(1)):
+            continue
+        body_end = closing(text, match.end() - 1, "{", "}")
+        for returned in RETURN.finditer(text, match.end() - 1, body_end):
+            numbers = [int(g) for g in returned.groups() if g is not None]
+            if 0 in numbers:
+                continue
+            if any(number in ids for number in numbers):
+                yield returned.start(), returned.group(0)
 
 
 def bare_kind_rows(text, ids):
@@ -153,7 +176,12 @@ def main(argv):
                     found += 1
             if not relative.startswith(tuple(f + "/" for f in KIND_FOLDERS)):
                 continue
-            for rule, hits in (("call", bare_kind_calls(text, ids)), ("row", bare_kind_rows(text, ids))):
+            rules = (
+                ("call", bare_kind_calls(text, ids)),
+                ("row", bare_kind_rows(text, ids)),
+                ("return", bare_kind_returns(text, ids)),
+            )
+            for rule, hits in rules:
                 for position, snippet in hits:
                     if (rule, relative) in ALLOWED:
                         used.add((rule, relative))

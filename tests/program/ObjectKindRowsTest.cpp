@@ -6,9 +6,15 @@
 
 #include "Common/ObjectTypeId.h"
 #include "designers/common/DesignerRegistry.h"
+#include "mainwindow/BottomBarEnabling.h"
+#include "mainwindow/ChromeRules.h"
 #include "mainwindow/ObjectIcons.h"
+#include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/commands/MajorActions.h"
+#include "mainwindow/commands/MenuValidation.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ColumnSets.h"
+#include "mainwindow/objectlist/ObjectKindButtons.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "mainwindow/objectlist/ObjectListingState.h"
 #include "platform/Localized.h"
@@ -23,6 +29,14 @@ namespace {
 // Kinds that lack a command on purpose, with the reason.
 const std::map<int, const char *> kWithoutDesign = {
     {kTypeIdRecycleBin, "its objects are brought back or purged, never designed"},
+};
+
+// Kinds whose Refresh has no command tag: their menu's Refresh item runs the selector itself.
+const std::map<int, const char *> kRefreshUntagged = {
+    {kTypeIdTable, "the table menu's Refresh item bears no tag"},
+    {kTypeIdView, "the view menu's Refresh tag is not a command of the tag table"},
+    {kTypeIdProcedure, "the routine menu's Refresh tag is not a command of the tag table"},
+    {kTypeIdQuery, "the query menu's Refresh tag is not a command of the tag table"},
 };
 
 bool Named(const char *text)
@@ -58,6 +72,12 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
             << "list picture";
         EXPECT_TRUE(Named(kind.icons.entity) || kind.typeId == kTypeIdJava)
             << "only a Java object's picture goes by its Java kind";
+        // A designer tab's picture, where the kind's designers show one, exists too.
+        EXPECT_EQ(DesignIconName(kind.typeId).toStdString(),
+                  Named(kind.icons.design) ? kind.icons.design : "");
+        if (Named(kind.icons.design)) {
+            EXPECT_FALSE(OwnIcon(QString::fromLatin1(kind.icons.design)).isNull()) << "designer tab picture";
+        }
 
         // A column set, its Customize Columns page with a title text, and a default count it has.
         const QList<QVariantMap> columns = DefaultDetailColumnsForType(kind.typeId);
@@ -90,6 +110,85 @@ TEST(ObjectKindRows, EveryRowHasItsPicturesColumnsCommandsTagsAndTexts)
         // A kind the one New and Design routine serves has a designer to open.
         EXPECT_TRUE(Named(kind.designer) || !OracleObjectKindOfType(kind.typeId))
             << "the routine's Design opens the row's designer";
+    }
+}
+
+TEST(ObjectKindRows, EveryRowsTagsMenuFamilyAndToolbarItemLeadBackToTheRow)
+{
+    QSet<int> toolbarIds;
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        SCOPED_TRACE(kind.typeId);
+
+        // Each command tag runs the row's command.
+        const auto runs = [&kind](int tag, const char *selector, const char *what) {
+            if (!tag)
+                return;
+            EXPECT_EQ(MajorActionOfTag(tag, kind.typeId).toStdString(), selector) << what << " tag " << tag;
+        };
+        EXPECT_NE(kind.tags.add, 0) << "New tag";
+        EXPECT_NE(kind.tags.remove, 0) << "Drop tag";
+        EXPECT_EQ(kind.tags.edit != 0, Named(kind.selectors.edit)) << "Design tag";
+        EXPECT_EQ(kind.tags.refresh != 0, !kRefreshUntagged.count(kind.typeId)) << "Refresh tag";
+        runs(kind.tags.edit, kind.selectors.edit, "Design");
+        runs(kind.tags.add, kind.selectors.add, "New");
+        runs(kind.tags.remove, kind.selectors.remove, "Drop");
+        runs(kind.tags.refresh, kind.selectors.refresh, "Refresh");
+
+        // The Edit menu's Delete and Duplicate know the kind by its tag.
+        EXPECT_NE(kind.tags.kind, 0) << "kind tag";
+        EXPECT_EQ(KindTagForTypeId(kind.typeId), kind.tags.kind);
+        EXPECT_TRUE(IsTypeAllowToPreformActionForGivenTag(quint32(kind.typeId), kind.tags.kind));
+        EXPECT_EQ(KindTagForDeleteAction(QString::fromLatin1(kind.selectors.remove)), kind.tags.kind);
+
+        // Set Privilege reaches the kind's objects.
+        if (kind.tags.setPrivilege) {
+            const PrivilegeTarget target = PrivilegeTargetOfTag(kind.tags.setPrivilege);
+            EXPECT_NE(target.accessor, PrivilegeTarget::None) << "Set Privilege tag";
+            EXPECT_TRUE(target.accessor != PrivilegeTarget::OfType || target.typeId == kind.typeId);
+        }
+
+        // A menu family of its own, whose rules the menus match.
+        EXPECT_NE(kind.menuFamily, MenuFamily::None) << "menu family";
+        EXPECT_EQ(MenuFamilyTypeId(kind.menuFamily), kind.typeId) << "two kinds of one menu family";
+        const std::vector<MenuFamily> &order = MenuFamilyOrder();
+        EXPECT_NE(std::find(order.begin(), order.end(), kind.menuFamily), order.end())
+            << "family without rules";
+
+        // The status bar counts the kind's list with nouns that have texts.
+        const std::optional<StatusListKind> status = StatusListForType(kind.typeId);
+        ASSERT_TRUE(status.has_value()) << "status bar list";
+        ASSERT_TRUE(Named(kind.status.list) && Named(kind.status.one) && Named(kind.status.many));
+        EXPECT_EQ(status->list.toStdString(), kind.status.list);
+        EXPECT_EQ(status->holder, kind.status.holder);
+        for (const char *noun : {kind.status.one, kind.status.many})
+            EXPECT_NE(Localized(QString::fromLatin1(noun)).toStdString(), noun) << "no text for a noun";
+
+        // The bottom bar has a rule while the kind is listed.
+        EXPECT_NE(kind.bottomBar, BottomBarRule::None) << "bottom bar rule";
+        BottomBarFacts listed;
+        listed.listedType = kind.typeId;
+        listed.connected = true;
+        EXPECT_FALSE(BottomBarEnabling(listed).isEmpty());
+
+        // The kind's command is the one its row names.
+        const ObjectKindButton *button = ObjectKindButtonForType(kind.typeId);
+        ASSERT_NE(button, nullptr) << "kind command";
+        EXPECT_EQ(button->action.toStdString(), kind.list.button);
+
+        // A toolbar item and a group row in the tree for every kind but users and roles.
+        EXPECT_EQ(Named(kind.toolbar.item), kind.viewMenuClass != ViewMenuClass::Security) << "toolbar item";
+        if (!Named(kind.toolbar.item))
+            continue;
+        EXPECT_FALSE(toolbarIds.contains(kind.toolbar.typeId)) << "two kinds on one toolbar item";
+        toolbarIds.insert(kind.toolbar.typeId);
+        const std::optional<ToolbarKindItem> item =
+            ToolbarKindItemForIdentifier(QString::fromLatin1(kind.toolbar.item));
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->typeId, kind.toolbar.typeId);
+        EXPECT_EQ(item->action.toStdString(), kind.list.button);
+        const ObjectKindButton *layout = TreeSelectionLayoutKind(kind.toolbar.typeId);
+        ASSERT_NE(layout, nullptr) << "group row";
+        EXPECT_EQ(layout->typeId, kind.typeId);
     }
 }
 

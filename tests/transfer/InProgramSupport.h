@@ -3,7 +3,7 @@
 // What the tests of the started program in the transfer folders share: a wait on a condition while
 // the events run, the item of a menu by its tag, and the install list installed once a process.
 
-#include "mainwindow/commands/ActionTags.h"
+#include "mainwindow/kinds/ActionTags.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "support/InstallHooksOnce.h"
