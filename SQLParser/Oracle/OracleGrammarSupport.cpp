@@ -97,7 +97,7 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
             makeSet(kJoinStart) | std::initializer_list<int>{KEY_WHERE,     KEY_GROUP, KEY_HAVING, KEY_ORDER,
                                                              KEY_CONNECT,   KEY_START, KEY_MODEL,  KEY_UNION,
                                                              KEY_INTERSECT, KEY_MINUS, KEY_LOG,    COMMA,
-                                                             RPAREN,        SEMICOLON};
+                                                             KEY_FOR,       KEY_WITH,  RPAREN,     SEMICOLON};
         s[ORA_SET_SEMICOLON] = makeSet({SEMICOLON});
         s[ORA_SET_SELECT_EXPR_RECOVER] = makeSet({COMMA, KEY_FROM, KEY_ORDER, KEY_UNION, KEY_INTERSECT,
                                                   KEY_MINUS, KEY_BULK, KEY_INTO, RPAREN, SEMICOLON});

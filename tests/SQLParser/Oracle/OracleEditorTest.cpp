@@ -184,6 +184,22 @@ TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
     }
 }
 
+// FOR UPDATE after a join ends the join as it ends a lone table: the caret after its OF is in the
+// query, not in the FROM clause, and is offered the query's tables and aliases.
+TEST(OracleEditorCompletion, ALockClauseAfterAJoinIsNoPartOfTheFromClause)
+{
+    const std::vector<Candidate> tables = {
+        {"", "EMP", 4, 2}, {"", "X", 8, 2}, {"", "DEPT", 4, 2}, {"", "Y", 8, 2}};
+    expectCompletions({
+        {"after a join's ON condition", "SELECT x.a FROM emp x JOIN dept y ON x.k = y.k FOR UPDATE OF x.|",
+         nullptr, tables},
+        {"after a join's USING list", "SELECT x.a FROM emp x JOIN dept y USING (k) FOR UPDATE OF x.|",
+         nullptr, tables},
+        {"after a cross join", "SELECT x.a FROM emp x CROSS JOIN dept y FOR UPDATE OF x.|", nullptr, tables},
+        {"after a comma, as before", "SELECT x.a FROM emp x, dept y FOR UPDATE OF x.|", nullptr, tables},
+    });
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
