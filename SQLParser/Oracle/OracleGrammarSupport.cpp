@@ -120,8 +120,8 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
         s[ORA_SET_GROUP_RECOVER] =
             makeSet({KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) |
             multiOper;
-        s[ORA_SET_GROUP_RECOVER2] =
-            makeSet({KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, SEMICOLON}) | multiOper;
+        // The later passes stop at a closing parenthesis too: it closes the sub-query the GROUP BY is in.
+        s[ORA_SET_GROUP_RECOVER2] = s[ORA_SET_GROUP_RECOVER];
         s[ORA_SET_GROUP_FOLLOW] = s[ORA_SET_GROUP_RECOVER] | std::initializer_list<int>{kEof};
         s[ORA_SET_HAVING_RECOVER] =
             makeSet({KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) | multiOper;
@@ -1373,6 +1373,14 @@ void oraRecoverPass(pANTLR3_PARSER p, enum OraTokenSet set)
     if (oraFailWhileTrying(p))
         return;
     pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    // A later pass standing where an earlier one stopped, on a token it stops at too: the runtime's
+    // recovery would consume that token, the next clause's first word.
+    if (in(sets()[set], la(p, 1)) &&
+        rec->state->lastErrorIndex == p->tstream->istream->index(p->tstream->istream)) {
+        rec->state->error = ANTLR3_FALSE;
+        rec->state->failed = ANTLR3_FALSE;
+        return;
+    }
     rec->reportError(rec);
     skipUntil(p, sets()[set]);
     kgsRecoverBefore(p, SEMICOLON);

@@ -153,9 +153,10 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
     });
 }
 
-// A select list with an item it cannot take (a comma before a lone operator, a misplaced word, or a clause
-// word without the word its clause needs next), or a sub-query before an operator, keeps its FROM clause:
-// the qualifier's table is offered after the dot as in the same query with a sound item there.
+// A select list with an item it cannot take (a comma before a lone operator, a misplaced word, a clause
+// word without the word its clause needs next, a third word, ELSE before THEN), or a sub-query before an
+// operator, keeps its FROM clause: the qualifier's table is offered after the dot as in the same query
+// with a sound item there.
 TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
 {
     const struct
@@ -173,6 +174,9 @@ TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
          "SELECT (SELECT 1 FROM dual) AS s FROM emp e WHERE e.|", nullptr},
         {"SELECT ((SELECT 1 FROM dual)) * 2, e.ENAME FROM emp e WHERE e.|",
          "SELECT ((SELECT 1 FROM dual)), e.ENAME FROM emp e WHERE e.|", nullptr},
+        {"SELECT a b c FROM EMP e WHERE e.|", "SELECT a b FROM EMP e WHERE e.|", nullptr},
+        {"SELECT CASE WHEN a THEN 1 ELSE THEN END FROM EMP e WHERE e.|",
+         "SELECT CASE WHEN a THEN 1 END FROM EMP e WHERE e.|", nullptr},
     };
     for (const auto &row : rows) {
         OracleEditor editor;
