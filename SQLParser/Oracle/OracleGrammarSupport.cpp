@@ -83,8 +83,8 @@ const TypeSet &chainGoesOnSet()
     return set;
 }
 
-const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS,   KEY_ORDER,    KEY_BY,
-                                                KEY_ASC,  KEY_DESC, KEY_DISTINCT, KEY_UNIQUE};
+const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS,       KEY_ORDER,  KEY_BY, KEY_ASC,
+                                                KEY_DESC, KEY_DISTINCT, KEY_UNIQUE, KEY_ROW};
 
 const std::initializer_list<int> kJoinStart = {KEY_NATURAL, KEY_FULL, KEY_CROSS, KEY_INNER,
                                                KEY_RIGHT,   KEY_LEFT, KEY_JOIN};

@@ -204,6 +204,23 @@ TEST(OracleEditorCompletion, ALockClauseAfterAJoinIsNoPartOfTheFromClause)
     });
 }
 
+// An analytic function's window frame ending at CURRENT ROW keeps the query's FROM clause.
+TEST(OracleEditorCompletion, AWindowFrameKeepsTheFromClause)
+{
+    expectCompletions({
+        {"ROWS BETWEEN ... AND CURRENT ROW",
+         "SELECT sum(e.SAL) OVER (ORDER BY e.HIREDATE ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) s "
+         "FROM EMP e WHERE e.|",
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"RANGE BETWEEN CURRENT ROW AND ...",
+         "SELECT count(*) OVER (ORDER BY e.SAL RANGE BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) FROM EMP e "
+         "WHERE e.|",
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+    });
+}
+
 // The caret on the text's last character and the same caret with more text after it ask the same
 // scope: the WHERE condition that ends there.
 TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
