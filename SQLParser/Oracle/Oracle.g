@@ -1339,9 +1339,10 @@ expr_oper_list_in_paren
         oraReportOnly(PARSER);
     }
 
-// The ">" of a named argument's "=>" is dropped: the argument reads as "name = value".
+// The ">" of a named argument's "=>" is dropped: the argument reads as "name = value". ROW is a word of
+// an analytic function's window frame (CURRENT ROW).
 expr_elem_in_paren
-    : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM
+    : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM | KEY_ROW
     | {LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> ( KEY_DISTINCT | KEY_UNIQUE )
     | {LA(1) == GREATER && oraArrowTail(PARSER)}?=> GREATER!
     | {LA(1) == KEY_ALL}?=> KEY_ALL

@@ -83,8 +83,8 @@ const TypeSet &chainGoesOnSet()
     return set;
 }
 
-const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS,   KEY_ORDER,    KEY_BY,
-                                                KEY_ASC,  KEY_DESC, KEY_DISTINCT, KEY_UNIQUE};
+const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS,       KEY_ORDER,  KEY_BY, KEY_ASC,
+                                                KEY_DESC, KEY_DISTINCT, KEY_UNIQUE, KEY_ROW};
 
 const std::initializer_list<int> kJoinStart = {KEY_NATURAL, KEY_FULL, KEY_CROSS, KEY_INNER,
                                                KEY_RIGHT,   KEY_LEFT, KEY_JOIN};
@@ -97,7 +97,7 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
             makeSet(kJoinStart) | std::initializer_list<int>{KEY_WHERE,     KEY_GROUP, KEY_HAVING, KEY_ORDER,
                                                              KEY_CONNECT,   KEY_START, KEY_MODEL,  KEY_UNION,
                                                              KEY_INTERSECT, KEY_MINUS, KEY_LOG,    COMMA,
-                                                             RPAREN,        SEMICOLON};
+                                                             KEY_FOR,       KEY_WITH,  RPAREN,     SEMICOLON};
         s[ORA_SET_SEMICOLON] = makeSet({SEMICOLON});
         s[ORA_SET_SELECT_EXPR_RECOVER] = makeSet({COMMA, KEY_FROM, KEY_ORDER, KEY_UNION, KEY_INTERSECT,
                                                   KEY_MINUS, KEY_BULK, KEY_INTO, RPAREN, SEMICOLON});
@@ -120,8 +120,8 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
         s[ORA_SET_GROUP_RECOVER] =
             makeSet({KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) |
             multiOper;
-        s[ORA_SET_GROUP_RECOVER2] =
-            makeSet({KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, SEMICOLON}) | multiOper;
+        // The later passes stop at a closing parenthesis too: it closes the sub-query the GROUP BY is in.
+        s[ORA_SET_GROUP_RECOVER2] = s[ORA_SET_GROUP_RECOVER];
         s[ORA_SET_GROUP_FOLLOW] = s[ORA_SET_GROUP_RECOVER] | std::initializer_list<int>{kEof};
         s[ORA_SET_HAVING_RECOVER] =
             makeSet({KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) | multiOper;
@@ -1373,6 +1373,14 @@ void oraRecoverPass(pANTLR3_PARSER p, enum OraTokenSet set)
     if (oraFailWhileTrying(p))
         return;
     pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    // A later pass standing where an earlier one stopped, on a token it stops at too: the runtime's
+    // recovery would consume that token, the next clause's first word.
+    if (in(sets()[set], la(p, 1)) &&
+        rec->state->lastErrorIndex == p->tstream->istream->index(p->tstream->istream)) {
+        rec->state->error = ANTLR3_FALSE;
+        rec->state->failed = ANTLR3_FALSE;
+        return;
+    }
     rec->reportError(rec);
     skipUntil(p, sets()[set]);
     kgsRecoverBefore(p, SEMICOLON);

@@ -50,6 +50,79 @@ bool nothingBut(const char *at, const char *end)
     return true;
 }
 
+// Words outside parentheses that begin a clause or an option the model keeps not, by the analyser's
+// dialects (bit 1 << dialect): the analyser reads past them, and the text written back would lose them.
+struct DroppedWord
+{
+    const char *word;
+    unsigned dialects;
+};
+constexpr unsigned kMySQL = 1u << 1, kPostgreSQL = 1u << 2, kOracle = 1u << 3, kSQLServer = 1u << 5;
+constexpr DroppedWord kDroppedWords[] = {
+    {"FOR", kMySQL | kPostgreSQL | kOracle | kSQLServer}, // FOR UPDATE, FOR SHARE, FOR XML
+    {"LOCK", kMySQL},                                     // LOCK IN SHARE MODE
+    {"FETCH", kPostgreSQL | kOracle},
+    {"WINDOW", kPostgreSQL},
+    {"TOP", kSQLServer},
+    {"OPTION", kSQLServer},
+    {"COMPUTE", kSQLServer},
+    {"HIGH_PRIORITY", kMySQL},
+    {"STRAIGHT_JOIN", kMySQL},
+    {"SQL_SMALL_RESULT", kMySQL},
+    {"SQL_BIG_RESULT", kMySQL},
+    {"SQL_BUFFER_RESULT", kMySQL},
+    {"SQL_CACHE", kMySQL},
+    {"SQL_NO_CACHE", kMySQL},
+    {"SQL_CALC_FOUND_ROWS", kMySQL},
+};
+
+bool isWordByte(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || c == '#' || (c & 0x80);
+}
+
+// Whether the text holds what the model cannot write back: an optimizer hint (a comment opening with
+// "+"), a version comment ("/*!", which the server runs), or one of the words above outside parentheses,
+// strings and quoted names.
+bool holdsWhatTheModelDrops(const char *at, const char *end, int dialect)
+{
+    const unsigned bit = 1u << (dialect == 6 ? 1 : dialect);
+    int depth = 0;
+    while (at < end) {
+        const char c = *at;
+        if (end - at >= 2 && c == '-' && at[1] == '-') {
+            if (end - at >= 3 && at[2] == '+')
+                return true;
+            while (at < end && *at != '\n')
+                ++at;
+        } else if (end - at >= 2 && c == '/' && at[1] == '*') {
+            if (end - at >= 3 && (at[2] == '+' || at[2] == '!'))
+                return true;
+            const char *close = std::search(at + 2, end, "*/", "*/" + 2);
+            at = close == end ? end : close + 2;
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char closer = c == '[' ? ']' : c;
+            for (++at; at < end && *at != closer; ++at) {
+            }
+            at += at < end;
+        } else if (isWordByte(c)) {
+            const char *start = at;
+            while (at < end && isWordByte(*at))
+                ++at;
+            if (depth == 0)
+                for (const DroppedWord &dropped : kDroppedWords)
+                    if ((dropped.dialects & bit) && qstrnicmp(start, dropped.word, at - start) == 0 &&
+                        dropped.word[at - start] == '\0')
+                        return true;
+        } else {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            ++at;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SQLQuery::SQLQuery()
@@ -110,7 +183,7 @@ void SQLQuery::clearForReading()
 // Only a query read whole is a model: written back, a part read as the whole would replace the statement
 // by another. The analyser's answer for a compound query (UNION, INTERSECT, EXCEPT) is its last part
 // alone (the earlier parts are the models that begin before it); a FROM table without a name is left out,
-// the model keeps no LIMIT, and text after the block read is not in it.
+// the model keeps no LIMIT, no hint and no lock clause, and text after the block read is not in it.
 DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
 {
     if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
@@ -126,6 +199,9 @@ DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
         return nullptr;
     // Text after the block the analyser read: a clause it passed over, or a query it ended too early.
     if (last && last->end && !nothingBut(last->end, parser->text + parser->textLength))
+        return nullptr;
+    // A hint, a lock clause or an option the analyser read past without keeping it.
+    if (holdsWhatTheModelDrops(parser->text, parser->text + parser->textLength, parser->dialect))
         return nullptr;
     return last;
 }

@@ -117,7 +117,12 @@ TEST(QueryBuilderInterpreter, EmptyOrUnreadableTextClearsTheViewAndFails)
                                           fields(), kinds()));
     EXPECT_FALSE(interpreter.interpretSQL("SELECT E.ENAME FROM (SELECT ENAME FROM EMP) E", fields(), kinds()))
         << "a derived table has no item";
-    EXPECT_EQ(view.removals, 7);
+    // A hint or a lock clause the builder has no place for.
+    EXPECT_FALSE(
+        interpreter.interpretSQL("SELECT /*+ INDEX(E EMP_PK) */ E.ENAME FROM EMP E", fields(), kinds()));
+    EXPECT_FALSE(
+        interpreter.interpretSQL("SELECT ENAME FROM EMP WHERE SAL > 1 FOR UPDATE", fields(), kinds()));
+    EXPECT_EQ(view.removals, 9);
     EXPECT_TRUE(view.items.empty());
 }
 

@@ -567,17 +567,34 @@ TEST_F(QueryModel, ReadingThroughTheAnalyser)
          "a query the analyser ended too early, at another FROM"},
         {3, "SELECT ENAME FROM EMP GROUP BY ENAME FOR UPDATE", "a FOR UPDATE after the block read"},
         {3, "SELECT ENAME, ORDER X FROM EMP", "a comma before ORDER that is no ORDER BY"},
+        {3, "SELECT ENAME FROM EMP WHERE SAL > 1 FOR UPDATE OF SAL NOWAIT",
+         "a FOR UPDATE inside the block read"},
+        {3, "SELECT /*+ FULL(E) */ E.ENAME FROM EMP E", "an optimizer hint"},
+        {3, "SELECT --+ FULL(E)\n E.ENAME FROM EMP E", "a hint in a line comment"},
+        {1, "SELECT /*+ BKA(EMP) */ ENAME FROM EMP", "a MySQL optimizer hint"},
+        {1, "SELECT /*!40001 SQL_NO_CACHE */ ENAME FROM EMP", "a version comment the server runs"},
+        {1, "SELECT HIGH_PRIORITY ENAME FROM EMP", "a select option"},
+        {2, "SELECT ename FROM emp FOR UPDATE", "a PostgreSQL FOR UPDATE"},
+        {2, "SELECT ename FROM emp FOR SHARE NOWAIT", "FOR SHARE"},
+        {2, "SELECT ename FROM emp FETCH FIRST 3 ROWS ONLY", "FETCH FIRST"},
+        {5, "SELECT TOP 5 ENAME FROM EMP", "TOP"},
     };
     for (const Unread &u : unread) {
         SQLQuery fresh;
         EXPECT_FALSE(read(fresh, u.type, u.text)) << u.why;
         EXPECT_TRUE(fresh.referenceTables.isEmpty()) << u.why;
     }
-    // Blanks, comments and a semicolon after the query are no text the model misses.
+    // Blanks, comments and a semicolon after the query are no text the model misses, nor a word of a
+    // dropped clause in a string, a quoted name or a sub-query.
     for (const auto &[type, text] :
          {std::pair<int, const char *>{1, "SELECT ENAME FROM EMP; -- all of them"},
           std::pair<int, const char *>{2, "SELECT ename FROM emp /* all */ ;"},
-          std::pair<int, const char *>{3, "SELECT ENAME FROM EMP ORDER BY ENAME;\n"}}) {
+          std::pair<int, const char *>{3, "SELECT ENAME FROM EMP ORDER BY ENAME;\n"},
+          std::pair<int, const char *>{3,
+                                       "SELECT ENAME FROM EMP WHERE JOB = 'FOR UPDATE' /* not + a hint */"},
+          std::pair<int, const char *>{3, "SELECT \"FOR\" FROM EMP"},
+          std::pair<int, const char *>{
+              5, "SELECT ENAME FROM EMP WHERE DEPTNO IN (SELECT TOP 1 DEPTNO FROM DEPT)"}}) {
         SQLQuery fresh;
         EXPECT_TRUE(read(fresh, type, text)) << text;
         EXPECT_EQ(fresh.referenceTables.size(), 1) << text;

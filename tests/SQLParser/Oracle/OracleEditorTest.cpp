@@ -157,9 +157,10 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
     });
 }
 
-// A select list with an item it cannot take (a comma before a lone operator, a misplaced word, or a clause
-// word without the word its clause needs next), or a sub-query before an operator, keeps its FROM clause:
-// the qualifier's table is offered after the dot as in the same query with a sound item there.
+// A select list with an item it cannot take (a comma before a lone operator, a misplaced word, a clause
+// word without the word its clause needs next, a third word, ELSE before THEN), or a sub-query before an
+// operator, keeps its FROM clause: the qualifier's table is offered after the dot as in the same query
+// with a sound item there.
 TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
 {
     const struct
@@ -177,6 +178,9 @@ TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
          "SELECT (SELECT 1 FROM dual) AS s FROM emp e WHERE e.|", nullptr},
         {"SELECT ((SELECT 1 FROM dual)) * 2, e.ENAME FROM emp e WHERE e.|",
          "SELECT ((SELECT 1 FROM dual)), e.ENAME FROM emp e WHERE e.|", nullptr},
+        {"SELECT a b c FROM EMP e WHERE e.|", "SELECT a b FROM EMP e WHERE e.|", nullptr},
+        {"SELECT CASE WHEN a THEN 1 ELSE THEN END FROM EMP e WHERE e.|",
+         "SELECT CASE WHEN a THEN 1 END FROM EMP e WHERE e.|", nullptr},
     };
     for (const auto &row : rows) {
         OracleEditor editor;
@@ -186,6 +190,39 @@ TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
         EXPECT_EQ(sound[0], (Candidate{"", "EMP", 4, 2})) << row.sound;
         EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, row.text, row.word), sound) << row.text;
     }
+}
+
+// FOR UPDATE after a join ends the join as it ends a lone table: the caret after its OF is in the
+// query, not in the FROM clause, and is offered the query's tables and aliases.
+TEST(OracleEditorCompletion, ALockClauseAfterAJoinIsNoPartOfTheFromClause)
+{
+    const std::vector<Candidate> tables = {
+        {"", "EMP", 4, 2}, {"", "X", 8, 2}, {"", "DEPT", 4, 2}, {"", "Y", 8, 2}};
+    expectCompletions({
+        {"after a join's ON condition", "SELECT x.a FROM emp x JOIN dept y ON x.k = y.k FOR UPDATE OF x.|",
+         nullptr, tables},
+        {"after a join's USING list", "SELECT x.a FROM emp x JOIN dept y USING (k) FOR UPDATE OF x.|",
+         nullptr, tables},
+        {"after a cross join", "SELECT x.a FROM emp x CROSS JOIN dept y FOR UPDATE OF x.|", nullptr, tables},
+        {"after a comma, as before", "SELECT x.a FROM emp x, dept y FOR UPDATE OF x.|", nullptr, tables},
+    });
+}
+
+// An analytic function's window frame ending at CURRENT ROW keeps the query's FROM clause.
+TEST(OracleEditorCompletion, AWindowFrameKeepsTheFromClause)
+{
+    expectCompletions({
+        {"ROWS BETWEEN ... AND CURRENT ROW",
+         "SELECT sum(e.SAL) OVER (ORDER BY e.HIREDATE ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) s "
+         "FROM EMP e WHERE e.|",
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"RANGE BETWEEN CURRENT ROW AND ...",
+         "SELECT count(*) OVER (ORDER BY e.SAL RANGE BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) FROM EMP e "
+         "WHERE e.|",
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+    });
 }
 
 // The caret on the text's last character and the same caret with more text after it ask the same
