@@ -124,8 +124,14 @@ protected:
     // when the cutter delivers that delimiter.
     void endStatementBefore(const unsigned char *first, const unsigned char *last)
     {
-        appendRange(pending_, reinterpret_cast<ANTLR3_MARKER>(first) - 1, runStart_);
+        closeStatementBefore(first, last);
         resetStatementState();
+    }
+    // The same with the per-statement state left for the caller to reset (a dialect that calls its own
+    // reset directly, not through the table of virtual functions).
+    [[gnu::always_inline]] void closeStatementBefore(const unsigned char *first, const unsigned char *last)
+    {
+        appendRange(pending_, reinterpret_cast<ANTLR3_MARKER>(first) - 1, runStart_);
         pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
     }
 

@@ -21,19 +21,30 @@ void KSplitterMySQL::addDelimiter(const char *text, size_t length, uint64_t offs
 {
     if (!text || length == 0)
         return;
+    // A script changes the delimiter around every routine, and a delimiter is a few bytes: they are
+    // copied one by one into the entry's own buffer (a library copy call and a move cost more).
+    const size_t before = delimiters.size();
     try {
-        delimiters.push_back({std::string(text, length), offset});
+        Delimiter &d = delimiters.emplace_back();
+        d.offset = offset;
+        for (size_t i = 0; i < length; ++i)
+            d.text.push_back(text[i]);
     } catch (const std::bad_alloc &) {
+        if (delimiters.size() > before)
+            delimiters.pop_back();
         return; // the delimiter in force stays
     }
-    delimitersChanged();
+    // Its facts come from the text pushed, not read back from the stack.
+    f_.semicolon = length == 1 && text[0] == ';';
+    delimiterFirst_ = static_cast<unsigned char>(text[0]);
+    delimiterLength_ = length;
 }
 
 void KSplitterMySQL::delimitersChanged()
 {
     // The stack's texts know their lengths: no need to measure them again at each DELIMITER command.
     const std::string *top = delimiters.empty() ? nullptr : &delimiters.back().text;
-    semicolon = !top || *top == ";";
+    f_.semicolon = !top || *top == ";";
     delimiterFirst_ = top ? static_cast<unsigned char>((*top)[0]) : ';';
     delimiterLength_ = top ? top->size() : 1;
 }
@@ -65,11 +76,11 @@ void KSplitterMySQL::resetStatementState()
 {
     lastToken = MYSQL_TOKEN_NONE;
     tokens.clear();
-    inPotentialPLSQLBlock = false;
-    inPLSQLBlock = false;
+    f_.inPotentialPLSQLBlock = false;
+    f_.inPLSQLBlock = false;
     awaitingThen = false;
     inVariableDef = false;
-    inSQLStmt = false;
+    f_.inSQLStmt = false;
     numOfBracketInPGLSQLBlock = 0;
     numOfBracketBeforeSQLStmt = 0;
 }
@@ -81,6 +92,15 @@ namespace c = korvane::cutter;
 constexpr bool isWs(int ch)
 {
     return checkWhitespaces(ch) != 0;
+}
+
+// The n bytes at p are those of text (a delimiter: a few bytes, compared in line).
+bool sameBytes(const unsigned char *p, const char *text, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != static_cast<unsigned char>(text[i]))
+            return false;
+    return true;
 }
 
 bool wsOrComment(int ch)
@@ -118,7 +138,7 @@ struct RulesByLetter
 {
     struct Slot
     {
-        int rule = 0;
+        Rule rule = Rule::Begin;
         uint64_t word = 0; // zero past its end
         uint64_t mask = 0; // the bytes of the word
         size_t length = 0;
@@ -133,7 +153,7 @@ struct RulesByLetter
             for (int i = 0; i < int(std::size(kKeywordRules)); ++i)
                 if (kKeywordRules[i].word[0] - 'A' == letter) {
                     Slot &s = slot[n++];
-                    s.rule = i;
+                    s.rule = kKeywordRules[i].rule;
                     s.length = std::char_traits<char>::length(kKeywordRules[i].word);
                     s.word = c::folded(kKeywordRules[i].word, s.length);
                     s.mask = c::lowBytes(s.length);
@@ -317,47 +337,35 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
         if (earlierRule)
             return nullptr;
         const size_t n = delimiterLength_;
-        if (n == 1 || (size_t(end - p) >= n && std::memcmp(p, currentDelimiter(), n) == 0)) {
-            if (!inPLSQLBlock) {
-                endStatementBefore(p, p + n - 1);
+        if (n == 1 || (size_t(end - p) >= n && sameBytes(p, currentDelimiter(), n))) {
+            if (!f_.inPLSQLBlock) {
+                // A statement ends every 70 bytes or so: the reset is called directly, inlined.
+                closeStatementBefore(p, p + n - 1);
+                KSplitterMySQL::resetStatementState();
                 return p + n;
             }
             inVariableDef = false;
-            if (inSQLStmt) {
-                inSQLStmt = false;
+            if (f_.inSQLStmt) {
+                f_.inSQLStmt = false;
                 numOfBracketBeforeSQLStmt = 0;
             }
-            checkPLSQLBlockToken(MYSQL_TOKEN_OTHER);
+            // What the block tracker does with OTHER once no variable definition or query is open.
+            if (f_.semicolon)
+                lastToken = MYSQL_TOKEN_OTHER;
             return p + 1;
         }
     }
-    if ((ch == ' ' || ch == '\t' || ch == 'D' || ch == 'd') &&
-        mysql_delimiter_command_ahead(runBegin(), p, end)) {
-        if (ch == ' ' || ch == '\t')
-            return nullptr;
-        // DELIMITER, blanks, the new delimiter, the rest of the line and its end.
-        const unsigned char *q = p + 9;
-        while (q < end && (*q == ' ' || *q == '\t'))
-            ++q;
-        const unsigned char *first = q;
-        while (q < end && !isWs(*q))
-            ++q;
-        if (q == first)
-            return nullptr;
-        const unsigned char *last = q;
-        while (q < end && *q != '\n' && *q != '\r')
-            ++q;
-        if (q < end) {
-            if (*q == '\r' && (q + 1 == end || q[1] != '\n'))
-                return nullptr;
-            q += *q == '\r' ? 2 : 1;
-        }
-        addDelimiter(reinterpret_cast<const char *>(first), size_t(last - first), offsetInText(q));
-        passDeliveredToken(q - 1);
-        return q;
-    }
     const unsigned char *next = nullptr;
     switch (ch) {
+    case 'D':
+    case 'd':
+        next = delimiterCommand(p, end);
+        if (next != p)
+            return next;
+        next = keywordToken(p, end);
+        if (next != p)
+            return next;
+        break;
     case '`':
         return p + 1 < end && p[1] != '`' ? c::quotedEnd(p + 1, end, '`', false) : nullptr;
     case '\'':
@@ -368,6 +376,10 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
         return next;
     case ' ':
     case '\t':
+        next = delimiterCommand(p, end);
+        if (next != p)
+            return next;
+        [[fallthrough]];
     case '\n':
     case '\f':
     case '\r':
@@ -385,16 +397,16 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
             return c::blockCommentEnd(p + 2, end);
         break;
     case '(':
-        if (inPLSQLBlock) {
+        if (f_.inPLSQLBlock) {
             incBracketInPGLSQLBlock();
             return p + 1;
         }
         break;
     case ')':
-        if (inPLSQLBlock) {
+        if (f_.inPLSQLBlock) {
             decBracketInPGLSQLBlock();
             if (numOfBracketInPGLSQLBlock < numOfBracketBeforeSQLStmt) {
-                inSQLStmt = false;
+                f_.inSQLStmt = false;
                 numOfBracketBeforeSQLStmt = 0;
             }
             if (inVariableDef && p + 1 < end && isWs(p[1]))
@@ -405,7 +417,7 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
     case '<':
     case '=':
     case '>':
-        if (inPLSQLBlock && !inSQLStmt) {
+        if (f_.inPLSQLBlock && !f_.inSQLStmt) {
             inVariableDef = true;
             for (next = p + 1; next < end && isWs(*next);)
                 ++next;
@@ -426,10 +438,38 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
     return p + 1;
 }
 
+const unsigned char *KSplitterMySQL::delimiterCommand(const unsigned char *p, const unsigned char *end)
+{
+    if (!mysql_delimiter_command_ahead(runBegin(), p, end))
+        return p;
+    if (*p == ' ' || *p == '\t')
+        return nullptr;
+    // DELIMITER, blanks, the new delimiter, the rest of the line and its end.
+    const unsigned char *q = p + 9;
+    while (q < end && (*q == ' ' || *q == '\t'))
+        ++q;
+    const unsigned char *first = q;
+    while (q < end && !isWs(*q))
+        ++q;
+    if (q == first)
+        return nullptr;
+    const unsigned char *last = q;
+    while (q < end && *q != '\n' && *q != '\r')
+        ++q;
+    if (q < end) {
+        if (*q == '\r' && (q + 1 == end || q[1] != '\n'))
+            return nullptr;
+        q += *q == '\r' ? 2 : 1;
+    }
+    addDelimiter(reinterpret_cast<const char *>(first), size_t(last - first), offsetInText(q));
+    passDeliveredToken(q - 1);
+    return q;
+}
+
 const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const unsigned char *end)
 {
     const int letter = c::upper(*p) - 'A';
-    const bool body = inPLSQLBlock, pending = inPotentialPLSQLBlock;
+    const bool body = f_.inPLSQLBlock, pending = f_.inPotentialPLSQLBlock;
     const int prev = previousChar(p);
     const size_t left = size_t(end - p);
     const uint64_t text = c::folded(p, left < 8 ? left : 8, left);
@@ -439,47 +479,15 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
         // effect.
         if ((text & slot.mask) != slot.word)
             continue;
-        const KeywordRule &k = kKeywordRules[slot.rule];
-        bool gate = false;
-        switch (k.rule) {
-        case Rule::Begin:
-            gate = (pending && !body && semicolon && isWs(prev)) ||
-                   ((pending || body) && !inVariableDef && !inSQLStmt && semicolon);
-            break;
-        case Rule::Case:
-        case Rule::End:
-        case Rule::If:
-            gate = body && blockPrev(prev);
-            break;
-        case Rule::Then:
-            gate = body && (prev == ')' || prev == '\'' || prev == '"' || prev == '`' || blockPrev(prev));
-            break;
-        case Rule::Loop:
-        case Rule::Repeat:
-        case Rule::While:
-            gate = body && (prev == ':' || blockPrev(prev));
-            break;
-        case Rule::In:
-            gate = pending && !body && !inSQLStmt;
-            break;
-        case Rule::Var:
-            gate = body && !inSQLStmt;
-            break;
-        case Rule::Sql:
-            gate = body && !inSQLStmt && (prev == '(' || blockPrev(prev));
-            break;
-        case Rule::Create:
-            gate = semicolon && !pending;
-            break;
-        }
-        if (!gate)
-            continue;
+        // One switch on the rule for its gate and its action: a word that matches goes one way.
         const unsigned char *q = p + slot.length;
         const int next = q < end ? *q : -1;
-        switch (k.rule) {
+        switch (slot.rule) {
         case Rule::Begin: {
-            const bool parenthesis = pending && !body && semicolon && isWs(prev);
-            const bool block = (pending || body) && !inVariableDef && !inSQLStmt && semicolon;
+            const bool parenthesis = pending && !body && f_.semicolon && isWs(prev);
+            const bool block = (pending || body) && !inVariableDef && !f_.inSQLStmt && f_.semicolon;
+            if (!parenthesis && !block)
+                continue;
             if (!isWs(next))
                 return next == '(' && parenthesis ? q + 1 : nullptr;
             const unsigned char *r = q;
@@ -494,33 +502,60 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
         }
         case Rule::Case:
         case Rule::If:
-        case Rule::While:
+            if (!body || !blockPrev(prev))
+                continue;
             if (next == ';' || next == '(' || wsOrComment(next))
-                checkPLSQLBlockToken(k.rule == Rule::If ? MYSQL_TOKEN_IF : MYSQL_TOKEN_BLOCK);
+                checkPLSQLBlockToken(slot.rule == Rule::If ? MYSQL_TOKEN_IF : MYSQL_TOKEN_BLOCK);
+            return q;
+        case Rule::While:
+            if (!body || !(prev == ':' || blockPrev(prev)))
+                continue;
+            if (next == ';' || next == '(' || wsOrComment(next))
+                checkPLSQLBlockToken(MYSQL_TOKEN_BLOCK);
             return q;
         case Rule::End:
+            if (!body || !blockPrev(prev))
+                continue;
+            if (next == ';' || wsOrComment(next))
+                checkPLSQLBlockToken(MYSQL_TOKEN_END);
+            return q;
         case Rule::Loop:
         case Rule::Repeat:
+            if (!body || !(prev == ':' || blockPrev(prev)))
+                continue;
             if (next == ';' || wsOrComment(next))
-                checkPLSQLBlockToken(k.rule == Rule::End ? MYSQL_TOKEN_END : MYSQL_TOKEN_BLOCK);
+                checkPLSQLBlockToken(MYSQL_TOKEN_BLOCK);
             return q;
         case Rule::Then:
+            if (!body || !(prev == ')' || prev == '\'' || prev == '"' || prev == '`' || blockPrev(prev)))
+                continue;
             inVariableDef = false;
             if (wsOrComment(next))
                 checkPLSQLBlockToken(MYSQL_TOKEN_THEN);
             return q;
         case Rule::In:
+            if (!pending || body || f_.inSQLStmt)
+                continue;
+            if (wsOrComment(next))
+                inVariableDef = true;
+            return q;
         case Rule::Var:
+            if (!body || f_.inSQLStmt)
+                continue;
             if (wsOrComment(next))
                 inVariableDef = true;
             return q;
         case Rule::Sql:
+            if (!body || f_.inSQLStmt || !(prev == '(' || blockPrev(prev)))
+                continue;
             if (wsOrComment(next)) {
                 numOfBracketBeforeSQLStmt = numOfBracketInPGLSQLBlock;
-                inSQLStmt = true;
+                f_.inSQLStmt = true;
             }
             return q;
         case Rule::Create:
+            if (!f_.semicolon || pending)
+                continue;
             if (wsOrComment(next))
                 checkPLSQLBlockToken(MYSQL_TOKEN_CREATE);
             return q;
@@ -537,27 +572,27 @@ void KSplitterMySQL::checkPLSQLBlockToken(MYSQLToken t)
         inVariableDef = false;
         return;
     }
-    if (inSQLStmt)
+    if (f_.inSQLStmt)
         return;
     if (lastToken == MYSQL_TOKEN_NONE && t == MYSQL_TOKEN_CREATE) {
         lastToken = MYSQL_TOKEN_CREATE;
-        inPotentialPLSQLBlock = true;
+        f_.inPotentialPLSQLBlock = true;
     } else if (t == MYSQL_TOKEN_BEGIN) {
         tokens.push_back(MYSQL_TOKEN_BEGIN);
         lastToken = MYSQL_TOKEN_BEGIN;
-        if (inPotentialPLSQLBlock) {
-            inPLSQLBlock = true;
-            inPotentialPLSQLBlock = false;
+        if (f_.inPotentialPLSQLBlock) {
+            f_.inPLSQLBlock = true;
+            f_.inPotentialPLSQLBlock = false;
         }
-    } else if (inPLSQLBlock && !awaitingThen && t == MYSQL_TOKEN_IF) {
+    } else if (f_.inPLSQLBlock && !awaitingThen && t == MYSQL_TOKEN_IF) {
         if (lastToken != MYSQL_TOKEN_END)
             awaitingThen = true;
         lastToken = MYSQL_TOKEN_OTHER;
-    } else if (inPLSQLBlock && awaitingThen && t == MYSQL_TOKEN_THEN) {
+    } else if (f_.inPLSQLBlock && awaitingThen && t == MYSQL_TOKEN_THEN) {
         tokens.push_back(MYSQL_TOKEN_BLOCK);
         lastToken = MYSQL_TOKEN_BLOCK;
         awaitingThen = false;
-    } else if (inPLSQLBlock && t == MYSQL_TOKEN_BLOCK) {
+    } else if (f_.inPLSQLBlock && t == MYSQL_TOKEN_BLOCK) {
         if (lastToken == MYSQL_TOKEN_END) {
             lastToken = MYSQL_TOKEN_OTHER;
         } else {
@@ -567,12 +602,12 @@ void KSplitterMySQL::checkPLSQLBlockToken(MYSQLToken t)
     } else {
         lastToken = MYSQL_TOKEN_OTHER;
     }
-    if (inPLSQLBlock && t == MYSQL_TOKEN_END) {
+    if (f_.inPLSQLBlock && t == MYSQL_TOKEN_END) {
         if (!tokens.empty())
             tokens.pop_back();
         lastToken = MYSQL_TOKEN_END;
         if (tokens.empty()) {
-            inPLSQLBlock = false;
+            f_.inPLSQLBlock = false;
             awaitingThen = false;
         }
     }

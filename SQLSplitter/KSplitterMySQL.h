@@ -2,6 +2,7 @@
 
 #include "SQLSplitter/KSplitter.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,16 +35,16 @@ public:
     void addDelimiter(const char *text, uint64_t offset);
     void addDelimiter(const char *text, size_t length, uint64_t offset);
     const char *currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back().text.c_str(); }
-    bool delimiterIsSemicolon() const { return semicolon; }
+    bool delimiterIsSemicolon() const { return f_.semicolon; }
 
     void checkPLSQLBlockToken(MYSQLToken t);
 
-    bool isInPotentialPLSQLBlock() const { return inPotentialPLSQLBlock; }
-    bool isInPLSQLBlock() const { return inPLSQLBlock; }
+    bool isInPotentialPLSQLBlock() const { return f_.inPotentialPLSQLBlock; }
+    bool isInPLSQLBlock() const { return f_.inPLSQLBlock; }
     bool isInVariableDef() const { return inVariableDef; }
     void setInVariableDef(bool on) { inVariableDef = on; }
-    bool isInSQLStmt() const { return inSQLStmt; }
-    void setInSQLStmt(bool on) { inSQLStmt = on; }
+    bool isInSQLStmt() const { return f_.inSQLStmt; }
+    void setInSQLStmt(bool on) { f_.inSQLStmt = on; }
     uint64_t getNumOfBracketInPGLSQLBlock() const { return numOfBracketInPGLSQLBlock; }
     void incBracketInPGLSQLBlock() { ++numOfBracketInPGLSQLBlock; }
     void decBracketInPGLSQLBlock()
@@ -68,14 +69,21 @@ private:
     void delimitersChanged();
 
     std::vector<Delimiter> delimiters;
-    bool semicolon = true; // the delimiter in force is ";"
+    // The four flags that tell which of the cutter's rules can start, as the bits of one byte in the
+    // order stateKey gives them (read at every stop of the cheap path, written at a few).
+    struct Flags
+    {
+        bool inPLSQLBlock : 1 = false;
+        bool inPotentialPLSQLBlock : 1 = false;
+        bool inSQLStmt : 1 = false;
+        bool semicolon : 1 = true; // the delimiter in force is ";"
+    };
+    static_assert(sizeof(Flags) == 1);
+    Flags f_;
     MYSQLToken lastToken = MYSQL_TOKEN_NONE;
     std::vector<MYSQLToken> tokens;
-    bool inPotentialPLSQLBlock = false;
-    bool inPLSQLBlock = false;
     bool awaitingThen = false;
     bool inVariableDef = false;
-    bool inSQLStmt = false;
     uint64_t numOfBracketInPGLSQLBlock = 0;
     uint64_t numOfBracketBeforeSQLStmt = 0;
     const char *text_ = nullptr;
@@ -89,12 +97,16 @@ private:
     // cutter has to look.
     [[gnu::always_inline]] inline const unsigned char *keywordToken(const unsigned char *p,
                                                                     const unsigned char *end);
+    // At a blank or a D: past the DELIMITER command that starts there (its delimiter pushed), p when
+    // none does, null when the cutter has to take it.
+    const unsigned char *delimiterCommand(const unsigned char *p, const unsigned char *end);
     // The state of the four flags that tell which of the cutter's rules can start (see the cheap path's
     // tables of inert bytes).
     unsigned stateKey() const
     {
-        return unsigned(inPLSQLBlock) | unsigned(inPotentialPLSQLBlock) << 1 | unsigned(inSQLStmt) << 2 |
-               unsigned(semicolon) << 3;
+        unsigned char bits;
+        std::memcpy(&bits, &f_, 1);
+        return bits & 15u;
     }
     unsigned char delimiterFirst_ = ';';
     size_t delimiterLength_ = 1;

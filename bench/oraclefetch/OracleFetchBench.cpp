@@ -60,6 +60,13 @@ bool buildSchemaFile(const std::string &path)
     return ok;
 }
 
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double secondsOf(const std::function<void()> &f)
 {
     auto start = std::chrono::steady_clock::now();
@@ -318,15 +325,21 @@ void BM_FetchMillionRows(benchmark::State &state)
     MemoryClient::install();
     uint64_t fetched = 0;
     double ours = 0, oursCpu = 0, peer = 0, peerCpu = 0;
+    // The page faults of this process in the run that gave the least CPU time: the figure reads 1.6
+    // instead of 1.3 when the memory a freed table leaves goes back to the kernel (the heap's top
+    // free) and the next fetch faults it in again, which the heap's layout decides, not the fetch.
+    long faults = 0;
     int rc = 0;
     const std::string shell = "sqlite3 '" + data + "/BENCH.db' '" + kSelect + "' > /dev/null";
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
             MemoryClient::recording = true;
             const double cpu0 = processCpuSeconds(), server0 = cpuSecondsOfProcess(server.pid());
+            const long faults0 = minorFaults();
             uint64_t rows = 0;
             const double wall = secondsOf([&] { rows = fetchAll(connection, false).rows; });
             const double cpu = processCpuSeconds() - cpu0 + cpuSecondsOfProcess(server.pid()) - server0;
+            const long runFaults = minorFaults() - faults0;
             MemoryClient::recording = false;
             const double shellCpu0 = childrenCpuSeconds();
             const double peerWall = secondsOf([&] { rc |= std::system(shell.c_str()); });
@@ -335,6 +348,8 @@ void BM_FetchMillionRows(benchmark::State &state)
             // Every run must bring every row.
             fetched = first ? rows : std::min(fetched, rows);
             ours = first ? wall : std::min(ours, wall);
+            if (first || cpu < oursCpu)
+                faults = runFaults;
             oursCpu = first ? cpu : std::min(oursCpu, cpu);
             peer = first ? peerWall : std::min(peer, peerWall);
             peerCpu = first ? shellCpu : std::min(peerCpu, shellCpu);
@@ -346,6 +361,7 @@ void BM_FetchMillionRows(benchmark::State &state)
     if (rc == 0) {
         state.counters["ratio_to_sqlite3_shell"] = ours / peer;
         state.counters["cpu_s"] = oursCpu;
+        state.counters["minor_faults"] = static_cast<double>(faults);
         state.counters["sqlite3_cpu_s"] = peerCpu;
         state.counters["sqlite3_s"] = peer;
         if (peerCpu > 0) {

@@ -147,6 +147,16 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
                    "END; SELECT 1;",
                    "brackets around a body's query");
 
+    // A semicolon inside a body ends what the block tracker last saw: a block word after END's
+    // statement opens a block again.
+    for (
+        const char *text :
+        {"CREATE PROCEDURE p() BEGIN BEGIN SELECT 1; END; IF a THEN SELECT 2; END IF; SELECT 3; END; SELECT 4;",
+         "CREATE PROCEDURE p() BEGIN WHILE a DO SET x = 1; END WHILE; LOOP SELECT 1; END LOOP; END; SELECT 2;",
+         "CREATE PROCEDURE p() BEGIN IF a THEN SELECT 1; END IF; CASE x WHEN 1 THEN SELECT 2; END CASE; END; "
+         "SELECT 3;"})
+        expectSameCuts(1, text, text);
+
     // Runs of white space the MySQL cheap path passes over: after a token that ends in a line end (a
     // comment, a DELIMITER command), where blanks may begin a DELIMITER command, and inside a body's
     // variable definition, which a byte before white space ends.
