@@ -150,4 +150,13 @@ OraError modifyIdentityColumn(sqlite3 *sys, const std::string &owner, const std:
     return ok ? OraError{} : oraError(600, {sqlite3_errmsg(sys)});
 }
 
+bool renameIdentityColumns(sqlite3 *sys, const std::string &owner, const std::string &from,
+                           const std::string &to)
+{
+    bool ok = true;
+    query(sys, "UPDATE STORED_IDENTITY_COLUMNS SET TABLE_NAME = ? WHERE OWNER = ? AND TABLE_NAME = ?",
+          {to, owner, from}, &ok);
+    return ok;
+}
+
 } // namespace standin

@@ -40,4 +40,8 @@ OraError modifyIdentityColumn(sqlite3 *sys, const std::string &owner, const std:
                               const IdentityModification &change, const std::string &highest,
                               IdentityColumnText *text);
 
+// A table renamed keeps its identity columns and their sequences; false when the store cannot be written.
+bool renameIdentityColumns(sqlite3 *sys, const std::string &owner, const std::string &from,
+                           const std::string &to);
+
 } // namespace standin

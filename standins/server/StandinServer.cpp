@@ -2089,7 +2089,8 @@ private:
                     ok && r.ddl && standin::renamedTable(sql, m_schema, &owner, &from, &to)) {
                     // The table keeps its storage, options and comments under the new name.
                     std::lock_guard<std::mutex> lock(g_sysMutex);
-                    if (!standin::renameTableSettings(g_sys, owner, from, to)) {
+                    if (!standin::renameTableSettings(g_sys, owner, from, to) ||
+                        !standin::renameIdentityColumns(g_sys, owner, from, to)) {
                         err = oraError(600, {sqlite3_errmsg(g_sys)});
                         ok = false;
                     }

@@ -284,3 +284,26 @@ TEST(IdentityColumnsOn11g, AnAlterTableIdentityClauseIsRefused)
         EXPECT_EQ(code, 2000) << sql;
     }
 }
+
+TEST_F(IdentityColumns, ARenamedTableKeepsItsIdentityColumn)
+{
+    ASSERT_EQ(failure("CREATE TABLE T (ID NUMBER GENERATED ALWAYS AS IDENTITY, N NUMBER)"), 0) << c.error();
+    ASSERT_EQ(failure("INSERT INTO T (N) VALUES (1)"), 0) << c.error();
+    const std::string sequence = c.scalar("SELECT SEQUENCE_NAME FROM USER_TAB_IDENTITY_COLS");
+    // Still ALWAYS under each new name.
+    for (const auto &[sql, insert] : {std::pair<const char *, const char *>{
+                                          "ALTER TABLE T RENAME TO U", "INSERT INTO U (ID, N) VALUES (9, 2)"},
+                                      {"RENAME U TO V", "INSERT INTO V (ID, N) VALUES (9, 2)"}}) {
+        ASSERT_EQ(failure(sql), 0) << sql << "\n" << c.error();
+        EXPECT_EQ(failure(insert), 32795) << insert;
+    }
+    ASSERT_EQ(failure("INSERT INTO V (N) VALUES (3)"), 0) << c.error();
+    EXPECT_EQ(
+        rowsOf(c,
+               "SELECT TABLE_NAME, COLUMN_NAME, GENERATION_TYPE, SEQUENCE_NAME FROM USER_TAB_IDENTITY_COLS"),
+        (std::vector<std::string>{"V|ID|ALWAYS|" + sequence}));
+    EXPECT_EQ(rowsOf(c, "SELECT ID, N FROM V ORDER BY ID"), (std::vector<std::string>{"1|1", "2|3"}));
+    // Dropped for good under its new name, it takes the sequence with it.
+    ASSERT_EQ(failure("DROP TABLE V PURGE"), 0) << c.error();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM USER_SEQUENCES"), "0");
+}
