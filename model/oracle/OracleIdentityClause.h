@@ -10,3 +10,7 @@
 // INCREMENT BY: 1, ..."); next the sequence's LAST_NUMBER (empty: the options' START WITH).
 QString OracleIdentityClause(const QString &generation, bool onNull, const QString &options,
                              const QString &next);
+
+// The clause a copy's table is made with before its rows arrive: ALWAYS would refuse their values, so
+// BY DEFAULT until the rows are in and the table's own clause is written again.
+QString OracleIdentityClauseTakingRows(const QString &clause);

@@ -61,6 +61,12 @@ bool readIdentityModification(const std::string &sql, IdentityModification *out)
         *out = change;
         return true;
     }
+    // The column's type may come before the clause, as it may before a default.
+    if (k < end && t[s[k]].kind == Token::Word && !isWord(t[s[k]], "GENERATED")) {
+        ++k;
+        if (k < end && t[s[k]].text == "(")
+            k = closingParenthesis(t, s, k) + 1;
+    }
     if (!word("GENERATED"))
         return false;
     change.always = true;

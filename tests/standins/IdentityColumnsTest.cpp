@@ -219,7 +219,7 @@ TEST_F(IdentityColumns, ModifyChangesHowTheColumnTakesItsValues)
         {"INSERT INTO items (n) VALUES ('f')", 0},
         {"INSERT INTO items (item_id, n) VALUES (NULL, 'g')", 1400},
         {"INSERT INTO items (item_id, n) VALUES (3, 'h')", 0},
-        {"ALTER TABLE items MODIFY item_id GENERATED ALWAYS AS IDENTITY", 0},
+        {"ALTER TABLE items MODIFY item_id INTEGER GENERATED ALWAYS AS IDENTITY", 0},
         {"INSERT INTO items (item_id, n) VALUES (4, 'i')", 32795},
         {"INSERT INTO items (n) VALUES ('j')", 0},
         {"ALTER TABLE items MODIFY plain GENERATED AS IDENTITY", 30673},
