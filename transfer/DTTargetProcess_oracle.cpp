@@ -4,6 +4,8 @@
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleIdentityClause.h"
+#include "model/oracle/TAdmFieldDef_oracle.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
@@ -326,6 +328,10 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
     auto create = std::static_pointer_cast<TAdmTable_oracle>(full->cloneTableWithConnection(m_connection));
     create->setHolder(m_schema);
     create->keepOnlyColumns(type == kTableTypeIndexOrganized);
+    // The rows bring their identity values; the full table's clause follows them.
+    for (const TAdmFieldDefPtr &field : create->GetFieldDefs())
+        if (auto *column = dynamic_cast<TAdmFieldDef_oracle *>(field.get()))
+            column->setIdentityClause(OracleIdentityClauseTakingRows(column->identityClause()));
     create->setNewTable(true);
     create->setComment(QString());
     full->setNewTable(false);
@@ -429,6 +435,17 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
     }
     if (type == kTableTypeExternal)
         return;
+    // Made BY DEFAULT to take the rows' values, an ALWAYS identity column is ALWAYS again after them.
+    QStringList identities;
+    for (const TAdmFieldDefPtr &field : full->GetFieldDefs())
+        if (const auto *column = dynamic_cast<const TAdmFieldDef_oracle *>(field.get());
+            column && OracleIdentityClauseTakingRows(column->identityClause()) != column->identityClause())
+            identities << QStringLiteral("ALTER TABLE %1 MODIFY %2 %3")
+                              .arg(name, FormatIdent(column->name(), m_connection.get()),
+                                   column->identityClause());
+    if (!identities.isEmpty())
+        addDeferredSection(&m_postData, QStringLiteral("Identity columns of table %1").arg(title), identities,
+                           sqlDelimiter);
     if (profile->isCreateIndexes())
         addDeferredSection(&m_postData, QStringLiteral("Indexes structure for table %1").arg(title),
                            SplitGeneratedStatements(full->GetAddChangeIndexSQL(true, create.get())),

@@ -2,6 +2,7 @@
 
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmFieldDef.h"
+#include "model/oracle/TAdmFieldDef_oracle.h"
 #include "platform/Localized.h"
 #include "ui/dialogs/ExtEditTextField.h"
 
@@ -188,6 +189,16 @@ void FieldPropertiesPane::showField(const TAdmFieldDefPtr &field)
 void FieldPropertiesPane::showDefaultValue()
 {
     m_defaultValue->clear();
+    // An identity column's values come from its clause, which the default shows and no edit changes.
+    const auto *oracle = dynamic_cast<const TAdmFieldDef_oracle *>(m_field.get());
+    const QString identity = oracle ? oracle->identityClause() : QString();
+    m_defaultValue->setEnabled(identity.isEmpty());
+    if (!identity.isEmpty()) {
+        m_defaultValue->addItem(identity);
+        m_defaultValue->setCurrentIndex(0);
+        setDefaultEditable(false);
+        return;
+    }
     m_defaultValue->addItems({QString(), kNullItem});
     const QString value = m_field->getDefaultValue();
     if (value.isNull() && m_field->isDefaultNull()) {

@@ -146,6 +146,17 @@ QString precisionText(int32_t precision)
 {
     return precision == 0 ? QStringLiteral("") : QStringLiteral("(%1)").arg(precision);
 }
+// Whether both columns are identity columns of the same kind, or neither; the sequences' options and
+// positions are each table's own.
+bool sameIdentity(const TAdmFieldDef_oracle &a, const TAdmFieldDef &b)
+{
+    const auto *other = dynamic_cast<const TAdmFieldDef_oracle *>(&b);
+    const QString mine = a.identityClause().section(QStringLiteral(" AS IDENTITY"), 0, 0);
+    const QString theirs =
+        other ? other->identityClause().section(QStringLiteral(" AS IDENTITY"), 0, 0) : QString();
+    return mine == theirs;
+}
+
 } // namespace
 
 std::shared_ptr<TAdmFieldDef> TAdmFieldDef_oracle::copy() const
@@ -163,6 +174,7 @@ std::shared_ptr<TAdmFieldDef> TAdmFieldDef_oracle::copy() const
     column->m_advancedSetting = m_advancedSetting;
     column->m_notNullChecked = m_notNullChecked;
     column->m_notNullNamedCheck = m_notNullNamedCheck;
+    column->m_identityClause = m_identityClause;
     return column;
 }
 
@@ -181,7 +193,7 @@ int TAdmFieldDef_oracle::compare(const TAdmFieldDef &other, const SQLContext *) 
         yearPrecision() == other.yearPrecision() &&
         fractionalSecondPrecision() == other.fractionalSecondPrecision() &&
         compareString(sizeUnit(), other.sizeUnit()) && compareString(typeSchema(), other.typeSchema()) &&
-        compareString(userDefinedType(), other.userDefinedType());
+        compareString(userDefinedType(), other.userDefinedType()) && sameIdentity(*this, other);
     return same ? TAdmCompareUnchanged : TAdmCompareChanged;
 }
 
@@ -264,6 +276,8 @@ QString TAdmFieldDef_oracle::typeWithLengthAndModifiers() const
 
 QString TAdmFieldDef_oracle::defaultClause() const
 {
+    if (!m_identityClause.isEmpty())
+        return QLatin1Char(' ') + m_identityClause;
     if (isDefaultNull())
         return QLatin1Char(' ') + FormatKeyword(QStringLiteral("DEFAULT"), context()) + QLatin1Char(' ') +
                FormatKeyword(QStringLiteral("NULL"), context());
@@ -284,8 +298,10 @@ QString TAdmFieldDef_oracle::getFieldDefinition(bool withName, void *, bool omit
     // A loaded column NOT NULL by its primary key or by a check the user named, and by no check of its
     // own: written NOT NULL it would get a check the source does not have; the key or the named check,
     // made with or after it, makes it NOT NULL again.
+    // An identity column is NOT NULL by its clause.
     const bool notNullOfOthers =
-        !oldname().isEmpty() && !m_notNullChecked && (primaryKeyOrder() > 0 || m_notNullNamedCheck);
+        !m_identityClause.isEmpty() ||
+        (!oldname().isEmpty() && !m_notNullChecked && (primaryKeyOrder() > 0 || m_notNullNamedCheck));
     if (!omitNullability) {
         if ((word & FieldModNotNull) && !notNullOfOthers)
             text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NOT NULL"), connection);

@@ -59,9 +59,13 @@ public:
     void setNotNullChecked(bool v) { m_notNullChecked = v; }
     bool notNullNamedCheck() const { return m_notNullNamedCheck; }
     void setNotNullNamedCheck(bool v) { m_notNullNamedCheck = v; }
+    // An identity column's clause (12c), written in place of a default; empty for any other column.
+    QString identityClause() const { return m_identityClause; }
+    void setIdentityClause(const QString &v) { m_identityClause = v; }
 
 private:
-    // The default clause of the definition and of MODIFY: " DEFAULT NULL", " DEFAULT x" or nothing.
+    // The default clause of the definition and of MODIFY: " DEFAULT NULL", " DEFAULT x", an identity
+    // column's clause, or nothing.
     QString defaultClause() const;
 
     QString m_typeSchema = QStringLiteral("");
@@ -73,4 +77,5 @@ private:
     bool m_advancedSetting = false;
     bool m_notNullChecked = false;
     bool m_notNullNamedCheck = false;
+    QString m_identityClause;
 };

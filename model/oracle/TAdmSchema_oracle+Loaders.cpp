@@ -13,7 +13,9 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
+#include "model/oracle/OracleIdentityClause.h"
 #include "model/oracle/OracleLoaderStart.h"
+#include "model/oracle/TAdmFieldDef_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -128,6 +130,16 @@ const QString kRoutineParametersQuery =
     QStringLiteral("SELECT OBJECT_NAME, PLS_TYPE, IN_OUT, TYPE_OWNER, TYPE_NAME FROM SYS.ALL_ARGUMENTS WHERE "
                    "POSITION > 0 AND OWNER = %1 AND PACKAGE_NAME is NULL ORDER BY OBJECT_NAME, POSITION");
 const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
+// An identity column's generation, options and its sequence's next number (12.1 on).
+const VersionPiece kIdentityColumn = {
+    120000,
+    "C.IDENTITY_COLUMN, C.DEFAULT_ON_NULL, (SELECT I.GENERATION_TYPE FROM SYS.ALL_TAB_IDENTITY_COLS I WHERE "
+    "I.OWNER = C.OWNER AND I.TABLE_NAME = C.TABLE_NAME AND I.COLUMN_NAME = C.COLUMN_NAME) IDENTITY_GENERATION, "
+    "(SELECT I.IDENTITY_OPTIONS FROM SYS.ALL_TAB_IDENTITY_COLS I WHERE I.OWNER = C.OWNER AND I.TABLE_NAME = "
+    "C.TABLE_NAME AND I.COLUMN_NAME = C.COLUMN_NAME) IDENTITY_OPTIONS, (SELECT S.LAST_NUMBER FROM "
+    "SYS.ALL_TAB_IDENTITY_COLS I, SYS.ALL_SEQUENCES S WHERE I.OWNER = C.OWNER AND I.TABLE_NAME = C.TABLE_NAME "
+    "AND I.COLUMN_NAME = C.COLUMN_NAME AND S.SEQUENCE_OWNER = I.OWNER AND S.SEQUENCE_NAME = I.SEQUENCE_NAME) "
+    "IDENTITY_NEXT,"};
 
 using OracleDictionary::fetchRows;
 using OracleDictionary::isSqlNull;
@@ -417,9 +429,9 @@ QString TAdmSchema_oracle::packageRoutinesStatement(int32_t version, const QStri
 
 QString TAdmSchema_oracle::tableFieldsStatement(int32_t version, const QString &owner, const QString &table)
 {
-    return kTableFieldsQuery.arg(versionPiece(kCharacterLength, version), owner,
-                                 table.isEmpty() ? QStringLiteral("")
-                                                 : QStringLiteral("C.TABLE_NAME = %1 AND").arg(table));
+    return kTableFieldsQuery.arg(
+        versionPiece(kCharacterLength, version) + versionPiece(kIdentityColumn, version), owner,
+        table.isEmpty() ? QStringLiteral("") : QStringLiteral("C.TABLE_NAME = %1 AND").arg(table));
 }
 
 QString TAdmSchema_oracle::packageArgumentsStatement(const QString &owner, const QString &package)
@@ -838,7 +850,13 @@ void TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
             field->setTypeSchema(rowText(row, "DATA_TYPE_OWNER"));
         }
         const QVariant defaultValue = row.value("DATA_DEFAULT");
-        if (!isSqlNull(defaultValue)) {
+        auto *oracleField = dynamic_cast<TAdmFieldDef_oracle *>(field.get());
+        if (rowFlag(row, "IDENTITY_COLUMN", "YES") && oracleField) {
+            // Its default reads its own sequence, which the clause makes again with the table.
+            oracleField->setIdentityClause(OracleIdentityClause(
+                rowText(row, "IDENTITY_GENERATION"), rowFlag(row, "DEFAULT_ON_NULL", "YES"),
+                rowText(row, "IDENTITY_OPTIONS"), rowText(row, "IDENTITY_NEXT")));
+        } else if (!isSqlNull(defaultValue)) {
             const bool isNullDefault = defaultValue.toString().trimmed() == QLatin1String("NULL");
             field->setDefaultValue(isNullDefault ? QString() : defaultValue.toString(), !isNullDefault);
             field->setDefaultNull(isNullDefault);

@@ -19,7 +19,10 @@ namespace {
 
 const QString kSequencesQuery = QStringLiteral(
     "SELECT SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE, LAST_NUMBER "
-    "FROM SYS.ALL_SEQUENCES \t\t\tWHERE SEQUENCE_OWNER = %1 ORDER BY SEQUENCE_NAME ASC");
+    "FROM SYS.ALL_SEQUENCES \t\t\tWHERE SEQUENCE_OWNER = %1 %2ORDER BY SEQUENCE_NAME ASC");
+// From 12.1 an identity column's sequence is its table's, made and dropped with it: no sequence of its own.
+const QString kNotIdentitySequence = QStringLiteral(
+    "AND SEQUENCE_NAME NOT IN (SELECT SEQUENCE_NAME FROM SYS.ALL_TAB_IDENTITY_COLS WHERE OWNER = %1) ");
 const QString kSynonymsQuery = QStringLiteral(
     "SELECT SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK FROM SYS.%1 WHERE OWNER = %2 ORDER BY SYNONYM_NAME ASC");
 const QString kDatabaseLinksQuery =
@@ -27,9 +30,9 @@ const QString kDatabaseLinksQuery =
 
 } // namespace
 
-QString TAdmSchema_oracle::sequencesStatement(const QString &owner)
+QString TAdmSchema_oracle::sequencesStatement(const QString &owner, int32_t version)
 {
-    return kSequencesQuery.arg(owner);
+    return kSequencesQuery.arg(owner, version >= 120000 ? kNotIdentitySequence.arg(owner) : QString());
 }
 
 QString TAdmSchema_oracle::synonymsStatement(bool dbaUser, const QString &owner)
@@ -77,7 +80,8 @@ void TAdmSchema_oracle::GetSequences(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     loadKind<TAdmSequence>(
-        SequenceKind, [](int32_t, const QString &owner) { return sequencesStatement(owner); },
+        SequenceKind,
+        [](int32_t version, const QString &owner) { return sequencesStatement(owner, version); },
         "SEQUENCE_NAME", showError, [&] { return TAdmSequence::GetInstanceByContext(connection); },
         [&](TAdmSequence &sequence, const QVariantMap &row) {
             sequence.setOldName(sequence.name());

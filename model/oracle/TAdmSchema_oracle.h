@@ -78,7 +78,7 @@ public:
     void GetSequences(bool showError) override;
     void GetSynonyms(bool showError) override;
     void GetDatabaseLinks(bool showError) override;
-    static QString sequencesStatement(const QString &owner);
+    static QString sequencesStatement(const QString &owner, int32_t version = 0);
     static QString synonymsStatement(bool dbaUser, const QString &owner);
     static QString databaseLinksStatement(const QString &owner);
     void GetMaterializedViews(bool showError) override;

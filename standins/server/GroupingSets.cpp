@@ -208,6 +208,18 @@ OraError expandGroupingSets(std::vector<Token> &tokens)
         for (const Range &r : set)
             grouped.insert(q.key(r));
     const std::vector<Range> selected = q.items(1, from);
+    // A column named without its table is the grouped column of that name with one.
+    const auto holds = [](const std::set<std::string> &keys, const std::string &key) {
+        if (keys.count(key))
+            return true;
+        if (key.find(' ') != std::string::npos)
+            return false;
+        const std::string tail = " . " + key;
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string &k) {
+            return k.size() > tail.size() && k.compare(k.size() - tail.size(), tail.size(), tail) == 0 &&
+                   std::count(k.begin(), k.end(), ' ') == 2;
+        });
+    };
     // Text of [a, b) with GROUPING (x) and GROUPING_ID (a, ...) as the set's constants.
     const auto withGroupingValues = [&](Range r, const std::set<std::string> &in, OraError *e) {
         std::string out;
@@ -219,9 +231,9 @@ OraError expandGroupingSets(std::vector<Token> &tokens)
                 const size_t end = q.close(k + 1);
                 long long value = 0;
                 for (const Range &arg : q.items(k + 2, end)) {
-                    if (!grouped.count(q.key(arg)))
+                    if (!holds(grouped, q.key(arg)))
                         *e = oraError(979);
-                    value = value * 2 + (in.count(q.key(arg)) ? 0 : 1);
+                    value = value * 2 + (holds(in, q.key(arg)) ? 0 : 1);
                 }
                 if (!id && q.items(k + 2, end).size() != 1)
                     *e = oraError(909);
@@ -244,7 +256,7 @@ OraError expandGroupingSets(std::vector<Token> &tokens)
             std::string alias;
             const Range expression = expressionOf(q, item, &alias);
             std::string text;
-            if (grouped.count(q.key(expression)) && !in.count(q.key(expression))) {
+            if (holds(grouped, q.key(expression)) && !holds(in, q.key(expression))) {
                 // The name it would have had: its alias, else its column's.
                 std::string name = alias;
                 if (name.empty())

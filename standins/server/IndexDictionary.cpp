@@ -2,6 +2,7 @@
 
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
+#include "standins/server/JsonFunctions.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableMaintenance.h"
@@ -312,6 +313,12 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
                 size_t end = k + 1;
                 const std::vector<Token> condition = insideParentheses(item, k + 1, &end);
                 c.condition = text(condition);
+                // IS [NOT] JSON as written, not as SQLite runs it.
+                for (const auto &[stored, written] :
+                     {std::pair<std::string, std::string>{"MATCH 'korvane:json'", "IS JSON"},
+                      {"MATCH 'korvane:not json'", "IS NOT JSON"}})
+                    for (size_t at; (at = c.condition.find(stored)) != std::string::npos;)
+                        c.condition.replace(at, stored.size(), written);
                 // The columns the condition names, each once.
                 for (const Token &token : condition) {
                     if (token.kind != Token::Word && token.kind != Token::Quoted)
@@ -668,6 +675,8 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
     }
     // A session that ends holds the file for a moment: wait for it as the sessions do.
     sqlite3_busy_timeout(db, 3000);
+    // A view may read the JSON table, which the engine needs to derive its columns.
+    installJsonFunctions(db);
     catalog->schema = schema;
     sqlite3_stmt *st = nullptr;
     const char *query =

@@ -2,6 +2,7 @@
 
 #include "standins/server/RewriterTokens.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace standin {
@@ -102,19 +103,31 @@ OraError jsonBeforeItsRelease(const std::vector<Token> &t, const std::vector<siz
         if (next < s.size() && isWord(t[s[next]], "JSON"))
             return oraError(908);
     }
+    // The JSON functions are names the parser does not know: a table expression the FROM clause cannot
+    // read, a function the select list cannot find.
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (t[s[k + 1]].text != "(")
+            continue;
+        if (isWord(t[s[k]], "JSON_TABLE"))
+            return oraError(933);
+        for (const char *function : {"JSON_VALUE", "JSON_QUERY", "JSON_EXISTS"})
+            if (isWord(t[s[k]], function))
+                return oraError(904, {std::string("\"") + function + "\""});
+    }
     return {};
 }
 
-// The 12c forms the stand-in does not run yet: an ALTER TABLE's identity clause and the JSON
-// functions. ORA-03001 says so, where SQLite's own failure would name something else.
+// The 12c forms the stand-in does not run yet: an identity column added by ALTER TABLE and the JSON
+// generation functions. ORA-03001 says so, where SQLite's own failure would name something else.
 bool notTaughtYet(const std::vector<Token> &t, const std::vector<size_t> &s)
 {
     const bool alters = s.size() > 1 && isWord(t[s[0]], "ALTER") && isWord(t[s[1]], "TABLE");
+    const bool adds =
+        alters && std::any_of(s.begin(), s.end(), [&](size_t at) { return isWord(t[at], "ADD"); });
     for (size_t k = 0; k + 1 < s.size(); ++k) {
-        if (alters && isWord(t[s[k + 1]], "IDENTITY") && (isWord(t[s[k]], "AS") || isWord(t[s[k]], "DROP")))
+        if (adds && isWord(t[s[k + 1]], "IDENTITY") && isWord(t[s[k]], "AS"))
             return true;
-        for (const char *function : {"JSON_TABLE", "JSON_VALUE", "JSON_QUERY", "JSON_EXISTS", "JSON_OBJECT",
-                                     "JSON_ARRAY", "JSON_OBJECTAGG", "JSON_ARRAYAGG"})
+        for (const char *function : {"JSON_OBJECT", "JSON_ARRAY", "JSON_OBJECTAGG", "JSON_ARRAYAGG"})
             if (isWord(t[s[k]], function) && t[s[k + 1]].kind == Token::Punct && t[s[k + 1]].text == "(")
                 return true;
     }

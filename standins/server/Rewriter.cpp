@@ -2,8 +2,11 @@
 
 #include "standins/server/EmptyStrings.h"
 #include "standins/server/GroupingSets.h"
+#include "standins/server/IdentityOptions.h"
+#include "standins/server/JsonTableRewrite.h"
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
+#include "standins/server/RawFunctions.h"
 #include "standins/server/RewriterTokens.h"
 
 #include "Common/OracleAltQuote.h"
@@ -584,40 +587,18 @@ OraError takeIdentityClause(std::vector<Token> &t, const std::vector<size_t> &s,
         end = closingParenthesis(t, s, at);
         if (end >= last)
             return oraError(907);
-        bool startGiven = false, minGiven = false, maxGiven = false;
-        for (size_t o = at + 1; o < end;) {
-            const auto number = [&](std::string *value) {
-                std::string n;
-                if (o < end && (t[s[o]].text == "-" || t[s[o]].text == "+"))
-                    n = t[s[o++]].text == "-" ? "-" : "";
-                if (o >= end || t[s[o]].kind != Token::Number)
-                    return false;
-                *value = n + t[s[o++]].text;
-                return true;
-            };
-            const Token &option = t[s[o++]];
-            bool ok = true;
-            if (isWord(option, "START") && o < end && isWord(t[s[o]], "WITH"))
-                ++o, ok = number(&identity.start), startGiven = true;
-            else if (isWord(option, "INCREMENT") && o < end && isWord(t[s[o]], "BY"))
-                ++o, ok = number(&identity.increment);
-            else if (isWord(option, "MAXVALUE"))
-                ok = number(&identity.maxValue), maxGiven = true;
-            else if (isWord(option, "MINVALUE"))
-                ok = number(&identity.minValue), minGiven = true;
-            else if (isWord(option, "CACHE"))
-                ok = number(&identity.cache);
-            else if (isWord(option, "NOCACHE"))
-                identity.cache = "0";
-            else if (isWord(option, "CYCLE") || isWord(option, "NOCYCLE"))
-                identity.cycle = isWord(option, "CYCLE");
-            else if (isWord(option, "ORDER") || isWord(option, "NOORDER"))
-                identity.order = isWord(option, "ORDER");
-            else if (!isWord(option, "NOMAXVALUE") && !isWord(option, "NOMINVALUE"))
-                return oraError(933);
-            if (!ok)
-                return oraError(2000, {"number"});
-        }
+        IdentityOptions options;
+        if (const OraError e = readIdentityOptions(t, s, at, end, false, &options); e.code)
+            return e;
+        identity.increment = options.increment.value_or(identity.increment);
+        identity.minValue = options.minValue.value_or(identity.minValue);
+        identity.maxValue = options.maxValue.value_or(identity.maxValue);
+        identity.cache = options.cache.value_or(identity.cache);
+        identity.cycle = options.cycle.value_or(false);
+        identity.order = options.order.value_or(false);
+        const bool startGiven = options.start.has_value(), minGiven = options.minValue.has_value(),
+                   maxGiven = options.maxValue.has_value();
+        identity.start = options.start.value_or(identity.start);
         // A descending sequence counts down from -1.
         if (identity.increment.rfind('-', 0) == 0) {
             if (!maxGiven)
@@ -1009,6 +990,20 @@ void rewriteJsonConditions(std::vector<Token> &t)
     }
 }
 
+} // namespace
+
+std::string withJsonConditions(const std::string &sql)
+{
+    std::vector<Token> t = tokenize(sql);
+    rewriteJsonConditions(t);
+    std::string out;
+    for (const Token &token : t)
+        out += token.text;
+    return out;
+}
+
+namespace {
+
 // LISTAGG(value [, separator]) WITHIN GROUP (ORDER BY key [ASC | DESC] [NULLS FIRST | LAST], ...):
 // korvane_listagg(value, separator, order, key, ...), each key after its order: 0 ascending, 1
 // descending, plus 2 when its NULLs come the other way round from the order's own (last ascending).
@@ -1036,17 +1031,44 @@ OraError rewriteOrderedAggregates(std::vector<Token> &t)
         if (end >= s.size())
             return oraError(907);
         int commas = 0;
+        size_t overflow = close; // ON OVERFLOW ERROR | TRUNCATE ['indicator'] [WITH | WITHOUT COUNT]
         for (size_t j = k + 2, depth = 0; j < close; ++j) {
             depth += t[s[j]].text == "(" ? 1 : t[s[j]].text == ")" ? static_cast<size_t>(-1) : 0;
             commas += depth == 0 && t[s[j]].text == ",";
+            if (depth == 0 && overflow == close && isWord(t[s[j]], "ON") && j + 1 < close &&
+                isWord(t[s[j + 1]], "OVERFLOW"))
+                overflow = j;
         }
         if (commas > 1)
             return oraError(909);
-        std::vector<Token> call{{Token::Word, "korvane_listagg"}};
+        std::string truncation;
+        if (overflow < close) {
+            size_t at = overflow + 2;
+            if (at < close && isWord(t[s[at]], "ERROR")) {
+                ++at;
+            } else if (at < close && isWord(t[s[at]], "TRUNCATE")) {
+                std::string indicator = "'...'";
+                if (++at < close && t[s[at]].kind == Token::String)
+                    indicator = t[s[at++]].text;
+                bool withCount = true;
+                if (at + 1 < close && (isWord(t[s[at]], "WITH") || isWord(t[s[at]], "WITHOUT")) &&
+                    isWord(t[s[at + 1]], "COUNT")) {
+                    withCount = isWord(t[s[at]], "WITH");
+                    at += 2;
+                }
+                truncation = ", " + indicator + ", " + (withCount ? "1" : "0");
+            }
+            if (at != close)
+                return oraError(907);
+        }
+        std::vector<Token> call{
+            {Token::Word, truncation.empty() ? "korvane_listagg" : "korvane_listagg_truncated"}};
         call.insert(call.end(), t.begin() + static_cast<long>(s[k + 1]),
-                    t.begin() + static_cast<long>(s[close]));
+                    t.begin() + static_cast<long>(s[overflow < close ? overflow : close]));
         if (commas == 0)
             call.push_back({Token::Word, ", NULL"});
+        if (!truncation.empty())
+            call.push_back({Token::Word, truncation});
         // Each key with its order before it.
         size_t keyStart = open + 3;
         for (size_t j = open + 3, depth = 0; j <= end; ++j) {
@@ -1089,6 +1111,9 @@ OraError rewriteOrderedAggregates(std::vector<Token> &t)
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
+    if (const OraError e = rewriteJsonTables(t); e.code)
+        return error(e);
+    rewriteRawFunctions(t);
     if (rewriteTableList(t, ctx, r))
         return r;
     r.kind = Rewritten::Sql;
@@ -1198,6 +1223,18 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         if (const OraError e = expandGroupingSets(t); e.code)
             return error(e);
         s = solid(t);
+    } else if (r.createsView) {
+        // The view's query, after its name and AS.
+        const auto select =
+            std::find_if(s.begin(), s.end(), [&](size_t at) { return isWord(t[at], "SELECT"); });
+        if (select != s.end()) {
+            std::vector<Token> query(t.begin() + static_cast<long>(*select), t.end());
+            if (const OraError e = expandGroupingSets(query); e.code)
+                return error(e);
+            t.erase(t.begin() + static_cast<long>(*select), t.end());
+            t.insert(t.end(), query.begin(), query.end());
+            s = solid(t);
+        }
     }
     std::string joinError;
     if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())

@@ -34,6 +34,9 @@ struct IdentityColumn
 
 // Where the server writes the sequence of the identity column at that index into the table's text.
 std::string identityPlaceholder(size_t index);
+// The statement with its IS [NOT] JSON conditions as SQLite runs them, for the constraints an ALTER
+// TABLE adds to the stored table text.
+std::string withJsonConditions(const std::string &sql);
 
 struct Rewritten
 {

@@ -119,16 +119,21 @@ void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // korvane_listagg(value, separator, order, key, ...): LISTAGG ... WITHIN GROUP (ORDER BY key, ...), its
-// values (NULLs left out) joined in the keys' order; NULL when there are none.
+// values (NULLs left out) joined in the keys' order; NULL when there are none. Longer than a VARCHAR2
+// holds, ORA-01489; korvane_listagg_truncated(value, separator, indicator, with count, order, key, ...),
+// ON OVERFLOW TRUNCATE, ends with the values that fit, the indicator and the count of those left out.
 struct ListaggKey
 {
     int type = SQLITE_NULL;
     double number = 0;
     std::string text;
 };
+constexpr size_t kListaggLimit = 4000;
 struct ListaggState
 {
     std::string separator;
+    bool truncate = false, withCount = false;
+    std::string indicator;
     std::vector<int> orders;
     std::vector<std::pair<std::vector<ListaggKey>, std::string>> rows;
 };
@@ -142,7 +147,13 @@ void listaggStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         *slot = new ListaggState;
         if (sqlite3_value_type(argv[1]) != SQLITE_NULL)
             (*slot)->separator = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
-        for (int i = 2; i + 1 < argc; i += 2)
+        (*slot)->truncate = sqlite3_user_data(ctx) != nullptr;
+        if ((*slot)->truncate && argc > 3) {
+            if (sqlite3_value_type(argv[2]) != SQLITE_NULL)
+                (*slot)->indicator = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
+            (*slot)->withCount = sqlite3_value_int(argv[3]) != 0;
+        }
+        for (int i = (*slot)->truncate ? 4 : 2; i + 1 < argc; i += 2)
             (*slot)->orders.push_back(sqlite3_value_int(argv[i]));
     }
     const int type = sqlite3_value_type(argv[0]);
@@ -151,7 +162,7 @@ void listaggStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     std::string value = type == SQLITE_FLOAT ? numberText(sqlite3_value_double(argv[0]))
                                              : reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     std::vector<ListaggKey> keys;
-    for (int i = 3; i < argc; i += 2) {
+    for (int i = (*slot)->truncate ? 5 : 3; i < argc; i += 2) {
         ListaggKey key;
         key.type = sqlite3_value_type(argv[i]);
         if (key.type == SQLITE_INTEGER || key.type == SQLITE_FLOAT)
@@ -199,8 +210,24 @@ void listaggFinal(sqlite3_context *ctx)
     std::stable_sort(state->rows.begin(), state->rows.end(),
                      [&](const auto &a, const auto &b) { return before(a.first, b.first); });
     std::string joined;
-    for (size_t i = 0; i < state->rows.size(); ++i)
-        joined += (i ? state->separator : std::string()) + state->rows[i].second;
+    size_t taken = 0;
+    for (; taken < state->rows.size(); ++taken) {
+        const std::string next = (taken ? state->separator : std::string()) + state->rows[taken].second;
+        // Truncated, the values that fit end with a separator, the indicator and the count.
+        const std::string tail =
+            state->separator + state->indicator +
+            (state->withCount ? "(" + std::to_string(state->rows.size() - taken) + ")" : "");
+        if (state->truncate && joined.size() + next.size() > kListaggLimit) {
+            joined += tail;
+            break;
+        }
+        joined += next;
+    }
+    if (joined.size() > kListaggLimit) {
+        sqlite3_result_error(ctx, oraError(1489).text.c_str(), -1);
+        delete state;
+        return;
+    }
     sqlite3_result_text(ctx, joined.c_str(), static_cast<int>(joined.size()), SQLITE_TRANSIENT);
     delete state;
 }
@@ -277,6 +304,9 @@ void installSessionFunctions(sqlite3 *db, const SessionFormats *formats)
                             nullptr);
     sqlite3_create_function(db, "korvane_listagg", -1, SQLITE_UTF8, nullptr, nullptr, listaggStep,
                             listaggFinal);
+    static int truncated = 1;
+    sqlite3_create_function(db, "korvane_listagg_truncated", -1, SQLITE_UTF8, &truncated, nullptr,
+                            listaggStep, listaggFinal);
     sqlite3_create_function(db, "korvane_disabled", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             fnDisabled, nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,

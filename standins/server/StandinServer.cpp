@@ -17,10 +17,12 @@
 #include "standins/server/FetchAhead.h"
 #include "standins/server/FetchedLobs.h"
 #include "standins/server/ForeignKeys.h"
+#include "standins/server/IdentityAlterations.h"
 #include "standins/server/IdentityColumns.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
+#include "standins/server/JsonFunctions.h"
 #include "standins/server/KeptAnswers.h"
 #include "standins/server/KeptByText.h"
 #include "standins/server/KeptViewTexts.h"
@@ -905,6 +907,7 @@ private:
         standin::installTemporaryLobView(db, m_sid);
         standin::installSessionFunctions(db, &m_formats);
         standin::installIdentityFunction(db, g_sys, &g_sysMutex);
+        standin::installJsonFunctions(db);
         standin::installTextMatching(db, &m_matching);
         standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
@@ -2086,7 +2089,8 @@ private:
                     ok && r.ddl && standin::renamedTable(sql, m_schema, &owner, &from, &to)) {
                     // The table keeps its storage, options and comments under the new name.
                     std::lock_guard<std::mutex> lock(g_sysMutex);
-                    if (!standin::renameTableSettings(g_sys, owner, from, to)) {
+                    if (!standin::renameTableSettings(g_sys, owner, from, to) ||
+                        !standin::renameIdentityColumns(g_sys, owner, from, to)) {
                         err = oraError(600, {sqlite3_errmsg(g_sys)});
                         ok = false;
                     }
@@ -3399,6 +3403,8 @@ private:
         const std::string stored = storedCreateText(schema, "table", table);
         if (stored.empty())
             return oraError(942);
+        if (standin::IdentityModification change; standin::readIdentityModification(sql, &change))
+            return alterIdentityColumn(schema, table, stored, change);
         standin::TableAlteration alteration;
         std::string organization;
         {
@@ -3407,7 +3413,9 @@ private:
         }
         if (organization == "INDEX")
             alteration.settings["ORGANIZATION"] = organization;
-        if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
+        if (const OraError e =
+                standin::alterTableDefinition(standin::withJsonConditions(sql), stored, &alteration);
+            e.code)
             return e;
         if (const OraError e = checkConstraintNameFree(schema, table, alteration.renamedConstraint); e.code)
             return e;
@@ -3453,6 +3461,54 @@ private:
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
             return oraError(600, {sqlite3_errmsg(g_sys)});
+        ++g_tableSettingsGeneration;
+        return {};
+    }
+
+    // MODIFY of an identity column: its record and sequence change; a change of ON NULL or DROP IDENTITY
+    // writes the column's stored text again.
+    OraError alterIdentityColumn(const std::string &schema, const std::string &table,
+                                 const std::string &stored, const standin::IdentityModification &change)
+    {
+        const std::vector<std::string> columns = standin::definedColumns(stored);
+        if (std::find(columns.begin(), columns.end(), change.column) == columns.end())
+            return oraError(904, {standin::quotedIdentifier(change.column)});
+        std::string highest;
+        {
+            sqlite3_stmt *st = nullptr;
+            const std::string sql = "SELECT MAX(" + standin::quotedIdentifier(change.column) + ") FROM " +
+                                    aliasOf(schema) + "." + standin::quotedIdentifier(table);
+            if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+                highest = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        standin::IdentityColumnText text;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (const OraError e =
+                    standin::modifyIdentityColumn(g_sys, schema, table, change, highest, &text);
+                e.code)
+                return e;
+        }
+        if (!text.from.empty()) {
+            std::string rewritten = stored;
+            const size_t at = rewritten.find(text.from);
+            if (at == std::string::npos)
+                return oraError(600, {"identity column text"});
+            rewritten.replace(at, text.from.size(), text.to);
+            standin::TableAlteration alteration;
+            alteration.rebuild = true;
+            alteration.items = standin::definedItems(rewritten);
+            for (const std::string &column : columns)
+                alteration.kept.emplace_back(column, column);
+            m_authorizeAll = true;
+            const OraError e = rebuildTable(aliasOf(schema), schema, table, alteration);
+            m_authorizeAll = false;
+            if (e.code)
+                return e;
+        }
+        std::lock_guard<std::mutex> lock(g_sysMutex);
         ++g_tableSettingsGeneration;
         return {};
     }

@@ -785,6 +785,16 @@ std::vector<std::string> definedColumns(const std::string &storedCreate)
     return parseDefinition(storedCreate, &d) ? d.columns() : std::vector<std::string>();
 }
 
+std::vector<std::string> definedItems(const std::string &storedCreate)
+{
+    Definition d;
+    std::vector<std::string> items;
+    if (parseDefinition(storedCreate, &d))
+        for (const Item &item : d.items)
+            items.push_back(itemText(item));
+    return items;
+}
+
 bool hasPrimaryKey(const std::string &storedCreate)
 {
     Definition d;

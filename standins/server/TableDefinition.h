@@ -54,6 +54,8 @@ std::vector<std::vector<std::string>> uniqueKeys(const std::string &storedCreate
 // The columns of a stored CREATE TABLE text in their order, and whether it has an enforced
 // primary key.
 std::vector<std::string> definedColumns(const std::string &storedCreate);
+// Its column and constraint list, as TableAlteration::items writes it.
+std::vector<std::string> definedItems(const std::string &storedCreate);
 bool hasPrimaryKey(const std::string &storedCreate);
 
 // A unique or check constraint an ALTER TABLE adds enabled, which the rows must already keep.

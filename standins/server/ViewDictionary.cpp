@@ -1,6 +1,7 @@
 #include "standins/server/ViewDictionary.h"
 
 #include "standins/server/Dictionary.h"
+#include "standins/server/JsonFunctions.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
 
@@ -33,6 +34,7 @@ bool refreshUpdatableColumns(sqlite3 *sys, const std::set<std::string> &schemas,
             sqlite3_close(db);
             continue;
         }
+        installJsonFunctions(db);
         sqlite3_stmt *objects = nullptr;
         sqlite3_prepare_v2(
             db,

@@ -84,6 +84,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1425, "escape character must be character string of length 1"},
     {1426, "numeric overflow"},
     {1481, "invalid number format model"},
+    {1489, "result of string concatenation is too long"},
     {1428, "argument '%s' is out of range"},
     {1430, "column being added already exists in table"},
     {1432, "public synonym to be dropped does not exist"},

@@ -187,7 +187,7 @@ namespace {
 // A format model read once into its elements; the formatting and parsing of values then only walk them.
 struct FormatElement
 {
-    enum Kind : uint8_t { Year, Hour, Month, Minute, Day, Second, Fraction, Zone, Literal } kind;
+    enum Kind : uint8_t { Year, Hour, Month, Minute, Day, Second, Fraction, Zone, MonthName, Literal } kind;
     char c; // Literal: the character; Fraction: the digit written after FF, or 0
 };
 
@@ -195,6 +195,9 @@ struct FormatElement
 constexpr int DateTimeFields::*kNumberFields[] = {&DateTimeFields::year,  &DateTimeFields::hour,
                                                   &DateTimeFields::month, &DateTimeFields::minute,
                                                   &DateTimeFields::day,   &DateTimeFields::second};
+const char *const kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
 constexpr int numberDigits(FormatElement::Kind kind)
 {
     return kind == FormatElement::Year ? 4 : 2;
@@ -207,10 +210,11 @@ std::vector<FormatElement> compileFormat(std::string_view format)
     {
         const char *word;
         FormatElement::Kind kind;
-    } words[] = {
-        {"YYYY", FormatElement::Year}, {"HH24", FormatElement::Hour},   {"HH", FormatElement::Hour},
-        {"MM", FormatElement::Month},  {"MI", FormatElement::Minute},   {"DD", FormatElement::Day},
-        {"SS", FormatElement::Second}, {"FF", FormatElement::Fraction}, {"TZR", FormatElement::Zone}};
+    } words[] = {{"MON", FormatElement::MonthName}, {"YYYY", FormatElement::Year},
+                 {"HH24", FormatElement::Hour},     {"HH", FormatElement::Hour},
+                 {"MM", FormatElement::Month},      {"MI", FormatElement::Minute},
+                 {"DD", FormatElement::Day},        {"SS", FormatElement::Second},
+                 {"FF", FormatElement::Fraction},   {"TZR", FormatElement::Zone}};
     std::vector<FormatElement> elements;
     size_t p = 0;
     while (p < format.size()) {
@@ -275,6 +279,9 @@ void layOut(const std::vector<FormatElement> &elements, int fsprec, FormatLayout
         case FormatElement::Zone:
             width = 6;
             break;
+        case FormatElement::MonthName:
+            layout.usable = false;
+            return;
         case FormatElement::Literal:
             layout.text += e.c;
             continue;
@@ -367,6 +374,7 @@ bool putInLayout(const FormatLayout &layout, const DateTimeFields &f, char *out)
             putPair(p + 4, a % 60);
             break;
         }
+        case FormatElement::MonthName:
         case FormatElement::Literal:
             break;
         }
@@ -407,6 +415,18 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
                 return false;
             f.hasZone = true;
             t = end;
+            break;
+        }
+        case FormatElement::MonthName: {
+            // The English abbreviation, in any case (NLS_DATE_LANGUAGE AMERICAN).
+            int month = 0;
+            for (int m = 0; m < 12 && t + 3 <= text.size(); ++m)
+                if (startsWithNoCase(text, t, kMonthNames[m]))
+                    month = m + 1;
+            if (!month)
+                return false;
+            f.month = month;
+            t += 3;
             break;
         }
         case FormatElement::Literal:
@@ -458,6 +478,12 @@ size_t formatWithFormatInto(const DateTimeFields &f, std::string_view format, in
         }
         case FormatElement::Zone:
             p = putZone(p, f.zoneMinutes);
+            break;
+        case FormatElement::MonthName:
+            if (f.month >= 1 && f.month <= 12) {
+                memcpy(p, kMonthNames[f.month - 1], 3);
+                p += 3;
+            }
             break;
         case FormatElement::Literal:
             *p++ = e.c;
