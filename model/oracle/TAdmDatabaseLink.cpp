@@ -9,6 +9,12 @@
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
 
+namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kDatabaseLinkDesigner("DatabaseLinkDesign");
+} // namespace
+
 std::shared_ptr<TAdmDatabaseLink>
 TAdmDatabaseLink::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
@@ -34,12 +40,12 @@ TAdmObject *TAdmDatabaseLink::parentNode() const
 
 bool TAdmDatabaseLink::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("DatabaseLinkDesign"), this);
+    return ShouldCreateNewInstance(kDatabaseLinkDesigner, this);
 }
 
 bool TAdmDatabaseLink::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("DatabaseLinkDesign"), shared_from_this(), m_connection, {}});
+    return OpenOracleDesigner({kDatabaseLinkDesigner, shared_from_this(), m_connection, {}});
 }
 
 bool TAdmDatabaseLink::drop()

@@ -9,6 +9,12 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kDirectoryDesigner("DirectoryDesign");
+} // namespace
+
+namespace {
 constexpr int kDirectoryReadPrivilege = 207;
 constexpr int kDirectoryWritePrivilege = 208;
 } // namespace
@@ -47,12 +53,12 @@ bool TAdmDirectory::drop()
 
 bool TAdmDirectory::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("DirectoryDesign"), this);
+    return ShouldCreateNewInstance(kDirectoryDesigner, this);
 }
 
 bool TAdmDirectory::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("DirectoryDesign"), shared_from_this(), m_connection, {}, {}});
+    return OpenOracleDesigner({kDirectoryDesigner, shared_from_this(), m_connection, {}, {}});
 }
 
 QList<int> TAdmDirectory::GetSupportedPrivs()

@@ -7,6 +7,12 @@
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
 
+namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kRoleDesigner("RoleDesign");
+} // namespace
+
 std::shared_ptr<TAdmGroup> TAdmGroup::GetInstanceByContext(const std::shared_ptr<SQLContext> &context, bool)
 {
     return NewModelObject<TAdmRole_oracle>(context);
@@ -110,12 +116,12 @@ QStringList TAdmRole_oracle::GetAddChangeSQL(const TAdmGroup *loadedGroup, const
 
 bool TAdmRole_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("RoleDesign"), this);
+    return ShouldCreateNewInstance(kRoleDesigner, this);
 }
 
 bool TAdmRole_oracle::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("RoleDesign"), shared_from_this(), sharedConnection(), {}, {}});
+    return OpenOracleDesigner({kRoleDesigner, shared_from_this(), sharedConnection(), {}, {}});
 }
 
 bool TAdmRole_oracle::duplicate()
@@ -123,7 +129,7 @@ bool TAdmRole_oracle::duplicate()
     std::shared_ptr<TAdmGroup> copy = copyGroup();
     copy->setName(QStringLiteral(""));
     copy->setNewDuplicate(true);
-    return OpenOracleDesigner({QStringLiteral("RoleDesign"), copy, sharedConnection(), {}, name()});
+    return OpenOracleDesigner({kRoleDesigner, copy, sharedConnection(), {}, name()});
 }
 
 QStringList TAdmRole_oracle::getObjectLabels()

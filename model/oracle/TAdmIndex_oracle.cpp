@@ -11,6 +11,12 @@
 #include "model/oracle/TAdmTrigger_oracle.h" // SmartFormatColumnStr, SmartFormatIdentWithDot
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kIndexDesigner("IndexDesign");
+} // namespace
+
+namespace {
 using OracleDictionary::rowText;
 
 bool isNull(const QVariantMap &row, const char *column)
@@ -339,14 +345,14 @@ bool TAdmIndex_oracle::IsIndexTypeSupport(int32_t type)
 
 bool TAdmIndex_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("IndexDesign"), this);
+    return ShouldCreateNewInstance(kIndexDesigner, this);
 }
 
 bool TAdmIndex_oracle::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
-    return OpenOracleDesigner({QStringLiteral("IndexDesign"), shared_from_this(),
-                               schema ? schema->sharedConnection() : connection(), QString()});
+    return OpenOracleDesigner(
+        {kIndexDesigner, shared_from_this(), schema ? schema->sharedConnection() : connection(), QString()});
 }
 
 namespace {

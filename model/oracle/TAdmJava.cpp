@@ -10,6 +10,12 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kJavaDesigner("JavaDesign");
+} // namespace
+
+namespace {
 constexpr int kExecutePrivilege = 12;
 constexpr int kDebugPrivilege = 211;
 const QString kJavaSource = QStringLiteral("JAVA SOURCE");
@@ -79,12 +85,12 @@ QList<int> TAdmJava::GetSupportedPrivs()
 
 bool TAdmJava::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("JavaDesign"), this);
+    return ShouldCreateNewInstance(kJavaDesigner, this);
 }
 
 bool TAdmJava::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("JavaDesign"), shared_from_this(), m_connection, {}, {}});
+    return OpenOracleDesigner({kJavaDesigner, shared_from_this(), m_connection, {}, {}});
 }
 
 QStringList TAdmJava::getObjectLabels()

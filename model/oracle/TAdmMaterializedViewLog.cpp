@@ -15,6 +15,12 @@
 #include <QRegularExpression>
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kMaterializedViewLogDesigner("MaterializedViewLogDesign");
+} // namespace
+
+namespace {
 
 // With DBA rights one row per filter column: the first piece, the qualified-name column, the log
 // view, the filter-column view, owner and master.
@@ -203,13 +209,12 @@ bool TAdmMaterializedViewLog::runAlterAction(const QString &clause)
 
 bool TAdmMaterializedViewLog::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("MaterializedViewLogDesign"), this);
+    return ShouldCreateNewInstance(kMaterializedViewLogDesigner, this);
 }
 
 bool TAdmMaterializedViewLog::openDesignView(QObject *)
 {
-    return OpenOracleDesigner(
-        {QStringLiteral("MaterializedViewLogDesign"), shared_from_this(), m_connection, {}});
+    return OpenOracleDesigner({kMaterializedViewLogDesigner, shared_from_this(), m_connection, {}});
 }
 
 QStringList TAdmMaterializedViewLog::getObjectLabels()

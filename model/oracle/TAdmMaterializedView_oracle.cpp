@@ -10,6 +10,12 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kMaterializedViewDesigner("MaterializedViewDesign");
+} // namespace
+
+namespace {
 
 // The definition for the designer: date format, release pieces, the comment view, owner and name.
 const QString kLoadInfoQuery = QStringLiteral(
@@ -294,7 +300,7 @@ QList<int> TAdmMaterializedView_oracle::retrieveSupportedPrivileges(SQLConnectio
 
 bool TAdmMaterializedView_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("MaterializedViewDesign"), this);
+    return ShouldCreateNewInstance(kMaterializedViewDesigner, this);
 }
 
 namespace {
@@ -325,10 +331,9 @@ bool TAdmMaterializedView_oracle::performOpenAction(QObject *)
 bool TAdmMaterializedView_oracle::openDesignView(QObject *)
 {
     // An open designer of the view came to the front: that answers the request too.
-    if (!ShouldCreateNewInstance(QStringLiteral("MaterializedViewDesign"), this))
+    if (!ShouldCreateNewInstance(kMaterializedViewDesigner, this))
         return true;
-    return OpenOracleDesigner(
-        {QStringLiteral("MaterializedViewDesign"), shared_from_this(), sharedConnection(), {}});
+    return OpenOracleDesigner({kMaterializedViewDesigner, shared_from_this(), sharedConnection(), {}});
 }
 
 namespace {

@@ -13,6 +13,13 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry names of the designers Design opens; the package kind's row in the main window names
+// the package's designer too, and the program's kind test holds the two together.
+constexpr QLatin1String kPackageBodyDesigner("PackageBodyDesign");
+constexpr QLatin1String kPackageDesigner("PackageDesign");
+} // namespace
+
+namespace {
 const QString kSourceQuery = QStringLiteral(
     "SELECT TEXT FROM SYS.ALL_SOURCE WHERE OWNER = %1 AND NAME = %2 AND TYPE = '%3' ORDER BY LINE");
 // The text holds fourteen tabs and two blanks at both places, as the server's statement cache sees it.
@@ -87,13 +94,13 @@ TAdmPackageBody::GetInstanceByContext(const std::shared_ptr<SQLContext> &context
 
 bool TAdmPackageBody::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("PackageBodyDesign"), this);
+    return ShouldCreateNewInstance(kPackageBodyDesigner, this);
 }
 
 bool TAdmPackageBody::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    return OpenOracleDesigner({QStringLiteral("PackageBodyDesign"), shared_from_this(),
+    return OpenOracleDesigner({kPackageBodyDesigner, shared_from_this(),
                                space ? space->sharedConnection() : sharedConnection(),
                                QStringLiteral("PACKAGE BODY")});
 }
@@ -111,13 +118,13 @@ std::shared_ptr<TAdmPackage> TAdmPackage::GetInstanceByContext(const std::shared
 
 bool TAdmPackage::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("PackageDesign"), this);
+    return ShouldCreateNewInstance(kPackageDesigner, this);
 }
 
 bool TAdmPackage::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    return OpenOracleDesigner({QStringLiteral("PackageDesign"), shared_from_this(),
+    return OpenOracleDesigner({kPackageDesigner, shared_from_this(),
                                space ? space->sharedConnection() : sharedConnection(),
                                QStringLiteral("PACKAGE")});
 }

@@ -7,6 +7,12 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kSequenceDesigner("SequenceDesign");
+} // namespace
+
+namespace {
 const QString kSequenceInfoQuery = QStringLiteral(
     "SELECT MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE, LAST_NUMBER FROM "
     "SYS.ALL_SEQUENCES WHERE SEQUENCE_OWNER = %1 AND SEQUENCE_NAME = %2");
@@ -140,12 +146,12 @@ bool TAdmSequence_oracle::rename(const QString &newName)
 
 bool TAdmSequence_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("SequenceDesign"), this);
+    return ShouldCreateNewInstance(kSequenceDesigner, this);
 }
 
 bool TAdmSequence_oracle::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("SequenceDesign"), shared_from_this(), sharedConnection(), {}});
+    return OpenOracleDesigner({kSequenceDesigner, shared_from_this(), sharedConnection(), {}});
 }
 
 namespace {

@@ -9,6 +9,12 @@
 
 #include <functional>
 
+namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kTablespaceDesigner("TablespaceDesign_oracle");
+} // namespace
+
 std::shared_ptr<TAdmTablespace>
 TAdmTablespace::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
@@ -108,13 +114,12 @@ bool TAdmTablespace_oracle::runAlterAction(const QString &action)
 
 bool TAdmTablespace_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("TablespaceDesign_oracle"), this);
+    return ShouldCreateNewInstance(kTablespaceDesigner, this);
 }
 
 bool TAdmTablespace_oracle::openDesignView(QObject *)
 {
-    return OpenOracleDesigner(
-        {QStringLiteral("TablespaceDesign_oracle"), shared_from_this(), sharedConnection(), {}, {}});
+    return OpenOracleDesigner({kTablespaceDesigner, shared_from_this(), sharedConnection(), {}, {}});
 }
 
 QString TAdmTablespace_oracle::getObjectDDL()

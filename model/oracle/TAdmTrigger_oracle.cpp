@@ -7,6 +7,12 @@
 #include "model/format/SQLTokenRules.h"
 #include "platform/Localized.h"
 
+namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kTriggerDesigner("TriggerDesign");
+} // namespace
+
 bool TAdmTrigger_oracle::init()
 {
     if (!TAdmTrigger::init())
@@ -302,13 +308,13 @@ bool TAdmTrigger_oracle::runAlterAction(OracleMaintenanceAction action)
 
 bool TAdmTrigger_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("TriggerDesign"), this);
+    return ShouldCreateNewInstance(kTriggerDesigner, this);
 }
 
 bool TAdmTrigger_oracle::openDesignView(QObject *)
 {
     return OpenOracleDesigner(
-        {QStringLiteral("TriggerDesign"), shared_from_this(), sharedConnection(), QStringLiteral("TRIGGER")});
+        {kTriggerDesigner, shared_from_this(), sharedConnection(), QStringLiteral("TRIGGER")});
 }
 
 namespace {

@@ -7,6 +7,11 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry name of the designer a type body's Design opens.
+constexpr QLatin1String kObjectTypeBodyDesigner("ObjectTypeBodyDesign");
+} // namespace
+
+namespace {
 // "ALTER TYPE owner.name action" or "DROP TYPE[ BODY] owner.name" on the holder's connection.
 bool runTypeStatement(const TAdmOracleSource &unit, SQLConnectionBase *connection, const QString &format,
                       const QString &action = QString())
@@ -28,13 +33,13 @@ TAdmObjectTypeBody::GetInstanceByContext(const std::shared_ptr<SQLContext> &cont
 
 bool TAdmObjectTypeBody::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("ObjectTypeBodyDesign"), this);
+    return ShouldCreateNewInstance(kObjectTypeBodyDesigner, this);
 }
 
 bool TAdmObjectTypeBody::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    return OpenOracleDesigner({QStringLiteral("ObjectTypeBodyDesign"), shared_from_this(),
+    return OpenOracleDesigner({kObjectTypeBodyDesigner, shared_from_this(),
                                space ? space->sharedConnection() : sharedConnection(),
                                QStringLiteral("TYPE BODY")});
 }

@@ -9,6 +9,12 @@
 #include "platform/Localized.h"
 
 namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kUserDesigner("UserDesign");
+} // namespace
+
+namespace {
 const QString kPassword = QStringLiteral("PASSWORD");
 const QString kExternal = QStringLiteral("EXTERNAL");
 const QString kGlobal = QStringLiteral("GLOBAL");
@@ -237,12 +243,12 @@ bool TAdmUser_oracle::runAlterAction(const QString &action)
 
 bool TAdmUser_oracle::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("UserDesign"), this);
+    return ShouldCreateNewInstance(kUserDesigner, this);
 }
 
 bool TAdmUser_oracle::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("UserDesign"), shared_from_this(), sharedConnection(), {}, {}});
+    return OpenOracleDesigner({kUserDesigner, shared_from_this(), sharedConnection(), {}, {}});
 }
 
 bool TAdmUser_oracle::duplicate()
@@ -257,7 +263,7 @@ bool TAdmUser_oracle::duplicate()
     copy->setName(QStringLiteral(""));
     copy->setPassword(QStringLiteral(""));
     copy->setNewDuplicate(true);
-    return OpenOracleDesigner({QStringLiteral("UserDesign"), copy, sharedConnection(), {}, name()});
+    return OpenOracleDesigner({kUserDesigner, copy, sharedConnection(), {}, name()});
 }
 
 QStringList TAdmUser_oracle::getObjectLabels()

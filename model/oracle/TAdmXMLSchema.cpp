@@ -9,6 +9,12 @@
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
 
+namespace {
+// The registry name of the designer Design opens; the kind's row in the main window names the same
+// designer, and the program's kind test holds the two together.
+constexpr QLatin1String kXMLSchemaDesigner("XMLSchemaDesign");
+} // namespace
+
 std::shared_ptr<TAdmXMLSchema> TAdmXMLSchema::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
     return NewModelObject<TAdmXMLSchema>(context);
@@ -73,12 +79,12 @@ bool TAdmXMLSchema::runAlterAction(const QString &action)
 
 bool TAdmXMLSchema::shouldOpenNewDesignView()
 {
-    return ShouldCreateNewInstance(QStringLiteral("XMLSchemaDesign"), this);
+    return ShouldCreateNewInstance(kXMLSchemaDesigner, this);
 }
 
 bool TAdmXMLSchema::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("XMLSchemaDesign"), shared_from_this(), m_connection, {}, {}});
+    return OpenOracleDesigner({kXMLSchemaDesigner, shared_from_this(), m_connection, {}, {}});
 }
 
 QStringList TAdmXMLSchema::getObjectLabels()

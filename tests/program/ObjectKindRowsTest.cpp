@@ -1,10 +1,12 @@
 // Every row of the kind table is whole: the windows that read a row find its pictures, its column
-// set, its commands, its View-menu tag and its texts, and Design finds the designer the row names
-// once the program's install list has run.
+// set, its commands, its View-menu tag and its texts, Design finds the designer the row names once
+// the program's install list has run, and a kind's model object asks for that same designer.
 
 #include "program/InstallHooks.h"
 
 #include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
 #include "mainwindow/BottomBarEnabling.h"
 #include "mainwindow/ChromeRules.h"
@@ -17,10 +19,27 @@
 #include "mainwindow/objectlist/ObjectKindButtons.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "mainwindow/objectlist/ObjectListingState.h"
+#include "model/TAdmIndex.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmSequence.h"
+#include "model/TAdmTrigger.h"
+#include "model/TAdmUser.h"
+#include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmDirectory.h"
+#include "model/oracle/TAdmGroup.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmOracleObject.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTablespace.h"
+#include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/OwnIcons.h"
 
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -43,6 +62,81 @@ bool Named(const char *text)
 {
     return text && *text;
 }
+
+// The model object of a kind, as the main window makes one for New: on an Oracle connection that
+// never reaches a server, in a schema of it where the kind lives in one.
+using ModelObjectMaker = std::function<TAdmObjectPtr(const std::shared_ptr<SQLConnectionBase> &,
+                                                     const std::shared_ptr<TAdmSchema> &)>;
+template <typename Kind> ModelObjectMaker MadeByContext()
+{
+    return [](const auto &connection, const auto &) { return Kind::GetInstanceByContext(connection); };
+}
+const std::map<int, ModelObjectMaker> kModelObjects = {
+    {kTypeIdDirectory, MadeByContext<TAdmDirectory>()},
+    {kTypeIdPublicDatabaseLink,
+     [](const auto &connection, const auto &) {
+         auto link = TAdmDatabaseLink::GetInstanceByContext(connection);
+         link->setIsPublic(true);
+         return link;
+     }},
+    {kTypeIdTablespace, MadeByContext<TAdmTablespace>()},
+    {kTypeIdDatabaseLink, MadeByContext<TAdmDatabaseLink>()},
+    {kTypeIdIndex, MadeByContext<TAdmIndex>()},
+    {kTypeIdJava, MadeByContext<TAdmJava>()},
+    {kTypeIdMaterializedView,
+     [](const auto &, const auto &schema) {
+         auto view = std::make_shared<TAdmMaterializedView_oracle>();
+         view->initWithHolder(schema);
+         return view;
+     }},
+    {kTypeIdMaterializedViewLog, MadeByContext<TAdmMaterializedViewLog>()},
+    {kTypeIdPackage, MadeByContext<TAdmPackage>()},
+    {kTypeIdSequence, MadeByContext<TAdmSequence>()},
+    {kTypeIdTrigger, MadeByContext<TAdmTrigger>()},
+    {kTypeIdType, MadeByContext<TAdmType_oracle>()},
+    {kTypeIdXMLSchema, MadeByContext<TAdmXMLSchema>()},
+    {kTypeIdServerUser,
+     [](const auto &connection, const auto &) { return TAdmUser::GetInstanceByContext(connection, true); }},
+    {kTypeIdServerRole,
+     [](const auto &connection, const auto &) { return TAdmGroup::GetInstanceByContext(connection, true); }},
+};
+
+// Kinds whose designer the main window or a designer opens by the row's name, with no model object
+// asking for it.
+const std::map<int, const char *> kDesignedWithoutTheModel = {
+    {kTypeIdTable, "the main window opens the table designer itself"},
+    {kTypeIdProcedure, "routines open through the routine designer's opener"},
+    {kTypeIdSynonym, "the main window opens a synonym's designer by the row's name"},
+    {kTypeIdPublicSynonym, "the main window opens a synonym's designer by the row's name"},
+};
+
+// Records the designer classes the instance policy and the designer host were asked for; the host
+// makes no designer, so nothing opens.
+class DesignerRequestSpy : public OracleDesignerHost
+{
+public:
+    DesignerRequestSpy()
+    {
+        SetOracleDesignerHost(this);
+        SetInstancePolicy([this](const QString &className, TAdmObject *) {
+            askedPolicy << className;
+            return true;
+        });
+    }
+    ~DesignerRequestSpy() override
+    {
+        SetInstancePolicy({});
+        SetOracleDesignerHost(nullptr);
+    }
+    std::shared_ptr<OracleDesignerTab> makeDesigner(const OracleDesignerRequest &request) override
+    {
+        askedHost << request.className;
+        return nullptr;
+    }
+    bool bringTabShowingEntityToFront(const QString &, TAdmObject *) override { return false; }
+    void addTab(const std::shared_ptr<OracleDesignerTab> &) override {}
+    QStringList askedPolicy, askedHost;
+};
 
 } // namespace
 
@@ -200,5 +294,35 @@ TEST(ObjectKindRows, EveryDesignerARowNamesIsRegistered)
             continue;
         EXPECT_TRUE(DesignerRegistry::shared().holds(QString::fromLatin1(kind.designer)))
             << kind.typeId << " names " << kind.designer;
+    }
+}
+
+TEST(ObjectKindRows, EveryKindsModelObjectAsksForTheDesignerItsRowNames)
+{
+    auto connection = std::make_shared<SQLConnectionBase>();
+    connection->setServerType(kServerTypeOracle);
+    const std::shared_ptr<TAdmSchema> schema = TAdmSchema::GetInstanceByContext(connection);
+    schema->setName(QStringLiteral("SCOTT"));
+    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
+        SCOPED_TRACE(kind.typeId);
+        const auto maker = kModelObjects.find(kind.typeId);
+        if (!kind.designer) {
+            EXPECT_EQ(maker, kModelObjects.end()) << "a model object of a kind without a designer";
+            continue;
+        }
+        const bool made = maker != kModelObjects.end();
+        EXPECT_NE(made, kDesignedWithoutTheModel.count(kind.typeId) != 0)
+            << "a kind with a designer is either made here or opened without the model";
+        if (!made)
+            continue;
+        const TAdmObjectPtr object = maker->second(connection, schema);
+        ASSERT_TRUE(object);
+        DesignerRequestSpy spy;
+        // Design as the main window runs it: the instance policy first, then the designer host.
+        EXPECT_FALSE(object->performDesignAction(nullptr)) << "the spy makes no designer";
+        // A designer may ask the policy again before it opens; every ask names the row's designer.
+        spy.askedPolicy.removeDuplicates();
+        EXPECT_EQ(spy.askedPolicy.join(u", ").toStdString(), kind.designer) << "the instance policy's";
+        EXPECT_EQ(spy.askedHost.join(u", ").toStdString(), kind.designer) << "the designer host's";
     }
 }
