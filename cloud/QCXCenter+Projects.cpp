@@ -63,6 +63,13 @@ void TellProjectDelegates(QCXCenter &center,
     });
 }
 
+QCXCenter::ProjectCompletion WithoutErrorNo(const QCXCenter::SuccessCompletion &completion)
+{
+    if (!completion)
+        return {};
+    return [completion](bool success, int) { completion(success); };
+}
+
 } // namespace
 
 void QCXCenter::willSyncProject()
@@ -138,7 +145,7 @@ void QCXCenter::syncProjectWithQueuedCompletion(const std::function<void(bool, b
 
 void QCXCenter::runProjectOperation(const std::shared_ptr<TAdmProject> &project, bool deleting,
                                     const std::function<int(TAdmProject &)> &work,
-                                    const SuccessCompletion &completion)
+                                    const ProjectCompletion &completion)
 {
     // No project: nothing at all, no completion.
     if (!project)
@@ -149,9 +156,10 @@ void QCXCenter::runProjectOperation(const std::shared_ptr<TAdmProject> &project,
     const QCXOperationQueue::Caller caller = QCXOperationQueue::caller();
     m_qcxOperationQueue.addOperation([this, project, deleting, work, completion, caller] {
         const int result = work(*project);
+        const int errorNo = result == 0 ? 0 : qcx_get_data_error_no(m_korvaneSyncData);
         noteSyncResult(result);
         if (completion)
-            caller.run([completion, result] { completion(result == 0); });
+            caller.run([completion, result, errorNo] { completion(result == 0, errorNo); });
         deleting ? didDeleteProjectWithBoolResult(result == 0)
                  : didAddOrUpdateProjectWithBoolResult(result == 0);
         postOnMainQueue(
@@ -161,7 +169,7 @@ void QCXCenter::runProjectOperation(const std::shared_ptr<TAdmProject> &project,
 }
 
 void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                             const SuccessCompletion &queuedCompletion)
+                                             const ProjectCompletion &queuedCompletion)
 {
     runProjectOperation(
         project, false,
@@ -172,7 +180,7 @@ void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> 
 }
 
 void QCXCenter::asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                                const SuccessCompletion &queuedCompletion)
+                                                const ProjectCompletion &queuedCompletion)
 {
     // Offline the change stays here.
     runProjectOperation(
@@ -186,7 +194,7 @@ void QCXCenter::asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProjec
 }
 
 void QCXCenter::asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
-                                                  const SuccessCompletion &queuedCompletion)
+                                                  const ProjectCompletion &queuedCompletion)
 {
     runProjectOperation(
         project, true,
@@ -353,4 +361,22 @@ void QCXCenter::asyncGetCachedKorvaneIdsSizeToGetEachTime(
             if (queuedCompletion)
                 caller.run([queuedCompletion, result, pages] { queuedCompletion(result == 0, pages); });
         });
+}
+
+void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                             const SuccessCompletion &queuedCompletion)
+{
+    asyncAddToSyncWithAdmProject(project, WithoutErrorNo(queuedCompletion));
+}
+
+void QCXCenter::asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                                const SuccessCompletion &queuedCompletion)
+{
+    asyncUpdateToSyncWithAdmProject(project, WithoutErrorNo(queuedCompletion));
+}
+
+void QCXCenter::asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                                  const SuccessCompletion &queuedCompletion)
+{
+    asyncRemoveFromSyncWithAdmProject(project, WithoutErrorNo(queuedCompletion));
 }

@@ -239,11 +239,20 @@ public:
     // A second list sync while one is queued or running is dropped (its completion never runs).
     void syncProjectWithQueuedCompletion(
         const std::function<void(bool success, bool clientSideChanged)> &completion);
+    // A project change's outcome with the service's error number of a failure (0 on success), read
+    // as the call ended: a later call on the queue resets the library's own.
+    using ProjectCompletion = std::function<void(bool success, int errorNo)>;
+    void asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                      const ProjectCompletion &queuedCompletion);
     void asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                       const SuccessCompletion &queuedCompletion);
     // Sends the project's name (its nameOld the one it had).
     void asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                         const ProjectCompletion &queuedCompletion);
+    void asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                          const SuccessCompletion &queuedCompletion);
+    void asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                           const ProjectCompletion &queuedCompletion);
     void asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                            const SuccessCompletion &queuedCompletion);
     // The member list, reported twice: the cached copy (fromService NO), then the service's. Queued
@@ -490,7 +499,7 @@ private:
     // Frame of the single-project operations on the serial queue.
     void runProjectOperation(const std::shared_ptr<TAdmProject> &project, bool deleting,
                              const std::function<int(TAdmProject &)> &work,
-                             const SuccessCompletion &completion);
+                             const ProjectCompletion &completion);
     // Tells each live delegate of the kind that is a Protocol, on the main thread, waiting.
     template <class Protocol>
     void tellDelegates(DelegateKind kind, const std::function<void(Protocol &)> &tell);

@@ -141,14 +141,18 @@ void KorvaneMainCloud::NewProject(QObject *)
 
 void KorvaneMainCloud::afterProjectFailure()
 {
+    afterProjectFailure(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()));
+}
+
+void KorvaneMainCloud::afterProjectFailure(int errorNo)
+{
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!center->networkConnected()) {
         QCXCenter::popupMsgGenericNetworkErr(m_main.mainWindow());
         return;
     }
     // The service refused it: its reason, as the library names it.
-    ShowSheet(m_main.mainWindow(), QStringLiteral("error"),
-              QCXGetErrMessage(qcx_get_data_error_no(center->korvaneSyncData())),
+    ShowSheet(m_main.mainWindow(), QStringLiteral("error"), QCXGetErrMessage(errorNo),
               QStringLiteral("QCXProjectError"));
 }
 
@@ -162,15 +166,15 @@ void KorvaneMainCloud::_newProject()
     if (!center->isLogin())
         return;
     QPointer<KorvaneMain> self(&m_main);
-    center->asyncAddToSyncWithAdmProject(project, [self, project](bool success) {
+    center->asyncAddToSyncWithAdmProject(project, [self, project](bool success, int errorNo) {
         // The outcome arrives on the centre's queue; the window hears of it on the main thread.
         QMetaObject::invokeMethod(
             qApp,
-            [self, project, success] {
+            [self, project, success, errorNo] {
                 if (!self)
                     return;
                 if (!success) {
-                    self->afterProjectFailure();
+                    self->afterProjectFailure(errorNo);
                     return;
                 }
                 self->addCloudProject(project);
@@ -200,12 +204,12 @@ void KorvaneMainCloud::okActionForProjectPropertiesWithProject(const TAdmProject
     if (!center->isLogin())
         return;
     QPointer<KorvaneMain> self(&m_main);
-    center->asyncUpdateToSyncWithAdmProject(project, [self, project, oldName](bool success) {
+    center->asyncUpdateToSyncWithAdmProject(project, [self, project, oldName](bool success, int errorNo) {
         if (!self)
             return;
         if (!success) {
             project->setName(oldName);
-            self->afterProjectFailure();
+            self->afterProjectFailure(errorNo);
         }
         self->reloadConnectionTreeItem(nullptr);
     });
@@ -224,11 +228,11 @@ void KorvaneMainCloud::DeleteProject(QObject *)
     if (!center->isLogin())
         return;
     QPointer<KorvaneMain> self(&m_main);
-    center->asyncRemoveFromSyncWithAdmProject(project, [self, project](bool success) {
+    center->asyncRemoveFromSyncWithAdmProject(project, [self, project](bool success, int errorNo) {
         if (!self)
             return;
         if (!success) {
-            self->afterProjectFailure();
+            self->afterProjectFailure(errorNo);
             return;
         }
         self->removeProjectByUUID(project->qcxProjectUUID());

@@ -143,6 +143,8 @@ protected:
 private:
     QWidget *cloudAccountWindow() const;
     void afterProjectFailure();
+    // The service's error number as the failed call left it.
+    void afterProjectFailure(int errorNo);
 
     KorvaneMain &m_main;
 };

@@ -218,8 +218,10 @@ TEST_F(CloudProjectsWindow, AProjectIsSharedReRoledRefusedARenameAndLeft)
         SaveScreenshotIfAsked(main->window(), "cloud-two-projects");
     }
 
-    // A member may not rename: the old name comes back and the service's reason is shown.
+    // A member may not rename: the old name comes back and the service's reason is shown, also when
+    // other cloud work queued behind the rename ran (and succeeded) before the window heard of it.
     main->okActionForProjectPropertiesWithProject(project("Team"), "Mine");
+    center->syncProjectWithQueuedCompletion(nullptr);
     settle();
     ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") != nullptr; }, 5000));
     auto *sheet = main->window()->findChild<QMessageBox *>("QCXProjectError");
