@@ -7,6 +7,7 @@
 #include "standins/server/AlteredRows.h"
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/CollectionTypes.h"
+#include "standins/server/ColumnDefaults.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/CrossSchemaKeys.h"
 #include "standins/server/DebugStatements.h"
@@ -1526,8 +1527,35 @@ private:
             fail(out, refusal);
             return;
         }
-        execLocalStatement(links == standin::LinkResolution::Loopback ? local : sql, autoCommit, binds,
-                           bindRooms, out);
+        execLocalStatement(withColumnDefaults(links == standin::LinkResolution::Loopback ? local : sql),
+                           autoCommit, binds, bindRooms, out);
+    }
+
+    // DEFAULT as an INSERT's or UPDATE's value, written as the column's default (ColumnDefaults.h).
+    std::string withColumnDefaults(const std::string &sql)
+    {
+        if (upper(sql).find("DEFAULT") == std::string::npos)
+            return sql;
+        return standin::withColumnDefaults(
+            sql, m_schema, [this](const std::string &owner, const std::string &table) {
+                std::vector<std::pair<std::string, std::string>> columns;
+                OraError err;
+                if (!m_db || !attachNamedSchema(owner, 942, err))
+                    return columns;
+                sqlite3_stmt *st = nullptr;
+                if (sqlite3_prepare_v2(m_db, "SELECT name, dflt_value FROM pragma_table_info(?1, ?2)", -1,
+                                       &st, nullptr) == SQLITE_OK) {
+                    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 2, aliasOf(owner).c_str(), -1, SQLITE_TRANSIENT);
+                    while (sqlite3_step(st) == SQLITE_ROW) {
+                        const unsigned char *value = sqlite3_column_text(st, 1);
+                        columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                             value ? reinterpret_cast<const char *>(value) : "");
+                    }
+                }
+                sqlite3_finalize(st);
+                return columns;
+            });
     }
 
     static int64_t dictionaryChanges()
@@ -2483,7 +2511,8 @@ private:
             return it->second;
         EmbeddedStatement e;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
-        e.rewritten = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        e.rewritten = standin::rewriteStatement(
+            standin::rewriteObjectReferences(m_schema, withColumnDefaults(sql)), ctx);
         if (e.rewritten.kind == standin::Rewritten::Sql)
             installStoredFunctions(e.rewritten.sql);
         standin::DmlTarget target = standin::dmlTarget(sql, m_schema);
