@@ -19,8 +19,9 @@ class ObjectAccess
 public:
     enum Action { Select, Insert, Update, Delete };
 
-    // The caller holds the SYS database's lock.
-    bool load(sqlite3 *sys, const std::string &user);
+    // The caller holds the SYS database's lock. throughRoles false: the privileges granted to the user
+    // and to PUBLIC only, as a stored unit runs with its owner's.
+    bool load(sqlite3 *sys, const std::string &user, bool throughRoles = true);
     // 0 when the user may; 942 when it may not even see the object (it holds nothing on it); 1031
     // when it sees it without the privilege. column names the column an UPDATE sets.
     int refusal(const std::string &owner, const std::string &object, Action action,

@@ -2405,6 +2405,10 @@ private:
             return runEmbedded(sql, binds);
         };
         hooks.transaction = [this](const std::string &statement) { return plsqlTransaction(statement); };
+        hooks.tableRefusal = [this](const std::string &written, const std::string &verb, bool target,
+                                    bool definer, const std::string &schema) {
+            return plsqlTableRefusal(written, verb, target, definer, schema);
+        };
         hooks.tableColumns = [this](const std::string &owner, const std::string &table) {
             return tableColumnNames(owner, table);
         };
@@ -2416,6 +2420,44 @@ private:
         hooks.sysMutex = &g_sysMutex;
         hooks.output = &m_output;
         return standin::PlsqlSessionHost(std::move(hooks));
+    }
+
+    // PL/SQL's SQL on another schema's table or view: a block holds the session's privileges, a stored
+    // unit its owner's own (none through a role). A name that is no table or view of its schema (a
+    // synonym) is looked up as the statement runs.
+    int plsqlTableRefusal(const std::string &written, const std::string &verb, bool target, bool definer,
+                          const std::string &schema)
+    {
+        (void)target;
+        const std::vector<standin::Token> t = standin::tokenize(written);
+        std::vector<std::string> parts;
+        for (const size_t i : standin::solid(t))
+            if (standin::isName(t[i]))
+                parts.push_back(standin::identifierName(t[i]));
+        if (parts.empty() || parts.size() > 2)
+            return 0;
+        const std::string owner = parts.size() == 2 ? parts[0] : schema;
+        const std::string &table = parts.back();
+        const std::string user = definer ? schema : m_user;
+        if (owner == user || owner == "SYS" || !safeSchemaName(owner))
+            return 0;
+        if (storedCreateText(owner, "table", table).empty() && storedCreateText(owner, "view", table).empty())
+            return definer && parts.size() == 2 ? 942 : 0;
+        using Access = standin::ObjectAccess;
+        standin::ObjectAccess access;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            access.load(g_sys, user, !definer);
+        }
+        if (verb == "MERGE")
+            return access.refusal(owner, table, Access::Insert, "")
+                       ? access.refusal(owner, table, Access::Insert, "")
+                       : access.refusal(owner, table, Access::Update, "");
+        const Access::Action action = verb == "INSERT"   ? Access::Insert
+                                      : verb == "UPDATE" ? Access::Update
+                                      : verb == "DELETE" ? Access::Delete
+                                                         : Access::Select;
+        return access.refusal(owner, table, action, "");
     }
 
     // The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors.
