@@ -1,7 +1,8 @@
 // Golden statements of PL/SQL on another schema's tables: an anonymous block holds the session's
 // privileges and is refused at compile without them (ORA-06550 with PL/SQL: ORA-00942 or ORA-01031);
 // a stored unit runs with its owner's, so a caller with EXECUTE only changes the owner's table through
-// it, and compiles INVALID when its owner holds the table's privilege through a role only.
+// it, and compiles INVALID when its owner holds the table's privilege through a role only; one of
+// AUTHID CURRENT_USER runs with its caller's names.
 
 #include "standins/StandinClientSession.h"
 #include "standins/StandinServerProcess.h"
@@ -70,6 +71,21 @@ TEST(PlsqlPrivileges, BlocksHoldTheSessionsPrivilegesAndStoredUnitsTheirOwners)
          24344, ""},
         {"granted to it", 's', "GRANT SELECT ON emp TO demo", 0, ""},
         {"compiled again", 'd', "ALTER PROCEDURE count_emp COMPILE", 0, ""},
+        {"the owner's log", 's', "CREATE TABLE emp_log (id NUMBER)", 0, ""},
+        {"kept by the owner's trigger", 's',
+         "CREATE TRIGGER emp_logged AFTER INSERT ON emp FOR EACH ROW\nBEGIN\n  INSERT INTO emp_log VALUES "
+         "(:NEW.id);\nEND;",
+         0, ""},
+        {"the caller may insert", 's', "GRANT INSERT ON emp TO demo", 0, ""},
+        {"and the trigger logs it in the owner's table", 'd', "INSERT INTO scott.emp VALUES (7)", 0, ""},
+        {"a procedure with its caller's names", 's',
+         "CREATE PROCEDURE log_it (p NUMBER) AUTHID CURRENT_USER AS\nBEGIN\n  INSERT INTO emp_log VALUES "
+         "(p);\nEND;",
+         0, ""},
+        {"run by its owner", 's', "BEGIN\n  log_it(8);\nEND;", 0, ""},
+        {"the right to run it", 's', "GRANT EXECUTE ON log_it TO demo", 0, ""},
+        {"the caller's log", 'd', "CREATE TABLE emp_log (id NUMBER)", 0, ""},
+        {"run by the caller", 'd', "BEGIN\n  scott.log_it(10);\nEND;", 0, ""},
     };
     for (const PrivilegeStep &step : steps) {
         SCOPED_TRACE(std::string(step.name) + ": " + step.sql);
@@ -94,7 +110,9 @@ TEST(PlsqlPrivileges, BlocksHoldTheSessionsPrivilegesAndStoredUnitsTheirOwners)
                   (std::vector<std::string>{"3:PL/SQL: ORA-00942: table or view does not exist",
                                             "3:PL/SQL: SQL Statement ignored"}));
     }
-    EXPECT_EQ(rowsOf(scott, "SELECT id FROM emp ORDER BY id"), (std::vector<std::string>{"1", "5"}));
+    EXPECT_EQ(rowsOf(scott, "SELECT id FROM emp ORDER BY id"), (std::vector<std::string>{"1", "5", "7"}));
+    EXPECT_EQ(rowsOf(scott, "SELECT id FROM emp_log ORDER BY id"), (std::vector<std::string>{"7", "8"}));
+    EXPECT_EQ(rowsOf(demo, "SELECT id FROM emp_log"), std::vector<std::string>{"10"});
     EXPECT_EQ(rowsOf(demo, "SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'COUNT_EMP'"),
               std::vector<std::string>{"VALID"});
 }

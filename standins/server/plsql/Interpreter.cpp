@@ -170,7 +170,7 @@ public:
     std::string unitSchema() const
     {
         for (auto f = m_frames.rbegin(); f != m_frames.rend(); ++f)
-            if (f->ns != 0)
+            if (f->ns != 0 && !f->invokerRights)
                 if (const size_t dot = f->label.find('.'); dot != std::string::npos)
                     return f->label.substr(0, dot);
         return m_host.currentSchema();
@@ -250,6 +250,7 @@ private:
         Scope *scope = nullptr; // where the routine was declared
         std::string label;
         int ns = 0; // of the unit it is in
+        bool invokerRights = false;
         std::vector<const Routine *> overloads;
         std::shared_ptr<const Unit> keep; // the tree stays while it runs
     };
@@ -1361,6 +1362,7 @@ private:
                     c.scope = s;
                     c.label = m_frames.back().label;
                     c.ns = m_frames.back().ns;
+                    c.invokerRights = m_frames.back().invokerRights;
                     return c;
                 }
                 if (s->package) {
@@ -1370,6 +1372,7 @@ private:
                         c.scope = &s->package->scope;
                         c.label = s->package->owner + "." + s->package->name;
                         c.ns = 2;
+                        c.invokerRights = s->package->spec && s->package->spec->invokerRights;
                         return c;
                     }
                 }
@@ -1404,6 +1407,7 @@ private:
             c.overloads = {c.routine};
             c.label = owner + "." + name;
             c.ns = 1;
+            c.invokerRights = c.routine && c.routine->invokerRights;
         }
         (void)at;
         return c;
@@ -1480,6 +1484,7 @@ private:
         c.scope = &p->scope;
         c.label = owner + "." + pkg;
         c.ns = 2;
+        c.invokerRights = p->spec && p->spec->invokerRights;
         c.keep = p->body ? p->body : p->spec;
         return c;
     }
@@ -1633,7 +1638,7 @@ private:
             params.vars[p.name] = v;
         }
         ++m_state.depth;
-        m_frames.push_back({callee.label, r.at.line, callee.ns});
+        m_frames.push_back({callee.label, r.at.line, callee.ns, nullptr, callee.invokerRights});
         const bool hadReturn = m_hasReturn;
         m_hasReturn = false;
         try {
