@@ -93,6 +93,14 @@ int ObjectAccess::refusal(const std::string &owner, const std::string &object, A
     return held == m_objects.end() ? 942 : 1031;
 }
 
+bool ObjectAccess::executes(const std::string &owner, const std::string &name) const
+{
+    if (m_system.count("EXECUTE ANY PROCEDURE"))
+        return true;
+    const auto held = m_objects.find({owner, name});
+    return held != m_objects.end() && held->second.count("EXECUTE");
+}
+
 bool ObjectAccess::seesUnit(const std::string &owner, const std::string &name, const std::string &type) const
 {
     const bool isType = type.starts_with("TYPE"), body = type.ends_with(" BODY");

@@ -29,6 +29,8 @@ public:
     // Whether the user may read the source of another schema's unit of that type (PROCEDURE, PACKAGE
     // BODY, TYPE, JAVA SOURCE, ...): one it may run or debug; a body only with the right to debug it or
     // to create any unit.
+    // Whether the user may run another schema's procedure, function or package.
+    bool executes(const std::string &owner, const std::string &name) const;
     bool seesUnit(const std::string &owner, const std::string &name, const std::string &type) const;
 
 private:

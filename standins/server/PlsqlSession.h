@@ -26,6 +26,8 @@ struct PlsqlSessionHooks
     std::function<int(const std::string &written, const std::string &verb, bool target, bool definer,
                       const std::string &schema)>
         tableRefusal;
+    std::function<bool(const std::string &owner, const std::string &name, const std::string &definer)>
+        mayExecute;
     std::function<bool()> interrupted;
     std::function<bool(double seconds)> sleep;
     std::string schema, user;
@@ -55,6 +57,10 @@ public:
     {
         return m_hooks.tableRefusal ? m_hooks.tableRefusal(written, verb, target, definer, m_hooks.schema)
                                     : 0;
+    }
+    bool mayExecute(const std::string &owner, const std::string &name, const std::string &definer) override
+    {
+        return !m_hooks.mayExecute || m_hooks.mayExecute(owner, name, definer);
     }
     plsql::Value eventAttribute(const std::string &name) override
     {

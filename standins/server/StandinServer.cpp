@@ -2409,6 +2409,16 @@ private:
                                     bool definer, const std::string &schema) {
             return plsqlTableRefusal(written, verb, target, definer, schema);
         };
+        hooks.mayExecute = [this](const std::string &owner, const std::string &name,
+                                  const std::string &definer) {
+            const std::string user = definer.empty() ? m_user : definer;
+            if (owner == user || owner == "SYS")
+                return true;
+            standin::ObjectAccess access;
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            access.load(g_sys, user, definer.empty());
+            return access.executes(owner, name);
+        };
         hooks.tableColumns = [this](const std::string &owner, const std::string &table) {
             return tableColumnNames(owner, table);
         };

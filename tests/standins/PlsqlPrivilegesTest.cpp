@@ -58,6 +58,8 @@ TEST(PlsqlPrivileges, BlocksHoldTheSessionsPrivilegesAndStoredUnitsTheirOwners)
         {"back home", 'd', "ALTER SESSION SET CURRENT_SCHEMA = DEMO", 0, ""},
         {"the owner's procedure", 's',
          "CREATE PROCEDURE add_emp (p NUMBER) AS\nBEGIN\n  INSERT INTO emp VALUES (p);\nEND;", 0, ""},
+        {"run without the right", 'd', "BEGIN\n  scott.add_emp(4);\nEND;", 6550,
+         "PLS-00201: identifier 'SCOTT.ADD_EMP' must be declared"},
         {"the right to run it", 's', "GRANT EXECUTE ON add_emp TO demo", 0, ""},
         {"run by a caller that may not insert", 'd', "BEGIN\n  scott.add_emp(5);\nEND;", 0, ""},
         {"a role that may read it", 'a', "CREATE ROLE emp_readers", 0, ""},

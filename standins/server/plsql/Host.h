@@ -86,6 +86,13 @@ public:
         (void)written, (void)verb, (void)target, (void)definer;
         return 0;
     }
+    // Whether the code may run another schema's procedure, function or package: with the privileges of
+    // definer's own grants (a stored unit's owner), or of the session when definer is empty.
+    virtual bool mayExecute(const std::string &owner, const std::string &name, const std::string &definer)
+    {
+        (void)owner, (void)name, (void)definer;
+        return true;
+    }
     // The columns of a table or view of the session's schema (empty when there is none).
     virtual std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) = 0;
     // A stored PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY; empty name when there is none.

@@ -176,6 +176,25 @@ public:
         return m_host.currentSchema();
     }
 
+    // Whose privileges the running code holds: the owner of the innermost stored unit or trigger of
+    // definer's rights; empty for the session's.
+    std::string rightsHolder() const
+    {
+        for (auto f = m_frames.rbegin(); f != m_frames.rend(); ++f)
+            if (f->ns != 0 && !f->invokerRights)
+                if (const size_t dot = f->label.find('.'); dot != std::string::npos)
+                    return f->label.substr(0, dot);
+        return {};
+    }
+
+    // Another schema's unit is run only with EXECUTE on it; without, its name is not known.
+    void checkExecute(const std::string &owner, const std::string &name) const
+    {
+        const std::string holder = rightsHolder();
+        if (owner != unitSchema() && owner != holder && !m_host.mayExecute(owner, name, holder))
+            compileError("PLS-00201: identifier '" + owner + "." + name + "' must be declared");
+    }
+
     void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
     {
         m_row = &row;
@@ -1400,6 +1419,7 @@ private:
             StoredUnit u = m_host.storedUnit(owner, name, kind);
             if (u.name.empty())
                 continue;
+            checkExecute(owner, name);
             if (!u.valid || !u.unit)
                 compileError("PLS-00905: object " + owner + "." + name + " is invalid");
             c.keep = u.unit;
@@ -1475,6 +1495,7 @@ private:
         Package *p = package(owner, pkg, at);
         if (!p)
             return c;
+        checkExecute(owner, pkg);
         auto it = p->scope.routines.find(name);
         if (it == p->scope.routines.end())
             compileError("PLS-00302: component '" + name + "' must be declared");
