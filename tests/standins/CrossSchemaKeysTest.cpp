@@ -161,4 +161,37 @@ TEST_F(CrossSchemaKeys, ADropWithCascadeConstraintsTakesTheKeysOfOtherSchemas)
     EXPECT_EQ(rowsOf(scott, "SELECT COUNT(*) FROM office"), std::vector<std::string>{"2"});
 }
 
+// A session holds the keys in its own connection, made inside the transaction open when they were
+// needed: a rollback of that transaction takes them along, and the next change finds them made again.
+TEST_F(CrossSchemaKeys, AKeyStillHoldsAfterTheTransactionThatMadeItsHoldRolledBack)
+{
+    runAll({
+        {"the parent", 'd', "CREATE TABLE dept (deptno NUMBER PRIMARY KEY)", 0, nullptr},
+        {"a row", 'd', "INSERT INTO dept VALUES (10)", 0, nullptr},
+        {"another table", 'd', "CREATE TABLE pad (x NUMBER)", 0, nullptr},
+        {"granted", 'd', "GRANT REFERENCES ON dept TO scott", 0, nullptr},
+    });
+    Client fresh;
+    ASSERT_EQ(fresh.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << fresh.error();
+    const auto runOpen = [&fresh](const char *sql) {
+        OCIStmt *st = fresh.prepare(sql);
+        const sword rc = OCIStmtExecute(fresh.svc, st, fresh.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        sb4 code = 0;
+        if (rc != OCI_SUCCESS)
+            fresh.error(&code);
+        return code;
+    };
+    // The session's transaction is open when the key comes.
+    EXPECT_EQ(runOpen("INSERT INTO pad VALUES (1)"), 0);
+    runAll({
+        {"the child", 's', "CREATE TABLE emp (empno NUMBER, deptno NUMBER REFERENCES demo.dept)", 0, nullptr},
+        {"a child row", 's', "INSERT INTO emp VALUES (1, 10)", 0, nullptr},
+    });
+    EXPECT_EQ(runOpen("DELETE FROM dept"), 2292);
+    EXPECT_EQ(runOpen("ROLLBACK"), 0);
+    EXPECT_EQ(runOpen("DELETE FROM dept"), 2292);
+    EXPECT_EQ(rowsOf(fresh, "SELECT COUNT(*) FROM dept"), std::vector<std::string>{"1"});
+}
+
 } // namespace
