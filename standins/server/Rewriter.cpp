@@ -739,20 +739,26 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
                                 isWord(head, "UNIQUE") || isWord(head, "CHECK") || isWord(head, "FOREIGN");
         const std::string name =
             isWord(head, "CONSTRAINT") && item.first + 1 < item.last ? t[s[item.first + 1]].text : "";
-        if (!item.disable.empty()) {
-            if (!constraint)
-                return oraError(3001);
-            const std::string text = written(item.first, item.last, item.disable);
-            for (size_t i = s[item.first]; i <= s[item.last - 1]; ++i)
-                t[i] = {Token::Space, ""};
-            t[s[item.first]] = {Token::Word, disabledConstraintItem(name, text)};
-            continue;
-        }
         // REFERENCES schema.table of another schema at solid k.
         const auto crossAt = [&](size_t k) {
             return isWord(t[s[k]], "REFERENCES") && k + 3 <= item.last && t[s[k + 2]].text == "." &&
                    identName(t[s[k + 1]]) != ownSchema;
         };
+        if (!item.disable.empty()) {
+            if (!constraint)
+                return oraError(3001);
+            const std::string text = written(item.first, item.last, item.disable);
+            // Made off, it still needs the privilege and a key to refer to.
+            for (size_t k = item.first; k < item.last; ++k)
+                if (crossAt(k)) {
+                    r.crossSchemaKeys.push_back(text);
+                    break;
+                }
+            for (size_t i = s[item.first]; i <= s[item.last - 1]; ++i)
+                t[i] = {Token::Space, ""};
+            t[s[item.first]] = {Token::Word, disabledConstraintItem(name, text)};
+            continue;
+        }
         if (constraint) {
             bool cross = false;
             for (size_t k = item.first; k < item.last && !cross; ++k)
