@@ -470,12 +470,15 @@ void DTTargetProcess_oracle::processReferringTable(const std::shared_ptr<TAdmTab
     auto full = std::static_pointer_cast<TAdmTable_oracle>(source->cloneTableWithConnection(m_connection));
     full->setHolder(otherSchema ? own : m_schema);
     full->setNewTable(false);
-    QStringList removed; // the keys the drops take along, as the log names them
+    QStringList removed;    // the keys the drops take along, as the log names them
+    QStringList referenced; // the dumped tables they refer to
     for (const TAdmForeignKeyDefPtr &key : full->GetForeignKeyDefs()) {
         const QStringList path = key->referTable.pathComponents();
         if (path.size() >= 2 && path.at(path.size() - 2) == sourceSchema &&
             m_droppedWithCascade.contains(path.last())) {
             key->setMarkStatusAsNew();
+            if (!referenced.contains(path.last()))
+                referenced << path.last();
             removed << QStringLiteral("FOREIGN KEY %1.%2.%3")
                            .arg(FormatIdent(own ? own->name() : sourceSchema, m_connection.get()),
                                 FormatIdent(full->name(), m_connection.get()),
@@ -507,11 +510,20 @@ void DTTargetProcess_oracle::processReferringTable(const std::shared_ptr<TAdmTab
     options.includeSchemaName = schemaNames;
     options.includeForeignKeys = true;
     full->SetGenerateTableSQLOptions(options);
+    // A table made again has lost its grants: another schema's key to it needs REFERENCES again.
+    QStringList statements;
+    if (otherSchema)
+        for (const QString &name : referenced)
+            statements << QStringLiteral("GRANT REFERENCES ON %1.%2 TO %3")
+                              .arg(FormatIdent(sourceSchema, m_connection.get()),
+                                   FormatIdent(name, m_connection.get()),
+                                   FormatIdent(own->name(), m_connection.get()));
+    statements << full->GetAddChangeForeignKeySQL(create.get());
     addDeferredSection(&m_foreignKeyData,
                        QStringLiteral("Foreign keys of table %1 to the dumped tables, which their DROP TABLE "
                                       "... CASCADE CONSTRAINTS removes")
                            .arg(otherSchema ? own->name() + QLatin1Char('.') + full->name() : full->name()),
-                       {full->GetAddChangeForeignKeySQL(create.get())}, sqlDelimiter);
+                       statements, sqlDelimiter);
 }
 
 void DTTargetProcess_oracle::processUnseenReference(const QString &schema, const QString &table)

@@ -243,7 +243,7 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
             continue;
         std::string written;
         const bool disabled = disabledConstraintText(item, &written);
-        if (disabled) {
+        if (disabled || crossKeyText(item, &written)) {
             const std::vector<Token> all = tokenize(written);
             item.clear();
             for (size_t i : solid(all))

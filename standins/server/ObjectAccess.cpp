@@ -27,21 +27,25 @@ const ActionPrivileges kActions[] = {
 
 } // namespace
 
-bool ObjectAccess::load(sqlite3 *sys, const std::string &user)
+bool ObjectAccess::load(sqlite3 *sys, const std::string &user, bool throughRoles)
 {
     m_system.clear();
     m_objects.clear();
     bool ok = false;
+    const std::string holders =
+        throughRoles ? HOLDERS : "WITH HOLDERS(NAME) AS (SELECT ?1 UNION SELECT 'PUBLIC') ";
     for (std::string &privilege :
-         query(sys, HOLDERS "SELECT PRIVILEGE FROM USER_PRIVILEGES WHERE USERNAME IN HOLDERS", {user}, &ok))
+         query(sys, (holders + "SELECT PRIVILEGE FROM USER_PRIVILEGES WHERE USERNAME IN HOLDERS").c_str(),
+               {user}, &ok))
         m_system.insert(std::move(privilege));
     if (!ok)
         return false;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(sys,
-                           HOLDERS
-                           "SELECT OWNER, TABLE_NAME, PRIVILEGE, COLUMN_NAME FROM STORED_OBJECT_GRANTS"
-                           " WHERE GRANTEE IN HOLDERS",
+                           (holders +
+                            "SELECT OWNER, TABLE_NAME, PRIVILEGE, COLUMN_NAME FROM STORED_OBJECT_GRANTS"
+                            " WHERE GRANTEE IN HOLDERS")
+                               .c_str(),
                            -1, &st, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
@@ -87,6 +91,14 @@ int ObjectAccess::refusal(const std::string &owner, const std::string &object, A
         if (m_system.count(any.system) || (any.systemAlternative && m_system.count(any.systemAlternative)))
             return 1031;
     return held == m_objects.end() ? 942 : 1031;
+}
+
+bool ObjectAccess::executes(const std::string &owner, const std::string &name) const
+{
+    if (m_system.count("EXECUTE ANY PROCEDURE"))
+        return true;
+    const auto held = m_objects.find({owner, name});
+    return held != m_objects.end() && held->second.count("EXECUTE");
 }
 
 bool ObjectAccess::seesUnit(const std::string &owner, const std::string &name, const std::string &type) const

@@ -22,6 +22,12 @@ struct PlsqlSessionHooks
     std::function<plsql::SqlResult(const std::string &sql, const std::vector<plsql::Value> &binds)> runSql;
     std::function<plsql::Failure(const std::string &statement)> transaction;
     std::function<std::vector<std::string>(const std::string &owner, const std::string &table)> tableColumns;
+    // Host::tableRefusal, with the schema the unit's names are looked up in.
+    std::function<int(const std::string &written, const std::string &verb, bool target, bool definer,
+                      const std::string &schema)>
+        tableRefusal;
+    std::function<bool(const std::string &owner, const std::string &name, const std::string &definer)>
+        mayExecute;
     std::function<bool()> interrupted;
     std::function<bool(double seconds)> sleep;
     std::string schema, user;
@@ -46,6 +52,15 @@ public:
     bool namesTable(const std::string &written) override
     {
         return m_hooks.runSql("SELECT 1 FROM " + written + " WHERE 1 = 0", {}).error.code != 942;
+    }
+    int tableRefusal(const std::string &written, const std::string &verb, bool target, bool definer) override
+    {
+        return m_hooks.tableRefusal ? m_hooks.tableRefusal(written, verb, target, definer, m_hooks.schema)
+                                    : 0;
+    }
+    bool mayExecute(const std::string &owner, const std::string &name, const std::string &definer) override
+    {
+        return !m_hooks.mayExecute || m_hooks.mayExecute(owner, name, definer);
     }
     plsql::Value eventAttribute(const std::string &name) override
     {

@@ -622,8 +622,9 @@ OraError takeIdentityClause(std::vector<Token> &t, const std::vector<size_t> &s,
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
 // constraint and without the own schema before a referenced table; the clauses after the list are
 // kept as ALL_TABLES values. A constraint of the list made DISABLE is kept unenforced
-// (disabledConstraintItem). DISABLE inside a column's definition or an enforced reference to a table
-// of another schema is more than the stand-in keeps (ORA-03001).
+// (disabledConstraintItem), an enabled key to another schema's table as a table constraint that the
+// session enforces (crossKeyItem). DISABLE inside a column's definition is more than the stand-in keeps
+// (ORA-03001).
 OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
 {
     std::vector<size_t> s = solid(t);
@@ -694,31 +695,67 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
             return oraError(904, {"\"" + including->second + "\""});
     }
     std::vector<size_t> removed;
+    // The solid tokens [from, to) as written, one blank where blanks stood.
+    const auto written = [&](size_t from, size_t to, const std::vector<size_t> &skipped) {
+        std::string text;
+        for (size_t k = from; k < to; ++k) {
+            if (std::find(skipped.begin(), skipped.end(), k) != skipped.end())
+                continue;
+            text += t[s[k]].text;
+            if (k + 1 < to && s[k + 1] > s[k] + 1)
+                text += ' ';
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    };
+    const std::string ownSchema = r.tableSchema.empty() ? ctx.currentSchema : r.tableSchema;
+    // Keys to another schema that a column's definition holds, as table constraints after its item.
+    std::vector<std::pair<size_t, std::string>> movedKeys;
     for (const ListItem &item : items) {
         if (item.first >= item.last)
             continue;
         const Token &head = t[s[item.first]];
         const bool constraint = isWord(head, "CONSTRAINT") || isWord(head, "PRIMARY") ||
                                 isWord(head, "UNIQUE") || isWord(head, "CHECK") || isWord(head, "FOREIGN");
+        const std::string name =
+            isWord(head, "CONSTRAINT") && item.first + 1 < item.last ? t[s[item.first + 1]].text : "";
+        // REFERENCES schema.table of another schema at solid k.
+        const auto crossAt = [&](size_t k) {
+            return isWord(t[s[k]], "REFERENCES") && k + 3 <= item.last && t[s[k + 2]].text == "." &&
+                   identName(t[s[k + 1]]) != ownSchema;
+        };
         if (!item.disable.empty()) {
             if (!constraint)
                 return oraError(3001);
-            std::string written;
-            for (size_t k = item.first; k < item.last; ++k) {
-                if (std::find(item.disable.begin(), item.disable.end(), k) != item.disable.end())
-                    continue;
-                written += t[s[k]].text;
-                if (k + 1 < item.last && s[k + 1] > s[k] + 1)
-                    written += ' '; // a blank stood between the two
-            }
-            while (!written.empty() && written.back() == ' ')
-                written.pop_back();
-            const std::string name =
-                isWord(head, "CONSTRAINT") && item.first + 1 < item.last ? t[s[item.first + 1]].text : "";
+            const std::string text = written(item.first, item.last, item.disable);
+            // Made off, it still needs the privilege and a key to refer to.
+            for (size_t k = item.first; k < item.last; ++k)
+                if (crossAt(k)) {
+                    r.crossSchemaKeys.push_back(text);
+                    break;
+                }
             for (size_t i = s[item.first]; i <= s[item.last - 1]; ++i)
                 t[i] = {Token::Space, ""};
-            t[s[item.first]] = {Token::Word, disabledConstraintItem(name, written)};
+            t[s[item.first]] = {Token::Word, disabledConstraintItem(name, text)};
             continue;
+        }
+        if (constraint) {
+            bool cross = false;
+            for (size_t k = item.first; k < item.last && !cross; ++k)
+                cross = crossAt(k);
+            if (cross) {
+                std::vector<size_t> states;
+                for (size_t k = item.first; k < item.last; ++k)
+                    if (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "VALIDATE"))
+                        states.push_back(k);
+                const std::string text = written(item.first, item.last, states);
+                r.crossSchemaKeys.push_back(text);
+                for (size_t i = s[item.first]; i <= s[item.last - 1]; ++i)
+                    t[i] = {Token::Space, ""};
+                t[s[item.first]] = {Token::Word, crossKeyItem(name, text)};
+                continue;
+            }
         }
         depth = 0;
         for (size_t k = item.first; k < item.last; ++k) {
@@ -733,11 +770,35 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
             // ENABLE [NO]VALIDATE states what the server checks; SQLite keeps the constraint as it is.
             if (depth == 0 && (isWord(tok, "ENABLE") || isWord(tok, "VALIDATE") || isWord(tok, "NOVALIDATE")))
                 removed.push_back(s[k]);
-            // A key names a table of the table's own schema, which SQLite finds beside it; another
-            // schema's is beyond the stand-in.
+            // A key to another schema's table leaves the column's definition for a table constraint
+            // of its own: [CONSTRAINT name] REFERENCES schema.table [(columns)] [ON DELETE ...].
+            if (depth == 0 && !constraint && crossAt(k)) {
+                const bool named = k >= item.first + 3 && isWord(t[s[k - 2]], "CONSTRAINT");
+                const size_t from = named ? k - 2 : k;
+                size_t to = k + 4;
+                if (to < item.last && t[s[to]].text == "(")
+                    to = closingParenthesis(t, s, to) + 1;
+                if (to + 2 < item.last && isWord(t[s[to]], "ON") && isWord(t[s[to + 1]], "DELETE")) {
+                    if (to + 2 < item.last && isWord(t[s[to + 2]], "CASCADE"))
+                        to += 3;
+                    else if (to + 3 < item.last && isWord(t[s[to + 2]], "SET") &&
+                             isWord(t[s[to + 3]], "NULL"))
+                        to += 4;
+                }
+                if (to > item.last)
+                    return oraError(907);
+                const std::string keyName = named ? t[s[k - 1]].text : "";
+                const std::string text = (named ? "CONSTRAINT " + keyName + " " : std::string()) +
+                                         "FOREIGN KEY (" + head.text + ") " + written(k, to, {});
+                r.crossSchemaKeys.push_back(text);
+                movedKeys.emplace_back(s[item.last - 1] + 1, ", " + crossKeyItem(keyName, text));
+                for (size_t i = s[from]; i < s[to - 1] + 1; ++i)
+                    t[i] = {Token::Space, ""};
+                k = to - 1;
+                continue;
+            }
+            // A key names a table of the table's own schema, which SQLite finds beside it.
             if (isWord(tok, "REFERENCES") && k + 3 <= item.last && t[s[k + 2]].text == ".") {
-                if (identName(t[s[k + 1]]) != (r.tableSchema.empty() ? ctx.currentSchema : r.tableSchema))
-                    return oraError(3001);
                 removed.push_back(s[k + 1]);
                 removed.push_back(s[k + 2]);
             }
@@ -757,6 +818,9 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
             for (int inner = 0; last < item.last; ++last) {
                 const Token &e = t[s[last]];
                 inner += e.text == "(" ? 1 : e.text == ")" ? -1 : 0;
+                // A key moved out of the column leaves blanks where it stood.
+                if (inner == 0 && last > k + 1 && e.kind == Token::Space)
+                    break;
                 if (inner == 0 && last > k + 1 &&
                     (isWord(e, "CONSTRAINT") || isWord(e, "NOT") || isWord(e, "NULL") ||
                      isWord(e, "PRIMARY") || isWord(e, "UNIQUE") || isWord(e, "CHECK") ||
@@ -776,8 +840,15 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
     t.erase(t.begin() + static_cast<long>(s[close]) + 1, t.end());
     for (auto at = removed.rbegin(); at != removed.rend(); ++at)
         t[*at] = {Token::Space, ""};
-    for (auto at = closings.rbegin(); at != closings.rend(); ++at)
-        t.insert(t.begin() + static_cast<long>(*at), Token{Token::Punct, ")"});
+    // A default's closing stands before a key moved out at the same place.
+    std::vector<std::pair<size_t, std::string>> inserted = movedKeys;
+    for (const size_t at : closings)
+        inserted.emplace_back(at, ")");
+    std::stable_sort(inserted.begin(), inserted.end(), [](const auto &a, const auto &b) {
+        return a.first > b.first || (a.first == b.first && a.second != ")" && b.second == ")");
+    });
+    for (const auto &[at, text] : inserted)
+        t.insert(t.begin() + static_cast<long>(at), Token{text == ")" ? Token::Punct : Token::Word, text});
     return {};
 }
 

@@ -71,6 +71,9 @@ struct Rewritten
     std::string tableSchema, tableName;
     std::map<std::string, std::string> tableSettings;
     std::vector<IdentityColumn> identities; // CREATE TABLE: its identity column, with a placeholder each
+    // CREATE TABLE: its keys to other schemas' tables, enforced or made off, each as a table constraint
+    // as written.
+    std::vector<std::string> crossSchemaKeys;
     // Sql, CREATE VIEW (tableSchema, tableName name it): OR REPLACE, FORCE, and the restriction
     // ('O' WITH READ ONLY, 'V' WITH CHECK OPTION, 0 none) with its constraint name as given.
     bool createsView = false, replacesView = false, forcesView = false;

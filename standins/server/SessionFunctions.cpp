@@ -1,5 +1,6 @@
 #include "standins/server/SessionFunctions.h"
 
+#include "standins/server/CrossSchemaKeys.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/ScalarFunctions.h"
 #include "standins/wire/NumberText.h"
@@ -314,6 +315,7 @@ void installSessionFunctions(sqlite3 *db, const SessionFormats *formats)
     sqlite3_create_function(db, "initcap", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnInitcap, nullptr,
                             nullptr);
     installScalarFunctions(db);
+    installCrossKeyFunctions(db);
 }
 
 } // namespace standin

@@ -7,7 +7,9 @@
 #include "standins/server/AlteredRows.h"
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/CollectionTypes.h"
+#include "standins/server/ColumnDefaults.h"
 #include "standins/server/ColumnLimits.h"
+#include "standins/server/CrossSchemaKeys.h"
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DirectoryStatements.h"
@@ -200,6 +202,16 @@ std::atomic<uint64_t> g_tableSettingsGeneration{1};
 // Moves on after every statement of any session that can change how others are recognised (DDL,
 // grants, every form answered on its own): a kept recognition is good only while none has run since.
 std::atomic<uint64_t> g_recognitionGeneration{1};
+
+// The enabled foreign keys to other schemas' tables (CrossSchemaKeys.h), read again after any
+// statement that may have changed them; looked for only while one may exist: g_crossKeysMade counts
+// the keys the server made, g_crossKeysNoneSince is that count when a read last found none.
+std::mutex g_crossKeysMutex;
+std::vector<standin::CrossSchemaKey> g_crossKeys;
+uint64_t g_crossKeysStamp = 0;
+bool g_crossKeysRead = false;
+std::atomic<uint64_t> g_crossKeysMade{0};
+uint64_t g_crossKeysNoneSince = UINT64_MAX;
 
 // Maps SQLite's failure texts onto the ORA errors a client expects.
 OraError mapSqliteError(sqlite3 *db, int rc)
@@ -1518,8 +1530,35 @@ private:
             fail(out, refusal);
             return;
         }
-        execLocalStatement(links == standin::LinkResolution::Loopback ? local : sql, autoCommit, binds,
-                           bindRooms, out);
+        execLocalStatement(withColumnDefaults(links == standin::LinkResolution::Loopback ? local : sql),
+                           autoCommit, binds, bindRooms, out);
+    }
+
+    // DEFAULT as an INSERT's or UPDATE's value, written as the column's default (ColumnDefaults.h).
+    std::string withColumnDefaults(const std::string &sql)
+    {
+        if (upper(sql).find("DEFAULT") == std::string::npos)
+            return sql;
+        return standin::withColumnDefaults(
+            sql, m_schema, [this](const std::string &owner, const std::string &table) {
+                std::vector<std::pair<std::string, std::string>> columns;
+                OraError err;
+                if (!m_db || !attachNamedSchema(owner, 942, err))
+                    return columns;
+                sqlite3_stmt *st = nullptr;
+                if (sqlite3_prepare_v2(m_db, "SELECT name, dflt_value FROM pragma_table_info(?1, ?2)", -1,
+                                       &st, nullptr) == SQLITE_OK) {
+                    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 2, aliasOf(owner).c_str(), -1, SQLITE_TRANSIENT);
+                    while (sqlite3_step(st) == SQLITE_ROW) {
+                        const unsigned char *value = sqlite3_column_text(st, 1);
+                        columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                             value ? reinterpret_cast<const char *>(value) : "");
+                    }
+                }
+                sqlite3_finalize(st);
+                return columns;
+            });
     }
 
     static int64_t dictionaryChanges()
@@ -1590,7 +1629,8 @@ private:
                 return true;
             }
         }
-        if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out))
+        if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out) ||
+            answerReferencesRevoke(sql, out))
             return true;
         if (standin::namesAnyDbaView(sql) || standin::namesDbaAccountView(sql)) {
             *readsDictionary = true;
@@ -1957,6 +1997,8 @@ private:
             // A failed block undoes its own changes since its last COMMIT, and only those.
             bool marked = false;
             ok = attachSchemas(r.attach, err);
+            if (ok)
+                holdCrossSchemaKeys();
             for (const standin::BlockStep &step : r.steps) {
                 if (!ok)
                     break;
@@ -2002,6 +2044,8 @@ private:
         }
         case standin::Rewritten::Sql:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
+            if (ok && !r.query)
+                holdCrossSchemaKeys();
             temporaryTables = sessionTemporaryTables(&r.sql);
             watchClientStatement(r.sql, r.attach);
             if (ok && r.query) {
@@ -2028,6 +2072,10 @@ private:
                     ok = !err.code;
                 }
                 if (ok && r.createsTable) {
+                    err = checkCrossSchemaKeys(r);
+                    ok = !err.code;
+                }
+                if (ok && r.createsTable) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     err = standin::checkTableTablespaces(g_sys, r.tableSettings);
                     ok = !err.code;
@@ -2050,6 +2098,8 @@ private:
                     const size_t first = sql.find_first_not_of(" \t\r\n");
                     const bool truncates =
                         first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
+                    if (truncates)
+                        err = checkTruncatedParent(sql);
                     m_authorizeAll = r.ddl && !truncates;
                     // A table renamed while a view names a table that does not exist (yet) is renamed
                     // all the same; views read their tables again at their next use.
@@ -2060,7 +2110,8 @@ private:
                         execSimple(m_db, "PRAGMA legacy_alter_table = ON");
                     // TRUNCATE empties a table as DELETE does, keys and all.
                     const ForeignKeysOff keysOff(m_db, r.ddl && !truncates);
-                    rows = runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
+                    rows =
+                        err.code ? -1 : runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     if (renames)
                         execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                     m_authorizeAll = false;
@@ -2358,6 +2409,20 @@ private:
             return runEmbedded(sql, binds);
         };
         hooks.transaction = [this](const std::string &statement) { return plsqlTransaction(statement); };
+        hooks.tableRefusal = [this](const std::string &written, const std::string &verb, bool target,
+                                    bool definer, const std::string &schema) {
+            return plsqlTableRefusal(written, verb, target, definer, schema);
+        };
+        hooks.mayExecute = [this](const std::string &owner, const std::string &name,
+                                  const std::string &definer) {
+            const std::string user = definer.empty() ? m_user : definer;
+            if (owner == user || owner == "SYS")
+                return true;
+            standin::ObjectAccess access;
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            access.load(g_sys, user, definer.empty());
+            return access.executes(owner, name);
+        };
         hooks.tableColumns = [this](const std::string &owner, const std::string &table) {
             return tableColumnNames(owner, table);
         };
@@ -2369,6 +2434,44 @@ private:
         hooks.sysMutex = &g_sysMutex;
         hooks.output = &m_output;
         return standin::PlsqlSessionHost(std::move(hooks));
+    }
+
+    // PL/SQL's SQL on another schema's table or view: a block holds the session's privileges, a stored
+    // unit its owner's own (none through a role). A name that is no table or view of its schema (a
+    // synonym) is looked up as the statement runs.
+    int plsqlTableRefusal(const std::string &written, const std::string &verb, bool target, bool definer,
+                          const std::string &schema)
+    {
+        (void)target;
+        const std::vector<standin::Token> t = standin::tokenize(written);
+        std::vector<std::string> parts;
+        for (const size_t i : standin::solid(t))
+            if (standin::isName(t[i]))
+                parts.push_back(standin::identifierName(t[i]));
+        if (parts.empty() || parts.size() > 2)
+            return 0;
+        const std::string owner = parts.size() == 2 ? parts[0] : schema;
+        const std::string &table = parts.back();
+        const std::string user = definer ? schema : m_user;
+        if (owner == user || owner == "SYS" || !safeSchemaName(owner))
+            return 0;
+        if (storedCreateText(owner, "table", table).empty() && storedCreateText(owner, "view", table).empty())
+            return definer && parts.size() == 2 ? 942 : 0;
+        using Access = standin::ObjectAccess;
+        standin::ObjectAccess access;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            access.load(g_sys, user, !definer);
+        }
+        if (verb == "MERGE")
+            return access.refusal(owner, table, Access::Insert, "")
+                       ? access.refusal(owner, table, Access::Insert, "")
+                       : access.refusal(owner, table, Access::Update, "");
+        const Access::Action action = verb == "INSERT"   ? Access::Insert
+                                      : verb == "UPDATE" ? Access::Update
+                                      : verb == "DELETE" ? Access::Delete
+                                                         : Access::Select;
+        return access.refusal(owner, table, action, "");
     }
 
     // The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors.
@@ -2464,7 +2567,8 @@ private:
             return it->second;
         EmbeddedStatement e;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
-        e.rewritten = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        e.rewritten = standin::rewriteStatement(
+            standin::rewriteObjectReferences(m_schema, withColumnDefaults(sql)), ctx);
         if (e.rewritten.kind == standin::Rewritten::Sql)
             installStoredFunctions(e.rewritten.sql);
         standin::DmlTarget target = standin::dmlTarget(sql, m_schema);
@@ -2512,6 +2616,8 @@ private:
         else if (err = r.query ? OraError{} : identityRefusal(sql); err.code) {
         } else if (!attachSchemas(r.attach, err)) {
         } else if (r.query || !statement.triggers) {
+            if (!r.query)
+                holdCrossSchemaKeys();
             // A statement in use further up (a cursor's query run again inside its loop) gets one
             // of its own.
             sqlite3_stmt *own = nullptr;
@@ -3574,6 +3680,9 @@ private:
         for (standin::ForeignKeyClause &key : standin::addedForeignKeys(sql)) {
             const std::string owner = key.refOwner.empty() ? schema : key.refOwner;
             const bool self = owner == schema && key.refTable == table;
+            if (const OraError e = checkReferencesPrivilege(schema, owner, key.refTable, key.refColumns);
+                e.code)
+                return e;
             if (OraError err; !self && !attachNamedSchema(owner, 942, err))
                 return err;
             const std::string referenced = self ? own : storedCreateText(owner, "table", key.refTable);
@@ -3604,6 +3713,194 @@ private:
                 return oraError(2298, {schema + "." + (key.name.empty() ? std::string("SYS_C") : key.name)});
         }
         return {};
+    }
+
+    // --- Foreign keys to other schemas ------------------------------------------------------------
+    // The keys as the dictionary lists them now, read once per change of any schema.
+    std::vector<standin::CrossSchemaKey> crossSchemaKeys()
+    {
+        const uint64_t generation = g_recognitionGeneration.load();
+        const uint64_t made = g_crossKeysMade.load();
+        std::lock_guard<std::mutex> lock(g_crossKeysMutex);
+        if (made == g_crossKeysNoneSince)
+            return {};
+        if (g_crossKeysRead && g_crossKeysStamp == generation)
+            return g_crossKeys;
+        // Only a table whose text keeps such a key can hold one.
+        bool any = false;
+        for (const std::string &schema : existingSchemas()) {
+            standin::SchemaCatalog catalog;
+            if (schema == "SYS" || !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+                continue;
+            for (const standin::SchemaCatalog::Object &table : catalog.tables)
+                any = any || upper(table.sql).find("KORVANE_CROSS_KEY") != std::string::npos;
+        }
+        g_crossKeys.clear();
+        OraError err;
+        if (any && refreshIndexDictionary("", err)) {
+            std::lock_guard<std::mutex> sysLock(g_sysMutex);
+            g_crossKeys = standin::readCrossSchemaKeys(g_sys);
+        }
+        g_crossKeysRead = true;
+        g_crossKeysStamp = generation;
+        g_crossKeysNoneSince = any ? UINT64_MAX : made;
+        return g_crossKeys;
+    }
+
+    // The session's connection holds every key that a change of its schemas' tables can meet, as
+    // temporary triggers; a transaction rolled back takes them with it, so their count is checked.
+    void holdCrossSchemaKeys()
+    {
+        const std::vector<standin::CrossSchemaKey> keys = crossSchemaKeys();
+        if (keys.empty() && m_crossTriggers.empty())
+            return;
+        const auto here = [this](const std::string &schema) {
+            return schema == m_schema || m_attached.count(schema) > 0;
+        };
+        std::vector<const standin::CrossSchemaKey *> held;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const standin::CrossSchemaKey &key : keys) {
+                if (std::find(held.begin(), held.end(), &key) != held.end() ||
+                    (!here(key.owner) && !here(key.refOwner)))
+                    continue;
+                OraError err;
+                if (!attachNamedSchema(key.owner, 942, err) || !attachNamedSchema(key.refOwner, 942, err))
+                    continue;
+                held.push_back(&key);
+                grew = true;
+            }
+        }
+        std::vector<std::string> wanted;
+        for (size_t i = 0; i < held.size(); ++i)
+            for (std::string &trigger :
+                 standin::crossKeyTriggers(*held[i], i, aliasOf(held[i]->owner), aliasOf(held[i]->refOwner)))
+                wanted.push_back(std::move(trigger));
+        const std::string pattern = std::string(standin::crossKeyTriggerPrefix()) + "*";
+        std::vector<std::string> present;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT name FROM temp.sqlite_master WHERE type = 'trigger' AND name GLOB ?1",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                present.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        if (wanted == m_crossTriggers && present.size() == wanted.size())
+            return;
+        for (const std::string &name : present)
+            execSimple(m_db, "DROP TRIGGER temp." + standin::quotedIdentifier(name));
+        m_crossTriggers.clear();
+        for (const std::string &trigger : wanted)
+            if (execSimple(m_db, trigger))
+                m_crossTriggers.push_back(trigger);
+    }
+
+    OraError checkReferencesPrivilege(const std::string &owner, const std::string &refOwner,
+                                      const std::string &refTable, const std::vector<std::string> &refColumns)
+    {
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        const int refused = standin::referencesRefusal(g_sys, owner, refOwner, refTable, refColumns);
+        return refused ? oraError(refused) : OraError{};
+    }
+
+    // The keys a CREATE TABLE makes to other schemas' tables: the privilege, a table there is and a
+    // primary or unique key of it on the columns named.
+    OraError checkCrossSchemaKeys(const standin::Rewritten &r)
+    {
+        const std::string schema = r.tableSchema.empty() ? m_schema : r.tableSchema;
+        for (const std::string &text : r.crossSchemaKeys) {
+            for (standin::ForeignKeyClause &key : standin::addedForeignKeys(
+                     "ALTER TABLE " + standin::quotedIdentifier(r.tableName) + " ADD (" + text + ")")) {
+                const std::string owner = key.refOwner.empty() ? schema : key.refOwner;
+                if (const OraError e = checkReferencesPrivilege(schema, owner, key.refTable, key.refColumns);
+                    e.code)
+                    return e;
+                if (OraError err; !attachNamedSchema(owner, 942, err))
+                    return err;
+                const std::string referenced = storedCreateText(owner, "table", key.refTable);
+                if (referenced.empty())
+                    return oraError(942);
+                if (const OraError e = standin::checkForeignKeyTarget(&key, referenced); e.code)
+                    return e;
+            }
+            ++g_crossKeysMade;
+        }
+        return {};
+    }
+
+    // TRUNCATE of a table that an enabled key of another schema names is refused before any row goes.
+    OraError checkTruncatedParent(const std::string &sql)
+    {
+        std::string owner, table;
+        if (!standin::truncatedTable(sql, m_schema, &owner, &table))
+            return {};
+        for (const standin::CrossSchemaKey &key : crossSchemaKeys())
+            if (key.refOwner == owner && key.refTable == table)
+                return oraError(2266);
+        return {};
+    }
+
+    // REVOKE REFERENCES (or ALL) from the owners of keys that need it: refused (ORA-01981) unless
+    // CASCADE CONSTRAINTS, which takes those keys off their tables before the privilege goes.
+    bool answerReferencesRevoke(const std::string &sql, standin::Writer &out)
+    {
+        standin::ReferencesRevoke revoke;
+        if (!m_db || !standin::referencesRevoke(sql, m_schema, &revoke))
+            return false;
+        std::vector<standin::TableAlteration> dependent;
+        for (const std::string &grantee : revoke.grantees) {
+            standin::SchemaCatalog catalog;
+            if (grantee == revoke.owner || !safeSchemaName(grantee) ||
+                access(schemaPath(grantee).c_str(), F_OK) != 0 ||
+                !standin::readSchemaCatalog(schemaPath(grantee), grantee, &catalog))
+                continue;
+            for (const standin::SchemaCatalog::Object &table : catalog.tables) {
+                standin::TableAlteration alteration =
+                    standin::withoutForeignKeysTo(table.sql, grantee, revoke.owner, revoke.object);
+                alteration.schema = grantee;
+                alteration.table = table.name;
+                if (alteration.rebuild)
+                    dependent.push_back(std::move(alteration));
+            }
+        }
+        if (!revoke.cascadeConstraints) {
+            if (dependent.empty())
+                return false;
+            fail(out, oraError(1981));
+            return true;
+        }
+        OraError err;
+        standin::CatalogStatementResult result;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (!standin::runObjectGrantStatement(g_sys, m_user, revoke.withoutCascade, &result))
+                result = {933, oraError(933).text};
+        }
+        if (result.code) {
+            fail(out, {result.code, result.text});
+            return true;
+        }
+        if (!commit(err)) {
+            fail(out, err);
+            return true;
+        }
+        for (standin::TableAlteration &alteration : dependent) {
+            if (!attachNamedSchema(alteration.schema, 942, err)) {
+                fail(out, err);
+                return true;
+            }
+            m_authorizeAll = true;
+            err = rebuildTable(aliasOf(alteration.schema), alteration.schema, alteration.table, alteration);
+            m_authorizeAll = false;
+            if (err.code) {
+                fail(out, err);
+                return true;
+            }
+        }
+        answerDone({}, out);
+        return true;
     }
 
     // The keys are not checked while the server changes tables itself: a table rebuilt is dropped with
@@ -3642,6 +3939,8 @@ private:
             "CREATE TABLE " + quoted(schema) + "." + quoted(scratch) + " (" + items + ")", ctx);
         if (create.kind == standin::Rewritten::Error)
             return {create.errorCode, create.errorText};
+        if (!create.crossSchemaKeys.empty())
+            ++g_crossKeysMade;
         // The indexes go with the old table and come back unless they name a dropped column.
         std::vector<std::pair<std::string, std::string>> indexes;
         sqlite3_stmt *st = nullptr;
@@ -4415,6 +4714,8 @@ private:
     };
     standin::KeptByText<KeptChange> m_changes;
     bool m_authorizeAll = false;
+    // The temporary triggers that hold foreign keys to other schemas in this connection, as made.
+    std::vector<std::string> m_crossTriggers;
     // The client's statement as SQLite runs it, while it runs; its prepare checks object privileges.
     std::string m_clientSql;
     bool m_checkingAccess = false;

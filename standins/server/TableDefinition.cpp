@@ -115,18 +115,17 @@ struct Constraint
     std::string refOwner; // the schema it names before the table; empty when none
 };
 
-// The table a REFERENCES clause at `at` names: the last name before its column list; *owner the
-// name before it, when one is written.
+// The table a REFERENCES clause at `at` names: [owner.]table right after it (ON DELETE may follow
+// without a column list).
 std::string referencedTableAt(const Item &solidTokens, size_t at, std::string *owner)
 {
-    std::string table;
-    for (size_t j = at + 1; j < solidTokens.size() && solidTokens[j].text != "("; ++j)
-        if (isName(solidTokens[j])) {
-            if (!table.empty())
-                *owner = table;
-            table = identifierName(solidTokens[j]);
-        }
-    return table;
+    if (at + 1 >= solidTokens.size() || !isName(solidTokens[at + 1]))
+        return {};
+    if (at + 3 < solidTokens.size() && solidTokens[at + 2].text == "." && isName(solidTokens[at + 3])) {
+        *owner = identifierName(solidTokens[at + 1]);
+        return identifierName(solidTokens[at + 3]);
+    }
+    return identifierName(solidTokens[at + 1]);
 }
 
 Constraint constraintOf(const Item &solidTokens)
@@ -500,22 +499,48 @@ OraError dropColumn(Definition *d, const std::string &name)
 
 } // namespace
 
-std::string disabledConstraintItem(const std::string &nameAsWritten, const std::string &constraintText)
+namespace {
+
+std::string keptConstraintItem(const char *function, const std::string &nameAsWritten,
+                               const std::string &constraintText)
 {
-    return (nameAsWritten.empty() ? std::string() : "CONSTRAINT " + nameAsWritten + " ") +
-           "CHECK (korvane_disabled(" + stringLiteral(constraintText) + "))";
+    return (nameAsWritten.empty() ? std::string() : "CONSTRAINT " + nameAsWritten + " ") + "CHECK (" +
+           function + "(" + stringLiteral(constraintText) + "))";
 }
 
-bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *constraintText)
+bool keptConstraintText(const char *function, const std::vector<Token> &solidItem,
+                        std::string *constraintText)
 {
     const size_t at = solidItem.size() > 2 && isWord(solidItem[0], "CONSTRAINT") ? 2 : 0;
     if (solidItem.size() != at + 7 || !isWord(solidItem[at], "CHECK") || solidItem[at + 1].text != "(" ||
-        !isWord(solidItem[at + 2], "KORVANE_DISABLED") || solidItem[at + 3].text != "(" ||
+        !isWord(solidItem[at + 2], function) || solidItem[at + 3].text != "(" ||
         solidItem[at + 4].kind != Token::String || solidItem[at + 5].text != ")" ||
         solidItem[at + 6].text != ")")
         return false;
     *constraintText = literalValue(solidItem[at + 4]);
     return true;
+}
+
+} // namespace
+
+std::string disabledConstraintItem(const std::string &nameAsWritten, const std::string &constraintText)
+{
+    return keptConstraintItem("korvane_disabled", nameAsWritten, constraintText);
+}
+
+bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *constraintText)
+{
+    return keptConstraintText("KORVANE_DISABLED", solidItem, constraintText);
+}
+
+std::string crossKeyItem(const std::string &nameAsWritten, const std::string &constraintText)
+{
+    return keptConstraintItem("korvane_cross_key", nameAsWritten, constraintText);
+}
+
+bool crossKeyText(const std::vector<Token> &solidItem, std::string *constraintText)
+{
+    return keptConstraintText("KORVANE_CROSS_KEY", solidItem, constraintText);
 }
 
 size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open)
@@ -927,6 +952,9 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
         // A disabled one is kept as a check that holds its text (disabledConstraintItem): enabling it
         // writes that text again, and disabling it again changes nothing.
         std::string text;
+        // An enforced key to another schema is kept wrapped as well; its state words are its own.
+        if (crossKeyText(solidOf(*found), &text))
+            *found = tokenize(text);
         const bool off = disabledConstraintText(solidOf(*found), &text);
         if (off && enable)
             *found = tokenize(text);
@@ -1072,7 +1100,8 @@ TableAlteration withoutForeignKeysTo(const std::string &storedCreate, const std:
     const auto before = d.items.size();
     std::erase_if(d.items, [&](const Item &item) {
         std::string text;
-        return isConstraintItem(item) && disabledConstraintText(solidOf(item), &text) &&
+        return isConstraintItem(item) &&
+               (disabledConstraintText(solidOf(item), &text) || crossKeyText(solidOf(item), &text)) &&
                names(constraintOf(solidOf(tokenize(text))));
     });
     const int removed = static_cast<int>(before - d.items.size()) + d.removeConstraints(names);

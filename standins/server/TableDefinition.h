@@ -47,6 +47,10 @@ size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t>
 std::string disabledConstraintItem(const std::string &nameAsWritten, const std::string &constraintText);
 // The constraint as written of such an item's solid tokens; false for any other item.
 bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *constraintText);
+// An enabled foreign key to another schema's table, which SQLite cannot hold, is kept the same way as
+// CHECK (korvane_cross_key('<the key as written>')); the session enforces it (CrossSchemaKeys.h).
+std::string crossKeyItem(const std::string &nameAsWritten, const std::string &constraintText);
+bool crossKeyText(const std::vector<Token> &solidItem, std::string *constraintText);
 
 // The primary and unique keys of a stored CREATE TABLE text, each as its columns.
 std::vector<std::vector<std::string>> uniqueKeys(const std::string &storedCreate);

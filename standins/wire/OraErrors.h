@@ -140,6 +140,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1934, "circular role grant detected"},
     {1951, "ROLE '%s' not granted to '%s'"},
     {1927, "cannot REVOKE privileges you did not grant"},
+    {1981, "CASCADE CONSTRAINTS must be specified to perform this revoke"},
     {1952, "system privileges not granted to '%s'"},
     {1955, "DEFAULT ROLE '%s' not granted to user"},
     {2003, "invalid USERENV parameter"},

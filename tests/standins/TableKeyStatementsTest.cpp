@@ -192,8 +192,8 @@ TEST_F(TableKeyStatements, KeysBetweenTablesOfASchemaThatIsNotTheCurrentOne)
          "(\"ID\") ENABLE",
          0},
         {"a table made with its key", "CREATE TABLE DEMO.D (P_ID NUMBER REFERENCES DEMO.P (ID))", 0},
-        {"a key to the current schema's table from another's",
-         "CREATE TABLE DEMO.E (X NUMBER REFERENCES SCOTT.T (ID))", 3001},
+        {"a key to a table of another schema that is not there",
+         "CREATE TABLE DEMO.E (X NUMBER REFERENCES SCOTT.T (ID))", 942},
         {"back home", "ALTER SESSION SET CURRENT_SCHEMA = DEMO", 0},
     });
     EXPECT_EQ(
@@ -462,7 +462,9 @@ TEST_F(TableKeyStatements, KeysOfAnotherSchemaToATable)
     runAll({{"refused while other schemas' keys refer to it", "DROP TABLE P", 2449},
             {"their keys go with it", "DROP TABLE P CASCADE CONSTRAINTS", 0}});
     EXPECT_EQ(rowsOf(scott, constraints), std::vector<std::string>{});
-    runAll({{"made again", "CREATE TABLE P (ID NUMBER PRIMARY KEY)", 0}});
+    // The grant went with the table dropped: the key made again needs it again.
+    runAll({{"made again", "CREATE TABLE P (ID NUMBER PRIMARY KEY)", 0},
+            {"the right to refer to it again", "GRANT REFERENCES ON P TO SCOTT", 0}});
     EXPECT_EQ(
         scott.run("ALTER TABLE C ADD CONSTRAINT FK_C_P FOREIGN KEY (P_ID) REFERENCES DEMO.P (ID) DISABLE"),
         OCI_SUCCESS)

@@ -191,7 +191,7 @@ TEST_F(DumpRoundTrip, KeysOfOtherSchemasToAChosenTableStayOrAreNamed)
         TAdmServerPtr scott = TAdmServer::GetInstanceByServerType(3);
         scott->sqlConnection()->setAddressNoCopy(address("scott", "tiger"));
         ASSERT_TRUE(scott->Activate());
-        // A key to another schema's table the stand-in keeps only disabled.
+        // A key to another schema's table, made off.
         scott->sqlConnection()->queryString(
             "CREATE TABLE C_DEPT (ID NUMBER, DEPTNO NUMBER(2), CONSTRAINT FK_C_DEPT FOREIGN KEY (DEPTNO) "
             "REFERENCES DEMO.DEPT (DEPTNO) DISABLE)");
@@ -225,6 +225,9 @@ TEST_F(DumpRoundTrip, KeysOfOtherSchemasToAChosenTableStayOrAreNamed)
         ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
         const QString file = readFile(path);
         EXPECT_EQ(file.contains(made), c.schemaNames) << file.toStdString();
+        // DEPT made again has lost its grants: the key needs SCOTT's REFERENCES on it again.
+        EXPECT_EQ(file.contains("GRANT REFERENCES ON \"DEMO\".\"DEPT\" TO \"SCOTT\""), c.schemaNames)
+            << file.toStdString();
         EXPECT_EQ(file.contains(notMade), !c.schemaNames) << file.toStdString();
         EXPECT_EQ(message.contains("FOREIGN KEY \"SCOTT\".\"C_DEPT\".\"FK_C_DEPT\""), !c.schemaNames)
             << message.toStdString();

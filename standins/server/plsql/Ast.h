@@ -180,6 +180,7 @@ struct Routine
     bool map = false, order = false; // the member function that compares two objects of its type
     bool selfInOut = false;          // a member declared SELF IN OUT itself (a procedure's always is)
     bool function = false;
+    bool invokerRights = false; // AUTHID CURRENT_USER: runs with the caller's names
     std::string name;
     std::vector<Param> params;
     TypeRef returns;
@@ -209,6 +210,7 @@ struct Unit
         TypeBody
     } kind = AnonymousBlock;
     std::string name;
+    bool invokerRights = false;       // Package: AUTHID CURRENT_USER
     std::shared_ptr<Routine> routine; // Procedure, Function
     std::unique_ptr<Block> block;     // AnonymousBlock, Trigger; PackageBody: its initialisation
     std::vector<Decl> items;          // Package, PackageBody, compound trigger: the declarations;

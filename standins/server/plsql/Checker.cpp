@@ -3,6 +3,7 @@
 #include "standins/server/plsql/Runtime.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -422,14 +423,30 @@ private:
         for (const std::vector<std::string> &target : q.into)
             if (target[0][0] != ':' && !known(target[0]))
                 errors.push_back(plsError(201, q.at, target[0]));
-        if (!m_checkTables)
-            return;
-        for (const SqlText::TableRef &table : q.tableRefs) {
-            if (m_host.namesTable(table.written))
+        // A block runs its SQL with the session's privileges; a stored unit with its owner's, and its
+        // owner's own tables are looked up when it runs.
+        const size_t verbEnd = q.text.find_first_of(" \t\r\n(");
+        std::string verb = q.text.substr(0, verbEnd);
+        std::transform(verb.begin(), verb.end(), verb.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        const bool changes = verb == "INSERT" || verb == "UPDATE" || verb == "DELETE" || verb == "MERGE";
+        for (size_t i = 0; i < q.tableRefs.size(); ++i) {
+            const SqlText::TableRef &table = q.tableRefs[i];
+            int refused = 0;
+            if (m_checkTables)
+                refused = m_host.namesTable(table.written) ? 0 : 942;
+            else if (table.written.find('.') == std::string::npos)
+                continue;
+            if (!refused)
+                refused = m_host.tableRefusal(table.written, changes && i == 0 ? verb : "SELECT",
+                                              changes && i == 0, !m_checkTables);
+            if (!refused)
                 continue;
             const Where at = placeIn(q, table.offset);
-            errors.push_back({at.line, at.column, "PL/SQL: ORA-00942: table or view does not exist", 942,
-                              q.at.line, q.at.column});
+            errors.push_back({at.line, at.column,
+                              refused == 942 ? "PL/SQL: ORA-00942: table or view does not exist"
+                                             : "PL/SQL: ORA-01031: insufficient privileges",
+                              refused, q.at.line, q.at.column});
             break;
         }
     }

@@ -22,6 +22,7 @@ struct Frame
     int line = 0;
     int ns = 0;
     Scope *scope = nullptr;
+    bool invokerRights = false; // a unit of AUTHID CURRENT_USER: its names are its caller's
 };
 
 // The arguments of a call of a DBMS_DEBUG member, as the engine gives them.

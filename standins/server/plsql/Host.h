@@ -77,6 +77,22 @@ public:
     virtual Failure transaction(const std::string &statement) = 0;
     // Whether SQL of the session can name this table, view or synonym, written as in a statement.
     virtual bool namesTable(const std::string &) { return true; }
+    // 0 when the code may use the table or view as its statement does (verb SELECT, INSERT, UPDATE,
+    // DELETE or MERGE; target: the table the statement changes, else one it reads); 942 or 1031 when
+    // not. definer: a stored unit's, which holds its owner's own privileges only (none through a role);
+    // else an anonymous block's, which holds the session's.
+    virtual int tableRefusal(const std::string &written, const std::string &verb, bool target, bool definer)
+    {
+        (void)written, (void)verb, (void)target, (void)definer;
+        return 0;
+    }
+    // Whether the code may run another schema's procedure, function or package: with the privileges of
+    // definer's own grants (a stored unit's owner), or of the session when definer is empty.
+    virtual bool mayExecute(const std::string &owner, const std::string &name, const std::string &definer)
+    {
+        (void)owner, (void)name, (void)definer;
+        return true;
+    }
     // The columns of a table or view of the session's schema (empty when there is none).
     virtual std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) = 0;
     // A stored PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY; empty name when there is none.

@@ -165,6 +165,36 @@ public:
     DebugSession *debug = nullptr; // the run is debugged
     std::vector<Frame> &frames() { return m_frames; }
 
+    // The schema the running code's names are looked up in: the owner of the innermost stored unit or
+    // trigger that runs (a stored unit runs with its owner's names and rights), else the session's.
+    std::string unitSchema() const
+    {
+        for (auto f = m_frames.rbegin(); f != m_frames.rend(); ++f)
+            if (f->ns != 0 && !f->invokerRights)
+                if (const size_t dot = f->label.find('.'); dot != std::string::npos)
+                    return f->label.substr(0, dot);
+        return m_host.currentSchema();
+    }
+
+    // Whose privileges the running code holds: the owner of the innermost stored unit or trigger of
+    // definer's rights; empty for the session's.
+    std::string rightsHolder() const
+    {
+        for (auto f = m_frames.rbegin(); f != m_frames.rend(); ++f)
+            if (f->ns != 0 && !f->invokerRights)
+                if (const size_t dot = f->label.find('.'); dot != std::string::npos)
+                    return f->label.substr(0, dot);
+        return {};
+    }
+
+    // Another schema's unit is run only with EXECUTE on it; without, its name is not known.
+    void checkExecute(const std::string &owner, const std::string &name) const
+    {
+        const std::string holder = rightsHolder();
+        if (owner != unitSchema() && owner != holder && !m_host.mayExecute(owner, name, holder))
+            compileError("PLS-00201: identifier '" + owner + "." + name + "' must be declared");
+    }
+
     void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
     {
         m_row = &row;
@@ -239,6 +269,7 @@ private:
         Scope *scope = nullptr; // where the routine was declared
         std::string label;
         int ns = 0; // of the unit it is in
+        bool invokerRights = false;
         std::vector<const Routine *> overloads;
         std::shared_ptr<const Unit> keep; // the tree stays while it runs
     };
@@ -311,7 +342,7 @@ private:
     {
         const size_t dot = name.find('.');
         if (dot != std::string::npos) {
-            Package *p = package(m_host.currentSchema(), name.substr(0, dot), Where{});
+            Package *p = package(unitSchema(), name.substr(0, dot), Where{});
             auto it =
                 p ? p->scope.exceptions.find(name.substr(dot + 1)) : decltype(p->scope.exceptions.end()){};
             return p && it != p->scope.exceptions.end() ? it->second : nullptr;
@@ -648,8 +679,7 @@ private:
             if (auto c = findCursor(anchor[0], scope))
                 columns = queryColumns(*c->decl->query, scope);
         if (columns.empty())
-            columns =
-                m_host.tableColumns(anchor.size() > 1 ? anchor[0] : m_host.currentSchema(), anchor.back());
+            columns = m_host.tableColumns(anchor.size() > 1 ? anchor[0] : unitSchema(), anchor.back());
         if (columns.empty())
             compileError("PLS-00201: identifier '" + anchor.back() + "' must be declared");
         (void)at;
@@ -863,12 +893,20 @@ private:
         if (!b.read || b.source != q.text) {
             b = {};
             for (const std::string &table : q.tables)
-                for (const std::string &c : m_host.tableColumns(m_host.currentSchema(), table))
+                for (const std::string &c : m_host.tableColumns(unitSchema(), table))
                     b.columns.insert(c);
             b.source = q.text;
             b.read = true;
         }
         const std::unordered_set<std::string> &columns = b.columns;
+        // A stored unit of another schema names its owner's tables without the owner.
+        const std::string owner = unitSchema();
+        std::vector<std::pair<size_t, std::string>> qualified; // (offset, owner prefix) in q.text
+        if (owner != m_host.currentSchema())
+            for (const SqlText::TableRef &t : q.tableRefs)
+                if (t.written.find('.') == std::string::npos && t.written.find('"') == std::string::npos &&
+                    !m_host.tableColumns(owner, upper(t.written)).empty())
+                    qualified.emplace_back(t.offset, "\"" + owner + "\".");
         // Which references become binds; a loop running the statement again mostly decides the same,
         // and then the text written last time serves again. Nothing in here runs another statement, so
         // one vector of decisions serves every call.
@@ -896,7 +934,7 @@ private:
             if (replace)
                 values->push_back(std::move(v));
         }
-        if (!objects && !b.text.empty() && b.firstBind == first && b.binds == asBind)
+        if (!objects && qualified.empty() && !b.text.empty() && b.firstBind == first && b.binds == asBind)
             return b.text;
         std::vector<Value> found(
             std::make_move_iterator(values->begin() + static_cast<std::ptrdiff_t>(first)),
@@ -906,8 +944,16 @@ private:
         // of appearance among the others.
         std::string out;
         size_t at = 0, next = 0;
+        size_t prefix = 0; // the next of qualified
+        const auto prefixesBefore = [&](size_t offset) {
+            for (; prefix < qualified.size() && qualified[prefix].first < offset; ++prefix) {
+                out += q.text.substr(at, qualified[prefix].first - at) + qualified[prefix].second;
+                at = qualified[prefix].first;
+            }
+        };
         for (size_t i = 0; i < q.refs.size(); ++i) {
             const SqlText::Ref &r = q.refs[i];
+            prefixesBefore(r.offset);
             if (asBind[i]) {
                 out += q.text.substr(at, r.offset - at);
                 out += ":" + std::to_string(values->size() + 1);
@@ -919,8 +965,9 @@ private:
                 at = r.offset + r.length;
             }
         }
+        prefixesBefore(q.text.size());
         out += q.text.substr(at);
-        if (!objects) {
+        if (!objects && qualified.empty()) {
             b.firstBind = first;
             b.binds = asBind;
             b.text = out;
@@ -937,7 +984,7 @@ private:
 
     Value sequenceValue(const std::vector<std::string> &parts)
     {
-        const std::string owner = parts.size() == 3 ? parts[0] : m_host.currentSchema();
+        const std::string owner = parts.size() == 3 ? parts[0] : unitSchema();
         const std::string &name = parts[parts.size() - 2];
         const std::string key = owner + "." + name;
         if (parts.back() == "NEXTVAL") {
@@ -1334,6 +1381,7 @@ private:
                     c.scope = s;
                     c.label = m_frames.back().label;
                     c.ns = m_frames.back().ns;
+                    c.invokerRights = m_frames.back().invokerRights;
                     return c;
                 }
                 if (s->package) {
@@ -1343,16 +1391,17 @@ private:
                         c.scope = &s->package->scope;
                         c.label = s->package->owner + "." + s->package->name;
                         c.ns = 2;
+                        c.invokerRights = s->package->spec && s->package->spec->invokerRights;
                         return c;
                     }
                 }
             }
-            return storedRoutine(m_host.currentSchema(), parts[0], at);
+            return storedRoutine(unitSchema(), parts[0], at);
         }
         if (parts.size() == 2) {
-            const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), parts[0]);
+            const std::vector<std::string> kinds = m_host.storedKinds(unitSchema(), parts[0]);
             if (std::find(kinds.begin(), kinds.end(), "PACKAGE") != kinds.end())
-                return packageRoutine(m_host.currentSchema(), parts[0], parts[1], at);
+                return packageRoutine(unitSchema(), parts[0], parts[1], at);
             Callee own = storedRoutine(parts[0], parts[1], at);
             if (own.routine || !own.overloads.empty())
                 return own;
@@ -1370,6 +1419,7 @@ private:
             StoredUnit u = m_host.storedUnit(owner, name, kind);
             if (u.name.empty())
                 continue;
+            checkExecute(owner, name);
             if (!u.valid || !u.unit)
                 compileError("PLS-00905: object " + owner + "." + name + " is invalid");
             c.keep = u.unit;
@@ -1377,6 +1427,7 @@ private:
             c.overloads = {c.routine};
             c.label = owner + "." + name;
             c.ns = 1;
+            c.invokerRights = c.routine && c.routine->invokerRights;
         }
         (void)at;
         return c;
@@ -1444,6 +1495,7 @@ private:
         Package *p = package(owner, pkg, at);
         if (!p)
             return c;
+        checkExecute(owner, pkg);
         auto it = p->scope.routines.find(name);
         if (it == p->scope.routines.end())
             compileError("PLS-00302: component '" + name + "' must be declared");
@@ -1453,6 +1505,7 @@ private:
         c.scope = &p->scope;
         c.label = owner + "." + pkg;
         c.ns = 2;
+        c.invokerRights = p->spec && p->spec->invokerRights;
         c.keep = p->body ? p->body : p->spec;
         return c;
     }
@@ -1460,7 +1513,7 @@ private:
     Var *packageVar(const std::vector<std::string> &parts, Scope *scope)
     {
         (void)scope;
-        std::string owner = m_host.currentSchema(), pkg = parts[0], name = parts[1];
+        std::string owner = unitSchema(), pkg = parts[0], name = parts[1];
         size_t rest = 2;
         if (parts.size() >= 3 && m_host.storedKinds(owner, parts[0]).empty()) {
             owner = parts[0];
@@ -1606,7 +1659,7 @@ private:
             params.vars[p.name] = v;
         }
         ++m_state.depth;
-        m_frames.push_back({callee.label, r.at.line, callee.ns});
+        m_frames.push_back({callee.label, r.at.line, callee.ns, nullptr, callee.invokerRights});
         const bool hadReturn = m_hasReturn;
         m_hasReturn = false;
         try {
@@ -1651,9 +1704,9 @@ private:
     // A variable of a schema-level type: an object starts NULL; collection types are not run here.
     VarPtr schemaTypeVar(const std::string &name)
     {
-        if (std::shared_ptr<const Unit> type = objectType(m_host.currentSchema(), name))
-            return objectVar(type, m_host.currentSchema());
-        const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), name);
+        if (std::shared_ptr<const Unit> type = objectType(unitSchema(), name))
+            return objectVar(type, unitSchema());
+        const std::vector<std::string> kinds = m_host.storedKinds(unitSchema(), name);
         if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
             compileError("PLS-00999: implementation restriction (may be temporary) ");
         compileError("PLS-00201: identifier '" + name + "' must be declared");
@@ -1794,7 +1847,7 @@ private:
             callMethod(*object, e.parts.back(), e, scope, wantResult, result);
             return true;
         }
-        const std::string owner = m_host.currentSchema();
+        const std::string owner = unitSchema();
         std::shared_ptr<const Unit> type = path.size() == 1 ? objectType(owner, path[0]) : nullptr;
         if (!type)
             return false;
@@ -2230,7 +2283,7 @@ private:
         }
         // TYPE(...) or SCHEMA.TYPE(...)
         if (e.parts.size() <= 2) {
-            const std::string owner = e.parts.size() == 2 ? e.parts[0] : m_host.currentSchema();
+            const std::string owner = e.parts.size() == 2 ? e.parts[0] : unitSchema();
             if (std::shared_ptr<const Unit> type = objectType(owner, e.parts.back()))
                 return construct(type, owner, e, scope);
         }

@@ -84,7 +84,7 @@ public:
                 u->at = where();
                 u->name = identifier();
             }
-            authid();
+            u->invokerRights = authid();
             expectOneOf({"IS", "AS"});
             while (!peek().is("END") && !peek().is("BEGIN"))
                 declaration(u->items, !body);
@@ -185,10 +185,14 @@ private:
             fail({"<an identifier>", "<a double-quoted delimited-identifier>"});
         return m_t[m_i++].text;
     }
-    void authid()
+    // AUTHID DEFINER | CURRENT_USER; true for CURRENT_USER.
+    bool authid()
     {
-        if (accept("AUTHID"))
-            expectOneOf({"DEFINER", "CURRENT_USER"});
+        if (!accept("AUTHID"))
+            return false;
+        const bool invoker = peek().is("CURRENT_USER");
+        expectOneOf({"DEFINER", "CURRENT_USER"});
+        return invoker;
     }
 
     // --- types ----------------------------------------------------------------------------------
@@ -318,7 +322,7 @@ private:
             if (accept("DETERMINISTIC") || accept("PARALLEL_ENABLE") || accept("RESULT_CACHE"))
                 continue;
             if (peek().is("AUTHID")) {
-                authid();
+                r->invokerRights = authid();
                 continue;
             }
             break;
