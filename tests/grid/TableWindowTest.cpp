@@ -6,6 +6,8 @@
 #include "TableWindowFixture.h"
 #include "support/GuiThreadWatched.h"
 
+#include <QClipboard>
+
 TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsItsState)
 {
     TableView *window = openByDoubleClick("EMP");
@@ -1041,4 +1043,56 @@ TEST_F(TableWindow, TheStoredColumnMapHidesColumnsAddedSince)
         EXPECT_EQ(shown, c.shown);
         closeWindow(window);
     }
+}
+
+// Text pasted over the selected row shows at once in that row; the server refuses to save it, and
+// Discard puts the row's old values back on screen.
+TEST_F(TableWindow, APasteOverTheSelectedRowShowsAndDiscardAfterARefusedSaveTakesItBack)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    view->setFocus();
+    view->selectRow(0);
+    QApplication::clipboard()->setText("2\tDUP\n"); // EMPNO 2 is taken: the UPDATE breaks the key
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QMessageBox *ask = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (w->objectName() == "pasteOverwriteAlert" && w->isVisible())
+                    ask = qobject_cast<QMessageBox *>(w);
+            return ask != nullptr;
+        },
+        5000));
+    QTest::keyClick(ask, Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000));
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "DUP") << "the selected row shows the paste";
+
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    QMessageBox *error = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w);
+                    box && box->isVisible() && box->informativeText().contains("ORA-00001"))
+                    error = box;
+            return error != nullptr && !grid->isThreadRunning();
+        },
+        10000))
+        << "the save is refused";
+    QTest::keyClick(error, Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return !error->isVisible(); }, 5000));
+    EXPECT_EQ(grid->state(), kGridBatchEdit) << "the pasted row still waits";
+
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("CancelButton:")->isEnabled());
+    window->menuAction("CancelButton:")->trigger();
+    EXPECT_EQ(grid->state(), kGridBrowse);
+    EXPECT_EQ(grid->tableModel()->index(0, 0).data().toString(), "1");
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "E1") << "the old value is back";
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "E1");
 }
