@@ -1096,3 +1096,45 @@ TEST_F(TableWindow, APasteOverTheSelectedRowShowsAndDiscardAfterARefusedSaveTake
     EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "E1") << "the old value is back";
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "E1");
 }
+
+// A value typed into the form and not yet left is saved by what the user presses next: the post
+// button above the form, or a record button (which moves on once the row is saved). The buttons take
+// no focus, so the field never reports the end of its editing by itself.
+TEST_F(TableWindow, AValueTypedIntoTheFormIsSavedByThePostAndTheRecordButtons)
+{
+    const struct
+    {
+        const char *name;
+        const char *button; // object name of the tool button pressed
+        int rowAfter;
+    } cases[] = {{"post", "post", 0}, {"next row", "nextrow", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+        ASSERT_FALSE(grid->isGridView());
+        ASSERT_EQ(grid->formControls().size(), 2);
+        auto *name = qobject_cast<QLineEdit *>(grid->formControls()[1]);
+        ASSERT_TRUE(name);
+        ASSERT_FALSE(name->text().isEmpty()) << "the form shows the first row";
+        const QString typed = QString("F%1").arg(c.rowAfter);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        ASSERT_EQ(grid->state(), kGridEdit);
+        QToolButton *button = grid->contentView()->findChild<QToolButton *>(c.button);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] {
+                return !grid->isThreadRunning() && grid->state() == kGridBrowse &&
+                       grid->selectedRow() == c.rowAfter;
+            },
+            10000));
+        EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), typed) << "saved";
+        EXPECT_EQ(name->text(), c.rowAfter == 0 ? typed : QString("E2"));
+        closeWindow(window);
+    }
+}
