@@ -262,6 +262,11 @@ void ColorTableView::pasteRecords(const QList<QVariantList> &records, bool fromR
             ++inserted;
         } else {
             grid->setRowAtIndex(statement.row, row);
+            // The selected row's copy kept for its editors would still show the old values.
+            if (grid->keptRows().lastSelectedRowIndex == row) {
+                grid->keptRows().lastSelectedRow.clear();
+                grid->keptRows().lastSelectedRowIndex = -1;
+            }
             ++updated;
         }
         for (int c : grid->shownColumns())

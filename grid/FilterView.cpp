@@ -358,6 +358,9 @@ QScrollArea *FilterViewController::view()
     m_profileMenu->addAction(Localized(QStringLiteral("saveas")) + QStringLiteral("\u2026"), this,
                              [this] { saveProfileAs(); });
     m_profileBtn->setMenu(m_profileMenu);
+    // The profiles are shared by every table's filter: the names are read again each time, so one saved
+    // or deleted in another window shows here too.
+    connect(m_profileMenu, &QMenu::aboutToShow, this, &FilterViewController::updateProfileMenus);
     buttons->addWidget(m_applyBtn);
     buttons->addWidget(m_clearBtn);
     buttons->addStretch();

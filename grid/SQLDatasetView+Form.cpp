@@ -275,8 +275,10 @@ void SQLDatasetViewForm::initToForm()
                 m_view.NotifyEditorToChangeWithData(text);
             });
             QObject::connect(line, &QLineEdit::editingFinished, &m_view, [this, i, line] {
-                if (!m_fillingForm && line->isModified())
-                    m_view.setObjectValue(line->text(), i, m_view.selectedRow());
+                if (m_fillingForm || !line->isModified())
+                    return;
+                line->setModified(false); // handed over once
+                m_view.setObjectValue(line->text(), i, m_view.selectedRow());
             });
         }
         ApplyTypingRule(control, m_view, f);
@@ -295,6 +297,21 @@ void SQLDatasetViewForm::initToForm()
         QWidget::setTabOrder(m_formControls.last(), m_formControls.first());
     updateForm();
     makeFormControlAsFirstResponder();
+}
+
+// A field hands its value over when it loses the focus; the grid's buttons take none, so a save or a
+// move to another row would otherwise go without the value typed last.
+void SQLDatasetViewForm::commitFormEditing()
+{
+    if (m_view.isGridView() || m_fillingForm)
+        return;
+    for (qsizetype i = 0; i < m_formControls.size(); ++i) {
+        auto *line = qobject_cast<QLineEdit *>(m_formControls[i]);
+        if (!line || !line->isModified())
+            continue;
+        line->setModified(false);
+        m_view.setObjectValue(line->text(), static_cast<int>(i), m_view.selectedRow());
+    }
 }
 
 void SQLDatasetViewForm::updateForm()

@@ -24,6 +24,8 @@ public:
     void initToForm();
     void updateForm();
     void makeFormControlAsFirstResponder();
+    // Hands a value still being typed into a form field to the row, as leaving the field would.
+    void commitFormEditing();
     // Puts the focus into the control of a column of the shown form, reports the click and selects a
     // range of its text; answers whether the control took the focus.
     bool focusFormControl(int shownColumn, qint64 start, qint64 length);

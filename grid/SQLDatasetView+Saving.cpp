@@ -30,6 +30,7 @@ void SQLDatasetView::endEditing()
 {
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->commitEditing();
+    commitFormEditing();
     NotifyEditorToEndEditing();
 }
 

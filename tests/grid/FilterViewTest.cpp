@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -292,6 +293,44 @@ TEST_F(FilterList, ProfilesSaveLoadAndDeleteWithTheMenus)
         ASSERT_EQ(list.profileSubmenu(tag)->actions().size(), 1) << tag;
         EXPECT_EQ(list.profileSubmenu(tag)->actions()[0]->text(), "blank");
     }
+}
+
+// Profiles are shared by every table's filter: a view opened before a profile was saved or deleted
+// elsewhere lists the stored names when its Profiles button is pressed.
+TEST_F(FilterList, TheProfilesMenuListsWhatAnotherViewSavedOrDeleted)
+{
+    FilterViewController other;
+    RecordingDelegate otherDelegate;
+    otherDelegate.list = &other;
+    other.setDelegate(&otherDelegate);
+    other.setColumnNameList({"A"});
+    other.setColumnTypeList({3});
+    QToolButton *button = nullptr;
+    for (QToolButton *b : other.view()->findChildren<QToolButton *>())
+        if (b->menu() == other.profileMenu())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(other.profileSubmenu(1)->actions().isEmpty());
+
+    // The names each submenu lists while the menu is open after a press of the button.
+    const auto listedOnPress = [&] {
+        QList<QStringList> listed;
+        QTimer::singleShot(0, [&] {
+            for (int tag : {1, 2, 3}) {
+                QStringList names;
+                for (QAction *action : other.profileSubmenu(tag)->actions())
+                    names << action->text();
+                listed << names;
+            }
+            other.profileMenu()->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        return listed;
+    };
+    ASSERT_TRUE(SaveFilterProfile("saved elsewhere", list.filterEntriesInfo()));
+    EXPECT_EQ(listedOnPress(), QList<QStringList>(3, {"saved elsewhere"}));
+    list.deleteProfile("saved elsewhere");
+    EXPECT_EQ(listedOnPress(), QList<QStringList>(3, QStringList()));
 }
 
 TEST(FilterProfiles, SaveAsBeepsAndAsksAgainOnAnEmptyOrStoredName)

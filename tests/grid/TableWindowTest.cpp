@@ -6,6 +6,8 @@
 #include "TableWindowFixture.h"
 #include "support/GuiThreadWatched.h"
 
+#include <QClipboard>
+
 TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsItsState)
 {
     TableView *window = openByDoubleClick("EMP");
@@ -1039,6 +1041,100 @@ TEST_F(TableWindow, TheStoredColumnMapHidesColumnsAddedSince)
         for (int column = 0; column < grid->tableModel()->columnCount(); ++column)
             shown << grid->tableColumnAt(column)->identifier;
         EXPECT_EQ(shown, c.shown);
+        closeWindow(window);
+    }
+}
+
+// Text pasted over the selected row shows at once in that row; the server refuses to save it, and
+// Discard puts the row's old values back on screen.
+TEST_F(TableWindow, APasteOverTheSelectedRowShowsAndDiscardAfterARefusedSaveTakesItBack)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    view->setFocus();
+    view->selectRow(0);
+    QApplication::clipboard()->setText("2\tDUP\n"); // EMPNO 2 is taken: the UPDATE breaks the key
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QMessageBox *ask = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (w->objectName() == "pasteOverwriteAlert" && w->isVisible())
+                    ask = qobject_cast<QMessageBox *>(w);
+            return ask != nullptr;
+        },
+        5000));
+    QTest::keyClick(ask, Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000));
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "DUP") << "the selected row shows the paste";
+
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    QMessageBox *error = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w);
+                    box && box->isVisible() && box->informativeText().contains("ORA-00001"))
+                    error = box;
+            return error != nullptr && !grid->isThreadRunning();
+        },
+        10000))
+        << "the save is refused";
+    QTest::keyClick(error, Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return !error->isVisible(); }, 5000));
+    EXPECT_EQ(grid->state(), kGridBatchEdit) << "the pasted row still waits";
+
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("CancelButton:")->isEnabled());
+    window->menuAction("CancelButton:")->trigger();
+    EXPECT_EQ(grid->state(), kGridBrowse);
+    EXPECT_EQ(grid->tableModel()->index(0, 0).data().toString(), "1");
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "E1") << "the old value is back";
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "E1");
+}
+
+// A value typed into the form and not yet left is saved by what the user presses next: the post
+// button above the form, or a record button (which moves on once the row is saved). The buttons take
+// no focus, so the field never reports the end of its editing by itself.
+TEST_F(TableWindow, AValueTypedIntoTheFormIsSavedByThePostAndTheRecordButtons)
+{
+    const struct
+    {
+        const char *name;
+        const char *button; // object name of the tool button pressed
+        int rowAfter;
+    } cases[] = {{"post", "post", 0}, {"next row", "nextrow", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+        ASSERT_FALSE(grid->isGridView());
+        ASSERT_EQ(grid->formControls().size(), 2);
+        auto *name = qobject_cast<QLineEdit *>(grid->formControls()[1]);
+        ASSERT_TRUE(name);
+        ASSERT_FALSE(name->text().isEmpty()) << "the form shows the first row";
+        const QString typed = QString("F%1").arg(c.rowAfter);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        ASSERT_EQ(grid->state(), kGridEdit);
+        QToolButton *button = grid->contentView()->findChild<QToolButton *>(c.button);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] {
+                return !grid->isThreadRunning() && grid->state() == kGridBrowse &&
+                       grid->selectedRow() == c.rowAfter;
+            },
+            10000));
+        EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), typed) << "saved";
+        EXPECT_EQ(name->text(), c.rowAfter == 0 ? typed : QString("E2"));
         closeWindow(window);
     }
 }
