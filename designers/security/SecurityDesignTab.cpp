@@ -119,7 +119,7 @@ void SecurityDesignTab::embedPrivilegeEditor(const std::shared_ptr<TAdmNamedObje
 }
 
 void SecurityDesignTab::rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy,
-                                              bool privilegesRan)
+                                              bool privilegesRan, bool savedWhole)
 {
     if (!m_privilegeDesign)
         return;
@@ -129,6 +129,10 @@ void SecurityDesignTab::rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObj
         return;
     if (!m_privilegeDesign->duplicateUserObjectName().isEmpty())
         m_privilegeDesign->setDuplicateUserObjectName(QString());
+    if (!savedWhole) {
+        m_privilegeDesign->PrivilegeListsRanPartly();
+        return;
+    }
     m_privilegeDesign->PrivilegeListsNeedUpdate();
     const QString page = selectedPageIdentifier();
     if (page == QStringLiteral("S"))
