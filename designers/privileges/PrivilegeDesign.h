@@ -65,6 +65,9 @@ public:
     virtual void GetSystemPrivilegeList() {}
     virtual void GetObjectPrivilegeList() {}
     virtual void PrivilegeListsNeedUpdate() {}
+    // A save ran some of the statements: the pages keep their edits and read what the server now
+    // holds as their loaded state, so that the next save sends only what is still missing.
+    virtual void PrivilegeListsRanPartly() {}
     // A page's read is on its way (loadingChanged tells when this changes).
     virtual bool isLoading() const { return false; }
     virtual QStringList GetAddChangeSQLArray(const QString &grantee) const

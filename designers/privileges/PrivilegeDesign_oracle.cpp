@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char *const kSystemPrivilegesQuery =
@@ -239,6 +240,19 @@ void PrivilegeDesign_oracle::PrivilegeListsNeedUpdate()
     m_systemLoads.dropAll();
     m_objectLoads.dropAll();
     m_systemLoading = m_objectLoading = false;
+    m_keepSystemEdits = m_keepObjectEdits = false;
+}
+
+void PrivilegeDesign_oracle::PrivilegeListsRanPartly()
+{
+    const bool system = m_gotSystemPrivilegeList, object = m_gotObjectPrivilegeList;
+    PrivilegeListsNeedUpdate();
+    m_keepSystemEdits = system;
+    m_keepObjectEdits = object;
+    if (system)
+        GetSystemPrivilegeList();
+    if (object)
+        GetObjectPrivilegeList();
 }
 
 void PrivilegeDesign_oracle::read(TaskGeneration &series, QTableView *page, const QStringList &statements,
@@ -420,8 +434,12 @@ void PrivilegeDesign_oracle::GetSystemPrivilegeList()
          {QString::fromLatin1(kSystemPrivilegesQuery).arg(FormatValue(granteeName(), m_connection.get()))},
          [this, duplicate](const Read &read) {
              m_systemLoading = false;
-             if (showLoadError(m_systemPrivilegeTableView, read.error))
-                 return; // the page stays as it was, not loaded
+             const bool keep = std::exchange(m_keepSystemEdits, false);
+             if (showLoadError(m_systemPrivilegeTableView, read.error)) {
+                 // Unread under edits: they stay, against what was loaded before.
+                 m_gotSystemPrivilegeList = keep;
+                 return; // otherwise the page stays as it was, not loaded
+             }
              QList<PrivilegeMapping> modified = m_modifiedSystemPrivilegeList,
                                      original = m_originalSystemPrivilegeList;
              for (QList<PrivilegeMapping> *list : {&modified, &original}) {
@@ -444,7 +462,8 @@ void PrivilegeDesign_oracle::GetSystemPrivilegeList()
                      break;
                  }
              }
-             m_modifiedSystemPrivilegeList = modified;
+             if (!keep)
+                 m_modifiedSystemPrivilegeList = modified;
              m_originalSystemPrivilegeList = original;
              m_gotSystemPrivilegeList = true;
              m_systemPrivilegeTableModel->reload();
@@ -465,8 +484,11 @@ void PrivilegeDesign_oracle::GetObjectPrivilegeList()
           QString::fromLatin1(kColumnPrivilegesQuery).arg(grantee)},
          [this, duplicate](const Read &read) {
              m_objectLoading = false;
-             if (showLoadError(m_objectPrivilegeTableView, read.error))
+             const bool keep = std::exchange(m_keepObjectEdits, false);
+             if (showLoadError(m_objectPrivilegeTableView, read.error)) {
+                 m_gotObjectPrivilegeList = keep;
                  return;
+             }
              QList<TAdmObjectPrivilegePtr> entries, columns;
              for (const QVariantMap &row : read.rows.value(0))
                  AddObjectPrivilegeRow(entries, row.value(QStringLiteral("OWNER")).toString(),
@@ -485,6 +507,10 @@ void PrivilegeDesign_oracle::GetObjectPrivilegeList()
              std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
                  return SortObjectPrivilege_oracle(*a, *b);
              });
+             if (keep) {
+                 keepEditsOver(entries);
+                 return;
+             }
              m_originalObjectPrivilegeList.clear();
              for (const TAdmObjectPrivilegePtr &entry : entries) {
                  if (duplicate) {
@@ -499,6 +525,25 @@ void PrivilegeDesign_oracle::GetObjectPrivilegeList()
              m_gotObjectPrivilegeList = true;
              reloadObjectPrivilegeTable();
          });
+}
+
+void PrivilegeDesign_oracle::keepEditsOver(const QList<TAdmObjectPrivilegePtr> &held)
+{
+    m_originalObjectPrivilegeList.clear();
+    for (const TAdmObjectPrivilegePtr &entry : held)
+        m_originalObjectPrivilegeList << std::make_shared<TAdmObjectPrivilege>(*entry);
+    for (const TAdmObjectPrivilegePtr &edited : m_modifiedObjectPrivilegeList) {
+        TAdmObjectPrivilegePtr loaded;
+        for (const TAdmObjectPrivilegePtr &copy : m_originalObjectPrivilegeList) {
+            if (copy->isEqual(*edited)) {
+                loaded = copy;
+                break;
+            }
+        }
+        edited->setOriginalObjectPrivilege(loaded);
+    }
+    m_gotObjectPrivilegeList = true;
+    reloadObjectPrivilegeTable();
 }
 
 QStringList PrivilegeDesign_oracle::GetAddChangeSQLArray(const QString &grantee) const

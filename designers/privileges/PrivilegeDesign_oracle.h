@@ -4,7 +4,8 @@
 // privilege the server offers, with Grant and With Admin Option), the object-privilege page "O"
 // filled from the dictionary, the add dialog's lazy tree of schemas and directories, and the GRANT
 // and REVOKE statements of the edits. Pages load as jobs on the worker of the designer's connection,
-// once each until PrivilegeListsNeedUpdate, which drops a read still on its way; nothing is generated
+// once each until PrivilegeListsNeedUpdate, which drops a read still on its way (after a save cut
+// part-way, PrivilegeListsRanPartly reads them again under their edits); nothing is generated
 // from a page that did not load.
 
 #include "Common/ServerType.h"
@@ -31,6 +32,7 @@ public:
     void GetSystemPrivilegeList() override;
     void GetObjectPrivilegeList() override;
     void PrivilegeListsNeedUpdate() override;
+    void PrivilegeListsRanPartly() override;
     bool isLoading() const override { return m_systemLoads.isRunning() || m_objectLoads.isRunning(); }
     QStringList GetAddChangeSQLArray(const QString &grantee) const override;
     QString GetAddChangeSQL(const QString &grantee) const override;
@@ -79,6 +81,8 @@ private:
     // The server's message of a load, shown; the page's table, when the user may not read the
     // dictionary views, gives way to one line saying so instead of an alert. True when there was one.
     bool showLoadError(QTableView *page, const QString &message);
+    // The object page's edits against what the server holds now.
+    void keepEditsOver(const QList<TAdmObjectPrivilegePtr> &held);
     // The statements' rows read in order as a job of the series, the first refusal ending the read,
     // the page's table off meanwhile; then gets them on the main thread while the editor lives and the
     // read is the series' newest.
@@ -115,5 +119,7 @@ private:
     // A page's read on its way, asked once.
     TaskGeneration m_systemLoads, m_objectLoads, m_treeLoads;
     bool m_systemLoading = false, m_objectLoading = false;
+    // The read on its way replaces only the loaded state under the page's edits.
+    bool m_keepSystemEdits = false, m_keepObjectEdits = false;
     QMap<QString, std::shared_ptr<TAdmObjectSpace>> m_databaseDict;
 };

@@ -284,7 +284,8 @@ void RoleDesign_oracle::saveChange(std::function<void(bool)> saved)
                         if (outcome.result == SecuritySaveResult::Saved)
                             m_modifiedRole =
                                 std::dynamic_pointer_cast<TAdmRole_oracle>(m_originalRole->copyGroup());
-                        rebindPrivilegeEditor(m_modifiedRole);
+                        rebindPrivilegeEditor(m_modifiedRole, outcome.privilegesRan,
+                                              outcome.result == SecuritySaveResult::Saved);
                         setModifiedFlag(outcome.result != SecuritySaveResult::Saved);
                         done(true);
                     });

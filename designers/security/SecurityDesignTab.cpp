@@ -118,13 +118,21 @@ void SecurityDesignTab::embedPrivilegeEditor(const std::shared_ptr<TAdmNamedObje
     m_privilegeDesign->refresh();
 }
 
-void SecurityDesignTab::rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy)
+void SecurityDesignTab::rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy,
+                                              bool privilegesRan, bool savedWhole)
 {
     if (!m_privilegeDesign)
         return;
     m_privilegeDesign->setUserObject(workingCopy);
+    // None of its statements ran: what the pages hold is still the difference to the server.
+    if (!privilegesRan)
+        return;
     if (!m_privilegeDesign->duplicateUserObjectName().isEmpty())
         m_privilegeDesign->setDuplicateUserObjectName(QString());
+    if (!savedWhole) {
+        m_privilegeDesign->PrivilegeListsRanPartly();
+        return;
+    }
     m_privilegeDesign->PrivilegeListsNeedUpdate();
     const QString page = selectedPageIdentifier();
     if (page == QStringLiteral("S"))

@@ -64,8 +64,10 @@ protected:
     virtual QStringList grantHelpPages() const = 0;
     // Makes the editor for the working copy and puts its pages in at index 3.
     void embedPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy);
-    // After a save: the editor edits the new working copy and loads the shown page again.
-    void rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy);
+    // After a save: the editor edits the new working copy and, once its own statements ran, loads the
+    // shown page again; after a save cut part-way, its pages keep what did not run.
+    void rebindPrivilegeEditor(const std::shared_ptr<TAdmNamedObject> &workingCopy, bool privilegesRan,
+                               bool savedWhole);
     // Runs the model's and then the editor's statements as a job on the connection's worker; a
     // refusal shows the server's message in the error sheet. Then the server's roles, users and grants
     // are read again (the main window's list by refreshAction when it shows this connection), the saved

@@ -12,6 +12,7 @@ SecuritySaveOutcome FinishSecuritySave(const StatementRunOutcome &run, qsizetype
 {
     SecuritySaveOutcome outcome;
     outcome.run = run;
+    outcome.privilegesRan = run.succeeded() || run.failedAt > modelCount;
     if (!outcome.run.succeeded() && outcome.run.failedAt == 0 && modelCount > 0) {
         outcome.result = SecuritySaveResult::FirstFailed;
         return outcome;

@@ -25,6 +25,9 @@ struct SecuritySaveOutcome
     SecuritySaveResult result = SecuritySaveResult::Saved;
     StatementRunOutcome run;
     bool found = false; // the saved name was found again and bound
+    // A GRANT or REVOKE of the privilege editor reached the server: its pages read again what the
+    // server holds. Otherwise they keep the user's edits for the next save.
+    bool privilegesRan = true;
 };
 
 SecuritySaveOutcome RunSecuritySave(const QStringList &modelStatements, const QStringList &editorStatements,

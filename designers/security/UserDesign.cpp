@@ -371,7 +371,8 @@ void UserDesign_oracle::saveChange(std::function<void(bool)> saved)
                         if (outcome.result == SecuritySaveResult::Saved)
                             m_modifiedUser =
                                 std::dynamic_pointer_cast<TAdmUser_oracle>(m_originalUser->copyUser());
-                        rebindPrivilegeEditor(m_modifiedUser);
+                        rebindPrivilegeEditor(m_modifiedUser, outcome.privilegesRan,
+                                              outcome.result == SecuritySaveResult::Saved);
                         setModifiedFlag(outcome.result != SecuritySaveResult::Saved);
                         sqlPreview()->setType(0);
                         saved(true);

@@ -250,16 +250,33 @@ TEST(SecuritySaveRoad, FirstAndLaterFailuresAndSuccess)
         SecuritySaveResult result;
         QStringList ran;
         bool reloaded;
+        bool privilegesRan; // the editor's pages read the server again
     } rows[] = {
-        {"all run", {"A", "B"}, {"G"}, "", SecuritySaveResult::Saved, {"A", "B", "G"}, true},
-        {"the first refused", {"A", "B"}, {"G"}, "A", SecuritySaveResult::FirstFailed, {"A"}, false},
-        {"a later one refused", {"A", "B"}, {"G"}, "B", SecuritySaveResult::LaterFailed, {"A", "B"}, true},
+        {"all run", {"A", "B"}, {"G"}, "", SecuritySaveResult::Saved, {"A", "B", "G"}, true, true},
+        {"the first refused", {"A", "B"}, {"G"}, "A", SecuritySaveResult::FirstFailed, {"A"}, false, false},
+        {"a later one refused",
+         {"A", "B"},
+         {"G"},
+         "B",
+         SecuritySaveResult::LaterFailed,
+         {"A", "B"},
+         true,
+         false},
         {"an editor statement refused",
          {"A"},
          {"G", "H"},
          "G",
          SecuritySaveResult::LaterFailed,
          {"A", "G"},
+         true,
+         false},
+        {"a second editor statement refused",
+         {"A"},
+         {"G", "H"},
+         "H",
+         SecuritySaveResult::LaterFailed,
+         {"A", "G", "H"},
+         true,
          true},
         {"only editor statements, the first refused",
          {},
@@ -267,8 +284,9 @@ TEST(SecuritySaveRoad, FirstAndLaterFailuresAndSuccess)
          "G",
          SecuritySaveResult::LaterFailed,
          {"G"},
-         true},
-        {"nothing to run", {}, {}, "", SecuritySaveResult::Saved, {}, true},
+         true,
+         false},
+        {"nothing to run", {}, {}, "", SecuritySaveResult::Saved, {}, true, true},
     };
     for (const Row &row : rows) {
         QStringList ran;
@@ -289,6 +307,7 @@ TEST(SecuritySaveRoad, FirstAndLaterFailuresAndSuccess)
         EXPECT_EQ(outcome.result, row.result) << row.name;
         EXPECT_EQ(ran, row.ran) << row.name;
         EXPECT_EQ(reloaded, row.reloaded) << row.name;
+        EXPECT_EQ(outcome.privilegesRan, row.privilegesRan) << row.name;
         EXPECT_EQ(looked, row.reloaded ? "SAM" : "") << row.name;
         EXPECT_EQ(outcome.run.message, row.refused.isEmpty() ? "" : "ORA-01920: refused") << row.name;
     }

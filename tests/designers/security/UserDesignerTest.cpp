@@ -321,6 +321,64 @@ TEST_F(UserDesigner, AFailedLaterStatementKeepsWhatRanAndTheEdits)
     EXPECT_FALSE(designer->isModified());
 }
 
+// A refused GRANT is the save's only statement: nothing reached the server, so the page in view
+// keeps the object added in the dialog, and the next Save sends it.
+TEST_F(UserDesigner, ARefusedGrantKeepsThePrivilegeEditsForTheNextSave)
+{
+    UserDesign_oracle *designer = typedNewUser("KIM", "pw1");
+    ASSERT_TRUE(designer);
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    grantOnDemoTable(designer, "EMP", "Select");
+    PrivilegeDesign *editor = designer->privilegeDesign();
+    ASSERT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 1);
+    ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01031")) << saveErrorText().toStdString();
+    dismissSaveError();
+    WaitForDesignerJobs(); // a read of the page, were one started
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 1) << "the added object stays";
+    EXPECT_TRUE(previewText(designer).contains(R"(GRANT SELECT ON "DEMO"."EMP" TO "KIM")"))
+        << previewText(designer).toStdString();
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows("SELECT TABLE_NAME || ' ' || PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = 'KIM'"),
+              QStringList{"EMP SELECT"});
+    EXPECT_FALSE(designer->isModified());
+}
+
+// Two objects added, the second GRANT refused: the first is on the server, the second stays an edit
+// that the next Save sends.
+TEST_F(UserDesigner, ASecondRefusedGrantKeepsItsEditForTheNextSave)
+{
+    UserDesign_oracle *designer = typedNewUser("LEE", "pw1");
+    ASSERT_TRUE(designer);
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    grantOnDemoTable(designer, "EMP", "Select");
+    grantOnDemoTable(designer, "DEPT", "Select");
+    PrivilegeDesign *editor = designer->privilegeDesign();
+    ASSERT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 2);
+    ASSERT_EQ(server->setFaults({2, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01031")) << saveErrorText().toStdString();
+    dismissSaveError();
+    WaitForDesignerJobs();
+    const QString held = "SELECT TABLE_NAME || ' ' || PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = 'LEE' "
+                         "ORDER BY 1";
+    EXPECT_EQ(rows(held), QStringList{"EMP SELECT"});
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 2);
+    EXPECT_EQ(previewText(designer), R"(GRANT SELECT ON "DEMO"."DEPT" TO "LEE";)");
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows(held), (QStringList{"DEPT SELECT", "EMP SELECT"}));
+    EXPECT_FALSE(designer->isModified());
+}
+
 // A second connection to the same server, open and selected in the tree while a designer of the
 // demo connection saves.
 class UserDesignerBesideAnotherConnection : public UserDesigner
