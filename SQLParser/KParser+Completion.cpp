@@ -124,6 +124,8 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         // dot: after a blank, "(", "," or ":=" nothing is typed yet, and every name in scope is offered.
         const pANTLR3_COMMON_TOKEN atCaret = reader->tokenAtOrBefore(offset, streamStartingPos);
         const char *caretText = tokenText(atCaret);
+        // The editor asks at the character before the caret: right after a qualifier's dot that is the
+        // dot itself, whose token search finds the qualifier but no dot before it.
         qualified = afterDot || std::strcmp(caretText, ".") == 0;
         const bool typing = qualified || isWordText(caretText);
         if (found[0] != '\0' && !key && typing)
@@ -135,8 +137,9 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         for (CodeUnit *unit = stmt->findScope(offset, streamStartingPos); unit;) {
             auto *scope = static_cast<CodeScope *>(unit);
             if (scope->isClassType(ClassTypeSelectStmt)) {
+                // A qualifier offers its own object's members only, never every table of a join.
                 result = static_cast<SelectStmt *>(scope)->findPossibleIdents(
-                    connType, key.get(), offset, streamStartingPos, possibleIdents, afterDot, result, first);
+                    connType, key.get(), offset, streamStartingPos, possibleIdents, qualified, result, first);
                 first = false;
             } else if (isCompound(scope)) {
                 auto *block = static_cast<CompoundStmt *>(scope);

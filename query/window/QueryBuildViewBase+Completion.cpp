@@ -7,6 +7,7 @@
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/Keywords.h"
@@ -145,13 +146,29 @@ QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifi
     return entries;
 }
 
+// A tab on a schema completes with that schema; a tab on the connection with the schema its statements
+// run in: the one in use when the connection names one, else the session's own (an Oracle connection
+// names none), both from the connection's schema list (nothing is loaded for it here).
+std::shared_ptr<TAdmSchema> QueryBuildViewBase::schemaForCompletion() const
+{
+    if (_holder)
+        return std::dynamic_pointer_cast<TAdmSchema>(_holder);
+    TAdmServer *owner = server();
+    if (!owner)
+        return nullptr;
+    const QString inUse = schemaInUse();
+    return std::dynamic_pointer_cast<TAdmSchema>(inUse.isEmpty() ? owner->currentSchema()
+                                                                 : owner->FindDatabase(inUse));
+}
+
 // The holder schema, once its tables, views and routines are loaded; null meanwhile. A list that no
 // window loaded yet is loaded here, on the shared connection's worker (nothing of the schema's lists is
 // read meanwhile): once when the read succeeds, again at a later request when it failed. The list opens
 // again when they come if the text and the caret are still those it was asked for.
 TAdmSchema *QueryBuildViewBase::schemaListsForCompletion(KRVQueryEditor *editor)
 {
-    auto *schema = dynamic_cast<TAdmSchema *>(_holder.get());
+    const std::shared_ptr<TAdmSchema> holder = schemaForCompletion();
+    TAdmSchema *schema = holder.get();
     if (!schema || m_schemaListsLoading)
         return nullptr;
     QList<int> missing;
@@ -163,7 +180,6 @@ TAdmSchema *QueryBuildViewBase::schemaListsForCompletion(KRVQueryEditor *editor)
         return schema;
     m_schemaListsAsked = true;
     m_schemaListsLoading = true;
-    const std::shared_ptr<TAdmSchema> holder = std::static_pointer_cast<TAdmSchema>(_holder);
     QPointer<KRVQueryEditor> asking(editor);
     const QByteArray text = editor->scintillaView()->textBytes();
     const KorvaneRange caret = editor->selectedRange();

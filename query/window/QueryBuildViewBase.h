@@ -385,7 +385,9 @@ private:
     // table whose columns were never loaded is loaded once off the GUI thread (none meanwhile).
     QStringList columnsForCompletion(KRVQueryEditor *editor, const QString &tableName);
     QSet<QString> m_columnsAsked, m_columnsLoading;
-    // The holder schema with the lists completion reads, or null while this window loads them.
+    // The schema completion reads: the holder schema, or the schema in use of a tab on the connection.
+    std::shared_ptr<TAdmSchema> schemaForCompletion() const;
+    // That schema with the lists completion reads, or null while this window loads them.
     TAdmSchema *schemaListsForCompletion(KRVQueryEditor *editor);
     bool m_schemaListsAsked = false, m_schemaListsLoading = false;
     TaskGeneration m_schemaListLoads;

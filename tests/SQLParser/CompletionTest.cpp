@@ -67,8 +67,8 @@ TEST_P(Completion, SelectCandidates)
     expectRows({
         {"after a qualifier and a dot", "SELECT e.x| FROM emp e", nullptr, {{"", "emp", 4, 2}}},
         {"the alias itself", "SELECT e| FROM emp e", nullptr, {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        // The dot is the caret's own token here: only a dot before the caret's token counts.
-        {"right after the dot", "SELECT e.| FROM emp e", nullptr, {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        // The dot is the caret's own token here: the word before it is still a qualifier.
+        {"right after the dot", "SELECT e.| FROM emp e", nullptr, {{"", "emp", 4, 2}}},
         {"a table being typed", "SELECT * FROM em|", nullptr, {{"", "em", 4, 4}, {"", "em", 1, 1}}},
         {"a word matching nothing", "SELECT x| FROM emp", nullptr, {{"", "emp", 4, 2}}},
         {"an ON condition after a dot",

@@ -14,12 +14,13 @@ using korvane::test::EditorSession;
 
 namespace {
 
-std::string joinChain(int joins)
+// The caret after the chain's WHERE: nothing typed yet, or after the first table's alias and its dot.
+std::string joinChain(int joins, const std::string &atCaret = "")
 {
     std::string query = "SELECT * FROM t0 a";
     for (int i = 1; i <= joins; ++i)
         query += " JOIN t" + std::to_string(i) + " ON 1 = 1";
-    return query + " WHERE a.|";
+    return query + " WHERE " + atCaret + "|";
 }
 
 } // namespace
@@ -37,7 +38,7 @@ TEST(DeepJoins, ALongChainIsAnsweredAsAShortOne)
                     {ConnTypeMSSQL, 100000}};
     const int joins = 20000;
     for (const auto &row : dialects) {
-        // The tables of the chain, the alias after the first one: t0, a, t1, t2, t3.
+        // Nothing typed yet: the tables of the chain, the alias after the first one: t0, a, t1, t2, t3.
         EditorSession shortChain(row.dialect, row.version);
         const std::vector<Candidate> expected = shortChain.complete(joinChain(3));
         ASSERT_EQ(expected.size(), 5u) << "dialect " << row.dialect;
@@ -52,5 +53,9 @@ TEST(DeepJoins, ALongChainIsAnsweredAsAShortOne)
         EXPECT_EQ(candidates.back(), last) << "dialect " << row.dialect;
         // The same session answers the next statement.
         EXPECT_EQ(longChain.complete(joinChain(3)), expected) << "dialect " << row.dialect;
+        // After the alias's dot every join of the chain is walked, and only the alias's table answers.
+        const std::vector<Candidate> qualified = longChain.complete(joinChain(joins, "a."));
+        ASSERT_EQ(qualified.size(), 1u) << "dialect " << row.dialect;
+        EXPECT_EQ(qualified[0], expected[0]) << "dialect " << row.dialect;
     }
 }

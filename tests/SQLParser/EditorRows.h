@@ -37,7 +37,7 @@ inline const std::vector<CompletionRow> &engineSelectRows()
     static const std::vector<CompletionRow> rows = {
         {"after a qualifier and a dot", "SELECT e.x| FROM emp e", {{"", "emp", 4, 2}}},
         {"the alias itself", "SELECT e| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
-        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+        {"right after the dot", "SELECT e.| FROM emp e", {{"", "emp", 4, 2}}},
         {"a table being typed", "SELECT * FROM em|", {{"", "em", 4, 4}, {"", "em", 1, 1}}},
         {"a word matching nothing", "SELECT x| FROM emp", {{"", "emp", 4, 2}}},
         {"an ON condition after a dot", "SELECT * FROM emp JOIN dept d ON d.x|", {{"", "dept", 4, 2}}},
@@ -47,16 +47,25 @@ inline const std::vector<CompletionRow> &engineSelectRows()
         {"the second statement of a script", "SELECT a FROM emp; SELECT b| FROM dept", {{"", "dept", 4, 2}}},
         {"a sub-query before an operator in the select list keeps the FROM clause",
          "SELECT (SELECT 1) + 2 AS s FROM emp e WHERE e.|",
-         {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+         {{"", "emp", 4, 2}}},
         {"a sub-query in parentheses before an operator keeps it too",
          "SELECT ((SELECT 1)) * 3, b FROM emp e WHERE e.|",
-         {{"", "emp", 4, 2}, {"", "e", 8, 2}}},
+         {{"", "emp", 4, 2}}},
+        // Right after the dot of one of two qualifiers: that one's table alone, never the other table.
+        {"right after the second table's dot", "SELECT * FROM emp e, dept d WHERE d.|", {{"", "dept", 4, 2}}},
+        {"right after the first table's dot", "SELECT * FROM emp e, dept d WHERE e.|", {{"", "emp", 4, 2}}},
+        {"right after the dot, more text after it",
+         "SELECT * FROM emp e, dept d WHERE d.| AND e.x = 1",
+         {{"", "dept", 4, 2}}},
+        {"right after the dot in a join's ON",
+         "SELECT * FROM emp e JOIN dept d ON d.|",
+         {{"", "dept", 4, 2}}},
     };
     return rows;
 }
 
 // The caret on the text's last character and the same caret with more text after it ask the same
-// scope: the WHERE condition that ends there, which sees the table and its alias.
+// scope: the WHERE condition that ends there, which offers the qualifier's table.
 inline void expectCaretAtEndAsWithTextAfter(int dialect, int version, const std::string &after = " AND 1 = 1")
 {
     const std::string query = "SELECT * FROM t1 a WHERE a.|";
@@ -64,7 +73,7 @@ inline void expectCaretAtEndAsWithTextAfter(int dialect, int version, const std:
     const std::vector<Candidate> last = atEnd.complete(query);
     EditorSession inside(dialect, version);
     EXPECT_EQ(last, inside.complete(query + after));
-    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}, {"", "a", 8, 2}}));
+    EXPECT_EQ(last, (std::vector<Candidate>{{"", "t1", 4, 2}}));
 }
 
 // Every text completed a thousand times on one session answers as it did the first time.

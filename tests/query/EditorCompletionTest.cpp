@@ -242,16 +242,12 @@ TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
         {"a query in a trigger body",
          "CREATE TRIGGER g AFTER INSERT ON t BEGIN SELECT u.| FROM u; END",
          {"u"}},
-        {"the query of a view", "CREATE VIEW v AS SELECT a.| FROM t1 a", {"t1", "a"}},
+        {"the query of a view", "CREATE VIEW v AS SELECT a.| FROM t1 a", {"t1"}},
         {"the query of an INSERT", "INSERT INTO t SELECT a| FROM u", {"u"}},
-        {"a CASE condition", "SELECT CASE WHEN a.| THEN 1 END FROM t1 a", {"t1", "a"}},
-        {"a call's arguments", "SELECT count(a.|) FROM t1 a", {"t1", "a"}},
-        {"a sub-query in the WHERE of a DELETE",
-         "DELETE FROM t1 WHERE a IN (SELECT b.| FROM t2 b)",
-         {"t2", "b"}},
-        {"a sub-query in the SET list of an UPDATE",
-         "UPDATE t1 SET a = (SELECT max(b.|) FROM t2 b)",
-         {"t2", "b"}},
+        {"a CASE condition", "SELECT CASE WHEN a.| THEN 1 END FROM t1 a", {"t1"}},
+        {"a call's arguments", "SELECT count(a.|) FROM t1 a", {"t1"}},
+        {"a sub-query in the WHERE of a DELETE", "DELETE FROM t1 WHERE a IN (SELECT b.| FROM t2 b)", {"t2"}},
+        {"a sub-query in the SET list of an UPDATE", "UPDATE t1 SET a = (SELECT max(b.|) FROM t2 b)", {"t2"}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(candidatesAt(kServerTypeSQLite, 30000, row.text, nameOf), row.names) << row.what;
@@ -270,7 +266,7 @@ TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
          "SELECT * FROM (SELECT a.x| FROM t1 a JOIN t2 b USING (id)) d",
          {".t1"}},
         {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
-        {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
+        {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1"}},
         // No word typed (a blank before the caret): the query's table, then the block's variable and
         // the procedure's parameter.
         {"a query inside a procedure",
@@ -295,7 +291,7 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
         {"a WITH query's column", "WITH w AS (SELECT x FROM t) SELECT w.x| FROM w", {".x"}},
         {"a derived table's column", "SELECT d.x| FROM (SELECT x FROM t) d", {".x"}},
         {"after DISTINCT", "SELECT DISTINCT | FROM t", {".t"}},
-        {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1", ".a"}},
+        {"the caret on the last character", "SELECT * FROM t1 a WHERE a.|", {".t1"}},
         {"a function body's table",
          "CREATE FUNCTION f() RETURNS int AS $$ BEGIN SELECT | FROM t; END $$ LANGUAGE plpgsql;",
          {".t"}},

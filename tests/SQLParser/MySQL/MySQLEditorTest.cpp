@@ -57,10 +57,10 @@ TEST(MySQLEditorCompletion, TablesAliasesAndDerivedTables)
              {{"", "t1", 4, 2}}},
             {"a query after an UPDATE without SET in a procedure's block",
              "CREATE PROCEDURE p() BEGIN UPDATE t a = 1; SELECT x.| FROM t1 x; END",
-             {{"", "t1", 4, 2}, {"", "x", 8, 2}}},
+             {{"", "t1", 4, 2}}},
             {"a table after an index hint naming PRIMARY",
              "SELECT * FROM t1 x FORCE INDEX (PRIMARY, i2) WHERE x.|",
-             {{"", "t1", 4, 2}, {"", "x", 8, 2}}},
+             {{"", "t1", 4, 2}}},
             {"the same inside a derived table",
              "SELECT * FROM (SELECT a.x| FROM t1 a JOIN t2 b USING (id)) d",
              {{"", "t1", 4, 2}}},
@@ -71,7 +71,7 @@ TEST(MySQLEditorCompletion, TablesAliasesAndDerivedTables)
             {"the second member of a union", "SELECT 1 UNION SELECT a| FROM u", {{"", "u", 4, 2}}},
             {"inside a CASE of a condition",
              "SELECT * FROM t1 a WHERE CASE WHEN a.| = 1 THEN 2 END = 2",
-             {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+             {{"", "t1", 4, 2}}},
         });
 }
 
@@ -219,7 +219,7 @@ TEST(MySQLEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)
             {"the query's own alias in the same body",
              delimited("CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
                        "SELECT x.| INTO @v FROM u x WHERE x.k = NEW.k; END"),
-             {{"", "u", 4, 2}, {"", "x", 8, 2}}},
+             {{"", "u", 4, 2}}},
         });
 }
 

@@ -78,7 +78,20 @@ TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
         {"a qualifier typed last in a sub-query, before its closing parenthesis",
          "SELECT * FROM emp e WHERE e.deptno IN (SELECT d.deptno FROM dept d WHERE d.|)",
          nullptr,
-         {{"", "DEPT", 4, 2}, {"", "D", 8, 2}}},
+         {{"", "DEPT", 4, 2}}},
+        // Right after the dot of one of two qualifiers: that one's table alone, never the other table.
+        {"right after the second table's dot",
+         "SELECT * FROM emp e, dept d WHERE d.|",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
+        {"right after the dot, more text after it",
+         "SELECT * FROM emp e, dept d WHERE d.| AND e.sal > 0",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
+        {"right after the dot in a join's ON",
+         "SELECT * FROM emp e JOIN dept d ON d.|",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
     });
 }
 
@@ -139,7 +152,7 @@ TEST(OracleEditorCompletion, AWordTypedInABlockOffersItsVariables)
         {"a qualifier's member is no variable",
          block + "SELECT e.| INTO n FROM emp e; END;",
          nullptr,
-         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+         {{"", "EMP", 4, 2}}},
         {"a qualifier's member being typed",
          block + "SELECT e.x| INTO n FROM emp e; END;",
          nullptr,
@@ -193,11 +206,11 @@ TEST(OracleEditorCompletion, AnItemTheListCannotTakeKeepsTheFromClause)
 }
 
 // FOR UPDATE after a join ends the join as it ends a lone table: the caret after its OF is in the
-// query, not in the FROM clause, and is offered the query's tables and aliases.
+// query, not in the FROM clause, and after x's dot is offered x's table alone, the join's other
+// table not.
 TEST(OracleEditorCompletion, ALockClauseAfterAJoinIsNoPartOfTheFromClause)
 {
-    const std::vector<Candidate> tables = {
-        {"", "EMP", 4, 2}, {"", "X", 8, 2}, {"", "DEPT", 4, 2}, {"", "Y", 8, 2}};
+    const std::vector<Candidate> tables = {{"", "EMP", 4, 2}};
     expectCompletions({
         {"after a join's ON condition", "SELECT x.a FROM emp x JOIN dept y ON x.k = y.k FOR UPDATE OF x.|",
          nullptr, tables},
@@ -216,12 +229,12 @@ TEST(OracleEditorCompletion, AWindowFrameKeepsTheFromClause)
          "SELECT sum(e.SAL) OVER (ORDER BY e.HIREDATE ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) s "
          "FROM EMP e WHERE e.|",
          nullptr,
-         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+         {{"", "EMP", 4, 2}}},
         {"RANGE BETWEEN CURRENT ROW AND ...",
          "SELECT count(*) OVER (ORDER BY e.SAL RANGE BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) FROM EMP e "
          "WHERE e.|",
          nullptr,
-         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+         {{"", "EMP", 4, 2}}},
     });
 }
 

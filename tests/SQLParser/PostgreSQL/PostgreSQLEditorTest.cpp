@@ -68,7 +68,7 @@ TEST(PostgreSQLEditorCompletion, TablesAliasesJoinsAndWithQueries)
         {"the second member of a union", "SELECT 1 UNION SELECT a| FROM u", {{"", "u", 4, 2}}},
         {"inside a CASE of a condition",
          "SELECT * FROM t1 a WHERE CASE WHEN a.| = 1 THEN 2 END = 2",
-         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+         {{"", "t1", 4, 2}}},
     });
 }
 
@@ -170,22 +170,20 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
          "SELECT | FROM u $$ LANGUAGE sql",
          {{"", "u", 4, 2}, {"", "b", 16, 2}},
          ""},
-        {"an UPDATE's target under its alias",
-         "UPDATE t1 a SET b = 1, c = a.| FROM t2",
-         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"an UPDATE's target under its alias", "UPDATE t1 a SET b = 1, c = a.| FROM t2", {{"", "t1", 4, 2}}},
         {"a FROM item of an UPDATE under its alias in the WHERE",
          "UPDATE t1 a SET b = 1 FROM t2 b2 WHERE b2.|",
-         {{"", "t2", 4, 2}, {"", "b2", 8, 2}}},
+         {{"", "t2", 4, 2}}},
         {"INSERT ... SELECT", "INSERT INTO t SELECT | FROM u x", {{"", "u", 4, 2}, {"", "x", 8, 2}}},
         {"a FROM item of an UPDATE after a WITH, under its alias in the WHERE",
          "WITH q AS (SELECT 1 AS k) UPDATE t1 a SET b = 1 FROM t2 b2 WHERE b2.|",
-         {{"", "t2", 4, 2}, {"", "b2", 8, 2}}},
+         {{"", "t2", 4, 2}}},
         {"a sub-query that sets a column list answers from its own FROM",
          "UPDATE t1 a SET (b, c) = (SELECT b2.|, y FROM t2 b2 WHERE b2.k = a.k) WHERE a.k = 1",
-         {{"", "t2", 4, 2}, {"", "b2", 8, 2}}},
+         {{"", "t2", 4, 2}}},
         {"a DELETE's target after a WITH, under its alias",
          "WITH q AS (SELECT 1 AS k) DELETE FROM t1 a WHERE a.|",
-         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+         {{"", "t1", 4, 2}}},
     });
 }
 
@@ -195,7 +193,7 @@ TEST(PostgreSQLEditorCompletion, QueriesOfPlpgsqlStatements)
 {
     const std::string head = "CREATE FUNCTION f() RETURNS int AS $$ DECLARE v int; BEGIN ";
     const std::string tail = " END $$ LANGUAGE plpgsql";
-    const std::vector<Candidate> x = {{"", "t", 4, 2}, {"", "x", 8, 2}};
+    const std::vector<Candidate> x = {{"", "t", 4, 2}};
     expectCompletions({
         {"SELECT ... INTO", head + "SELECT x.| INTO v FROM t x;" + tail, x, "x"},
         {"RETURN (SELECT ...)", head + "RETURN (SELECT x.| FROM t x);" + tail, x, "x"},

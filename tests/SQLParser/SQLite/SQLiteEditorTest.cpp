@@ -51,14 +51,14 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
         {"the second member of a compound query", "SELECT 1 UNION SELECT a| FROM u", {{"", "u", 4, 2}}},
         {"a bracketed table under a bracketed alias",
          "SELECT [my x].| FROM [my t] [my x]",
-         {{"", "my t", 4, 2}, {"", "my x", 8, 2}}},
+         {{"", "my t", 4, 2}}},
         {"a bracketed schema and table", "SELECT | FROM [s].[t]", {{"s", "t", 4, 2}}},
         {"a qualifier in the WHERE after a table's index hint",
          "SELECT * FROM t1 a INDEXED BY t1_ix WHERE a.x|",
          {{"", "t1", 4, 2}}},
         {"a qualifier typed last in a sub-query, before its closing parenthesis",
          "SELECT * FROM t2 WHERE x IN (SELECT * FROM t1 a WHERE a.|)",
-         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+         {{"", "t1", 4, 2}}},
         {"a sub-query in the WHERE of a query without FROM",
          "SELECT 1 WHERE x IN (SELECT y| FROM t1)",
          {{"", "t1", 4, 2}}},
@@ -78,23 +78,21 @@ TEST(SQLiteEditorCompletion, InsideTriggersViewsDataChangingStatementsCaseAndCal
          {{"", "u", 4, 2}}},
         {"a trigger body being typed",
          "CREATE TRIGGER g AFTER INSERT ON t BEGIN UPDATE u SET a = (SELECT x.| FROM w x)",
-         {{"", "w", 4, 2}, {"", "x", 8, 2}}},
-        {"the query of a view", "CREATE VIEW v AS SELECT a.| FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+         {{"", "w", 4, 2}}},
+        {"the query of a view", "CREATE VIEW v AS SELECT a.| FROM t1 a", {{"", "t1", 4, 2}}},
         {"the query of a table", "CREATE TABLE c AS SELECT | FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
         {"the query of an INSERT", "INSERT INTO t SELECT a| FROM u", {{"", "u", 4, 2}}},
         {"a VALUES row", "INSERT INTO t VALUES (a|)", {{"", "", 0, 2}}},
-        {"a CASE condition",
-         "SELECT CASE WHEN a.| THEN 1 END FROM t1 a",
-         {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
-        {"a call's arguments", "SELECT count(a.|) FROM t1 a", {{"", "t1", 4, 2}, {"", "a", 8, 2}}},
+        {"a CASE condition", "SELECT CASE WHEN a.| THEN 1 END FROM t1 a", {{"", "t1", 4, 2}}},
+        {"a call's arguments", "SELECT count(a.|) FROM t1 a", {{"", "t1", 4, 2}}},
         {"a sub-query in a call's arguments",
          "SELECT max((SELECT b.| FROM t2 b)) FROM t1 a",
-         {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+         {{"", "t2", 4, 2}}},
         {"the WHERE of a DELETE", "DELETE FROM t1 WHERE a.|", {{"", "", 0, 2}}},
         {"the WHERE of an UPDATE", "UPDATE t1 SET a = 1 WHERE b|", {{"", "", 0, 2}}},
         {"a sub-query in the WHERE of a DELETE",
          "DELETE FROM t1 WHERE a IN (SELECT b.| FROM t2 b)",
-         {{"", "t2", 4, 2}, {"", "b", 8, 2}}},
+         {{"", "t2", 4, 2}}},
     });
 }
 
@@ -151,7 +149,7 @@ TEST(SQLiteEditorOutline, TriggersHaveOneViewsTablesAndQueriesNone)
 }
 
 // The caret on the text's last character and the same caret with more text after it ask the same
-// scope: the WHERE condition that ends there. The dot is the caret's own token, so the alias counts too.
+// scope: the WHERE condition that ends there.
 TEST(SQLiteEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
 {
     korvane::test::expectCaretAtEndAsWithTextAfter(ConnTypeSQLite, 30000);

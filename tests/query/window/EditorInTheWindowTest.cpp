@@ -6,6 +6,7 @@
 
 #include "query/editor/KorvaneSQLLexer.h"
 #include "query/editor/KorvaneScintillaView.h"
+#include "query/window/QueryView.h"
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -19,7 +20,7 @@ protected:
     // The entries of the completion list open in the editor, as drawn; empty when none is open.
     QStringList shownList() const
     {
-        KorvaneScintillaView *v = window->editor()->scintillaView();
+        KorvaneScintillaView *v = typing()->editor()->scintillaView();
         if (!v->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE))
             return {};
         QStringList names;
@@ -35,7 +36,7 @@ protected:
     // bounded wait.
     QStringList typeAndShow(const QString &before, const QString &after, bool force)
     {
-        KRVQueryEditor *editor = window->editor();
+        KRVQueryEditor *editor = typing()->editor();
         KorvaneScintillaView *v = editor->scintillaView();
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         editor->setString(after);
@@ -54,6 +55,39 @@ protected:
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         return shown;
     }
+
+    // A query tab as New Query opens it with the connection row selected: on the connection, no schema.
+    void openTabOnTheConnection()
+    {
+        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+        server = open(kBanner112, "", {"--seed", "scott=" + demo + "demo.sql"});
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(server->Activate());
+        server->GetSchemas(true);
+        tab.reset(QueryView::initWithSQLHolder(QString(), server));
+        ASSERT_TRUE(tab->selectedSchema().isNull()) << "a tab on the connection, no schema chosen";
+        host = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(host.get());
+        layout->addWidget(tab->view());
+        host->resize(900, 700);
+        host->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        if (tab)
+            tab->tabWillClose();
+        tab.reset();
+        QueryWindowOnStandin::TearDown();
+    }
+
+    QueryBuildViewBase *typing() const
+    {
+        return tab ? static_cast<QueryBuildViewBase *>(tab.get()) : window.get();
+    }
+
+    std::unique_ptr<QueryView> tab;
 };
 
 TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
@@ -95,6 +129,49 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         const QStringList shown = typeAndShow(row.before, row.after, row.force);
         EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
             << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
+    }
+}
+
+// A tab opened on the connection row completes with the schema its statements run in: nothing of it
+// loaded by another window, the tab asks for the lists and columns itself. After the dot of one of two
+// qualifiers only that table's columns are listed, whether the text ends there or goes on.
+TEST_F(EditorInTheWindow, ATabOnTheConnectionCompletesWithTheSchemaInUse)
+{
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        const char *after;  // already there after the caret
+        bool force;         // Ctrl+Space instead of the timer
+        QStringList first;  // the first entries of the list
+        const char *absent; // an entry the list must not hold
+    };
+    const Row rows[] = {
+        {"SELECT * FROM EMP e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}, "DNAME"},
+        {"SELECT * FROM ", "", true, {"DEPT", "EMP"}, ""},
+        {"SELECT * FROM EMP e, DEPT d WHERE d.", "", false, {"DEPTNO", "DNAME", "LOC"}, "EMPNO"},
+        {"SELECT * FROM EMP e, DEPT d WHERE d.", " AND e.SAL > 0", true, {"DEPTNO", "DNAME", "LOC"}, "EMPNO"},
+        {"SELECT * FROM EMP e JOIN DEPT d ON d.", "", false, {"DEPTNO", "DNAME", "LOC"}, "EMPNO"},
+        {"SELECT * FROM DEPT d, EMP e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}, "DNAME"},
+    };
+    openTabOnTheConnection();
+    for (const Row &row : rows) {
+        KorvaneScintillaView *v = tab->editor()->scintillaView();
+        v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        tab->editor()->setString(row.after);
+        tab->editor()->setSelectedRange(KorvaneRange{0, 0});
+        v->setFocus();
+        QTest::keyClicks(v, row.before);
+        if (row.force)
+            QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+        // A list may open before the schema's lists and columns come; the one that counts opens when
+        // they have.
+        RunEventsUntil([&] { return shownList().mid(0, row.first.size()) == row.first; }, 10000);
+        const QStringList shown = shownList();
+        EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
+            << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
+        if (row.absent[0]) {
+            EXPECT_FALSE(shown.contains(row.absent)) << row.before << " | " << shown.join(" ").toStdString();
+        }
     }
 }
 
