@@ -7,12 +7,12 @@
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 // Whole categories of its methods live in parts it derives from, each declared in its
-// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
-// row cache, rows and the value editor. State that only one category works on is its own (the form's
-// views, the column widths and edit marks, which large values were read whole). The value pane and
-// the pager see the controller only through the narrow interfaces in their headers
-// (GridEditorPaneHost, GridPagerHost), which it implements; the other parts of view/ and the
-// categories reach the rest through its public accessors.
+// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging, row
+// cache, rows and the value editor. State that only one category works on is its own (the form's views,
+// the column widths and edit marks, which large values were read whole). The value pane, the pager and
+// the pickers see the controller only through the narrow interfaces in their headers
+// (GridEditorPaneHost, GridPagerHost, GridPickerHost), which it implements; the other parts of view/
+// and the categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -68,7 +68,8 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewPaging,
                        public SQLDatasetViewValueEditor,
                        public GridEditorPaneHost,
-                       public GridPagerHost
+                       public GridPagerHost,
+                       public GridPickerHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -84,7 +85,7 @@ public:
     ~SQLDatasetView() override;
 
     // Kinds
-    int resultViewType() const { return m_resultViewType; }
+    int resultViewType() const override { return m_resultViewType; }
     bool isQueryView() const
     {
         return m_resultViewType == kResultViewQuery || m_resultViewType == kResultViewExplain;
@@ -92,7 +93,7 @@ public:
     bool isTableView() const override { return m_resultViewType == kResultViewTableData; }
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
     bool isGridView() const override { return m_isGridView; }
-    bool isOracle() const;
+    bool isOracle() const override;
 
     // Dataset, executor, owner; the grid listens to the dataset it shows.
     const std::shared_ptr<SQLDataset> &dataset() const override { return m_dataset; }
@@ -171,7 +172,7 @@ public:
     virtual void DrawDBGrid();
     void RedrawDBGrid();
     virtual bool shouldDrawField(const SQLDatasetField &field) const;
-    const QList<CustomTableColumn> &allTableColumns() const { return m_allTableColumns; }
+    const QList<CustomTableColumn> &allTableColumns() const override { return m_allTableColumns; }
     // The record of a shown column; null when out of range.
     CustomTableColumn *tableColumnAt(int shownColumn) override
     {
@@ -180,7 +181,7 @@ public:
                    : nullptr;
     }
     // The columns of the table view, in order.
-    const QList<int> &shownColumns() const { return m_shownColumns; }
+    const QList<int> &shownColumns() const override { return m_shownColumns; }
     // The column list, made on first use and kept with the grid.
     ShowHideColumnsController *constructShowHideColumnsController();
     ShowHideColumnsController *showHideColumnsController() const
@@ -337,8 +338,23 @@ public:
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // The rest of what the value pane and the pager ask, answered by the categories.
+    // The rest of what the value pane, the pager and the pickers ask, answered by the categories.
     QObject *gridObject() override { return this; }
+    SQLDatasetView *pickerGrid() override { return this; }
+    const QList<QWidget *> &formControls() const override { return SQLDatasetViewForm::formControls(); }
+    void updateForm() override { SQLDatasetViewForm::updateForm(); }
+    void setObjectValue(const QVariant &value, int shownColumn, int64_t row) override
+    {
+        SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
+    }
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
+    {
+        SQLDatasetViewCommands::putIntoCurrentRow(identifier, value, row);
+    }
+    void NotifyEditorToChangeWithData(const QVariant &value) override
+    {
+        SQLDatasetViewValueEditor::NotifyEditorToChangeWithData(value);
+    }
     int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
     int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
 
