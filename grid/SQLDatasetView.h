@@ -9,10 +9,10 @@
 // Whole categories of its methods live in parts it derives from, each declared in its
 // SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging, row
 // cache, rows and the value editor. State that only one category works on is its own (the form's views,
-// the column widths and edit marks, which large values were read whole). The value pane, the pager and
-// the pickers see the controller only through the narrow interfaces in their headers
-// (GridEditorPaneHost, GridPagerHost, GridPickerHost), which it implements; the other parts of view/
-// and the categories reach the rest through its public accessors.
+// the column widths and edit marks, which large values were read whole). The value pane, the pager, the
+// pickers and the finder see the controller only through the narrow interfaces in their headers
+// (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost), which it implements; the other
+// parts of view/ and the categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -69,7 +69,8 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewValueEditor,
                        public GridEditorPaneHost,
                        public GridPagerHost,
-                       public GridPickerHost
+                       public GridPickerHost,
+                       public GridFinderHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -108,7 +109,7 @@ public:
     void setCallbackView(GridCallbackView *owner) { m_callbackView = owner; }
     MySQLDatasetFilterManager *filterManager() const override { return m_filterManager.get(); }
     QWidget *callbackViewWindow() const override;
-    uint64_t encoding() const { return m_encoding; }
+    uint64_t encoding() const override { return m_encoding; }
 
     // Views
     QWidget *contentView() const { return m_outlets.contentView; }
@@ -148,7 +149,7 @@ public:
     void UpdateState(int state) override;
     void disableAllButtonsInEditSegmentedControl();
     void setReadOnlyGrid(bool readOnly);
-    bool isReadOnlyGrid() const;
+    bool isReadOnlyGrid() const override;
     bool isAllFieldsEditable() const;
     QString statusString() const { return m_statusString; }
     void setStatusString(const QString &text) override;
@@ -209,7 +210,7 @@ public:
     void rebuildAllValues();
     void beep() const override;
     // The rows kept apart from the dataset (view/GridRowCache.h).
-    GridRowCache &keptRows() { return m_rows; }
+    GridRowCache &keptRows() override { return m_rows; }
     const GridRowCache &keptRows() const { return m_rows; }
 
     int editMode() const { return m_editMode; }
@@ -238,7 +239,7 @@ public:
     QString getInsertStatementForRow(int64_t row);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
-    void Post();
+    void Post() override;
     void UpdateTable();
     void InsertTable();
     bool determinePost(int64_t row);
@@ -338,7 +339,7 @@ public:
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // The rest of what the value pane, the pager and the pickers ask, answered by the categories.
+    // The rest of what the value pane, the pager, the pickers and the finder ask, answered by the categories.
     QObject *gridObject() override { return this; }
     SQLDatasetView *pickerGrid() override { return this; }
     const QList<QWidget *> &formControls() const override { return SQLDatasetViewForm::formControls(); }
@@ -354,6 +355,30 @@ public:
     void NotifyEditorToChangeWithData(const QVariant &value) override
     {
         SQLDatasetViewValueEditor::NotifyEditorToChangeWithData(value);
+    }
+    void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
+                                       const QString &columnIdentifier, int64_t row, qint64 start,
+                                       qint64 length) override
+    {
+        SQLDatasetViewValueEditor::NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start,
+                                                                 length);
+    }
+    void NotifyEditorToEndEditing() override { SQLDatasetViewValueEditor::NotifyEditorToEndEditing(); }
+    void setRowAtIndex(const QVariantMap &row, int64_t index) override
+    {
+        SQLDatasetViewRowCache::setRowAtIndex(row, index);
+    }
+    bool shouldEditTableColumn(int shownColumn, int64_t row) override
+    {
+        return SQLDatasetViewDataSource::shouldEditTableColumn(shownColumn, row);
+    }
+    QString GetWhereStringAtIndex(int64_t row) override
+    {
+        return SQLDatasetViewDataSource::GetWhereStringAtIndex(row);
+    }
+    bool focusFormControl(int shownColumn, qint64 start, qint64 length) override
+    {
+        return SQLDatasetViewForm::focusFormControl(shownColumn, start, length);
     }
     int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
     int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
