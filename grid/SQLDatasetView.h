@@ -10,9 +10,9 @@
 // SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging, row
 // cache, rows and the value editor. State that only one category works on is its own (the form's views,
 // the column widths and edit marks, which large values were read whole). The value pane, the pager, the
-// pickers and the finder see the controller only through the narrow interfaces in their headers
-// (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost), which it implements; the other
-// parts of view/ and the categories reach the rest through its public accessors.
+// pickers, the finder and the saver see the controller only through the narrow interfaces in their
+// headers (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost), which it
+// implements; the categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/ExportWizard.h"
@@ -70,7 +70,8 @@ class SQLDatasetView : public QObject,
                        public GridEditorPaneHost,
                        public GridPagerHost,
                        public GridPickerHost,
-                       public GridFinderHost
+                       public GridFinderHost,
+                       public GridSaverHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -87,7 +88,7 @@ public:
 
     // Kinds
     int resultViewType() const override { return m_resultViewType; }
-    bool isQueryView() const
+    bool isQueryView() const override
     {
         return m_resultViewType == kResultViewQuery || m_resultViewType == kResultViewExplain;
     }
@@ -138,7 +139,7 @@ public:
     void setupViewWithOptions(int options);
     bool setupViewBasic();
     void showControls(bool show);
-    void setSQLTextFieldString(const QString &text);
+    void setSQLTextFieldString(const QString &text) override;
     QString sqlTextFieldString() const;
     void showProgresstextfield(bool show);
     void bindStatusBarProperty();
@@ -163,7 +164,7 @@ public:
     void Refresh() override;
     void showQueryError(const QString &message) override;
     // The error box of the grid's owner when it shows errors itself, else the grid's own.
-    void showSaveError(const QString &message);
+    void showSaveError(const QString &message) override;
     // The loader appended rows to the shown dataset.
     void rowsDidArrive(SQLDataset *dataset);
     // The model takes in the rows the dataset holds now.
@@ -204,16 +205,16 @@ public:
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
     // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
-    void endEditing();
-    void makeGridFirstResponder();
+    void endEditing() override;
+    void makeGridFirstResponder() override;
     // The dataset's values read back from the rows as they are now.
-    void rebuildAllValues();
+    void rebuildAllValues() override;
     void beep() const override;
     // The rows kept apart from the dataset (view/GridRowCache.h).
     GridRowCache &keptRows() override { return m_rows; }
     const GridRowCache &keptRows() const { return m_rows; }
 
-    int editMode() const { return m_editMode; }
+    int editMode() const override { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
@@ -230,7 +231,7 @@ public:
     bool allowsFilter() const { return m_allowfilter; }
 
     // The saved row's statement for reading it again, from what the grid holds of it.
-    GridReadBack readBackStatement();
+    GridReadBack readBackStatement() override;
 
     // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
@@ -290,7 +291,7 @@ public:
 
     // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in
     // display order.
-    GridFinder &finder() { return m_finder; }
+    GridFinder &finder() override { return m_finder; }
     const GridFinder &finder() const { return m_finder; }
     void setfindString(const QString &text, bool matchcase);
     void processDataforFind();
@@ -339,7 +340,7 @@ public:
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // The rest of what the value pane, the pager, the pickers and the finder ask, answered by the categories.
+    // The rest of what the parts in view/ ask, answered by the categories.
     QObject *gridObject() override { return this; }
     SQLDatasetView *pickerGrid() override { return this; }
     const QList<QWidget *> &formControls() const override { return SQLDatasetViewForm::formControls(); }
@@ -379,6 +380,23 @@ public:
     bool focusFormControl(int shownColumn, qint64 start, qint64 length) override
     {
         return SQLDatasetViewForm::focusFormControl(shownColumn, start, length);
+    }
+    void initToForm() override { SQLDatasetViewForm::initToForm(); }
+    void NotifyEditorToCancelEditing() override { SQLDatasetViewValueEditor::NotifyEditorToCancelEditing(); }
+    QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
+    void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
+    void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
+    void removeRowAtIndex(int64_t row) override { SQLDatasetViewRows::removeRowAtIndex(row); }
+    void removeLastRow() override { SQLDatasetViewRows::removeLastRow(); }
+    void ResetFields() override { SQLDatasetViewDataSource::ResetFields(); }
+    void editColumnOfSelectedRow(int column) override
+    {
+        SQLDatasetViewDataSource::editColumnOfSelectedRow(column);
+    }
+    bool leavesLargeValuesOut() const override { return SQLDatasetViewLargeValues::leavesLargeValuesOut(); }
+    bool isValueLeftOut(const QString &column, int64_t row) const override
+    {
+        return SQLDatasetViewLargeValues::isValueLeftOut(column, row);
     }
     int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
     int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
