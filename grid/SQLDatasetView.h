@@ -15,10 +15,11 @@
 // implements; the categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
+#include "grid/DatasetFieldRef.h"
 #include "grid/ExportWizard.h"
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
-#include "grid/SQLDataset.h"
+#include "grid/SQLDatasetListener.h"
 #include "grid/SQLDatasetView+Commands.h"
 #include "grid/SQLDatasetView+DataSource.h"
 #include "grid/SQLDatasetView+ExportWriters.h"

@@ -10,6 +10,7 @@
 #include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/view/GridRowCache.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"

@@ -9,6 +9,7 @@
 #include "grid/ForeignKeyPickerWindow.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SetMemberPicker.h"
 #include "platform/NullValue.h"
 
