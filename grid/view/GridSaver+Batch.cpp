@@ -4,6 +4,7 @@
 #include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridRowCache.h"
