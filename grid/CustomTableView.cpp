@@ -3,6 +3,7 @@
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/RowSelectionAuxController.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 
 #include "access/PartialText.h"

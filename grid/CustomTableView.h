@@ -4,8 +4,9 @@
 // grid controller for every value (nothing is copied per row at load); the delegate draws the grey
 // marks and hands typed text to the controller; the selection only moves when the controller allows.
 
+#include "grid/CellMarks.h"
+#include "grid/DatasetFieldRef.h"
 #include "grid/RecordClipboard.h"
-#include "grid/SQLDataset.h"
 
 #include "ui/controls/TableCells.h"
 
@@ -17,33 +18,15 @@
 #include <functional>
 
 class FormatContext;
+class NonFlattenPath;
 class QMenu;
 class QMimeData;
 class SQLDatasetView;
-
-// A character range of a cell value; location -1 is none.
-struct CellRange
-{
-    qint64 location = -1;
-    qint64 length = 0;
-    bool isNone() const { return location < 0 || length == 0; }
-    bool operator==(const CellRange &) const = default;
-};
 
 // The position just after the first / last "\n" of a text; -1 when it has none.
 qsizetype FirstNewLineCharacterOfString(const QString &text);
 qsizetype LastNewLineCharacterOfString(const QString &text);
 
-// What a cell draws besides its text: the value type mark, a pending change, the find marks.
-struct CellLook
-{
-    int valueType = 0;
-    bool batchUpdate = false;
-    bool highlightCell = false;
-    CellRange highlightRange;
-    bool selectedFocused = false; // a selected row of the focused view: white text
-    bool alignRight = false;      // numbers line up on their last digit
-};
 // Draws an image cell: a pending change on grey 0.4, NULL as "[Null]", else the picture the bytes
 // make, shrunk to fit and centred.
 void DrawCustomTableImageCell(QPainter *painter, const QRect &rect, const QByteArray &bytes,
@@ -52,41 +35,6 @@ void DrawCustomTableImageCell(QPainter *painter, const QRect &rect, const QByteA
 // text or its mark). A find range past the end of the text draws nothing and is logged.
 void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
                          const QPalette &palette, const QFont &font);
-
-// The find marks a table column keeps: one row with a highlighted range and any number of rows whose
-// whole cell is highlighted. A column with a focused row (the drop-down editor of an enumeration
-// column) draws that row with its second editor.
-struct CustomTableColumnMarks
-{
-    qint64 highlightRow = -1;
-    CellRange highlightRange;
-    QList<qint64> highlightRows;
-    qint64 focusedRow = -1;
-
-    void highlightRangeAtRow(const CellRange &range, qint64 row)
-    {
-        highlightRange = range;
-        highlightRow = row;
-    }
-    void unhighlightRange()
-    {
-        highlightRange = {};
-        highlightRow = -1;
-    }
-    void highlightCellAtRow(qint64 row)
-    {
-        if (!highlightRows.contains(row))
-            highlightRows.append(row);
-    }
-    void unhighlightAllCells() { highlightRows.clear(); }
-    qsizetype indexOfHighlightCellAtRow(qint64 row) const { return highlightRows.indexOf(row); }
-    // The marks of one row's cell, as the column sets its cell up for that row.
-    void lookForRow(qint64 row, CellLook *look) const
-    {
-        look->highlightRange = row == highlightRow ? highlightRange : CellRange{};
-        look->highlightCell = highlightRows.contains(row);
-    }
-};
 
 // One grid column made for a field (shown or not).
 struct CustomTableColumn : CustomTableColumnMarks

@@ -5,6 +5,7 @@
 #include "access/SQLEncoding.h"
 #include "grid/GridRules.h"
 #include "grid/RowSelectionAuxController.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Alert.h"
 #include "platform/Hook.h"

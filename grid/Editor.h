@@ -7,7 +7,7 @@
 // no viewer. Main thread only.
 
 #include "grid/CustomTableView.h"
-#include "grid/SQLDataset.h"
+#include "grid/DatasetFieldRef.h"
 
 #include <QPointer>
 #include <QVariant>

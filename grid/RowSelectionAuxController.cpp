@@ -1,6 +1,7 @@
 #include "grid/RowSelectionAuxController.h"
 
 #include "grid/CustomTableView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 
 #include <QContextMenuEvent>

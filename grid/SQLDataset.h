@@ -7,6 +7,8 @@
 
 #include "access/SQLDatasetField.h"
 #include "access/tabu_table.h"
+#include "grid/DatasetFieldRef.h"
+#include "grid/SQLDatasetListener.h"
 #include "model/format/NonFlattenPath.h"
 
 #include <QHash>
@@ -21,19 +23,6 @@
 class SQLConnection;
 class GridCallbackView;
 class SQLDataset;
-
-using DatasetFieldRef = std::shared_ptr<SQLDatasetField>;
-
-// Who shows a dataset's rows: the dataset owns them and tells its listener, it never draws.
-class SQLDatasetListener
-{
-public:
-    virtual ~SQLDatasetListener() = default;
-    // The rows or columns were set anew; the listener draws them again.
-    virtual void datasetDidChange(SQLDataset &dataset) = 0;
-    // A query result's listener has the dataset check which columns can be edited.
-    virtual bool validatesFieldsEditable() const = 0;
-};
 
 class SQLDataset
 {

@@ -7,6 +7,7 @@
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"

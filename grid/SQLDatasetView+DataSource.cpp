@@ -2,6 +2,7 @@
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 
 #include "access/PartialText.h"

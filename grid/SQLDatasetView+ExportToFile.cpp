@@ -6,6 +6,7 @@
 #include "app/ApplicationFolders.h"
 #include "grid/ExportTime.h"
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"

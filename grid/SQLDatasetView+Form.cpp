@@ -5,6 +5,7 @@
 #include "grid/FormControls.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 
 #include "access/FileObject.h"

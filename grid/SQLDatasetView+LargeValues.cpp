@@ -2,6 +2,7 @@
 // the cell, and spliced into the row's storage; Save LOB As writes the current cell's value to a file.
 
 #include "grid/GridCallbackView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 

@@ -2,8 +2,8 @@
 
 // The grid's large values fetched on demand, and saving one to a file. SQLDatasetView derives from it.
 
+#include "grid/DatasetFieldRef.h"
 #include "grid/GridTypes.h"
-#include "grid/SQLDataset.h"
 
 #include <QHash>
 #include <QList>

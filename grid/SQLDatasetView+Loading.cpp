@@ -1,6 +1,7 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "platform/Alert.h"

@@ -2,6 +2,8 @@
 
 #include "grid/SQLDatasetView.h"
 
+#include "grid/SQLDataset.h"
+
 #include "access/SQLConnection.h"
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"

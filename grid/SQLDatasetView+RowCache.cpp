@@ -1,5 +1,7 @@
 #include "grid/SQLDatasetView.h"
 
+#include "grid/SQLDataset.h"
+
 #include "access/FileObject.h"
 #include "access/PartialText.h"
 #include "access/RawValueConversion.h"

@@ -1,6 +1,7 @@
 // New rows of a grid, removing rows from its storage, and deleting selected rows from the table.
 
 #include "grid/GridCallbackView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 

@@ -2,6 +2,7 @@
 // saver shares with the rest of the grid.
 
 #include "grid/GridCallbackView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 

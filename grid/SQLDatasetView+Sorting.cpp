@@ -1,4 +1,5 @@
 #include "grid/DatasetFilterManager.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 

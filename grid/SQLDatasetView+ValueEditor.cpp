@@ -2,6 +2,7 @@
 // work), and the server file's contents read for the pane.
 
 #include "grid/Editor.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 
 #include "access/FileObject.h"

@@ -2,8 +2,8 @@
 
 // The grid's cell value pane commands (view/GridEditorPane.h). SQLDatasetView derives from it.
 
+#include "grid/DatasetFieldRef.h"
 #include "grid/GridTypes.h"
-#include "grid/SQLDataset.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,6 +2,7 @@
 #include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
 #include "grid/FormControls.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"

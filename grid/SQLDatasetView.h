@@ -7,18 +7,19 @@
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 // Whole categories of its methods live in parts it derives from, each declared in its
-// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging,
-// row cache, rows and the value editor. State that only one category works on is its own (the form's
-// views, the column widths and edit marks, which large values were read whole). The value pane and
-// the pager see the controller only through the narrow interfaces in their headers
-// (GridEditorPaneHost, GridPagerHost), which it implements; the other parts of view/ and the
-// categories reach the rest through its public accessors.
+// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging, row
+// cache, rows and the value editor. State that only one category works on is its own (the form's views,
+// the column widths and edit marks, which large values were read whole). The value pane, the pager, the
+// pickers, the finder and the saver see the controller only through the narrow interfaces in their
+// headers (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost), which it
+// implements; the categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
+#include "grid/DatasetFieldRef.h"
 #include "grid/ExportWizard.h"
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
-#include "grid/SQLDataset.h"
+#include "grid/SQLDatasetListener.h"
 #include "grid/SQLDatasetView+Commands.h"
 #include "grid/SQLDatasetView+DataSource.h"
 #include "grid/SQLDatasetView+ExportWriters.h"
@@ -68,7 +69,10 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewPaging,
                        public SQLDatasetViewValueEditor,
                        public GridEditorPaneHost,
-                       public GridPagerHost
+                       public GridPagerHost,
+                       public GridPickerHost,
+                       public GridFinderHost,
+                       public GridSaverHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -84,15 +88,15 @@ public:
     ~SQLDatasetView() override;
 
     // Kinds
-    int resultViewType() const { return m_resultViewType; }
-    bool isQueryView() const
+    int resultViewType() const override { return m_resultViewType; }
+    bool isQueryView() const override
     {
         return m_resultViewType == kResultViewQuery || m_resultViewType == kResultViewExplain;
     }
     bool isTableView() const override { return m_resultViewType == kResultViewTableData; }
     bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
     bool isGridView() const override { return m_isGridView; }
-    bool isOracle() const;
+    bool isOracle() const override;
 
     // Dataset, executor, owner; the grid listens to the dataset it shows.
     const std::shared_ptr<SQLDataset> &dataset() const override { return m_dataset; }
@@ -107,7 +111,7 @@ public:
     void setCallbackView(GridCallbackView *owner) { m_callbackView = owner; }
     MySQLDatasetFilterManager *filterManager() const override { return m_filterManager.get(); }
     QWidget *callbackViewWindow() const override;
-    uint64_t encoding() const { return m_encoding; }
+    uint64_t encoding() const override { return m_encoding; }
 
     // Views
     QWidget *contentView() const { return m_outlets.contentView; }
@@ -136,7 +140,7 @@ public:
     void setupViewWithOptions(int options);
     bool setupViewBasic();
     void showControls(bool show);
-    void setSQLTextFieldString(const QString &text);
+    void setSQLTextFieldString(const QString &text) override;
     QString sqlTextFieldString() const;
     void showProgresstextfield(bool show);
     void bindStatusBarProperty();
@@ -147,7 +151,7 @@ public:
     void UpdateState(int state) override;
     void disableAllButtonsInEditSegmentedControl();
     void setReadOnlyGrid(bool readOnly);
-    bool isReadOnlyGrid() const;
+    bool isReadOnlyGrid() const override;
     bool isAllFieldsEditable() const;
     QString statusString() const { return m_statusString; }
     void setStatusString(const QString &text) override;
@@ -161,7 +165,7 @@ public:
     void Refresh() override;
     void showQueryError(const QString &message) override;
     // The error box of the grid's owner when it shows errors itself, else the grid's own.
-    void showSaveError(const QString &message);
+    void showSaveError(const QString &message) override;
     // The loader appended rows to the shown dataset.
     void rowsDidArrive(SQLDataset *dataset);
     // The model takes in the rows the dataset holds now.
@@ -171,7 +175,7 @@ public:
     virtual void DrawDBGrid();
     void RedrawDBGrid();
     virtual bool shouldDrawField(const SQLDatasetField &field) const;
-    const QList<CustomTableColumn> &allTableColumns() const { return m_allTableColumns; }
+    const QList<CustomTableColumn> &allTableColumns() const override { return m_allTableColumns; }
     // The record of a shown column; null when out of range.
     CustomTableColumn *tableColumnAt(int shownColumn) override
     {
@@ -180,7 +184,7 @@ public:
                    : nullptr;
     }
     // The columns of the table view, in order.
-    const QList<int> &shownColumns() const { return m_shownColumns; }
+    const QList<int> &shownColumns() const override { return m_shownColumns; }
     // The column list, made on first use and kept with the grid.
     ShowHideColumnsController *constructShowHideColumnsController();
     ShowHideColumnsController *showHideColumnsController() const
@@ -202,16 +206,16 @@ public:
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
     // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
-    void endEditing();
-    void makeGridFirstResponder();
+    void endEditing() override;
+    void makeGridFirstResponder() override;
     // The dataset's values read back from the rows as they are now.
-    void rebuildAllValues();
+    void rebuildAllValues() override;
     void beep() const override;
     // The rows kept apart from the dataset (view/GridRowCache.h).
-    GridRowCache &keptRows() { return m_rows; }
+    GridRowCache &keptRows() override { return m_rows; }
     const GridRowCache &keptRows() const { return m_rows; }
 
-    int editMode() const { return m_editMode; }
+    int editMode() const override { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
@@ -228,7 +232,7 @@ public:
     bool allowsFilter() const { return m_allowfilter; }
 
     // The saved row's statement for reading it again, from what the grid holds of it.
-    GridReadBack readBackStatement();
+    GridReadBack readBackStatement() override;
 
     // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
@@ -237,7 +241,7 @@ public:
     QString getInsertStatementForRow(int64_t row);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
-    void Post();
+    void Post() override;
     void UpdateTable();
     void InsertTable();
     bool determinePost(int64_t row);
@@ -288,7 +292,7 @@ public:
 
     // Find and replace over the rows the grid holds (view/GridFinder.h); positions are columns in
     // display order.
-    GridFinder &finder() { return m_finder; }
+    GridFinder &finder() override { return m_finder; }
     const GridFinder &finder() const { return m_finder; }
     void setfindString(const QString &text, bool matchcase);
     void processDataforFind();
@@ -337,8 +341,64 @@ public:
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // The rest of what the value pane and the pager ask, answered by the categories.
+    // The rest of what the parts in view/ ask, answered by the categories.
     QObject *gridObject() override { return this; }
+    SQLDatasetView *pickerGrid() override { return this; }
+    const QList<QWidget *> &formControls() const override { return SQLDatasetViewForm::formControls(); }
+    void updateForm() override { SQLDatasetViewForm::updateForm(); }
+    void setObjectValue(const QVariant &value, int shownColumn, int64_t row) override
+    {
+        SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
+    }
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
+    {
+        SQLDatasetViewCommands::putIntoCurrentRow(identifier, value, row);
+    }
+    void NotifyEditorToChangeWithData(const QVariant &value) override
+    {
+        SQLDatasetViewValueEditor::NotifyEditorToChangeWithData(value);
+    }
+    void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
+                                       const QString &columnIdentifier, int64_t row, qint64 start,
+                                       qint64 length) override
+    {
+        SQLDatasetViewValueEditor::NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start,
+                                                                 length);
+    }
+    void NotifyEditorToEndEditing() override { SQLDatasetViewValueEditor::NotifyEditorToEndEditing(); }
+    void setRowAtIndex(const QVariantMap &row, int64_t index) override
+    {
+        SQLDatasetViewRowCache::setRowAtIndex(row, index);
+    }
+    bool shouldEditTableColumn(int shownColumn, int64_t row) override
+    {
+        return SQLDatasetViewDataSource::shouldEditTableColumn(shownColumn, row);
+    }
+    QString GetWhereStringAtIndex(int64_t row) override
+    {
+        return SQLDatasetViewDataSource::GetWhereStringAtIndex(row);
+    }
+    bool focusFormControl(int shownColumn, qint64 start, qint64 length) override
+    {
+        return SQLDatasetViewForm::focusFormControl(shownColumn, start, length);
+    }
+    void initToForm() override { SQLDatasetViewForm::initToForm(); }
+    void NotifyEditorToCancelEditing() override { SQLDatasetViewValueEditor::NotifyEditorToCancelEditing(); }
+    QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
+    void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
+    void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
+    void removeRowAtIndex(int64_t row) override { SQLDatasetViewRows::removeRowAtIndex(row); }
+    void removeLastRow() override { SQLDatasetViewRows::removeLastRow(); }
+    void ResetFields() override { SQLDatasetViewDataSource::ResetFields(); }
+    void editColumnOfSelectedRow(int column) override
+    {
+        SQLDatasetViewDataSource::editColumnOfSelectedRow(column);
+    }
+    bool leavesLargeValuesOut() const override { return SQLDatasetViewLargeValues::leavesLargeValuesOut(); }
+    bool isValueLeftOut(const QString &column, int64_t row) const override
+    {
+        return SQLDatasetViewLargeValues::isValueLeftOut(column, row);
+    }
     int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
     int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
 

@@ -1,6 +1,7 @@
 #include "grid/SQLDatasetView_oracle.h"
 
 #include "grid/GridCallbackView.h"
+#include "grid/SQLDataset.h"
 
 void SQLDatasetView_oracle::ShowHideRowID()
 {

@@ -1,3 +1,4 @@
+#include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 
 #include "access/SQLConnection.h"

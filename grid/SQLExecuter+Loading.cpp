@@ -5,6 +5,7 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Localized.h"
 #include "platform/Task.h"

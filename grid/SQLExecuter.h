@@ -5,7 +5,6 @@
 // each block and the result to its owner on the main thread. The Oracle executor is the only concrete kind.
 
 #include "grid/GridCallbackView.h"
-#include "grid/SQLDataset.h"
 #include "model/format/NonFlattenPath.h"
 
 #include <QString>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class SQLDataset;
 class SQLConnection;
 class SQLResult;
 class MySQLDatasetFilterManager;

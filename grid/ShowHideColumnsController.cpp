@@ -1,6 +1,7 @@
 #include "grid/ShowHideColumnsController.h"
 
 #include "grid/RowSelectionAuxController.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Localized.h"
 

@@ -6,6 +6,7 @@
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFilterManager.h"
 #include "grid/Editor.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"

@@ -3,6 +3,7 @@
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableTriggersPage.h"
+#include "grid/CustomTableView.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QApplication>

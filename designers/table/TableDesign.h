@@ -8,7 +8,7 @@
 #include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
-#include "grid/CustomTableView.h"
+#include "grid/CellMarks.h"
 #include "grid/SearchBarController.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"

@@ -6,7 +6,7 @@
 // cell left, an edit abandoned. Without a pane nothing happens. It sees its grid through
 // GridEditorPaneHost only: the pane, the grid's views and current row, and the value reads.
 
-#include "grid/SQLDataset.h"
+#include "grid/DatasetFieldRef.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,14 +2,16 @@
 #include "grid/GridFind.h"
 #include "grid/SQLDatasetView+ExportToFile.h"
 
-#include "grid/SQLDatasetView.h"
-
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "access/splitters/HorspoolStringSearcher.h"
 #include "app/CommonWindows.h"
+#include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
+#include "grid/view/GridRowCache.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"

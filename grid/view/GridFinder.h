@@ -3,21 +3,71 @@
 // The find and replace of one grid over the rows it holds: the match list and the current match,
 // the find bar's commands, the prompted find of grids without a bar, and the replace that turns
 // matches into a pending batch. Positions are columns in display order. It reads and edits its
-// grid's rows and cells through the grid; main thread only.
+// grid's rows and cells through the grid, which it sees through GridFinderHost only; main thread
+// only.
 
 #include "grid/view/GridFindState.h"
 
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <cstdint>
+#include <memory>
 
-class SQLDatasetView;
+class CustomTableView;
+class GridCallbackView;
+class SQLDataset;
+class SQLDatasetField;
+class SQLDatasetTableModel;
+struct CustomTableColumn;
+struct GridRowCache;
+
+// What the finder asks of its grid; the grid (SQLDatasetView) implements it.
+class GridFinderHost
+{
+public:
+    virtual const std::shared_ptr<SQLDataset> &dataset() const = 0;
+    virtual GridCallbackView *callbackView() const = 0;
+    virtual uint64_t encoding() const = 0;
+    virtual bool isGridView() const = 0;
+    virtual bool isReadOnlyGrid() const = 0;
+    virtual int state() const = 0;
+    virtual void UpdateState(int state) = 0;
+    // A find while a row is edited saves it first.
+    virtual void Post() = 0;
+    // The grid, its columns and rows, and the rows it keeps apart from the dataset.
+    virtual CustomTableView *dbgrid() const = 0;
+    virtual SQLDatasetTableModel *tableModel() const = 0;
+    virtual const QList<CustomTableColumn> &allTableColumns() const = 0;
+    virtual const QList<int> &shownColumns() const = 0;
+    virtual int64_t numberOfRows() const = 0;
+    virtual int64_t selectedRow() const = 0;
+    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
+    virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
+    virtual GridRowCache &keptRows() = 0;
+    // Replacing: whether a cell may be edited, the value stored, the row's key for the batch.
+    virtual bool shouldEditTableColumn(int shownColumn, int64_t row) = 0;
+    virtual void setObjectValue(const QVariant &value, int shownColumn, int64_t row) = 0;
+    virtual QString GetWhereStringAtIndex(int64_t row) = 0;
+    // The form and the value pane show a match.
+    virtual void updateForm() = 0;
+    virtual bool focusFormControl(int shownColumn, qint64 start, qint64 length) = 0;
+    virtual void NotifyEditorToRefreshWithData(const QVariant &value,
+                                               const std::shared_ptr<SQLDatasetField> &field,
+                                               const QString &columnIdentifier, int64_t row, qint64 start,
+                                               qint64 length) = 0;
+    virtual void NotifyEditorToEndEditing() = 0;
+
+protected:
+    ~GridFinderHost() = default;
+};
 
 class GridFinder
 {
 public:
-    explicit GridFinder(SQLDatasetView &view) : m_view(view) {}
+    explicit GridFinder(GridFinderHost &view) : m_view(view) {}
 
     // The find bar and the view that draws the matches, installed by the grid's set-up.
     GridFindState &state() { return m_find; }
@@ -85,6 +135,6 @@ private:
     void showSearchBarForReplace(bool replace);
     void refreshFindCount();
 
-    SQLDatasetView &m_view;
+    GridFinderHost &m_view;
     GridFindState m_find;
 };

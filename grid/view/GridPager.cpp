@@ -4,6 +4,7 @@
 #include "grid/GridRules.h"
 
 #include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 

@@ -1,14 +1,15 @@
 #include "grid/view/GridPickers.h"
-#include "grid/SQLDatasetView.h"
-#include "grid/SQLExecuter.h"
 
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "grid/CustomTableView.h"
 #include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
 #include "grid/GridCallbackView.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SetMemberPicker.h"
 #include "platform/NullValue.h"
 
@@ -68,7 +69,7 @@ QDateTime DatetimePickerStart(const SQLDatasetField &field, const QVariant &valu
     return parsed.isValid() ? parsed : now;
 }
 
-GridPickers::GridPickers(SQLDatasetView &view) : m_view(view) {}
+GridPickers::GridPickers(GridPickerHost &view) : m_view(view) {}
 
 GridPickers::~GridPickers() = default;
 
@@ -115,7 +116,7 @@ void GridPickers::setDatetime(int shownColumn, int64_t row)
     m_state.controlWindowOpened = true;
     QWidget *anchorView = nullptr;
     const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
-    auto *picker = new DatetimePicker(&m_view, anchorView, type, shownColumn, row);
+    auto *picker = new DatetimePicker(m_view.pickerGrid(), anchorView, type, shownColumn, row);
     picker->setDatetime(DatetimePickerStart(*column.field, value, QDateTime::currentDateTime()));
     m_state.openPicker = picker;
     picker->showAt(PickerAnchorUnder(anchorView, cell));
@@ -193,7 +194,7 @@ void GridPickers::setFile(int shownColumn, int64_t row)
     m_state.directoriesLoading = true;
     m_view.setProcessing(true);
     RunTask<DirectoryList>(
-        connection->serialWorker(), &m_view, m_directoryRuns,
+        connection->serialWorker(), m_view.gridObject(), m_directoryRuns,
         [connection](const TaskTicket &) { return ReadDirectories(connection); },
         [this, shownColumn, row, executer, dataset](DirectoryList list) {
             m_state.directoriesLoading = false;
@@ -223,7 +224,7 @@ void GridPickers::openFilePicker(int shownColumn, int64_t row)
                                 : FileObject(QString(), QString(), 0);
     QWidget *anchorView = nullptr;
     const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
-    auto *picker = new FileSelection(&m_view, anchorView, file, directories, shownColumn, row);
+    auto *picker = new FileSelection(m_view.pickerGrid(), anchorView, file, directories, shownColumn, row);
     m_state.openPicker = picker;
     picker->showAt(PickerAnchorUnder(anchorView, cell));
 }
@@ -283,8 +284,8 @@ void GridPickers::setSelection(int shownColumn, int64_t row)
     m_state.controlWindowOpened = true;
     QWidget *anchorView = nullptr;
     const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
-    auto *picker = new SetSelectionController(&m_view, anchorView, quoted.join(QLatin1Char(',')), value,
-                                              shownColumn, row);
+    auto *picker = new SetSelectionController(m_view.pickerGrid(), anchorView, quoted.join(QLatin1Char(',')),
+                                              value, shownColumn, row);
     m_state.openPicker = picker;
     picker->showAt(PickerAnchorUnder(anchorView, cell));
 }
@@ -336,7 +337,7 @@ void GridPickers::setForeignKeySettings(const QVariantList &settingsList)
             m_state.foreignKeyPickers.push_back(std::move(*kept));
             continue;
         }
-        auto picker = std::make_unique<RecordValueSelectionController>(&m_view);
+        auto picker = std::make_unique<RecordValueSelectionController>(m_view.pickerGrid());
         picker->loadKeySettings(settings);
         if (!picker->isSettingsCleared())
             m_state.foreignKeyPickers.push_back(std::move(picker));

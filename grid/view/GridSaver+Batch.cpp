@@ -1,11 +1,14 @@
 // A batch of pending row changes (pasted rows, replaced values): one statement per row, kept up to
 // date while the user edits, run together as the grid's job, or all taken back.
 
+#include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
-#include "grid/view/GridSaver.h"
-
-#include "grid/SQLDatasetView.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
+#include "grid/view/GridFinder.h"
+#include "grid/view/GridRowCache.h"
+#include "grid/view/GridSaver.h"
 
 #include "access/SQLConnection.h"
 #include "app/tools/RowToQueryWrapper.h"

@@ -3,11 +3,14 @@
 // connection does not commit by itself. Closing a grid with pending work asks first.
 
 #include "grid/view/GridSaver.h"
+#include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
-#include "grid/view/GridReadBack.h"
-
-#include "grid/SQLDatasetView.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
+#include "grid/view/GridFinder.h"
+#include "grid/view/GridReadBack.h"
+#include "grid/view/GridRowCache.h"
 
 #include "access/PartialText.h"
 #include "access/RowReader.h"
@@ -296,7 +299,10 @@ bool GridSaver::startSave(const GridStatement &statement, bool isUpdate, const Q
     return true;
 }
 
-GridSaver::GridSaver(SQLDatasetView &view) : m_view(view), m_job(std::make_unique<RunningJob>(&view)) {}
+GridSaver::GridSaver(GridSaverHost &view)
+    : m_view(view), m_job(std::make_unique<RunningJob>(view.gridObject()))
+{
+}
 
 GridSaver::~GridSaver()
 {
@@ -449,7 +455,7 @@ void GridSaver::readBack(const SaveResult &result)
     m_saving.threadIsRunning = true;
     m_view.setProcessing(true);
     RunTask<GridReadBackAnswer>(
-        connection->serialWorker(), &m_view, m_readBacks,
+        connection->serialWorker(), m_view.gridObject(), m_readBacks,
         // The select list too: a view's asks the server, on the worker.
         [connection, reader = executer.get(), statement](const TaskTicket &) {
             return ReadBackRow(connection, reader->GetSelectStatement(), statement);
@@ -751,28 +757,29 @@ void GridSaver::popUpWarningMessageForCommitChanges()
 {
     if (m_view.state() != kGridBrowse || !m_saving.needCommit)
         return;
-    QPointer<SQLDatasetView> self(&m_view);
+    // The saver is a part of its grid: while the grid lives, so does this.
+    QPointer<QObject> self(m_view.gridObject());
     openSheet(m_view.callbackViewWindow(), QStringLiteral("commitchangesquestion"),
               {QStringLiteral("commit"), QStringLiteral("cancel"), QStringLiteral("rollback")},
-              [self](int button) {
+              [this, self](int button) {
                   if (!self)
                       return;
                   if (button == 1) {
-                      self->saver().m_saving.willCloseWindow = false;
+                      m_saving.willCloseWindow = false;
                       return;
                   }
                   if (button == 0)
-                      self->saver().Commit();
+                      Commit();
                   else
-                      self->saver()._Rollback(false);
-                  if (self->saver().m_saving.needCommit || self->state() != kGridBrowse) {
-                      self->saver().m_saving.willCloseWindow = false; // it failed: the changes still wait
+                      _Rollback(false);
+                  if (m_saving.needCommit || m_view.state() != kGridBrowse) {
+                      m_saving.willCloseWindow = false; // it failed: the changes still wait
                       return;
                   }
-                  if (self->dataset())
-                      self->dataset()->setHasTransaction(false);
-                  if (self->saver().m_saving.willCloseWindow && self->callbackView())
-                      self->callbackView()->closeWindow();
+                  if (m_view.dataset())
+                      m_view.dataset()->setHasTransaction(false);
+                  if (m_saving.willCloseWindow && m_view.callbackView())
+                      m_view.callbackView()->closeWindow();
               });
 }
 
@@ -782,22 +789,22 @@ bool GridSaver::ShouldClose()
     // A load in progress is no edit: the window that owns it stops it when it closes.
     const bool loading = m_view.state() == kGridBusy && !m_saving.threadIsRunning;
     const bool editing = m_view.state() != kGridBrowse && !loading;
-    QPointer<SQLDatasetView> self(&m_view);
+    QPointer<QObject> self(m_view.gridObject());
     SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     if (m_saving.threadIsRunning && !m_saving.confirmedSave) {
         openSheet(m_view.callbackViewWindow(), QStringLiteral("stopexecutingsqlwarning"),
-                  {QStringLiteral("ok"), QStringLiteral("cancel")}, [self](int button) {
+                  {QStringLiteral("ok"), QStringLiteral("cancel")}, [this, self](int button) {
                       if (!self)
                           return;
                       if (button == 0) {
                           // The stopped statement's error is not shown; its completion closes.
-                          self->saver().m_saving.showErrorMsgForThread = false;
-                          if (self->sqlExecuter())
-                              self->sqlExecuter()->setStopFetch(true);
-                          if (self->dataset() && self->dataset()->connection())
-                              self->dataset()->connection()->stopQuery();
+                          m_saving.showErrorMsgForThread = false;
+                          if (m_view.sqlExecuter())
+                              m_view.sqlExecuter()->setStopFetch(true);
+                          if (m_view.dataset() && m_view.dataset()->connection())
+                              m_view.dataset()->connection()->stopQuery();
                       } else {
-                          self->saver().m_saving.willCloseWindow = false;
+                          m_saving.willCloseWindow = false;
                       }
                   });
     } else if ((connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit) {
@@ -810,19 +817,19 @@ bool GridSaver::ShouldClose()
     } else if (editing && (m_view.isTableView() || m_view.resultViewType() == kResultViewQuery)) {
         openSheet(m_view.callbackViewWindow(), QStringLiteral("wanttosave"),
                   {QStringLiteral("save"), QStringLiteral("donotsave"), QStringLiteral("cancel")},
-                  [self](int button) {
+                  [this, self](int button) {
                       if (!self)
                           return;
-                      GridCallbackView *owner = self->callbackView();
+                      GridCallbackView *owner = m_view.callbackView();
                       if (button == 0) {
-                          self->saver().m_saving.confirmedSave = true;
-                          self->saver().Post();
+                          m_saving.confirmedSave = true;
+                          Post();
                       } else if (button == 1) {
-                          self->saver().Cancel();
+                          Cancel();
                           if (owner)
                               owner->closeWindow();
                       } else {
-                          self->saver().m_saving.willCloseWindow = false;
+                          m_saving.willCloseWindow = false;
                           if (owner)
                               owner->cancelClosingPendingTabs();
                       }

@@ -4,7 +4,7 @@
 // pending row changes, each run as the grid's job over the dataset's connection and answered
 // once on the GUI thread; COMMIT and ROLLBACK when the connection does not commit by itself; and
 // the questions before a grid with pending work closes. It reads and edits its grid's rows and
-// cells through the grid.
+// cells through the grid, which it sees through GridSaverHost only.
 
 #include "grid/view/GridSaveState.h"
 #include "platform/Task.h"
@@ -16,17 +16,84 @@
 #include <cstdint>
 #include <memory>
 
+class CustomTableView;
+class GridCallbackView;
+class GridFinder;
+class QObject;
+class QWidget;
 class RunningJob;
 class SQLConnection;
-class SQLDatasetView;
+class SQLDataset;
+class SQLDatasetTableModel;
+class SQLExecuter;
+struct GridReadBack;
+struct GridRowCache;
 struct GridStatement;
 struct GridStatementColumn;
 class SQLDatasetField;
 
+// What the saver asks of its grid; the grid (SQLDatasetView) implements it.
+class GridSaverHost
+{
+public:
+    // The grid as the owner of the save job and the context of the read-back; a question asked
+    // before closing answers nothing once it is gone.
+    virtual QObject *gridObject() = 0;
+    virtual const std::shared_ptr<SQLExecuter> &sqlExecuter() const = 0;
+    virtual const std::shared_ptr<SQLDataset> &dataset() const = 0;
+    virtual GridCallbackView *callbackView() const = 0;
+    virtual QWidget *callbackViewWindow() const = 0;
+    virtual int resultViewType() const = 0;
+    virtual bool isQueryView() const = 0;
+    virtual bool isTableView() const = 0;
+    virtual bool isOracle() const = 0;
+    virtual bool isGridView() const = 0;
+    virtual int editMode() const = 0;
+    virtual int state() const = 0;
+    virtual void UpdateState(int state) = 0;
+    virtual void setProcessing(bool busy) = 0;
+    virtual void setSQLTextFieldString(const QString &text) = 0;
+    virtual void showQueryError(const QString &message) = 0;
+    virtual void showSaveError(const QString &message) = 0;
+    virtual void Refresh() = 0;
+    // The grid and its rows: the kept ones, the current one, rows added and taken away.
+    virtual CustomTableView *dbgrid() const = 0;
+    virtual SQLDatasetTableModel *tableModel() const = 0;
+    virtual GridRowCache &keptRows() = 0;
+    virtual int64_t numberOfRows() const = 0;
+    virtual int64_t selectedRow() const = 0;
+    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
+    virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
+    virtual QVariantMap getCurrentRow() = 0;
+    virtual void FirstRow() = 0;
+    virtual void _addAndSelectRow() = 0;
+    virtual void removeRowAtIndex(int64_t row) = 0;
+    virtual void removeLastRow() = 0;
+    virtual void ResetFields() = 0;
+    virtual void rebuildAllValues() = 0;
+    virtual void editColumnOfSelectedRow(int column) = 0;
+    // Large values a row was read without take no part in its UPDATE.
+    virtual bool leavesLargeValuesOut() const = 0;
+    virtual bool isValueLeftOut(const QString &column, int64_t row) const = 0;
+    // The saved row's statement for reading it again.
+    virtual GridReadBack readBackStatement() = 0;
+    // Focus, the form and the value pane after a save or a cancel.
+    virtual void endEditing() = 0;
+    virtual void makeGridFirstResponder() = 0;
+    virtual void initToForm() = 0;
+    virtual void updateForm() = 0;
+    virtual void NotifyEditorToCancelEditing() = 0;
+    // The find that waits for a save, and the matches a cancel gives back.
+    virtual GridFinder &finder() = 0;
+
+protected:
+    ~GridSaverHost() = default;
+};
+
 class GridSaver
 {
 public:
-    explicit GridSaver(SQLDatasetView &view);
+    explicit GridSaver(GridSaverHost &view);
     // A save still running has its statement broken and is waited for; its answer is dropped.
     ~GridSaver();
     GridSaver(const GridSaver &) = delete;
@@ -90,7 +157,7 @@ private:
     // the grid's transaction was lost.
     bool takeBackLostChanges();
 
-    SQLDatasetView &m_view;
+    GridSaverHost &m_view;
     GridSaveState m_saving;
     // The running save's connection, for the break when the grid goes; the job keeps it alive.
     SQLConnection *m_jobConnection = nullptr;

@@ -9,6 +9,7 @@
 #include "grid/FormControls.h"
 #include "grid/GridFind.h"
 #include "grid/GridRules.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"

@@ -9,6 +9,7 @@
 #include "grid/GridFilter.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/RowSelectionAuxController.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"

@@ -5,6 +5,7 @@
 #include "StandinGridTest.h"
 #include "TableGridHost.h"
 #include "grid/CustomTableView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/SearchBarController.h"

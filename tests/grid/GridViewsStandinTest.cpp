@@ -9,6 +9,7 @@
 #include "grid/Editor.h"
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"

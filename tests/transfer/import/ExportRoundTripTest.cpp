@@ -2,6 +2,7 @@
 // by the grid's CSV, XML and JSON writers give the same values, and the CSV's analysis proposes the
 // column types.
 
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "transfer/import/RecordsFileReader_CSV.h"
 #include "transfer/import/RecordsFileReader_JSON.h"
