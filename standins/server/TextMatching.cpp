@@ -8,6 +8,8 @@
 #include <unicode/utf8.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -68,7 +70,59 @@ struct CompiledPattern
     std::vector<PatternItem> items;
     bool hasEscape = false;
     UChar32 escape = 0;
+    // Without "_" and without U+FFFD (what a malformed byte reads as), a case-sensitive match is one of
+    // bytes: the literal runs between the "%"s, as UTF-8, found in order.
+    bool byBytes = false;
+    bool leadingAny = false, trailingAny = false;
+    std::vector<std::string> runs;
 };
+
+void PrepareByteMatch(CompiledPattern &pattern)
+{
+    std::string run;
+    for (const PatternItem &item : pattern.items) {
+        if (item.kind == PatternItem::One || (item.kind == PatternItem::Literal && item.c == 0xFFFD))
+            return;
+        if (item.kind == PatternItem::Any) {
+            pattern.runs.push_back(run);
+            run.clear();
+            continue;
+        }
+        char bytes[U8_MAX_LENGTH];
+        int at = 0;
+        UBool error = false;
+        U8_APPEND(bytes, at, U8_MAX_LENGTH, item.c, error);
+        if (error)
+            return;
+        run.append(bytes, size_t(at));
+    }
+    pattern.runs.push_back(run);
+    pattern.leadingAny = !pattern.items.empty() && pattern.items.front().kind == PatternItem::Any;
+    pattern.trailingAny = !pattern.items.empty() && pattern.items.back().kind == PatternItem::Any;
+    pattern.byBytes = true;
+}
+
+// The runs of the pattern in order: the first at the start, the last at the end, the others leftmost.
+bool MatchesBytes(const CompiledPattern &pattern, const unsigned char *text, int length)
+{
+    const std::string_view subject(reinterpret_cast<const char *>(text), size_t(length));
+    const std::vector<std::string> &runs = pattern.runs;
+    if (runs.size() == 1)
+        return subject == runs.front();
+    const std::string &first = runs.front(), &last = runs.back();
+    if (subject.size() < first.size() + last.size() || subject.compare(0, first.size(), first) != 0 ||
+        subject.compare(subject.size() - last.size(), last.size(), last) != 0)
+        return false;
+    size_t at = first.size();
+    const size_t end = subject.size() - last.size();
+    for (size_t i = 1; i + 1 < runs.size(); ++i) {
+        const size_t found = subject.substr(0, end).find(runs[i], at);
+        if (found == std::string_view::npos)
+            return false;
+        at = found + runs[i].size();
+    }
+    return true;
+}
 
 // The pattern's items, or the ORA error number it is refused with.
 int Compile(sqlite3_value *value, CompiledPattern &out)
@@ -120,6 +174,7 @@ void Like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         fresh->escape = escape;
         if (const int error = Compile(argv[0], *fresh))
             return sqlite3_result_error(ctx, oraError(error).text.c_str(), -1);
+        PrepareByteMatch(*fresh);
         pattern = fresh.release();
         sqlite3_set_auxdata(ctx, 0, pattern, [](void *p) { delete static_cast<CompiledPattern *>(p); });
         // SQLite may drop the pattern at once (an argument that is not constant): read it back.
@@ -128,10 +183,11 @@ void Like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return sqlite3_result_error_nomem(ctx);
     }
     const bool ignoreCase = rules && rules->linguistic && rules->binaryCi;
-    sqlite3_result_int(
-        ctx, Matches(pattern->items, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), ignoreCase)
-                 ? 1
-                 : 0);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    const int length = sqlite3_value_bytes(argv[1]);
+    const bool matched = pattern->byBytes && !ignoreCase ? MatchesBytes(*pattern, text, length)
+                                                         : Matches(pattern->items, text, length, ignoreCase);
+    sqlite3_result_int(ctx, matched ? 1 : 0);
 }
 
 std::vector<UChar> Utf16(sqlite3_value *value)

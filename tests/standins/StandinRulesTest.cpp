@@ -93,18 +93,22 @@ TEST_F(StandinClient, LikeTellsCapitalsFromSmallLetters)
     Client c;
     ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
     ASSERT_EQ(c.run("CREATE TABLE NAMES (N VARCHAR2(10))"), OCI_SUCCESS) << c.error();
-    for (const char *n : {"Smith", "SMITH", "smith", "S_mith", "S%x"})
+    for (const char *n : {"Smith", "SMITH", "smith", "S_mith", "S%x", "Smïth"})
         ASSERT_EQ(c.run(std::string("INSERT INTO NAMES VALUES ('") + n + "')"), OCI_SUCCESS) << c.error();
     const struct
     {
         const char *condition;
         std::vector<std::string> names;
     } cases[] = {
-        {"N LIKE 'S%'", {"S%x", "SMITH", "S_mith", "Smith"}},
+        {"N LIKE 'S%'", {"S%x", "SMITH", "S_mith", "Smith", "Smïth"}},
         {"N LIKE 's%'", {"smith"}},
         {"N LIKE 'SMITH'", {"SMITH"}},
         {"N LIKE '_mith'", {"Smith", "smith"}},
-        {"N NOT LIKE '%ith'", {"S%x", "SMITH"}},
+        {"N NOT LIKE '%ith'", {"S%x", "SMITH", "Smïth"}},
+        {"N LIKE '%m%t%'", {"S_mith", "Smith", "Smïth", "smith"}},
+        {"N LIKE '%ï%'", {"Smïth"}},
+        {"N LIKE 'Sm_th'", {"Smith", "Smïth"}},
+        {"N LIKE '%h%h'", {}},
         {"N LIKE 'S\\_%' ESCAPE '\\'", {"S_mith"}},
         {"N LIKE 'S\\%%' ESCAPE '\\'", {"S%x"}},
         {"N LIKE 'S!%_' ESCAPE '!'", {"S%x"}},
