@@ -389,7 +389,9 @@ void DataTransferWindow::StartButton()
         targetConnection = logOnConnection(target, QStringLiteral("datatransferpassword"), &cancelled);
     }
     if (cancelled) {
+        // Nothing of an earlier run is left to look like this one's.
         m_log->clear();
+        m_bar->reset();
         m_label->setText(
             LocalizedWithArguments(QStringLiteral("datatransfernopassword"), {unanswered->name()}));
         return;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -349,10 +350,14 @@ TEST_F(DataTransferInProgram, AConnectionWithoutItsSavedPasswordIsAskedForOnceOr
         set(window, "sourceSchema", c.sourceSchema);
         window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText(c.target);
         set(window, "targetSchema", c.targetSchema);
-        PasswordPromptAnswer answer(c.answer);
-        window->view()->findChild<QPushButton *>("startButton")->click();
-        ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
-        EXPECT_EQ(answer.asked, c.asked);
+        int asked = 0;
+        {
+            PasswordPromptAnswer answer(c.answer);
+            window->view()->findChild<QPushButton *>("startButton")->click();
+            ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+            asked = answer.asked;
+        }
+        EXPECT_EQ(asked, c.asked);
         const QString log = logOf(window);
         const QString finished = window->view()->findChild<QLabel *>("progressLabel")->text();
         if (c.runs) {
@@ -361,6 +366,16 @@ TEST_F(DataTransferInProgram, AConnectionWithoutItsSavedPasswordIsAskedForOnceOr
             EXPECT_TRUE(finished.startsWith(Localized("datatransferfinished") + ". " +
                                             LocalizedWithArguments("datatransferrows", {"10"})))
                 << finished.toStdString();
+            if (c.asked == 1) {
+                // Asked again in the same tab and cancelled: nothing of the run before stays on show.
+                PasswordPromptAnswer cancel(std::nullopt);
+                window->view()->findChild<QPushButton *>("startButton")->click();
+                ASSERT_TRUE(WaitFor([&] { return cancel.asked == 1 && !window->isRunning(); }));
+                EXPECT_TRUE(logOf(window).isEmpty()) << logOf(window).toStdString();
+                EXPECT_EQ(window->view()->findChild<QProgressBar *>("progressBar")->value(), -1);
+                EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
+                          LocalizedWithArguments("datatransfernopassword", {"COPY_TARGET"}).toStdString());
+            }
         } else {
             EXPECT_TRUE(log.isEmpty()) << log.toStdString();
             EXPECT_EQ(finished.toStdString(),
