@@ -340,8 +340,9 @@ DataTransferChoice DataTransferWindow::choice() const
     return choice;
 }
 
-std::shared_ptr<SQLConnectionBase> DataTransferWindow::targetConnection(const TAdmServerPtr &server,
-                                                                        bool *cancelled)
+std::shared_ptr<SQLConnectionBase> DataTransferWindow::logOnConnection(const TAdmServerPtr &server,
+                                                                       const QString &passwordLabelKey,
+                                                                       bool *cancelled)
 {
     *cancelled = false;
     if (server->Active() || !server->ShouldAskPasswordBeforeConnect())
@@ -351,7 +352,7 @@ std::shared_ptr<SQLConnectionBase> DataTransferWindow::targetConnection(const TA
         return server->sqlConnection();
     const std::optional<QString> password =
         InputPasswordBox(Localized(QStringLiteral("datatransfer")),
-                         LocalizedWithArguments(QStringLiteral("datatransferpassword"), {server->name()}));
+                         LocalizedWithArguments(passwordLabelKey, {server->name()}));
     if (!password) {
         *cancelled = true;
         return nullptr;
@@ -377,16 +378,27 @@ void DataTransferWindow::StartButton()
     const TAdmServerPtr target = chosen.toFile ? nullptr : serverNamed(chosen.targetConnection);
     if (!source || (!chosen.toFile && !target))
         return;
+    // Both passwords are asked for before anything runs: a cancel leaves nothing half done.
+    bool cancelled = false;
+    TAdmServerPtr unanswered = source;
+    const std::shared_ptr<SQLConnectionBase> sourceConnection =
+        logOnConnection(source, QStringLiteral("datatransfersourcepassword"), &cancelled);
     std::shared_ptr<SQLConnectionBase> targetConnection;
-    if (target) {
-        bool cancelled = false;
-        targetConnection = this->targetConnection(target, &cancelled);
-        if (cancelled)
-            return;
+    if (!cancelled && target) {
+        unanswered = target;
+        targetConnection = logOnConnection(target, QStringLiteral("datatransferpassword"), &cancelled);
+    }
+    if (cancelled) {
+        // Nothing of an earlier run is left to look like this one's.
+        m_log->clear();
+        m_bar->reset();
+        m_label->setText(
+            LocalizedWithArguments(QStringLiteral("datatransfernopassword"), {unanswered->name()}));
+        return;
     }
     m_log->clear();
-    m_engine = std::make_shared<DTTransfer>(DataTransferProfile(chosen), source->sqlConnection(),
-                                            targetConnection, false);
+    m_engine =
+        std::make_shared<DTTransfer>(DataTransferProfile(chosen), sourceConnection, targetConnection, false);
     m_engine->setProgressIndicator(m_bar);
     m_engine->setProgressTextField(m_label);
     QPointer<DataTransferWindow> self(this);

@@ -60,10 +60,11 @@ protected:
 private:
     std::shared_ptr<TAdmServer> serverNamed(const QString &name) const;
     void loadObjectLists();
-    // The engine's target connection: the tree's own when it is open, else a copy with the password
-    // asked for. Null when the user cancelled.
-    std::shared_ptr<SQLConnectionBase> targetConnection(const std::shared_ptr<TAdmServer> &server,
-                                                        bool *cancelled);
+    // The connection the engine logs on with, for the source or the target: the tree's own when it is
+    // open (its session holds the password typed when it opened), else a copy with the password asked
+    // for when none is saved. Null when the user cancelled.
+    std::shared_ptr<SQLConnectionBase> logOnConnection(const std::shared_ptr<TAdmServer> &server,
+                                                       const QString &passwordLabelKey, bool *cancelled);
     void runEnded(bool succeeded);
     void askToStop();
     void setRunning(bool running);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -297,6 +298,91 @@ TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
          {"INSERT INTO", "CREATE TABLE", "'PROCEDURE', 'FUNCTION', 'SEQUENCE')", "copy"})
         EXPECT_FALSE(queryLog.contains(unlogged)) << unlogged << " in\n" << queryLog.toStdString();
     saveScreenshot(main->window(), "datatransfer-window");
+}
+
+// A connection saved without its password: opened from the tree (its password typed at the prompt),
+// the run logs on with the password its session holds, asking nothing more; closed, the run asks for
+// it once, for the target as for the source; a cancelled prompt runs nothing and says why.
+TEST_F(DataTransferInProgram, AConnectionWithoutItsSavedPasswordIsAskedForOnceOrTakenFromItsSession)
+{
+    const struct
+    {
+        const char *what;
+        const char *source;
+        const char *sourceSchema;
+        const char *target;
+        const char *targetSchema;
+        bool targetOpenedInTree;
+        std::optional<QString> answer;
+        int asked;
+        bool runs;
+    } cases[] = {
+        {"the target opened in the tree", "KORVANE_DEMO", "DEMO", "COPY_TARGET", "COPY", true, std::nullopt,
+         0, true},
+        {"the target closed, the prompt answered", "KORVANE_DEMO", "DEMO", "COPY_TARGET", "COPY", false,
+         QString("copy"), 1, true},
+        {"the target closed, the prompt cancelled", "KORVANE_DEMO", "DEMO", "COPY_TARGET", "COPY", false,
+         std::nullopt, 1, false},
+        {"the source closed, the prompt cancelled", "COPY_TARGET", "COPY", "KORVANE_DEMO", "DEMO", false,
+         std::nullopt, 1, false},
+        {"the source closed, the prompt answered", "COPY_TARGET", "COPY", "KORVANE_DEMO", "DEMO", false,
+         QString("copy"), 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TAdmServerPtr copyTarget = main->FindServer("COPY_TARGET");
+        ASSERT_TRUE(copyTarget);
+        if (c.targetOpenedInTree) {
+            PasswordPromptAnswer typed(QString("copy"));
+            main->connectionTree()->setCurrentIndex(
+                ChildNamed(main->connectionTreeModel(), {}, "COPY_TARGET"));
+            main->OpenConnection(nullptr);
+            ASSERT_TRUE(WaitFor([&] { return copyTarget->Active(); }));
+            EXPECT_EQ(typed.asked, 1);
+        } else if (copyTarget->Active()) {
+            main->CloseConnection(copyTarget.get());
+            ASSERT_FALSE(copyTarget->Active());
+        }
+        SelectDemoSchema(main.get());
+        DataTransferWindow *window = openFrom(toolsMenu());
+        ASSERT_TRUE(window);
+        window->view()->findChild<QComboBox *>("sourceConnection")->setCurrentText(c.source);
+        set(window, "sourceSchema", c.sourceSchema);
+        window->view()->findChild<QComboBox *>("targetConnection")->setCurrentText(c.target);
+        set(window, "targetSchema", c.targetSchema);
+        int asked = 0;
+        {
+            PasswordPromptAnswer answer(c.answer);
+            window->view()->findChild<QPushButton *>("startButton")->click();
+            ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+            asked = answer.asked;
+        }
+        EXPECT_EQ(asked, c.asked);
+        const QString log = logOf(window);
+        const QString finished = window->view()->findChild<QLabel *>("progressLabel")->text();
+        if (c.runs) {
+            EXPECT_FALSE(log.contains("[Err]")) << log.toStdString();
+            EXPECT_TRUE(log.contains("Start transfer data for table: \"EMP\"")) << log.toStdString();
+            EXPECT_TRUE(finished.startsWith(Localized("datatransferfinished") + ". " +
+                                            LocalizedWithArguments("datatransferrows", {"10"})))
+                << finished.toStdString();
+            if (c.asked == 1) {
+                // Asked again in the same tab and cancelled: nothing of the run before stays on show.
+                PasswordPromptAnswer cancel(std::nullopt);
+                window->view()->findChild<QPushButton *>("startButton")->click();
+                ASSERT_TRUE(WaitFor([&] { return cancel.asked == 1 && !window->isRunning(); }));
+                EXPECT_TRUE(logOf(window).isEmpty()) << logOf(window).toStdString();
+                EXPECT_EQ(window->view()->findChild<QProgressBar *>("progressBar")->value(), -1);
+                EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
+                          LocalizedWithArguments("datatransfernopassword", {"COPY_TARGET"}).toStdString());
+            }
+        } else {
+            EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+            EXPECT_EQ(finished.toStdString(),
+                      LocalizedWithArguments("datatransfernopassword", {"COPY_TARGET"}).toStdString());
+        }
+        EXPECT_FALSE(copyTarget->Active() && !c.targetOpenedInTree) << "the tree's connection stays closed";
+    }
 }
 
 // Pause holds the run; closing the tab asks, No keeps it running, Yes stops it and closes.
