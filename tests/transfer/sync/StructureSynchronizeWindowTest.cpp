@@ -512,6 +512,34 @@ TEST_F(StructureSyncInProgram, RunOnTargetAsksBeforeItDropsAnyObject)
     EXPECT_EQ(window->script().join("\n").toStdString(), "");
 }
 
+// A column only the target holds goes with its values: a script that drops no object but such a
+// column asks as a dropped table does, and Cancel leaves the column and its values in place.
+TEST_F(StructureSyncInProgram, RunOnTargetAsksBeforeItDropsAColumnWithItsValues)
+{
+    runAsTarget(
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(14), LOC VARCHAR2(13), EXTRA NUMBER(3))",
+         "INSERT INTO DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK', 7)", "COMMIT"});
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    compare(window);
+    ASSERT_TRUE(window->script().contains("ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")"))
+        << window->script().join("\n").toStdString();
+    {
+        ConfirmationAnswer answer("structuresyncdropconfirm", "cancel");
+        click(window, "runOnTargetButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answer.confirmations.size(), 1);
+        const QString asked = answer.confirmations.first();
+        EXPECT_TRUE(asked.contains("drops 1 object(s)")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("COLUMN \"SYNCT\".\"DEPT\".\"EXTRA\"")) << asked.toStdString();
+    }
+    EXPECT_TRUE(logOf(window).contains(Localized("structuresyncnotrun")));
+    compare(window);
+    EXPECT_TRUE(window->script().contains("ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")"))
+        << "nothing ran";
+}
+
 // The comparison's session to the target ends with the server; once the server is back, Run on
 // Target opens a new one instead of failing on the old one's error.
 TEST_F(StructureSyncInProgram, RunOnTargetReconnectsOnceTheServerIsBack)

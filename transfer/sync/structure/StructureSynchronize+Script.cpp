@@ -47,10 +47,20 @@ QStringList StructureSynchronize::DroppedObjects(const QStringList &statements)
 {
     static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+(\\w+)\\s+(\\S+)"),
                                          QRegularExpression::CaseInsensitiveOption);
+    // A column only the target holds goes with every value in it, as a table goes with its rows.
+    static const QRegularExpression dropColumns(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\S+)\\s+DROP\\s*\\((.*)\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression column(QStringLiteral("\"(?:[^\"]|\"\")*\"|[^\\s,]+"));
     QStringList objects;
-    for (const QString &statement : statements)
-        if (const QRegularExpressionMatch m = drop.match(statement); m.hasMatch())
+    for (const QString &statement : statements) {
+        if (const QRegularExpressionMatch m = drop.match(statement); m.hasMatch()) {
             objects << m.captured(1).toUpper() + QLatin1Char(' ') + m.captured(2);
+        } else if (const QRegularExpressionMatch d = dropColumns.match(statement); d.hasMatch()) {
+            for (auto it = column.globalMatch(d.captured(2)); it.hasNext();)
+                objects << QStringLiteral("COLUMN %1.%2").arg(d.captured(1), it.next().captured(0));
+        }
+    }
     return objects;
 }
 
