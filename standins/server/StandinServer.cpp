@@ -3364,6 +3364,23 @@ private:
 
     // DROP TABLE of a table other tables' foreign keys name: refused (ORA-02449) unless CASCADE
     // CONSTRAINTS, which takes those keys off their tables first; then the drop runs as any other.
+    // The tables of other schemas whose keys a statement takes away, made again without them (the
+    // session may not be allowed to alter them itself: the server does it on the statement's behalf).
+    OraError rebuildOtherSchemasTables(std::vector<standin::TableAlteration> &alterations)
+    {
+        OraError err;
+        for (standin::TableAlteration &alteration : alterations) {
+            if (!attachNamedSchema(alteration.schema, 942, err))
+                return err;
+            m_authorizeAll = true;
+            err = rebuildTable(aliasOf(alteration.schema), alteration.schema, alteration.table, alteration);
+            m_authorizeAll = false;
+            if (err.code)
+                return err;
+        }
+        return {};
+    }
+
     bool answerReferencedTableDrop(const std::string &sql, standin::Writer &out)
     {
         standin::DroppedTable drop;
@@ -3400,18 +3417,10 @@ private:
             fail(out, err);
             return true;
         }
-        for (standin::TableAlteration &alteration : referencing) {
-            if (!attachNamedSchema(alteration.schema, 942, err)) {
-                fail(out, err);
-                return true;
-            }
-            m_authorizeAll = true;
-            err = rebuildTable(aliasOf(alteration.schema), alteration.schema, alteration.table, alteration);
-            m_authorizeAll = false;
-            if (err.code) {
-                fail(out, err);
-                return true;
-            }
+        err = rebuildOtherSchemasTables(referencing);
+        if (err.code) {
+            fail(out, err);
+            return true;
         }
         return false;
     }
@@ -3886,18 +3895,10 @@ private:
             fail(out, err);
             return true;
         }
-        for (standin::TableAlteration &alteration : dependent) {
-            if (!attachNamedSchema(alteration.schema, 942, err)) {
-                fail(out, err);
-                return true;
-            }
-            m_authorizeAll = true;
-            err = rebuildTable(aliasOf(alteration.schema), alteration.schema, alteration.table, alteration);
-            m_authorizeAll = false;
-            if (err.code) {
-                fail(out, err);
-                return true;
-            }
+        err = rebuildOtherSchemasTables(dependent);
+        if (err.code) {
+            fail(out, err);
+            return true;
         }
         answerDone({}, out);
         return true;

@@ -11,24 +11,13 @@
 
 using korvane::test::Client;
 using korvane::test::rowsOf;
-using korvane::test::StandinServerProcess;
 
 namespace {
 
-class IdentityColumns : public ::testing::Test
+class IdentityColumns : public korvane::test::Standin12cSession
 {
 protected:
-    void SetUp() override
-    {
-        server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-identity-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{
-                "--user", "scott:tiger", "--banner",
-                "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production"});
-        ASSERT_TRUE(server->start());
-        ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
-    }
+    IdentityColumns() : Standin12cSession("standin-identity-") {}
     // The ORA number a statement fails with, 0 when it succeeds (committed).
     sb4 failure(const std::string &sql)
     {
@@ -37,8 +26,6 @@ protected:
             c.error(&code);
         return code;
     }
-    std::unique_ptr<StandinServerProcess> server;
-    Client c;
 };
 
 } // namespace

@@ -12,31 +12,18 @@
 
 using korvane::test::Client;
 using korvane::test::rowsOf;
-using korvane::test::StandinServerProcess;
 
 namespace {
 
-class InstallScriptForms : public ::testing::Test
+class InstallScriptForms : public korvane::test::Standin12cSession
 {
 protected:
-    void SetUp() override
-    {
-        server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-script-forms-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{
-                "--user", "scott:tiger", "--banner",
-                "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production"});
-        ASSERT_TRUE(server->start());
-        ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
-    }
+    InstallScriptForms() : Standin12cSession("standin-script-forms-") {}
     void run(const std::vector<std::string> &statements)
     {
         for (const std::string &sql : statements)
             ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << "\n" << c.error();
     }
-    std::unique_ptr<StandinServerProcess> server;
-    Client c;
 };
 
 } // namespace

@@ -11,23 +11,18 @@
 
 using korvane::test::Client;
 using korvane::test::rowsOf;
-using korvane::test::StandinServerProcess;
 
 namespace {
 
-class JsonFunctions : public ::testing::Test
+class JsonFunctions : public korvane::test::Standin12cSession
 {
 protected:
+    JsonFunctions() : Standin12cSession("standin-json-") {}
     void SetUp() override
     {
-        server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-json-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{
-                "--user", "scott:tiger", "--banner",
-                "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production"});
-        ASSERT_TRUE(server->start());
-        ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+        Standin12cSession::SetUp();
+        if (HasFatalFailure())
+            return;
         for (
             const char *sql :
             {"create table products (id number, name varchar2(20), details blob, note varchar2(400))",
@@ -39,8 +34,6 @@ protected:
              "insert into products values (3, 'sock', NULL, NULL)"})
             ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << "\n" << c.error();
     }
-    std::unique_ptr<StandinServerProcess> server;
-    Client c;
 };
 
 } // namespace

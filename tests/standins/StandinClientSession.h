@@ -202,4 +202,28 @@ protected:
     std::unique_ptr<StandinServerProcess> server;
 };
 
+// The banner of a 12c server: the stand-in then takes that release's forms.
+inline constexpr const char *kRelease12cBanner =
+    "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production";
+
+// A 12c stand-in of its own for each test, in a folder named after the test, with scott connected as c.
+class Standin12cSession : public ::testing::Test
+{
+protected:
+    explicit Standin12cSession(const char *folder) : m_folder(folder) {}
+    void SetUp() override
+    {
+        server = std::make_unique<StandinServerProcess>(
+            TestHomePath() + "/" + m_folder + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "scott:tiger", "--banner", kRelease12cBanner});
+        ASSERT_TRUE(server->start());
+        ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    Client c;
+
+private:
+    const char *m_folder;
+};
+
 } // namespace korvane::test
