@@ -3366,9 +3366,12 @@ private:
     // CONSTRAINTS, which takes those keys off their tables first; then the drop runs as any other.
     // The tables of other schemas whose keys a statement takes away, made again without them (the
     // session may not be allowed to alter them itself: the server does it on the statement's behalf).
-    OraError rebuildOtherSchemasTables(std::vector<standin::TableAlteration> &alterations)
+    // The statement's own change is committed first, as DDL commits.
+    OraError commitAndRebuildOtherSchemasTables(std::vector<standin::TableAlteration> &alterations)
     {
         OraError err;
+        if (!commit(err))
+            return err;
         for (standin::TableAlteration &alteration : alterations) {
             if (!attachNamedSchema(alteration.schema, 942, err))
                 return err;
@@ -3412,13 +3415,7 @@ private:
             fail(out, oraError(2449));
             return true;
         }
-        OraError err;
-        if (!commit(err)) {
-            fail(out, err);
-            return true;
-        }
-        err = rebuildOtherSchemasTables(referencing);
-        if (err.code) {
+        if (const OraError err = commitAndRebuildOtherSchemasTables(referencing); err.code) {
             fail(out, err);
             return true;
         }
@@ -3880,7 +3877,6 @@ private:
             fail(out, oraError(1981));
             return true;
         }
-        OraError err;
         standin::CatalogStatementResult result;
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -3891,12 +3887,7 @@ private:
             fail(out, {result.code, result.text});
             return true;
         }
-        if (!commit(err)) {
-            fail(out, err);
-            return true;
-        }
-        err = rebuildOtherSchemasTables(dependent);
-        if (err.code) {
+        if (const OraError err = commitAndRebuildOtherSchemasTables(dependent); err.code) {
             fail(out, err);
             return true;
         }

@@ -239,44 +239,33 @@ TEST_F(StandinClient, ViewsTakeTheChangesTheServerTakes)
           "CREATE VIEW JJ AS SELECT E.ID, D.DNAME FROM E JOIN D ON E.DEPT = D.DEPT",
           "CREATE VIEW N AS SELECT E.ID, D.DNAME FROM E, D WHERE E.NM = D.DNAME"})
         ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
-    const struct
-    {
-        const char *sql;
-        sb4 code;
-        ub4 rows;
-        const char *table; // E afterwards, ID:NM:DEPT by ID
-    } cases[] = {
-        {"update lower_v set nm = 'A' where id = 1", 0, 1, "1:A:10 2:b:10 3:c:20"},
-        {"UPDATE V2 SET DEPT = 20 WHERE ID = 1", 1402, 0, "1:A:10 2:b:10 3:c:20"},
-        {"UPDATE V2 SET NM = 'x'", 0, 2, "1:x:10 2:x:10 3:c:20"},
-        {"INSERT INTO V2 VALUES (4, 'd', 30)", 1402, 0, "1:x:10 2:x:10 3:c:20"},
-        {"INSERT INTO V2 VALUES (4, 'd', 10)", 0, 1, "1:x:10 2:x:10 3:c:20 4:d:10"},
-        // One row leaving the view fails the statement whole.
-        {"UPDATE V2 SET DEPT = CASE WHEN ID = 4 THEN 30 ELSE DEPT END", 1402, 0,
-         "1:x:10 2:x:10 3:c:20 4:d:10"},
-        {"UPDATE VQ SET NM = NULL WHERE ID = 1", 1402, 0, "1:x:10 2:x:10 3:c:20 4:d:10"},
-        // E is key-preserved in J and JJ (D is joined on its key); D is not.
-        {"UPDATE J SET NAME = 'j' WHERE ID = 3", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10"},
-        {"UPDATE J SET DNAME = 'x'", 1779, 0, "1:x:10 2:x:10 3:j:20 4:d:10"},
-        {"UPDATE J SET NAME = 'k', DNAME = 'x'", 1776, 0, "1:x:10 2:x:10 3:j:20 4:d:10"},
-        {"INSERT INTO J (ID, NAME, DEPT) VALUES (5, 'e', 20)", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10 5:e:20"},
-        {"INSERT INTO J (ID, DNAME) VALUES (6, 'x')", 1776, 0, "1:x:10 2:x:10 3:j:20 4:d:10 5:e:20"},
-        {"DELETE FROM J WHERE ID = 5", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10"},
-        {"DELETE FROM JJ WHERE DNAME = 'twenty'", 0, 1, "1:x:10 2:x:10 4:d:10"},
-        // No table is key-preserved in N.
-        {"UPDATE N SET ID = 9", 1779, 0, "1:x:10 2:x:10 4:d:10"},
-        {"DELETE FROM N", 1752, 0, "1:x:10 2:x:10 4:d:10"},
-    };
-    for (const auto &k : cases) {
-        SCOPED_TRACE(k.sql);
-        const auto [code, rows] = c.runCounted(k.sql);
-        EXPECT_EQ(code, k.code) << c.error();
-        EXPECT_EQ(rows, k.rows);
-        std::string table;
-        for (const std::string &row : c.column("SELECT ID || ':' || NM || ':' || DEPT FROM E ORDER BY ID"))
-            table += (table.empty() ? "" : " ") + row;
-        EXPECT_EQ(table, k.table);
-    }
+    // E afterwards, ID:NM:DEPT by ID.
+    korvane::test::expectChanges(
+        c,
+        {
+            {"update lower_v set nm = 'A' where id = 1", 0, 1, "1:A:10 2:b:10 3:c:20"},
+            {"UPDATE V2 SET DEPT = 20 WHERE ID = 1", 1402, 0, "1:A:10 2:b:10 3:c:20"},
+            {"UPDATE V2 SET NM = 'x'", 0, 2, "1:x:10 2:x:10 3:c:20"},
+            {"INSERT INTO V2 VALUES (4, 'd', 30)", 1402, 0, "1:x:10 2:x:10 3:c:20"},
+            {"INSERT INTO V2 VALUES (4, 'd', 10)", 0, 1, "1:x:10 2:x:10 3:c:20 4:d:10"},
+            // One row leaving the view fails the statement whole.
+            {"UPDATE V2 SET DEPT = CASE WHEN ID = 4 THEN 30 ELSE DEPT END", 1402, 0,
+             "1:x:10 2:x:10 3:c:20 4:d:10"},
+            {"UPDATE VQ SET NM = NULL WHERE ID = 1", 1402, 0, "1:x:10 2:x:10 3:c:20 4:d:10"},
+            // E is key-preserved in J and JJ (D is joined on its key); D is not.
+            {"UPDATE J SET NAME = 'j' WHERE ID = 3", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10"},
+            {"UPDATE J SET DNAME = 'x'", 1779, 0, "1:x:10 2:x:10 3:j:20 4:d:10"},
+            {"UPDATE J SET NAME = 'k', DNAME = 'x'", 1776, 0, "1:x:10 2:x:10 3:j:20 4:d:10"},
+            {"INSERT INTO J (ID, NAME, DEPT) VALUES (5, 'e', 20)", 0, 1,
+             "1:x:10 2:x:10 3:j:20 4:d:10 5:e:20"},
+            {"INSERT INTO J (ID, DNAME) VALUES (6, 'x')", 1776, 0, "1:x:10 2:x:10 3:j:20 4:d:10 5:e:20"},
+            {"DELETE FROM J WHERE ID = 5", 0, 1, "1:x:10 2:x:10 3:j:20 4:d:10"},
+            {"DELETE FROM JJ WHERE DNAME = 'twenty'", 0, 1, "1:x:10 2:x:10 4:d:10"},
+            // No table is key-preserved in N.
+            {"UPDATE N SET ID = 9", 1779, 0, "1:x:10 2:x:10 4:d:10"},
+            {"DELETE FROM N", 1752, 0, "1:x:10 2:x:10 4:d:10"},
+        },
+        "SELECT ID || ':' || NM || ':' || DEPT FROM E ORDER BY ID");
     c.run("UPDATE V2 SET DEPT = 20 WHERE ID = 1");
     EXPECT_EQ(c.error(), "ORA-01402: view WITH CHECK OPTION where-clause violation");
     EXPECT_EQ(c.scalar("SELECT VIEW_NAME FROM ALL_VIEWS WHERE OWNER = 'SCOTT' AND VIEW_NAME LIKE 'LOWER%'"),

@@ -202,6 +202,31 @@ protected:
     std::unique_ptr<StandinServerProcess> server;
 };
 
+// A change, the ORA number and row count it answers, and a table's rows after it (a column of
+// "ID:..." texts joined by blanks).
+struct ChangeRow
+{
+    const char *sql;
+    sb4 code;
+    ub4 rows;
+    const char *table;
+};
+
+// Runs the rows in order, reading the table with tableQuery after each.
+inline void expectChanges(Client &c, const std::vector<ChangeRow> &rows, const std::string &tableQuery)
+{
+    for (const ChangeRow &k : rows) {
+        SCOPED_TRACE(k.sql);
+        const auto [code, count] = c.runCounted(k.sql);
+        EXPECT_EQ(code, k.code) << c.error();
+        EXPECT_EQ(count, k.rows);
+        std::string table;
+        for (const std::string &row : c.column(tableQuery))
+            table += (table.empty() ? "" : " ") + row;
+        EXPECT_EQ(table, k.table);
+    }
+}
+
 // The banner of a 12c server: the stand-in then takes that release's forms.
 inline constexpr const char *kRelease12cBanner =
     "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production";

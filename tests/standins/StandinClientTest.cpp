@@ -1373,42 +1373,30 @@ TEST_F(StandinClient, ViewsOverOneTableChangeTheirTablesRows)
           "CREATE TABLE U (K NUMBER PRIMARY KEY, X VARCHAR2(10))",
           "CREATE VIEW J AS SELECT T.ID, T.A, U.X FROM T, U WHERE T.ID = U.K"})
         ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
-    const struct
-    {
-        const char *sql;
-        sb4 code;
-        ub4 rows;
-        const char *table; // T afterwards, ID:A:B by ID
-    } cases[] = {
-        {"UPDATE V SET NAME = NAME || '!' WHERE ID >= 1", 0, 2, "1:one!:10 2:two!:20 3:low:1"},
-        {"UPDATE V SET DOUBLED = 3", 1733, 0, "1:one!:10 2:two!:20 3:low:1"},
-        {"UPDATE V SET NOPE = 3", 904, 0, "1:one!:10 2:two!:20 3:low:1"},
-        {"DELETE FROM V WHERE ID = 3", 0, 0, "1:one!:10 2:two!:20 3:low:1"}, // not a row of the view
-        {"DELETE FROM V WHERE NAME = 'two!'", 0, 1, "1:one!:10 3:low:1"},
-        {"INSERT INTO V (ID, NAME) VALUES (4, 'four')", 0, 1, "1:one!:10 3:low:1 4:four:"},
-        {"INSERT INTO W VALUES (5, 'five', 50)", 0, 1, "1:one!:10 3:low:1 4:four: 5:five:50"},
-        {"UPDATE W SET B = B + 1, A = 'x' || A WHERE ROWID = (SELECT ROWID FROM T WHERE ID = 3)", 0, 1,
-         "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        // T and U are joined on their keys, so both are key-preserved in J (which holds no row): it takes
-        // a change of either's columns, but a DELETE has no one table to delete from.
-        {"UPDATE J SET A = 'j' WHERE ID = 1", 0, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"UPDATE J SET X = 'j'", 0, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"UPDATE J SET A = 'j', X = 'j'", 1776, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"DELETE FROM J", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"UPDATE G SET N = 1", 1732, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"UPDATE R SET A = 'r'", 1733, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-        {"DELETE FROM R", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
-    };
-    for (const auto &k : cases) {
-        SCOPED_TRACE(k.sql);
-        const auto [code, rows] = c.runCounted(k.sql);
-        EXPECT_EQ(code, k.code) << c.error();
-        EXPECT_EQ(rows, k.rows);
-        std::string table;
-        for (const std::string &row : c.column("SELECT ID || ':' || A || ':' || B FROM T ORDER BY ID"))
-            table += (table.empty() ? "" : " ") + row;
-        EXPECT_EQ(table, k.table);
-    }
+    // T afterwards, ID:A:B by ID.
+    korvane::test::expectChanges(
+        c,
+        {
+            {"UPDATE V SET NAME = NAME || '!' WHERE ID >= 1", 0, 2, "1:one!:10 2:two!:20 3:low:1"},
+            {"UPDATE V SET DOUBLED = 3", 1733, 0, "1:one!:10 2:two!:20 3:low:1"},
+            {"UPDATE V SET NOPE = 3", 904, 0, "1:one!:10 2:two!:20 3:low:1"},
+            {"DELETE FROM V WHERE ID = 3", 0, 0, "1:one!:10 2:two!:20 3:low:1"}, // not a row of the view
+            {"DELETE FROM V WHERE NAME = 'two!'", 0, 1, "1:one!:10 3:low:1"},
+            {"INSERT INTO V (ID, NAME) VALUES (4, 'four')", 0, 1, "1:one!:10 3:low:1 4:four:"},
+            {"INSERT INTO W VALUES (5, 'five', 50)", 0, 1, "1:one!:10 3:low:1 4:four: 5:five:50"},
+            {"UPDATE W SET B = B + 1, A = 'x' || A WHERE ROWID = (SELECT ROWID FROM T WHERE ID = 3)", 0, 1,
+             "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            // T and U are joined on their keys, so both are key-preserved in J (which holds no row): it takes
+            // a change of either's columns, but a DELETE has no one table to delete from.
+            {"UPDATE J SET A = 'j' WHERE ID = 1", 0, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            {"UPDATE J SET X = 'j'", 0, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            {"UPDATE J SET A = 'j', X = 'j'", 1776, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            {"DELETE FROM J", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            {"UPDATE G SET N = 1", 1732, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            {"UPDATE R SET A = 'r'", 1733, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+            {"DELETE FROM R", 1752, 0, "1:one!:10 3:xlow:2 4:four: 5:five:50"},
+        },
+        "SELECT ID || ':' || A || ':' || B FROM T ORDER BY ID");
     // ROWID read from a view over one table is its table's, with the view's columns before it.
     EXPECT_EQ(c.scalar("SELECT ROWID FROM V WHERE ID = 1"), c.scalar("SELECT ROWID FROM T WHERE ID = 1"));
     EXPECT_EQ(rowsOf(c, "SELECT \"SCOTT\".\"W\".*, ROWID \"R\" FROM \"SCOTT\".\"W\" WHERE ID = 3"),
