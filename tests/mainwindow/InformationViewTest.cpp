@@ -570,6 +570,49 @@ TEST_F(InformationPaneOnStandin, APublicSynonymsListsAskAsPublicFromTheViewTheLo
     }
 }
 
+// Each kind's information rows are labelled with a text of the bundle, never a bare key.
+TEST_F(InformationPaneOnStandin, EveryKindsInformationRowsAreLabelledWithATextOfTheBundle)
+{
+    runAsScott({"CREATE INDEX EMP_ENAME_IX ON EMP (ENAME)",
+                "CREATE TRIGGER EMP_BI BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\nNULL;\nEND;",
+                "CREATE PACKAGE EMP_PKG AS\nPROCEDURE HIRE;\nEND EMP_PKG;",
+                "CREATE PROCEDURE RAISE_ALL IS\nBEGIN\nNULL;\nEND;", "CREATE SEQUENCE EMP_SEQ",
+                "CREATE SYNONYM EMP_SYN FOR EMP", "CREATE MATERIALIZED VIEW LOG ON DEPT"});
+    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/resources/en.lproj/Localizable.strings");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QHash<QString, QString> strings = ParseStringsTable(file.readAll());
+    const QStringList texts = strings.values();
+    const struct
+    {
+        const char *button, *name;
+    } kinds[] = {{"TableButton:", "EMP"},
+                 {"ViewButton:", "EMPS"},
+                 {"IndexButton:", "EMP_ENAME_IX"},
+                 {"TriggerButton:", "EMP_BI"},
+                 {"PackageButton:", "EMP_PKG"},
+                 {"StoredProcButton:", "RAISE_ALL"},
+                 {"SequenceButton:", "EMP_SEQ"},
+                 {"SynonymButton:", "EMP_SYN"},
+                 {"MaterializedViewLogButton:", "DEPT"}};
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.button);
+        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
+        QCoreApplication::processEvents();
+        selectListed(kind.name);
+        const QStringList labels = column(InformationPage::Information, 0);
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_TRUE(column(InformationPage::Information, 1).contains(kind.name));
+        // Without the bundle the pane shows the keys; with it, their texts.
+        for (const QString &label : labels)
+            EXPECT_TRUE(strings.contains(label) || texts.contains(label))
+                << "no text for " << label.toStdString();
+    }
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
     ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));
