@@ -47,7 +47,7 @@ Command duplicate(int kindTag)
 }
 
 // Restores each selected bin table (other entries are passed over; each failure shows its own
-// alert) and reloads the bin when any came back.
+// alert) and reloads the bin when any came back, and the schema's tables, read before the restore.
 bool FlashbackSelectedBinTables(KorvaneMain &m)
 {
     if (!m.GetSelectedAdmObjectOfType(kTypeIdRecycleBin))
@@ -58,8 +58,10 @@ bool FlashbackSelectedBinTables(KorvaneMain &m)
         if (entry && entry->canFlashback() && entry->runAlterAction(QStringLiteral("FLASHBACK")))
             any = true;
     }
-    if (any)
+    if (any) {
+        m.RefreshTable(nullptr);
         m.RefreshKind(QStringLiteral("RefreshRecycleBin:"));
+    }
     return true;
 }
 

@@ -309,6 +309,26 @@ TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgai
     session->Close();
 }
 
+// The table list read before the restore shows the table the Flashback button brought back.
+TEST_F(KindCommands, ATableBroughtBackFromTheBinIsListedWithTheTables)
+{
+    runAsScott({"CREATE TABLE ORDERS (ID NUMBER)", "DROP TABLE ORDERS"});
+    listKind("SCOTT", 1);
+    ASSERT_FALSE(sortedListedNames().contains("ORDERS"));
+    ASSERT_TRUE(main->PerformNamedAction("RecycleBinButton:", nullptr));
+    QCoreApplication::processEvents();
+    selectListed({"ORDERS"});
+    QCoreApplication::processEvents();
+    auto *flashback = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("flashback"));
+    ASSERT_TRUE(flashback && flashback->isEnabled());
+    flashback->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(sortedListedNames().contains("ORDERS")) << "the bin was read again";
+    ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sortedListedNames().contains("ORDERS")) << sortedListedNames().join(',').toStdString();
+}
+
 TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
 {
     // The rename runs on the connection's worker.
