@@ -184,6 +184,12 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
     if (anythingDropped && m_main.GetSelectedOutlineView() == m_main.connectionTree() &&
         m_main.connectionTree()->selectionModel()->hasSelection())
         m_main.didSelectConnectionTree();
+    // A dropped Oracle table goes to the recycle bin: a bin read before would miss it.
+    const auto *schema = dynamic_cast<const TAdmSchemaAbstractInterface *>(space.get());
+    if (anythingDropped && firstType == kTypeIdTable && spaceServer &&
+        spaceServer->serverType() == kServerTypeOracle && schema &&
+        schema->IsObjectGottenForExtraSelectedType(kTypeIdRecycleBin))
+        m_main.RefreshKind(QStringLiteral("RefreshRecycleBin:"));
     m_main.RefreshByEntityId(firstType, true);
 }
 

@@ -329,6 +329,28 @@ TEST_F(KindCommands, ATableBroughtBackFromTheBinIsListedWithTheTables)
     EXPECT_TRUE(sortedListedNames().contains("ORDERS")) << sortedListedNames().join(',').toStdString();
 }
 
+// The bin read before a table's Delete lists the table the delete put there.
+TEST_F(KindCommands, ATableDeletedFromTheListIsListedInTheBinReadBefore)
+{
+    runAsScott({"CREATE TABLE ORDERS (ID NUMBER)"});
+    listKind("SCOTT", 73);
+    ASSERT_EQ(sortedListedNames(), QStringList());
+    ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+    QCoreApplication::processEvents();
+    selectListed({"ORDERS"});
+    QCoreApplication::processEvents();
+    ConfirmationAnswer answer("deleteConfirmation");
+    auto *remove = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("remove"));
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answer.confirmations.size(), 1);
+    ASSERT_FALSE(sortedListedNames().contains("ORDERS")) << "the table was dropped";
+    ASSERT_TRUE(main->PerformNamedAction("RecycleBinButton:", nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sortedListedNames(), QStringList({"ORDERS"}));
+}
+
 TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
 {
     // The rename runs on the connection's worker.
