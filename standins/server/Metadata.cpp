@@ -42,6 +42,7 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
                              : type == "SYNONYM"    ? "synonym"
                              : type == "DB_LINK"    ? "db_link"
                              : type == "TABLESPACE" ? "tablespace"
+                             : type == "DIRECTORY"  ? "directory"
                              : type == "VIEW"       ? "view_ddl"
                              : type == "MATERIALIZED_VIEW" ? "mview"
                              : type == "PROCEDURE"         ? "procedure"

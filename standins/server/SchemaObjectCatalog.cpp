@@ -482,6 +482,13 @@ std::string schemaObjectDDL(sqlite3 *sys, const std::string &kind, const std::st
             text += (i == 0 ? (temporary ? " TEMPFILE " : " DATAFILE ") : ", ") + files[i];
         return text;
     }
+    if (kind == "directory") {
+        // Directories belong to the database, whatever owner was named.
+        const std::vector<std::string> path =
+            query(sys, "SELECT PATH FROM DIRECTORIES WHERE NAME = ?", {name});
+        return path.empty() ? std::string()
+                            : "CREATE OR REPLACE DIRECTORY " + quoted(name) + " AS " + stringLiteral(path[0]);
+    }
     if (kind == "db_link") {
         const std::vector<std::string> v =
             query(sys,

@@ -613,6 +613,21 @@ TEST_F(InformationPaneOnStandin, EveryKindsInformationRowsAreLabelledWithATextOf
     }
 }
 
+TEST_F(InformationPaneOnStandin, ADirectoryShowsTheServersDDL)
+{
+    runAs("system", "manager", {"CREATE DIRECTORY D_IN AS '/data/it''s in'"});
+    start("system");
+    ASSERT_TRUE(open("manager"));
+    selectSchema("SCOTT");
+    showPane();
+    ASSERT_TRUE(main->PerformNamedAction("DirectoryButton:", nullptr));
+    QCoreApplication::processEvents();
+    selectListed("D_IN");
+    selectPage(InformationPage::DDL);
+    EXPECT_EQ(pane()->pageText(InformationPage::DDL),
+              "CREATE OR REPLACE DIRECTORY \"D_IN\" AS '/data/it''s in'");
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
     ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));

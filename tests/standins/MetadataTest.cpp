@@ -18,6 +18,8 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
         return "CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"DEPT\" WITH PRIMARY KEY";
     if (kind == "tablespace" && name == "USERS")
         return "CREATE TABLESPACE \"USERS\" DATAFILE 'users01.dbf' SIZE 5242880";
+    if (kind == "directory" && name == "D")
+        return "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s'";
     if (schema == "SCOTT" && kind == "sequence" && name == "Q")
         return "CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE";
     return {};
@@ -44,6 +46,10 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "SELECT 'CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('TABLESPACE', 'USERS') AS DDL FROM DUAL", Rewritten::Sql,
          "SELECT 'CREATE TABLESPACE \"USERS\" DATAFILE ''users01.dbf'' SIZE 5242880' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('DIRECTORY', 'D') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE OR REPLACE DIRECTORY \"D\" AS ''/data/it''''s''' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('DIRECTORY', 'GONE') AS DDL FROM DUAL", Rewritten::Error,
+         "ORA-31603: object \"GONE\" of type DIRECTORY not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('TABLESPACE', 'GONE') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"GONE\" of type TABLESPACE not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('DB_LINK', 'Q', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
