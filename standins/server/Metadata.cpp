@@ -47,6 +47,9 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
                              : type == "MATERIALIZED_VIEW" ? "mview"
                              : type == "PROCEDURE"         ? "procedure"
                              : type == "FUNCTION"          ? "function"
+                             : type == "PACKAGE"           ? "package"
+                             : type == "TYPE"              ? "type"
+                             : type == "TRIGGER"           ? "trigger"
                                                            : "";
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
     if (text.empty()) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -1471,15 +1472,47 @@ std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &n
         query(sys, "SELECT SOURCE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
               {owner, name, type});
     const std::string source = sources.empty() ? std::string() : sources.front();
-    // The stored text reads "PROCEDURE name ...": the server writes the quoted owner and name and a
-    // space in its place and keeps the rest as stored.
-    static const std::regex head(R"(^(PROCEDURE|FUNCTION)\s+("(?:[^"]|"")*"|[A-Za-z0-9_$#]+))",
-                                 std::regex::icase);
+    // The stored text reads "PROCEDURE name ..." (or PACKAGE, TYPE, with BODY for a body): the server
+    // writes the quoted owner and name and a space in its place and keeps the rest as stored.
+    static const std::regex head(
+        R"(^(PROCEDURE|FUNCTION|PACKAGE\s+BODY|PACKAGE|TYPE\s+BODY|TYPE)\s+("(?:[^"]|"")*"|[A-Za-z0-9_$#]+))",
+        std::regex::icase);
     std::smatch m;
     if (!std::regex_search(source, m, head))
         return {};
-    return "\n  CREATE OR REPLACE " + type + " " + quotedIdentifier(owner) + "." + quotedIdentifier(name) +
-           " " + source.substr(static_cast<size_t>(m.length(0)));
+    std::string text = "\n  CREATE OR REPLACE " + type + " " + quotedIdentifier(owner) + "." +
+                       quotedIdentifier(name) + " " + source.substr(static_cast<size_t>(m.length(0)));
+    // A package's or a type's DDL holds its body after the declaration, as the server's does.
+    if (type == "PACKAGE" || type == "TYPE") {
+        const std::string body = unitDDL(sys, owner, name, type + " BODY");
+        if (!body.empty())
+            text += "\n/\n" + body;
+    }
+    return text;
+}
+
+std::string triggerDDL(sqlite3 *sys, const std::string &owner, const std::string &name)
+{
+    const auto column = [&](const char *sql) {
+        const std::vector<std::string> v = query(sys, sql, {owner, name});
+        return v.empty() ? std::optional<std::string>() : std::optional<std::string>(v.front());
+    };
+    const std::optional<std::string> description =
+        column("SELECT DESCRIPTION FROM STORED_TRIGGERS WHERE OWNER = ? AND TRIGGER_NAME = ?");
+    if (!description)
+        return {};
+    const std::string body =
+        column("SELECT COALESCE(TRIGGER_BODY, '') FROM STORED_TRIGGERS WHERE OWNER = ? AND TRIGGER_NAME = ?")
+            .value_or(std::string());
+    const bool disabled =
+        column("SELECT STATUS FROM STORED_TRIGGERS WHERE OWNER = ? AND TRIGGER_NAME = ?").value_or("") ==
+        "DISABLED";
+    // The description starts with the trigger's name, which the server writes quoted with its owner.
+    const size_t blank = description->find_first_of(" \t\n");
+    const std::string rest = blank == std::string::npos ? std::string() : description->substr(blank + 1);
+    const std::string qualified = quotedIdentifier(owner) + "." + quotedIdentifier(name);
+    return "\n  CREATE OR REPLACE TRIGGER " + qualified + " " + rest + body + "\n/\nALTER TRIGGER " +
+           qualified + (disabled ? " DISABLE" : " ENABLE");
 }
 
 void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,

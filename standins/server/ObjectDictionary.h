@@ -51,9 +51,12 @@ using ColumnsOf =
 bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
                          const std::string &sql, const std::string &now, CatalogStatementResult *result,
                          const ColumnsOf &columnsOf = {});
-// DBMS_METADATA.GET_DDL of a stored PROCEDURE or FUNCTION as the server writes it: CREATE OR REPLACE,
-// the type, the quoted owner and name and the stored text after the name; empty when there is none.
+// DBMS_METADATA.GET_DDL of a stored PROCEDURE, FUNCTION, PACKAGE or TYPE as the server writes it: CREATE
+// OR REPLACE, the type, the quoted owner and name and the stored text after the name (a package or a type
+// followed by its body); empty when there is none.
 std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type);
+// DBMS_METADATA.GET_DDL of a TRIGGER: its CREATE OR REPLACE and the ALTER TRIGGER of its status.
+std::string triggerDDL(sqlite3 *sys, const std::string &owner, const std::string &name);
 // After the type catalog ran CREATE TYPE or DROP TYPE: keeps the type declaration's source, or forgets
 // the type's sources with its body.
 void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,

@@ -4294,6 +4294,9 @@ private:
                    : kind == "mview"     ? standin::materializedViewDDL(g_sys, schema, name)
                    : kind == "procedure" ? standin::unitDDL(g_sys, schema, name, "PROCEDURE")
                    : kind == "function"  ? standin::unitDDL(g_sys, schema, name, "FUNCTION")
+                   : kind == "package"   ? standin::unitDDL(g_sys, schema, name, "PACKAGE")
+                   : kind == "type"      ? standin::unitDDL(g_sys, schema, name, "TYPE")
+                   : kind == "trigger"   ? standin::triggerDDL(g_sys, schema, name)
                                          : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;

@@ -628,6 +628,50 @@ TEST_F(InformationPaneOnStandin, ADirectoryShowsTheServersDDL)
               "CREATE OR REPLACE DIRECTORY \"D_IN\" AS '/data/it''s in'");
 }
 
+// A trigger's, a package's and a type's DDL pane shows the server's text, a body after its declaration.
+TEST_F(InformationPaneOnStandin, TriggersPackagesAndTypesShowTheServersDDL)
+{
+    runAsScott({"CREATE TRIGGER EMP_BI BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\nNULL;\nEND;",
+                "ALTER TRIGGER EMP_BI DISABLE", "CREATE PACKAGE EMP_PKG AS\nPROCEDURE HIRE;\nEND EMP_PKG;",
+                "CREATE PACKAGE BODY EMP_PKG AS\nPROCEDURE HIRE IS\nBEGIN\nNULL;\nEND;\nEND EMP_PKG;",
+                "CREATE TYPE POINT_T AS OBJECT (X NUMBER)"});
+    const struct
+    {
+        const char *button, *name;
+        QStringList parts; // in this order
+    } kinds[] = {
+        {"TriggerButton:",
+         "EMP_BI",
+         {"CREATE OR REPLACE TRIGGER \"SCOTT\".\"EMP_BI\" BEFORE INSERT ON EMP", "NULL;",
+          "\n/\nALTER TRIGGER \"SCOTT\".\"EMP_BI\" DISABLE"}},
+        {"PackageButton:",
+         "EMP_PKG",
+         {"CREATE OR REPLACE PACKAGE \"SCOTT\".\"EMP_PKG\"", "PROCEDURE HIRE;", "\n/\n",
+          "CREATE OR REPLACE PACKAGE BODY \"SCOTT\".\"EMP_PKG\"", "PROCEDURE HIRE IS"}},
+        {"TypeButton:", "POINT_T", {"CREATE OR REPLACE TYPE \"SCOTT\".\"POINT_T\"", "AS OBJECT (X NUMBER)"}},
+    };
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.button);
+        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
+        QCoreApplication::processEvents();
+        selectListed(kind.name);
+        selectPage(InformationPage::DDL);
+        // The page kept from the kind before reads the new object's text on the connection's worker.
+        RunEventsUntil([&] { return !pane()->pageText(InformationPage::DDL).isEmpty(); }, 20000);
+        const QString ddl = pane()->pageText(InformationPage::DDL);
+        qsizetype at = 0;
+        for (const QString &part : kind.parts) {
+            at = ddl.indexOf(part, at);
+            EXPECT_GE(at, 0) << part.toStdString() << " in " << ddl.toStdString();
+            at = std::max<qsizetype>(at, 0) + part.size();
+        }
+    }
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
     ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));

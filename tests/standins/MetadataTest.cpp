@@ -18,6 +18,12 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
         return "CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"DEPT\" WITH PRIMARY KEY";
     if (kind == "tablespace" && name == "USERS")
         return "CREATE TABLESPACE \"USERS\" DATAFILE 'users01.dbf' SIZE 5242880";
+    if (schema == "SCOTT" && kind == "trigger" && name == "T")
+        return "CREATE OR REPLACE TRIGGER \"SCOTT\".\"T\" BEFORE INSERT ON EMP";
+    if (schema == "SCOTT" && kind == "package" && name == "P")
+        return "CREATE OR REPLACE PACKAGE \"SCOTT\".\"P\" AS END;";
+    if (schema == "HR" && kind == "type" && name == "T")
+        return "CREATE OR REPLACE TYPE \"HR\".\"T\" AS OBJECT (X NUMBER)";
     if (kind == "directory" && name == "D")
         return "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s'";
     if (schema == "SCOTT" && kind == "sequence" && name == "Q")
@@ -61,6 +67,12 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "ORA-31608: specified object of type OBJECT_GRANT not found"},
         {"SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'EMP', 'SCOTT') AS DDL FROM DUAL",
          Rewritten::Error, "ORA-31608: specified object of type MATERIALIZED_VIEW_LOG not found"},
+        {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'T', 'SCOTT') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE OR REPLACE TRIGGER \"SCOTT\".\"T\" BEFORE INSERT ON EMP' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('PACKAGE', 'P') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE OR REPLACE PACKAGE \"SCOTT\".\"P\" AS END;' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('TYPE', 'T', 'HR') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE OR REPLACE TYPE \"HR\".\"T\" AS OBJECT (X NUMBER)' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'TR', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"TR\" of type TRIGGER not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'NONE', 'HR') AS DDL FROM DUAL", Rewritten::Error,
