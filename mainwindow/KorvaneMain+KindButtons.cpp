@@ -150,9 +150,6 @@ void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
     }
     m_main.listController().markListedKind();
     m_main.RefreshMajorOutlineView();
-    // The File menu is the listed kind's: a list with no row selected before or after signals no
-    // selection change that would set it.
-    m_main.SetupFileMenu();
 
     if (m_main.objectInformationView() && m_main.objectInformationView()->isShown())
         m_main.objectInformationView()->drawInformationViewForType(

@@ -1157,34 +1157,6 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
     EXPECT_EQ(mainFile->actions().count(quit), 1);
 }
 
-// A kind button switches the File menu to the kind it lists, also with no row selected (nothing
-// selected before or after signals no selection change).
-TEST_F(KindCommands, TheFileMenuFollowsTheKindButtonWithNoRowSelected)
-{
-    QWidget *window = main->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    main->setMainMenuSource(main.get());
-    listKind("SCOTT", 1);
-    main->majoroutlineview()->clearSelection();
-    main->refreshMainMenu();
-    const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
-    ASSERT_TRUE(ItemTitled(barFile(), "designtable"));
-    const struct
-    {
-        const char *button, *ownItem;
-    } steps[] = {{"SequenceButton:", "designsequence"},
-                 {"ViewButton:", "designview"},
-                 {"TableButton:", "designtable"}};
-    for (const auto &step : steps) {
-        SCOPED_TRACE(step.button);
-        ASSERT_TRUE(main->PerformNamedAction(step.button, nullptr));
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(main->majoroutlineview()->selectionModel()->hasSelection());
-        EXPECT_TRUE(ItemTitled(barFile(), step.ownItem));
-    }
-}
-
 // The status line counts the lists the connection itself holds: a click on the one listed object of each
 // says "1 of 1 selected", never a count of another list.
 TEST_F(KindCommands, TheStatusLineCountsEachListTheConnectionHolds)
