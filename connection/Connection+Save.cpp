@@ -366,6 +366,10 @@ void Connection::SaveButton()
         SetAllServersSettingsByServerTypeAndUserInfo(type, allAsStored, accountUUID,
                                                      signedIn ? center->korvaneID() : QString());
         restoreBackupServer();
+        // A new cloud connection joined the list at its upload; the cloud keeps it, the next sync brings it.
+        if (newServer && TAdmServer::servers().removeAll(server) > 0)
+            if (MainWindowServices *main = MainWindowServices::shared())
+                main->reloadConnectionTreeItem(nullptr);
         showPanel(QStringLiteral("error"), QStringLiteral("settingsnotwritten"),
                   LocalizedFormat(QStringLiteral("settingsnotwritten"),
                                   PlistManager::defaultManager().settingsFilePath()),
