@@ -3,6 +3,7 @@
 // and the error window.
 
 #include "ConnectionDialogFixture.h"
+#include "FileInPlaceOfFolder.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
@@ -472,20 +473,14 @@ TEST_F(CloudDialog, ANewCloudConnectionTheFileCannotKeepLeavesTheListAsItWas)
     fillBasic(*d);
     d->connectionnamefield->setText("Cloudy");
     d->addToPopupbutton->setCurrentIndex(2);
-    // A file in the folder's place: nothing can be written there, not even by root.
-    const QString folder = CompanyApplicationSupportFolder();
-    ASSERT_TRUE(QDir().rename(folder, folder + ".aside"));
-    {
-        QFile blocker(folder);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
     QTest::mouseClick(d->savebutton, Qt::LeftButton);
     EXPECT_EQ(cloud->adds.load(), 1);
     EXPECT_TRUE(alert(d.get(), "settingsnotwritten"));
     EXPECT_EQ(d->userAction(), 0);
     EXPECT_TRUE(TAdmServer::servers().isEmpty());
-    ASSERT_TRUE(QFile::remove(folder));
-    ASSERT_TRUE(QDir().rename(folder + ".aside", folder));
+    ASSERT_TRUE(unwritable.restore());
 }
 
 TEST_F(CloudDialog, AFailedUpdateRestoresTheConnection)

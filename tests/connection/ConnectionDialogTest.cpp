@@ -2,6 +2,7 @@
 // form's rules, saving into "preference.plist" and the test against the stand-in server.
 
 #include "ConnectionDialogFixture.h"
+#include "FileInPlaceOfFolder.h"
 #include "OracleTestSupport.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
@@ -551,13 +552,8 @@ TEST_F(ConnectionDialog, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
     TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
     TAdmServer::servers().append(sales);
     const QByteArray before = settingsFile();
-    // A file in the folder's place: nothing can be written there, not even by root.
-    const QString folder = CompanyApplicationSupportFolder();
-    ASSERT_TRUE(QDir().rename(folder, folder + ".aside"));
-    {
-        QFile blocker(folder);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
     const struct
     {
         const char *what;
@@ -578,8 +574,7 @@ TEST_F(ConnectionDialog, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
         dialogs.push_back(std::move(d));
     }
     EXPECT_EQ(sales->name(), "Sales");
-    ASSERT_TRUE(QFile::remove(folder));
-    ASSERT_TRUE(QDir().rename(folder + ".aside", folder));
+    ASSERT_TRUE(unwritable.restore());
     EXPECT_EQ(settingsFile(), before);
 
     QTest::mouseClick(dialogs.back()->savebutton, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "ExchangeFileFixture.h"
+#include "FileInPlaceOfFolder.h"
 #include "app/ApplicationFolders.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExportConnections.h"
@@ -170,13 +171,8 @@ TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
                     "<Connection ConnectionName=\"kept\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
                     "<Connection ConnectionName=\"fresh\" ConnType=\"ORACLE\" Host=\"h2\"/>"
                     "</Connections>");
-    // A file in the folder's place: nothing can be written there, not even by root.
-    const QString folder = CompanyApplicationSupportFolder();
-    ASSERT_TRUE(QDir().rename(folder, folder + ".aside"));
-    {
-        QFile blocker(folder);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
     ConflictAnswers answers({{"replace"}});
     fileMenuItem(*main, "importconnectionsaction")->trigger();
     auto *panel = main->mainWindow()->findChild<QFileDialog *>("importopenpanel");
@@ -192,8 +188,7 @@ TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
         << report->informativeText().toStdString();
     EXPECT_EQ(Names(), QStringList{"kept"});
     EXPECT_NE(main->FindServer("kept", 3)->sqlConnection()->address()->host(), "new-host");
-    ASSERT_TRUE(QFile::remove(folder));
-    ASSERT_TRUE(QDir().rename(folder + ".aside", folder));
+    ASSERT_TRUE(unwritable.restore());
     EXPECT_EQ(SettingsFileBytes(), before);
 }
 
