@@ -328,6 +328,7 @@ void KorvaneMainCloud::Preferences(QObject *)
     };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
     window->PrepareShow();
+    window->createPreferencesWindow();
     window->show();
 }
 

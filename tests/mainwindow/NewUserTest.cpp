@@ -816,6 +816,48 @@ TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The Preferences item of the File menu opens the window on the pane it showed last, by the pane's
+// shown name, and a pane chosen from its tool bar is remembered even when the window is cancelled.
+TEST_F(NewUser, PreferencesOpenOnThePaneShownLast)
+{
+    const QString lastPaneKey = QStringLiteral("Preferences_Last_Pane_Defaults_Key");
+    SetUserDefaultValue(lastPaneKey, Localized("grids"));
+    const auto open = [&]() -> ::Preferences * {
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == Localized("file"))
+                for (QAction *item : entry->menu()->actions())
+                    if (item->text() == Localized("preferences"))
+                        item->trigger();
+        ::Preferences *window = nullptr;
+        RunEventsUntil([&] { return (window = main->window()->findChild<::Preferences *>()) != nullptr; },
+                       5000);
+        return window;
+    };
+    ::Preferences *preferences = open();
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("grids"));
+    auto *bar = preferences->findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    QWidget *tabsButton = nullptr;
+    for (QAction *item : bar->actions())
+        if (item->iconText() == Localized("tabs"))
+            tabsButton = bar->widgetForAction(item);
+    ASSERT_TRUE(tabsButton);
+    QTest::mouseClick(tabsButton, Qt::LeftButton);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("tabs"));
+    auto *cancel = preferences->findChild<QPushButton *>("CloseButton");
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(main->window()->findChild<::Preferences *>());
+    EXPECT_EQ(GetUserDefaultValue(0, lastPaneKey).toString(), Localized("tabs"));
+    preferences = open();
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("tabs"));
+    preferences->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The windows of their own that the main window opens come up over it, not at the screen's top
 // left, and Escape closes them; the query log also closes from its own button.
 TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
