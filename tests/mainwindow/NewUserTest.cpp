@@ -27,6 +27,7 @@
 #include "platform/UserDefaults.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
+#include "standins/StandinClientSession.h"
 #include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
@@ -928,6 +929,35 @@ TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
     EXPECT_EQ(close->text(), Localized("close"));
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(RunEventsUntil([&] { return !openWindow("queryLogViewer"); }, 5000));
+}
+
+// Duplicate Function from the list's menu: the copy carries its new name in its END too, so the
+// server compiles it as it compiled the original.
+TEST_F(NewUser, ADuplicatedFunctionCompilesUnderItsNewName)
+{
+    openDemo();
+    listKind(kTypeIdFunction);
+    selectListed("DEPT_HEADCOUNT");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(listedRow("DEPT_HEADCOUNT")).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *duplicate = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isVisible() && item->text() == Localized("duplicatestoredproc"))
+            duplicate = item;
+    ASSERT_TRUE(duplicate) << "the list's menu offers Duplicate Function";
+    menu->close();
+    duplicate->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT_HEADCOUNT_copy").isValid(); }, 10000));
+    korvane::test::Client demo;
+    ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    EXPECT_EQ(demo.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'DEPT_HEADCOUNT_copy'"),
+              "VALID");
+    EXPECT_EQ(demo.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'DEPT_HEADCOUNT_copy'"), "0");
 }
 
 // A duplicate of a connection whose password is not saved keeps that choice: the copy asks for the
