@@ -55,10 +55,12 @@ void select(QPlainTextEdit *view, const CellRange &range)
 }
 
 // fontconfig answers a substitute for any family; the family counts as present when the face it
-// resolves to is monospaced.
+// resolves to is monospaced. The columns' widths are laid out for 12 pixels a line: 12 points would
+// be a third larger on a 96-dpi screen and break every line of offsets and bytes in two.
 bool monospacedFamily(const QString &family, QFont *font)
 {
-    QFont f(family, 12);
+    QFont f(family);
+    f.setPixelSize(12);
     f.setStyleHint(QFont::TypeWriter);
     if (!QFontInfo(f).fixedPitch())
         return false;
@@ -334,7 +336,8 @@ HexEditorController::HexEditorController(Editor *editor, uint64_t encoding)
     for (HexTextView *view : {m_offset, m_hex, m_ascii}) {
         view->registerController(this);
         view->setFont(font);
-        view->setWordWrapMode(QTextOption::WrapAnywhere);
+        // Offsets and bytes have a line end after every 16 bytes; only the text column wraps.
+        view->setWordWrapMode(view == m_ascii ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
         view->setReadOnly(true);
         view->setUndoRedoEnabled(false);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,0 +1,118 @@
+// A table data window over a table of bytes, opened fresh: the hex viewer chosen from the bottom
+// bar's pull-down shows the cell the user clicked, its offsets beside their bytes; a row height
+// chosen from the menu keeps the selection and the row header's marks beside their rows.
+
+#include "TableWindowFixture.h"
+#include "grid/HexEditorController.h"
+#include "grid/RowSelectionAuxController.h"
+#include "support/WhenModal.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+
+namespace {
+
+// 21 bytes: a whole line of 16 and a short one.
+const char kBytes[] = "000102030405060708090A0B0C0D0E0F1011121314";
+
+class TableWindowBytes : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE BINS (ID NUMBER PRIMARY KEY, R RAW(40))",
+                QString("INSERT INTO BINS VALUES (1, HEXTORAW('%1'))").arg(kBytes),
+                "INSERT INTO BINS VALUES (2, HEXTORAW('41'))"};
+    }
+    static void clickCell(SQLDatasetView *grid, int row, int column)
+    {
+        const QRect at = grid->dbgrid()->visualRect(grid->tableModel()->index(row, column));
+        QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {}, at.center());
+    }
+    static void chooseViewer(TableView *window, const char *action)
+    {
+        QToolButton *button = window->editorButtonForBottomBar();
+        ASSERT_TRUE(button && button->menu());
+        QAction *item = button->menu()->findChild<QAction *>(action);
+        ASSERT_TRUE(item) << action;
+        item->trigger();
+    }
+};
+
+// The lines each line of a column's text takes on the screen.
+QList<int> screenLinesPerLine(QPlainTextEdit *view)
+{
+    QList<int> lines;
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(view->document()->documentLayout());
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        if (layout)
+            layout->blockBoundingRect(block); // lays the line out
+        lines << (block.layout() ? block.layout()->lineCount() : -1);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsBytes)
+{
+    InstallEditorViewers();
+    const auto viewers = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 0, 1);
+    clickCell(grid, 0, 1); // on the selected row: its cell opens for editing
+    chooseViewer(window, "HexEditor:");
+    ASSERT_EQ(grid->editorState(), kEditorHex);
+    auto *hex = dynamic_cast<HexEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(hex);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->selectedRow(), 0) << "the clicked row stays selected";
+    EXPECT_EQ(hex->data(), QByteArray::fromHex(kBytes)) << hex->alertField()->text().toStdString();
+    EXPECT_TRUE(hex->hexView()->toPlainText().startsWith("00 01 02 03|04"));
+    EXPECT_EQ(screenLinesPerLine(hex->offsetView()), QList<int>({1, 1})) << "00000000: and 00000010:";
+    EXPECT_EQ(screenLinesPerLine(hex->hexView()), QList<int>({1, 1})) << "16 bytes a line, then 5";
+    screenshot("tablewindow-hex");
+
+    // Another cell clicked: the viewer follows it.
+    clickCell(grid, 1, 1);
+    EXPECT_EQ(hex->data(), QByteArray("A"));
+    closeWindow(window);
+}
+
+TEST_F(TableWindowBytes, ARowHeightFromTheMenuKeepsTheSelectionAndTheRowHeaderInStep)
+{
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    RowSelectionAuxController *rows = grid->rowHeaderController();
+    ASSERT_TRUE(rows);
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 1, 0);
+    ASSERT_EQ(grid->selectedRow(), 1);
+    const int before = grid->dbgrid()->rowHeight(1);
+    const int height = before + 12;
+    WhenModal([height](QWidget *modal) {
+        if (auto *line = modal->findChild<QLineEdit *>())
+            line->setText(QString::number(height));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->accept();
+    });
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("SetRowHeight:"));
+    window->menuAction("SetRowHeight:")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->dbgrid()->rowHeight(1), height);
+    EXPECT_EQ(grid->selectedRow(), 1) << "the selected row stays selected";
+    EXPECT_EQ(rows->rowHeader()->rowHeight(1), height) << "the row header's rows follow";
+    EXPECT_EQ(rows->rowHeader()->rowViewportPosition(1), grid->dbgrid()->rowViewportPosition(1));
+    EXPECT_EQ(rows->markForRow(1), QString(QChar(0x2023))) << "the current row's mark";
+    screenshot("tablewindow-row-height");
+    closeWindow(window);
+}
