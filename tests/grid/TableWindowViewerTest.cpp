@@ -39,6 +39,17 @@ protected:
     }
 };
 
+// Whether every line of a column's text fits its width.
+bool linesFit(QPlainTextEdit *view)
+{
+    const QFontMetricsF metrics(view->font());
+    const qreal room = view->viewport()->width() - 2 * view->document()->documentMargin();
+    for (const QString &line : view->toPlainText().split('\n'))
+        if (metrics.horizontalAdvance(line) > room)
+            return false;
+    return true;
+}
+
 // The lines each line of a column's text takes on the screen.
 QList<int> screenLinesPerLine(QPlainTextEdit *view)
 {
@@ -78,6 +89,8 @@ TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsB
     EXPECT_TRUE(hex->hexView()->toPlainText().startsWith("00 01 02 03|04"));
     EXPECT_EQ(screenLinesPerLine(hex->offsetView()), QList<int>({1, 1})) << "00000000: and 00000010:";
     EXPECT_EQ(screenLinesPerLine(hex->hexView()), QList<int>({1, 1})) << "16 bytes a line, then 5";
+    EXPECT_TRUE(linesFit(hex->offsetView()) && linesFit(hex->hexView()))
+        << "no line runs under the next column";
     screenshot("tablewindow-hex");
 
     // Another cell clicked: the viewer follows it.
