@@ -168,6 +168,10 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
     if (m_view.isGridView() && (f.typeIsText() || f.typeIsOracleRAW()) && !m_view.showTextInGrid())
         return;
     QVariant value = typed;
+    // The null mark typed into a number column is NULL, as the column shows NULL: no number reads so.
+    if (f.typeIsNumeric() && m_view.editMode() != 1 && value.userType() == QMetaType::QString &&
+        value.toString() == kGridNullMark)
+        value = KNullValue();
     if (!value.isValid() ||
         (value.userType() == QMetaType::QString && value.toString().isEmpty() && f.typeIsNumeric())) {
         if (!f.typeIsNumeric())

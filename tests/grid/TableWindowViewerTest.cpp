@@ -129,3 +129,96 @@ TEST_F(TableWindowBytes, ARowHeightFromTheMenuKeepsTheSelectionAndTheRowHeaderIn
     screenshot("tablewindow-row-height");
     closeWindow(window);
 }
+
+// A value typed into the form after the reload button is saved: the reload leaves the form on the first
+// row with that row's values as the old values the save finds the row by.
+TEST_F(TableWindow, AValueTypedIntoTheFormAfterAReloadIsSaved)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+    ASSERT_FALSE(grid->isGridView());
+    QToolButton *reload = grid->contentView()->findChild<QToolButton *>("reload");
+    ASSERT_TRUE(reload && reload->isVisible());
+    QTest::mouseClick(reload, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return !window->sqlExecuter()->isGettingResult() && grid->state() == kGridBrowse; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->selectedRow(), 0) << "the form shows the first row";
+    auto *name = qobject_cast<QLineEdit *>(grid->formControls().value(1));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "E1");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Q'x");
+    ASSERT_EQ(grid->state(), kGridEdit);
+    QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+    ASSERT_TRUE(post && post->isVisible());
+    QTest::mouseClick(post, Qt::LeftButton);
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << grid->sqlTextFieldString().toStdString();
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "Q'x") << "saved";
+    closeWindow(window);
+}
+
+namespace {
+
+class TableWindowNumbers : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE PAY (ID NUMBER PRIMARY KEY, QTY NUMBER(5), AMOUNT NUMBER(7,2))",
+                "INSERT INTO PAY VALUES (1, 3, 500)"};
+    }
+};
+
+} // namespace
+
+// The null mark typed into a number column, in the grid's cell or in the form's field, is NULL: the
+// grid shows NULL so, and no number reads "[Null]".
+TEST_F(TableWindowNumbers, TheNullMarkTypedIntoANumberIsSavedAsNull)
+{
+    const struct
+    {
+        const char *name;
+        bool form;
+        int column;
+        const char *sqlColumn;
+    } cases[] = {{"grid, whole number", false, 1, "QTY"},
+                 {"grid, decimal", false, 2, "AMOUNT"},
+                 {"form, whole number", true, 1, "QTY"},
+                 {"form, decimal", true, 2, "AMOUNT"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        runAsScott({"UPDATE PAY SET QTY = 3, AMOUNT = 500 WHERE ID = 1"});
+        TableView *window = openByDoubleClick("PAY");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
+        if (c.form) {
+            QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+            auto *field = qobject_cast<QLineEdit *>(grid->formControls().value(c.column));
+            ASSERT_TRUE(field);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "[Null]");
+        } else {
+            ASSERT_TRUE(typeIntoCell(grid, 0, c.column, "[Null]"));
+        }
+        ASSERT_EQ(grid->state(), kGridEdit);
+        QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+        ASSERT_TRUE(post && post->isVisible());
+        QTest::mouseClick(post, Qt::LeftButton);
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+            << grid->sqlTextFieldString().toStdString();
+        EXPECT_EQ(
+            queryAsScott(QString("SELECT CASE WHEN %1 IS NULL THEN 'null' ELSE TO_CHAR(%1) END FROM PAY")
+                             .arg(c.sqlColumn)),
+            "null");
+        closeWindow(window);
+    }
+}
