@@ -5,6 +5,7 @@
 #include "TableWindowFixture.h"
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "support/WhenModal.h"
 
 #include <QPlainTextDocumentLayout>
@@ -20,14 +21,33 @@ class TableWindowBytes : public TableWindow
 protected:
     QStringList moreTables() const override
     {
-        return {"CREATE TABLE BINS (ID NUMBER PRIMARY KEY, R RAW(40))",
-                QString("INSERT INTO BINS VALUES (1, HEXTORAW('%1'))").arg(kBytes),
-                "INSERT INTO BINS VALUES (2, HEXTORAW('41'))"};
+        return {"CREATE TABLE BINS (ID NUMBER PRIMARY KEY, R RAW(40), B BLOB)",
+                QString("INSERT INTO BINS VALUES (1, HEXTORAW('%1'), HEXTORAW('00FF10'))").arg(kBytes),
+                "INSERT INTO BINS VALUES (2, HEXTORAW('41'), NULL)"};
     }
     static void clickCell(SQLDatasetView *grid, int row, int column)
     {
         const QRect at = grid->dbgrid()->visualRect(grid->tableModel()->index(row, column));
         QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {}, at.center());
+    }
+    // Opens a table of the object list with its table menu's "large objects later" item.
+    TableView *openWithLargeObjectsLater(const QString &name)
+    {
+        ObjectListModel *list = main->objectListModel();
+        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
+        ColorOutlineView *view = main->majoroutlineview();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name) {
+                view->selectRowAlone(r);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(list->index(r, 0)).center());
+            }
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 1, nullptr);
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == Localized("opentablelargeobjectslater"))
+                item->trigger();
+        RunEventsUntil([] { return openWindow() != nullptr; }, 20000);
+        return waitForLoad(openWindow());
     }
     static void chooseViewer(TableView *window, const char *action)
     {
@@ -96,6 +116,30 @@ TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsB
     // Another cell clicked: the viewer follows it.
     clickCell(grid, 1, 1);
     EXPECT_EQ(hex->data(), QByteArray("A"));
+    closeWindow(window);
+}
+
+// A table opened with its large objects left out reads a BLOB when its cell is clicked; the value pane
+// open beside the grid shows what was read, not the cell as it was before.
+TEST_F(TableWindowBytes, ALargeObjectReadOnItsClickIsWhatTheOpenViewerShows)
+{
+    InstallEditorViewers();
+    const auto viewers = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    TableView *window = openWithLargeObjectsLater("BINS");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->sqlExecuter()->blobTable());
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    chooseViewer(window, "HexEditor:");
+    auto *hex = dynamic_cast<HexEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(hex);
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 0, 2);
+    EXPECT_TRUE(RunEventsUntil([&] { return hex->data() == QByteArray::fromHex("00FF10"); }, 10000))
+        << hex->data().toHex().toStdString() << " " << hex->alertField()->text().toStdString();
     closeWindow(window);
 }
 
