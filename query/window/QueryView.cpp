@@ -402,7 +402,7 @@ bool QueryView::tabShouldClose(KRVTabViewItem *item)
 {
     if (!QueryBuildViewBase::tabShouldClose(item))
         return false;
-    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
+    const bool askNew = asksToSaveNewText();
     // Closing its connection or schema is no choice to drop the text: a new query asks then too.
     const TabCloseRun::PendingKind closing =
         TabControlViewManager::sharedInstance()->closeRun().pendingKind();

@@ -3,6 +3,7 @@
 
 #include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
 #include "app/QueryLogFile.h"
 #include "grid/CustomTableView.h"
@@ -27,6 +28,9 @@
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXKorvaneTabStyle.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,6 +42,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -517,6 +522,78 @@ TEST_F(QueryTabInMainWindow, ImportAsksBeforeReplacingUnsavedTextAndUndoBringsIt
         }
     }
     tab->openPanelAnswer = nullptr;
+}
+
+// Text typed into a new query and never saved: the tab's close button asks before dropping it unless
+// the user turned the question off; Cancel keeps the tab and its text.
+TEST_F(QueryTabInMainWindow, ClosingANewQueryWithTypedTextAsksUnlessTheQuestionIsOff)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant ask; // the stored "fAskToSaveNewQueries"; invalid for a new user's preferences
+        bool asks;
+    };
+    const Case cases[] = {
+        {"a new user's preferences", QVariant(), true},
+        {"the question turned on", QVariant(true), true},
+        {"the question turned off", QVariant(false), false},
+    };
+    const auto closeButtonOf = [](QueryView *tab) {
+        KRVTabViewItem *item = nullptr;
+        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+            if (each->identifier() == tab)
+                item = each;
+        TBXTabBarControl *strip = item->tabView()->tabControl()->tabBar();
+        for (TBXTabCell *cell : strip->cells())
+            if (cell->representedObject() == item)
+                return std::make_pair(strip,
+                                      strip->style()->closeButtonRectForTabCell(*cell).center().toPoint());
+        return std::make_pair(strip, QPoint(-1, -1));
+    };
+    const auto closeAlert = [&]() -> QMessageBox * {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "closeAlert")
+                return box;
+        return nullptr;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap preferences;
+        if (c.ask.isValid())
+            preferences.insert("fAskToSaveNewQueries", c.ask);
+        SetUserDefaultValue("preferences", preferences);
+        ASSERT_TRUE(main->PerformNamedAction("NewQuery:", nullptr));
+        ASSERT_TRUE(RunEventsUntil([&] { return openTab() != nullptr; }, 10000));
+        QueryView *tab = openTab();
+        KorvaneScintillaView *typing = tab->editor()->scintillaView();
+        typing->setFocus();
+        QTest::keyClicks(typing, "select ENAME from EMP");
+        ASSERT_TRUE(tab->isSqlEdited());
+        auto [strip, close] = closeButtonOf(tab);
+        ASSERT_TRUE(strip->rect().contains(close));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+        RunEventsUntil([&] { return closeAlert() != nullptr || openTab() == nullptr; }, 5000);
+        EXPECT_EQ(closeAlert() != nullptr, c.asks);
+        if (!c.asks) {
+            EXPECT_EQ(openTab(), nullptr);
+            continue;
+        }
+        for (QAbstractButton *button : closeAlert()->buttons())
+            if (button->text() == Localized("cancel"))
+                button->click();
+        RunEventsUntil([&] { return closeAlert() == nullptr; }, 5000);
+        ASSERT_EQ(openTab(), tab) << "Cancel keeps the tab";
+        EXPECT_EQ(tab->sqlString(), "select ENAME from EMP");
+        // Don't Save closes it.
+        std::tie(strip, close) = closeButtonOf(tab);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+        ASSERT_TRUE(RunEventsUntil([&] { return closeAlert() != nullptr; }, 5000));
+        for (QAbstractButton *button : closeAlert()->buttons())
+            if (button->text() == Localized("donotsave"))
+                button->click();
+        EXPECT_TRUE(RunEventsUntil([&] { return openTab() == nullptr; }, 5000));
+    }
 }
 
 // The server's message names what the user typed, markup and all: the error box shows it as it stands.
