@@ -524,22 +524,26 @@ TEST_F(QueryTabInMainWindow, ImportAsksBeforeReplacingUnsavedTextAndUndoBringsIt
     tab->openPanelAnswer = nullptr;
 }
 
-// Text typed into a new query and never saved: the tab's close button asks before dropping it unless
-// the user turned the question off; Cancel keeps the tab and its text.
-TEST_F(QueryTabInMainWindow, ClosingANewQueryWithTypedTextAsksUnlessTheQuestionIsOff)
+// Text typed into a new query or view and never saved: the tab's close button asks before dropping it
+// unless the user turned the question off; Cancel keeps the tab and its text.
+TEST_F(QueryTabInMainWindow, ClosingANewQueryOrViewWithTypedTextAsksUnlessTheQuestionIsOff)
 {
     struct Case
     {
         const char *name;
-        QVariant ask; // the stored "fAskToSaveNewQueries"; invalid for a new user's preferences
+        const char *command; // what opens the tab
+        QVariant ask;        // the stored "fAskToSaveNewQueries"; invalid for a new user's preferences
         bool asks;
     };
     const Case cases[] = {
-        {"a new user's preferences", QVariant(), true},
-        {"the question turned on", QVariant(true), true},
-        {"the question turned off", QVariant(false), false},
+        {"a new query, a new user's preferences", "NewQuery:", QVariant(), true},
+        {"a new query, the question turned on", "NewQuery:", QVariant(true), true},
+        {"a new query, the question turned off", "NewQuery:", QVariant(false), false},
+        {"a new view, a new user's preferences", "NewView:", QVariant(), true},
+        {"a new view, the question turned off", "NewView:", QVariant(false), false},
     };
-    const auto closeButtonOf = [](QueryView *tab) {
+    const auto openedTab = [] { return openTabs<QueryBuildViewBase>().value(0); };
+    const auto closeButtonOf = [](QueryBuildViewBase *tab) {
         KRVTabViewItem *item = nullptr;
         for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
             if (each->identifier() == tab)
@@ -557,15 +561,21 @@ TEST_F(QueryTabInMainWindow, ClosingANewQueryWithTypedTextAsksUnlessTheQuestionI
                 return box;
         return nullptr;
     };
+    const auto press = [&](const char *key) {
+        for (QAbstractButton *button : closeAlert()->buttons())
+            if (button->text() == Localized(key))
+                button->click();
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QVariantMap preferences;
         if (c.ask.isValid())
             preferences.insert("fAskToSaveNewQueries", c.ask);
         SetUserDefaultValue("preferences", preferences);
-        ASSERT_TRUE(main->PerformNamedAction("NewQuery:", nullptr));
-        ASSERT_TRUE(RunEventsUntil([&] { return openTab() != nullptr; }, 10000));
-        QueryView *tab = openTab();
+        ASSERT_TRUE(main->PerformNamedAction(c.command, nullptr));
+        ASSERT_TRUE(RunEventsUntil([&] { return openedTab() != nullptr; }, 10000));
+        QueryBuildViewBase *tab = openedTab();
+        ASSERT_TRUE(tab->entityName().isEmpty());
         KorvaneScintillaView *typing = tab->editor()->scintillaView();
         typing->setFocus();
         QTest::keyClicks(typing, "select ENAME from EMP");
@@ -573,26 +583,22 @@ TEST_F(QueryTabInMainWindow, ClosingANewQueryWithTypedTextAsksUnlessTheQuestionI
         auto [strip, close] = closeButtonOf(tab);
         ASSERT_TRUE(strip->rect().contains(close));
         QTest::mouseClick(strip, Qt::LeftButton, {}, close);
-        RunEventsUntil([&] { return closeAlert() != nullptr || openTab() == nullptr; }, 5000);
+        RunEventsUntil([&] { return closeAlert() != nullptr || openedTab() == nullptr; }, 5000);
         EXPECT_EQ(closeAlert() != nullptr, c.asks);
-        if (!c.asks) {
-            EXPECT_EQ(openTab(), nullptr);
+        if (!closeAlert()) {
+            EXPECT_EQ(openedTab(), nullptr);
             continue;
         }
-        for (QAbstractButton *button : closeAlert()->buttons())
-            if (button->text() == Localized("cancel"))
-                button->click();
+        press("cancel");
         RunEventsUntil([&] { return closeAlert() == nullptr; }, 5000);
-        ASSERT_EQ(openTab(), tab) << "Cancel keeps the tab";
+        ASSERT_EQ(openedTab(), tab) << "Cancel keeps the tab";
         EXPECT_EQ(tab->sqlString(), "select ENAME from EMP");
         // Don't Save closes it.
         std::tie(strip, close) = closeButtonOf(tab);
         QTest::mouseClick(strip, Qt::LeftButton, {}, close);
         ASSERT_TRUE(RunEventsUntil([&] { return closeAlert() != nullptr; }, 5000));
-        for (QAbstractButton *button : closeAlert()->buttons())
-            if (button->text() == Localized("donotsave"))
-                button->click();
-        EXPECT_TRUE(RunEventsUntil([&] { return openTab() == nullptr; }, 5000));
+        press("donotsave");
+        EXPECT_TRUE(RunEventsUntil([&] { return openedTab() == nullptr; }, 5000));
     }
 }
 
