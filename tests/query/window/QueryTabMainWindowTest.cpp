@@ -40,6 +40,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
@@ -466,6 +467,55 @@ TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
 
 // File > Import SQL puts a file's text in the editor's place: unsaved text goes only when the user says
 // so, and one undo brings it back.
+// Another program deletes the saved query's file and writes it again: two reports of one change, and
+// the tab in front asks once; the answer reads the file as it is then.
+TEST_F(QueryTabInMainWindow, AFileDeletedAndWrittenAgainOutsideAsksOnce)
+{
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    main->GetSelectedServer()->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    const QString folder = TAdmQuery::folderOfHolder(space.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/outside.sql";
+    const auto write = [&](const QByteArray &text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write("select ENAME from EMP");
+    space->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = space->FindQuery("outside");
+    ASSERT_TRUE(query);
+    main->DesignQuery(nullptr, query);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab && tab->fileMonitor());
+    const auto prompts = [&] {
+        int shown = 0;
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "modifiedFileAlert")
+                ++shown;
+        return shown;
+    };
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(RunEventsUntil([&] { return prompts() > 0; }, 10000)) << "the deletion is asked about";
+    write("select SAL from EMP");
+    // The folder's report puts the file back in the watch: both reports are in.
+    ASSERT_TRUE(RunEventsUntil([&] { return tab->fileMonitor()->files().contains(path); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts(), 1);
+    for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+        if (box->isVisible() && box->objectName() == "modifiedFileAlert")
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("usemodifiedcopy"))
+                    button->click();
+    RunEventsUntil([&] { return prompts() == 0; }, 5000);
+    EXPECT_EQ(prompts(), 0);
+    EXPECT_EQ(tab->sqlString(), "select SAL from EMP");
+    QFile::remove(path);
+}
+
 TEST_F(QueryTabInMainWindow, ImportAsksBeforeReplacingUnsavedTextAndUndoBringsItBack)
 {
     main->NewQuery(nullptr);
