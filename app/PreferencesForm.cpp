@@ -23,6 +23,7 @@ const BoolKey kPresentBooleans[] = {
     {"UseBraceHighlight", &PreferencesForm::useBraceHighlight},
     {"fLimitRecords", &PreferencesForm::limitRecords, true},
     {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords, true},
+    {"fAskToSaveNewQueries", &PreferencesForm::askToSaveNewQueries, true},
     {"fShowPrimaryKeyWarning", &PreferencesForm::showPrimaryKeyWarning},
     {"fDefaultShowImage", &PreferencesForm::defaultShowImage},
     {"fTriggerEditingByDoubleClick", &PreferencesForm::triggerEditingByDoubleClick},
@@ -32,7 +33,6 @@ const BoolKey kPresentBooleans[] = {
 const BoolKey kTickedWhenTrue[] = {
     {"fShowSystemObject", &PreferencesForm::showSystemObject},
     {"fRefreshObjectList", &PreferencesForm::refreshObjectList},
-    {"fAskToSaveNewQueries", &PreferencesForm::askToSaveNewQueries},
 };
 
 // Check boxes stored as their integer state.

@@ -232,6 +232,12 @@ void QCXActivityTableViewController::loadProjectMemberAndActivityLog(
     loadProjectActivityLog(project);
 }
 
+void QCXActivityTableViewController::projectWasRenamed(const std::shared_ptr<TAdmProject> &project)
+{
+    if (project && m_activityLogMode == ProjectMode && m_currentProjectUUID == project->qcxProjectUUID())
+        m_projectLbl->setText(project->name());
+}
+
 void QCXActivityTableViewController::loadProjectMembersInfo()
 {
     m_loadProjectMembersAndActivityLog = false;

@@ -186,6 +186,7 @@ void Connection::SaveButton()
         return;
     PlistManager::defaultManager().loadPlistSetting(true);
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, accountUUID);
+    const QVariantMap allAsStored = all;
 
     // 5, 6
     bool nameChanged = false;
@@ -331,6 +332,7 @@ void Connection::SaveButton()
         RemoveServerFromAllServers(oldconnectionname, cloud, all, oldprojectuuid);
 
     // 13
+    backupServer();
     applyFormToServer(name, savepath, cloud, false);
     server->ChangeEncoding(type == DialogServerType::MySQL || type == DialogServerType::MariaDB
                                ? encodingNumber
@@ -358,7 +360,22 @@ void Connection::SaveButton()
     server->shouldasksavepassword = false;
     SetAllServersSettingsByServerTypeAndUserInfo(type, all, accountUUID,
                                                  signedIn ? center->korvaneID() : QString());
-    SynchronizeSettings();
+    if (!SynchronizeSettings()) {
+        // Nothing reached the disk: the store and the connection go back to what the file holds, and
+        // the form stays open with what the user typed, so the save can be tried again.
+        SetAllServersSettingsByServerTypeAndUserInfo(type, allAsStored, accountUUID,
+                                                     signedIn ? center->korvaneID() : QString());
+        restoreBackupServer();
+        // A new cloud connection joined the list at its upload; the cloud keeps it, the next sync brings it.
+        if (newServer && TAdmServer::servers().removeAll(server) > 0)
+            if (MainWindowServices *main = MainWindowServices::shared())
+                main->reloadConnectionTreeItem(nullptr);
+        showPanel(QStringLiteral("error"), QStringLiteral("settingsnotwritten"),
+                  LocalizedFormat(QStringLiteral("settingsnotwritten"),
+                                  PlistManager::defaultManager().settingsFilePath()),
+                  Localized("ok"));
+        return;
+    }
     // 18
     setUserAction(1);
     if (newServer && !server->qcxSyncTmp() && !server->qcxSync() && !TAdmServer::servers().contains(server))

@@ -7,6 +7,7 @@
 #include "app/PlistManager.h"
 #include "connection/PasswordManage.h"
 #include "model/SavedPasswordStore.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
@@ -214,7 +215,17 @@ void ChangeConnectionPassword(int serverType, const QString &connectionName, con
         SetServerToAllServers(server->name(), server->qcxSync(), entry, all, server->qcxProjectUUID());
         SetAllServersSettingsByServerTypeAndUserInfo(serverType, all, account,
                                                      signedIn ? center->korvaneID() : QString());
-        SynchronizeSettings();
+        if (!SynchronizeSettings()) {
+            // The server already took the new password: the user must know the file still holds the
+            // old one, which the next start would send.
+            auto *box = NewSheet(QMessageBox::Warning, Localized("warning"),
+                                 LocalizedFormat(QStringLiteral("newpasswordnotsaved"),
+                                                 PlistManager::defaultManager().settingsFilePath()),
+                                 QString(), QMessageBox::NoButton, nullptr);
+            box->setObjectName(QStringLiteral("newpasswordnotsaved"));
+            box->addButton(Localized("ok"), QMessageBox::AcceptRole);
+            box->open();
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include "connection/ConnectionImages.h"
 #include "connection/XMLConnectionManager.h"
 #include "mainwindow/MainWindowServices.h"
+#include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 #include "ui/controls/TableCells.h"
@@ -472,7 +473,7 @@ void ExportConnections::OKButton()
         connManager->setPath(path);
         // A file that could not be written is said so; the window stays open for another place.
         if (!connManager->save()) {
-            alert(QStringLiteral("exportfailed"), path);
+            alert(QStringLiteral("exportfailed"), LocalizedFormat(QStringLiteral("exportfailed"), path));
             return;
         }
         close();

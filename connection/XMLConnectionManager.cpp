@@ -10,6 +10,7 @@
 #include "connection/ExchangeFileReader.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/SavedConnectionKeys.h"
+#include "model/TAdmFileNames.h"
 #include "model/TunnelParamForms.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
@@ -340,6 +341,7 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
 
     // The settings are read once and written once, whatever the number of connections.
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kApplicationServerType, cloudAccountUUID());
+    const QVariantMap allAsStored = all;
     // The names this file brought in so far (lower case): a later entry of the same name clashes too.
     QHash<QString, TAdmServerPtr> fromThisFile;
     bool changed = false;
@@ -499,7 +501,14 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
     if (changed) {
         SetAllServersSettingsByServerTypeAndUserInfo(kApplicationServerType, all, cloudAccountUUID(),
                                                      cloudAccountID());
-        SynchronizeSettings();
+        if (!SynchronizeSettings()) {
+            // Nothing reached the disk: none is imported, so the tree never shows what a restart loses.
+            SetAllServersSettingsByServerTypeAndUserInfo(kApplicationServerType, allAsStored,
+                                                         cloudAccountUUID(), cloudAccountID());
+            m_report.failure = LocalizedFormat(QStringLiteral("importnotsaved"),
+                                               PlistManager::defaultManager().settingsFilePath());
+            m_servers.clear();
+        }
     }
     return m_servers;
 }

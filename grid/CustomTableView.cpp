@@ -601,6 +601,13 @@ QMenu *CustomTableView::menuForEvent(const QModelIndex &clicked)
     return m_tableMenu ? m_tableMenu(clicked) : nullptr;
 }
 
+void CustomTableView::setRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+    if (m_rowHeader)
+        m_rowHeader->setRowHeight(height);
+}
+
 void CustomTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

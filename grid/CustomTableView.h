@@ -159,6 +159,8 @@ public:
     int editingRow() const { return m_editingRow; }
     void setRowSelectionAuxController(RowSelectionAuxController *controller) { m_rowHeader = controller; }
     RowSelectionAuxController *rowSelectionAuxController() const { return m_rowHeader; }
+    // The height of every row, passed on to the row header so that its marks stay beside their rows.
+    void setRowHeight(int height);
 
     // The header of the column being edited is drawn highlighted; -1 none.
     int highlightedTableColumn() const { return m_highlightedColumn; }

@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDrag>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -19,12 +20,21 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kOffsetWidth = 74;
 constexpr int kHexWidth = 339;
-constexpr int kAsciiX = 413;
+
+// The hex column is as wide as a line of 16 bytes in the font, never narrower than its 339 pixels:
+// a face a little wider than Courier would run a line's last digits under the text column.
+int hexColumnWidth(const QFont &font)
+{
+    const int line = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(
+        QString(3 * HexEditorDelegate::kBytesPerRow - 1, QLatin1Char('0')))));
+    return std::max(kHexWidth, line);
+}
 
 bool isHexDigit(char c)
 {
@@ -55,10 +65,12 @@ void select(QPlainTextEdit *view, const CellRange &range)
 }
 
 // fontconfig answers a substitute for any family; the family counts as present when the face it
-// resolves to is monospaced.
+// resolves to is monospaced. The columns' widths are laid out for 12 pixels a line: 12 points would
+// be a third larger on a 96-dpi screen and break every line of offsets and bytes in two.
 bool monospacedFamily(const QString &family, QFont *font)
 {
-    QFont f(family, 12);
+    QFont f(family);
+    f.setPixelSize(12);
     f.setStyleHint(QFont::TypeWriter);
     if (!QFontInfo(f).fixedPitch())
         return false;
@@ -334,7 +346,10 @@ HexEditorController::HexEditorController(Editor *editor, uint64_t encoding)
     for (HexTextView *view : {m_offset, m_hex, m_ascii}) {
         view->registerController(this);
         view->setFont(font);
-        view->setWordWrapMode(QTextOption::WrapAnywhere);
+        // Offsets and bytes have a line end after every 16 bytes; only the text column wraps. No
+        // margin: a line of 16 bytes fills the hex column's width.
+        view->setWordWrapMode(view == m_ascii ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
+        view->document()->setDocumentMargin(0);
         view->setReadOnly(true);
         view->setUndoRedoEnabled(false);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -392,10 +407,12 @@ void HexEditorController::layoutColumns()
                               : m_mainView->rect().adjusted(2, 2, -2, -2);
     const int w = content.width();
     const int h = content.height();
+    const int hexWidth = hexColumnWidth(m_hex->font());
+    const int asciiX = kOffsetWidth + hexWidth;
     m_offset->setGeometry(content.x(), content.y(), std::min(kOffsetWidth, w), h);
-    if (w >= kAsciiX + 11) {
-        m_ascii->setGeometry(content.x() + kAsciiX, content.y(), w - kAsciiX, h);
-        m_hex->setGeometry(content.x() + kOffsetWidth, content.y(), kHexWidth, h);
+    if (w >= asciiX + 11) {
+        m_ascii->setGeometry(content.x() + asciiX, content.y(), w - asciiX, h);
+        m_hex->setGeometry(content.x() + kOffsetWidth, content.y(), hexWidth, h);
     } else {
         m_ascii->setGeometry(content.x() + w - 11, content.y(), 11, h);
         m_hex->setGeometry(content.x() + kOffsetWidth, content.y(), std::max(w - 85, 0), h);

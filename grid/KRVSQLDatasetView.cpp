@@ -74,7 +74,7 @@ void KRVSQLDatasetView::dropCellValueEditor()
 void KRVSQLDatasetView::setRowHeight(double height)
 {
     if (m_object && m_object->dbgrid())
-        m_object->dbgrid()->verticalHeader()->setDefaultSectionSize(static_cast<int>(height));
+        m_object->dbgrid()->setRowHeight(static_cast<int>(height));
 }
 
 void KRVSQLDatasetView::setStatusString(const QString &text)

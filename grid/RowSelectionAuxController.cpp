@@ -144,14 +144,9 @@ RowSelectionAuxController::RowSelectionAuxController(CustomTableView *dataTable,
     m_rsaTable = new RSAuxTableView(dataTable, this, this);
     m_rsaTable->setObjectName(QStringLiteral("rowHeader"));
     m_rsaTable->setModel(new RowHeaderModel(dataTable->model(), this));
-    // Rows as high as the grid's, whatever the marks' font would ask.
-    const int rowHeight = dataTable->verticalHeader()->defaultSectionSize();
     m_rsaTable->verticalHeader()->setMinimumSectionSize(0);
     m_rsaTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_rsaTable->verticalHeader()->setDefaultSectionSize(rowHeight);
-    QFont marks = m_rsaTable->font();
-    marks.setPixelSize(std::min(16, std::max(8, rowHeight - 2)));
-    m_rsaTable->setFont(marks);
+    setRowHeight(dataTable->verticalHeader()->defaultSectionSize());
     m_rsaTable->horizontalHeader()->hide();
     m_rsaTable->setFrameShape(QFrame::NoFrame);
     auto *column = new QVBoxLayout;
@@ -190,6 +185,15 @@ RowSelectionAuxController::RowSelectionAuxController(CustomTableView *dataTable,
     connect(dataTable->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { tile(); });
     connect(dataTable->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { m_rsaTable->verticalScrollBar()->setValue(m_dataTable->verticalScrollBar()->value()); });
+}
+
+void RowSelectionAuxController::setRowHeight(int height)
+{
+    // Rows as high as the grid's, whatever the marks' font would ask.
+    m_rsaTable->verticalHeader()->setDefaultSectionSize(height);
+    QFont marks = m_rsaTable->font();
+    marks.setPixelSize(std::min(16, std::max(8, height - 2)));
+    m_rsaTable->setFont(marks);
 }
 
 void RowSelectionAuxController::tile()

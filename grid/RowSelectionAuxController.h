@@ -60,6 +60,8 @@ public:
     void animatedShowHide();
     bool isAnimating() const;
     void tile();
+    // The header's rows follow the grid's row height (CustomTableView::setRowHeight).
+    void setRowHeight(int height);
     // The mark of a row now.
     QString markForRow(int row) const;
     void scTablePressed();

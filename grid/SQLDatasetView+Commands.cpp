@@ -279,9 +279,10 @@ void SQLDatasetViewCommands::setGridRowHeight()
                  QString::asprintf("%.2f", static_cast<double>(rows->defaultSectionSize()))));
     if (height <= 0)
         return;
-    rows->setDefaultSectionSize(qRound(height));
+    m_view.dbgrid()->setRowHeight(qRound(height));
+    // The values drawn again; a reset of the model would drop the selection.
     if (m_view.tableModel())
-        m_view.tableModel()->reloadData();
+        m_view.tableModel()->refreshValues();
 }
 
 bool SQLDatasetViewCommands::validateMenuItem(const QString &action) const

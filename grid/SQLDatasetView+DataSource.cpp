@@ -110,8 +110,11 @@ bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t ro
     }
     m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field;
+    // A click is no command that may wait for the server: a binary value is read on the worker and
+    // shown in the value pane when it comes (its cell takes no typing). A text is typed over in the
+    // cell, so the editor waits for it.
     if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
-        m_view.RetrieveBLOBValueFromDBAtRow(row, f);
+        m_view.RetrieveBLOBValueFromDBAtRow(row, f, !f.typeIsOracleCLOB());
     return !holdsPartialText(m_view, shownColumn, row);
 }
 
@@ -168,6 +171,10 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
     if (m_view.isGridView() && (f.typeIsText() || f.typeIsOracleRAW()) && !m_view.showTextInGrid())
         return;
     QVariant value = typed;
+    // The null mark typed into a number column is NULL, as the column shows NULL: no number reads so.
+    if (f.typeIsNumeric() && m_view.editMode() != 1 && value.userType() == QMetaType::QString &&
+        value.toString() == kGridNullMark)
+        value = KNullValue();
     if (!value.isValid() ||
         (value.userType() == QMetaType::QString && value.toString().isEmpty() && f.typeIsNumeric())) {
         if (!f.typeIsNumeric())

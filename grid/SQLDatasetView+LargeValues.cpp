@@ -27,12 +27,13 @@ bool SQLDatasetViewLargeValues::leavesLargeValuesOut() const
     return m_view.sqlExecuter() && m_view.sqlExecuter()->blobTable();
 }
 
-void SQLDatasetViewLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
+void SQLDatasetViewLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field,
+                                                             bool later)
 {
     auto it = m_fetchedBlobValue.find(field.composedName);
     if (it == m_fetchedBlobValue.end() || row < 0 || row >= it.value().size() || it.value()[row])
         return;
-    RetrieveValueFromDBAtRow(row, field);
+    RetrieveValueFromDBAtRow(row, field, later);
     // Also after a failure: a cell the server refused is not asked for again.
     m_fetchedBlobValue[field.composedName][row] = true;
 }

@@ -20,7 +20,8 @@ public:
 
     // Large values fetched on demand
     bool leavesLargeValuesOut() const;
-    void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    // Once per cell; later as RetrieveValueFromDBAtRow reads later.
+    void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false);
     // Read on the connection's worker: at once (the window answers meanwhile inside a command), or later,
     // stored and shown in the value pane when it arrives.
     void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false);

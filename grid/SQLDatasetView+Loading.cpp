@@ -54,8 +54,11 @@ void SQLDatasetView::showArrivedRows()
 void SQLDatasetView::AfterOpenQuery(bool endProcessing)
 {
     // A form drawn while the rows came selected its first row; the model's reset must not drop it, or
-    // what is typed into the form would belong to no row.
-    const int64_t formRow = m_isGridView ? -1 : selectedRow();
+    // what is typed into the form would belong to no row. A form drawn before any row came (a reload)
+    // shows the first row as well.
+    int64_t formRow = m_isGridView ? -1 : selectedRow();
+    if (!m_isGridView && formRow < 0 && numberOfRows() > 0)
+        formRow = 0;
     m_arriving.reset();
     if (m_outlets.model)
         m_outlets.model->reloadData();

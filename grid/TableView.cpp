@@ -256,7 +256,7 @@ bool TableView::PrepareShow()
     if (!rowHeight.isValid())
         rowHeight = preferences.value(QStringLiteral("DefaultRowHeight"));
     if (rowHeight.isValid() && m_datasetView->dbgrid())
-        m_datasetView->dbgrid()->verticalHeader()->setDefaultSectionSize(qRound(rowHeight.toDouble()));
+        m_datasetView->dbgrid()->setRowHeight(qRound(rowHeight.toDouble()));
     applyRecordLimit();
 
     const auto displaySwitch = [&](const char *key, const char *preference, bool fallback) {

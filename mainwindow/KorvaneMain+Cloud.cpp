@@ -212,6 +212,9 @@ void KorvaneMainCloud::okActionForProjectPropertiesWithProject(const TAdmProject
             self->afterProjectFailure(errorNo);
         }
         self->reloadConnectionTreeItem(nullptr);
+        // The panel's heading names the project in view: it shows the name the service now holds.
+        if (QCXActivityTableViewController *activity = self->activityTableViewController())
+            activity->projectWasRenamed(project);
     });
 }
 
@@ -328,6 +331,7 @@ void KorvaneMainCloud::Preferences(QObject *)
     };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
     window->PrepareShow();
+    window->createPreferencesWindow();
     window->show();
 }
 

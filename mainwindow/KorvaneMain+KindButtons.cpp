@@ -3,6 +3,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/AddressOpener.h"
 #include "mainwindow/BottomBarEnabling.h"
@@ -131,9 +132,11 @@ void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
         m_main.searchField()->clear();
     m_main.setUseNameFilter(false);
 
-    // Load the listed kind of the selected connection, database and schema.
+    // Load the listed kind of the selected connection, database and schema, on the connection's
+    // worker: the list drawn next needs the rows, and the window paints meanwhile.
     const TAdmServerPtr server = m_main.GetSelectedServer();
     if (server && server->Active()) {
+        const WorkerWaitScope scope;
         const bool detail = m_main.resources()->mainViewDetailItem->isChecked();
         if (server->GetSelectedTypeOfObjects(m_main.selectedType(), m_main.clickToRefreshObjectList()))
             m_main.reloadConnectionTreeItem(nullptr);
@@ -150,6 +153,8 @@ void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
     }
     m_main.listController().markListedKind();
     m_main.RefreshMajorOutlineView();
+    // A reload leaves no selection to change, so the File menu is told of the new kind here.
+    m_main.SetupFileMenu();
 
     if (m_main.objectInformationView() && m_main.objectInformationView()->isShown())
         m_main.objectInformationView()->drawInformationViewForType(

@@ -350,6 +350,8 @@ void TableDesign::paste()
     // The grid is read again once: a reload drops its selection.
     page->reload();
     QAbstractItemModel *model = page->grid->model();
+    // The last pasted row becomes the current one too, so the pane below the grid shows it.
+    page->grid->selectionModel()->setCurrentIndex(model->index(count - 1, 0), QItemSelectionModel::NoUpdate);
     page->grid->selectionModel()->select(
         QItemSelection(model->index(firstAdded, 0), model->index(count - 1, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -10,8 +10,10 @@ void GridEditorPane::ToggleEditor(int kind)
     if (!m_view.editor())
         return;
     m_view.editor()->swapViewer(kind);
+    // The values drawn again; a reset of the model would drop the selection and so the cell the
+    // viewer has just been given.
     if (m_view.tableModel())
-        m_view.tableModel()->reloadData();
+        m_view.tableModel()->refreshValues();
     if (m_view.dbgrid() && m_view.selectedRow() >= 0)
         m_view.dbgrid()->scrollTo(m_view.tableModel()->index(static_cast<int>(m_view.selectedRow()), 0));
 }

@@ -105,6 +105,47 @@ RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
     return found;
 }
 
+RoutineNameToken TAdmStoredProc_oracle::FindEndLabelToken(const QString &source, const QString &name,
+                                                          const SQLConnectionBase *connection)
+{
+    RoutineNameToken found;
+    if (!connection)
+        return found;
+    uint64_t length = 0;
+    QByteArray bytes = connection->cStringFromString(source, &length);
+    bytes.truncate(qsizetype(length));
+    const auto namesRoutine = [&](const QByteArray &token) {
+        const QString text = connection->stringWithCString(token.constData(), uint64_t(token.size()));
+        if (text.size() > 1 && text.startsWith(u'"') && text.endsWith(u'"'))
+            return text.mid(1, text.size() - 2) == name;
+        return text.toUpper() == name;
+    };
+    bool afterEnd = false, labelled = false;
+    size_t labelStart = 0, labelEnd = 0, lastStart = 0, lastEnd = 0;
+    VisitOracleCodeTokens(bytes, connection->serverType(),
+                          [&](const QByteArray &text, size_t start, size_t end) {
+                              if (labelled && text == ";") {
+                                  found.found = true;
+                                  lastStart = labelStart;
+                                  lastEnd = labelEnd;
+                              }
+                              labelled = afterEnd && namesRoutine(text);
+                              if (labelled) {
+                                  labelStart = start;
+                                  labelEnd = end;
+                              }
+                              afterEnd = text.compare("END", Qt::CaseInsensitive) == 0;
+                              return true;
+                          });
+    if (found.found) {
+        found.start = connection->stringWithCString(bytes.constData(), uint64_t(lastStart)).size();
+        found.length =
+            connection->stringWithCString(bytes.constData() + lastStart, uint64_t(lastEnd - lastStart))
+                .size();
+    }
+    return found;
+}
+
 int TAdmStoredProc_oracle::compare(const TAdmStoredProc *loaded, const SQLConnectionBase *connection) const
 {
     if (!loaded)
@@ -166,6 +207,9 @@ bool TAdmStoredProc_oracle::duplicateTo(TAdmObject *targetObject)
         ModelAlertError(read.error());
         return false;
     }
+    // The label first: it lies after the name, so the name's place stays where it was found.
+    if (const RoutineNameToken label = FindEndLabelToken(text, name(), source); label.found)
+        text.replace(label.start, label.length, FormatIdent(newName, targetConnection.get()));
     const RoutineNameToken token = FindNameToken(text, source);
     if (token.found)
         text.replace(token.start, token.length,
@@ -202,8 +246,11 @@ bool TAdmStoredProc_oracle::runDuplicateSQL(TAdmObjectSpace *schema, const QStri
     const qsizetype at = ddl.indexOf(identity, 0, Qt::CaseInsensitive);
     if (at < 0)
         return false;
-    if (QStringView(ddl).mid(at, identity.size()) == identity)
+    if (QStringView(ddl).mid(at, identity.size()) == identity) {
+        if (const RoutineNameToken label = FindEndLabelToken(ddl, name(), c); label.found && label.start > at)
+            ddl.replace(label.start, label.length, FormatIdent(procName, targetConnection.get()));
         ddl.replace(at, identity.size(), qualifiedName(schema->name(), procName, targetConnection.get()));
+    }
     return RunOracleAlterStatement(targetConnection.get(), ddl);
 }
 

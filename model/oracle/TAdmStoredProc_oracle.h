@@ -39,6 +39,10 @@ class TAdmStoredProc_oracle : public TAdmStoredProc
 {
 public:
     static RoutineNameToken FindNameToken(const QString &source, const SQLConnectionBase *connection);
+    // The name after the text's last END when it names the routine (END name;): a copy under a new
+    // name renames it there too, or the server refuses the copy's body.
+    static RoutineNameToken FindEndLabelToken(const QString &source, const QString &name,
+                                              const SQLConnectionBase *connection);
     // -1 when the texts before the names and those from the names on are equal once spaces and tabs
     // are trimmed from their ends; else 13. The plain form reads on the holder's connection.
     int compare(const TAdmStoredProc *loaded, const SQLConnectionBase *connection) const;

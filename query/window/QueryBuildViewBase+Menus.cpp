@@ -472,6 +472,11 @@ QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString 
     return button;
 }
 
+bool QueryBuildViewBase::asksToSaveNewText()
+{
+    return GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries", true).toBool();
+}
+
 bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
 {
     return closeOrAskToSaveThen([save](const std::function<void()> &ended) {

@@ -299,6 +299,9 @@ protected:
     // The run of a Run or Preview choice: 2000 runs, 2010 explains, 2020 does both, 2001 runs the
     // selection and 2002 the statements from the caret; another tag does nothing.
     void runTaggedChoice(int tag);
+    // A never-saved text asks before it closes unless the user turned the question off: closing
+    // drops it and its recovery file.
+    static bool asksToSaveNewText();
     bool closeOrAskToSave(const std::function<void()> &save);
     // The same for a save that ends later: it calls ended once done, and the tab closes then unless
     // it is still edited.

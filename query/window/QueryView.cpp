@@ -402,7 +402,7 @@ bool QueryView::tabShouldClose(KRVTabViewItem *item)
 {
     if (!QueryBuildViewBase::tabShouldClose(item))
         return false;
-    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
+    const bool askNew = asksToSaveNewText();
     // Closing its connection or schema is no choice to drop the text: a new query asks then too.
     const TabCloseRun::PendingKind closing =
         TabControlViewManager::sharedInstance()->closeRun().pendingKind();
@@ -613,6 +613,8 @@ void QueryView::fileDidChange()
 void QueryView::showModifiedFileAlert()
 {
     _shouldShowModifiedAlert = false;
+    if (m_modifiedAlert && m_modifiedAlert->isVisible())
+        return;
     // A cloud query's file is written by the sync: the change came from the cloud, not another program.
     const TAdmServer *cloud = _queryEntity ? _queryEntity->syncConnection() : nullptr;
     const bool fromCloud = cloud && cloud->qcxSync();
@@ -623,6 +625,7 @@ void QueryView::showModifiedFileAlert()
     QPushButton *keep = alert->addButton(Localized("keepcurrentcopy"), QMessageBox::RejectRole);
     QPushButton *both = alert->addButton(Localized("keepboth"), QMessageBox::ActionRole);
     alert->setDefaultButton(use);
+    m_modifiedAlert = alert;
     connect(alert, &QMessageBox::finished, this, [this, alert, use, keep, both](int) {
         QAbstractButton *pressed = alert->clickedButton();
         if (pressed == use && _queryEntity) {

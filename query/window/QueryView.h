@@ -12,6 +12,8 @@
 #include "query/window/QueryBuildViewBase.h"
 
 #include <QByteArray>
+#include <QMessageBox>
+#include <QPointer>
 #include <optional>
 
 class QFileSystemWatcher;
@@ -127,6 +129,9 @@ private:
     bool _shouldShowModifiedAlert = false;
     // What the file held when the tab last read or wrote it: a report that leaves it so is no change.
     QByteArray m_knownFileContent;
+    // The modified-file question on screen: one change can come as several reports (a delete, then a
+    // new file), and the open question already reads the file as it is when answered.
+    QPointer<QMessageBox> m_modifiedAlert;
 };
 
 // True when the text, after leading blanks, begins with DECLARE or BEGIN in any case: a PL/SQL block

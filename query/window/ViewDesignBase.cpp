@@ -328,7 +328,7 @@ bool ViewDesignBase::tabShouldClose(KRVTabViewItem *item)
         return false;
     if (!QueryBuildViewBase::tabShouldClose(item))
         return false;
-    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
+    const bool askNew = asksToSaveNewText();
     if (isSqlEdited() && (askNew || !entityName().isEmpty()))
         return closeOrAskToSaveThen(
             [this](const std::function<void()> &ended) { saveAsNew(false, [ended](bool) { ended(); }); });

@@ -70,6 +70,8 @@ TEST(PreferencesForm, FreshUserGetsEveryKeyButEmptyPaths)
     EXPECT_EQ(saved.value("DefaultColumnWidth"), QVariant(QStringLiteral("100")));
     EXPECT_EQ(saved.value("TabWidth").toInt(), kExampleTabWidth);
     EXPECT_EQ(saved.value("fDefaultShowText"), QVariant(true));
+    // Closing a never-saved query asks unless the user turns the question off.
+    EXPECT_EQ(saved.value("fAskToSaveNewQueries"), QVariant(true));
     EXPECT_TRUE(result.objectListFontChanged);
 }
 

@@ -2,6 +2,8 @@
 // question with the password change at connect time.
 
 #include "ConnectionDialogFixture.h"
+#include "FileInPlaceOfFolder.h"
+#include "app/ApplicationFolders.h"
 #include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
@@ -10,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +300,24 @@ TEST_F(ExpiredPasswordDialog, ANewPasswordIsAskedChangedAndStored)
                                      &password));
     EXPECT_EQ(password, "fresh");
     EXPECT_FALSE(settingsFile().contains("fresh"));
+}
+
+// The server took the new password but the settings file cannot be written: the user is told, as the
+// file still holds the old one.
+TEST_F(ExpiredPasswordDialog, ANewPasswordTheFileCannotKeepIsTold)
+{
+    TAdmServerPtr s = savedExpired("unkept", true);
+    const QByteArray before = settingsFile();
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
+    QStringList alerts;
+    const bool connected = connectAnswering(s, {{"secret", "fresh", "fresh"}}, &alerts);
+    ASSERT_TRUE(RunEventsUntil([&] { return alerts.contains("newpasswordnotsaved"); }, 10000))
+        << alerts.join(",").toStdString();
+    ASSERT_TRUE(unwritable.restore());
+    EXPECT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    EXPECT_EQ(s->sqlConnection()->address()->password(), "fresh");
+    EXPECT_EQ(settingsFile(), before);
 }
 
 TEST_F(ExpiredPasswordDialog, WithoutASavedPasswordTheFileStaysAsItWas)

@@ -3,6 +3,8 @@
 // and the error window.
 
 #include "ConnectionDialogFixture.h"
+#include "FileInPlaceOfFolder.h"
+#include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
@@ -20,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -457,6 +460,27 @@ TEST_F(CloudDialog, ANewCloudConnectionIsAddedOrLeftOut)
             EXPECT_TRUE(d->server->savepath().contains("/korvanecloud/ACCOUNT-1/P1/"));
         }
     }
+}
+
+// Uploaded, but the settings file cannot be written: the dialog stays open and the list keeps no
+// nameless connection; the cloud keeps the one it took.
+TEST_F(CloudDialog, ANewCloudConnectionTheFileCannotKeepLeavesTheListAsItWas)
+{
+    TAdmServer::servers().clear();
+    cloud->codes = {0};
+    auto d = openNew();
+    d->show();
+    fillBasic(*d);
+    d->connectionnamefield->setText("Cloudy");
+    d->addToPopupbutton->setCurrentIndex(2);
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
+    QTest::mouseClick(d->savebutton, Qt::LeftButton);
+    EXPECT_EQ(cloud->adds.load(), 1);
+    EXPECT_TRUE(alert(d.get(), "settingsnotwritten"));
+    EXPECT_EQ(d->userAction(), 0);
+    EXPECT_TRUE(TAdmServer::servers().isEmpty());
+    ASSERT_TRUE(unwritable.restore());
 }
 
 TEST_F(CloudDialog, AFailedUpdateRestoresTheConnection)

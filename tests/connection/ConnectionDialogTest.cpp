@@ -2,9 +2,11 @@
 // form's rules, saving into "preference.plist" and the test against the stand-in server.
 
 #include "ConnectionDialogFixture.h"
+#include "FileInPlaceOfFolder.h"
 #include "OracleTestSupport.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "connection/Connection.h"
 #include "connection/PasswordManage.h"
@@ -540,6 +542,46 @@ TEST_F(ConnectionDialog, NamesAreCheckedBeforeAnythingIsWritten)
     off->savebutton->click();
     EXPECT_EQ(off->userAction(), 1);
     EXPECT_FALSE(stored().value("PROD").toMap().contains("key"));
+}
+
+// A settings file that cannot be written is said so: the dialog stays open with the form as typed, the
+// connection keeps what it was, and OK saves once the folder can be written again.
+TEST_F(ConnectionDialog, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
+{
+    saveNew("Sales");
+    TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
+    TAdmServer::servers().append(sales);
+    const QByteArray before = settingsFile();
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
+    const struct
+    {
+        const char *what;
+        bool isNew;
+    } cases[] = {{"a new connection", true}, {"Sales renamed", false}};
+    std::vector<std::unique_ptr<Connection>> dialogs;
+    for (const auto &c : cases) {
+        auto d = c.isNew ? openNew() : open(sales, false);
+        d->show();
+        d->connectionnamefield->setText("Prod");
+        fillBasic(*d);
+        QTest::mouseClick(d->savebutton, Qt::LeftButton);
+        EXPECT_TRUE(alert(d.get(), "settingsnotwritten")) << c.what;
+        EXPECT_EQ(d->userAction(), 0) << c.what;
+        EXPECT_TRUE(d->isVisible()) << c.what;
+        EXPECT_EQ(d->connectionnamefield->text(), "Prod") << c.what;
+        EXPECT_EQ(TAdmServer::servers().contains(d->server), !c.isNew) << c.what;
+        dialogs.push_back(std::move(d));
+    }
+    EXPECT_EQ(sales->name(), "Sales");
+    ASSERT_TRUE(unwritable.restore());
+    EXPECT_EQ(settingsFile(), before);
+
+    QTest::mouseClick(dialogs.back()->savebutton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.back()->userAction(), 1);
+    EXPECT_EQ(sales->name(), "Prod");
+    EXPECT_TRUE(stored().contains("Prod"));
+    EXPECT_FALSE(stored().contains("Sales"));
 }
 
 TEST_F(ConnectionDialog, TestsAgainstTheStandinInBasicAndTNSMode)

@@ -4,14 +4,19 @@
 #include "access/SQLConnection.h"
 #include "app/CloudCenter.h"
 #include "connection/XMLConnectionManager.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -278,6 +283,32 @@ TEST_F(ExportWindowTest, OKWritesTheTickedConnectionsHiddenOnesIncluded)
     EXPECT_EQ(file.count("<Connection "), 5);
     for (const char *name : {"alpha", "beta", "gamma", "mine", "Local"})
         EXPECT_TRUE(file.contains(QByteArray("ConnectionName=\"") + name + "\"")) << name;
+}
+
+// A file that cannot be written is said so, naming it; the window stays for another place.
+TEST_F(ExportWindowTest, AFileThatCannotBeWrittenIsSaidSoAndTheWindowStays)
+{
+    TAdmServer::servers() << connection({{"connectionname", "mine"}});
+    ExportConnections window(nullptr);
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton *>("selectall"), Qt::LeftButton);
+    // A file in the folder's place: nothing can be written under it, not even by root.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QStringList filters;
+    QTest::mouseClick(window.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    answerSavePanel(window, dir.filePath("blocker/out"), &filters);
+    QApplication::processEvents();
+    auto *alert = window.findChild<QMessageBox *>("exportfailed");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->informativeText(),
+              LocalizedFormat(QStringLiteral("exportfailed"), dir.filePath("blocker/out.kcx")));
+    EXPECT_NE(alert->informativeText(), dir.filePath("blocker/out.kcx"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("blocker/out.kcx")));
 }
 
 // A connection saved before names were checked may hold control characters: the file leaves out what

@@ -1,11 +1,15 @@
 #include "ExchangeFileFixture.h"
+#include "FileInPlaceOfFolder.h"
+#include "app/ApplicationFolders.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExportConnections.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "model/TAdmFileNames.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -89,6 +93,12 @@ QMessageBox *ImportReport(MainWindowUnderTest &main)
     return nullptr;
 }
 
+QByteArray SettingsFileBytes()
+{
+    QFile file(PlistManager::defaultManager().settingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList Names()
 {
     QStringList names;
@@ -146,6 +156,40 @@ TEST_F(ImportConnections, AFileThatImportsNothingSaysWhyWithItsLine)
     writeFile(good, "<Connections><Connection ConnectionName=\"fine\" ConnType=\"ORACLE\"/></Connections>");
     EXPECT_EQ(main->importConnectionsFromFile(good, false), 1);
     EXPECT_FALSE(ImportReport(*main));
+}
+
+// A settings file that cannot be written imports nothing and says so: the tree keeps what the file
+// holds, so a restart loses nothing the window showed.
+TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
+{
+    saveConnection("kept", "scott");
+    auto main = started();
+    const QByteArray before = SettingsFileBytes();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">"
+                    "<Connection ConnectionName=\"kept\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
+                    "<Connection ConnectionName=\"fresh\" ConnType=\"ORACLE\" Host=\"h2\"/>"
+                    "</Connections>");
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
+    ConflictAnswers answers({{"replace"}});
+    fileMenuItem(*main, "importconnectionsaction")->trigger();
+    auto *panel = main->mainWindow()->findChild<QFileDialog *>("importopenpanel");
+    ASSERT_TRUE(panel);
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+
+    QMessageBox *report = ImportReport(*main);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text(), "0 connections were imported.");
+    EXPECT_TRUE(report->informativeText().contains(
+        LocalizedFormat("importnotsaved", PlistManager::defaultManager().settingsFilePath())))
+        << report->informativeText().toStdString();
+    EXPECT_EQ(Names(), QStringList{"kept"});
+    EXPECT_NE(main->FindServer("kept", 3)->sqlConnection()->address()->host(), "new-host");
+    ASSERT_TRUE(unwritable.restore());
+    EXPECT_EQ(SettingsFileBytes(), before);
 }
 
 // Names within one file clash as they do with the window's: "prod" after "Prod" is asked about.

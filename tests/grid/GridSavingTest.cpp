@@ -772,15 +772,17 @@ TEST_F(GridSaving, QuickOpenFetchesALargeValueOncePerCell)
     ASSERT_EQ(grid()->numberOfRows(), 7);
     EXPECT_NE(grid()->getRowAtIndex(4).value("B").toByteArray(), QByteArray("\x05\xff", 2));
 
-    // Statements from here on are counted by the second one failing.
+    // Statements from here on are counted by the second one failing. The value comes from the worker.
     ASSERT_EQ(server->setFaults({2, 1013, -1, 0}), 0);
     grid()->shouldEditTableColumn(1, 4);
-    EXPECT_EQ(grid()->getRowAtIndex(4).value("B").toByteArray(), QByteArray("\x05\xff", 2));
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return grid()->getRowAtIndex(4).value("B").toByteArray() == QByteArray("\x05\xff", 2); },
+        10000));
     EXPECT_EQ(errorSheet(), nullptr);
     grid()->shouldEditTableColumn(1, 4); // fetched already: no statement
     EXPECT_EQ(errorSheet(), nullptr);
     grid()->shouldEditTableColumn(1, 5); // a new row: the second statement
-    ASSERT_TRUE(errorSheet());
+    ASSERT_TRUE(RunEventsUntil([&] { return errorSheet() != nullptr; }, 10000));
     EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-01013"));
     delete errorSheet();
     grid()->shouldEditTableColumn(1, 5); // a failed cell is not asked again

@@ -281,6 +281,28 @@ TEST_F(CloudActivityPanel, TheSelectedProjectShowsItsMembersAndFeedAndFollowsBos
     SaveScreenshotIfAsked(main->window(), "activity-panel-project-in-window");
 }
 
+// Rename from the project row's menu: the panel's heading follows at once, with no other click.
+TEST_F(CloudActivityPanel, ARenameFromTheProjectsMenuRetitlesThePanel)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return title() == "P"; }, kPanelWindowWaitMs));
+    ColorOutlineView *tree = main->connectionTree();
+    QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
+    ASSERT_TRUE(menu);
+    QAction *rename = MenuItemWithTag(menu, 2803);
+    ASSERT_TRUE(rename);
+    {
+        PasswordPromptAnswer name(QString("P renamed"), "getinfofield");
+        rename->trigger();
+        EXPECT_EQ(name.asked, 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return project->name() == "P renamed"; }, kPanelWindowWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "P renamed"; }, kPanelWindowWaitMs))
+        << title().toStdString();
+}
+
 // A feed longer than the panel scrolls; no line runs under the list's scroll bar.
 TEST_F(CloudActivityPanel, FeedLinesEndShortOfTheListsScrollBar)
 {

@@ -27,6 +27,7 @@
 #include "platform/UserDefaults.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
+#include "standins/StandinClientSession.h"
 #include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
@@ -816,6 +817,48 @@ TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The Preferences item of the File menu opens the window on the pane it showed last, by the pane's
+// shown name, and a pane chosen from its tool bar is remembered even when the window is cancelled.
+TEST_F(NewUser, PreferencesOpenOnThePaneShownLast)
+{
+    const QString lastPaneKey = QStringLiteral("Preferences_Last_Pane_Defaults_Key");
+    SetUserDefaultValue(lastPaneKey, Localized("grids"));
+    const auto open = [&]() -> ::Preferences * {
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == Localized("file"))
+                for (QAction *item : entry->menu()->actions())
+                    if (item->text() == Localized("preferences"))
+                        item->trigger();
+        ::Preferences *window = nullptr;
+        RunEventsUntil([&] { return (window = main->window()->findChild<::Preferences *>()) != nullptr; },
+                       5000);
+        return window;
+    };
+    ::Preferences *preferences = open();
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("grids"));
+    auto *bar = preferences->findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    QWidget *tabsButton = nullptr;
+    for (QAction *item : bar->actions())
+        if (item->iconText() == Localized("tabs"))
+            tabsButton = bar->widgetForAction(item);
+    ASSERT_TRUE(tabsButton);
+    QTest::mouseClick(tabsButton, Qt::LeftButton);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("tabs"));
+    auto *cancel = preferences->findChild<QPushButton *>("CloseButton");
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(main->window()->findChild<::Preferences *>());
+    EXPECT_EQ(GetUserDefaultValue(0, lastPaneKey).toString(), Localized("tabs"));
+    preferences = open();
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("tabs"));
+    preferences->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The windows of their own that the main window opens come up over it, not at the screen's top
 // left, and Escape closes them; the query log also closes from its own button.
 TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
@@ -886,6 +929,35 @@ TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)
     EXPECT_EQ(close->text(), Localized("close"));
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(RunEventsUntil([&] { return !openWindow("queryLogViewer"); }, 5000));
+}
+
+// Duplicate Function from the list's menu: the copy carries its new name in its END too, so the
+// server compiles it as it compiled the original.
+TEST_F(NewUser, ADuplicatedFunctionCompilesUnderItsNewName)
+{
+    openDemo();
+    listKind(kTypeIdFunction);
+    selectListed("DEPT_HEADCOUNT");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(listedRow("DEPT_HEADCOUNT")).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *duplicate = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isVisible() && item->text() == Localized("duplicatestoredproc"))
+            duplicate = item;
+    ASSERT_TRUE(duplicate) << "the list's menu offers Duplicate Function";
+    menu->close();
+    duplicate->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT_HEADCOUNT_copy").isValid(); }, 10000));
+    korvane::test::Client demo;
+    ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    EXPECT_EQ(demo.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'DEPT_HEADCOUNT_copy'"),
+              "VALID");
+    EXPECT_EQ(demo.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'DEPT_HEADCOUNT_copy'"), "0");
 }
 
 // A duplicate of a connection whose password is not saved keeps that choice: the copy asks for the

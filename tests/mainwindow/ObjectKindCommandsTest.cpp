@@ -11,6 +11,7 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainToolbar.h"
 #include "mainwindow/ScreenshotIfAsked.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -1155,6 +1157,31 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
     main->refreshMainMenu();
     EXPECT_EQ(barFile(), mainFile);
     EXPECT_EQ(mainFile->actions().count(quit), 1);
+}
+
+// A kind chosen from the tool bar while no row is selected gives the File menu of the kind now
+// listed: the list's reload clears no selection, so nothing else tells the menu.
+TEST_F(KindCommands, TheFileMenuFollowsAKindChosenFromTheToolBar)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    main->setMainMenuSource(main.get());
+    const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
+    listKind("SCOTT", 22);
+    main->majoroutlineview()->clearSelection();
+    main->refreshMainMenu();
+    ASSERT_TRUE(ItemTitled(barFile(), "designsequence"));
+    QAction *tables = main->mainToolbar().toolbarItemWithIdentifier("Table");
+    ASSERT_TRUE(tables);
+    auto *bar = qobject_cast<QToolBar *>(main->window()->findChild<QToolBar *>());
+    QWidget *button = bar ? bar->widgetForAction(tables) : nullptr;
+    ASSERT_TRUE(button) << "the Table item is on the tool bar";
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return main->objectListModel()->rowCount() > 0; }, 10000));
+    ASSERT_FALSE(main->majoroutlineview()->selectionModel()->hasSelection());
+    EXPECT_TRUE(ItemTitled(barFile(), "designtable")) << "the File menu of the tables listed now";
+    EXPECT_FALSE(ItemTitled(barFile(), "designsequence"));
 }
 
 // The status line counts the lists the connection itself holds: a click on the one listed object of each

@@ -15,6 +15,8 @@
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
+#include "model/SafePath.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -1473,7 +1475,9 @@ bool ExportWizardWindow::Save()
         return false;
     CreateDirectories(folder);
     const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
-    return SaveAs(folder + ExportSafeFileName(name.trimmed()) + "." + extension);
+    // The file is named as the profile model names its files, so the list, Rename and Delete find it
+    // and a "/" in the name is kept (as ":").
+    return SaveAs(folder + SafePathComponent(StoredFileObjectName(name.trimmed())) + "." + extension);
 }
 
 bool ExportWizardWindow::SaveAs(const QString &chosen)

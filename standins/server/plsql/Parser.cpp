@@ -96,8 +96,7 @@ public:
                     u->block->handlers = handlers();
             }
             expect("END");
-            if (peek().kind == Token::Word || peek().kind == Token::Quoted)
-                identifier();
+            endLabel(u->name, u->at);
             expect(";");
         } else if (accept("TYPE")) {
             objectType(*u);
@@ -308,9 +307,12 @@ private:
         auto r = std::make_shared<Routine>();
         r->at = {m_t[m_i - 1].line, m_t[m_i - 1].column};
         r->function = function;
+        Where nameAt = where();
         r->name = identifier();
-        if (accept(".")) // an owner the CREATE named
+        if (accept(".")) { // an owner the CREATE named
+            nameAt = where();
             r->name = identifier();
+        }
         r->params = params();
         if (function) {
             expect("RETURN");
@@ -331,12 +333,12 @@ private:
             return r;
         if (!accept("IS") && !accept("AS"))
             bodyRequired ? fail({"IS", "AS"}) : fail({";", "IS", "AS"});
-        routineBlock(*r);
+        routineBlock(*r, nameAt);
         return r;
     }
 
     // After IS or AS: the declarations and the body.
-    void routineBlock(Routine &r)
+    void routineBlock(Routine &r, const Where &nameAt)
     {
         if (peek().is("LANGUAGE") || peek().is("EXTERNAL"))
             restricted(where());
@@ -344,7 +346,21 @@ private:
         r.block->at = where();
         while (!peek().is("BEGIN"))
             declaration(r.block->decls, false);
-        routineBody(*r.block);
+        routineBody(*r.block, r.name, nameAt);
+    }
+
+    // END [name]: a name there must be the unit's own, as the server checks it.
+    void endLabel(const std::string &name, const Where &nameAt)
+    {
+        if (!isName(peek()))
+            return;
+        const Where at = where();
+        const std::string label = m_t[m_i++].text;
+        if (label != name)
+            throw Failed{plsError(113, at,
+                                  "END identifier '" + label + "' must match '" + name + "' at line " +
+                                      std::to_string(nameAt.line) + ", column " +
+                                      std::to_string(nameAt.column))};
     }
 
     // TYPE name AS OBJECT (attributes and method declarations) [modifiers], or TYPE BODY name AS the
@@ -428,6 +444,7 @@ private:
         if (!r->function && (r->form == Routine::Constructor || !accept("PROCEDURE")))
             r->form == Routine::Constructor ? fail({"FUNCTION"}) : fail({"FUNCTION", "PROCEDURE"});
         r->at = {m_t[m_i - 1].line, m_t[m_i - 1].column};
+        const Where nameAt = where();
         r->name = identifier();
         r->params = params();
         // SELF may be declared as the first parameter; it is the object the method runs on either way.
@@ -455,19 +472,18 @@ private:
             skipTo(";");
             return r;
         }
-        routineBlock(*r);
+        routineBlock(*r, nameAt);
         return r;
     }
 
-    void routineBody(Block &b)
+    void routineBody(Block &b, const std::string &name, const Where &nameAt)
     {
         expect("BEGIN");
         b.body = statements({"EXCEPTION", "END"});
         if (accept("EXCEPTION"))
             b.handlers = handlers();
         expect("END");
-        if (isName(peek()))
-            ++m_i;
+        endLabel(name, nameAt);
         expect(";");
     }
 

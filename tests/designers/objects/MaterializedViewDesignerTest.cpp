@@ -212,11 +212,17 @@ TEST_F(MaterializedViewDesignerOnDemo, TheScheduleIsKeptOnlyForAutomaticRefresh)
     EXPECT_TRUE(previewText(designer).contains(" PARALLEL 3 BUILD IMMEDIATE"))
         << previewText(designer).toStdString();
 
-    // Edited, it takes part in autosave; its tab closed, it leaves.
+    // Edited, it takes part in autosave; its tab closed without saving, it leaves.
     EXPECT_TRUE(AutosaveController::defaultController()->isRegistered(designer));
     TabControlViewManager::sharedInstance()->selectMainTab();
     designer->performCloseTab();
     QCoreApplication::processEvents();
+    auto *question = main->window()->findChild<QMessageBox *>("closeAlert");
+    ASSERT_TRUE(question && question->isVisible()) << "a never-saved designer asks before its text goes";
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == Localized("donotsave"))
+            button->click();
+    RunEventsUntil([&] { return openTabs<MaterializedViewDesign>().isEmpty(); }, 5000);
     EXPECT_TRUE(openTabs<MaterializedViewDesign>().isEmpty());
     EXPECT_FALSE(AutosaveController::defaultController()->isRegistered(designer));
 }

@@ -5,6 +5,7 @@
 #include "TableDesignerSaving.h"
 #include "support/DesignerJobs.h"
 
+#include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableDesignClipboard.h"
 #include "designers/table/TableForeignKeysPage.h"
@@ -122,6 +123,9 @@ TEST_F(TableDesignerClipboard, TextPastesLineByLineUntilOneLacksValuesAndItsDefa
     edit(designer, "paste");
     ASSERT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,NOTE2");
     EXPECT_EQ(selectedRows(designer), QList<int>({2}));
+    // The pane below the grid shows the pasted field, ready for its default and comment.
+    ASSERT_TRUE(designer->fieldPane()->defaultValue()->isVisible());
+    EXPECT_EQ(designer->fieldPane()->defaultValue()->currentText(), "1); DROP TABLE X; --");
     const QString preview = previewText(designer);
     EXPECT_TRUE(preview.contains("DEFAULT '1); DROP TABLE X; --'")) << preview.toStdString();
     designer->saveBtn()->click();

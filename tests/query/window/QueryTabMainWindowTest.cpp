@@ -3,6 +3,7 @@
 
 #include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
 #include "app/QueryLogFile.h"
 #include "grid/CustomTableView.h"
@@ -27,6 +28,9 @@
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXKorvaneTabStyle.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,8 +40,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -461,6 +467,55 @@ TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
 
 // File > Import SQL puts a file's text in the editor's place: unsaved text goes only when the user says
 // so, and one undo brings it back.
+// Another program deletes the saved query's file and writes it again: two reports of one change, and
+// the tab in front asks once; the answer reads the file as it is then.
+TEST_F(QueryTabInMainWindow, AFileDeletedAndWrittenAgainOutsideAsksOnce)
+{
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    main->GetSelectedServer()->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    const QString folder = TAdmQuery::folderOfHolder(space.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/outside.sql";
+    const auto write = [&](const QByteArray &text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write("select ENAME from EMP");
+    space->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = space->FindQuery("outside");
+    ASSERT_TRUE(query);
+    main->DesignQuery(nullptr, query);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab && tab->fileMonitor());
+    const auto prompts = [&] {
+        int shown = 0;
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "modifiedFileAlert")
+                ++shown;
+        return shown;
+    };
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(RunEventsUntil([&] { return prompts() > 0; }, 10000)) << "the deletion is asked about";
+    write("select SAL from EMP");
+    // The folder's report puts the file back in the watch: both reports are in.
+    ASSERT_TRUE(RunEventsUntil([&] { return tab->fileMonitor()->files().contains(path); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts(), 1);
+    for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+        if (box->isVisible() && box->objectName() == "modifiedFileAlert")
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("usemodifiedcopy"))
+                    button->click();
+    RunEventsUntil([&] { return prompts() == 0; }, 5000);
+    EXPECT_EQ(prompts(), 0);
+    EXPECT_EQ(tab->sqlString(), "select SAL from EMP");
+    QFile::remove(path);
+}
+
 TEST_F(QueryTabInMainWindow, ImportAsksBeforeReplacingUnsavedTextAndUndoBringsItBack)
 {
     main->NewQuery(nullptr);
@@ -517,6 +572,84 @@ TEST_F(QueryTabInMainWindow, ImportAsksBeforeReplacingUnsavedTextAndUndoBringsIt
         }
     }
     tab->openPanelAnswer = nullptr;
+}
+
+// Text typed into a new query or view and never saved: the tab's close button asks before dropping it
+// unless the user turned the question off; Cancel keeps the tab and its text.
+TEST_F(QueryTabInMainWindow, ClosingANewQueryOrViewWithTypedTextAsksUnlessTheQuestionIsOff)
+{
+    struct Case
+    {
+        const char *name;
+        const char *command; // what opens the tab
+        QVariant ask;        // the stored "fAskToSaveNewQueries"; invalid for a new user's preferences
+        bool asks;
+    };
+    const Case cases[] = {
+        {"a new query, a new user's preferences", "NewQuery:", QVariant(), true},
+        {"a new query, the question turned on", "NewQuery:", QVariant(true), true},
+        {"a new query, the question turned off", "NewQuery:", QVariant(false), false},
+        {"a new view, a new user's preferences", "NewView:", QVariant(), true},
+        {"a new view, the question turned off", "NewView:", QVariant(false), false},
+    };
+    const auto openedTab = [] { return openTabs<QueryBuildViewBase>().value(0); };
+    const auto closeButtonOf = [](QueryBuildViewBase *tab) {
+        KRVTabViewItem *item = nullptr;
+        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+            if (each->identifier() == tab)
+                item = each;
+        TBXTabBarControl *strip = item->tabView()->tabControl()->tabBar();
+        for (TBXTabCell *cell : strip->cells())
+            if (cell->representedObject() == item)
+                return std::make_pair(strip,
+                                      strip->style()->closeButtonRectForTabCell(*cell).center().toPoint());
+        return std::make_pair(strip, QPoint(-1, -1));
+    };
+    const auto closeAlert = [&]() -> QMessageBox * {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "closeAlert")
+                return box;
+        return nullptr;
+    };
+    const auto press = [&](const char *key) {
+        for (QAbstractButton *button : closeAlert()->buttons())
+            if (button->text() == Localized(key))
+                button->click();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap preferences;
+        if (c.ask.isValid())
+            preferences.insert("fAskToSaveNewQueries", c.ask);
+        SetUserDefaultValue("preferences", preferences);
+        ASSERT_TRUE(main->PerformNamedAction(c.command, nullptr));
+        ASSERT_TRUE(RunEventsUntil([&] { return openedTab() != nullptr; }, 10000));
+        QueryBuildViewBase *tab = openedTab();
+        ASSERT_TRUE(tab->entityName().isEmpty());
+        KorvaneScintillaView *typing = tab->editor()->scintillaView();
+        typing->setFocus();
+        QTest::keyClicks(typing, "select ENAME from EMP");
+        ASSERT_TRUE(tab->isSqlEdited());
+        auto [strip, close] = closeButtonOf(tab);
+        ASSERT_TRUE(strip->rect().contains(close));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+        RunEventsUntil([&] { return closeAlert() != nullptr || openedTab() == nullptr; }, 5000);
+        EXPECT_EQ(closeAlert() != nullptr, c.asks);
+        if (!closeAlert()) {
+            EXPECT_EQ(openedTab(), nullptr);
+            continue;
+        }
+        press("cancel");
+        RunEventsUntil([&] { return closeAlert() == nullptr; }, 5000);
+        ASSERT_EQ(openedTab(), tab) << "Cancel keeps the tab";
+        EXPECT_EQ(tab->sqlString(), "select ENAME from EMP");
+        // Don't Save closes it.
+        std::tie(strip, close) = closeButtonOf(tab);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+        ASSERT_TRUE(RunEventsUntil([&] { return closeAlert() != nullptr; }, 5000));
+        press("donotsave");
+        EXPECT_TRUE(RunEventsUntil([&] { return openedTab() == nullptr; }, 5000));
+    }
 }
 
 // The server's message names what the user typed, markup and all: the error box shows it as it stands.

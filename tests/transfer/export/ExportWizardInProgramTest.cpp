@@ -917,6 +917,32 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
 }
 
+// A name typed with a slash is the profile's whole name: the file keeps it with a colon, as every
+// profile's file does, and the list shows it as typed.
+TEST_F(ExportWizardInProgram, AProfileNamedWithASlashIsSavedAndListedWhole)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    runThrough(wizard, kExportCSV);
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->setTextValue("daily/EMP");
+        box->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(wizard, "exportSave"), Qt::LeftButton);
+    const QString saved = wizard->profile()->profilePath;
+    EXPECT_EQ(QFileInfo(saved).fileName(), "daily:EMP.kope") << saved.toStdString();
+    ASSERT_TRUE(QFile::exists(saved));
+    const auto selected = std::dynamic_pointer_cast<TAdmProfile>(
+        main->objectListModel()->objectAt(main->majoroutlineview()->selectedRow()));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->displayName(), "daily/EMP");
+    wizard->close();
+}
+
 // A profile file from elsewhere that runs a query of its own: nothing runs until the user agreed.
 TEST_F(ExportWizardInProgram, AHandedProfileShowsItsQueryBeforeItRuns)
 {

@@ -1,0 +1,268 @@
+// A table data window over a table of bytes, opened fresh: the hex viewer chosen from the bottom
+// bar's pull-down shows the cell the user clicked, its offsets beside their bytes; a row height
+// chosen from the menu keeps the selection and the row header's marks beside their rows.
+
+#include "TableWindowFixture.h"
+#include "grid/HexEditorController.h"
+#include "grid/RowSelectionAuxController.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "support/WhenModal.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+
+namespace {
+
+// 21 bytes: a whole line of 16 and a short one.
+const char kBytes[] = "000102030405060708090A0B0C0D0E0F1011121314";
+
+class TableWindowBytes : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE BINS (ID NUMBER PRIMARY KEY, R RAW(40), B BLOB)",
+                QString("INSERT INTO BINS VALUES (1, HEXTORAW('%1'), HEXTORAW('00FF10'))").arg(kBytes),
+                "INSERT INTO BINS VALUES (2, HEXTORAW('41'), NULL)"};
+    }
+    static void clickCell(SQLDatasetView *grid, int row, int column)
+    {
+        const QRect at = grid->dbgrid()->visualRect(grid->tableModel()->index(row, column));
+        QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {}, at.center());
+    }
+    // Opens a table of the object list with its table menu's "large objects later" item.
+    TableView *openWithLargeObjectsLater(const QString &name)
+    {
+        ObjectListModel *list = main->objectListModel();
+        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
+        ColorOutlineView *view = main->majoroutlineview();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name) {
+                view->selectRowAlone(r);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(list->index(r, 0)).center());
+            }
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 1, nullptr);
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == Localized("opentablelargeobjectslater"))
+                item->trigger();
+        RunEventsUntil([] { return openWindow() != nullptr; }, 20000);
+        return waitForLoad(openWindow());
+    }
+    static void chooseViewer(TableView *window, const char *action)
+    {
+        QToolButton *button = window->editorButtonForBottomBar();
+        ASSERT_TRUE(button && button->menu());
+        QAction *item = button->menu()->findChild<QAction *>(action);
+        ASSERT_TRUE(item) << action;
+        item->trigger();
+    }
+};
+
+// Whether every line of a column's text fits its width.
+bool linesFit(QPlainTextEdit *view)
+{
+    const QFontMetricsF metrics(view->font());
+    const qreal room = view->viewport()->width() - 2 * view->document()->documentMargin();
+    for (const QString &line : view->toPlainText().split('\n'))
+        if (metrics.horizontalAdvance(line) > room)
+            return false;
+    return true;
+}
+
+// The lines each line of a column's text takes on the screen.
+QList<int> screenLinesPerLine(QPlainTextEdit *view)
+{
+    QList<int> lines;
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(view->document()->documentLayout());
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        if (layout)
+            layout->blockBoundingRect(block); // lays the line out
+        lines << (block.layout() ? block.layout()->lineCount() : -1);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsBytes)
+{
+    InstallEditorViewers();
+    const auto viewers = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 0, 1);
+    clickCell(grid, 0, 1); // on the selected row: its cell opens for editing
+    chooseViewer(window, "HexEditor:");
+    ASSERT_EQ(grid->editorState(), kEditorHex);
+    auto *hex = dynamic_cast<HexEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(hex);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->selectedRow(), 0) << "the clicked row stays selected";
+    EXPECT_EQ(hex->data(), QByteArray::fromHex(kBytes)) << hex->alertField()->text().toStdString();
+    EXPECT_TRUE(hex->hexView()->toPlainText().startsWith("00 01 02 03|04"));
+    EXPECT_EQ(screenLinesPerLine(hex->offsetView()), QList<int>({1, 1})) << "00000000: and 00000010:";
+    EXPECT_EQ(screenLinesPerLine(hex->hexView()), QList<int>({1, 1})) << "16 bytes a line, then 5";
+    EXPECT_TRUE(linesFit(hex->offsetView()) && linesFit(hex->hexView()))
+        << "no line runs under the next column";
+    screenshot("tablewindow-hex");
+
+    // Another cell clicked: the viewer follows it.
+    clickCell(grid, 1, 1);
+    EXPECT_EQ(hex->data(), QByteArray("A"));
+    closeWindow(window);
+}
+
+// A table opened with its large objects left out reads a BLOB when its cell is clicked; the value pane
+// open beside the grid shows what was read, not the cell as it was before.
+TEST_F(TableWindowBytes, ALargeObjectReadOnItsClickIsWhatTheOpenViewerShows)
+{
+    InstallEditorViewers();
+    const auto viewers = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    TableView *window = openWithLargeObjectsLater("BINS");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->sqlExecuter()->blobTable());
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    chooseViewer(window, "HexEditor:");
+    auto *hex = dynamic_cast<HexEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(hex);
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 0, 2);
+    EXPECT_TRUE(RunEventsUntil([&] { return hex->data() == QByteArray::fromHex("00FF10"); }, 10000))
+        << hex->data().toHex().toStdString() << " " << hex->alertField()->text().toStdString();
+    closeWindow(window);
+}
+
+TEST_F(TableWindowBytes, ARowHeightFromTheMenuKeepsTheSelectionAndTheRowHeaderInStep)
+{
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    RowSelectionAuxController *rows = grid->rowHeaderController();
+    ASSERT_TRUE(rows);
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 1, 0);
+    ASSERT_EQ(grid->selectedRow(), 1);
+    const int before = grid->dbgrid()->rowHeight(1);
+    const int height = before + 12;
+    WhenModal([height](QWidget *modal) {
+        if (auto *line = modal->findChild<QLineEdit *>())
+            line->setText(QString::number(height));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->accept();
+    });
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("SetRowHeight:"));
+    window->menuAction("SetRowHeight:")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->dbgrid()->rowHeight(1), height);
+    EXPECT_EQ(grid->selectedRow(), 1) << "the selected row stays selected";
+    EXPECT_EQ(rows->rowHeader()->rowHeight(1), height) << "the row header's rows follow";
+    EXPECT_EQ(rows->rowHeader()->rowViewportPosition(1), grid->dbgrid()->rowViewportPosition(1));
+    EXPECT_EQ(rows->markForRow(1), QString(QChar(0x2023))) << "the current row's mark";
+    screenshot("tablewindow-row-height");
+    closeWindow(window);
+}
+
+// A value typed into the form after the reload button is saved: the reload leaves the form on the first
+// row with that row's values as the old values the save finds the row by.
+TEST_F(TableWindow, AValueTypedIntoTheFormAfterAReloadIsSaved)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+    ASSERT_FALSE(grid->isGridView());
+    QToolButton *reload = grid->contentView()->findChild<QToolButton *>("reload");
+    ASSERT_TRUE(reload && reload->isVisible());
+    QTest::mouseClick(reload, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return !window->sqlExecuter()->isGettingResult() && grid->state() == kGridBrowse; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->selectedRow(), 0) << "the form shows the first row";
+    auto *name = qobject_cast<QLineEdit *>(grid->formControls().value(1));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "E1");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Q'x");
+    ASSERT_EQ(grid->state(), kGridEdit);
+    QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+    ASSERT_TRUE(post && post->isVisible());
+    QTest::mouseClick(post, Qt::LeftButton);
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << grid->sqlTextFieldString().toStdString();
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "Q'x") << "saved";
+    closeWindow(window);
+}
+
+namespace {
+
+class TableWindowNumbers : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE PAY (ID NUMBER PRIMARY KEY, QTY NUMBER(5), AMOUNT NUMBER(7,2))",
+                "INSERT INTO PAY VALUES (1, 3, 500)"};
+    }
+};
+
+} // namespace
+
+// The null mark typed into a number column, in the grid's cell or in the form's field, is NULL: the
+// grid shows NULL so, and no number reads "[Null]".
+TEST_F(TableWindowNumbers, TheNullMarkTypedIntoANumberIsSavedAsNull)
+{
+    const struct
+    {
+        const char *name;
+        bool form;
+        int column;
+        const char *sqlColumn;
+    } cases[] = {{"grid, whole number", false, 1, "QTY"},
+                 {"grid, decimal", false, 2, "AMOUNT"},
+                 {"form, whole number", true, 1, "QTY"},
+                 {"form, decimal", true, 2, "AMOUNT"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        runAsScott({"UPDATE PAY SET QTY = 3, AMOUNT = 500 WHERE ID = 1"});
+        TableView *window = openByDoubleClick("PAY");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
+        if (c.form) {
+            QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+            auto *field = qobject_cast<QLineEdit *>(grid->formControls().value(c.column));
+            ASSERT_TRUE(field);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "[Null]");
+        } else {
+            ASSERT_TRUE(typeIntoCell(grid, 0, c.column, "[Null]"));
+        }
+        ASSERT_EQ(grid->state(), kGridEdit);
+        QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+        ASSERT_TRUE(post && post->isVisible());
+        QTest::mouseClick(post, Qt::LeftButton);
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+            << grid->sqlTextFieldString().toStdString();
+        EXPECT_EQ(
+            queryAsScott(QString("SELECT CASE WHEN %1 IS NULL THEN 'null' ELSE TO_CHAR(%1) END FROM PAY")
+                             .arg(c.sqlColumn)),
+            "null");
+        closeWindow(window);
+    }
+}
