@@ -330,6 +330,37 @@ TEST_F(NewUser, OpeningAndClosingRedrawTheShownConnectionPaneAndTheAddMenu)
     EXPECT_FALSE(addItems().contains(Localized("external")));
 }
 
+// The connection pane under the tree, opened by its button, shows the server's banner whole at the
+// tree's width: each value the pane shows fits the room the pane gives it.
+TEST_F(NewUser, TheConnectionPaneShowsTheServerBannerWhole)
+{
+    main->window()->resize(1100, 760);
+    main->window()->show();
+    // The tree and its bottom bar as the View menu shows them.
+    for (QAction *item : {main->resources()->mainShowConnectionTree, main->resources()->mainShowStatusItem})
+        if (!item->isChecked())
+            item->trigger();
+    openDemo();
+    auto *toggle = main->window()->findChild<QToolButton *>("toggleConnectionButton");
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(RunEventsUntil([&] { return toggle->isVisible(); }, 5000));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(main->connectionInformationPane()->isShown());
+    QWidget *pane = main->connectionInformationPane()->view();
+    auto *version = pane->findChild<QLabel *>("serverVersionField");
+    ASSERT_TRUE(version);
+    ASSERT_TRUE(RunEventsUntil([&] { return version->isVisible() && version->height() > 0; }, 5000));
+    ASSERT_GT(version->fontMetrics().horizontalAdvance(version->text()), pane->width())
+        << "the banner is wider than the pane: " << version->text().toStdString();
+    for (QLabel *field : pane->findChildren<QLabel *>()) {
+        if (!field->objectName().endsWith("Field") || !field->isVisible())
+            continue;
+        EXPECT_LE(field->minimumSizeHint().width(), field->width()) << field->text().toStdString();
+        EXPECT_LE(field->heightForWidth(field->width()), field->height()) << field->text().toStdString();
+    }
+    screenshot("connection-pane");
+}
+
 // Selecting a schema row whose listed kind loads now reloads the tree; the view still holds the
 // selected row as it ends the selection (by a click or as the tree's current row), so the rows it
 // names must not be freed under it.
