@@ -218,8 +218,12 @@ void QCXActivityTableViewController::loadProjectMemberAndActivityLog()
 void QCXActivityTableViewController::loadProjectMemberAndActivityLog(
     const std::shared_ptr<TAdmProject> &project)
 {
-    if (project && m_currentProjectUUID == project->qcxProjectUUID())
+    if (project && m_currentProjectUUID == project->qcxProjectUUID()) {
+        // Shown already; a rename since changed only its name.
+        if (m_activityLogMode == ProjectMode && objectListTabSelected())
+            m_projectLbl->setText(project->name());
         return;
+    }
     if (!objectListTabSelected())
         return;
     setUpUI(false);

@@ -212,6 +212,9 @@ void KorvaneMainCloud::okActionForProjectPropertiesWithProject(const TAdmProject
             self->afterProjectFailure(errorNo);
         }
         self->reloadConnectionTreeItem(nullptr);
+        // The activity pane names the project it shows: the name it has now.
+        if (QCXActivityTableViewController *activity = self->activityTableViewController())
+            activity->loadProjectMemberAndActivityLog();
     });
 }
 
