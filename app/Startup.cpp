@@ -176,6 +176,9 @@ bool handleCommandLine(int argc, char **argv)
             std::printf("Error: fail to set environment from preferences");
         return false;
     }
+    // The desktop hands the files the program opens as arguments (the main window opens them).
+    if (option[0] != '-')
+        return true;
     SystemLog(
         QStringLiteral("Warning: unexpected command-line argument `%1' (Please ignore this message if the "
                        "argument is not inputed intentionally by you)")

@@ -218,8 +218,12 @@ void QCXActivityTableViewController::loadProjectMemberAndActivityLog()
 void QCXActivityTableViewController::loadProjectMemberAndActivityLog(
     const std::shared_ptr<TAdmProject> &project)
 {
-    if (project && m_currentProjectUUID == project->qcxProjectUUID())
+    if (project && m_currentProjectUUID == project->qcxProjectUUID()) {
+        // Shown already; a rename since changed only its name.
+        if (m_activityLogMode == ProjectMode && objectListTabSelected())
+            m_projectLbl->setText(project->name());
         return;
+    }
     if (!objectListTabSelected())
         return;
     setUpUI(false);
@@ -230,12 +234,6 @@ void QCXActivityTableViewController::loadProjectMemberAndActivityLog(
     m_loadProjectMembersAndActivityLog = true;
     loadProjectMembersInfo(project);
     loadProjectActivityLog(project);
-}
-
-void QCXActivityTableViewController::projectWasRenamed(const std::shared_ptr<TAdmProject> &project)
-{
-    if (project && m_activityLogMode == ProjectMode && m_currentProjectUUID == project->qcxProjectUUID())
-        m_projectLbl->setText(project->name());
 }
 
 void QCXActivityTableViewController::loadProjectMembersInfo()

@@ -117,8 +117,6 @@ public:
     std::shared_ptr<TAdmProject> selectedProject();
     void loadProjectMemberAndActivityLog();
     void loadProjectMemberAndActivityLog(const std::shared_ptr<TAdmProject> &project);
-    // A rename of the project in view retitles the heading; the lines stay.
-    void projectWasRenamed(const std::shared_ptr<TAdmProject> &project);
     // The tab brought to the front: a query tab of a synced connection shows its query.
     void loadObjectActivityLog(QObject *tab);
     void loadProjectMembersInfo();

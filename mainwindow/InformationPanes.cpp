@@ -166,6 +166,8 @@ QLabel *ConnectionInformationView::addRow(const QString &name, const QString &la
     field->setObjectName(name);
     field->setTextFormat(Qt::PlainText);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A server's banner is wider than the tree pane: it goes on over further lines, not cut.
+    field->setWordWrap(true);
     auto *title = new QLabel(label);
     title->setTextFormat(Qt::PlainText);
     m_rows->addRow(title, field);

@@ -212,9 +212,9 @@ void KorvaneMainCloud::okActionForProjectPropertiesWithProject(const TAdmProject
             self->afterProjectFailure(errorNo);
         }
         self->reloadConnectionTreeItem(nullptr);
-        // The panel's heading names the project in view: it shows the name the service now holds.
+        // The activity pane names the project it shows: the name it has now.
         if (QCXActivityTableViewController *activity = self->activityTableViewController())
-            activity->projectWasRenamed(project);
+            activity->loadProjectMemberAndActivityLog();
     });
 }
 

@@ -114,6 +114,7 @@ const QHash<QString, WindowCommand> &WindowCommands()
         {"CopyNameToClipboard:", [](M &m, QObject *s) { m.CopyNameToClipboard(s); }},
         {"DuplicateView:", [](M &m, QObject *) { m.DuplicateByTypeId(kTypeIdView); }},
         {"DuplicateStoredProc:", [](M &m, QObject *) { m.DuplicateByTypeId(kTypeIdProcedure); }},
+        {"DuplicateQuery:", [](M &m, QObject *) { m.DuplicateByTypeId(kTypeIdQuery); }},
         {"DebugStoredProc:", [](M &m, QObject *s) { m.DebugAbstractFunction(s, false); }},
         {"ImportWizardForView:", [](M &m, QObject *s) { m.ImportWizardForView(s); }},
         {"ExportWizardForView:", [](M &m, QObject *s) { m.ExportWizardForView(s); }},

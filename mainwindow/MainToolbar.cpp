@@ -15,6 +15,7 @@
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/objectlist/ObjectKindButtons.h"
+#include "mainwindow/window/ToolbarHover.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -80,6 +81,7 @@ void MainToolbar::SetupToolbar(bool rebuild, bool force)
     m_toolbarItems.m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // The toolbar's pictures are drawn at 32 pixels: shown at that size they stay sharp.
     m_toolbarItems.m_toolbar->setIconSize(QSize(32, 32));
+    ClearStaleToolbarHover(m_toolbarItems.m_toolbar);
     auto *customize = new QAction(Localized(QStringLiteral("customizetoolbar")), m_toolbarItems.m_toolbar);
     QObject::connect(customize, &QAction::triggered, &m_main, [this] { customizeToolbar(); });
     m_toolbarItems.m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);

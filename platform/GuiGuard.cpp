@@ -1,5 +1,6 @@
 #include "platform/GuiGuard.h"
 
+#include "platform/DialogButtonLook.h"
 #include "platform/FileChooserLook.h"
 #include "platform/MainThread.h"
 
@@ -104,6 +105,7 @@ GuiGuardListedWait::~GuiGuardListedWait()
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     InstallFileChooserLook(*this);
+    InstallDialogButtonLook(*this);
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

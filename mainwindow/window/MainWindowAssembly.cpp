@@ -118,6 +118,7 @@ void MainWindowAssembly::buildNib()
         OwnIcon(QStringLiteral("BB_Add")).pixmap(16, 16).toImage(), 0);
     m_parts.window.connectionSegmentedControl->sizeToFit();
     m_parts.window.toggleConnectionButton = new QToolButton;
+    m_parts.window.toggleConnectionButton->setObjectName(QStringLiteral("toggleConnectionButton"));
     m_parts.window.toggleConnectionButton->setAutoRaise(true);
     m_parts.window.toggleConnectionButton->setIcon(
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));

@@ -3,6 +3,7 @@
 // arriving by push, and the query tab of bo's saved query with its size, who made and changed it and
 // its feed; links in the lines open the query's tab and the connection.
 
+#include "Common/ObjectTypeId.h"
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
 #include "cloud/QCXActivityTableViewController.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -20,6 +22,7 @@
 #include "query/window/ViewDesign.h"
 #include "support/CenterSignIn.h"
 #include "support/SyncServiceProcess.h"
+#include "support/WhenModal.h"
 #include "ui/controls/ImageViewWithLink.h"
 #include "ui/controls/TextViews.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -30,7 +33,10 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <nlohmann/json.hpp>
@@ -281,28 +287,6 @@ TEST_F(CloudActivityPanel, TheSelectedProjectShowsItsMembersAndFeedAndFollowsBos
     SaveScreenshotIfAsked(main->window(), "activity-panel-project-in-window");
 }
 
-// Rename from the project row's menu: the panel's heading follows at once, with no other click.
-TEST_F(CloudActivityPanel, ARenameFromTheProjectsMenuRetitlesThePanel)
-{
-    makeSharedProject();
-    showPanel();
-    selectProject();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return title() == "P"; }, kPanelWindowWaitMs));
-    ColorOutlineView *tree = main->connectionTree();
-    QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
-    ASSERT_TRUE(menu);
-    QAction *rename = MenuItemWithTag(menu, 2803);
-    ASSERT_TRUE(rename);
-    {
-        PasswordPromptAnswer name(QString("P renamed"), "getinfofield");
-        rename->trigger();
-        EXPECT_EQ(name.asked, 1);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([this] { return project->name() == "P renamed"; }, kPanelWindowWaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "P renamed"; }, kPanelWindowWaitMs))
-        << title().toStdString();
-}
-
 // A feed longer than the panel scrolls; no line runs under the list's scroll bar.
 TEST_F(CloudActivityPanel, FeedLinesEndShortOfTheListsScrollBar)
 {
@@ -422,3 +406,40 @@ TEST_F(CloudActivityPanel, ANewQueryIsUntitledAndATabOfNoQueryShowsNothing)
 }
 
 } // namespace
+
+// The project renamed from its row's menu shows its new name in the pane's title as in the tree, and
+// again after the user looks at another connection and comes back to it.
+TEST_F(CloudActivityPanel, ARenamedProjectShowsItsNewNameInThePanesTitle)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return title() == project->name(); }, kPanelWindowWaitMs));
+    QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, kTypeIdProject, project.get());
+    ASSERT_TRUE(menu);
+    QAction *rename = nullptr;
+    for (QAction *item : menu->actions())
+        if (MenuTag(item) == 2803)
+            rename = item;
+    ASSERT_TRUE(rename && rename->isEnabled());
+    WhenModal([](QWidget *box) {
+        box->findChild<QLineEdit *>("getinfofield")->setText("Renamed 'P'");
+        box->findChild<QPushButton *>("GetInfoOKButton")->click();
+    });
+    rename->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return project->name() == "Renamed 'P'"; }, kPanelWindowWaitMs));
+    center->syncProjectWithQueuedCompletion(nullptr);
+    QCoreApplication::processEvents();
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+    } rows[] = {{"after the rename", [] {}},
+                {"after another connection and back", [this] { selectProject(); }}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        r.step();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "Renamed 'P'"; }, kPanelWindowWaitMs))
+            << title().toStdString();
+    }
+}

@@ -58,6 +58,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -329,6 +330,75 @@ TEST_F(NewUser, OpeningAndClosingRedrawTheShownConnectionPaneAndTheAddMenu)
     ASSERT_FALSE(main->GetSelectedServer()->Active());
     EXPECT_EQ(version->text(), Localized("notavailable")) << "closed again";
     EXPECT_FALSE(addItems().contains(Localized("external")));
+}
+
+// A tool bar button the pointer left while a menu held the mouse (Tools > Privilege Manager chosen
+// over the Function button) is left marked as under the pointer by the toolkit; the pointer's next
+// move in the window, away from the button, draws it plain again.
+TEST_F(NewUser, AToolbarButtonLeftUnderAMenuIsPlainAfterThePointerMovesOn)
+{
+    main->window()->resize(1100, 760);
+    main->window()->show();
+    QToolBar *bar = main->window()->findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    QToolButton *function = nullptr;
+    for (QToolButton *button : bar->findChildren<QToolButton *>())
+        if (button->text() == Localized("function"))
+            function = button;
+    ASSERT_TRUE(function && function->isVisible());
+    QWindow *window = main->window()->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint onButton = window->mapFromGlobal(function->mapToGlobal(function->rect().center()));
+    const auto overList = [&](int x) {
+        return window->mapFromGlobal(main->majoroutlineview()->mapToGlobal(QPoint(x, 40)));
+    };
+    const struct
+    {
+        const char *what;
+        QPoint to;
+        bool stillUnder;
+    } rows[] = {{"a move on over the list clears it", overList(60), false},
+                {"a move onto the button keeps it", onButton, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTest::mouseMove(window, overList(40)); // the pointer was over the list when the menu closed
+        QCoreApplication::processEvents();
+        function->setAttribute(Qt::WA_UnderMouse, true); // as the closed menu left the button
+        QTest::mouseMove(window, r.to);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(function->underMouse(), r.stillUnder);
+    }
+}
+
+// The connection pane under the tree, opened by its button, shows the server's banner whole at the
+// tree's width: each value the pane shows fits the room the pane gives it.
+TEST_F(NewUser, TheConnectionPaneShowsTheServerBannerWhole)
+{
+    main->window()->resize(1100, 760);
+    main->window()->show();
+    // The tree and its bottom bar as the View menu shows them.
+    for (QAction *item : {main->resources()->mainShowConnectionTree, main->resources()->mainShowStatusItem})
+        if (!item->isChecked())
+            item->trigger();
+    openDemo();
+    auto *toggle = main->window()->findChild<QToolButton *>("toggleConnectionButton");
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(RunEventsUntil([&] { return toggle->isVisible(); }, 5000));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(main->connectionInformationPane()->isShown());
+    QWidget *pane = main->connectionInformationPane()->view();
+    auto *version = pane->findChild<QLabel *>("serverVersionField");
+    ASSERT_TRUE(version);
+    ASSERT_TRUE(RunEventsUntil([&] { return version->isVisible() && version->height() > 0; }, 5000));
+    ASSERT_GT(version->fontMetrics().horizontalAdvance(version->text()), pane->width())
+        << "the banner is wider than the pane: " << version->text().toStdString();
+    for (QLabel *field : pane->findChildren<QLabel *>()) {
+        if (!field->objectName().endsWith("Field") || !field->isVisible())
+            continue;
+        EXPECT_LE(field->minimumSizeHint().width(), field->width()) << field->text().toStdString();
+        EXPECT_LE(field->heightForWidth(field->width()), field->height()) << field->text().toStdString();
+    }
+    screenshot("connection-pane");
 }
 
 // Selecting a schema row whose listed kind loads now reloads the tree; the view still holds the

@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -935,6 +936,45 @@ TEST_F(KindCommands, TheTableMenusMaintenanceRunsOnTheSelectedTablesAndItsItemsF
     EXPECT_FALSE(main->resources()->validateMenuItem(disableLock));
     EXPECT_FALSE(main->resources()->validateMenuItem(ItemTitled(menu, "designtable")));
     EXPECT_TRUE(main->resources()->validateMenuItem(ItemTitled(menu, "newtable"))) << "the schema is open";
+}
+
+// Duplicate Query of a saved query's own menu, opened on its row, copies the query beside it and
+// lists the copy, the source left as it was.
+TEST_F(KindCommands, DuplicateQueryOfTheRowsMenuCopiesTheQueryAndListsTheCopy)
+{
+    listKind("SCOTT", 8);
+    const TAdmObjectSpacePtr schema = main->GetSelectedDatabase();
+    ASSERT_TRUE(schema);
+    main->GetSelectedServer()->setSavepath(QDir::homePath() + "/saved-for-duplicates");
+    const QString folder = TAdmQuery::folderOfHolder(schema.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray text = "SELECT 'it''s' FROM DUAL;\n";
+    {
+        QFile file(folder + "/weekly.sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    main->RefreshByEntityId(8);
+    selectListed({"weekly"});
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *duplicate = ItemTitled(menu, "duplicatequery");
+    ASSERT_TRUE(duplicate && duplicate->isEnabled());
+    menu->close();
+    duplicate->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheets("windowNotAvailable"), 0);
+    EXPECT_EQ(sortedListedNames().join(", ").toStdString(), "weekly, weekly_copy");
+    for (const char *name : {"weekly", "weekly_copy"}) {
+        QFile file(folder + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll(), text) << name;
+    }
 }
 
 TEST_F(KindCommands, TheConnectionMenuHasItsColourBeforeRefreshAndItsFileCopyNone)

@@ -197,15 +197,18 @@ TEST(Startup, HelpPrintsTheUsageLine)
     EXPECT_EQ(run.out, QByteArray(kUsage));
 }
 
-// The Finder's process serial number is no command-line option: the window starts without a warning;
-// any other unknown first argument starts it too, after the warning.
+// The Finder's process serial number is no command-line option, and neither is a file the desktop
+// hands the program to open: the window starts without a warning; any other unknown first argument
+// starts it too, after the warning.
 TEST(Startup, ProcessSerialNumberStartsTheWindowWithoutAWarning)
 {
     const struct
     {
         const char *argument;
         bool warned;
-    } rows[] = {{"-psn_0_4242", false}, {"-psn", false}, {"--no-such-option", true}};
+    } rows[] = {{"-psn_0_4242", false},       {"-psn", false},
+                {"/nowhere/EMP.kosc", false}, {"script.sql", false},
+                {"--no-such-option", true},   {"-x", true}};
     for (const auto &r : rows) {
         SCOPED_TRACE(r.argument);
         ProgramCopy program;
