@@ -32,6 +32,33 @@ std::vector<std::string> column(sqlite3_stmt *st, int count)
     return out;
 }
 
+// Number columns: a text the engine could not read as a number stays text, where the server answers
+// ORA-01722.
+constexpr const char *kNumberTypes[] = {
+    "NUMBER", "INTEGER",      "INT",           "SMALLINT", "DECIMAL",         "NUMERIC",
+    "FLOAT",  "BINARY_FLOAT", "BINARY_DOUBLE", "REAL",     "DOUBLE PRECISION"};
+
+void createCheck(sqlite3 *db, const std::string &table, const std::string &name, const std::string &when,
+                 const std::string &message)
+{
+    const std::string value = "NEW." + quotedIdentifier(name);
+    for (const char *op : {"INSERT", "UPDATE"}) {
+        const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
+        // An update that leaves the column alone keeps a value that was checked when it was written.
+        const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + quotedIdentifier(name) : op;
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " BEFORE " +
+                                event + " ON " + quotedIdentifier(table) + " WHEN " + value +
+                                " IS NOT NULL AND typeof(" + value + ") = 'text' AND " + when +
+                                " BEGIN SELECT RAISE(ABORT, " + stringLiteral(message) + "); END";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+void refuseNonNumbers(sqlite3 *db, const std::string &table, const std::string &name)
+{
+    createCheck(db, table, name, "1", standin::oraError(1722).text);
+}
+
 // The checks of one column: its declared type "VARCHAR2(n)", "VARCHAR2(n,1)" (characters) or "CHAR(n)".
 void limitColumn(sqlite3 *db, const std::string &table, const std::string &name, const std::string &declared)
 {
@@ -40,6 +67,10 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
     const bool national = base == "NVARCHAR2" || base == "NCHAR";
+    if (std::find(std::begin(kNumberTypes), std::end(kNumberTypes), base) != std::end(kNumberTypes)) {
+        refuseNonNumbers(db, table, name);
+        return;
+    }
     if (base != "VARCHAR2" && base != "VARCHAR" && base != "CHAR" && !national)
         return;
     const size_t open = d.find('(');
@@ -54,18 +85,9 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes +
                                            " > " + std::to_string(kMaxTextBytes) + ")"
                                      : bytes + " > " + std::to_string(maximum);
-    const std::string message =
-        standin::oraError(12899, {"\"" + table + "\".\"" + name + "\"", std::to_string(maximum)}).text;
-    for (const char *op : {"INSERT", "UPDATE"}) {
-        const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
-        // An update that leaves the column alone keeps a value that was checked when it was written.
-        const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + quotedIdentifier(name) : op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " BEFORE " +
-                                event + " ON " + quotedIdentifier(table) + " WHEN " + value +
-                                " IS NOT NULL AND typeof(" + value + ") = 'text' AND " + tooLong +
-                                " BEGIN SELECT RAISE(ABORT, " + stringLiteral(message) + "); END";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    }
+    createCheck(
+        db, table, name, tooLong,
+        standin::oraError(12899, {"\"" + table + "\".\"" + name + "\"", std::to_string(maximum)}).text);
 }
 
 } // namespace

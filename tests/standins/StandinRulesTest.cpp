@@ -88,6 +88,41 @@ TEST_F(StandinClient, EmptyTextIsNull)
     OCIHandleFree(st, OCI_HTYPE_STMT);
 }
 
+// A number column takes what reads as a number and refuses any other text with ORA-01722, by a literal,
+// a bind and an update; a character column takes the same texts.
+TEST_F(StandinClient, ANumberColumnRefusesTextThatIsNoNumber)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE NUMS (ID INTEGER, N NUMBER(7,2), F BINARY_DOUBLE, S VARCHAR2(10))"),
+              OCI_SUCCESS)
+        << c.error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+    } cases[] = {
+        {"INSERT INTO NUMS (ID, N) VALUES (1, '12.5')", 0},
+        {"INSERT INTO NUMS (ID, N) VALUES (2, ' 7 ')", 0},
+        {"INSERT INTO NUMS (ID, N) VALUES (3, '1e3')", 0},
+        {"INSERT INTO NUMS (ID, N) VALUES (4, '')", 0},
+        {"INSERT INTO NUMS (ID, N) VALUES (5, '[Null]')", 1722},
+        {"INSERT INTO NUMS (ID, N) VALUES (6, '1,5')", 1722},
+        {"INSERT INTO NUMS (ID, F) VALUES (7, 'abc')", 1722},
+        {"INSERT INTO NUMS (ID) VALUES ('x')", 1722},
+        {"INSERT INTO NUMS (ID, S) VALUES (8, '[Null]')", 0},
+        {"UPDATE NUMS SET N = 'q' WHERE ID = 1", 1722},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(failureOf(c, k.sql), k.code) << k.sql;
+    EXPECT_EQ(runWithTextBind(c, "INSERT INTO NUMS (ID, N) VALUES (9, :1)", "ten"), OCI_ERROR);
+    sb4 code = 0;
+    c.error(&code);
+    EXPECT_EQ(code, 1722);
+    EXPECT_EQ(c.scalar("SELECT N FROM NUMS WHERE ID = 1"), "12.5") << "the refused update left the row";
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM NUMS WHERE N IS NULL AND ID = 4"), "1");
+}
+
 TEST_F(StandinClient, LikeTellsCapitalsFromSmallLetters)
 {
     Client c;
