@@ -238,6 +238,42 @@ TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
     QFile::remove(folder + "/monthly.sql");
 }
 
+// A saved query opens with nothing to undo: Ctrl+Z pressed first in its text keeps the text and the
+// tab unedited.
+TEST_F(QueryTabInMainWindow, UndoFirstInAnOpenedQueryKeepsItsText)
+{
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    main->GetSelectedServer()->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    const QString folder = TAdmQuery::folderOfHolder(space.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString saved = "select ENAME from EMP where SAL > 2000";
+    QFile file(folder + "/rich.sql");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved.toUtf8());
+    file.close();
+    space->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = space->FindQuery("rich");
+    ASSERT_TRUE(query);
+    main->DesignQuery(nullptr, query);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    waitWhileRunning(tab);
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KorvaneScintillaView *text = tab->editor()->scintillaView();
+    text->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
+    ASSERT_EQ(tab->editor()->string(), saved);
+
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tab->editor()->string().toStdString(), saved.toStdString()) << "the opened text stays";
+    EXPECT_FALSE(tab->isSqlEdited());
+    QFile::remove(folder + "/rich.sql");
+}
+
 // The main window's New View and Design View open the view designer; designing the same view again
 // brings its tab forward.
 TEST_F(QueryTabInMainWindow, ViewCommandsOpenTheViewDesigner)
