@@ -135,6 +135,8 @@ void KRVQueryEditor::setDebugLine(int64_t line)
     __KRVQueryEditorScintillaView *v = m_scintillaView;
     if (v->getGeneralProperty(SB::SCI_GETMARGINSENSITIVEN, kBreakPointMargin) == 0)
         return;
+    // A tip shows a value of the stop that was.
+    mouseDwellEnded();
     v->SendScintilla(SB::SCI_MARKERDELETEALL, static_cast<unsigned long>(kDebugLineSecondMarker));
     v->SendScintilla(SB::SCI_MARKERDELETEALL, static_cast<unsigned long>(kDebugLineMarker));
     if (line < 0 || line >= numberOfLines())

@@ -277,6 +277,17 @@ void KRVQueryEditor::performToggleComment()
         bool all = true;
         for (long line = first; line <= last && all; ++line)
             all = commented(line);
+        // The selection stays on the same text, so that the next toggle acts on the same lines.
+        struct Mark
+        {
+            long line, column;
+        };
+        auto markOf = [&](long position) {
+            const long line = v->getGeneralProperty(SB::SCI_LINEFROMPOSITION, position);
+            return Mark{line, position - lineStart(line)};
+        };
+        const Mark anchor = markOf(v->getGeneralProperty(SB::SCI_GETANCHOR));
+        const Mark caret = markOf(v->getGeneralProperty(SB::SCI_GETCURRENTPOS));
         v->beginUndoAction();
         for (long line = first; line <= last; ++line) {
             if (all)
@@ -285,6 +296,11 @@ void KRVQueryEditor::performToggleComment()
                 v->SendScintilla(SB::SCI_INSERTTEXT, static_cast<uintptr_t>(lineStart(line)), "-- ");
         }
         v->endUndoAction();
+        auto moved = [&](const Mark &m) {
+            const long column = all ? std::max(0L, m.column - 3) : (m.column == 0 ? 0 : m.column + 3);
+            return lineStart(m.line) + column;
+        };
+        v->SendScintilla(SB::SCI_SETSEL, static_cast<uintptr_t>(moved(anchor)), moved(caret));
     });
 }
 

@@ -295,6 +295,8 @@ void KRVQueryEditor::construct()
     layout->setSpacing(0);
     m_scintillaView = new __KRVQueryEditorScintillaView(this);
     m_scintillaView->setOwner(this);
+    // A value's tip ends when the mouse leaves the text, as when it moves on within it.
+    m_scintillaView->viewport()->installEventFilter(this);
     m_engineCandidates = std::make_unique<EngineCandidateRuns>(this);
     layout->addWidget(m_scintillaView, 1);
     // The engine reads the names of the text once typing rests, so they are drawn as names.
@@ -321,6 +323,8 @@ KRVQueryEditor::~KRVQueryEditor()
 
 bool KRVQueryEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Leave && m_scintillaView && watched == m_scintillaView->viewport())
+        mouseDwellEnded();
     const bool inBar = watched == m_findTextView || watched == m_replaceTextView;
     if (inBar && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);

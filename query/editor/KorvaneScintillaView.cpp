@@ -61,7 +61,8 @@ constexpr ForeignStyleSlot kForeignStyleSlots[] = {
     {5, 6, kString},  {5, 7, kString},   {5, 9, kComment},  {5, 17, kString},
 };
 
-constexpr int kMenuOwnedKeys[] = {(Qt::CTRL | Qt::Key_L).toCombined()};
+constexpr int kMenuOwnedKeys[] = {(Qt::CTRL | Qt::Key_L).toCombined(),
+                                  (Qt::CTRL | Qt::Key_Slash).toCombined()};
 
 } // namespace
 
@@ -70,7 +71,8 @@ KorvaneScintillaView::KorvaneScintillaView(QWidget *parent)
 {
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
-    // Keys the program's menus own do nothing of the text's own: Ctrl+L is the Query Log, not a line cut.
+    // Keys the program's menus own do nothing of the text's own: Ctrl+L is the Query Log, not a line cut,
+    // and Ctrl+/ is Toggle Comment, not a move by word parts.
     for (const int key : kMenuOwnedKeys)
         if (QsciCommand *bound = standardCommands()->boundTo(key))
             bound->setKey(0);

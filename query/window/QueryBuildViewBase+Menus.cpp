@@ -254,7 +254,7 @@ bool QueryBuildViewBase::shouldDisableSyntaxHighlightByPreferencesForFile(const 
 
 // A file of UTF-8 text loads as it is; for any other the encoding panel asks until the bytes decode
 // (Cancel loads nothing, an empty text).
-bool QueryBuildViewBase::loadSQLFile(const QString &path)
+bool QueryBuildViewBase::loadSQLFile(const QString &path, FileLoad load)
 {
     QFile file(path);
     const bool read = file.open(QIODevice::ReadOnly);
@@ -278,24 +278,28 @@ bool QueryBuildViewBase::loadSQLFile(const QString &path)
         decoded = DecodeTextStrict(bytes.constData(), bytes.size(), *chosen, &text);
     }
     _editorEditorView->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
-    updateEditorWithFileContent(text);
+    updateEditorWithFileContent(text, load);
     setSqlEdited(true);
     return true;
 }
 
-void QueryBuildViewBase::updateEditorWithFileContent(const QString &text)
+void QueryBuildViewBase::updateEditorWithFileContent(const QString &text, FileLoad load)
 {
-    // One undo step brings the replaced text back.
-    m_settingText = true;
-    _editorEditorView->replaceString(text);
-    m_settingText = false;
+    if (load == FileLoad::Open) {
+        setSQLEditorString(text);
+    } else {
+        // One undo step brings the replaced text back.
+        m_settingText = true;
+        _editorEditorView->replaceString(text);
+        m_settingText = false;
+    }
     _majorTabView->setCurrentWidget(_editorTabItem);
     _sqlEditedAfterLastRun = true;
 }
 
 // Importing SQL text from a file
 
-bool QueryBuildViewBase::loadSQLFileWithEncoding(const QString &path, StringEncoding encoding)
+bool QueryBuildViewBase::loadSQLFileWithEncoding(const QString &path, StringEncoding encoding, FileLoad load)
 {
     QFile file(path);
     QString text;
@@ -306,7 +310,7 @@ bool QueryBuildViewBase::loadSQLFileWithEncoding(const QString &path, StringEnco
         return false;
     }
     editor()->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
-    updateEditorWithFileContent(text);
+    updateEditorWithFileContent(text, load);
     setSqlEdited(true);
     return true;
 }

@@ -228,14 +228,18 @@ public:
     void action_findAction(int tag);
     bool validateFindAction() const;
     void showErrorMessage(const QString &text);
+    // How a file's text comes into the editor: replacing its text (one undo brings that back), or as
+    // the first text of a tab being opened (nothing to undo).
+    enum class FileLoad { Replace, Open };
     // Reads a file into the editor; a text that is not UTF-8 asks for its encoding.
-    bool loadSQLFile(const QString &path);
+    bool loadSQLFile(const QString &path, FileLoad load = FileLoad::Replace);
     bool shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const;
-    void updateEditorWithFileContent(const QString &text);
+    void updateEditorWithFileContent(const QString &text, FileLoad load = FileLoad::Replace);
     // The open panel with its encoding pop-up; the chosen file's text replaces the editor's.
     void importSQLByOpenPanel();
     // Reads the file in the encoding into the editor; NO (and a message) when it does not decode.
-    bool loadSQLFileWithEncoding(const QString &path, StringEncoding encoding);
+    bool loadSQLFileWithEncoding(const QString &path, StringEncoding encoding,
+                                 FileLoad load = FileLoad::Replace);
     void formatSQL();
 
     // KRVSQLDatasetViewDelegate

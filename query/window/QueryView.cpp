@@ -179,7 +179,7 @@ void QueryView::viewDidLoad()
     QueryBuildViewBase::viewDidLoad();
     const bool edited = isSqlEdited();
     if (!restoredFromRecovery && _queryEntity && !_queryEntity->path().isEmpty()) {
-        if (loadSQLFile(_queryEntity->path())) {
+        if (loadSQLFile(_queryEntity->path(), FileLoad::Open)) {
             QFile file(_queryEntity->path());
             if (file.open(QIODevice::ReadOnly))
                 m_knownFileContent = file.readAll();
@@ -712,7 +712,8 @@ void InstallQueryTabs()
         if (!request.filePath.isEmpty()) {
             // The load tells the user when the file does not decode.
             tab->view();
-            if (!tab->loadSQLFileWithEncoding(request.filePath, request.fileEncoding)) {
+            if (!tab->loadSQLFileWithEncoding(request.filePath, request.fileEncoding,
+                                              QueryView::FileLoad::Open)) {
                 delete tab;
                 return false;
             }

@@ -553,6 +553,40 @@ TEST_F(DebuggerWindow, AVariableUnderTheRestingMouseShowsItsValue)
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
 
+// A value's tip, shown as the mouse rests on a variable, goes when the mouse leaves the text for
+// another pane, and when the run moves on to another stop: it would show a value of the stop that was.
+TEST_F(DebuggerWindow, AValuesTipGoesWhenTheMouseLeavesTheTextOrTheRunMovesOn)
+{
+    addBreakPoint(9);
+    OracleDebugger *d = startStopped();
+    ASSERT_TRUE(d);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    QsciScintillaBase *view = d->editorView()->scintillaView();
+    const auto tipShown = [&] { return view->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) != 0; };
+    const auto restOnTheVariable = [&] {
+        const auto position = static_cast<unsigned long>(d->editorView()->string().indexOf("(V_SAL") + 2);
+        view->SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, position, long(position));
+        const QPoint at(
+            int(view->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position))),
+            int(view->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position))) + 2);
+        QTest::mouseMove(view->viewport(), at - QPoint(4, 0));
+        QTest::mouseMove(view->viewport(), at);
+        return waitUntil(tipShown);
+    };
+    ASSERT_TRUE(restOnTheVariable()) << "the mouse at rest on a variable shows its value";
+    QTest::mouseMove(d->logTextView(), d->logTextView()->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return !tipShown(); })) << "the mouse left the text";
+
+    ASSERT_TRUE(restOnTheVariable());
+    const int stoppedAt = d->currentInfo().lineNumber;
+    d->stepAction(1)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return d->currentInfo().lineNumber != stoppedAt && !d->stepping(); }))
+        << log(d).toStdString();
+    EXPECT_FALSE(tipShown()) << "the run stopped on another line";
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+}
+
 TEST(SplitViewMoveButtonDrag, KeepsTheFirstPaneAtItsMinimumAndTheSecondAtZeroOrMore)
 {
     const struct

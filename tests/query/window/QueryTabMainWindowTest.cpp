@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <Qsci/qscicommandset.h>
 #include <algorithm>
 
 namespace {
@@ -243,6 +244,42 @@ TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
     QFile::remove(folder + "/monthly.sql");
 }
 
+// A saved query opens with nothing to undo: Ctrl+Z pressed first in its text keeps the text and the
+// tab unedited.
+TEST_F(QueryTabInMainWindow, UndoFirstInAnOpenedQueryKeepsItsText)
+{
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    main->GetSelectedServer()->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    const QString folder = TAdmQuery::folderOfHolder(space.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString saved = "select ENAME from EMP where SAL > 2000";
+    QFile file(folder + "/rich.sql");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved.toUtf8());
+    file.close();
+    space->GetQueries();
+    const std::shared_ptr<TAdmQuery> query = space->FindQuery("rich");
+    ASSERT_TRUE(query);
+    main->DesignQuery(nullptr, query);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    waitWhileRunning(tab);
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KorvaneScintillaView *text = tab->editor()->scintillaView();
+    text->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
+    ASSERT_EQ(tab->editor()->string(), saved);
+
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tab->editor()->string().toStdString(), saved.toStdString()) << "the opened text stays";
+    EXPECT_FALSE(tab->isSqlEdited());
+    QFile::remove(folder + "/rich.sql");
+}
+
 // The main window's New View and Design View open the view designer; designing the same view again
 // brings its tab forward.
 TEST_F(QueryTabInMainWindow, ViewCommandsOpenTheViewDesigner)
@@ -363,6 +400,62 @@ TEST_F(QueryTabInMainWindow, EditorKeysReachTheMenusAndTheFindBarHandsThemBack)
     EXPECT_EQ(editor->selectedRange(), (KorvaneRange{6, 3})) << "F3 finds the next match";
     QTest::keyClick(keys, Qt::Key_F3);
     EXPECT_EQ(editor->selectedRange(), (KorvaneRange{12, 3}));
+}
+
+// Ctrl+/ pressed in a fresh query tab's text is the Format menu's Toggle Comment, not the text's own
+// word-part move; and no other menu key of the window is taken by the text, except the editing keys the
+// Edit menu and the text answer alike.
+TEST_F(QueryTabInMainWindow, MenuKeysPressedInTheTextReachTheirMenus)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KRVQueryEditor *editor = tab->editor();
+    KorvaneScintillaView *text = editor->scintillaView();
+    text->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
+
+    editor->setString("select 1 from dual;\nselect 2 from dual;\nselect 3 from dual;");
+    const long secondLine = text->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+    const long thirdLineEnd = text->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 2UL);
+    text->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(secondLine + 3),
+                        thirdLineEnd);
+    // Pressed twice on the same lines, the key comments them and takes the comments away again.
+    const char *const afterEachPress[] = {
+        "select 1 from dual;\n-- select 2 from dual;\n-- select 3 from dual;",
+        "select 1 from dual;\nselect 2 from dual;\nselect 3 from dual;",
+    };
+    for (const char *after : afterEachPress) {
+        QTest::keyClick(text, Qt::Key_Slash, Qt::ControlModifier);
+        EXPECT_EQ(editor->string().toStdString(), std::string(after)) << "Ctrl+/ toggles the comments";
+    }
+
+    // The Edit menu and the text do the same for these.
+    const QList<QKeySequence> sameInBoth = {QKeySequence::Undo,
+                                            QKeySequence::Redo,
+                                            QKeySequence::Cut,
+                                            QKeySequence::Copy,
+                                            QKeySequence::Paste,
+                                            QKeySequence::SelectAll,
+                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    QStringList taken;
+    for (QAction *item : window->findChildren<QAction *>()) {
+        for (const QKeySequence &keys : item->shortcuts()) {
+            if (keys.isEmpty() || sameInBoth.contains(keys))
+                continue;
+            const QKeyCombination key = keys[0];
+            QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+            probe.ignore();
+            QCoreApplication::sendEvent(text, &probe);
+            // The text claims the key for a command of its own instead of the menu's.
+            if (probe.isAccepted() && text->standardCommands()->boundTo(key.toCombined()))
+                taken << item->text() + " " + keys.toString();
+        }
+    }
+    EXPECT_TRUE(taken.isEmpty()) << taken.join(", ").toStdString();
 }
 
 TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
