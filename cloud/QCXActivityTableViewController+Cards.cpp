@@ -312,8 +312,15 @@ void QCXActivityTableViewController::didMouseDownOnImageView(ImageViewWithLink *
     if (!m_delegate || !view)
         return;
     if (view->objectName() == QLatin1String("Button_Add_Member")) {
-        if (QCXActivityOpenProjectMembers *opener = projectMembersOpener())
-            opener->openProjectMemberPropertiesForQCXActivityTableViewController(this);
+        // Opened once the press is over: what the modal window changes rebuilds the grid that holds
+        // the pressed button.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QCXActivityOpenProjectMembers *opener = projectMembersOpener())
+                    opener->openProjectMemberPropertiesForQCXActivityTableViewController(this);
+            },
+            Qt::QueuedConnection);
         return;
     }
     reloadTableViewData();

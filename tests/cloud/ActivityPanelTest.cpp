@@ -680,10 +680,12 @@ TEST_F(ActivityPanel, ClicksOpenWhatTheLinkNamesThroughTheDelegate)
     auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
     ASSERT_TRUE(add);
     QTest::mouseClick(add, Qt::LeftButton);
-    EXPECT_EQ(tree.membersWindows, 1);
+    EXPECT_EQ(tree.membersWindows, 0) << "opened once the press is over";
+    EXPECT_TRUE(RunEventsUntil([this] { return tree.membersWindows == 1; }, kPanelWaitMs));
     panel->setDelegate(nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     click(0, "Sales");
+    EXPECT_TRUE(RunPostedCalls());
     EXPECT_EQ(tree.membersWindows, 1);
     EXPECT_EQ(tree.opened.size(), 3);
 }

@@ -5,6 +5,8 @@
 
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
+#include "cloud/AddMemberTextView.h"
+#include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
@@ -27,12 +29,15 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -279,6 +284,55 @@ TEST_F(CloudActivityPanel, TheSelectedProjectShowsItsMembersAndFeedAndFollowsBos
         << memberAvatars();
     EXPECT_TRUE(linesShow("Bo Stone left the project.")) << lines().join('|').toStdString();
     SaveScreenshotIfAsked(main->window(), "activity-panel-project-in-window");
+}
+
+// ada invites cy from the members window the grid's add button opens: once the window is closed the
+// grid shows the invitation beside ada and bo, with no other click (the service tells only the others).
+TEST_F(CloudActivityPanel, AnInvitationFromTheMembersWindowJoinsTheGridWhenItCloses)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs))
+        << memberAvatars();
+    auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
+    ASSERT_TRUE(add);
+
+    // The window is driven while it runs: the address typed and Add pressed, then Close once the
+    // invitation is listed; it is closed after 15 s at the latest.
+    bool invited = false, closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget());
+        if (!members || members->memberList().count() < 2)
+            return;
+        if (!invited) {
+            invited = true;
+            members->findChild<QPushButton *>("addMemberButton")->click();
+            QTest::keyClicks(members->findChild<AddMemberTextView *>("addMemberInput"), "cy@example.com");
+            members->findChild<QPushButton *>("addMemberAddButton")->click();
+        } else if (members->memberList().count() == 3) {
+            poll.stop();
+            closed = true;
+            members->findChild<QPushButton *>("applyOrCloseButton")->click();
+        }
+    });
+    poll.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget()))
+            members->close();
+    });
+    giveUp.start(15000);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return closed && !QApplication::activeModalWidget(); }, kPanelWindowWaitMs))
+        << "invited " << invited;
+
+    EXPECT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 3; }, kPanelWindowWaitMs))
+        << memberAvatars() << " " << QJsonDocument(panel->projectMembers()).toJson().toStdString();
+    EXPECT_EQ(main->GetSelectedProject(), project) << "the tree kept its selection";
 }
 
 // A feed longer than the panel scrolls; no line runs under the list's scroll bar.
