@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -404,6 +405,43 @@ TEST_F(CloudActivityPanel, BosQueryOpensFromItsLinkAndItsTabShowsWhoMadeItAndIts
     clickOn("Ada Lane added the connection KORVANE_DEMO.", "KORVANE_DEMO");
     EXPECT_EQ(main->treeIndexOf(ConnectionTreeItem::forObject(cloud)), main->connectionTree()->currentIndex())
         << "the connection's row selected alone";
+}
+
+// Each press of the tab's Save button after typing goes to the service, and the feed beside the tab then
+// shows it: the first as the query's adding, the next as its change.
+TEST_F(CloudActivityPanel, EverySaveFromTheTabShowsInTheQuerysFeed)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO."));
+    QueryView *tab = QueryView::initWithSQLHolder(QString(), cloud);
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+    ASSERT_EQ(selectedQueryTab(), tab);
+    tab->saveNameAnswer = [] { return std::optional<QString>("ada notes"); };
+    // The tab's own Save button, in the strip under its editor.
+    QToolButton *save = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == tab)
+            save = item->view()->findChild<QToolButton *>("save");
+    ASSERT_TRUE(save);
+
+    const struct
+    {
+        const char *text;
+        QStringList feed;
+    } saves[] = {
+        {"select 1 from dual", {"Ada Lane added the query ada notes."}},
+        {" -- twice", {"Ada Lane modified the query ada notes.", "Ada Lane added the query ada notes."}},
+    };
+    for (const auto &step : saves) {
+        SCOPED_TRACE(step.text);
+        QTest::keyClicks(tab->editor()->scintillaView(), step.text);
+        save->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == step.feed; }, kPanelWindowWaitMs))
+            << lines().join('|').toStdString();
+    }
+    EXPECT_EQ(title(), "ada notes");
 }
 
 TEST_F(CloudActivityPanel, ANewQueryIsUntitledAndATabOfNoQueryShowsNothing)
