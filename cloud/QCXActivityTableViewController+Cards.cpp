@@ -199,7 +199,11 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     };
     QString extra;
     if (type == 1) {
-        extra = QStringLiteral("/%1/").arg(param.value(QStringLiteral("conn_name")).toString());
+        // The service names no connection in a query's link: the connection of that identifier here.
+        QString connection = param.value(QStringLiteral("conn_name")).toString();
+        if (connection.isEmpty() && info)
+            connection = info->qcxActivityTableViewControllerFindServerNameWithConnID(this, connID);
+        extra = QStringLiteral("/%1/").arg(connection);
         const QString catalog = param.value(QStringLiteral("catalog_name")).toString();
         const QString schema = param.value(QStringLiteral("schema_name")).toString();
         const QString kind = catalog.isEmpty() ? QString() : kindOf();

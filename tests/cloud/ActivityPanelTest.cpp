@@ -713,11 +713,14 @@ TEST_F(ActivityPanel, ObjectCardsSayWhereTheObjectLives)
                            {"schema_name", "S"}}),
               entry("Q3",
                     {{"action", "query"}, {"conn_id", "ms"}, {"conn_name", "C"}, {"catalog_name", "D"}}),
-              entry("M1", {{"action", "model"}, {"model_type", "physical"}})})}};
+              entry("M1", {{"action", "model"}, {"model_type", "physical"}}),
+              // As the service links a query: no connection name, the connection known here by its id.
+              entry("Q4", {{"action", "query"}, {"conn_id", "demo"}, {"schema_name", "DEMO"}})})}};
+    tree.names = {{"demo", "KORVANE_DEMO"}};
     QueryTab tab;
     tab.query->setName("Sales by region");
     showPostedFeed(tab, QString::fromStdString(feed.dump()));
-    ASSERT_EQ(lines().size(), 4);
+    ASSERT_EQ(lines().size(), 5);
 
     struct Case
     {
@@ -729,6 +732,7 @@ TEST_F(ActivityPanel, ObjectCardsSayWhereTheObjectLives)
         {1, "Q2", "/C/D/S", "query"}, // PostgreSQL
         {2, "Q3", "/C/D/", "query"},  // SQL Server, no schema
         {3, "M1", "Physical Model", "<none>"},
+        {4, "Q4", "/KORVANE_DEMO/DEMO", "query"},
     };
     for (const Case &c : cases) {
         moveOver(c.row, c.link);
