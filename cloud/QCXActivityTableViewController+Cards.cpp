@@ -21,6 +21,14 @@
 
 namespace {
 
+// Names come from the service and the user: never read as markup.
+QLabel *PlainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 // The format of the character at index (the one the cursor after it carries).
 QTextCharFormat ActivityPanelFormatAt(const QTextDocument *document, int index)
 {
@@ -229,7 +237,7 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     QFrame *card =
         makeCard(QStringLiteral("objectPopUpView"), QSize(kActivityPanelCardWidth, height), windowPoint);
     // From the top: the name, the query label for a saved query, then the location or kind.
-    auto *nameField = new QLabel(name, card);
+    auto *nameField = PlainLabel(name, card);
     nameField->setObjectName(QStringLiteral("m_objectNameTextField"));
     nameField->setFont(nameFont);
     nameField->setWordWrap(true);
@@ -238,7 +246,7 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     queryField->setObjectName(QStringLiteral("m_queryTextField"));
     queryField->setGeometry(10, 10 + nameHeight, kActivityPanelCardFieldWidth, 18);
     queryField->setVisible(type == 1);
-    auto *extraField = new QLabel(extra, card);
+    auto *extraField = PlainLabel(extra, card);
     extraField->setObjectName(QStringLiteral("m_extraInfoTextField"));
     extraField->setWordWrap(true);
     extraField->setStyleSheet(QStringLiteral("color: gray"));
@@ -265,13 +273,13 @@ void QCXActivityTableViewController::showPopUpViewForUser(const QString &name, c
     avatar->setObjectName(QStringLiteral("m_ivInPopUpView"));
     avatar->setGeometry(10, 12, QCXActivityLayout::AvatarSize, QCXActivityLayout::AvatarSize);
     avatar->setPixmap(QPixmap::fromImage(memberAvatar(*avatarPath)));
-    auto *nameField = new QLabel(name, card);
+    auto *nameField = PlainLabel(name, card);
     nameField->setObjectName(QStringLiteral("m_idInPopUpView"));
     QFont bold = nameField->font();
     bold.setBold(true);
     nameField->setFont(bold);
     nameField->setGeometry(52, 10, kActivityPanelCardWidth - 60, 18);
-    auto *emailField = new QLabel(email, card);
+    auto *emailField = PlainLabel(email, card);
     emailField->setObjectName(QStringLiteral("m_emailInPopUpView"));
     emailField->setGeometry(52, 30, kActivityPanelCardWidth - 60, 16);
     m_attachedWindowForProjectMember = card;

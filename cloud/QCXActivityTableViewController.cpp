@@ -51,6 +51,8 @@ QImage ActivityPanelAddMemberImage()
 QLabel *ActivityPanelInfoLabel(const QString &text, bool isValue, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    // Who made and changed a query, as the service names them: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(isValue ? 11 : 13);
     font.setBold(!isValue);
@@ -139,6 +141,7 @@ QWidget *QCXActivityTableViewController::view()
     headerLayout->setContentsMargins(8, 4, 8, 4);
     m_projectLbl = new QLabel(m_headerTableView);
     m_projectLbl->setObjectName(QStringLiteral("projectLbl"));
+    m_projectLbl->setTextFormat(Qt::PlainText);
     QFont title = m_projectLbl->font();
     title.setBold(true);
     m_projectLbl->setFont(title);

@@ -574,6 +574,47 @@ TEST_F(ActivityPanel, QueryTabsShowTheirInformationAndFeed)
     EXPECT_NE(informationRow()->findChild<QLabel *>("filesizeValueLbl")->text(), "N/A");
 }
 
+// Names from the service and the user are shown as they are written, never read as markup: the query's
+// title, who made and changed it, and the card of its link.
+TEST_F(ActivityPanel, NamesShowAsTheyAreWrittenNeverAsMarkup)
+{
+    QueryTab tab;
+    tab.query->setName("<b>Q"); // a file name holds no slash
+    tab.query->setQcxCreatedUser("<i>Ann</i>");
+    tab.query->setQcxModifiedUser("<u>Bo</u>");
+    const json link{
+        {"action", "query"}, {"conn_id", "demo"}, {"conn_name", "<s>C</s>"}, {"schema_name", "S"}};
+    const json feed{
+        {"activities",
+         json::array(
+             {{{"template", "[o] changed"},
+               {"o", {{"tag_details", json::array({{{"value", "<b>Q"}, {"action_param", link}}})}}}}})}};
+    showPostedFeed(tab, QString::fromStdString(feed.dump()));
+    ASSERT_EQ(lines().size(), 1);
+    ASSERT_TRUE(informationRow());
+    moveOver(0, "<b>Q");
+    moveOver(0, "<b>Q");
+    ASSERT_TRUE(panel->shownCard());
+
+    const struct
+    {
+        QLabel *label;
+        const char *shown;
+    } cases[] = {
+        {panel->view()->findChild<QLabel *>("projectLbl"), "<b>Q"},
+        {informationRow()->findChild<QLabel *>("createdValueLbl"), "<i>Ann</i>"},
+        {informationRow()->findChild<QLabel *>("modifiedValueLbl"), "<u>Bo</u>"},
+        {panel->shownCard()->findChild<QLabel *>("m_objectNameTextField"), "<b>Q"},
+        {panel->shownCard()->findChild<QLabel *>("m_extraInfoTextField"), "/<s>C</s>/S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(c.label);
+        EXPECT_TRUE(c.label->text().contains(QString::fromLatin1(c.shown))) << c.label->text().toStdString();
+        EXPECT_EQ(c.label->textFormat(), Qt::PlainText);
+    }
+}
+
 TEST_F(ActivityPanel, AClosedQueryTabLeavesNothingToRead)
 {
     tree.objectListTab = false;
