@@ -89,6 +89,16 @@ QCXActivityTableViewController::QCXActivityTableViewController(QObject *parent)
                                                                     self->objectFeedNotification(info);
                                                             });
                                                         }));
+    for (const char *name : {QCXObjectDidAddOrUpdateNotification, QCXObjectDidDeleteNotification,
+                             QCXObjectDidRenameNotification})
+        m_observers.push_back(notifications.addObserver(QString::fromLatin1(name), this,
+                                                        [self = QPointer(this)](const Notification &n) {
+                                                            const QVariantMap info = n.userInfo;
+                                                            RunOnMainThread([self, info] {
+                                                                if (self)
+                                                                    self->ownChangeNotification(info);
+                                                            });
+                                                        }));
     for (const auto &[name, members] : {std::pair{QCXProjectMemberDidChangedNotification, true},
                                         std::pair{QCXActivityDidChangedNotification, false}})
         m_observers.push_back(notifications.addObserver(
@@ -410,6 +420,18 @@ void QCXActivityTableViewController::changeNotification(const QVariantMap &userI
         loadProjectMembersInfo();
     else
         loadProjectActivityLog();
+}
+
+// The service tells only the other members of a change: one this computer made to a connection or a file
+// shows in the project's feed from here.
+void QCXActivityTableViewController::ownChangeNotification(const QVariantMap &userInfo)
+{
+    const int type = userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_OBJECT_TYPE)).toInt();
+    if (userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_SYNC_RESULT)).toInt() != 0 ||
+        m_activityLogMode != ProjectMode ||
+        (type != QCXObjectTypeConnection && type != QCXObjectTypeModelFile && type != QCXObjectTypeQueryFile))
+        return;
+    loadProjectActivityLog();
 }
 
 void QCXActivityTableViewController::setUpUI(bool loaded)

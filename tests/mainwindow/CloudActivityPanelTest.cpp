@@ -33,6 +33,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -334,6 +335,30 @@ TEST_F(CloudActivityPanel, AnInvitationFromTheMembersWindowJoinsTheGridWhenItClo
     EXPECT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 3; }, kPanelWindowWaitMs))
         << memberAvatars() << " " << QJsonDocument(panel->projectMembers()).toJson().toStdString();
     EXPECT_EQ(main->GetSelectedProject(), project) << "the tree kept its selection";
+}
+
+// ada renames the project's connection in the tree: the feed shows her rename with no other click (the
+// service tells only the other members of a change).
+TEST_F(CloudActivityPanel, ARenameInTheTreeShowsInTheProjectsFeed)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << lines().join('|').toStdString();
+    selectInTree(cloud);
+    ASSERT_EQ(main->GetSelectedServer(), cloud);
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << "the row's project";
+
+    main->RenameConnection(nullptr);
+    QPointer<QLineEdit> editor = main->connectionTree()->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor) << "its name is being edited";
+    editor->setText("KD2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&editor] { return editor.isNull(); }, kPanelWindowWaitMs));
+    ASSERT_EQ(cloud->name(), "KD2") << "the service took the rename";
+    EXPECT_TRUE(linesShow("Ada Lane renamed the connection KORVANE_DEMO to KD2."))
+        << lines().join('|').toStdString();
+    EXPECT_EQ(title(), "P");
 }
 
 // A feed longer than the panel scrolls; no line runs under the list's scroll bar.
