@@ -215,12 +215,13 @@ void ProjectMemberProperties::addMultipleMembers(const QString &json)
                 AnnounceMemberChange(center, uuid);
             if (!self)
                 return;
-            self->addMemberInput->clear();
             if (!success) {
+                // The addresses wait in the field for another try.
                 ShowMemberAlert("projectaddmemberfail");
                 self->blockUI(false);
                 return;
             }
+            self->addMemberInput->clear();
             self->startMemberListLoad();
         });
 }
