@@ -5,6 +5,7 @@
 #include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterShared.h"
+#include "cloud/QCXProjectCallbacks.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmProject.h"
 #include "platform/Alert.h"
@@ -37,6 +38,13 @@ int TagOf(const QObject *sender)
 QCXCenter *Center()
 {
     return QCXCenter::defaultCenter();
+}
+
+// The service does not tell the one who changed the members: what shows them elsewhere (the project
+// panel's grid) hears it from here.
+void AnnounceMemberChange(QCXCenter *center, const QString &projectUUID)
+{
+    QCXPostProjectChange(center, projectUUID, QCXProjectMemberDidChangedNotification);
 }
 
 } // namespace
@@ -199,17 +207,21 @@ void ProjectMemberProperties::addMultipleMembers(const QString &json)
         return;
     blockUI(true);
     QPointer<ProjectMemberProperties> self(this);
+    const QString uuid = m_project->qcxProjectUUID();
     center->asyncAddProjectMembersToSyncWithProjectUUID(
-        m_project->qcxProjectUUID(), json, static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(this),
-        [self](bool success, const QString &) {
+        uuid, json, static_cast<QCXCenterAvatarsAsyncDownloadDelegate *>(this),
+        [self, center, uuid](bool success, const QString &) {
+            if (success)
+                AnnounceMemberChange(center, uuid);
             if (!self)
                 return;
-            self->addMemberInput->clear();
             if (!success) {
+                // The addresses wait in the field for another try.
                 ShowMemberAlert("projectaddmemberfail");
                 self->blockUI(false);
                 return;
             }
+            self->addMemberInput->clear();
             self->startMemberListLoad();
         });
 }
@@ -298,9 +310,12 @@ void ProjectMemberProperties::action_apply()
         return;
     blockUI(true);
     QPointer<ProjectMemberProperties> self(this);
+    const QString uuid = m_project->qcxProjectUUID();
     center->asyncUpdateProjectMemberWithProjectUUID(
-        m_project->qcxProjectUUID(), roles, removals,
-        [self](bool updateSuccess, const QString &, bool removeSuccess, const QString &) {
+        uuid, roles, removals,
+        [self, center, uuid](bool updateSuccess, const QString &, bool removeSuccess, const QString &) {
+            if (updateSuccess || removeSuccess)
+                AnnounceMemberChange(center, uuid);
             if (!self)
                 return;
             // A refused change is said, not only seen in the list that comes back unchanged.

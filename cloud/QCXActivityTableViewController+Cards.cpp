@@ -21,6 +21,14 @@
 
 namespace {
 
+// Names come from the service and the user: never read as markup.
+QLabel *PlainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 // The format of the character at index (the one the cursor after it carries).
 QTextCharFormat ActivityPanelFormatAt(const QTextDocument *document, int index)
 {
@@ -199,7 +207,11 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     };
     QString extra;
     if (type == 1) {
-        extra = QStringLiteral("/%1/").arg(param.value(QStringLiteral("conn_name")).toString());
+        // The service names no connection in a query's link: the connection of that identifier here.
+        QString connection = param.value(QStringLiteral("conn_name")).toString();
+        if (connection.isEmpty() && info)
+            connection = info->qcxActivityTableViewControllerFindServerNameWithConnID(this, connID);
+        extra = QStringLiteral("/%1/").arg(connection);
         const QString catalog = param.value(QStringLiteral("catalog_name")).toString();
         const QString schema = param.value(QStringLiteral("schema_name")).toString();
         const QString kind = catalog.isEmpty() ? QString() : kindOf();
@@ -225,7 +237,7 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     QFrame *card =
         makeCard(QStringLiteral("objectPopUpView"), QSize(kActivityPanelCardWidth, height), windowPoint);
     // From the top: the name, the query label for a saved query, then the location or kind.
-    auto *nameField = new QLabel(name, card);
+    auto *nameField = PlainLabel(name, card);
     nameField->setObjectName(QStringLiteral("m_objectNameTextField"));
     nameField->setFont(nameFont);
     nameField->setWordWrap(true);
@@ -234,7 +246,7 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     queryField->setObjectName(QStringLiteral("m_queryTextField"));
     queryField->setGeometry(10, 10 + nameHeight, kActivityPanelCardFieldWidth, 18);
     queryField->setVisible(type == 1);
-    auto *extraField = new QLabel(extra, card);
+    auto *extraField = PlainLabel(extra, card);
     extraField->setObjectName(QStringLiteral("m_extraInfoTextField"));
     extraField->setWordWrap(true);
     extraField->setStyleSheet(QStringLiteral("color: gray"));
@@ -261,13 +273,13 @@ void QCXActivityTableViewController::showPopUpViewForUser(const QString &name, c
     avatar->setObjectName(QStringLiteral("m_ivInPopUpView"));
     avatar->setGeometry(10, 12, QCXActivityLayout::AvatarSize, QCXActivityLayout::AvatarSize);
     avatar->setPixmap(QPixmap::fromImage(memberAvatar(*avatarPath)));
-    auto *nameField = new QLabel(name, card);
+    auto *nameField = PlainLabel(name, card);
     nameField->setObjectName(QStringLiteral("m_idInPopUpView"));
     QFont bold = nameField->font();
     bold.setBold(true);
     nameField->setFont(bold);
     nameField->setGeometry(52, 10, kActivityPanelCardWidth - 60, 18);
-    auto *emailField = new QLabel(email, card);
+    auto *emailField = PlainLabel(email, card);
     emailField->setObjectName(QStringLiteral("m_emailInPopUpView"));
     emailField->setGeometry(52, 30, kActivityPanelCardWidth - 60, 16);
     m_attachedWindowForProjectMember = card;
@@ -312,8 +324,15 @@ void QCXActivityTableViewController::didMouseDownOnImageView(ImageViewWithLink *
     if (!m_delegate || !view)
         return;
     if (view->objectName() == QLatin1String("Button_Add_Member")) {
-        if (QCXActivityOpenProjectMembers *opener = projectMembersOpener())
-            opener->openProjectMemberPropertiesForQCXActivityTableViewController(this);
+        // Opened once the press is over: what the modal window changes rebuilds the grid that holds
+        // the pressed button.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QCXActivityOpenProjectMembers *opener = projectMembersOpener())
+                    opener->openProjectMemberPropertiesForQCXActivityTableViewController(this);
+            },
+            Qt::QueuedConnection);
         return;
     }
     reloadTableViewData();

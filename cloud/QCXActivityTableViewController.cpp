@@ -51,6 +51,8 @@ QImage ActivityPanelAddMemberImage()
 QLabel *ActivityPanelInfoLabel(const QString &text, bool isValue, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    // Who made and changed a query, as the service names them: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(isValue ? 11 : 13);
     font.setBold(!isValue);
@@ -85,6 +87,16 @@ QCXActivityTableViewController::QCXActivityTableViewController(QObject *parent)
                                                             RunOnMainThread([self, info] {
                                                                 if (self)
                                                                     self->objectFeedNotification(info);
+                                                            });
+                                                        }));
+    for (const char *name : {QCXObjectDidAddOrUpdateNotification, QCXObjectDidDeleteNotification,
+                             QCXObjectDidRenameNotification})
+        m_observers.push_back(notifications.addObserver(QString::fromLatin1(name), this,
+                                                        [self = QPointer(this)](const Notification &n) {
+                                                            const QVariantMap info = n.userInfo;
+                                                            RunOnMainThread([self, info] {
+                                                                if (self)
+                                                                    self->ownChangeNotification(info);
                                                             });
                                                         }));
     for (const auto &[name, members] : {std::pair{QCXProjectMemberDidChangedNotification, true},
@@ -139,6 +151,7 @@ QWidget *QCXActivityTableViewController::view()
     headerLayout->setContentsMargins(8, 4, 8, 4);
     m_projectLbl = new QLabel(m_headerTableView);
     m_projectLbl->setObjectName(QStringLiteral("projectLbl"));
+    m_projectLbl->setTextFormat(Qt::PlainText);
     QFont title = m_projectLbl->font();
     title.setBold(true);
     m_projectLbl->setFont(title);
@@ -411,6 +424,18 @@ void QCXActivityTableViewController::changeNotification(const QVariantMap &userI
         loadProjectMembersInfo();
     else
         loadProjectActivityLog();
+}
+
+// The service tells only the other members of a change: one this computer made to a connection or a file
+// shows in the project's feed from here.
+void QCXActivityTableViewController::ownChangeNotification(const QVariantMap &userInfo)
+{
+    const int type = userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_OBJECT_TYPE)).toInt();
+    if (userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_SYNC_RESULT)).toInt() != 0 ||
+        m_activityLogMode != ProjectMode ||
+        (type != QCXObjectTypeConnection && type != QCXObjectTypeModelFile && type != QCXObjectTypeQueryFile))
+        return;
+    loadProjectActivityLog();
 }
 
 void QCXActivityTableViewController::setUpUI(bool loaded)

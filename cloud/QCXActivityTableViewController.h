@@ -206,6 +206,7 @@ private:
     void forgetObjectTab();
     void objectFeedNotification(const QVariantMap &userInfo);
     void changeNotification(const QVariantMap &userInfo, bool members);
+    void ownChangeNotification(const QVariantMap &userInfo);
     QWidget *memberGridCell();
     QWidget *objectInformationCell();
     double panelWidth() const;

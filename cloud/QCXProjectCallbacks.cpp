@@ -23,23 +23,26 @@ void SetProjectText(void *project, const char *value, void (TAdmProject::*setter
             [project, text = QString::fromUtf8(value), setter] { (ProjectOf(project)->*setter)(text); });
 }
 
-// Posted later on the main thread, the centre of the record as its object: the library's thread goes on.
 void PostProjectChange(struct_qcx_data *data, const char *projectUUID, const char *name)
 {
-    if (!data || !projectUUID)
-        return;
-    const QString uuid = QString::fromUtf8(projectUUID);
-    void *center = QCXCenter::centerOfRecord(data);
-    RunOnMainThread([center, uuid, notification = QString::fromLatin1(name)] {
+    if (data && projectUUID)
+        QCXPostProjectChange(QCXCenter::centerOfRecord(data), QString::fromUtf8(projectUUID), name);
+}
+
+} // namespace
+
+// Posted later on the main thread: the library's thread goes on.
+void QCXPostProjectChange(QCXCenter *center, const QString &projectUUID, const char *name)
+{
+    void *object = center;
+    RunOnMainThread([object, uuid = projectUUID, notification = QString::fromLatin1(name)] {
         NotificationCenter::defaultCenter().postNotification(
-            notification, QVariant::fromValue(center),
+            notification, QVariant::fromValue(object),
             {{QString::fromLatin1(QCX_NOTIFY_KEY_USERDATA),
               QVariant::fromValue(std::shared_ptr<const QCXCenterSyncData>(
                   QCXCenterSyncData::syncDataWithUUID({}, 0, {}, {}, {}, uuid)))}});
     });
 }
-
-} // namespace
 
 void korvane_sync_client_notify_project_has_new_activities(struct_qcx_data *data, const char *project_uuid)
 {

@@ -37,5 +37,11 @@ void korvane_sync_client_notify_project_has_member_changes(struct_qcx_data *data
 void korvane_sync_client_finish_up_projects(struct_qcx_data *data);
 }
 
+class QCXCenter;
+class QString;
+// QCXActivityDidChangedNotification or QCXProjectMemberDidChangedNotification of one project, the
+// centre as its object, posted on the main thread; also for a change this computer made itself.
+void QCXPostProjectChange(QCXCenter *center, const QString &projectUUID, const char *name);
+
 // The table as far as it is built.
 const qcx_callback_client_project &QCXProjectCallbackTable();

@@ -163,8 +163,20 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
 
 void KorvaneMainConnections::afterCloudConnectionFailure()
 {
-    if (m_connectionCloud && !m_connectionCloud->networkConnected())
+    if (!m_connectionCloud)
+        return;
+    if (!m_connectionCloud->networkConnected()) {
         m_connectionCloud->popupGenericNetworkError(m_main.mainWindow());
+        return;
+    }
+    // Online the service refused the change or could not be reached: its reason, as the library names it.
+    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                         QCXCenter::errorMessageWithErrorNumber(
+                             int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()))),
+                         QString(), QMessageBox::Ok, m_main.mainWindow());
+    box->setObjectName(QStringLiteral("QCXConnectionError"));
+    box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box->open();
 }
 
 bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)

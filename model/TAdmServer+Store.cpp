@@ -393,6 +393,11 @@ TAdmServerPtr TAdmServer::unsavedDuplicate()
     dictionary.insert(key::Name, candidate);
     dictionary.remove(key::SavePath);
     dictionary.remove(key::Order);
+    // A copy is a connection of its own: with the source's cloud identity, saving it in the cloud would
+    // change (and rename) the source there.
+    dictionary.remove(key::QcxID);
+    dictionary.remove(key::QcxLastRetrievedHash);
+    dictionary.remove(key::QcxDirtyFlag);
     TAdmServerPtr copy = CreateServerFromServerDictionary(dictionary, serverType());
     if (copy)
         copy->setSavepath(QStringLiteral(""));

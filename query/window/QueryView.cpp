@@ -17,6 +17,7 @@
 #include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "query/PrivateConnection.h"
 #include "query/window/AutosaveRecovery.h"
@@ -540,11 +541,20 @@ bool QueryView::saveAsNewFile(bool saveAs)
     if (TAdmServer *sync = _queryEntity->syncConnection(); sync && sync->qcxSync()) {
         _queryEntity->setQcxDirtyFlag(true);
         CloudCenter *center = SharedCloudCenter();
-        if (center && center->isLogin() && center->hasQuerySyncClient())
-            center->addOrUpdateCloudQuery(_queryEntity, {});
+        const bool upload = center && center->isLogin() && center->hasQuerySyncClient();
+        if (upload)
+            // The feed beside the tab is asked again once the service holds this save: a change of a
+            // query already named is in it too.
+            center->addOrUpdateCloudQuery(_queryEntity, [query = _queryEntity, newName](bool success) {
+                if (success || newName)
+                    RunOnMainThread([query] {
+                        if (MainWindowServices *main = mainController())
+                            main->fetchActivitiesOfSavedQuery(query);
+                    });
+            });
         if (MainWindowServices *main = mainController()) {
             main->reloadConnectionTreeItem(nullptr);
-            if (newName)
+            if (newName && !upload)
                 main->fetchActivitiesOfSavedQuery(_queryEntity);
         }
     }

@@ -574,6 +574,47 @@ TEST_F(ActivityPanel, QueryTabsShowTheirInformationAndFeed)
     EXPECT_NE(informationRow()->findChild<QLabel *>("filesizeValueLbl")->text(), "N/A");
 }
 
+// Names from the service and the user are shown as they are written, never read as markup: the query's
+// title, who made and changed it, and the card of its link.
+TEST_F(ActivityPanel, NamesShowAsTheyAreWrittenNeverAsMarkup)
+{
+    QueryTab tab;
+    tab.query->setName("<b>Q"); // a file name holds no slash
+    tab.query->setQcxCreatedUser("<i>Ann</i>");
+    tab.query->setQcxModifiedUser("<u>Bo</u>");
+    const json link{
+        {"action", "query"}, {"conn_id", "demo"}, {"conn_name", "<s>C</s>"}, {"schema_name", "S"}};
+    const json feed{
+        {"activities",
+         json::array(
+             {{{"template", "[o] changed"},
+               {"o", {{"tag_details", json::array({{{"value", "<b>Q"}, {"action_param", link}}})}}}}})}};
+    showPostedFeed(tab, QString::fromStdString(feed.dump()));
+    ASSERT_EQ(lines().size(), 1);
+    ASSERT_TRUE(informationRow());
+    moveOver(0, "<b>Q");
+    moveOver(0, "<b>Q");
+    ASSERT_TRUE(panel->shownCard());
+
+    const struct
+    {
+        QLabel *label;
+        const char *shown;
+    } cases[] = {
+        {panel->view()->findChild<QLabel *>("projectLbl"), "<b>Q"},
+        {informationRow()->findChild<QLabel *>("createdValueLbl"), "<i>Ann</i>"},
+        {informationRow()->findChild<QLabel *>("modifiedValueLbl"), "<u>Bo</u>"},
+        {panel->shownCard()->findChild<QLabel *>("m_objectNameTextField"), "<b>Q"},
+        {panel->shownCard()->findChild<QLabel *>("m_extraInfoTextField"), "/<s>C</s>/S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(c.label);
+        EXPECT_TRUE(c.label->text().contains(QString::fromLatin1(c.shown))) << c.label->text().toStdString();
+        EXPECT_EQ(c.label->textFormat(), Qt::PlainText);
+    }
+}
+
 TEST_F(ActivityPanel, AClosedQueryTabLeavesNothingToRead)
 {
     tree.objectListTab = false;
@@ -680,10 +721,12 @@ TEST_F(ActivityPanel, ClicksOpenWhatTheLinkNamesThroughTheDelegate)
     auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
     ASSERT_TRUE(add);
     QTest::mouseClick(add, Qt::LeftButton);
-    EXPECT_EQ(tree.membersWindows, 1);
+    EXPECT_EQ(tree.membersWindows, 0) << "opened once the press is over";
+    EXPECT_TRUE(RunEventsUntil([this] { return tree.membersWindows == 1; }, kPanelWaitMs));
     panel->setDelegate(nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     click(0, "Sales");
+    EXPECT_TRUE(RunPostedCalls());
     EXPECT_EQ(tree.membersWindows, 1);
     EXPECT_EQ(tree.opened.size(), 3);
 }
@@ -711,11 +754,14 @@ TEST_F(ActivityPanel, ObjectCardsSayWhereTheObjectLives)
                            {"schema_name", "S"}}),
               entry("Q3",
                     {{"action", "query"}, {"conn_id", "ms"}, {"conn_name", "C"}, {"catalog_name", "D"}}),
-              entry("M1", {{"action", "model"}, {"model_type", "physical"}})})}};
+              entry("M1", {{"action", "model"}, {"model_type", "physical"}}),
+              // As the service links a query: no connection name, the connection known here by its id.
+              entry("Q4", {{"action", "query"}, {"conn_id", "demo"}, {"schema_name", "DEMO"}})})}};
+    tree.names = {{"demo", "KORVANE_DEMO"}};
     QueryTab tab;
     tab.query->setName("Sales by region");
     showPostedFeed(tab, QString::fromStdString(feed.dump()));
-    ASSERT_EQ(lines().size(), 4);
+    ASSERT_EQ(lines().size(), 5);
 
     struct Case
     {
@@ -727,6 +773,7 @@ TEST_F(ActivityPanel, ObjectCardsSayWhereTheObjectLives)
         {1, "Q2", "/C/D/S", "query"}, // PostgreSQL
         {2, "Q3", "/C/D/", "query"},  // SQL Server, no schema
         {3, "M1", "Physical Model", "<none>"},
+        {4, "Q4", "/KORVANE_DEMO/DEMO", "query"},
     };
     for (const Case &c : cases) {
         moveOver(c.row, c.link);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -118,6 +119,37 @@ TEST_F(CenterConnections, ACopyIntoANewProjectMakesTheProjectAndItsConnection)
     EXPECT_TRUE(
         Post("/v1/connections/list", {{"proj_id", project->qcxProjectUUID().toStdString()}})["connections"]
             .empty());
+}
+
+// Duplicate Connection on a cloud connection: the copy it makes, saved by the connection dialog into the
+// source's project, is a second connection there; the source keeps its place and its name.
+TEST_F(CenterConnections, ADuplicateOfACloudConnectionSavedInItsProjectIsASecondOneThere)
+{
+    const TAdmServerPtr source = Local("Sales");
+    const TAdmServerPtr cloud = source->unsavedDuplicate();
+    const auto [result, project] = CopyToNewProject(source, cloud);
+    ASSERT_EQ(result, 0);
+    // Listed and saved as the main window does once the cloud took it.
+    TAdmServer::servers() << cloud;
+    TAdmServer::saveOneServerToPlist(cloud.get());
+    const json before = Post("/v1/connections/list", {{"proj_id", project->qcxProjectUUID().toStdString()}});
+    ASSERT_EQ(before["connections"].size(), 1u);
+
+    const TAdmServerPtr copy = cloud->unsavedDuplicate();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name(), cloud->name() + "_copy");
+    EXPECT_TRUE(copy->qcxUUID().isEmpty()) << "a connection of its own";
+    copy->setQcxProjectUUIDTmp(project->qcxProjectUUID());
+    int added = -2;
+    center->addToSyncAsyncWithAdmServer(*copy, [&](int r) { added = r; });
+    ASSERT_EQ(added, 0);
+
+    std::set<std::string> names;
+    const json after = Post("/v1/connections/list", {{"proj_id", project->qcxProjectUUID().toStdString()}});
+    for (const json &c : after["connections"])
+        names.insert(c["conn_name"].get<std::string>());
+    EXPECT_EQ(names, (std::set<std::string>{cloud->name().toStdString(), copy->name().toStdString()}));
+    EXPECT_NE(copy->qcxUUID(), cloud->qcxUUID());
 }
 
 TEST_F(CenterConnections, OfflineChangesWaitAndGoOutLater)

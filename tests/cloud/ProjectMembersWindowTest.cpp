@@ -449,6 +449,26 @@ TEST_F(ProjectMembersWindow, RefusedInvitationsSayWhyAndSendNothing)
     EXPECT_EQ(name->text(), "(" + Localized("inviting") + "…)");
 }
 
+// The service fails the invitation: the window says so, and the addresses typed wait in the field for
+// another try.
+TEST_F(ProjectMembersWindow, AFailedInvitationKeepsTheAddressesTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    const std::string path = "/v1/projects/members/add";
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}, {"status", 500}}.dump()).first, 200);
+    button("addMemberButton")->click();
+    QTest::keyClicks(child<AddMemberTextView>("addMemberInput"), "zed@example.com, yan@example.com");
+    AlertAnswer ok;
+    button("addMemberAddButton")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return ok.messages.size() == 1 && !loading(); }, kWaitMs));
+    settle();
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+    EXPECT_EQ(ok.messages[0], Localized("projectaddmemberfail")) << "the fault struck";
+    EXPECT_EQ(membersSeenBy("ada").size(), 4u) << "nobody invited";
+    button("addMemberButton")->click();
+    EXPECT_EQ(child<AddMemberTextView>("addMemberInput")->toPlainText(), "zed@example.com, yan@example.com");
+}
+
 TEST_F(ProjectMembersWindow, AChangeTheServiceRefusesIsSaidAndTheListComesBackAsItIs)
 {
     ASSERT_NO_FATAL_FAILURE(open(4));

@@ -6,6 +6,8 @@
 #include "Common/ObjectTypeId.h"
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
+#include "cloud/AddMemberTextView.h"
+#include "cloud/ProjectMemberProperties.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
@@ -30,6 +32,7 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
@@ -39,6 +42,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -287,6 +292,79 @@ TEST_F(CloudActivityPanel, TheSelectedProjectShowsItsMembersAndFeedAndFollowsBos
     SaveScreenshotIfAsked(main->window(), "activity-panel-project-in-window");
 }
 
+// ada invites cy from the members window the grid's add button opens: once the window is closed the
+// grid shows the invitation beside ada and bo, with no other click (the service tells only the others).
+TEST_F(CloudActivityPanel, AnInvitationFromTheMembersWindowJoinsTheGridWhenItCloses)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs))
+        << memberAvatars();
+    auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
+    ASSERT_TRUE(add);
+
+    // The window is driven while it runs: the address typed and Add pressed, then Close once the
+    // invitation is listed; it is closed after 15 s at the latest.
+    bool invited = false, closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget());
+        if (!members || members->memberList().count() < 2)
+            return;
+        if (!invited) {
+            invited = true;
+            members->findChild<QPushButton *>("addMemberButton")->click();
+            QTest::keyClicks(members->findChild<AddMemberTextView *>("addMemberInput"), "cy@example.com");
+            members->findChild<QPushButton *>("addMemberAddButton")->click();
+        } else if (members->memberList().count() == 3) {
+            poll.stop();
+            closed = true;
+            members->findChild<QPushButton *>("applyOrCloseButton")->click();
+        }
+    });
+    poll.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget()))
+            members->close();
+    });
+    giveUp.start(15000);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return closed && !QApplication::activeModalWidget(); }, kPanelWindowWaitMs))
+        << "invited " << invited;
+
+    EXPECT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 3; }, kPanelWindowWaitMs))
+        << memberAvatars() << " " << QJsonDocument(panel->projectMembers()).toJson().toStdString();
+    EXPECT_EQ(main->GetSelectedProject(), project) << "the tree kept its selection";
+}
+
+// ada renames the project's connection in the tree: the feed shows her rename with no other click (the
+// service tells only the other members of a change).
+TEST_F(CloudActivityPanel, ARenameInTheTreeShowsInTheProjectsFeed)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << lines().join('|').toStdString();
+    selectInTree(cloud);
+    ASSERT_EQ(main->GetSelectedServer(), cloud);
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << "the row's project";
+
+    main->RenameConnection(nullptr);
+    QPointer<QLineEdit> editor = main->connectionTree()->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor) << "its name is being edited";
+    editor->setText("KD2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&editor] { return editor.isNull(); }, kPanelWindowWaitMs));
+    ASSERT_EQ(cloud->name(), "KD2") << "the service took the rename";
+    EXPECT_TRUE(linesShow("Ada Lane renamed the connection KORVANE_DEMO to KD2."))
+        << lines().join('|').toStdString();
+    EXPECT_EQ(title(), "P");
+}
+
 // A feed longer than the panel scrolls; no line runs under the list's scroll bar.
 TEST_F(CloudActivityPanel, FeedLinesEndShortOfTheListsScrollBar)
 {
@@ -356,6 +434,43 @@ TEST_F(CloudActivityPanel, BosQueryOpensFromItsLinkAndItsTabShowsWhoMadeItAndIts
     clickOn("Ada Lane added the connection KORVANE_DEMO.", "KORVANE_DEMO");
     EXPECT_EQ(main->treeIndexOf(ConnectionTreeItem::forObject(cloud)), main->connectionTree()->currentIndex())
         << "the connection's row selected alone";
+}
+
+// Each press of the tab's Save button after typing goes to the service, and the feed beside the tab then
+// shows it: the first as the query's adding, the next as its change.
+TEST_F(CloudActivityPanel, EverySaveFromTheTabShowsInTheQuerysFeed)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO."));
+    QueryView *tab = QueryView::initWithSQLHolder(QString(), cloud);
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+    ASSERT_EQ(selectedQueryTab(), tab);
+    tab->saveNameAnswer = [] { return std::optional<QString>("ada notes"); };
+    // The tab's own Save button, in the strip under its editor.
+    QToolButton *save = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == tab)
+            save = item->view()->findChild<QToolButton *>("save");
+    ASSERT_TRUE(save);
+
+    const struct
+    {
+        const char *text;
+        QStringList feed;
+    } saves[] = {
+        {"select 1 from dual", {"Ada Lane added the query ada notes."}},
+        {" -- twice", {"Ada Lane modified the query ada notes.", "Ada Lane added the query ada notes."}},
+    };
+    for (const auto &step : saves) {
+        SCOPED_TRACE(step.text);
+        QTest::keyClicks(tab->editor()->scintillaView(), step.text);
+        save->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == step.feed; }, kPanelWindowWaitMs))
+            << lines().join('|').toStdString();
+    }
+    EXPECT_EQ(title(), "ada notes");
 }
 
 TEST_F(CloudActivityPanel, ANewQueryIsUntitledAndATabOfNoQueryShowsNothing)

@@ -71,6 +71,34 @@ protected:
                 return s;
         return nullptr;
     }
+    // The context menu of a connection row under a heading, as a right click opens it.
+    QMenu *contextMenuOf(const QString &name) const
+    {
+        ConnectionOutlineView *tree = main->connectionTree();
+        tree->expandAll();
+        const QAbstractItemModel *model = main->connectionTreeModel();
+        QModelIndex row;
+        for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
+            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c)
+                if (model->index(c, 0, model->index(r, 0)).data().toString() == name)
+                    row = model->index(c, 0, model->index(r, 0));
+        if (!row.isValid())
+            return nullptr;
+        const QPoint at = tree->visualRect(row).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &event);
+        RunEventsUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+                       20000);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+    static QAction *itemTitled(const QMenu *menu, const QString &title)
+    {
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->isVisible() && item->text() == title)
+                return item;
+        return nullptr;
+    }
+    static QString newProjectTitle() { return Localized("newproject") + QChar(0x2026); }
     // The tree's rows, each indented by its depth, all expanded.
     QStringList treeRows() const
     {
@@ -714,33 +742,9 @@ namespace {
 // there every time, not only the first.
 TEST_F(CloudConnectionsWindow, TheConnectionsMenuOffersCopyAndMoveToEveryTimeAndCopiesIntoANewProject)
 {
-    ConnectionOutlineView *tree = main->connectionTree();
-    tree->expandAll();
-    const QAbstractItemModel *model = main->connectionTreeModel();
-    auto rowNamed = [&](const QString &name) {
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c)
-                if (model->index(c, 0, model->index(r, 0)).data().toString() == name)
-                    return model->index(c, 0, model->index(r, 0));
-        return QModelIndex();
-    };
-    auto openMenu = [&](const QModelIndex &row) -> QMenu * {
-        const QPoint at = tree->visualRect(row).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(tree->viewport(), &event);
-        RunEventsUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-                       20000);
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    };
-    auto itemTitled = [](const QMenu *menu, const QString &title) -> QAction * {
-        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
-            if (item->isVisible() && item->text() == title)
-                return item;
-        return nullptr;
-    };
-    const QString newProject = Localized("newproject") + QChar(0x2026);
+    const QString newProject = newProjectTitle();
     for (int opening = 1; opening <= 3; ++opening) {
-        QMenu *menu = openMenu(rowNamed("db"));
+        QMenu *menu = contextMenuOf("db");
         ASSERT_TRUE(menu) << opening;
         for (const char *key : {"copytoproject", "movetoproject"}) {
             QAction *holder = itemTitled(menu, Localized(key));
@@ -766,6 +770,53 @@ TEST_F(CloudConnectionsWindow, TheConnectionsMenuOffersCopyAndMoveToEveryTimeAnd
     const QStringList rows = treeRows();
     EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  P", "    db", "My Connections", "  db"}))
         << rows.join('|').toStdString();
+}
+
+// Move To, New Project… while the service fails the new project or drops the line: the window says the
+// service's reason, and the connection stays where it was with no project made.
+TEST_F(CloudConnectionsWindow, AMoveIntoANewProjectTheServiceFailsIsSaidAndTheConnectionStays)
+{
+    const std::string path = "/v1/projects/create";
+    const auto createsSeen = [&] {
+        int seen = 0;
+        const json listed = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : listed["requests"])
+            seen += r["path"] == path;
+        return seen;
+    };
+    for (const json &fault : {json{{"status", 500}}, json{{"drop", true}}}) {
+        SCOPED_TRACE(fault.dump());
+        json set = fault;
+        set["path"] = path;
+        ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
+        const int before = createsSeen();
+        {
+            ConfirmationAnswer confirm("rusuremoveconn");
+            PasswordPromptAnswer name(QStringLiteral("P"), "getinfofield");
+            QMenu *menu = contextMenuOf("db");
+            ASSERT_TRUE(menu);
+            QAction *moveTo = itemTitled(menu, Localized("movetoproject"));
+            QAction *moveToNew = moveTo ? itemTitled(moveTo->menu(), newProjectTitle()) : nullptr;
+            ASSERT_TRUE(moveToNew);
+            menu->close();
+            moveToNew->trigger();
+            EXPECT_EQ(confirm.confirmations.size(), 1);
+            EXPECT_EQ(name.asked, 1);
+        }
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+        EXPECT_GT(createsSeen(), before) << "the fault struck the project's creation";
+        auto *sheet = main->window()->findChild<QMessageBox *>("QCXConnectionError");
+        ASSERT_TRUE(sheet) << "the failure is said";
+        EXPECT_FALSE(sheet->text().isEmpty());
+        sheet->done(0);
+        delete sheet;
+        EXPECT_EQ(TAdmProject::projects().size(), projectsBefore);
+        ASSERT_TRUE(server("db"));
+        EXPECT_FALSE(server("db")->qcxSync());
+        const QStringList rows = treeRows();
+        EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "My Connections", "  db"}))
+            << rows.join('|').toStdString();
+    }
 }
 
 } // namespace
