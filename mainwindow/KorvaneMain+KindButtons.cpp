@@ -32,6 +32,7 @@
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Task.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/controls/PullDownButton.h"
@@ -53,6 +54,8 @@ bool KorvaneMainKindButtons::KindButton(const QString &action, QObject *sender)
     const ObjectKindButton *kind = ObjectKindButtonForAction(action);
     if (!kind)
         return false;
+    // The kind's list is read on the connection's worker while the window paints.
+    const WorkerWaitScope scope;
     if (kind->bringsListForward && m_main.mainTabControlView())
         m_main.mainTabControlView()->selectMainTab();
     if (kind->writesSelectedType())
