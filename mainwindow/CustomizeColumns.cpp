@@ -44,7 +44,7 @@ void CustomizeTableColumnsProxy::setDefault()
     beginResetModel();
     m_orderedFields = ObjectListDetailColumns::getIdentifierArray(m_set);
     const QStringList shown =
-        subarrayFor(m_orderedFields, ObjectListDetailColumns::dialogDefaultCount(m_ownkey));
+        subarrayFor(m_orderedFields, ObjectListDetailColumns::defaultButtonCount(m_ownkey));
     m_setOfSelectedFields = QSet<QString>(shown.begin(), shown.end());
     endResetModel();
 }

@@ -33,6 +33,7 @@
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Task.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/controls/PullDownButton.h"
@@ -54,6 +55,8 @@ bool KorvaneMainKindButtons::KindButton(const QString &action, QObject *sender)
     const ObjectKindButton *kind = ObjectKindButtonForAction(action);
     if (!kind)
         return false;
+    // The kind's list is read on the connection's worker while the window paints.
+    const WorkerWaitScope scope;
     if (kind->bringsListForward && m_main.mainTabControlView())
         m_main.mainTabControlView()->selectMainTab();
     if (kind->writesSelectedType())
@@ -132,11 +135,10 @@ void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
         m_main.searchField()->clear();
     m_main.setUseNameFilter(false);
 
-    // Load the listed kind of the selected connection, database and schema, on the connection's
-    // worker: the list drawn next needs the rows, and the window paints meanwhile.
+    // Load the listed kind of the selected connection, database and schema (on the connection's worker:
+    // the command's wait is open).
     const TAdmServerPtr server = m_main.GetSelectedServer();
     if (server && server->Active()) {
-        const WorkerWaitScope scope;
         const bool detail = m_main.resources()->mainViewDetailItem->isChecked();
         if (server->GetSelectedTypeOfObjects(m_main.selectedType(), m_main.clickToRefreshObjectList()))
             m_main.reloadConnectionTreeItem(nullptr);

@@ -88,17 +88,23 @@ int ObjectListDetailColumns::defaultVisibleCount(const QString &key)
 
 int ObjectListDetailColumns::dialogDefaultCount(const QString &key)
 {
-    // The pages' Default button chooses what their lists show before the user chose.
-    for (const OracleObjectKind &kind : OracleObjectKindRows()) {
-        if (key == QLatin1String(kind.columns.preferenceKey))
-            return kind.columns.defaultCount;
-    }
+    // The dialog stores these for the pages the user has not chosen yet: the lists' own, but the
+    // routines' page eight where its list shows nine.
+    if (key == QLatin1String("korvanemain proceduredetailview"))
+        return 8;
+    return defaultVisibleCount(key);
+}
+
+int ObjectListDetailColumns::defaultButtonCount(const QString &key)
+{
+    // The Default button: what the dialog stores, but fewer for the saved files' pages.
     static const QHash<QString, int> counts{
+        {"korvanemain querydetailview", 4},
         {"korvanemain batchdetailview", 4},
         {"korvanemain modeldetailview", 4},
         {"korvanemain backupdetailview", 3},
     };
-    return counts.value(key, -1);
+    return counts.value(key, dialogDefaultCount(key));
 }
 
 DetailColumnSet *ObjectListDetailColumns::detailColumnOfKey(const QString &key)

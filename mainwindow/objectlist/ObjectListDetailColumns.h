@@ -32,10 +32,11 @@ public:
     static QString detailViewKeyOfType(int typeId);
     // Whether a key is stored in "commondetailviews" rather than "detailviews".
     static bool isCommonKey(const QString &key);
-    // The number of columns a kind shows until the user chooses (all: -1), and the number the
-    // column dialog stores and its Default button chooses.
+    // The number of columns a kind shows until the user chooses (all: -1), the number the column
+    // dialog stores for a page not chosen yet, and the number its Default button chooses.
     static int defaultVisibleCount(const QString &key);
     static int dialogDefaultCount(const QString &key);
+    static int defaultButtonCount(const QString &key);
 
     // Builds the sets once from the descriptors the resources give for a type id.
     void initialDetailColumns(const std::function<DetailColumnSet(int typeId)> &defaultDetailColumnForType);

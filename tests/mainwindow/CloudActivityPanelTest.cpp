@@ -23,6 +23,7 @@
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 #include "support/WhenModal.h"
 #include "ui/controls/ImageViewWithLink.h"
@@ -471,6 +472,26 @@ TEST_F(CloudActivityPanel, EverySaveFromTheTabShowsInTheQuerysFeed)
             << lines().join('|').toStdString();
     }
     EXPECT_EQ(title(), "ada notes");
+}
+
+TEST_F(CloudActivityPanel, AConnectionLinkWhoseServerIsGoneOnlyTellsWhyItDidNotOpen)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << lines().join('|').toStdString();
+    ASSERT_FALSE(cloud->Active());
+    const QModelIndex before = main->connectionTree()->currentIndex();
+    server->kill();
+    ConfirmationAnswer told("removedObjectAlert");
+    PasswordPromptAnswer answer(QString("tiger"));
+    clickOn("Ada Lane added the connection KORVANE_DEMO.", "KORVANE_DEMO");
+    EXPECT_TRUE(RunEventsUntil([&] { return !told.alerts.isEmpty(); }, kPanelWindowWaitMs))
+        << "the connection's own box says why it did not open";
+    RunPostedCalls(3);
+    EXPECT_EQ(told.confirmations, QStringList()) << "the connection is there: it is not called removed";
+    EXPECT_FALSE(cloud->Active());
+    EXPECT_EQ(main->connectionTree()->currentIndex(), before) << "nothing expanded or selected";
 }
 
 TEST_F(CloudActivityPanel, ANewQueryIsUntitledAndATabOfNoQueryShowsNothing)

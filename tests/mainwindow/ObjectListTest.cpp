@@ -8,6 +8,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/CustomizeColumns.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/TableDataOpener.h"
@@ -16,9 +17,11 @@
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
+#include "support/WhenModal.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/MyColorPickerView.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QColorDialog>
@@ -29,7 +32,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -268,6 +274,90 @@ TEST_F(ObjectList, AMovedDetailColumnIsStoredAndTheNameColumnStaysFirst)
     for (int c = 0; c < model->columnCount(); ++c)
         headers << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(items, headers);
+}
+
+TEST_F(ObjectList, TheColumnDialogOpensOnTheListsPageAndChangesItsColumns)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    KorvaneMainResources *resources = main->resources();
+    resources->mainViewDetailItem->trigger();
+    const auto shown = [&] {
+        QStringList identifiers;
+        for (const ObjectListModel::Column &column : main->objectListModel()->columns())
+            identifiers << column.identifier;
+        return identifiers;
+    };
+    const auto press = [](CustomizeColumns *dialog, const QString &text) {
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            if (button->text().remove(u'&') == text) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    };
+    const auto untick = [](CustomizeColumns *dialog, const QString &identifier) {
+        QTableView *list = dialog->findChild<QTableView *>();
+        ASSERT_TRUE(list);
+        const int row = int(dialog->currentProxy()->tableRows().indexOf(identifier));
+        ASSERT_GE(row, 0) << identifier.toStdString();
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualRect(list->model()->index(row, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    };
+    struct Row
+    {
+        const char *name;
+        const char *toolbarItem;
+        std::function<void(CustomizeColumns *)> act;
+        int before, after; // -1: every column of the kind
+        const char *gone;
+    } rows[] = {
+        {"routines show nine until the dialog stores its eight, even cancelled", "Function",
+         [&](CustomizeColumns *d) { press(d, Localized("cancel")); }, 9, 8, nullptr},
+        {"the queries' Default chooses four of all", "Query",
+         [&](CustomizeColumns *d) {
+             press(d, Localized("default"));
+             press(d, Localized("ok"));
+         },
+         -1, 4, nullptr},
+        {"a column unticked on the tables' page goes", "Table",
+         [&](CustomizeColumns *d) {
+             untick(d, "status");
+             press(d, Localized("ok"));
+         },
+         8, 7, "status"},
+    };
+    for (const Row &row : rows) {
+        QAction *item = main->mainToolbar().toolbarItemWithIdentifier(row.toolbarItem);
+        ASSERT_TRUE(item) << row.name;
+        QTest::mouseClick(main->toolbar()->widgetForAction(item), Qt::LeftButton);
+        RunPostedCalls();
+        const qsizetype before = shown().size();
+        qsizetype all = -1; // the rows of the dialog's page: every column of the kind
+        WhenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<CustomizeColumns *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            all = dialog->currentProxy()->tableRows().size();
+            row.act(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        resources->mainViewCustomizeColumnsItem->trigger();
+        ASSERT_GT(all, 0) << row.name << ": the dialog showed";
+        EXPECT_EQ(before, row.before < 0 ? all : row.before) << row.name;
+        EXPECT_EQ(shown().size(), row.after) << row.name << ": " << shown().join(',').toStdString();
+        EXPECT_EQ(shown().value(0), "name") << row.name;
+        if (row.gone) {
+            EXPECT_FALSE(shown().contains(row.gone)) << row.name;
+        }
+    }
 }
 
 TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)

@@ -515,8 +515,8 @@ TEST(CustomizeColumns, PagesStoreDefaultsOnOpeningAndOKStoresTheVisibleColumns)
     EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 9) << "routines before the dialog opened";
     CustomizeColumns dialog(columns);
     columns.LoadTableDetailViewSettings(false, nullptr, nullptr);
-    EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 9)
-        << "the dialog stored its default (the list's own first nine), even unconfirmed";
+    EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 8)
+        << "the dialog stored its default for routines, eight, even unconfirmed";
 
     // Functions share the routines' page; a type without a page leaves the pop-up where it was.
     const std::pair<int, const char *> pages[] = {
