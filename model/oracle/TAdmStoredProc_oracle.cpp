@@ -66,6 +66,14 @@ QString qualifiedName(const QString &schema, const QString &name, const SQLConne
     return FormatIdent(schema, connection) + QLatin1Char('.') + FormatIdent(name, connection);
 }
 
+// Byte positions of the connection's encoding turned into characters of the text.
+void setCharacterSpan(RoutineNameToken *token, const QByteArray &bytes, size_t start, size_t end,
+                      const SQLConnectionBase *connection)
+{
+    token->start = connection->stringWithCString(bytes.constData(), uint64_t(start)).size();
+    token->length = connection->stringWithCString(bytes.constData() + start, uint64_t(end - start)).size();
+}
+
 } // namespace
 
 RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
@@ -95,13 +103,8 @@ RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
                            text.compare("FUNCTION", Qt::CaseInsensitive) == 0;
             return true;
         });
-    if (found.found) {
-        // Byte positions of the connection's encoding turned into characters of the text.
-        found.start = connection->stringWithCString(bytes.constData(), uint64_t(nameStart)).size();
-        found.length =
-            connection->stringWithCString(bytes.constData() + nameStart, uint64_t(nameEnd - nameStart))
-                .size();
-    }
+    if (found.found)
+        setCharacterSpan(&found, bytes, nameStart, nameEnd, connection);
     return found;
 }
 
@@ -137,12 +140,8 @@ RoutineNameToken TAdmStoredProc_oracle::FindEndLabelToken(const QString &source,
                               afterEnd = text.compare("END", Qt::CaseInsensitive) == 0;
                               return true;
                           });
-    if (found.found) {
-        found.start = connection->stringWithCString(bytes.constData(), uint64_t(lastStart)).size();
-        found.length =
-            connection->stringWithCString(bytes.constData() + lastStart, uint64_t(lastEnd - lastStart))
-                .size();
-    }
+    if (found.found)
+        setCharacterSpan(&found, bytes, lastStart, lastEnd, connection);
     return found;
 }
 

@@ -118,6 +118,20 @@ protected:
         return found;
     }
     static QueryView *openTab() { return openTabs().value(0); }
+    // A new query tab in the active main window, its text holding the keyboard; null when it is not so.
+    QueryView *newQueryWithTheKeyboardInItsText()
+    {
+        main->NewQuery(nullptr);
+        QueryView *tab = openTab();
+        if (!tab)
+            return nullptr;
+        main->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(main->window()))
+            return nullptr;
+        KorvaneScintillaView *text = tab->editor()->scintillaView();
+        text->setFocus();
+        return RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000) ? tab : nullptr;
+    }
     // Statements holding SLOW_ONE take the time on the server.
     void slowStatements(uint32_t milliseconds)
     {
@@ -349,16 +363,11 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
 // (the text keeps its lines), and after the find bar's Done, F3 finds the next match in the text.
 TEST_F(QueryTabInMainWindow, EditorKeysReachTheMenusAndTheFindBarHandsThemBack)
 {
-    main->NewQuery(nullptr);
-    QueryView *tab = openTab();
+    QueryView *tab = newQueryWithTheKeyboardInItsText();
     ASSERT_TRUE(tab);
     QWidget *window = main->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     KRVQueryEditor *editor = tab->editor();
     KorvaneScintillaView *text = editor->scintillaView();
-    text->setFocus();
-    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
 
     const QString lines = "select 1 from dual;\nselect 2 from dual;";
     editor->setString(lines);
@@ -407,16 +416,11 @@ TEST_F(QueryTabInMainWindow, EditorKeysReachTheMenusAndTheFindBarHandsThemBack)
 // Edit menu and the text answer alike.
 TEST_F(QueryTabInMainWindow, MenuKeysPressedInTheTextReachTheirMenus)
 {
-    main->NewQuery(nullptr);
-    QueryView *tab = openTab();
+    QueryView *tab = newQueryWithTheKeyboardInItsText();
     ASSERT_TRUE(tab);
     QWidget *window = main->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     KRVQueryEditor *editor = tab->editor();
     KorvaneScintillaView *text = editor->scintillaView();
-    text->setFocus();
-    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
 
     editor->setString("select 1 from dual;\nselect 2 from dual;\nselect 3 from dual;");
     const long secondLine = text->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
