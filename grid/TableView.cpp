@@ -12,6 +12,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewRules.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/TableDataOpener.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
