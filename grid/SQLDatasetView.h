@@ -25,7 +25,6 @@
 #include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+LargeValues.h"
-#include "grid/SQLDatasetView+Paging.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
 #include "grid/SQLDatasetView+ValueEditor.h"
@@ -66,7 +65,6 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
-                       public SQLDatasetViewPaging,
                        public SQLDatasetViewValueEditor,
                        public GridEditorPaneHost,
                        public GridPagerHost,

@@ -509,8 +509,8 @@ void TableView::applyRecordLimit()
         m_limitFromDefaults = defaults;
     m_datasetView->chkLimitRecords()->setChecked(limit.useLimit);
     m_datasetView->txtRecordsPerPage()->setText(QString::number(limit.rpp));
-    m_datasetView->setRpp(limit.useLimit ? limit.rpp : -1);
-    m_datasetView->UpdateValuesOfLimitRecordsUI();
+    m_datasetView->pager().setRpp(limit.useLimit ? limit.rpp : -1);
+    m_datasetView->pager().UpdateValuesOfLimitRecordsUI();
 }
 
 void TableView::setupSQLDatasetView()
@@ -547,7 +547,7 @@ void TableView::setupSQLDatasetView()
     if (grid->dbgrid() && grid->sortIndex() > 0 && grid->dbgrid()->model()->rowCount() > 0)
         grid->dbgrid()->scrollTo(grid->dbgrid()->model()->index(0, static_cast<int>(grid->sortIndex())));
     grid->setSQLTextFieldString(m_sqlExecuter->shownQueryString());
-    grid->RefreshPageTextField();
+    grid->pager().RefreshPageTextField();
     if (!grid->showHideColumnsController() && grid->dataset()) {
         ShowHideColumnsController *columns = grid->constructShowHideColumnsController();
         columns->setDelegate(m_owner.get());

@@ -44,7 +44,7 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     ASSERT_NE(window, nullptr);
     window->datasetView()->dbgrid()->horizontalHeader()->resizeSection(1, 150);
     window->datasetView()->txtRecordsPerPage()->setText("20");
-    window->datasetView()->OnLimitRecordChange(window->datasetView()->txtRecordsPerPage());
+    window->datasetView()->pager().OnLimitRecordChange(window->datasetView()->txtRecordsPerPage());
     closeWindow(window);
     EXPECT_EQ(stored("limitrecord").toMap(), QVariantMap({{"uselimit", true}, {"rpp", "20"}}));
     EXPECT_EQ(stored("fieldwidth").toMap().value("ENAME").toInt(), 150);
