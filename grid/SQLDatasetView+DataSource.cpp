@@ -304,7 +304,7 @@ void SQLDatasetViewDataSource::selectionDidChange()
     m_view.setRowButtons();
     if (!m_view.isGridView()) {
         m_view.updateForm();
-        m_view.refreshEditorAfterRowDidChangeInFormView();
+        m_view.editorPane().refreshEditorAfterRowDidChangeInFormView();
     } else {
         m_view.editorPane().refreshEditorForCurrentCell();
     }

@@ -7,6 +7,7 @@
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
 
+#include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
@@ -80,7 +81,7 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
     : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewExportWriters(*this),
       SQLDatasetViewForm(*this), SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this),
-      SQLDatasetViewRowCache(*this), SQLDatasetViewValueEditor(*this), m_resultViewType(type)
+      SQLDatasetViewRowCache(*this), m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -587,4 +588,20 @@ void SQLDatasetView::beep() const
 void SQLDatasetView::initializeFetchedBlobValue()
 {
     forgetFetchedValues();
+}
+
+QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
+{
+    QVariantMap values = getRowAtIndex(row);
+    const QVariant value = values.value(field.composedName);
+    if (value.userType() != qMetaTypeId<FileObject>() || !dataset())
+        return value;
+    FileObject file = value.value<FileObject>();
+    if (file.status() == 1)
+        return value; // read already
+    file.retieveFileDataUsingConnection(dataset()->connection());
+    const QVariant read = QVariant::fromValue(file);
+    values.insert(field.composedName, read);
+    storeFetchedRow(values, row);
+    return read;
 }

@@ -274,10 +274,10 @@ bool TableView::PrepareShow()
     m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
     if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
-        m_datasetView->ToggleEditor(showEditor.toInt());
+        m_datasetView->editorPane().ToggleEditor(showEditor.toInt());
     // A stored kind without a viewer here (the dynamic column) still means the pane is meant open.
     m_editorShouldOn = showEditor.isValid() ? showEditor.toInt() != kEditorNone
-                                            : m_datasetView->editorState() >= kEditorImage;
+                                            : m_datasetView->editorPane().editorState() >= kEditorImage;
     setupEditorButtonForBottomBar();
     // A materialized view takes no import.
     if (m_importButton)
@@ -394,7 +394,7 @@ void TableView::addToolbarItem(const QString &identifier)
     }
     if (identifier == QLatin1String("text")) {
         QToolButton *button = setupEditorButton();
-        const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+        const int kind = m_datasetView ? m_datasetView->editorPane().editorState() : -1;
         QAction *item = m_toolbar->addWidget(button);
         item->setObjectName(identifier);
         item->setText(Localized(EditorKindTitleKey(kind)));
@@ -608,7 +608,7 @@ QVariantMap TableView::closingState()
         state.showtextingrid = m_datasetView->showTextInGrid();
         state.showimageingrid = m_datasetView->showImageInGrid();
         state.previewbfile = m_datasetView->previewBFile();
-        state.editorKind = m_datasetView->editorState();
+        state.editorKind = m_datasetView->editorPane().editorState();
     }
     state.wordwrap = m_wordwrap;
     if (ShowHideColumnsController *columns =
