@@ -126,7 +126,7 @@ void MySQLDatasetFilterManager::reapplyFilter()
         m_grid->dbgrid()->commitEditing();
     if (Editor *editor = m_grid->editor())
         editor->getEditorSynchronization()->EditorEndEditing();
-    m_grid->setPage(1);
+    m_grid->pager().setPage(1);
     SQLExecuter *executer = m_grid->sqlExecuter().get();
     SQLConnection *connection = executer->connection();
     const QString before = connection ? connection->getLastErrorMessage() : QString();

@@ -4,13 +4,9 @@
 
 #include "Common/ServerType.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
-
-// Column widths by column identifier as the user gave them; the header applies them in whole pixels.
-using GridColumnWidths = QHash<QString, double>;
 
 // The hidden columns the Oracle grid selects: the row's ROWID and the row number of ROWNUM paging.
 extern const QString OracleExtraColumn_ROWID;

@@ -50,7 +50,7 @@ void KRVSQLDatasetView::setDatasetViewObject(std::unique_ptr<SQLDatasetView> gri
     g->UpdateState(g->state());
     if (g->tableModel())
         g->tableModel()->reloadData();
-    g->RefreshPageTextField();
+    g->pager().RefreshPageTextField();
     if (g->contentView())
         layout()->addWidget(g->contentView());
 }

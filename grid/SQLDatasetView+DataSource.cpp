@@ -307,11 +307,11 @@ void SQLDatasetViewDataSource::selectionDidChange()
     m_view.keptRows().rowAtSelectionChange = m_view.selectedRow();
     m_view.NotifyEditorToEndEditing();
     ResetFields();
-    m_view.RefreshPageTextField();
+    m_view.pager().RefreshPageTextField();
     m_view.setRowButtons();
     if (!m_view.isGridView()) {
         m_view.updateForm();
-        m_view.refreshEditorAfterRowDidChangeInFormView();
+        m_view.editorPane().refreshEditorAfterRowDidChangeInFormView();
     } else {
         m_view.editorPane().refreshEditorForCurrentCell();
     }

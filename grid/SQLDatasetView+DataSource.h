@@ -4,7 +4,7 @@
 // SQLDatasetView derives from it.
 
 #include "grid/CustomTableView.h"
-#include "grid/GridTypes.h"
+#include "grid/GridColumnWidths.h"
 
 #include <QString>
 #include <QVariant>

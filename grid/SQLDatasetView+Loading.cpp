@@ -35,7 +35,7 @@ void SQLDatasetView::BeforeOpenQuery()
     setProcessing(true);
     if (m_outlets.model)
         m_outlets.model->reloadData();
-    RefreshPageTextField();
+    m_pager.RefreshPageTextField();
     rearmFirstEditWarning();
 }
 
@@ -71,7 +71,7 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     ResetFields();
     m_rows.storedRow.clear();
     m_rows.setRowIndex = -1;
-    RefreshPageTextField();
+    m_pager.RefreshPageTextField();
     if (endProcessing)
         setProcessing(false);
     // New rows: a shown find bar searches them again.

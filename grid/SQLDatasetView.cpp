@@ -7,6 +7,7 @@
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
 
+#include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
@@ -80,8 +81,7 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
     : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewExportWriters(*this),
       SQLDatasetViewForm(*this), SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this),
-      SQLDatasetViewRowCache(*this), SQLDatasetViewPaging(*this), SQLDatasetViewValueEditor(*this),
-      m_resultViewType(type)
+      SQLDatasetViewRowCache(*this), m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -248,13 +248,14 @@ void SQLDatasetView::loadNib()
     column->addWidget(m_outlets.vwProgress);
 
     QObject::connect(m_outlets.limitrecordbutton, &QToolButton::clicked, this,
-                     [this] { LimitRecordButton(); });
-    QObject::connect(m_outlets.firstpagebutton, &QToolButton::clicked, this, [this] { FirstPage(); });
-    QObject::connect(m_outlets.previouspagebutton, &QToolButton::clicked, this, [this] { PreviousPage(); });
-    QObject::connect(m_outlets.nextpagebutton, &QToolButton::clicked, this, [this] { NextPage(); });
-    QObject::connect(m_outlets.lastpagebutton, &QToolButton::clicked, this, [this] { LastPage(); });
+                     [this] { m_pager.LimitRecordButton(); });
+    QObject::connect(m_outlets.firstpagebutton, &QToolButton::clicked, this, [this] { m_pager.FirstPage(); });
+    QObject::connect(m_outlets.previouspagebutton, &QToolButton::clicked, this,
+                     [this] { m_pager.PreviousPage(); });
+    QObject::connect(m_outlets.nextpagebutton, &QToolButton::clicked, this, [this] { m_pager.NextPage(); });
+    QObject::connect(m_outlets.lastpagebutton, &QToolButton::clicked, this, [this] { m_pager.LastPage(); });
     QObject::connect(m_outlets.pagesettingfield, &QLineEdit::returnPressed, this,
-                     [this] { jumpToPage(PageFromFieldText(m_outlets.pagesettingfield->text())); });
+                     [this] { m_pager.jumpToPage(PageFromFieldText(m_outlets.pagesettingfield->text())); });
     QObject::connect(m_outlets.gridViewButton, &QToolButton::clicked, this,
                      [this] { SwitchToGridViewWithAnimation(true); });
     QObject::connect(m_outlets.formViewButton, &QToolButton::clicked, this,
@@ -403,9 +404,9 @@ void SQLDatasetView::setupViewWithOptions(int options)
     if (isTableView()) {
         m_outlets.vwLimit->setVisible(false);
         QObject::connect(m_outlets.chkLimitRecords, &QCheckBox::clicked, this,
-                         [this] { OnLimitRecordChange(m_outlets.chkLimitRecords); });
+                         [this] { m_pager.OnLimitRecordChange(m_outlets.chkLimitRecords); });
         QObject::connect(m_outlets.txtRecordsPerPage, &QLineEdit::returnPressed, this,
-                         [this] { OnLimitRecordChange(m_outlets.txtRecordsPerPage); });
+                         [this] { m_pager.OnLimitRecordChange(m_outlets.txtRecordsPerPage); });
     } else {
         m_outlets.vwLimit->setVisible(false);
         m_outlets.vwPage->setVisible(false);
@@ -423,7 +424,7 @@ void SQLDatasetView::setupViewWithOptions(int options)
         if (isTableView())
             setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
         if (m_resultViewType != kResultViewExplain)
-            RefreshPageTextField();
+            m_pager.RefreshPageTextField();
     }
     if (!m_dataset)
         disableAllButtonsInEditSegmentedControl();
@@ -587,4 +588,20 @@ void SQLDatasetView::beep() const
 void SQLDatasetView::initializeFetchedBlobValue()
 {
     forgetFetchedValues();
+}
+
+QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
+{
+    QVariantMap values = getRowAtIndex(row);
+    const QVariant value = values.value(field.composedName);
+    if (value.userType() != qMetaTypeId<FileObject>() || !dataset())
+        return value;
+    FileObject file = value.value<FileObject>();
+    if (file.status() == 1)
+        return value; // read already
+    file.retieveFileDataUsingConnection(dataset()->connection());
+    const QVariant read = QVariant::fromValue(file);
+    values.insert(field.composedName, read);
+    storeFetchedRow(values, row);
+    return read;
 }

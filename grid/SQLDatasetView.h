@@ -25,10 +25,8 @@
 #include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+LargeValues.h"
-#include "grid/SQLDatasetView+Paging.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
-#include "grid/SQLDatasetView+ValueEditor.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridDisplayState.h"
@@ -66,8 +64,6 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
-                       public SQLDatasetViewPaging,
-                       public SQLDatasetViewValueEditor,
                        public GridEditorPaneHost,
                        public GridPagerHost,
                        public GridPickerHost,
@@ -330,6 +326,7 @@ public:
 
     // The cell value pane (view/GridEditorPane.h).
     GridEditorPane &editorPane() { return m_editorPane; }
+    const GridEditorPane &editorPane() const { return m_editorPane; }
     Editor *editor() const override { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
@@ -356,16 +353,15 @@ public:
     }
     void NotifyEditorToChangeWithData(const QVariant &value) override
     {
-        SQLDatasetViewValueEditor::NotifyEditorToChangeWithData(value);
+        m_editorPane.NotifyEditorToChangeWithData(value);
     }
     void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
                                        const QString &columnIdentifier, int64_t row, qint64 start,
                                        qint64 length) override
     {
-        SQLDatasetViewValueEditor::NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start,
-                                                                 length);
+        m_editorPane.NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start, length);
     }
-    void NotifyEditorToEndEditing() override { SQLDatasetViewValueEditor::NotifyEditorToEndEditing(); }
+    void NotifyEditorToEndEditing() override { m_editorPane.NotifyEditorToEndEditing(); }
     void setRowAtIndex(const QVariantMap &row, int64_t index) override
     {
         SQLDatasetViewRowCache::setRowAtIndex(row, index);
@@ -383,7 +379,7 @@ public:
         return SQLDatasetViewForm::focusFormControl(shownColumn, start, length);
     }
     void initToForm() override { SQLDatasetViewForm::initToForm(); }
-    void NotifyEditorToCancelEditing() override { SQLDatasetViewValueEditor::NotifyEditorToCancelEditing(); }
+    void NotifyEditorToCancelEditing() override { m_editorPane.NotifyEditorToCancelEditing(); }
     QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
     void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
     void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
@@ -415,10 +411,10 @@ public:
     {
         SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(row, field, later);
     }
-    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field) override
-    {
-        return SQLDatasetViewValueEditor::RetrieveBFLIEValueFromDBAtRow(row, field);
-    }
+    // Reads the server file of the row's server-file value; the read value stays with the selected
+    // row (a missing file is kept as missing in the row) and is answered. Other values are answered
+    // as they are.
+    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field) override;
 
 signals:
 

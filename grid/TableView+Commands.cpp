@@ -28,8 +28,8 @@ void TableView::switchEditor(int kind)
     if (m_filterButton)
         m_filterButton->setChecked(false);
     // A kind chosen again hides its viewer; another kind takes the pane.
-    m_datasetView->ToggleEditor(kind);
-    m_editorShouldOn = m_datasetView->editorState() == kind;
+    m_datasetView->editorPane().ToggleEditor(kind);
+    m_editorShouldOn = m_datasetView->editorPane().editorState() == kind;
     if (m_editorButton) {
         m_editorButton->setText(Localized(EditorKindTitleKey(kind)));
         m_editorButton->setProperty("editorKind", kind);
@@ -52,7 +52,7 @@ void TableView::setupEditorButtonForBottomBar()
 {
     if (!m_editorButton)
         return;
-    const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+    const int kind = m_datasetView ? m_datasetView->editorPane().editorState() : -1;
     const int shown = kind == 0 || kind == 2 || kind == 3 ? kind : 1;
     m_editorButton->setCheckable(true);
     m_editorButton->setChecked(m_editorShouldOn);
@@ -73,7 +73,7 @@ QToolButton *TableView::setupEditorButton()
     button->setCheckable(true);
     button->setChecked(m_editorShouldOn);
     button->setMinimumSize(48, 30);
-    const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+    const int kind = m_datasetView ? m_datasetView->editorPane().editorState() : -1;
     const int shown = kind == 0 || kind == 2 ? kind : 1;
     button->setText(Localized(EditorKindTitleKey(kind)));
     button->setPullDownMenu(editorMenu(button));

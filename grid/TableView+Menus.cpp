@@ -351,8 +351,8 @@ void TableView::ToggleFilterWizard()
     m_editorShouldOn = false;
     if (m_editorButton)
         m_editorButton->setChecked(false);
-    if (m_datasetView->editorState() >= kEditorImage)
-        m_datasetView->ToggleEditor(m_datasetView->editorState());
+    if (m_datasetView->editorPane().editorState() >= kEditorImage)
+        m_datasetView->editorPane().ToggleEditor(m_datasetView->editorPane().editorState());
     m_filterShouldOn = !m_filterShouldOn;
     if (m_filterButton)
         m_filterButton->setChecked(m_filterShouldOn);

@@ -12,6 +12,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewRules.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/TableDataOpener.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
@@ -273,10 +274,10 @@ bool TableView::PrepareShow()
     m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
     if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
-        m_datasetView->ToggleEditor(showEditor.toInt());
+        m_datasetView->editorPane().ToggleEditor(showEditor.toInt());
     // A stored kind without a viewer here (the dynamic column) still means the pane is meant open.
     m_editorShouldOn = showEditor.isValid() ? showEditor.toInt() != kEditorNone
-                                            : m_datasetView->editorState() >= kEditorImage;
+                                            : m_datasetView->editorPane().editorState() >= kEditorImage;
     setupEditorButtonForBottomBar();
     // A materialized view takes no import.
     if (m_importButton)
@@ -393,7 +394,7 @@ void TableView::addToolbarItem(const QString &identifier)
     }
     if (identifier == QLatin1String("text")) {
         QToolButton *button = setupEditorButton();
-        const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+        const int kind = m_datasetView ? m_datasetView->editorPane().editorState() : -1;
         QAction *item = m_toolbar->addWidget(button);
         item->setObjectName(identifier);
         item->setText(Localized(EditorKindTitleKey(kind)));
@@ -508,8 +509,8 @@ void TableView::applyRecordLimit()
         m_limitFromDefaults = defaults;
     m_datasetView->chkLimitRecords()->setChecked(limit.useLimit);
     m_datasetView->txtRecordsPerPage()->setText(QString::number(limit.rpp));
-    m_datasetView->setRpp(limit.useLimit ? limit.rpp : -1);
-    m_datasetView->UpdateValuesOfLimitRecordsUI();
+    m_datasetView->pager().setRpp(limit.useLimit ? limit.rpp : -1);
+    m_datasetView->pager().UpdateValuesOfLimitRecordsUI();
 }
 
 void TableView::setupSQLDatasetView()
@@ -546,7 +547,7 @@ void TableView::setupSQLDatasetView()
     if (grid->dbgrid() && grid->sortIndex() > 0 && grid->dbgrid()->model()->rowCount() > 0)
         grid->dbgrid()->scrollTo(grid->dbgrid()->model()->index(0, static_cast<int>(grid->sortIndex())));
     grid->setSQLTextFieldString(m_sqlExecuter->shownQueryString());
-    grid->RefreshPageTextField();
+    grid->pager().RefreshPageTextField();
     if (!grid->showHideColumnsController() && grid->dataset()) {
         ShowHideColumnsController *columns = grid->constructShowHideColumnsController();
         columns->setDelegate(m_owner.get());
@@ -607,7 +608,7 @@ QVariantMap TableView::closingState()
         state.showtextingrid = m_datasetView->showTextInGrid();
         state.showimageingrid = m_datasetView->showImageInGrid();
         state.previewbfile = m_datasetView->previewBFile();
-        state.editorKind = m_datasetView->editorState();
+        state.editorKind = m_datasetView->editorPane().editorState();
     }
     state.wordwrap = m_wordwrap;
     if (ShowHideColumnsController *columns =

@@ -7,7 +7,7 @@
 // Main thread only.
 
 #include "grid/TableViewRules.h"
-#include "mainwindow/InstancePolicy.h"
+#include "mainwindow/EntityChecking.h"
 #include "platform/Task.h"
 #include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"

@@ -6,19 +6,13 @@
 // very instance it shows. This is a library of its own so that openers below the main window can
 // ask it.
 
+#include "mainwindow/EntityChecking.h"
+
 #include <QString>
 
 class QObject;
 struct QMetaObject;
 class TAdmObject;
-
-// EntityChecking: what a designer or viewer of a policy class answers (pointer identity).
-class EntityChecking
-{
-public:
-    virtual ~EntityChecking() = default;
-    virtual bool isEntityEqualTo(const TAdmObject *object) const = 0;
-};
 
 // Each designer's or viewer's file registers its class once.
 void RegisterInstancePolicyClass(const QMetaObject *cls);

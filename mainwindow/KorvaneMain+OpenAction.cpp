@@ -11,6 +11,7 @@
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/kinds/OracleObjectKinds.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -88,8 +89,8 @@ void KorvaneMainOpenActions::DesignTable(QObject *, const std::shared_ptr<TAdmTa
         return;
     }
     // An open designer of the table came to the front.
-    if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) &&
-        !OpenTableDesign(table, false))
+    const QString designer = QString::fromLatin1(OracleObjectKindRowOf(kTypeIdTable)->designer);
+    if (ShouldCreateNewInstanceOfClass(designer, table.get()) && !OpenTableDesign(table, false))
         m_main.openers().showWindowNotBuilt();
 }
 

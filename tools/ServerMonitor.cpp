@@ -8,6 +8,7 @@
 #include "app/Preferences.h"
 #include "app/servertypes/ServerTypes.h"
 #include "cloud/QCXCenterDelegates.h"
+#include "grid/SearchBarController.h"
 #include "grid/TableViewRules.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/WindowOpeners.h"

@@ -10,7 +10,7 @@
 // time (ending a session or changing a parameter waits behind a running fetch); the grid always
 // shows the rows of the last finished fetch and never waits for one.
 
-#include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "platform/Task.h"
 #include "tools/ProcessListOrdering.h"
 #include "tools/ServerMonitorFetch.h"
@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <memory>
 
+class SearchBarController;
 class CustomViewWithSearchField;
 class QLineEdit;
 class QMenu;

@@ -14,7 +14,7 @@
 #include "access/ConnectionWorker.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
-#include "mainwindow/InstancePolicy.h"
+#include "mainwindow/EntityChecking.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"

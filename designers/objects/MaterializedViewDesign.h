@@ -7,6 +7,7 @@
 // at the first refusal. While edited it takes part in autosave and is offered again after a crash.
 
 #include "designers/objects/MaterializedViewDesignRules.h"
+#include "mainwindow/EntityChecking.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/ViewDesignBase.h"
 

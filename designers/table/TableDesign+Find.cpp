@@ -4,6 +4,7 @@
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableTriggersPage.h"
 #include "grid/CustomTableView.h"
+#include "grid/SearchBarController.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "designers/table/TableKeyRules.h"
 #include "designers/table/TableOptionsPage.h"
 #include "designers/table/TableTriggersPage.h"
+#include "grid/SearchBarController.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"

@@ -9,7 +9,7 @@
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
 #include "grid/CellMarks.h"
-#include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class SearchBarController;
 class FieldPropertiesPane;
 class FieldSelectorCell;
 class FieldsGridModel;

@@ -226,11 +226,11 @@ bool QueryBuildViewBase::switchAccessoryEditorToState(int state)
             SQLDatasetView *object = grid->datasetViewObject();
             if (!object || !grid->cellValueEditor())
                 continue;
-            const int shown = object->editorState();
+            const int shown = object->editorPane().editorState();
             if (_accessoryEditorShown && shown != kind)
-                object->ToggleEditor(kind);
+                object->editorPane().ToggleEditor(kind);
             else if (!_accessoryEditorShown && shown != kEditorNone)
-                object->ToggleEditor(shown);
+                object->editorPane().ToggleEditor(shown);
         }
     }
     for (QAction *item : _editMenu->actions()) {

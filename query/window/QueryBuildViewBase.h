@@ -9,7 +9,7 @@
 // Files: this one (creation, set-up, view state, closing, edit tracking), +Running (the run paths),
 // +Explain (explain and stop), +ResultPane (tab placement and display), +Menus (menus, actions, SQL files).
 
-#include "grid/GridTypes.h"
+#include "grid/GridColumnWidths.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "platform/StringEncoding.h"
 #include "platform/Task.h"

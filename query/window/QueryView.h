@@ -6,7 +6,7 @@
 // and, while edited, takes part in autosave.
 
 #include "cloud/QCXActivityQueryTab.h"
-#include "mainwindow/InstancePolicy.h"
+#include "mainwindow/EntityChecking.h"
 #include "model/TAdmObject.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/QueryBuildViewBase.h"
@@ -137,6 +137,3 @@ private:
 // True when the text, after leading blanks, begins with DECLARE or BEGIN in any case: a PL/SQL block
 // the debugger can run.
 bool IsPlsqlBlockText(const QString &text);
-
-// Installs the main window's query tab opener and registers the tab for recovery.
-void InstallQueryTabs();

@@ -4,6 +4,7 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
+#include "mainwindow/InstancePolicy.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -13,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/window/QueryWindowInstall.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 

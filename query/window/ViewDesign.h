@@ -4,6 +4,7 @@
 // constraint name, force) and its comment on pages of their own, the CREATE and ALTER statements, and
 // saving and saving as on the server. While edited it takes part in autosave.
 
+#include "mainwindow/EntityChecking.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/ViewDesignBase.h"
 
@@ -79,6 +80,3 @@ private:
     QPlainTextEdit *_commentTextView = nullptr;
     bool m_reloading = false;
 };
-
-// Installs the main window's view designer opener and registers the designer for recovery.
-void InstallViewDesigners();

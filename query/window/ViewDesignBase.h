@@ -5,7 +5,6 @@
 // subclass gives the statements, the saving and the new designer (the Oracle view designer, the
 // materialized view designer).
 
-#include "mainwindow/InstancePolicy.h"
 #include "query/window/KRVSQLPreviewView.h"
 #include "query/window/QueryBuildViewBase.h"
 

@@ -400,7 +400,8 @@ TEST(FilterManager, ConditionComesFromTheEntryList)
     EXPECT_TRUE(manager->hasFilterApplied());
     EXPECT_EQ(manager->lastWhereString(), " \"NAME\" LIKE '%it''s%' ");
     executer->setTablePath(NonFlattenPath({"S", "T"}));
-    EXPECT_EQ(grid->pageCountStatement(), "select count(1) from \"S\".\"T\" where \"NAME\" LIKE '%it''s%' ");
+    EXPECT_EQ(grid->pager().pageCountStatement(),
+              "select count(1) from \"S\".\"T\" where \"NAME\" LIKE '%it''s%' ");
 }
 
 TEST_F(FilterList, ShownWithAGroup)

@@ -204,17 +204,17 @@ TEST_F(GridLoading, PagedTableLoadsOnAWorkerThreadIntoTheTableView)
     EXPECT_EQ(model->columnCount(), 5);
 
     // 250 rows make 3 pages of 100; page moves reload on the worker thread.
-    EXPECT_EQ(owner.grid->GetPageCount(), 3);
-    owner.grid->NextPage(); // the last page already
-    waitForLoad();          // its count
+    EXPECT_EQ(owner.grid->pager().GetPageCount(), 3);
+    owner.grid->pager().NextPage(); // the last page already
+    waitForLoad();                  // its count
     EXPECT_EQ(owner.grid->page(), 3);
-    owner.grid->FirstPage();
+    owner.grid->pager().FirstPage();
     waitForLoad();
     EXPECT_EQ(owner.grid->page(), 1);
     EXPECT_EQ(owner.grid->numberOfRows(), 100);
     EXPECT_EQ(cell(0, 0), "1");
     EXPECT_EQ(owner.grid->pagesettingfield()->text(), "1");
-    owner.grid->jumpToPage(0); // beeps and puts the page back
+    owner.grid->pager().jumpToPage(0); // beeps and puts the page back
     EXPECT_EQ(owner.grid->pagesettingfield()->text(), "1");
     EXPECT_EQ(owner.grid->page(), 1);
 }
@@ -391,8 +391,8 @@ TEST_F(GridLoading, SortingOrdersByTheSelectedColumnsOnTheServer)
                   c == 1 || c == 4)
             << c;
     // The page count leaves the order out: the server refuses an ordered count.
-    EXPECT_EQ(owner.grid->pageCountStatement(), "select count(1) from \"S\".\"T\" ");
-    EXPECT_EQ(owner.grid->GetPageCount(), 3);
+    EXPECT_EQ(owner.grid->pager().pageCountStatement(), "select count(1) from \"S\".\"T\" ");
+    EXPECT_EQ(owner.grid->pager().GetPageCount(), 3);
     std::unique_ptr<SQLResult> ordered =
         connection->queryString("select count(1) from \"S\".\"T\" order by \"B\"");
     EXPECT_TRUE(connection->getLastErrorMessage().startsWith("ORA-00979"))
@@ -678,8 +678,8 @@ TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
 TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
 {
     openTable("T", 3, 1000);
-    owner.grid->setPage(3);
-    owner.grid->setRpp(1000);
+    owner.grid->pager().setPage(3);
+    owner.grid->pager().setRpp(1000);
     owner.grid->chkLimitRecords()->setChecked(true);
     struct Step
     {
@@ -688,17 +688,17 @@ TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
     } steps[] = {{"300", 7, 300}, {"1000", 2, 1000}, {"0", 2, 1000}, {"5000000000", 1, 2147483647}};
     for (const Step &s : steps) {
         owner.grid->txtRecordsPerPage()->setText(s.typed);
-        owner.grid->OnLimitRecordChange(owner.grid->txtRecordsPerPage());
+        owner.grid->pager().OnLimitRecordChange(owner.grid->txtRecordsPerPage());
         EXPECT_EQ(owner.grid->page(), s.page) << s.typed;
         EXPECT_EQ(owner.grid->rpp(), s.rpp) << s.typed;
         EXPECT_EQ(owner.executer->rpp(), s.rpp) << s.typed; // grid and executor agree
     }
     owner.grid->chkLimitRecords()->setChecked(false);
-    owner.grid->OnLimitRecordChange(owner.grid->chkLimitRecords());
+    owner.grid->pager().OnLimitRecordChange(owner.grid->chkLimitRecords());
     EXPECT_EQ(owner.grid->rpp(), -1);
     EXPECT_EQ(owner.grid->page(), 1);
 
-    owner.grid->setRpp(100);
+    owner.grid->pager().setRpp(100);
     owner.executer->GenQuerySql();
     owner.executer->OpenQueryThread();
     waitForLoad();
@@ -871,8 +871,8 @@ TEST_F(GridLoading, FilterReloadsPageOneWithTheMatchingRows)
         EXPECT_EQ(owner.grid->numberOfRows(), k.rows)
             << k.name << " " << owner.executer->queryString().toStdString();
         EXPECT_EQ(cell(0, 0), k.first) << k.name;
-        EXPECT_EQ(owner.grid->GetPageCount(), 1)
-            << k.name << " " << owner.grid->pageCountStatement().toStdString();
+        EXPECT_EQ(owner.grid->pager().GetPageCount(), 1)
+            << k.name << " " << owner.grid->pager().pageCountStatement().toStdString();
         EXPECT_TRUE(owner.grid->filterManager()->hasFilterApplied());
     }
     list->clearAllEntriesBtn(); // re-applies without a condition
@@ -910,7 +910,7 @@ TEST_F(GridLoading, FilterOnTheRowIdFindsThatRow)
     EXPECT_TRUE(owner.executer->queryString().contains(" ROWID = '" + rowid + "'"));
     ASSERT_EQ(owner.grid->numberOfRows(), 1);
     EXPECT_EQ(cell(0, 0), "5");
-    EXPECT_EQ(owner.grid->GetPageCount(), 1);
+    EXPECT_EQ(owner.grid->pager().GetPageCount(), 1);
 }
 
 TEST_F(GridLoading, FilterAskedDuringALoadRunsAfterIt)

@@ -91,7 +91,7 @@ protected:
     TextEditorController *showTextViewer(Editor &editor)
     {
         grid()->setEditor(&editor);
-        grid()->ToggleEditor(kEditorText);
+        grid()->editorPane().ToggleEditor(kEditorText);
         return dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
     }
     void dropViewers()
@@ -288,9 +288,9 @@ TEST_F(GridPaste, ValuePaneShowsTheCellAndWritesTheViewersEditIntoTheRow)
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
     grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorHex);
+    grid()->editorPane().ToggleEditor(kEditorHex);
     EXPECT_EQ(editor.getCurrentEditorEnum(), kEditorHex);
-    grid()->ToggleEditor(kEditorText);
+    grid()->editorPane().ToggleEditor(kEditorText);
     EXPECT_EQ(editor.getCurrentEditorEnum(), kEditorText) << "the text viewer replaces the hex viewer";
     EXPECT_EQ(grid()->splitview()->count(), 2);
 
@@ -312,7 +312,7 @@ TEST_F(GridPaste, ValuePaneShowsTheCellAndWritesTheViewersEditIntoTheRow)
     EXPECT_EQ(cell(2, 1), "drei");
     EXPECT_EQ(cell(3, 1), "four");
 
-    grid()->ToggleEditor(kEditorText);
+    grid()->editorPane().ToggleEditor(kEditorText);
     EXPECT_EQ(editor.getCurrentEditorEnum(), kEditorNone) << "toggled twice: hidden";
     EXPECT_EQ(grid()->splitview()->count(), 1);
     grid()->setEditor(nullptr);
@@ -352,7 +352,7 @@ TEST_F(GridPaste, ImageViewerLoadsAFileIntoTheCellAndClearsIt)
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
     grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorImage);
+    grid()->editorPane().ToggleEditor(kEditorImage);
     auto *image = dynamic_cast<ImageEditorController *>(editor.getCurrentEditor());
     ASSERT_TRUE(image);
     const CustomTableColumn *pic = grid()->tableColumnAt(4);
@@ -424,7 +424,7 @@ TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
     EXPECT_EQ(grid()->state(), kGridEdit);
     grid()->Cancel();
 
-    grid()->ToggleEditor(kEditorHex);
+    grid()->editorPane().ToggleEditor(kEditorHex);
     auto *hex = dynamic_cast<HexEditorController *>(editor.getCurrentEditor());
     ASSERT_TRUE(hex);
     view()->setCurrentIndex(grid()->tableModel()->index(3, 1));
@@ -474,7 +474,7 @@ TEST_F(GridPaste, AfterCancelTheNextViewerShowsTheHeldValueAgain)
     ASSERT_EQ(text->getString(), "three");
     editor.getEditorSynchronization()->EditorCancel();
     EXPECT_NE(text->getString(), "three") << "the viewer shows its message instead";
-    grid()->ToggleEditor(kEditorHex);
+    grid()->editorPane().ToggleEditor(kEditorHex);
     auto *hex = dynamic_cast<HexEditorController *>(editor.getCurrentEditor());
     ASSERT_TRUE(hex);
     EXPECT_EQ(hex->data(), QByteArray("three")) << "the held value is shown again";
@@ -584,7 +584,7 @@ TEST_F(GridPaste, ValuePaneFollowsTheGridsEditsAndLetsGoOfALeftCell)
     load("K", 4);
     Editor editor(grid()->splitview(), grid());
     grid()->setEditor(&editor);
-    grid()->ToggleEditor(kEditorText);
+    grid()->editorPane().ToggleEditor(kEditorText);
     RecordingViewer *text = recording.viewers[kEditorText];
     ASSERT_TRUE(text);
     EditorSynchronization *syn = editor.getEditorSynchronization();

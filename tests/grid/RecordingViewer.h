@@ -56,7 +56,7 @@ struct RecordedValuePane
     template <class Grid> RecordedValuePane(Grid *grid, int kind) : editor(grid->splitview(), grid)
     {
         grid->setEditor(&editor);
-        grid->ToggleEditor(kind);
+        grid->editorPane().ToggleEditor(kind);
     }
     RecordingViewer *viewer(int kind) const { return recording.viewers[kind]; }
 

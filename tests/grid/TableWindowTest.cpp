@@ -44,7 +44,7 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     ASSERT_NE(window, nullptr);
     window->datasetView()->dbgrid()->horizontalHeader()->resizeSection(1, 150);
     window->datasetView()->txtRecordsPerPage()->setText("20");
-    window->datasetView()->OnLimitRecordChange(window->datasetView()->txtRecordsPerPage());
+    window->datasetView()->pager().OnLimitRecordChange(window->datasetView()->txtRecordsPerPage());
     closeWindow(window);
     EXPECT_EQ(stored("limitrecord").toMap(), QVariantMap({{"uselimit", true}, {"rpp", "20"}}));
     EXPECT_EQ(stored("fieldwidth").toMap().value("ENAME").toInt(), 150);
@@ -418,7 +418,7 @@ TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->datasetView()->showTextInGrid()) << "first opening: text shown";
     EXPECT_FALSE(window->datasetView()->showImageInGrid()) << "images not";
-    EXPECT_EQ(window->datasetView()->editorState(), -1) << "and no value pane";
+    EXPECT_EQ(window->datasetView()->editorPane().editorState(), -1) << "and no value pane";
     QStringList items;
     for (QAction *action : window->toolbar()->actions())
         items << action->objectName();
@@ -431,22 +431,22 @@ TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
     ASSERT_TRUE(hex);
     hex->trigger();
     SQLDatasetView *grid = window->datasetView();
-    EXPECT_EQ(grid->editorState(), 2);
+    EXPECT_EQ(grid->editorPane().editorState(), 2);
     EXPECT_TRUE(window->editorShouldOn());
     EXPECT_EQ(window->editorButtonForBottomBar()->text(), Localized("hex"));
     window->HexEditor();
-    EXPECT_EQ(grid->editorState(), -1) << "the same kind again hides the pane";
+    EXPECT_EQ(grid->editorPane().editorState(), -1) << "the same kind again hides the pane";
     EXPECT_FALSE(window->editorShouldOn());
     EXPECT_FALSE(window->editorButtonForBottomBar()->isChecked());
     window->ToggleTextEditor();
-    EXPECT_EQ(grid->editorState(), 1);
+    EXPECT_EQ(grid->editorPane().editorState(), 1);
     closeWindow(window);
     EXPECT_EQ(stored("showeditor").toInt(), 1);
 
     window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
     grid = window->datasetView();
-    EXPECT_EQ(grid->editorState(), 1) << "the stored pane opens again";
+    EXPECT_EQ(grid->editorPane().editorState(), 1) << "the stored pane opens again";
     EXPECT_TRUE(window->editorButtonForBottomBar()->isChecked());
     grid->dbgrid()->setCurrentIndex(grid->tableModel()->index(2, 1));
     auto *text = dynamic_cast<TextEditorController *>(grid->editor()->getCurrentEditor());
@@ -943,7 +943,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
 
     // The text pane shows the whole value once it has read it, the window answering meanwhile.
     window->ToggleTextEditor();
-    ASSERT_EQ(grid->editorState(), kEditorText);
+    ASSERT_EQ(grid->editorPane().editorState(), kEditorText);
     grid->dbgrid()->setCurrentIndex(grid->tableModel()->index(0, body));
     auto *text = dynamic_cast<TextEditorController *>(grid->editor()->getCurrentEditor());
     ASSERT_TRUE(text);
@@ -1005,7 +1005,7 @@ TEST_F(TableWindow, StoredEditorKindReopensThePane)
                                        "showeditor", c.stored);
         TableView *window = openByDoubleClick("EMP");
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->datasetView()->editorState(), c.editorState);
+        EXPECT_EQ(window->datasetView()->editorPane().editorState(), c.editorState);
         EXPECT_EQ(window->editorShouldOn(), c.shouldOn);
         EXPECT_EQ(window->editorButtonForBottomBar()->isChecked(), c.shouldOn);
         closeWindow(window);

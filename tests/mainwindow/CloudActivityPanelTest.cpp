@@ -21,6 +21,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "query/window/QueryView.h"
+#include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
 #include "support/CenterSignIn.h"
 #include "support/RunEventsUntil.h"

@@ -18,6 +18,7 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
+#include "query/window/QueryWindowInstall.h"
 #include "support/DemoUnits.h"
 #include "support/DesignerJobs.h"
 #include "support/GuiThreadWatched.h"

@@ -9,6 +9,7 @@
 
 #include "access/SQLResult.h"
 #include "grid/SQLDatasetView.h"
+#include "mainwindow/InstancePolicy.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmOracleObject.h"

@@ -7,6 +7,7 @@
 #include "support/DesignerJobs.h"
 
 #include "designers/objects/SynonymDesign.h"
+#include "mainwindow/InstancePolicy.h"
 #include "model/TAdmUser.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 

@@ -14,6 +14,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
+#include "query/window/QueryWindowInstall.h"
 #include "support/GuiThreadWatched.h"
 #include "support/PostedCalls.h"
 

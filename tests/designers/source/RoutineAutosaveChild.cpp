@@ -17,6 +17,7 @@
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageDesign.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "mainwindow/InstancePolicy.h"
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"

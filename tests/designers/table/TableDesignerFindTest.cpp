@@ -4,6 +4,7 @@
 #include "TableDesignerSaving.h"
 
 #include "designers/table/TableTriggersPage.h"
+#include "grid/SearchBarController.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QLineEdit>

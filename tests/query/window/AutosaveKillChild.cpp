@@ -16,6 +16,7 @@
 #include "query/window/AutosaveController.h"
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
+#include "query/window/QueryWindowInstall.h"
 
 #include <QKeyEvent>
 #include <cstdio>

@@ -21,6 +21,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/QueryView.h"
+#include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"

@@ -18,6 +18,7 @@
 #include "query/window/AutosaveController.h"
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
+#include "query/window/QueryWindowInstall.h"
 #include "support/TestHome.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"

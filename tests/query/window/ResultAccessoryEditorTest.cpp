@@ -49,7 +49,7 @@ protected:
     {
         QList<int> kinds;
         for (QWidget *item : tabs("result"))
-            kinds << qobject_cast<KRVSQLDatasetView *>(item)->datasetViewObject()->editorState();
+            kinds << qobject_cast<KRVSQLDatasetView *>(item)->datasetViewObject()->editorPane().editorState();
         return kinds;
     }
     // The checked accessory items of the Edit menu by tag.
