@@ -419,4 +419,19 @@ void storeJavaObject(sqlite3 *sys, const JavaCreate &create, const std::string &
               {create.owner, shortName, create.type});
 }
 
+std::string javaSourceDDL(sqlite3 *sys, const std::string &owner, const std::string &longName)
+{
+    const std::vector<std::string> shortNames =
+        query(sys, "SELECT SHORT_NAME FROM JAVA_LONGNAMES WHERE LONG_NAME = ?", {longName});
+    const std::string shortName = shortNames.empty() ? longName : shortNames.front();
+    bool ok = false;
+    const std::vector<std::string> sources =
+        query(sys, "SELECT SOURCE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = 'JAVA SOURCE'",
+              {owner, shortName}, &ok);
+    if (!ok || sources.empty())
+        return {};
+    return "\n  CREATE OR REPLACE AND RESOLVE NOFORCE JAVA SOURCE NAMED " + quotedIdentifier(owner) + "." +
+           quotedIdentifier(longName) + " AS " + sources.front();
+}
+
 } // namespace standin

@@ -57,6 +57,9 @@ std::string javaShortName(const std::string &longName);
 // Stores the object with its content (the source text, or the bytes of a class or resource).
 void storeJavaObject(sqlite3 *sys, const JavaCreate &create, const std::string &content,
                      const std::string &now, CatalogStatementResult *result);
+// A Java source's text as the metadata package writes it, named by its full name; empty when the
+// owner has no such source.
+std::string javaSourceDDL(sqlite3 *sys, const std::string &owner, const std::string &longName);
 
 // Takes the dropped Java objects out of the object views again (after the seed filled them).
 bool forgetDroppedJava(sqlite3 *sys, std::string *err);

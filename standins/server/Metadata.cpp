@@ -50,6 +50,8 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
                              : type == "PACKAGE"           ? "package"
                              : type == "TYPE"              ? "type"
                              : type == "TRIGGER"           ? "trigger"
+                             : type == "JAVA_SOURCE"       ? "java_source"
+                             : type == "XMLSCHEMA"         ? "xmlschema"
                                                            : "";
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
     if (text.empty()) {

@@ -3,9 +3,10 @@
 // The server's metadata package as the DDL pane calls it:
 //   SELECT DBMS_METADATA.GET_DDL('TABLE', 'EMP'[, 'SCOTT']) AS DDL FROM DUAL
 // answers the CREATE text a schema database keeps for a table or an index, or the catalog's text of
-// a sequence, synonym, database link or materialized view, and ORA-31603 for any other object (or one that
-// does not exist); GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', master[, owner]) the log's CREATE text, and
-// ORA-31608 for an object without such dependents.
+// a sequence, synonym, database link or materialized view, a Java source (JAVA_SOURCE, by its full name)
+// and an XML schema's registration (XMLSCHEMA, by its URL), and ORA-31603 for any other object (or one
+// that does not exist); GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', master[, owner]) the log's CREATE text,
+// and ORA-31608 for an object without such dependents.
 
 #include "standins/server/Rewriter.h"
 

@@ -4290,14 +4290,16 @@ private:
     {
         if (kind != "table" && kind != "index" && kind != "view" && kind != "view_ddl") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            return kind == "mview_log"   ? standin::materializedViewLogDDL(g_sys, schema, name)
-                   : kind == "mview"     ? standin::materializedViewDDL(g_sys, schema, name)
-                   : kind == "procedure" ? standin::unitDDL(g_sys, schema, name, "PROCEDURE")
-                   : kind == "function"  ? standin::unitDDL(g_sys, schema, name, "FUNCTION")
-                   : kind == "package"   ? standin::unitDDL(g_sys, schema, name, "PACKAGE")
-                   : kind == "type"      ? standin::unitDDL(g_sys, schema, name, "TYPE")
-                   : kind == "trigger"   ? standin::triggerDDL(g_sys, schema, name)
-                                         : standin::schemaObjectDDL(g_sys, kind, schema, name);
+            return kind == "mview_log"     ? standin::materializedViewLogDDL(g_sys, schema, name)
+                   : kind == "mview"       ? standin::materializedViewDDL(g_sys, schema, name)
+                   : kind == "procedure"   ? standin::unitDDL(g_sys, schema, name, "PROCEDURE")
+                   : kind == "function"    ? standin::unitDDL(g_sys, schema, name, "FUNCTION")
+                   : kind == "package"     ? standin::unitDDL(g_sys, schema, name, "PACKAGE")
+                   : kind == "type"        ? standin::unitDDL(g_sys, schema, name, "TYPE")
+                   : kind == "trigger"     ? standin::triggerDDL(g_sys, schema, name)
+                   : kind == "java_source" ? standin::javaSourceDDL(g_sys, schema, name)
+                   : kind == "xmlschema"   ? standin::xmlSchemaDDL(g_sys, schema, name)
+                                           : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||

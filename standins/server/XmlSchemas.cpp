@@ -412,4 +412,21 @@ void registerXmlSchema(sqlite3 *sys, const XmlSchemaRegistration &r, int version
         fail(result, 600, sqlite3_errmsg(sys));
 }
 
+std::string xmlSchemaDDL(sqlite3 *sys, const std::string &owner, const std::string &url)
+{
+    bool ok = false;
+    const std::vector<std::string> rows =
+        query(sys,
+              "SELECT LOCAL || '|' || SCHEMA FROM ALL_XML_SCHEMAS WHERE OWNER = ?1 AND SCHEMA_URL = ?2 "
+              "ORDER BY LOCAL DESC",
+              {owner, url}, &ok);
+    if (!ok || rows.empty())
+        return {};
+    const size_t bar = rows.front().find('|');
+    const bool local = rows.front().compare(0, bar, "YES") == 0;
+    return "\n  BEGIN\n  XDB.DBMS_XMLSCHEMA.REGISTERSCHEMA(schemaurl => " + stringLiteral(url) +
+           ", schemadoc => " + stringLiteral(rows.front().substr(bar + 1)) + ", local => " +
+           (local ? "TRUE" : "FALSE") + ", owner => " + stringLiteral(owner) + ");\n  END;";
+}
+
 } // namespace standin

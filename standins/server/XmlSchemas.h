@@ -48,6 +48,10 @@ XmlSchemaRegistration parseRegisterSchema(const std::string &sql, const std::str
 void registerXmlSchema(sqlite3 *sys, const XmlSchemaRegistration &registration, int version,
                        CatalogStatementResult *result);
 
+// The registration of an owner's schema as the metadata package writes it (the local one first);
+// empty when the owner has none of that URL.
+std::string xmlSchemaDDL(sqlite3 *sys, const std::string &owner, const std::string &url);
+
 // Takes the deleted schemas out of the views again (after the seed filled them).
 bool forgetDeletedXmlSchemas(sqlite3 *sys, int version, std::string *err);
 

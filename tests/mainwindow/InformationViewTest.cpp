@@ -672,6 +672,48 @@ TEST_F(InformationPaneOnStandin, TriggersPackagesAndTypesShowTheServersDDL)
     }
 }
 
+// A Java source's DDL pane shows its text under its full name; an XML schema's its registration.
+TEST_F(InformationPaneOnStandin, AJavaSourceAndAnXmlSchemaShowTheServersDDL)
+{
+    runAsScott({"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"com/x/Hello\" AS\npublic class Hello {\n"
+                "  static String hi() { return \"it's\"; }\n}"});
+    registerOrdersSchema("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>");
+    const struct
+    {
+        const char *button, *name;
+        QStringList parts; // in this order
+    } kinds[] = {
+        {"JavaButton:",
+         "com/x/Hello",
+         {"CREATE OR REPLACE AND RESOLVE NOFORCE JAVA SOURCE NAMED \"SCOTT\".\"com/x/Hello\" AS",
+          "public class Hello {", "return \"it's\";"}},
+        {"XMLSchemaButton:",
+         "http://x/orders.xsd",
+         {"XDB.DBMS_XMLSCHEMA.REGISTERSCHEMA(schemaurl => 'http://x/orders.xsd'",
+          "schemadoc => '<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>'", "local => TRUE",
+          "owner => 'SCOTT'", "END;"}},
+    };
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.button);
+        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
+        QCoreApplication::processEvents();
+        selectListed(kind.name);
+        selectPage(InformationPage::DDL);
+        RunEventsUntil([&] { return !pane()->pageText(InformationPage::DDL).isEmpty(); }, 20000);
+        const QString ddl = pane()->pageText(InformationPage::DDL);
+        qsizetype at = 0;
+        for (const QString &part : kind.parts) {
+            at = ddl.indexOf(part, at);
+            EXPECT_GE(at, 0) << part.toStdString() << " in " << ddl.toStdString();
+            at = std::max<qsizetype>(at, 0) + part.size();
+        }
+    }
+}
+
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 {
     ASSERT_NO_FATAL_FAILURE(listInPane("TablespaceButton:"));

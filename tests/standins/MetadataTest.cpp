@@ -26,6 +26,10 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
         return "CREATE OR REPLACE TYPE \"HR\".\"T\" AS OBJECT (X NUMBER)";
     if (kind == "directory" && name == "D")
         return "CREATE OR REPLACE DIRECTORY \"D\" AS '/data/it''s'";
+    if (schema == "SCOTT" && kind == "java_source" && name == "com/x/Hello")
+        return "CREATE OR REPLACE AND RESOLVE NOFORCE JAVA SOURCE NAMED \"SCOTT\".\"com/x/Hello\" AS class H {}";
+    if (schema == "HR" && kind == "xmlschema" && name == "http://x/a.xsd")
+        return "BEGIN XDB.DBMS_XMLSCHEMA.REGISTERSCHEMA(schemaurl => 'http://x/a.xsd'); END;";
     if (schema == "SCOTT" && kind == "sequence" && name == "Q")
         return "CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE";
     return {};
@@ -75,6 +79,15 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "SELECT 'CREATE OR REPLACE TYPE \"HR\".\"T\" AS OBJECT (X NUMBER)' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'TR', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"TR\" of type TRIGGER not found in schema \"SCOTT\""},
+        {"SELECT DBMS_METADATA.GET_DDL('JAVA_SOURCE', 'com/x/Hello', 'SCOTT') AS DDL FROM DUAL",
+         Rewritten::Sql,
+         "SELECT 'CREATE OR REPLACE AND RESOLVE NOFORCE JAVA SOURCE NAMED \"SCOTT\".\"com/x/Hello\" AS class H {}' "
+         "AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('XMLSCHEMA', 'http://x/a.xsd', 'HR') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'BEGIN XDB.DBMS_XMLSCHEMA.REGISTERSCHEMA(schemaurl => ''http://x/a.xsd''); END;' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('XMLSCHEMA', 'http://x/a.xsd', 'SCOTT') AS DDL FROM DUAL",
+         Rewritten::Error,
+         "ORA-31603: object \"http://x/a.xsd\" of type XMLSCHEMA not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'NONE', 'HR') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"NONE\" of type TABLE not found in schema \"HR\""},
     };

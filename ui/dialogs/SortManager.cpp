@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMimeData>
@@ -155,6 +156,41 @@ public:
 
 private:
     SortManagerModel *m_model;
+};
+
+// The table selects nothing, so the view's own drag (which carries the selected rows) never starts:
+// a row pressed and moved past the drag distance is dragged here.
+class SortKeyTable : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+        QTableView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QModelIndex pressed = m_pressAt.x() < 0 ? QModelIndex() : indexAt(m_pressAt);
+        if (!(event->buttons() & Qt::LeftButton) || !pressed.isValid() ||
+            !(model()->flags(pressed) & Qt::ItemIsDragEnabled) ||
+            (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance()) {
+            QTableView::mouseMoveEvent(event);
+            return;
+        }
+        m_pressAt = QPoint(-1, -1);
+        QMimeData *data = model()->mimeData({pressed});
+        if (!data)
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction, Qt::MoveAction);
+    }
+
+private:
+    QPoint m_pressAt{-1, -1};
 };
 
 } // namespace
@@ -391,7 +427,7 @@ SortManager::SortManager(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("SortManager"));
     setWindowTitle(Localized(QStringLiteral("sort")));
     m_model = new SortManagerModel(this);
-    m_tblControl = new QTableView(this);
+    m_tblControl = new SortKeyTable(this);
     m_tblControl->setObjectName(QStringLiteral("tblControl"));
     m_tblControl->setModel(m_model);
     m_tblControl->setItemDelegate(new SortManagerDelegate(m_model, m_tblControl));

@@ -3,13 +3,16 @@
 #include "support/RunEventsUntil.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,4 +231,38 @@ TEST(SortManager, PopUpsFollowTheRows)
     EXPECT_FALSE(items->item(first->findText("CITY"))->isEnabled());
     EXPECT_TRUE(items->item(first->findText("NAME"))->isEnabled()) << "its own key";
     first->hidePopup();
+}
+
+// A row pressed and moved by the mouse starts a drag of that row, as the dialog's tooltip asks (the
+// table selects nothing, and the view's own drag carries only selected rows).
+TEST(SortManager, ARowPressedAndMovedByTheMouseIsDragged)
+{
+    SortManager dialog;
+    ASSERT_TRUE(dialog.prepareForSortKeys(kKeys, Rows({{"ID", true}, {"NAME", true}, {"CITY", false}})));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableView *table = dialog.tblControl();
+    // Through the window, so that the application knows the button is down while the drag runs.
+    QWindow *window = dialog.windowHandle();
+    ASSERT_TRUE(window);
+    const QRect cell = table->visualRect(dialog.model()->index(1, SortManagerModel::DummyColumn));
+    const QPoint from = table->viewport()->mapTo(&dialog, cell.center());
+    QList<int> dragged;
+    bool looked = false;
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    // The drag runs its own loop: what it carries is read from inside it, then it is let go.
+    QTimer::singleShot(0, table, [&] {
+        if (const QDrag *drag = table->findChild<QDrag *>(); drag && drag->mimeData()) {
+            std::unique_ptr<QMimeData> row1(dialog.model()->mimeData({dialog.model()->index(1, 0)}));
+            if (drag->mimeData()->data("SortManagerDragType") == row1->data("SortManagerDragType"))
+                dragged << 1;
+        }
+        looked = true;
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from);
+    });
+    QTest::mouseMove(window, from + QPoint(0, QApplication::startDragDistance() + 4));
+    RunEventsUntil([&] { return looked; }, 10000);
+    EXPECT_EQ(dragged, QList<int>({1})) << "no drag of row 1 began";
+    EXPECT_EQ(dialog.sortDescriptors(), Rows({{"ID", true}, {"NAME", true}, {"CITY", false}}))
+        << "let go where it began: nothing moves";
 }
