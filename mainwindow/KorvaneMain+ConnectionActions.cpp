@@ -161,10 +161,24 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
     return true;
 }
 
-void KorvaneMainConnections::afterCloudConnectionFailure()
+void KorvaneMainConnections::afterCloudConnectionFailure(int result, const QString &connectionName)
 {
-    if (m_connectionCloud && !m_connectionCloud->networkConnected())
+    if (!m_connectionCloud)
+        return;
+    if (!m_connectionCloud->networkConnected()) {
         m_connectionCloud->popupGenericNetworkError(m_main.mainWindow());
+        return;
+    }
+    // The network is up but the service failed the copy or move: say so, as nothing else shows it.
+    // A refusal has been answered by the sync client already.
+    if (result == QCX_REFUSED)
+        return;
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(), QMessageBox::Ok,
+                    m_main.mainWindow());
+    SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), connectionName);
+    box.setObjectName(QStringLiteral("failedtosaveserver"));
+    box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box.exec();
 }
 
 bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
@@ -174,14 +188,13 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
     const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
         return false;
-    bool copied = false;
+    int code = 0;
     if (target) {
         if (refusedByNameInProject(*source, *target, true) ||
             (source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()))
             return false;
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->copyToProject(*source, *duplicate,
-                                         [&copied](int result) { copied = result == 0; });
+        m_connectionCloud->copyToProject(*source, *duplicate, [&code](int result) { code = result; });
     } else {
         if (!source->qcxSync())
             return false;
@@ -195,8 +208,8 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
             box.exec();
             return false;
         }
-        m_connectionCloud->copyToLocal(*source, *duplicate, [&copied](int result) { copied = result == 0; });
-        if (copied) {
+        m_connectionCloud->copyToLocal(*source, *duplicate, [&code](int result) { code = result; });
+        if (code == 0) {
             duplicate->setQcxSyncTmp(false);
             duplicate->setQcxUUIDTmp(QString());
             duplicate->setQcxProjectUUIDTmp(QString());
@@ -206,8 +219,8 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
         }
     }
     m_main.SetupToolbar();
-    if (!copied) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     TAdmServer::servers().append(duplicate);
@@ -221,21 +234,21 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
 {
     if (!source || !m_connectionCloud)
         return false;
-    bool moved = false;
+    int code = 0;
     if (target) {
         if ((source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()) ||
             refusedByNameInProject(*source, *target, false))
             return false;
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
+        m_connectionCloud->moveToProject(*source, [&code](int result) { code = result; });
     } else {
         if (!source->qcxSync())
             return false;
-        m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
+        m_connectionCloud->moveToLocal(*source, [&code](int result) { code = result; });
     }
     m_main.SetupToolbar();
-    if (!moved) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
@@ -272,12 +285,12 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
-    bool copied = false;
+    int code = 0;
     m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
-                                        [&copied](int result) { copied = result == 0; });
+                                        [&code](int result) { code = result; });
     m_main.SetupToolbar();
-    if (!copied) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     TAdmProject::projects().append(project);
@@ -298,11 +311,11 @@ bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServe
     const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
-    bool moved = false;
-    m_connectionCloud->moveToNewProject(*source, *project, [&moved](int result) { moved = result == 0; });
+    int code = 0;
+    m_connectionCloud->moveToNewProject(*source, *project, [&code](int result) { code = result; });
     m_main.SetupToolbar();
-    if (!moved) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     TAdmProject::projects().append(project);
