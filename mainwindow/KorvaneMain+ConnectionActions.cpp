@@ -161,7 +161,7 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
     return true;
 }
 
-void KorvaneMainConnections::afterCloudConnectionFailure()
+void KorvaneMainConnections::afterCloudConnectionFailure(int result, const QString &connectionName)
 {
     if (!m_connectionCloud)
         return;
@@ -169,14 +169,20 @@ void KorvaneMainConnections::afterCloudConnectionFailure()
         m_connectionCloud->popupGenericNetworkError(m_main.mainWindow());
         return;
     }
-    // Online the service refused the change or could not be reached: its reason, as the library names it.
-    auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                         QCXCenter::errorMessageWithErrorNumber(
-                             int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()))),
-                         QString(), QMessageBox::Ok, m_main.mainWindow());
-    box->setObjectName(QStringLiteral("QCXConnectionError"));
-    box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box->open();
+    // Online the service failed the copy or move: say so, naming the connection, with the service's
+    // reason. A refusal has been answered by the sync client already.
+    if (result == QCX_REFUSED)
+        return;
+    const QString reason = QCXCenter::errorMessageWithErrorNumber(
+        int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData())));
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(), QMessageBox::Ok,
+                    m_main.mainWindow());
+    SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")),
+                       reason.isEmpty() ? connectionName : connectionName + u'
+' + reason);
+    box.setObjectName(QStringLiteral("failedtosaveserver"));
+    box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box.exec();
 }
 
 bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
@@ -186,14 +192,13 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
     const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
         return false;
-    bool copied = false;
+    int code = 0;
     if (target) {
         if (refusedByNameInProject(*source, *target, true) ||
             (source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()))
             return false;
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->copyToProject(*source, *duplicate,
-                                         [&copied](int result) { copied = result == 0; });
+        m_connectionCloud->copyToProject(*source, *duplicate, [&code](int result) { code = result; });
     } else {
         if (!source->qcxSync())
             return false;
@@ -207,8 +212,8 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
             box.exec();
             return false;
         }
-        m_connectionCloud->copyToLocal(*source, *duplicate, [&copied](int result) { copied = result == 0; });
-        if (copied) {
+        m_connectionCloud->copyToLocal(*source, *duplicate, [&code](int result) { code = result; });
+        if (code == 0) {
             duplicate->setQcxSyncTmp(false);
             duplicate->setQcxUUIDTmp(QString());
             duplicate->setQcxProjectUUIDTmp(QString());
@@ -218,8 +223,8 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
         }
     }
     m_main.SetupToolbar();
-    if (!copied) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     TAdmServer::servers().append(duplicate);
@@ -233,21 +238,21 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
 {
     if (!source || !m_connectionCloud)
         return false;
-    bool moved = false;
+    int code = 0;
     if (target) {
         if ((source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()) ||
             refusedByNameInProject(*source, *target, false))
             return false;
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
+        m_connectionCloud->moveToProject(*source, [&code](int result) { code = result; });
     } else {
         if (!source->qcxSync())
             return false;
-        m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
+        m_connectionCloud->moveToLocal(*source, [&code](int result) { code = result; });
     }
     m_main.SetupToolbar();
-    if (!moved) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
@@ -284,12 +289,12 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
-    bool copied = false;
+    int code = 0;
     m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
-                                        [&copied](int result) { copied = result == 0; });
+                                        [&code](int result) { code = result; });
     m_main.SetupToolbar();
-    if (!copied) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     TAdmProject::projects().append(project);
@@ -310,11 +315,11 @@ bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServe
     const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
     if (!project)
         return false;
-    bool moved = false;
-    m_connectionCloud->moveToNewProject(*source, *project, [&moved](int result) { moved = result == 0; });
+    int code = 0;
+    m_connectionCloud->moveToNewProject(*source, *project, [&code](int result) { code = result; });
     m_main.SetupToolbar();
-    if (!moved) {
-        afterCloudConnectionFailure();
+    if (code != 0) {
+        afterCloudConnectionFailure(code, source->name());
         return false;
     }
     TAdmProject::projects().append(project);

@@ -65,7 +65,8 @@ public:
 
 protected:
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
-    void afterCloudConnectionFailure();
+    // result: the cloud operation's code; connectionName: the connection it was for.
+    void afterCloudConnectionFailure(int result, const QString &connectionName);
     void showConnectionFailure(SQLConnectionBase &connection);
 
 private:

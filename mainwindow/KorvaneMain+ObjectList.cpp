@@ -95,6 +95,9 @@ void KorvaneMainObjectList::UpdateTableColumn(bool detail)
             if (descriptor.value(sortFunctionKey).toString() == sort.comparator) {
                 m_objectList.sorting.indicatorColumn = identifier;
                 m_objectList.sorting.indicatorDescending = sort.descending;
+                // The tag follows the shown order: a click on a descending column gives the default
+                // order, not descending again.
+                m_objectList.sorting.headerTags.insert(identifier, sort.descending ? -1 : 0);
             }
             columns << column;
         }

@@ -100,7 +100,7 @@ TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsB
     clickCell(grid, 0, 1);
     clickCell(grid, 0, 1); // on the selected row: its cell opens for editing
     chooseViewer(window, "HexEditor:");
-    ASSERT_EQ(grid->editorState(), kEditorHex);
+    ASSERT_EQ(grid->editorPane().editorState(), kEditorHex);
     auto *hex = dynamic_cast<HexEditorController *>(grid->editor()->getCurrentEditor());
     ASSERT_TRUE(hex);
     QCoreApplication::processEvents();

@@ -403,6 +403,43 @@ TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)
               (QStringList{"Korvane Cloud", "  Team", "    db", "    local", "My Connections", "  local"}));
 }
 
+// The service fails the upload of a dropped connection while the network is up: the window says the
+// connection was not saved, and neither the project nor the service holds a copy.
+TEST_F(CloudConnectionsWindow, ADropOntoAProjectTheServiceFailsSaysSoAndCopiesNothing)
+{
+    ASSERT_TRUE(main->_moveConnectionToNewProjectWithName(server("db"), "Team"));
+    const TAdmProjectPtr team = TAdmProject::projects().last();
+    SaveDemoConnection("local");
+    TAdmServer::servers().clear();
+    TAdmServer::loadServerFromPlist();
+    main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    main->connectionTree()->expandAll();
+    ConnectionTreeDragDrop *dd = main->dragAndDrop();
+    ASSERT_TRUE(dd);
+    const TAdmServerPtr local = server("local");
+    ASSERT_TRUE(local);
+    // The service fails the upload, or drops the line mid-way.
+    for (const json &fault : {json{{"status", 500}}, json{{"drop", true}}}) {
+        SCOPED_TRACE(fault.dump());
+        json set = fault;
+        set["path"] = "/v1/connections/upload";
+        ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
+        ConfirmationAnswer answers("failedtosaveserver");
+        std::unique_ptr<QMimeData> data(dd->writeItems(
+            main->connectionTree(), {main->treeIndexOf(ConnectionTreeItem::forObject(local))}));
+        const QModelIndex target = main->treeIndexOf(ConnectionTreeItem::forObject(team));
+        ASSERT_TRUE(target.isValid());
+        EXPECT_FALSE(dd->acceptDrop(main->connectionTree(), data.get(), target, -1, {}));
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/connections/upload"}}.dump()).first, 200);
+        EXPECT_EQ(answers.confirmations, QStringList{Localized("failedtosaveserver")});
+        EXPECT_TRUE(answers.alerts.isEmpty()) << answers.alerts.join('|').toStdString();
+        EXPECT_FALSE(server("local", team->qcxProjectUUID()));
+        EXPECT_EQ(ThereIn(team).size(), 1u);
+        EXPECT_EQ(treeRows(),
+                  (QStringList{"Korvane Cloud", "  Team", "    db", "My Connections", "  local"}));
+    }
+}
+
 TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAtTheNextRefreshOffline)
 {
     ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
@@ -790,6 +827,7 @@ TEST_F(CloudConnectionsWindow, AMoveIntoANewProjectTheServiceFailsIsSaidAndTheCo
         set["path"] = path;
         ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
         const int before = createsSeen();
+        QStringList said; // the boxes other than the move's question, by their informative texts
         {
             ConfirmationAnswer confirm("rusuremoveconn");
             PasswordPromptAnswer name(QStringLiteral("P"), "getinfofield");
@@ -800,16 +838,16 @@ TEST_F(CloudConnectionsWindow, AMoveIntoANewProjectTheServiceFailsIsSaidAndTheCo
             ASSERT_TRUE(moveToNew);
             menu->close();
             moveToNew->trigger();
+            RunEventsUntil([&] { return !confirm.alerts.isEmpty(); }, 10000);
             EXPECT_EQ(confirm.confirmations.size(), 1);
             EXPECT_EQ(name.asked, 1);
+            said = confirm.alerts;
         }
         ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
         EXPECT_GT(createsSeen(), before) << "the fault struck the project's creation";
-        auto *sheet = main->window()->findChild<QMessageBox *>("QCXConnectionError");
-        ASSERT_TRUE(sheet) << "the failure is said";
-        EXPECT_FALSE(sheet->text().isEmpty());
-        sheet->done(0);
-        delete sheet;
+        ASSERT_EQ(said.size(), 1) << "the failure is said once";
+        EXPECT_TRUE(said.first().startsWith("db\n")) << said.first().toStdString();
+        EXPECT_GT(said.first().size(), 3) << "with the service's reason";
         EXPECT_EQ(TAdmProject::projects().size(), projectsBefore);
         ASSERT_TRUE(server("db"));
         EXPECT_FALSE(server("db")->qcxSync());

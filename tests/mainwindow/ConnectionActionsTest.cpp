@@ -191,9 +191,12 @@ TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhat
     for (const auto &c : cases) {
         cloud->calls.clear();
         cloud->result = c.result;
+        ConfirmationAnswer failures("failedtosaveserver");
         const bool done = c.copy ? main->_copyConnectionToNewProjectWithName(server("db"), "Fresh")
                                  : main->_moveConnectionToNewProjectWithName(server("db"), "Fresh");
         EXPECT_EQ(done, c.result == 0) << c.name;
+        // Online, a failure the cloud gave is told once.
+        EXPECT_EQ(failures.confirmations.size(), c.result != 0 ? 1 : 0) << c.name;
         EXPECT_EQ(cloud->calls, QStringList{c.call}) << c.name;
         EXPECT_EQ(TAdmServer::servers().size(), servers + c.newServers) << c.name;
         EXPECT_EQ(TAdmProject::projects().size(), projects + c.newProjects) << c.name;

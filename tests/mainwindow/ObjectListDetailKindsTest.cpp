@@ -114,3 +114,54 @@ TEST_F(DetailKinds, SequencesSortByTheirNumbersAndTheRecycleBinByItsWords)
     EXPECT_EQ(column("type"), QStringList({"TABLE", "TABLE"}));
     saveScreenshot(main->window(), "detail-recyclebin");
 }
+
+// The list keeps its order while another kind is shown; back on it, the next header click turns the
+// order on from there: an ascending column goes descending, a descending one back to the default order.
+TEST_F(DetailKinds, AHeaderClickAfterComingBackToAKindTurnsItsKeptOrder)
+{
+    const auto viewMenuKind = [&](int tag) {
+        for (QAction *item : main->resources()->viewMenuKindItems()) {
+            if (item->data().toInt() == tag) {
+                item->trigger();
+                RunPostedCalls(); // the kind switch's queued updates
+                return;
+            }
+        }
+        ADD_FAILURE() << "no View menu item tagged " << tag;
+    };
+    const QStringList byName{"S_MINUS3", "S_NEG", "S_SEVEN", "S_TWELVE"};
+    const struct Row
+    {
+        int clicksBefore;
+        QStringList kept;  // min_value after coming back
+        QStringList after; // min_value after one more click
+        QString indicator; // the column marked after that click
+    } rows[] = {
+        {1, {"-10", "-3", "7", "12"}, {"12", "7", "-3", "-10"}, "min_value"},
+        {2, {"12", "7", "-3", "-10"}, {"-3", "-10", "7", "12"}, ""},
+    };
+    main->resources()->mainViewDetailItem->trigger();
+    for (const Row &row : rows) {
+        viewMenuKind(10025); // Sequence
+        ASSERT_EQ(main->selectedType(), 22);
+        for (int i = 0; i < row.clicksBefore; ++i)
+            clickHeader("min_value");
+        viewMenuKind(10011); // Table
+        ASSERT_EQ(main->selectedType(), 1);
+        viewMenuKind(10025);
+        ASSERT_EQ(main->selectedType(), 22);
+        EXPECT_EQ(column("min_value").join(",").toStdString(), row.kept.join(",").toStdString())
+            << row.clicksBefore;
+        clickHeader("min_value");
+        EXPECT_EQ(column("min_value").join(",").toStdString(), row.after.join(",").toStdString())
+            << row.clicksBefore;
+        EXPECT_EQ(main->sortIndicatorColumn().toStdString(), row.indicator.toStdString()) << row.clicksBefore;
+        if (row.indicator.isEmpty()) {
+            EXPECT_EQ(column("name"), byName);
+        }
+        // Back to the default order for the next row.
+        for (int i = 0; i < 3 && !main->sortIndicatorColumn().isEmpty(); ++i)
+            clickHeader("min_value");
+        ASSERT_TRUE(main->sortIndicatorColumn().isEmpty());
+    }
+}
