@@ -178,8 +178,7 @@ void KorvaneMainConnections::afterCloudConnectionFailure(int result, const QStri
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(), QMessageBox::Ok,
                     m_main.mainWindow());
     SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")),
-                       reason.isEmpty() ? connectionName : connectionName + u'
-' + reason);
+                       reason.isEmpty() ? connectionName : connectionName + u'\n' + reason);
     box.setObjectName(QStringLiteral("failedtosaveserver"));
     box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
     box.exec();
