@@ -66,6 +66,14 @@ QString qualifiedName(const QString &schema, const QString &name, const SQLConne
     return FormatIdent(schema, connection) + QLatin1Char('.') + FormatIdent(name, connection);
 }
 
+QByteArray bytesInTheConnectionsEncoding(const QString &source, const SQLConnectionBase *connection)
+{
+    uint64_t length = 0;
+    QByteArray bytes = connection->cStringFromString(source, &length);
+    bytes.truncate(qsizetype(length));
+    return bytes;
+}
+
 // Byte positions of the connection's encoding turned into characters of the text.
 void setCharacterSpan(RoutineNameToken *token, const QByteArray &bytes, size_t start, size_t end,
                       const SQLConnectionBase *connection)
@@ -82,9 +90,7 @@ RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
     RoutineNameToken found;
     if (!connection)
         return found;
-    uint64_t length = 0;
-    QByteArray bytes = connection->cStringFromString(source, &length);
-    bytes.truncate(qsizetype(length));
+    const QByteArray bytes = bytesInTheConnectionsEncoding(source, connection);
     bool afterKeyword = false;
     size_t nameStart = 0, nameEnd = 0;
     VisitOracleCodeTokens(
@@ -114,9 +120,7 @@ RoutineNameToken TAdmStoredProc_oracle::FindEndLabelToken(const QString &source,
     RoutineNameToken found;
     if (!connection)
         return found;
-    uint64_t length = 0;
-    QByteArray bytes = connection->cStringFromString(source, &length);
-    bytes.truncate(qsizetype(length));
+    const QByteArray bytes = bytesInTheConnectionsEncoding(source, connection);
     const auto namesRoutine = [&](const QByteArray &token) {
         const QString text = connection->stringWithCString(token.constData(), uint64_t(token.size()));
         if (text.size() > 1 && text.startsWith(u'"') && text.endsWith(u'"'))

@@ -47,6 +47,36 @@ const char *const kSeed =
 class InformationPaneOnStandin : public MainWindow
 {
 protected:
+    // An object listed by its kind's button, and the texts its DDL page holds, in this order.
+    struct DdlOfObject
+    {
+        const char *button, *name;
+        QStringList parts;
+    };
+    // Scott's schema opened with the pane shown: each object's DDL page holds its parts in order.
+    template <size_t N> void expectDdlPagesHold(const DdlOfObject (&kinds)[N])
+    {
+        start("scott");
+        ASSERT_TRUE(open("tiger"));
+        selectSchema("SCOTT");
+        showPane();
+        for (const DdlOfObject &kind : kinds) {
+            SCOPED_TRACE(kind.button);
+            ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
+            QCoreApplication::processEvents();
+            selectListed(kind.name);
+            selectPage(InformationPage::DDL);
+            // The page kept from the kind before reads the new object's text on the connection's worker.
+            RunEventsUntil([&] { return !pane()->pageText(InformationPage::DDL).isEmpty(); }, 20000);
+            const QString ddl = pane()->pageText(InformationPage::DDL);
+            qsizetype at = 0;
+            for (const QString &part : kind.parts) {
+                at = ddl.indexOf(part, at);
+                EXPECT_GE(at, 0) << part.toStdString() << " in " << ddl.toStdString();
+                at = std::max<qsizetype>(at, 0) + part.size();
+            }
+        }
+    }
     std::vector<std::string> serverArgs() const override
     {
         std::vector<std::string> args = MainWindow::serverArgs();
@@ -635,11 +665,7 @@ TEST_F(InformationPaneOnStandin, TriggersPackagesAndTypesShowTheServersDDL)
                 "ALTER TRIGGER EMP_BI DISABLE", "CREATE PACKAGE EMP_PKG AS\nPROCEDURE HIRE;\nEND EMP_PKG;",
                 "CREATE PACKAGE BODY EMP_PKG AS\nPROCEDURE HIRE IS\nBEGIN\nNULL;\nEND;\nEND EMP_PKG;",
                 "CREATE TYPE POINT_T AS OBJECT (X NUMBER)"});
-    const struct
-    {
-        const char *button, *name;
-        QStringList parts; // in this order
-    } kinds[] = {
+    const DdlOfObject kinds[] = {
         {"TriggerButton:",
          "EMP_BI",
          {"CREATE OR REPLACE TRIGGER \"SCOTT\".\"EMP_BI\" BEFORE INSERT ON EMP", "NULL;",
@@ -650,26 +676,7 @@ TEST_F(InformationPaneOnStandin, TriggersPackagesAndTypesShowTheServersDDL)
           "CREATE OR REPLACE PACKAGE BODY \"SCOTT\".\"EMP_PKG\"", "PROCEDURE HIRE IS"}},
         {"TypeButton:", "POINT_T", {"CREATE OR REPLACE TYPE \"SCOTT\".\"POINT_T\"", "AS OBJECT (X NUMBER)"}},
     };
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    for (const auto &kind : kinds) {
-        SCOPED_TRACE(kind.button);
-        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
-        QCoreApplication::processEvents();
-        selectListed(kind.name);
-        selectPage(InformationPage::DDL);
-        // The page kept from the kind before reads the new object's text on the connection's worker.
-        RunEventsUntil([&] { return !pane()->pageText(InformationPage::DDL).isEmpty(); }, 20000);
-        const QString ddl = pane()->pageText(InformationPage::DDL);
-        qsizetype at = 0;
-        for (const QString &part : kind.parts) {
-            at = ddl.indexOf(part, at);
-            EXPECT_GE(at, 0) << part.toStdString() << " in " << ddl.toStdString();
-            at = std::max<qsizetype>(at, 0) + part.size();
-        }
-    }
+    expectDdlPagesHold(kinds);
 }
 
 // A Java source's DDL pane shows its text under its full name; an XML schema's its registration.
@@ -678,11 +685,7 @@ TEST_F(InformationPaneOnStandin, AJavaSourceAndAnXmlSchemaShowTheServersDDL)
     runAsScott({"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"com/x/Hello\" AS\npublic class Hello {\n"
                 "  static String hi() { return \"it's\"; }\n}"});
     registerOrdersSchema("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>");
-    const struct
-    {
-        const char *button, *name;
-        QStringList parts; // in this order
-    } kinds[] = {
+    const DdlOfObject kinds[] = {
         {"JavaButton:",
          "com/x/Hello",
          {"CREATE OR REPLACE AND RESOLVE NOFORCE JAVA SOURCE NAMED \"SCOTT\".\"com/x/Hello\" AS",
@@ -693,25 +696,7 @@ TEST_F(InformationPaneOnStandin, AJavaSourceAndAnXmlSchemaShowTheServersDDL)
           "schemadoc => '<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>'", "local => TRUE",
           "owner => 'SCOTT'", "END;"}},
     };
-    start("scott");
-    ASSERT_TRUE(open("tiger"));
-    selectSchema("SCOTT");
-    showPane();
-    for (const auto &kind : kinds) {
-        SCOPED_TRACE(kind.button);
-        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
-        QCoreApplication::processEvents();
-        selectListed(kind.name);
-        selectPage(InformationPage::DDL);
-        RunEventsUntil([&] { return !pane()->pageText(InformationPage::DDL).isEmpty(); }, 20000);
-        const QString ddl = pane()->pageText(InformationPage::DDL);
-        qsizetype at = 0;
-        for (const QString &part : kind.parts) {
-            at = ddl.indexOf(part, at);
-            EXPECT_GE(at, 0) << part.toStdString() << " in " << ddl.toStdString();
-            at = std::max<qsizetype>(at, 0) + part.size();
-        }
-    }
+    expectDdlPagesHold(kinds);
 }
 
 TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
