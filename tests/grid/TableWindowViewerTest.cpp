@@ -83,15 +83,24 @@ QList<int> screenLinesPerLine(QPlainTextEdit *view)
     return lines;
 }
 
+// The value pane's viewers installed for one test, and removed after it.
+struct InstalledViewers
+{
+    InstalledViewers() { InstallEditorViewers(); }
+    ~InstalledViewers()
+    {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    }
+    InstalledViewers(const InstalledViewers &) = delete;
+    InstalledViewers &operator=(const InstalledViewers &) = delete;
+};
+
 } // namespace
 
 TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsBytes)
 {
-    InstallEditorViewers();
-    const auto viewers = qScopeGuard([] {
-        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-            SetEditorViewerFactory(kind, nullptr);
-    });
+    const InstalledViewers viewers;
     TableView *window = openByDoubleClick("BINS");
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
@@ -123,11 +132,7 @@ TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsB
 // open beside the grid shows what was read, not the cell as it was before.
 TEST_F(TableWindowBytes, ALargeObjectReadOnItsClickIsWhatTheOpenViewerShows)
 {
-    InstallEditorViewers();
-    const auto viewers = qScopeGuard([] {
-        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
-            SetEditorViewerFactory(kind, nullptr);
-    });
+    const InstalledViewers viewers;
     TableView *window = openWithLargeObjectsLater("BINS");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->sqlExecuter()->blobTable());

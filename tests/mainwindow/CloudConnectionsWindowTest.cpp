@@ -99,6 +99,20 @@ protected:
         return nullptr;
     }
     static QString newProjectTitle() { return Localized("newproject") + QChar(0x2026); }
+    // "db" moved into a new project Team, and a local connection "local" saved beside it, read again as
+    // the program starts; the tree expanded. Null when the move failed.
+    TAdmProjectPtr teamHoldingDbBesideALocalConnection()
+    {
+        if (!main->_moveConnectionToNewProjectWithName(server("db"), "Team"))
+            return nullptr;
+        const TAdmProjectPtr team = TAdmProject::projects().last();
+        SaveDemoConnection("local");
+        TAdmServer::servers().clear();
+        TAdmServer::loadServerFromPlist();
+        main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        main->connectionTree()->expandAll();
+        return team;
+    }
     // The tree's rows, each indented by its depth, all expanded.
     QStringList treeRows() const
     {
@@ -379,15 +393,10 @@ TEST_F(CloudConnectionsWindow, AProjectComesBackFromASearchAsItWasBefore)
 
 TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)
 {
-    ASSERT_TRUE(main->_moveConnectionToNewProjectWithName(server("db"), "Team"));
-    const TAdmProjectPtr team = TAdmProject::projects().last();
+    const TAdmProjectPtr team = teamHoldingDbBesideALocalConnection();
+    ASSERT_TRUE(team);
     EXPECT_TRUE(server("db", team->qcxProjectUUID())) << "moved, not copied";
     EXPECT_FALSE(server("db"));
-    SaveDemoConnection("local");
-    TAdmServer::servers().clear();
-    TAdmServer::loadServerFromPlist();
-    main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    main->connectionTree()->expandAll();
     ConnectionTreeDragDrop *dd = main->dragAndDrop();
     ASSERT_TRUE(dd);
     const TAdmServerPtr local = server("local");
@@ -407,13 +416,8 @@ TEST_F(CloudConnectionsWindow, ADropOntoAProjectCopiesTheConnectionIntoIt)
 // connection was not saved, and neither the project nor the service holds a copy.
 TEST_F(CloudConnectionsWindow, ADropOntoAProjectTheServiceFailsSaysSoAndCopiesNothing)
 {
-    ASSERT_TRUE(main->_moveConnectionToNewProjectWithName(server("db"), "Team"));
-    const TAdmProjectPtr team = TAdmProject::projects().last();
-    SaveDemoConnection("local");
-    TAdmServer::servers().clear();
-    TAdmServer::loadServerFromPlist();
-    main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    main->connectionTree()->expandAll();
+    const TAdmProjectPtr team = teamHoldingDbBesideALocalConnection();
+    ASSERT_TRUE(team);
     ConnectionTreeDragDrop *dd = main->dragAndDrop();
     ASSERT_TRUE(dd);
     const TAdmServerPtr local = server("local");

@@ -119,6 +119,24 @@ protected:
         return found;
     }
     static QueryView *openTab() { return openTabs().value(0); }
+    // A saved query of the selected schema: a file of that text in the save folder a connection made in
+    // the connection window has (*folder), read as the schema's queries. Null when it is not listed.
+    std::shared_ptr<TAdmQuery> savedQuery(const QString &name, const QByteArray &text, QString *folder)
+    {
+        auto space = main->GetSelectedDatabase();
+        if (!space)
+            return nullptr;
+        main->GetSelectedServer()->setSavepath(
+            SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+        *folder = TAdmQuery::folderOfHolder(space.get());
+        QFile file(*folder + "/" + name + ".sql");
+        if (!QDir().mkpath(*folder) || !file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write(text);
+        file.close();
+        space->GetQueries();
+        return space->FindQuery(name);
+    }
     // A new query tab in the active main window, its text holding the keyboard; null when it is not so.
     QueryView *newQueryWithTheKeyboardInItsText()
     {
@@ -206,19 +224,8 @@ TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
 // the new name.
 TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
 {
-    auto space = main->GetSelectedDatabase();
-    ASSERT_TRUE(space);
-    // The save folder a connection made in the connection window has.
-    main->GetSelectedServer()->setSavepath(
-        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
-    const QString folder = TAdmQuery::folderOfHolder(space.get());
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(folder + "/report.sql");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("select ENAME from EMP");
-    file.close();
-    space->GetQueries();
-    const std::shared_ptr<TAdmQuery> query = space->FindQuery("report");
+    QString folder;
+    const std::shared_ptr<TAdmQuery> query = savedQuery("report", "select ENAME from EMP", &folder);
     ASSERT_TRUE(query);
     main->DesignQuery(nullptr, query);
     QueryView *tab = openTab();
@@ -263,19 +270,9 @@ TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
 // tab unedited.
 TEST_F(QueryTabInMainWindow, UndoFirstInAnOpenedQueryKeepsItsText)
 {
-    auto space = main->GetSelectedDatabase();
-    ASSERT_TRUE(space);
-    main->GetSelectedServer()->setSavepath(
-        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
-    const QString folder = TAdmQuery::folderOfHolder(space.get());
-    ASSERT_TRUE(QDir().mkpath(folder));
     const QString saved = "select ENAME from EMP where SAL > 2000";
-    QFile file(folder + "/rich.sql");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(saved.toUtf8());
-    file.close();
-    space->GetQueries();
-    const std::shared_ptr<TAdmQuery> query = space->FindQuery("rich");
+    QString folder;
+    const std::shared_ptr<TAdmQuery> query = savedQuery("rich", saved.toUtf8(), &folder);
     ASSERT_TRUE(query);
     main->DesignQuery(nullptr, query);
     QueryView *tab = openTab();
