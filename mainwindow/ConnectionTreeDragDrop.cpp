@@ -446,7 +446,7 @@ bool ConnectionTreeDragDrop::copyConnection(const TAdmServerPtr &connection, con
         ok = m_main._copyConnection(connection, project);
     } else {
         // Nothing to copy: the tree is built again and the connection stays selected.
-        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
         m_main.selectServerWithName(connection->name(), QString());
     }
     TAdmServer::saveAllServersToPlist();
@@ -474,7 +474,7 @@ bool ConnectionTreeDragDrop::reorderServer(const TAdmServerPtr &dragged, const T
     m_main.SaveServerOrder();
     m_main.reloadConnectionTreeItem(nullptr);
     m_main.setupStatusBar(m_main.connectionTree());
-    m_main.setupObjectLeftSegmentedControl();
+    m_main.kindButtons().setupObjectLeftSegmentedControl();
     return true;
 }
 
@@ -565,10 +565,10 @@ void ConnectionTreeDragDrop::refreshByMask(int mask)
         m_main.RefreshView(nullptr);
         break;
     case kDragRoutines:
-        m_main.RefreshByEntityId(kTypeIdProcedure);
+        m_main.refresh().RefreshByEntityId(kTypeIdProcedure);
         break;
     case kDragEvents:
-        m_main.RefreshByEntityId(kTypeIdEvent);
+        m_main.refresh().RefreshByEntityId(kTypeIdEvent);
         break;
     case kDragQueries:
         m_main.RefreshQuery(nullptr);

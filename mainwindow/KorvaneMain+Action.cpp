@@ -69,8 +69,8 @@ int KorvaneMainActions::NewConnection()
     const int result = run(request);
     if (result == 1) {
         // The saved connection joins the window's list, then the tree shows it.
-        m_main._updateConnectionVGroup();
-        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.refresh()._updateConnectionVGroup();
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         if (server->qcxSync())
             TAdmServer::saveAllServersToPlist();
     }
@@ -97,8 +97,8 @@ int KorvaneMainActions::realConnectionProperties(const TAdmServerPtr &server, bo
     // An edited connection connects again with its new settings.
     if (!newServer)
         server->Close();
-    m_main._updateConnectionVGroup();
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh()._updateConnectionVGroup();
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.SetupToolbar();
     return result;
 }
@@ -280,7 +280,7 @@ int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forC
         }
     }
     if (!imported.isEmpty())
-        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
     return imported.size();
 }
 

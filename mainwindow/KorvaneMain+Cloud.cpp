@@ -327,7 +327,7 @@ void KorvaneMainCloud::Preferences(QObject *)
         m_main.setClickToRefreshObjectList(on);
     };
     window->services.refreshVisibleObject = [this] {
-        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
     };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
     window->PrepareShow();
@@ -545,7 +545,7 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
         m_main.setMaintenanceImageViewHidden(!center->isUnderMaintenance());
         // The sync may have added, renamed or removed projects.
         m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
-        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         TAdmServer::saveAllDeletedServersToPlist();
         refreshListedCloudQueries();
@@ -771,7 +771,7 @@ void KorvaneMainCloud::didPerformBigSyncWithCenter(bool)
     runOnMainQueue([this] {
         m_main.stopCloudProgressIndicator();
         m_main.setMaintenanceImageViewHidden(!QCXCenter::defaultCenter()->isUnderMaintenance());
-        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         refreshListedCloudQueries();
     });

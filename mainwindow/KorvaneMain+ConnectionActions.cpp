@@ -133,7 +133,7 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
     // A search must not reselect the removed connection when it is cleared.
     if (m_main.treeSearch())
         m_main.treeSearch()->selectedItem = ConnectionTreeItem();
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(m_main.isSignedIn());
     m_main.SetupToolbar();
 }
@@ -157,7 +157,7 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box.exec();
     TAdmServer::saveAllServersToPlist();
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     return true;
 }
 
@@ -227,7 +227,7 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
         return false;
     }
     TAdmServer::servers().append(duplicate);
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selectServerWithName(duplicate->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
@@ -254,7 +254,7 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
         afterCloudConnectionFailure(code, source->name());
         return false;
     }
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
@@ -299,7 +299,7 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     TAdmProject::projects().append(project);
     m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     TAdmServer::servers().append(duplicate);
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(m_main.isSignedIn());
     m_main.selectServerWithName(duplicate->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
@@ -323,7 +323,7 @@ bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServe
     }
     TAdmProject::projects().append(project);
     m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
-    m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selectServerWithName(source->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
     return true;

@@ -178,7 +178,7 @@ void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
     }
     m_main.setupStatusBar(m_main.connectionTree());
     // The Add menu's items depend on the server's version, known from now on.
-    m_main.setupObjectLeftSegmentedControl();
+    m_main.kindButtons().setupObjectLeftSegmentedControl();
     m_main.RefreshMajorOutlineView();
     RedrawShownConnectionPane(m_main.connectionInformationPane());
     if (server->shouldasksavepassword) {
@@ -199,7 +199,7 @@ void KorvaneMain::CloseConnection(TAdmServer *server)
         target->expandedInConnectionTree = false;
         RefreshMajorOutlineView();
         setupStatusBar(m_window.m_majoroutlineview);
-        setupObjectLeftSegmentedControl();
+        m_kindButtons.setupObjectLeftSegmentedControl();
     }
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(target);
     reloadConnectionTreeItem(nullptr);

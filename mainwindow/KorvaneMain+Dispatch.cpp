@@ -135,11 +135,12 @@ const QHash<QString, Command> &commands()
         {"DuplicateApplicationRole:", duplicate(3039)},
         {"DuplicateEvent:", duplicate(3008)},
         {"SetEventScheduler:", run([](M &m, QObject *s) { m.SetEventScheduler(s); })},
-        {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(kTypeIdTable); })},
-        {"PrivilegeManagerButton:", run([](M &m, QObject *s) { m.PrivilegeManagerButton(s); })},
-        {"SetPrivilegeButton:", run([](M &m, QObject *s) { m.SetPrivilegeButton(s); })},
-        {"ConsoleButton:", run([](M &m, QObject *s) { m.ConsoleButton(s); })},
-        {"OpenOnlineDocument:", run([](M &m, QObject *s) { m.OpenOnlineDocument(s); })},
+        {"RefreshTableAndDiagramView:",
+         run([](M &m, QObject *) { m.refresh().RefreshByEntityId(kTypeIdTable); })},
+        {"PrivilegeManagerButton:", run([](M &m, QObject *s) { m.kindButtons().PrivilegeManagerButton(s); })},
+        {"SetPrivilegeButton:", run([](M &m, QObject *s) { m.kindButtons().SetPrivilegeButton(s); })},
+        {"ConsoleButton:", run([](M &m, QObject *s) { m.kindButtons().ConsoleButton(s); })},
+        {"OpenOnlineDocument:", run([](M &m, QObject *s) { m.kindButtons().OpenOnlineDocument(s); })},
         {"ConnectionProperties:", run([](M &m, QObject *s) { m.ConnectionProperties(s); })},
         {"DuplicateConnection:", run([](M &m, QObject *s) { m.DuplicateConnection(s); })},
         {"RemoveConnection:", run([](M &m, QObject *s) { m.RemoveConnection(s); })},
@@ -195,7 +196,7 @@ bool KorvaneMain::PerformNamedAction(const QString &action, QObject *sender)
     }
     // Kind actions list their kind; drops and deletes go by their kind tag, refreshes by kind,
     // renames in place.
-    if (KindButton(action, sender) || DeleteOrDropByAction(action) || RefreshKind(action))
+    if (m_kindButtons.KindButton(action, sender) || DeleteOrDropByAction(action) || RefreshKind(action))
         return true;
     if (action.startsWith(QLatin1String("Rename"))) {
         renameMajorOutlineView();

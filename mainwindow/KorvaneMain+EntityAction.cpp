@@ -190,7 +190,7 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
         spaceServer->serverType() == kServerTypeOracle && schema &&
         schema->IsObjectGottenForExtraSelectedType(kTypeIdRecycleBin))
         m_main.RefreshKind(QStringLiteral("RefreshRecycleBin:"));
-    m_main.RefreshByEntityId(firstType, true);
+    m_main.refresh().RefreshByEntityId(firstType, true);
 }
 
 void KorvaneMainEntityActions::DuplicateEntitiesForTag(int tag)
@@ -204,7 +204,7 @@ void KorvaneMainEntityActions::DuplicateEntitiesForTag(int tag)
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
     if (anythingDuplicated)
-        m_main.RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
+        m_main.refresh().RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
 }
 
 bool KorvaneMainEntityActions::DeleteOrDropByAction(const QString &action)

@@ -346,7 +346,7 @@ void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
 void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 {
     if (const int typeId = RefreshControlTypeOfType(m_objectList.selectedType))
-        RefreshByEntityId(typeId);
+        m_refresh.RefreshByEntityId(typeId);
 }
 
 void KorvaneMainKindButtons::SetCaseForSearch(QAction *item)

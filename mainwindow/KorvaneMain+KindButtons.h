@@ -1,8 +1,9 @@
 #pragma once
 
 // The main window's object-type buttons and bottom bar: listing a kind, the right-hand pane, the
-// search options, the online documentation and the privilege and console buttons. KorvaneMain
-// derives from it.
+// search options, the online documentation and the privilege and console buttons. It keeps no
+// state of its own: the listed kind and the bottom bar's buttons are the window's. KorvaneMain owns
+// it (kindButtons()); it reaches the window through the controller's public accessors.
 
 #include <QString>
 #include <memory>
@@ -16,6 +17,8 @@ class KorvaneMainKindButtons
 {
 public:
     explicit KorvaneMainKindButtons(KorvaneMain &main) : m_main(main) {}
+    KorvaneMainKindButtons(const KorvaneMainKindButtons &) = delete;
+    KorvaneMainKindButtons &operator=(const KorvaneMainKindButtons &) = delete;
 
     // Object-type buttons and the bottom bar (KorvaneMain+KindButtons.cpp). A kind action by name
     // ("TableButton:") lists its kind; NO for a name that is none.

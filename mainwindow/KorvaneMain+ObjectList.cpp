@@ -58,7 +58,7 @@ void KorvaneMainObjectList::RefreshMajorOutlineView()
         m_main.majoroutlineview()->clearSelection();
     if (m_main.mainTab())
         m_main.mainTab()->bottomBarButtonPrepare();
-    m_main.setEnableButtons();
+    m_main.kindButtons().setEnableButtons();
 }
 
 void KorvaneMainObjectList::UpdateTableColumn(bool detail)
@@ -337,7 +337,7 @@ void KorvaneMainObjectList::didSelectConnectionTree()
         RefreshMajorOutlineView();
     m_main.redrawInformationPanes(m_main.connectionTree());
     m_main.setupStatusBar(m_main.connectionTree());
-    m_main.setEnableButtons();
+    m_main.kindButtons().setEnableButtons();
     m_main.activityTreeSelectionDidChange();
 }
 

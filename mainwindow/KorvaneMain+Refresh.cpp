@@ -365,14 +365,14 @@ void KorvaneMainRefresh::RefreshByEntityId(int typeId, bool reloadWholeConnectio
         }
         return;
     }
-    static const QHash<QString, void (KorvaneMain::*)(QObject *)> ownShape{
-        {"RefreshTable:", &KorvaneMain::RefreshTable},
-        {"RefreshView:", &KorvaneMain::RefreshView},
-        {"RefreshMaterializedView:", &KorvaneMain::RefreshMaterializedView},
-        {"RefreshQuery:", &KorvaneMain::RefreshQuery},
+    static const QHash<QString, void (KorvaneMainRefresh::*)(QObject *)> ownShape{
+        {"RefreshTable:", &KorvaneMainRefresh::RefreshTable},
+        {"RefreshView:", &KorvaneMainRefresh::RefreshView},
+        {"RefreshMaterializedView:", &KorvaneMainRefresh::RefreshMaterializedView},
+        {"RefreshQuery:", &KorvaneMainRefresh::RefreshQuery},
     };
     if (const auto own = ownShape.value(action))
-        (m_main.*own)(&m_main);
+        (this->*own)(&m_main);
     else if (!action.isEmpty())
         RefreshKind(action);
 }

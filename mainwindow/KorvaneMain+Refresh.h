@@ -1,7 +1,9 @@
 #pragma once
 
 // The main window's refresh part: reloading connection tree rows, the object lists of a kind and
-// the saved queries, and the notifications that ask for it. KorvaneMain derives from it.
+// the saved queries, and the notifications that ask for it, whose observations it owns. KorvaneMain
+// owns it (refresh()); it reaches the tree, the selection and the status bar through the
+// controller's public accessors.
 
 #include "mainwindow/ConnectionTreeDataSource.h"
 
@@ -18,6 +20,10 @@ class KorvaneMainRefresh
 {
 public:
     explicit KorvaneMainRefresh(KorvaneMain &main) : m_main(main) {}
+    // The observations end with the part: a notice posted while the window is torn down finds none.
+    ~KorvaneMainRefresh() { removeObserverForKorvaneNotification(); }
+    KorvaneMainRefresh(const KorvaneMainRefresh &) = delete;
+    KorvaneMainRefresh &operator=(const KorvaneMainRefresh &) = delete;
 
     // Refresh (KorvaneMain+Refresh.cpp). reloadConnectionTreeItem may be called from any thread: it
     // runs on the main thread and the caller waits; the selection (or its nearest surviving
@@ -39,17 +45,16 @@ public:
     void RefreshQueryLocal(QObject *sender);
     void _updateConnectionVGroup();
     void notified(const QString &name, const QVariantMap &userInfo);
+    // The views' and materialized views' refresh notices (the controller starts observing them).
+    void addObserverForKorvaneNotification();
+    void removeObserverForKorvaneNotification();
 
-protected:
+private:
     void _reloadConnectionTreeItem(const ConnectionTreeItem *item);
     void afterKindRefresh(const TAdmObject *holder);
     void refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, int typeId);
     void refreshQueries(bool localOnly);
-    void addObserverForKorvaneNotification();
-    void removeObserverForKorvaneNotification();
 
-    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
-
-private:
     KorvaneMain &m_main;
+    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
 };

@@ -315,7 +315,7 @@ void KorvaneMainSelection::UseDefaultSorting(QObject *)
     for (qsizetype i = 0; i < list.size(); ++i)
         list[i]->order = i + 1;
     m_main.SaveServerOrder();
-    m_main._updateConnectionVGroup();
+    m_main.refresh()._updateConnectionVGroup();
     m_main.reloadConnectionTreeItem(nullptr);
     m_main.setupStatusBar(m_main.connectionTree());
 }

@@ -75,10 +75,9 @@ QString KorvaneMain::applicationName()
 }
 
 KorvaneMain::KorvaneMain(QObject *parent)
-    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this), KorvaneMainRefresh(*this),
-      KorvaneMainEntityActions(*this), KorvaneMainConnections(*this), KorvaneMainOpenActions(*this),
-      KorvaneMainKindButtons(*this), KorvaneMainSecurityActions(*this), KorvaneMainActions(*this),
-      KorvaneMainObjectList(*this)
+    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this), KorvaneMainEntityActions(*this),
+      KorvaneMainConnections(*this), KorvaneMainOpenActions(*this), KorvaneMainSecurityActions(*this),
+      KorvaneMainActions(*this), KorvaneMainObjectList(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();
@@ -90,7 +89,7 @@ KorvaneMain::KorvaneMain(QObject *parent)
     }
     m_state.m_SSHTempDisableSetupMenu = m_state.m_tempDisableJumpingToMainTab =
         m_state.m_doesKorvaneMainWithoutGUI = false;
-    addObserverForKorvaneNotification();
+    m_refresh.addObserverForKorvaneNotification();
     // A session the server ended whose connection could not open a new one: the tree shows it
     // closed, and the user is told why; opening it again asks what it needs.
     NotificationCenter::defaultCenter().addObserver(

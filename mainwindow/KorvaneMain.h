@@ -15,12 +15,13 @@
 // (what the commands open for the selection), ObjectListController.h (the object list's wiring,
 // reload and bottom bar), objectlist/ (the list's view state and order), connectiontree/ (when the
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
-// connection operations). Whole categories of its methods live in parts it derives from, each
-// declared in its KorvaneMain+Category.h: cloud (projects, account and sync events), selection
-// (the selected objects and lookups), refresh (tree rows, kinds, queries), entity actions (delete,
-// drop, duplicate and dump by kind), open actions (data, designers, wizards), connections, kind
-// buttons (the bottom bar), security actions, actions (connection dialog, Oracle kinds) and the
-// object list (its contents, columns and sorting).
+// connection operations), KorvaneMain+Refresh.h (tree rows, kinds, queries, and the refresh notices
+// it observes) and KorvaneMain+KindButtons.h (the kind buttons and the bottom bar). Whole categories
+// of its methods live in parts it derives from, each declared in its KorvaneMain+Category.h: cloud
+// (projects, account and sync events), selection (the selected objects and lookups), entity actions
+// (delete, drop, duplicate and dump by kind), open actions (data, designers, wizards), connections,
+// security actions, actions (connection dialog, Oracle kinds) and the object list (its contents,
+// columns and sorting).
 //
 // The categories and the parts reach the controller through its public accessors only (none is a
 // friend): the object list's controller is handed its view state, and the window's assembly the
@@ -98,11 +99,9 @@ class KorvaneMain : public QObject,
                     public MainWindowServices,
                     public KorvaneMainCloud,
                     public KorvaneMainSelection,
-                    public KorvaneMainRefresh,
                     public KorvaneMainEntityActions,
                     public KorvaneMainConnections,
                     public KorvaneMainOpenActions,
-                    public KorvaneMainKindButtons,
                     public KorvaneMainSecurityActions,
                     public KorvaneMainActions,
                     public KorvaneMainObjectList,
@@ -322,21 +321,21 @@ public:
     SelectionOpeners &openers() { return m_openers; }
     // The object list's wiring, reload and bottom bar.
     ObjectListController &listController() { return m_listController; }
+    // Reloading the tree and the lists of a kind; the kind buttons and the bottom bar.
+    KorvaneMainRefresh &refresh() { return m_refresh; }
+    KorvaneMainKindButtons &kindButtons() { return m_kindButtons; }
 
     // MainWindowServices: the windows above reach the categories' methods through these.
-    bool RefreshKind(const QString &action) override { return KorvaneMainRefresh::RefreshKind(action); }
-    void RefreshTable(QObject *sender) override { KorvaneMainRefresh::RefreshTable(sender); }
-    void RefreshView(QObject *sender) override { KorvaneMainRefresh::RefreshView(sender); }
-    void RefreshMaterializedView(QObject *sender) override
-    {
-        KorvaneMainRefresh::RefreshMaterializedView(sender);
-    }
-    void RefreshQuery(QObject *sender) override { KorvaneMainRefresh::RefreshQuery(sender); }
-    void RefreshQueryLocal(QObject *sender) override { KorvaneMainRefresh::RefreshQueryLocal(sender); }
+    bool RefreshKind(const QString &action) override { return m_refresh.RefreshKind(action); }
+    void RefreshTable(QObject *sender) override { m_refresh.RefreshTable(sender); }
+    void RefreshView(QObject *sender) override { m_refresh.RefreshView(sender); }
+    void RefreshMaterializedView(QObject *sender) override { m_refresh.RefreshMaterializedView(sender); }
+    void RefreshQuery(QObject *sender) override { m_refresh.RefreshQuery(sender); }
+    void RefreshQueryLocal(QObject *sender) override { m_refresh.RefreshQueryLocal(sender); }
     void RefreshMajorOutlineView() override { KorvaneMainObjectList::RefreshMajorOutlineView(); }
     void reloadConnectionTreeItem(const ConnectionTreeItem *item) override
     {
-        KorvaneMainRefresh::reloadConnectionTreeItem(item);
+        m_refresh.reloadConnectionTreeItem(item);
     }
     void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query) override
     {
@@ -389,6 +388,8 @@ private:
     MainToolbar m_toolbar{*this};
     // What the commands open for the selection.
     SelectionOpeners m_openers{*this};
+    KorvaneMainRefresh m_refresh{*this};
+    KorvaneMainKindButtons m_kindButtons{*this};
     StatusIndicatorCallers m_indicatorCallers;
     QString m_statusString;
     QString m_windowTitle;

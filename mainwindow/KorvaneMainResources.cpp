@@ -237,7 +237,7 @@ void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
                      [controller] { controller->showAboutBox(nullptr); });
     QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("onlinedocumentation"))),
                      &QAction::triggered, controller,
-                     [controller] { controller->OpenOnlineDocument(nullptr); });
+                     [controller] { controller->kindButtons().OpenOnlineDocument(nullptr); });
     for (const char *key : {"feedbacklink", "customercenterlink", "communitylink"}) {
         const QString link = QString::fromLatin1(key);
         QObject::connect(m_helpMenu->addAction(Localized(link.chopped(4))), &QAction::triggered, controller,

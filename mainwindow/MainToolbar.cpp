@@ -175,7 +175,8 @@ QAction *MainToolbar::makeToolbarItem(const QString &identifier)
         m_toolbarItems.m_toolbarSelection->addAction(item);
     }
     const int type = kind->typeId;
-    QObject::connect(item, &QAction::triggered, &m_main, [this, type, item] { m_main.ListKind(type, item); });
+    QObject::connect(item, &QAction::triggered, &m_main,
+                     [this, type, item] { m_main.kindButtons().ListKind(type, item); });
     return item;
 }
 

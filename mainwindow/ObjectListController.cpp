@@ -194,7 +194,7 @@ void ObjectListController::majoroutlineviewSelectionDidChange()
     m_main.treeSelection().m_majoroutlineviewEditConnectiontree = false;
     if (m_main.mainTab())
         m_main.mainTab()->bottomBarButtonPrepare();
-    m_main.setEnableButtons();
+    m_main.kindButtons().setEnableButtons();
     m_main.redrawInformationPanes(m_main.majoroutlineview());
     m_main.setupStatusBar(m_main.majoroutlineview());
 }
@@ -410,9 +410,9 @@ void ObjectListController::ButtonPrepare(const ObjectKindButton &kind)
         m_main.mainTab()->bottomBarButtonPrepare();
     if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
         m_list.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
-    m_main.setupObjectLeftSegmentedControl();
+    m_main.kindButtons().setupObjectLeftSegmentedControl();
     // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
-    m_main.setupObjectRightSegmentedControlWithInfoView();
+    m_main.kindButtons().setupObjectRightSegmentedControlWithInfoView();
 }
 
 void ObjectListController::prepareBottomBarForTreeType(int typeId)
@@ -439,7 +439,7 @@ void ObjectListController::setupSearchOptionsMenu()
     // The menu flips the check itself; the command flips it again from its state before the choice.
     QObject::connect(ignore, &QAction::triggered, &m_main, [this, ignore] {
         ignore->setChecked(!ignore->isChecked());
-        m_main.SetCaseForSearch(ignore);
+        m_main.kindButtons().SetCaseForSearch(ignore);
     });
     menu->addSeparator()->setData(101);
     const char *modes[] = {"namecontains", "namebeginswith", "nameequals", "nameendswith"};
@@ -448,7 +448,8 @@ void ObjectListController::setupSearchOptionsMenu()
         item->setData(mode);
         item->setCheckable(true);
         item->setChecked(m_list.searchOption == mode);
-        QObject::connect(item, &QAction::triggered, &m_main, [this, item] { m_main.SetSearchOption(item); });
+        QObject::connect(item, &QAction::triggered, &m_main,
+                         [this, item] { m_main.kindButtons().SetSearchOption(item); });
     }
     QAction *opener =
         m_main.searchField()->addAction(OwnIcon(QStringLiteral("BB_Search")), QLineEdit::LeadingPosition);

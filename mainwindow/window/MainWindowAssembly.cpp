@@ -203,8 +203,8 @@ void MainWindowAssembly::awakeWindowAndPanes()
         {"newconnection", true, [](KorvaneMain &m) { m.NewConnection(); }, kServerTypeOracle, false},
         {"editconnection", true, [](KorvaneMain &m) { m.ConnectionProperties(nullptr); }, 105, true},
         {"deleteconnection", true, [](KorvaneMain &m) { m.RemoveConnection(nullptr); }, 104, true},
-        {"refreshconnection", false, [](KorvaneMain &m) { m.syncAndRefreshConnectionTree(nullptr); }, 106,
-         false},
+        {"refreshconnection", false,
+         [](KorvaneMain &m) { m.refresh().syncAndRefreshConnectionTree(nullptr); }, 106, false},
     };
     for (const ConnectionMenuItem &entry : kConnectionMenu) {
         const QString title = Localized(QString::fromLatin1(entry.key));
@@ -319,7 +319,7 @@ void MainWindowAssembly::awakeMenusAndLists()
     TAdmProject::loadProjectsFromPlist();
     TAdmServer::loadServerFromPlist();
     m_parts.dataSource->m_cloudProjects = TAdmProject::projects();
-    m_main._updateConnectionVGroup();
+    m_main.refresh()._updateConnectionVGroup();
     // 33
     connectTreeView();
     m_main.listController().connectObjectList();
@@ -398,7 +398,7 @@ void MainWindowAssembly::awakeMainTab()
     m_main.setupStatusBar(nullptr);
     // The bar starts as the listed kind's rule leaves it with nothing selected: the listing only
     // decides again when a selection changes.
-    m_main.setEnableButtons();
+    m_main.kindButtons().setEnableButtons();
 }
 
 void MainWindowAssembly::awakeFinalLayout()
@@ -457,11 +457,11 @@ void MainWindowAssembly::connectTreeView()
     };
     ds.RefreshByEntityId = [this](int typeId) {
         QMetaObject::invokeMethod(
-            &m_main, [this, typeId] { m_main.RefreshByEntityId(typeId); }, Qt::QueuedConnection);
+            &m_main, [this, typeId] { m_main.refresh().RefreshByEntityId(typeId); }, Qt::QueuedConnection);
     };
     ds.refreshWholeConnectionTree = [this](bool bySQL) {
         QMetaObject::invokeMethod(
-            &m_main, [this, bySQL] { m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(bySQL); },
+            &m_main, [this, bySQL] { m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(bySQL); },
             Qt::QueuedConnection);
     };
     ds.alert = [this](const QString &title, const QString &message) {

@@ -109,7 +109,7 @@ protected:
         SaveDemoConnection("local");
         TAdmServer::servers().clear();
         TAdmServer::loadServerFromPlist();
-        main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        main->refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
         main->connectionTree()->expandAll();
         return team;
     }
@@ -167,7 +167,7 @@ TEST_F(CloudConnectionsWindow, ACopyIntoANewProjectShowsThereAndFollowsChangesAn
                                                   .dump())
                   .first,
               200);
-    main->syncAndRefreshConnectionTree(nullptr);
+    main->refresh().syncAndRefreshConnectionTree(nullptr);
     center->operationQueue().waitUntilAllOperationsAreFinished();
     WaitForDispatchedWork(20000);
     RunPostedCalls(); // what the sync posted
@@ -227,7 +227,7 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
         TAdmProject::projects().removeLast();
     main = started<KorvaneMain>();
     main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
-    main->syncAndRefreshConnectionTree(nullptr);
+    main->refresh().syncAndRefreshConnectionTree(nullptr);
     center->operationQueue().waitUntilAllOperationsAreFinished();
     const TAdmServerPtr shared = server("db", project);
     ASSERT_TRUE(shared) << "the full sync brought it";
@@ -478,7 +478,7 @@ TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAt
     EXPECT_EQ(TAdmServer::deletedServers(), TAdmServerList{second});
     EXPECT_EQ(ThereIn(project).size(), 1u);
     online = true;
-    main->syncAndRefreshConnectionTree(nullptr);
+    main->refresh().syncAndRefreshConnectionTree(nullptr);
     center->operationQueue().waitUntilAllOperationsAreFinished();
     center->setNetworkProbe({});
     EXPECT_TRUE(ThereIn(project).empty());
@@ -542,7 +542,7 @@ TEST_F(CloudConnectionsWindow,
     ASSERT_TRUE(uploaded.contains("conn_id")) << uploaded.dump();
 
     const auto refresh = [this] {
-        main->syncAndRefreshConnectionTree(nullptr);
+        main->refresh().syncAndRefreshConnectionTree(nullptr);
         center->operationQueue().waitUntilAllOperationsAreFinished();
         WaitForDispatchedWork(20000);
         RunPostedCalls(); // what the sync posted
@@ -755,7 +755,7 @@ TEST_F(CloudConnectionsWindow, RefreshTellsHowTheFullSyncEnded)
         center->setNetworkProbe([online = c.online] { return online; });
         const int asked = projectListsAsked();
         FullSyncRecorder recorder(center);
-        main->syncAndRefreshConnectionTree(nullptr);
+        main->refresh().syncAndRefreshConnectionTree(nullptr);
         center->operationQueue().waitUntilAllOperationsAreFinished();
         WaitForDispatchedWork(20000);
         RunPostedCalls(); // what the sync posted

@@ -79,7 +79,7 @@ protected:
     }
     void refresh()
     {
-        main->syncAndRefreshConnectionTree(nullptr);
+        main->refresh().syncAndRefreshConnectionTree(nullptr);
         settle();
     }
     TAdmProjectPtr project(const QString &name) const

@@ -102,7 +102,7 @@ protected:
     {
         main->treeDataSource().isLogin = [] { return true; };
         main->treeDataSource().m_cloudProjects = TAdmProject::projects();
-        main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        main->refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
         main->connectionTree()->expandAll();
     }
 
@@ -132,7 +132,7 @@ TEST_F(ConnectionDrops, SignedOutADropOntoAConnectionTakesItsPlaceAndSavesTheOrd
         const std::string name = std::string(c.dragged) + " onto " + c.target;
         numberInOrder(names);
         main->SaveServerOrder();
-        main->refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        main->refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
         const auto data = dragged({server(c.dragged)});
         ASSERT_TRUE(data) << name;
         EXPECT_EQ(dd->validateDrop(main->connectionTree(), data.get(), rowOf(server(c.target)), -1),

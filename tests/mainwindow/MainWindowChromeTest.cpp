@@ -663,7 +663,7 @@ TEST_F(Chrome, TheCloudBadgeIsDrawnAgainWhenTheQuotaIsReadAgain)
         << badge->toolTip().toStdString();
 
     ASSERT_EQ(sync.post("/_test/quota", R"({"name": "kid-3", "used_units": 10})").first, 200);
-    main->syncAndRefreshConnectionTree(nullptr);
+    main->refresh().syncAndRefreshConnectionTree(nullptr);
     EXPECT_TRUE(WaitUntil([badge] { return badge->toolTip().isEmpty(); }))
         << "still " << badge->toolTip().toStdString();
     QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();

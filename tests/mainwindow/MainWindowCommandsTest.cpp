@@ -289,7 +289,7 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
     selectInTree({tables + QStringList{"DEPT"}});
-    main->RefreshByEntityId(1);
+    main->refresh().RefreshByEntityId(1);
     EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), "DEPT");
     EXPECT_EQ(main->GetSelectedTable() ? main->GetSelectedTable()->name() : QString(), "DEPT");
 

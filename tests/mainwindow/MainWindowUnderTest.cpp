@@ -168,11 +168,11 @@ void MainWindowUnderTest::DoubleClickMajorView(ColorOutlineView *view)
 }
 bool MainWindowUnderTest::KindButton(const QString &action, QObject *sender)
 {
-    return m_main->KindButton(action, sender);
+    return m_main->kindButtons().KindButton(action, sender);
 }
 bool MainWindowUnderTest::ListKind(int typeId, QObject *sender)
 {
-    return m_main->ListKind(typeId, sender);
+    return m_main->kindButtons().ListKind(typeId, sender);
 }
 void MainWindowUnderTest::ObjectRefreshSegmentedControlAction(QObject *sender)
 {
@@ -214,7 +214,7 @@ void MainWindowUnderTest::RefreshTable(QObject *sender)
 }
 void MainWindowUnderTest::RefreshByEntityId(int typeId)
 {
-    m_main->RefreshByEntityId(typeId);
+    m_main->refresh().RefreshByEntityId(typeId);
 }
 void MainWindowUnderTest::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &query)
 {

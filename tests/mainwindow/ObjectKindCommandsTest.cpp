@@ -503,7 +503,7 @@ TEST_F(KindCommands, TheConnectionsOwnSavedQueriesAreListedAndCounted)
     main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
     main->didSelectConnectionTree();
     ASSERT_FALSE(main->GetSelectedDatabase()) << "the connection itself holds these queries";
-    main->RefreshByEntityId(8);
+    main->refresh().RefreshByEntityId(8);
     EXPECT_EQ(sortedListedNames(), QStringList({"daily", "hourly"}));
     main->setupStatusBar(nullptr);
     EXPECT_TRUE(main->statusString().startsWith("2 ")) << main->statusString().toStdString();
@@ -523,7 +523,7 @@ TEST_F(KindCommands, SelectedSavedQueriesAreDeletedTogetherAfterOneConfirmation)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("SELECT 1 FROM DUAL;\n");
     }
-    main->RefreshByEntityId(8);
+    main->refresh().RefreshByEntityId(8);
     ASSERT_EQ(sortedListedNames(), QStringList({"kept", "monthly", "weekly"}));
     selectListed({"weekly", "monthly"});
     ConfirmationAnswer answer("deleteConfirmation");
@@ -850,7 +850,7 @@ TEST_F(KindCommands, DesignOpensADesignerForEachSelectedRoutineAndANewOneWithout
         });
     const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
     listKind("SCOTT", 5);
-    main->RefreshByEntityId(5);
+    main->refresh().RefreshByEntityId(5);
     selectListed({"P1", "P2", "F1"});
     ASSERT_TRUE(main->PerformNamedAction("DesignStoredProc:", nullptr));
     EXPECT_EQ(asked, QStringList({"F1", "P1", "P2"}));
@@ -954,7 +954,7 @@ TEST_F(KindCommands, DuplicateQueryOfTheRowsMenuCopiesTheQueryAndListsTheCopy)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    main->RefreshByEntityId(8);
+    main->refresh().RefreshByEntityId(8);
     selectListed({"weekly"});
     ColorOutlineView *list = main->majoroutlineview();
     const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();

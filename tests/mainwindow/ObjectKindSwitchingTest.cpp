@@ -390,7 +390,7 @@ TEST_F(KindSwitching, WithTheSchemaCollapsedTheKindActionListsTheKindItself)
 {
     // Collapsed: no group row to select, the action lists the kind itself.
     main->PerformNamedAction("SequenceButton:", nullptr);
-    EXPECT_FALSE(main->ChangeSelectionOfConnectionTree());
+    EXPECT_FALSE(main->kindButtons().ChangeSelectionOfConnectionTree());
     main->PerformNamedAction("TableButton:", nullptr);
     EXPECT_EQ(tree->itemForIndex(main->connectionTree()->currentIndex()).kind, ConnectionTreeItem::Schema);
     EXPECT_EQ(main->selectedType(), 1);
@@ -417,7 +417,7 @@ TEST_F(KindSwitching, TheBottomBarFollowsTheConnectionAndTheSelection)
     // A closed connection disables the list's buttons.
     main->PerformNamedAction("TableButton:", nullptr);
     server->Close();
-    main->setEnableButtons();
+    main->kindButtons().setEnableButtons();
     for (const char *key : {"add", "remove", "edit", "open", "import", "export", "refresh"})
         EXPECT_FALSE(enabled(key)) << key;
 }
