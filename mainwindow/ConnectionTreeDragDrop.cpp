@@ -447,7 +447,7 @@ bool ConnectionTreeDragDrop::copyConnection(const TAdmServerPtr &connection, con
     } else {
         // Nothing to copy: the tree is built again and the connection stays selected.
         m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-        m_main.selectServerWithName(connection->name(), QString());
+        m_main.selection().selectServerWithName(connection->name(), QString());
     }
     TAdmServer::saveAllServersToPlist();
     if (QCXCenter *center = QCXCenter::defaultCenter(); center && signedIn())
@@ -715,7 +715,7 @@ bool ConnectionTreeDragDrop::moveOrCopySQLFiles(const QStringList &files, const 
 
 void ConnectionTreeDragDrop::copy()
 {
-    ColorOutlineView *view = m_main.GetSelectedOutlineView();
+    ColorOutlineView *view = m_main.selection().GetSelectedOutlineView();
     QList<TAdmObjectPtr> items;
     if (view && view->selectionModel()) {
         QModelIndexList rows = view->selectionModel()->selectedRows();
@@ -755,7 +755,7 @@ void ConnectionTreeDragDrop::paste()
         case PasteTarget::DatabaseCatalogOrServer:
             target = m_main.GetSelectedDatabase();
             if (!target)
-                target = m_main.GetSelectedCatalog(false, false);
+                target = m_main.selection().GetSelectedCatalog(false, false);
             if (!target)
                 target = m_main.GetSelectedServer();
             break;

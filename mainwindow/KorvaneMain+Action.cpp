@@ -57,7 +57,7 @@ int KorvaneMainActions::NewConnection()
     if (const TAdmServerPtr selected = m_main.GetSelectedServer())
         server->setQcxSyncTmp(selected->qcxSyncTmp());
     else
-        server->setQcxSyncTmp(m_main.isConnectionTreeSelectedCloudGroup());
+        server->setQcxSyncTmp(m_main.selection().isConnectionTreeSelectedCloudGroup());
     server->order = TAdmServer::largestServerOrder() + 1;
     ConnectionDialogRequest request;
     request.server = server;
@@ -225,7 +225,7 @@ void KorvaneMainActions::ImportConnections(QObject *)
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     // The cloud part is decided by the selection when the command was given.
-    const bool forCloud = m_main.isConnectionTreeSelectedCloudGroup();
+    const bool forCloud = m_main.selection().isConnectionTreeSelectedCloudGroup();
     QObject::connect(panel, &QFileDialog::fileSelected, &m_main,
                      [this, forCloud](const QString &path) { importConnectionsFromFile(path, forCloud); });
     panel->open();
@@ -243,7 +243,7 @@ int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forC
     for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
         if (server && IsServerOfProject(*server, server->serverType(), QString()))
             local.insert(server->name().toLower() + QChar(server->serverType()), server);
-    qint64 order = m_main.largestServerOrder();
+    qint64 order = m_main.selection().largestServerOrder();
     for (const TAdmServerPtr &server : imported) {
         server->order = ++order;
         const QString key = server->name().toLower() + QChar(server->serverType());
@@ -420,7 +420,7 @@ bool KorvaneMainActions::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passe
 
 void KorvaneMainActions::RunPackage(bool debug)
 {
-    if (const TAdmObjectPtr package = m_main.GetSelectedAdmObjectOfType(kTypeIdPackage))
+    if (const TAdmObjectPtr package = m_main.selection().GetSelectedAdmObjectOfType(kTypeIdPackage))
         m_main.openers().reportUnopened(debug ? package->performDebugAction(&m_main)
                                               : package->performExecuteAction(&m_main));
 }
@@ -433,7 +433,8 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
         return false;
     // Each view is qualified by its own holder; other rows are left out.
     QStringList names;
-    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(kTypeIdMaterializedView)) {
+    for (const TAdmObjectPtr &object :
+         m_main.selection().GetSelectedAdmObjectsOfType(kTypeIdMaterializedView)) {
         auto *view = dynamic_cast<TAdmNamedObject *>(object.get());
         const TAdmObjectPtr holderObject = holderOf(*object);
         auto *holder = dynamic_cast<TAdmNamedObject *>(holderObject.get());
@@ -463,13 +464,14 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
 
 void KorvaneMainActions::OpenMaterializedViewLog(QObject *sender)
 {
-    if (!m_main.GetSelectedAdmObjectOfType(kTypeIdMaterializedViewLog))
+    if (!m_main.selection().GetSelectedAdmObjectOfType(kTypeIdMaterializedViewLog))
         return;
     if (const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase())
         space->GetTablesWithDetailsAndReloadCategories(false, false);
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
     QList<TAdmObjectPtr> tables;
-    for (const TAdmObjectPtr &object : m_main.GetSelectedAdmObjectsOfType(kTypeIdMaterializedViewLog)) {
+    for (const TAdmObjectPtr &object :
+         m_main.selection().GetSelectedAdmObjectsOfType(kTypeIdMaterializedViewLog)) {
         auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(object);
         auto holder = log ? log->holder() : nullptr;
         if (const TAdmTablePtr table =

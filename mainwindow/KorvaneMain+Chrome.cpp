@@ -82,7 +82,7 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
         f.selectedRows = int(m_window.m_majoroutlineview->selectionModel()->selectedRows().size());
     ConnectionTreeItem row;
     if (m_treeModel) {
-        const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
+        const std::unique_ptr<VisibleRows> rows = m_selection.rowsOf(m_window.connectiontree);
         row = rows->item(rows->lastSelectedRow());
     }
     const TAdmServerPtr server = GetSelectedServer();

@@ -572,7 +572,7 @@ void KorvaneMainCloud::didQcxLogoutWithCenter(QCXCenter *, int result)
         m_cloud.m_syncSucceed = 0;
         ConnectionTreeItem remembered;
         if (m_main.connectionTreeModel()) {
-            const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(m_main.connectionTree());
+            const std::unique_ptr<VisibleRows> rows = m_main.selection().rowsOf(m_main.connectionTree());
             remembered = rows->item(rows->lastSelectedRow());
         }
         removeKorvaneMainSyncObjects();
@@ -784,7 +784,7 @@ void KorvaneMainCloud::refreshListedCloudQueries()
     if (m_main.selectedType() != kTypeIdQuery || !server || !server->qcxSync())
         return;
     if (m_main.connectionTreeModel()) {
-        const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(m_main.connectionTree());
+        const std::unique_ptr<VisibleRows> rows = m_main.selection().rowsOf(m_main.connectionTree());
         FetchCloudInformationOfQueriesOf(rows->item(rows->lastSelectedRow()).object, true);
     }
     m_main.majoroutlineview()->reset();
@@ -823,7 +823,7 @@ void KorvaneMainCloud::didReceivePushNotificationWithData(const PushData *data)
         }
     }
     // The holder: the connection, or its object space of the schema name given.
-    const TAdmServerPtr server = m_main.FindServerWithQCXUUID(data->affectedConnId);
+    const TAdmServerPtr server = m_main.selection().FindServerWithQCXUUID(data->affectedConnId);
     if (!server)
         return;
     TAdmObjectPtr holder = server;

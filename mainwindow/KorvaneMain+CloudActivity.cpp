@@ -25,7 +25,7 @@ public:
     explicit KorvaneMainCloudActivityHost(KorvaneMain &main) : m_main(main) {}
     TAdmServerPtr serverWithCloudId(const QString &connID) const override
     {
-        return m_main.FindServerWithQCXUUID(connID);
+        return m_main.selection().FindServerWithQCXUUID(connID);
     }
     TAdmProjectPtr selectedProject() const override { return m_main.GetSelectedProject(); }
     TAdmProjectPtr projectWithUUID(const QString &uuid) const override { return m_main.findProject(uuid); }
@@ -151,7 +151,7 @@ void KorvaneMainCloud::selectTreeRowAloneOf(const ConnectionTreeItem &item)
     // Selecting a schema may load its object groups, which lists the tree again and drops the
     // selection: then the row is looked up and selected once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int row = m_main.rowsOf(m_main.connectionTree())->rowForItem(item);
+        const int row = m_main.selection().rowsOf(m_main.connectionTree())->rowForItem(item);
         if (row < 0)
             return;
         m_main.connectionTree()->selectRowAlone(row);

@@ -1,5 +1,6 @@
 // Connection colours: the picker in the connection menu, the system colour dialog, storing the
-// colour with the saved connection, and the tint of the tree rows; and the stored connection order.
+// colour with the saved connection, and the tint of the tree rows; and the stored connection order
+// and its sorting by name.
 
 #include "mainwindow/KorvaneMain.h"
 
@@ -8,10 +9,12 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "model/TAdmObjectSpace.h"
+#include "platform/FinderCompare.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/MyColorPickerView.h"
 
 #include <QColorDialog>
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +146,21 @@ void KorvaneMain::changeColor(const QColor &color)
         setSelectedServerColor(color);
 }
 
+void KorvaneMain::UseDefaultSorting(QObject *)
+{
+    TAdmServerList &list = TAdmServer::servers();
+    std::stable_sort(list.begin(), list.end(), [](const TAdmServerPtr &a, const TAdmServerPtr &b) {
+        const int byName = finderCompare(a->name(), b->name());
+        return byName != 0 ? byName < 0 : a->serverType() < b->serverType();
+    });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i]->order = i + 1;
+    SaveServerOrder();
+    m_refresh._updateConnectionVGroup();
+    reloadConnectionTreeItem(nullptr);
+    setupStatusBar(m_window.connectiontree);
+}
+
 void KorvaneMain::SaveServerOrder()
 {
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kServerTypeOracle, CloudUUID());
@@ -151,7 +169,7 @@ void KorvaneMain::SaveServerOrder()
     const QString local = QStringLiteral("MyConnections");
     QVariantMap mine = all.value(local).toMap();
     for (auto it = mine.begin(); it != mine.end(); ++it) {
-        if (const TAdmServerPtr server = findServer(it.key(), kServerTypeOracle, QString())) {
+        if (const TAdmServerPtr server = m_selection.findServer(it.key(), kServerTypeOracle, QString())) {
             QVariantMap settings = it.value().toMap();
             settings.insert(QStringLiteral("order"), qlonglong(server->order));
             it.value() = settings;
@@ -166,7 +184,7 @@ void KorvaneMain::SaveServerOrder()
             QVariantMap connections = project.value().toMap();
             for (auto it = connections.begin(); it != connections.end(); ++it) {
                 const QString uuid = it.value().toMap().value(QStringLiteral("qcxProjectUUID")).toString();
-                if (const TAdmServerPtr server = findServer(it.key(), kServerTypeOracle, uuid)) {
+                if (const TAdmServerPtr server = m_selection.findServer(it.key(), kServerTypeOracle, uuid)) {
                     QVariantMap settings = it.value().toMap();
                     settings.insert(QStringLiteral("order"), qlonglong(server->order));
                     it.value() = settings;

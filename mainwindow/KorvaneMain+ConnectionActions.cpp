@@ -74,7 +74,7 @@ void KorvaneMainConnections::DuplicateConnection(QObject *)
         return;
     // The dialog saves the copy into the list and the settings; cancelling leaves nothing behind.
     if (m_main.realConnectionProperties(copy, true, true) == 1)
-        m_main.selectServerWithName(copy->name(), copy->qcxProjectUUID());
+        m_main.selection().selectServerWithName(copy->name(), copy->qcxProjectUUID());
 }
 
 bool KorvaneMainConnections::removedFromCloud(TAdmServer &server, bool *offline)
@@ -117,7 +117,7 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
     if (server->qcxSync()) {
         // A cloud connection goes at the service first (signed out it stays).
         bool removedOffline = false;
-        if (!m_main.isSignedIn() || !removedFromCloud(*server, &removedOffline))
+        if (!m_main.selection().isSignedIn() || !removedFromCloud(*server, &removedOffline))
             return;
         TAdmServer::dropOneServerFromPlist(server.get());
         TAdmServer::servers().removeAll(server);
@@ -134,7 +134,7 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
     if (m_main.treeSearch())
         m_main.treeSearch()->selectedItem = ConnectionTreeItem();
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    refreshQuotaDisplay(m_main.isSignedIn());
+    refreshQuotaDisplay(m_main.selection().isSignedIn());
     m_main.SetupToolbar();
 }
 
@@ -147,7 +147,7 @@ void KorvaneMainConnections::setConnectionCloudOperations(
 bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, const TAdmProject &target,
                                                     bool copying)
 {
-    if (!m_main.findServer(source.name(), source.serverType(), target.qcxProjectUUID()))
+    if (!m_main.selection().findServer(source.name(), source.serverType(), target.qcxProjectUUID()))
         return false;
     QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                     LocalizedFormat(QStringLiteral("connectionnameexist"), source.name()),
@@ -202,7 +202,7 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
         if (!source->qcxSync())
             return false;
         // Saved connections hold one entry per name: a local one of that name is never overwritten.
-        if (m_main.findServer(source->name(), source->serverType(), QString())) {
+        if (m_main.selection().findServer(source->name(), source->serverType(), QString())) {
             QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                             LocalizedFormat(QStringLiteral("connectionnameexist"), source->name()),
                             QMessageBox::Ok, m_main.mainWindow());
@@ -228,7 +228,7 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
     }
     TAdmServer::servers().append(duplicate);
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    m_main.selectServerWithName(duplicate->name(), target ? target->qcxProjectUUID() : QString());
+    m_main.selection().selectServerWithName(duplicate->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
@@ -255,7 +255,7 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
         return false;
     }
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    m_main.selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
+    m_main.selection().selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
@@ -285,7 +285,7 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     const TAdmServerPtr duplicate = copyUnderSameName(m_main, source);
     if (!duplicate)
         return false;
-    const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
+    const TAdmProjectPtr project = newProjectOfAccount(name, m_main.selection().isSignedIn());
     if (!project)
         return false;
     int code = 0;
@@ -300,8 +300,8 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     TAdmServer::servers().append(duplicate);
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    refreshQuotaDisplay(m_main.isSignedIn());
-    m_main.selectServerWithName(duplicate->name(), project->qcxProjectUUID());
+    refreshQuotaDisplay(m_main.selection().isSignedIn());
+    m_main.selection().selectServerWithName(duplicate->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
@@ -311,7 +311,7 @@ bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServe
 {
     if (!source || !m_connectionCloud)
         return false;
-    const TAdmProjectPtr project = newProjectOfAccount(name, m_main.isSignedIn());
+    const TAdmProjectPtr project = newProjectOfAccount(name, m_main.selection().isSignedIn());
     if (!project)
         return false;
     int code = 0;
@@ -324,7 +324,7 @@ bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServe
     TAdmProject::projects().append(project);
     m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    m_main.selectServerWithName(source->name(), project->qcxProjectUUID());
+    m_main.selection().selectServerWithName(source->name(), project->qcxProjectUUID());
     TAdmServer::saveAllServersToPlist();
     return true;
 }
@@ -405,7 +405,7 @@ void KorvaneMainConnections::OpenWithExternalEditor(QObject *)
     const QString editor = GetPreferencesDictionary().value(QStringLiteral("ExternalEditorPath")).toString();
     const bool useEditor = !editor.isEmpty() && QFileInfo(editor).isFile();
     const QStringList files =
-        savedQueryFiles(m_main.selectedObjects([](const TAdmObject &) { return true; }));
+        savedQueryFiles(m_main.selection().selectedObjects([](const TAdmObject &) { return true; }));
     for (const QString &file : files) {
         // The editor gets the path as its one argument: no shell reads it.
         const bool opened = useEditor ? QProcess::startDetached(editor, {file})
@@ -443,7 +443,7 @@ void KorvaneMainConnections::OpenInFinder(QObject *)
     // The file manager shows each folder holding selected files once.
     QStringList folders;
     for (const QString &file :
-         savedQueryFiles(m_main.selectedObjects([](const TAdmObject &) { return true; }))) {
+         savedQueryFiles(m_main.selection().selectedObjects([](const TAdmObject &) { return true; }))) {
         const QString folder = QFileInfo(file).absolutePath();
         if (!folders.contains(folder))
             folders << folder;

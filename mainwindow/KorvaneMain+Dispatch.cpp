@@ -50,10 +50,10 @@ Command duplicate(int kindTag)
 // alert) and reloads the bin when any came back, and the schema's tables, read before the restore.
 bool FlashbackSelectedBinTables(KorvaneMain &m)
 {
-    if (!m.GetSelectedAdmObjectOfType(kTypeIdRecycleBin))
+    if (!m.selection().GetSelectedAdmObjectOfType(kTypeIdRecycleBin))
         return false;
     bool any = false;
-    for (const TAdmObjectPtr &object : m.GetSelectedAdmObjectsOfType(kTypeIdRecycleBin)) {
+    for (const TAdmObjectPtr &object : m.selection().GetSelectedAdmObjectsOfType(kTypeIdRecycleBin)) {
         auto *entry = dynamic_cast<TAdmRecycleBinObject *>(object.get());
         if (entry && entry->canFlashback() && entry->runAlterAction(QStringLiteral("FLASHBACK")))
             any = true;
@@ -102,7 +102,8 @@ const QHash<QString, Command> &commands()
         {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
         {"OpenMaterializedView:",
          [](M &m, QObject *) {
-             if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(kTypeIdMaterializedView)) {
+             if (const TAdmObjectPtr view =
+                     m.selection().GetSelectedAdmObjectOfType(kTypeIdMaterializedView)) {
                  m.OpenAdmObjectOfType(view, kTypeIdMaterializedView);
                  return true;
              }

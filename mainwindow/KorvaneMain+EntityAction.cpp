@@ -104,15 +104,15 @@ QList<TAdmObjectPtr> KorvaneMainEntityActions::entitiesForAction(bool requireSpa
                          m_main.resources()->mainViewDiagramItem->isChecked();
     if (diagram && (!requireSpaceForDiagram || m_main.GetSelectedDatabase())) {
         QList<TAdmObjectPtr> tables;
-        for (const auto &table : m_main.GetSelectedTables())
+        for (const auto &table : m_main.selection().GetSelectedTables())
             tables << table;
         return tables;
     }
     QList<TAdmObjectPtr> objects;
-    const ColorOutlineView *view = m_main.GetSelectedOutlineView();
+    const ColorOutlineView *view = m_main.selection().GetSelectedOutlineView();
     if (!view)
         return objects;
-    const std::unique_ptr<VisibleRows> rows = m_main.rowsOf(view);
+    const std::unique_ptr<VisibleRows> rows = m_main.selection().rowsOf(view);
     for (int r = 0, n = rows->count(); r < n; ++r) {
         if (rows->isSelected(r))
             if (const TAdmObjectPtr object = rows->item(r).object)
@@ -181,7 +181,7 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
             objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
-    if (anythingDropped && m_main.GetSelectedOutlineView() == m_main.connectionTree() &&
+    if (anythingDropped && m_main.selection().GetSelectedOutlineView() == m_main.connectionTree() &&
         m_main.connectionTree()->selectionModel()->hasSelection())
         m_main.didSelectConnectionTree();
     // A dropped Oracle table goes to the recycle bin: a bin read before would miss it.
@@ -235,7 +235,7 @@ void KorvaneMainEntityActions::DuplicateTable(QObject *)
 void KorvaneMainEntityActions::DuplicateTableStructure(QObject *)
 {
     bool copied = false;
-    for (const std::shared_ptr<TAdmTable> &table : m_main.GetSelectedTables())
+    for (const std::shared_ptr<TAdmTable> &table : m_main.selection().GetSelectedTables())
         copied = table->duplicateStructureOnly() || copied;
     if (copied)
         m_main.RefreshTable(&m_main);
@@ -253,7 +253,7 @@ void KorvaneMainEntityActions::TruncateTable(QObject *)
 
 void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
 {
-    const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
+    const QList<std::shared_ptr<TAdmTable>> tables = m_main.selection().GetSelectedTables();
     if (tables.isEmpty())
         return;
     const bool one = tables.size() == 1;
@@ -284,7 +284,7 @@ void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
 void KorvaneMainEntityActions::CopyNameToClipboard(QObject *)
 {
     QStringList names;
-    for (const std::shared_ptr<TAdmTable> &table : m_main.GetSelectedTables())
+    for (const std::shared_ptr<TAdmTable> &table : m_main.selection().GetSelectedTables())
         names << table->name();
     if (names.isEmpty())
         return;
@@ -342,7 +342,7 @@ bool senderAsksForData(QObject *sender, int dataTag)
 
 void KorvaneMainEntityActions::DumpTableSQLFile(QObject *sender)
 {
-    const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
+    const QList<std::shared_ptr<TAdmTable>> tables = m_main.selection().GetSelectedTables();
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;

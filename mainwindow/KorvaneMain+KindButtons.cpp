@@ -142,7 +142,8 @@ void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
         const bool detail = m_main.resources()->mainViewDetailItem->isChecked();
         if (server->GetSelectedTypeOfObjects(m_main.selectedType(), m_main.clickToRefreshObjectList()))
             m_main.reloadConnectionTreeItem(nullptr);
-        auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(m_main.GetSelectedCatalog(false, false));
+        auto catalog =
+            std::dynamic_pointer_cast<TAdmCatalog>(m_main.selection().GetSelectedCatalog(false, false));
         if (catalog && catalog->Active() &&
             catalog->GetSelectedTypeOfObjects(detail, m_main.selectedType(),
                                               m_main.clickToRefreshObjectList()))
@@ -223,7 +224,7 @@ TAdmObjectPtr holderFor(const KorvaneMain &m, BottomBarHolder holder)
     case BottomBarHolder::Database:
         return SharedOf(GetDatabaseOnly(m.GetSelectedDatabase().get()));
     case BottomBarHolder::Catalog:
-        return m.GetSelectedCatalog(true, false);
+        return m.selection().GetSelectedCatalog(true, false);
     case BottomBarHolder::SchemaOrCatalog:
         return SharedOf(WrapToCatalogIfSupported(m.GetSelectedDatabase().get()));
     case BottomBarHolder::SchemaOrServer: {
@@ -329,7 +330,7 @@ void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
         return;
     // A saved export profile selected at the top level of the focused list (or in the tree).
     bool profileSelected = false;
-    if (ColorOutlineView *view = GetSelectedOutlineView()) {
+    if (ColorOutlineView *view = m_selection.GetSelectedOutlineView()) {
         const int row = view->selectedRow();
         TAdmObjectPtr object;
         if (view == m_window.connectiontree)
@@ -425,19 +426,19 @@ void KorvaneMainKindButtons::SetPrivilegeButton(QObject *sender)
         select = m_main.GetSelectedDatabase();
         break;
     case PrivilegeTarget::Table:
-        select = m_main.GetSelectedTable();
+        select = m_main.selection().GetSelectedTable();
         break;
     case PrivilegeTarget::View:
-        select = m_main.GetSelectedView();
+        select = m_main.selection().GetSelectedView();
         break;
     case PrivilegeTarget::StoredProc:
-        select = m_main.GetSelectedStoredProc(false);
+        select = m_main.selection().GetSelectedStoredProc(false);
         break;
     case PrivilegeTarget::Schema:
         select = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
         break;
     case PrivilegeTarget::OfType:
-        select = m_main.GetSelectedAdmObjectOfType(target.typeId);
+        select = m_main.selection().GetSelectedAdmObjectOfType(target.typeId);
         break;
     case PrivilegeTarget::None:
         break;

@@ -82,7 +82,7 @@ void KorvaneMain::buildMainMenuBar()
     m_menus.extraeditmenu = new QMenu(m_window.mainsheet);
     QAction *find = m_menus.extraeditmenu->addAction(Localized(QStringLiteral("find")));
     find->setShortcut(QKeySequence::Find);
-    connect(find, &QAction::triggered, this, [this] { Find(nullptr); });
+    connect(find, &QAction::triggered, this, [this] { m_selection.Find(nullptr); });
 
     m_menus.menuitemfile = NewEntry(*m_menus.m_mainMenuBar, m_resources->fileMenu(), 0);
     m_menus.menuitemEdit =
@@ -346,7 +346,8 @@ QMenu *KorvaneMain::fileMenu()
 {
     // While the object list is in front the File menu is that of the selected row's kind, or of
     // the listed kind; it keeps the application's own items at its end.
-    if (!m_window.mainsheet || !m_window.mainsheet->isActiveWindow() || !isKorvaneMainObjectListTabSelected())
+    if (!m_window.mainsheet || !m_window.mainsheet->isActiveWindow() ||
+        !m_selection.isKorvaneMainObjectListTabSelected())
         return nullptr;
     const TAdmServerPtr server = GetSelectedServer();
     const std::shared_ptr<SQLContext> context = server ? server->sqlConnection() : nullptr;

@@ -54,8 +54,8 @@ QList<TAdmObjectPtr> passedOrSelected(const std::shared_ptr<T> &passed,
 
 void KorvaneMainOpenActions::OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table)
 {
-    const QList<TAdmObjectPtr> tables =
-        passedOrSelected(table, table ? QList<std::shared_ptr<TAdmTable>>() : m_main.GetSelectedTables());
+    const QList<TAdmObjectPtr> tables = passedOrSelected(
+        table, table ? QList<std::shared_ptr<TAdmTable>>() : m_main.selection().GetSelectedTables());
     // Open on a selected import or export profile of the table list opens the profile.
     if (tables.isEmpty()) {
         OpenProfile(sender);
@@ -67,19 +67,19 @@ void KorvaneMainOpenActions::OpenTable(QObject *sender, const std::shared_ptr<TA
 
 void KorvaneMainOpenActions::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)
 {
-    if (!view && !m_main.GetSelectedView()) {
+    if (!view && !m_main.selection().GetSelectedView()) {
         OpenProfile(sender);
         return;
     }
     // Views keep the executor's large-object default whatever the sender.
-    m_main.openers().openTableData(
-        passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : m_main.GetSelectedViews()),
-        nullptr);
+    m_main.openers().openTableData(passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>()
+                                                               : m_main.selection().GetSelectedViews()),
+                                   nullptr);
 }
 
 void KorvaneMainOpenActions::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passed)
 {
-    const std::shared_ptr<TAdmTable> table = passed ? passed : m_main.GetSelectedTable();
+    const std::shared_ptr<TAdmTable> table = passed ? passed : m_main.selection().GetSelectedTable();
     if (!table) {
         NewTableWithType(kTableTypeNormal, nullptr);
         return;
@@ -163,7 +163,7 @@ void KorvaneMainOpenActions::OpenAdmObjectOfType(const TAdmObjectPtr &object, in
 
 void KorvaneMainOpenActions::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &passed)
 {
-    const std::shared_ptr<TAdmView> view = passed ? passed : m_main.GetSelectedView();
+    const std::shared_ptr<TAdmView> view = passed ? passed : m_main.selection().GetSelectedView();
     if (!view) {
         NewView(sender);
         return;
@@ -208,8 +208,8 @@ void KorvaneMainOpenActions::NewView(QObject *, const TAdmObjectPtr &target)
 
 void KorvaneMainOpenActions::OpenQuery(QObject *)
 {
-    for (const TAdmObjectPtr &object :
-         m_main.selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
+    for (const TAdmObjectPtr &object : m_main.selection().selectedObjects(
+             [](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
         auto query = std::static_pointer_cast<TAdmQuery>(object);
         if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()) &&
             !m_main.openers().openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
@@ -219,7 +219,7 @@ void KorvaneMainOpenActions::OpenQuery(QObject *)
 
 void KorvaneMainOpenActions::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &passed)
 {
-    const std::shared_ptr<TAdmQuery> query = passed ? passed : m_main.GetSelectedQuery();
+    const std::shared_ptr<TAdmQuery> query = passed ? passed : m_main.selection().GetSelectedQuery();
     if (!query) {
         m_main.NewQuery(qobject_cast<TabControlView *>(sender));
         return;
@@ -301,7 +301,7 @@ void KorvaneMainOpenActions::NewAbstractFunction(QObject *, bool isTrigger, cons
 void KorvaneMainOpenActions::DesignAbstractFunction(QObject *sender, bool isTrigger,
                                                     const std::shared_ptr<TAdmStoredProc> &passed)
 {
-    if (!passed && !m_main.GetSelectedStoredProc(isTrigger)) {
+    if (!passed && !m_main.selection().GetSelectedStoredProc(isTrigger)) {
         NewAbstractFunction(sender, isTrigger);
         return;
     }
@@ -323,7 +323,7 @@ void KorvaneMainOpenActions::DeleteAbstractFunction(QObject *, bool isTrigger)
 
 void KorvaneMainOpenActions::ExecuteAbstractFunction(QObject *, bool isTrigger)
 {
-    if (m_main.GetSelectedStoredProc(isTrigger))
+    if (m_main.selection().GetSelectedStoredProc(isTrigger))
         m_main.openers().runOnRoutines(m_main.openers().selectedRoutines(isTrigger),
                                        &TAdmObject::performExecuteAction);
 }
@@ -331,7 +331,7 @@ void KorvaneMainOpenActions::ExecuteAbstractFunction(QObject *, bool isTrigger)
 void KorvaneMainOpenActions::DebugAbstractFunction(QObject *, bool isTrigger)
 {
     // Trigger functions are never debugged; a routine debugs in its designer, which it opens itself.
-    if (!isTrigger && m_main.GetSelectedStoredProc(false))
+    if (!isTrigger && m_main.selection().GetSelectedStoredProc(false))
         m_main.openers().runOnRoutines(m_main.openers().selectedRoutines(false),
                                        &TAdmObject::performDebugAction);
 }
@@ -355,7 +355,7 @@ bool isExportProfileType(int typeId)
 
 void KorvaneMainOpenActions::OpenProfile(QObject *sender)
 {
-    const std::shared_ptr<TAdmProfile> profile = m_main.GetSelectedProfile();
+    const std::shared_ptr<TAdmProfile> profile = m_main.selection().GetSelectedProfile();
     if (!profile)
         return;
     const int typeId = GetTypeIdForEntity(profile.get());
@@ -367,7 +367,7 @@ void KorvaneMainOpenActions::OpenProfile(QObject *sender)
 
 void KorvaneMainOpenActions::RefreshProfile(QObject *sender)
 {
-    const std::shared_ptr<TAdmProfile> profile = m_main.GetSelectedProfile();
+    const std::shared_ptr<TAdmProfile> profile = m_main.selection().GetSelectedProfile();
     if (!profile)
         return;
     switch (GetTypeIdForEntity(profile.get())) {
@@ -406,7 +406,7 @@ TransferWizardRequest profileRequest(bool exporting, const std::shared_ptr<TAdmP
 
 bool KorvaneMainOpenActions::openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed)
 {
-    std::shared_ptr<TAdmProfile> profile = passed ? passed : m_main.GetSelectedProfile();
+    std::shared_ptr<TAdmProfile> profile = passed ? passed : m_main.selection().GetSelectedProfile();
     const int typeId = profile ? GetTypeIdForEntity(profile.get()) : 0;
     if (!(exporting ? isExportProfileType(typeId) : isImportProfileType(typeId)))
         return false;
@@ -420,13 +420,13 @@ void KorvaneMainOpenActions::ImportWizard(QObject *, const std::shared_ptr<TAdmP
 {
     if (openSavedProfile(false, passed))
         return;
-    const QList<std::shared_ptr<TAdmTable>> tables = m_main.GetSelectedTables();
+    const QList<std::shared_ptr<TAdmTable>> tables = m_main.selection().GetSelectedTables();
     m_main.openers().importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
 }
 
 void KorvaneMainOpenActions::ImportWizardForView(QObject *)
 {
-    const QList<std::shared_ptr<TAdmView>> views = m_main.GetSelectedViews();
+    const QList<std::shared_ptr<TAdmView>> views = m_main.selection().GetSelectedViews();
     m_main.openers().importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
 }
 
@@ -457,7 +457,7 @@ void KorvaneMainOpenActions::ExportWizard(QObject *sender, const std::shared_ptr
 
 void KorvaneMainOpenActions::ExportWizardForTable(QObject *)
 {
-    if (const std::shared_ptr<TAdmTable> table = m_main.GetSelectedTable())
+    if (const std::shared_ptr<TAdmTable> table = m_main.selection().GetSelectedTable())
         m_main.openers().exportObject(table, table->holder(), kTypeIdTable);
 }
 
@@ -465,7 +465,7 @@ void KorvaneMainOpenActions::ExportWizardForView(QObject *)
 {
     if (!m_main.openers().selectedOpenSchema(nullptr))
         return;
-    if (const std::shared_ptr<TAdmView> view = m_main.GetSelectedView())
+    if (const std::shared_ptr<TAdmView> view = m_main.selection().GetSelectedView())
         m_main.openers().exportObject(view, view->holder(), kTypeIdView);
 }
 
@@ -475,13 +475,13 @@ void KorvaneMainOpenActions::ExportWizardForMaterializedView(QObject *)
     if (!schema || !schema->sharedConnection() ||
         schema->sharedConnection()->serverType() != kServerTypeOracle)
         return;
-    if (const TAdmObjectPtr view = m_main.GetSelectedAdmObjectOfType(kTypeIdMaterializedView))
+    if (const TAdmObjectPtr view = m_main.selection().GetSelectedAdmObjectOfType(kTypeIdMaterializedView))
         m_main.openers().exportObject(view, m_main.GetSelectedDatabase(), kTypeIdMaterializedView);
 }
 
 void KorvaneMainOpenActions::ExportWizardForQuery(QObject *)
 {
-    const std::shared_ptr<TAdmQuery> query = m_main.GetSelectedQuery();
+    const std::shared_ptr<TAdmQuery> query = m_main.selection().GetSelectedQuery();
     if (!query)
         return;
     const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase(false, false);

@@ -103,8 +103,8 @@ TAdmObjectPtr KorvaneMain::openShortcutFile(const QString &path, int serverType)
     const QVariantMap content = ShortcutContentFromFile(path);
     if (content.isEmpty())
         return nullptr;
-    const TAdmServerPtr server = findServer(content.value("ConnectionName").toString(), serverType,
-                                            content.value("ProjectUUID").toString());
+    const TAdmServerPtr server = m_selection.findServer(content.value("ConnectionName").toString(),
+                                                        serverType, content.value("ProjectUUID").toString());
     if (!server)
         return nullptr;
     if (!server->Active())

@@ -56,7 +56,7 @@ void KorvaneMainRefresh::_reloadConnectionTreeItem(const ConnectionTreeItem *ite
             path << m_main.connectionTreeModel()->itemForIndex(i.siblingAtColumn(0));
     }
     m_main.connectionTreeModel()->reloadItem(item);
-    if (!item && m_main.isSignedIn()) {
+    if (!item && m_main.selection().isSignedIn()) {
         for (const QString &key : {QStringLiteral("korvanecloud"), QStringLiteral("myconnections")}) {
             ConnectionTreeItem heading;
             heading.kind = ConnectionTreeItem::Heading;
@@ -102,7 +102,7 @@ void KorvaneMainRefresh::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retr
 
 void KorvaneMainRefresh::syncAndRefreshConnectionTree(QObject *)
 {
-    if (!m_main.isSignedIn()) {
+    if (!m_main.selection().isSignedIn()) {
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         return;
     }
@@ -236,7 +236,7 @@ bool KorvaneMainRefresh::RefreshKind(const QString &action)
         holder = m_main.GetSelectedServer();
         break;
     case RefreshHolder::OpenCatalog:
-        holder = m_main.GetSelectedCatalog(true, false);
+        holder = m_main.selection().GetSelectedCatalog(true, false);
         break;
     case RefreshHolder::ServerThenSpace:
         if (!m_main.GetSelectedServer())
@@ -335,7 +335,7 @@ void KorvaneMainRefresh::refreshQueries(bool localOnly)
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(holder);
     reloadConnectionTreeItem(&row);
     // Cloud queries count against the account's quota: its badge is brought up to date.
-    if (!localOnly && m_main.isSignedIn())
+    if (!localOnly && m_main.selection().isSignedIn())
         QCXCenter::defaultCenter()->getOrRefreshQuotaAndThenUpdateAvatar();
     if (m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked())
         m_main.UpdateTableColumn(true);

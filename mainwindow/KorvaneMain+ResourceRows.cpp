@@ -10,10 +10,10 @@
 
 QList<TAdmObjectPtr> KorvaneMain::GetSelectedRowObjects() const
 {
-    const ColorOutlineView *view = GetSelectedOutlineView();
+    const ColorOutlineView *view = m_selection.GetSelectedOutlineView();
     if (!view)
         return {};
-    const std::unique_ptr<VisibleRows> rows = rowsOf(view);
+    const std::unique_ptr<VisibleRows> rows = m_selection.rowsOf(view);
     QList<TAdmObjectPtr> objects;
     for (int row = 0; row < rows->count(); ++row)
         if (rows->isSelected(row))

@@ -79,7 +79,7 @@ bool KorvaneMainSecurityActions::DesignSecurityObject(int typeId, const TAdmObje
     if (std::dynamic_pointer_cast<TAdmUser>(passed) || std::dynamic_pointer_cast<TAdmGroup>(passed))
         object = passed;
     else
-        object = m_main.GetSelectedAdmObjectOfType(typeId);
+        object = m_main.selection().GetSelectedAdmObjectOfType(typeId);
     if (!object) {
         // Nothing of the kind selected: a new one.
         if (typeId == kTypeIdServerUser)
@@ -107,7 +107,7 @@ void KorvaneMainSecurityActions::NewDatabaseUser(const TAdmObjectPtr &passed)
 void KorvaneMainSecurityActions::NewDatabaseLevelObject(const TAdmObjectPtr &passed)
 {
     if (!std::dynamic_pointer_cast<TAdmCatalog>(passed))
-        m_main.GetSelectedCatalog(true, true);
+        m_main.selection().GetSelectedCatalog(true, true);
 }
 
 namespace {
@@ -217,12 +217,13 @@ void KorvaneMainSecurityActions::_editCategory(const TAdmObjectPtr &object)
 {
     if (!object)
         return;
-    ColorOutlineView *focused = m_main.GetSelectedOutlineView();
+    ColorOutlineView *focused = m_main.selection().GetSelectedOutlineView();
     ColorOutlineView *other = focused == m_main.connectionTree()
                                   ? m_main.majoroutlineview()
                                   : static_cast<ColorOutlineView *>(m_main.connectionTree());
     for (ColorOutlineView *view : {focused, other}) {
-        const int row = view ? m_main.rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
+        const int row =
+            view ? m_main.selection().rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
         if (row < 0)
             continue;
         view->setFocus();
@@ -234,7 +235,7 @@ void KorvaneMainSecurityActions::_editCategory(const TAdmObjectPtr &object)
 
 QString KorvaneMainSecurityActions::senderProjectUUID() const
 {
-    const TAdmObjectPtr object = m_main.selectedObject([](const TAdmObject &) { return true; });
+    const TAdmObjectPtr object = m_main.selection().selectedObject([](const TAdmObject &) { return true; });
     if (auto *server = dynamic_cast<TAdmServer *>(object.get()))
         return server->qcxProjectUUID();
     if (auto *query = dynamic_cast<TAdmQuery *>(object.get()))

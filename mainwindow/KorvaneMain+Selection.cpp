@@ -1,15 +1,18 @@
 // What is selected: the connection tree's connection, project and schema, the focused list's
 // objects, and the finders of connections and cloud projects with their display order.
 
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneMain+Selection.h"
 
 #include "Common/ObjectTypeId.h"
 #include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "mainwindow/objectlist/ObjectListViewState.h"
+#include "mainwindow/window/KorvaneMainWindow.h"
+#include "mainwindow/window/MainWindowOutlets.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmProfile.h"
@@ -19,32 +22,52 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Alert.h"
-#include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QMessageBox>
 #include <algorithm>
 
+ConnectionOutlineView *KorvaneMainSelection::connectionTree() const
+{
+    return m_sources.window.connectiontree;
+}
+
+ColorOutlineView *KorvaneMainSelection::majoroutlineview() const
+{
+    return m_sources.window.m_majoroutlineview;
+}
+
+ObjectListModel *KorvaneMainSelection::objectListModel() const
+{
+    return m_sources.objectList.model;
+}
+
+KorvaneMainWindow *KorvaneMainSelection::mainWindow() const
+{
+    return m_sources.window.mainsheet;
+}
+
 std::unique_ptr<VisibleRows> KorvaneMainSelection::rowsOf(const ColorOutlineView *view) const
 {
-    if (view == m_main.connectionTree() && m_main.connectionTreeModel())
+    if (view == connectionTree() && connectionTreeModel())
         return std::make_unique<OutlineViewRows>(
-            view,
-            [this](const QModelIndex &index) { return m_main.connectionTreeModel()->itemForIndex(index); },
+            view, [this](const QModelIndex &index) { return connectionTreeModel()->itemForIndex(index); },
             true);
     return std::make_unique<OutlineViewRows>(
         view,
         [this](const QModelIndex &index) {
-            return ConnectionTreeItem::forObject(m_main.objectListModel()->objectAt(index.row()));
+            return ConnectionTreeItem::forObject(objectListModel()->objectAt(index.row()));
         },
         false);
 }
 
 bool KorvaneMainSelection::isSignedIn() const
 {
-    if (const ConnectionTreeDataSource *source = m_main.dataSource(); source && source->isLogin)
+    if (const ConnectionTreeDataSource *source = m_sources.dataSource.get(); source && source->isLogin)
         return source->isLogin();
     QCXCenter *center = QCXCenter::defaultCenter();
     return center && center->isLogin();
@@ -52,10 +75,9 @@ bool KorvaneMainSelection::isSignedIn() const
 
 ColorOutlineView *KorvaneMainSelection::GetSelectedOutlineView() const
 {
-    if (m_main.mainWindow() && m_main.connectionTree() &&
-        m_main.mainWindow()->focusWidget() == m_main.connectionTree())
-        return m_main.connectionTree();
-    return m_main.majoroutlineview();
+    if (mainWindow() && connectionTree() && mainWindow()->focusWidget() == connectionTree())
+        return connectionTree();
+    return majoroutlineview();
 }
 
 bool KorvaneMainSelection::isKorvaneMainObjectListTabSelected() const
@@ -66,29 +88,28 @@ bool KorvaneMainSelection::isKorvaneMainObjectListTabSelected() const
 
 void KorvaneMainSelection::Find(QObject *)
 {
-    if (isKorvaneMainObjectListTabSelected() && m_main.mainTab())
-        m_main.mainTab()->ibactionToggleSearch();
+    if (isKorvaneMainObjectListTabSelected() && m_sources.mainTab)
+        m_sources.mainTab->ibactionToggleSearch();
 }
 
 void KorvaneMainSelection::DeselectMajoroutlineview()
 {
-    if (m_main.mainWindow() && m_main.majoroutlineview() &&
-        m_main.mainWindow()->focusWidget() == m_main.majoroutlineview())
-        m_main.majoroutlineview()->clearSelection();
+    if (mainWindow() && majoroutlineview() && mainWindow()->focusWidget() == majoroutlineview())
+        majoroutlineview()->clearSelection();
 }
 
 TAdmServerPtr KorvaneMainSelection::GetSelectedServer() const
 {
-    if (!m_main.connectionTreeModel())
+    if (!connectionTreeModel())
         return nullptr;
-    return SelectedServerOfRows(*rowsOf(m_main.connectionTree()));
+    return SelectedServerOfRows(*rowsOf(connectionTree()));
 }
 
 TAdmProjectPtr KorvaneMainSelection::GetSelectedProject() const
 {
-    if (!m_main.connectionTreeModel())
+    if (!connectionTreeModel())
         return nullptr;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(m_main.connectionTree());
+    const std::unique_ptr<VisibleRows> rows = rowsOf(connectionTree());
     const int r = rows->lastSelectedRow();
     if (r < 0)
         return nullptr;
@@ -121,39 +142,38 @@ void promptForDatabase(QWidget *window, DatabaseLookupFailure failure)
 
 TAdmObjectSpacePtr KorvaneMainSelection::GetSelectedDatabase(bool openOnly, bool promptOnError) const
 {
-    if (!m_main.connectionTreeModel())
+    if (!connectionTreeModel())
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
     TAdmObjectSpacePtr space =
-        SelectedDatabaseOfRows(*rowsOf(m_main.connectionTree()), openOnly, isSignedIn(), &failure);
+        SelectedDatabaseOfRows(*rowsOf(connectionTree()), openOnly, isSignedIn(), &failure);
     if (!space && promptOnError)
-        promptForDatabase(m_main.mainWindow(), failure);
+        promptForDatabase(mainWindow(), failure);
     return space;
 }
 
 TAdmObjectSpacePtr KorvaneMainSelection::GetSelectedCatalog(bool openOnly, bool promptOnError) const
 {
-    if (!m_main.connectionTreeModel())
+    if (!connectionTreeModel())
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
-    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(m_main.connectionTree()), openOnly, &failure);
+    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(connectionTree()), openOnly, &failure);
     if (!catalog && promptOnError)
-        promptForDatabase(m_main.mainWindow(), failure);
+        promptForDatabase(mainWindow(), failure);
     return catalog;
 }
 
 bool KorvaneMainSelection::isConnectionTreeSelectedCloudGroup() const
 {
-    if (!m_main.connectionTreeModel())
+    if (!connectionTreeModel())
         return false;
-    return SelectedRowInCloudGroup(*rowsOf(m_main.connectionTree()), isSignedIn(),
+    return SelectedRowInCloudGroup(*rowsOf(connectionTree()), isSignedIn(),
                                    Localized(QStringLiteral("korvanecloud")));
 }
 
 TAdmServerList KorvaneMainSelection::getSyncServersInConnectionTree() const
 {
-    return m_main.connectionTreeModel() ? SyncServersOfRows(*rowsOf(m_main.connectionTree()))
-                                        : TAdmServerList();
+    return connectionTreeModel() ? SyncServersOfRows(*rowsOf(connectionTree())) : TAdmServerList();
 }
 
 namespace {
@@ -270,18 +290,17 @@ TAdmServerPtr KorvaneMainSelection::findServer(const QString &name, const QStrin
 void KorvaneMainSelection::selectServerWithName(const QString &name, const QString &projectUUID)
 {
     const TAdmServerPtr server = findServer(name, projectUUID);
-    if (!server || !m_main.connectionTreeModel())
+    if (!server || !connectionTreeModel())
         return;
     if (const TAdmProjectPtr project = findProject(projectUUID)) {
-        const QModelIndex row =
-            m_main.connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(project));
-        if (row.isValid() && !m_main.connectionTree()->isExpanded(row))
-            m_main.connectionTree()->expand(row);
+        const QModelIndex row = connectionTreeModel()->indexForItem(ConnectionTreeItem::forObject(project));
+        if (row.isValid() && !connectionTree()->isExpanded(row))
+            connectionTree()->expand(row);
     }
-    const int row = rowsOf(m_main.connectionTree())->rowForItem(ConnectionTreeItem::forObject(server));
+    const int row = rowsOf(connectionTree())->rowForItem(ConnectionTreeItem::forObject(server));
     if (row >= 0) {
-        m_main.connectionTree()->selectRowAlone(row);
-        m_main.connectionTree()->scrollTo(m_main.connectionTree()->indexForRow(row));
+        connectionTree()->selectRowAlone(row);
+        connectionTree()->scrollTo(connectionTree()->indexForRow(row));
     }
 }
 
@@ -303,21 +322,6 @@ int KorvaneMainSelection::largestServerOrder() const
 bool KorvaneMainSelection::findServerOrder(int order) const
 {
     return ServerOrderTaken(TAdmServer::servers(), order);
-}
-
-void KorvaneMainSelection::UseDefaultSorting(QObject *)
-{
-    TAdmServerList &list = TAdmServer::servers();
-    std::stable_sort(list.begin(), list.end(), [](const TAdmServerPtr &a, const TAdmServerPtr &b) {
-        const int byName = finderCompare(a->name(), b->name());
-        return byName != 0 ? byName < 0 : a->serverType() < b->serverType();
-    });
-    for (qsizetype i = 0; i < list.size(); ++i)
-        list[i]->order = i + 1;
-    m_main.SaveServerOrder();
-    m_main.refresh()._updateConnectionVGroup();
-    m_main.reloadConnectionTreeItem(nullptr);
-    m_main.setupStatusBar(m_main.connectionTree());
 }
 
 TAdmObjectPtr KorvaneMainSelection::GetSelectedAdmObjectOfType(int typeId) const

@@ -2,7 +2,9 @@
 
 // The main window's selection part: the selected connection, schema and objects, read from the
 // focused view (the connection tree when it has the window's focus, else the object list), and the
-// lookups of connections and projects by name. KorvaneMain derives from it.
+// lookups of connections and projects by name. It keeps no state of its own: what is selected is the
+// views'. KorvaneMain owns it (selection()) and hands it the window's members it reads
+// (SelectionSources); it does not reach the controller.
 
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
@@ -15,8 +17,15 @@
 #include <memory>
 
 class ColorOutlineView;
-class KorvaneMain;
+class ConnectionOutlineView;
+class ConnectionTreeDataSource;
+class ConnectionTreeModel;
+class KorvaneMainTabViewItem;
+class KorvaneMainWindow;
+class ObjectListModel;
 class QObject;
+struct MainWindowOutlets;
+struct ObjectListViewState;
 class TAdmEvent;
 class TAdmProfile;
 class TAdmQuery;
@@ -26,10 +35,23 @@ class TAdmTablespace;
 class TAdmView;
 class VisibleRows;
 
+// The controller's members the selection reads, as the window's assembly fills them (null before the
+// window is built).
+struct SelectionSources
+{
+    const MainWindowOutlets &window;
+    ConnectionTreeModel *const &treeModel;
+    const ObjectListViewState &objectList;
+    const std::unique_ptr<ConnectionTreeDataSource> &dataSource;
+    KorvaneMainTabViewItem *const &mainTab;
+};
+
 class KorvaneMainSelection
 {
 public:
-    explicit KorvaneMainSelection(KorvaneMain &main) : m_main(main) {}
+    explicit KorvaneMainSelection(SelectionSources sources) : m_sources(sources) {}
+    KorvaneMainSelection(const KorvaneMainSelection &) = delete;
+    KorvaneMainSelection &operator=(const KorvaneMainSelection &) = delete;
 
     // Selection and lookup (KorvaneMain+Selection.cpp). The object accessors read the focused view:
     // the connection tree when it has the window's focus, else the object list.
@@ -68,7 +90,6 @@ public:
     TAdmProjectPtr findProjectWithName(const QString &name) const;
     int largestServerOrder() const;
     bool findServerOrder(int order) const;
-    void UseDefaultSorting(QObject *sender);
 
     // The rows a view lists, and the selected objects that pass a test (the commands' lookups).
     std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
@@ -78,5 +99,11 @@ public:
     bool isSignedIn() const;
 
 private:
-    KorvaneMain &m_main;
+    ConnectionOutlineView *connectionTree() const;
+    ConnectionTreeModel *connectionTreeModel() const { return m_sources.treeModel; }
+    ColorOutlineView *majoroutlineview() const;
+    ObjectListModel *objectListModel() const;
+    KorvaneMainWindow *mainWindow() const;
+
+    SelectionSources m_sources;
 };

@@ -37,7 +37,7 @@ namespace {
 TAdmServerPtr LookUpServer(const QString &name, int type, const QString &projectUUID)
 {
     KorvaneMain *controller = KorvaneApp::sharedInstance();
-    return controller ? controller->findServer(name, type, projectUUID)
+    return controller ? controller->selection().findServer(name, type, projectUUID)
                       : TAdmServer::findServer(name, type, projectUUID);
 }
 

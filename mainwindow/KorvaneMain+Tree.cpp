@@ -32,7 +32,7 @@ void KorvaneMain::TableButton()
 void KorvaneMain::renameMajorOutlineView()
 {
     // The focused outline view's selected row, on the list's name column.
-    ColorOutlineView *view = GetSelectedOutlineView();
+    ColorOutlineView *view = m_selection.GetSelectedOutlineView();
     QModelIndex index = view ? view->currentIndex() : QModelIndex();
     if (!index.isValid())
         return;

@@ -46,7 +46,7 @@ bool KorvaneMain::validateMenuItem(QAction *item) const
     // Close all connections of a group: the selected heading's group has an open connection.
     if (!m_treeModel)
         return false;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
+    const std::unique_ptr<VisibleRows> rows = m_selection.rowsOf(m_window.connectiontree);
     const ConnectionTreeItem row = rows->item(rows->lastSelectedRow());
     if (row.kind != ConnectionTreeItem::Heading)
         return false;

@@ -59,7 +59,7 @@ ConnectionInformationFacts KorvaneMain::connectionInformationFacts() const
     const TAdmObjectSpacePtr space = GetSelectedDatabase(false, false);
     if (auto *schema = dynamic_cast<TAdmNamedObject *>(FilterSchemaOnly(space.get())))
         facts.schemaName = schema->name();
-    if (const TAdmObjectSpacePtr catalog = GetSelectedCatalog(false, false))
+    if (const TAdmObjectSpacePtr catalog = m_selection.GetSelectedCatalog(false, false))
         facts.catalogName = catalog->name();
     return facts;
 }
@@ -69,7 +69,7 @@ void KorvaneMain::createInformationPanes()
     m_window.informationView = new InformationView(m_window.rightsplitview);
     m_window.informationView->setParent(this);
     m_window.informationView->selectedObject = [this] {
-        return selectedObject([](const TAdmObject &) { return true; });
+        return m_selection.selectedObject([](const TAdmObject &) { return true; });
     };
     m_window.informationView->selectedServer = [this] { return GetSelectedServer(); };
     m_window.informationView->resources = m_resources;
@@ -147,7 +147,7 @@ void KorvaneMain::ToggleConnectionInformation(QObject *)
 
 void KorvaneMain::redrawInformationPanes(const ColorOutlineView *changed)
 {
-    if (changed != GetSelectedOutlineView())
+    if (changed != m_selection.GetSelectedOutlineView())
         return;
     if (m_window.informationView && m_window.informationView->isShown()) {
         const TAdmServerPtr server = GetSelectedServer();

@@ -199,7 +199,7 @@ bool KorvaneMain::applicationShouldTerminate()
     // A tab asks first, or refused: quitting waits, and the tab manager asks again once every tab
     // has answered (the close run keeps its own state). The tree comes back with its selection.
     if (m_treeModel) {
-        const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
+        const std::unique_ptr<VisibleRows> rows = m_selection.rowsOf(m_window.connectiontree);
         const ConnectionTreeItem selected = rows->item(rows->lastSelectedRow());
         reloadConnectionTreeItem(nullptr);
         const QModelIndex index = selected.isValid() ? m_treeModel->indexForItem(selected) : QModelIndex();

@@ -75,7 +75,7 @@ QString KorvaneMain::applicationName()
 }
 
 KorvaneMain::KorvaneMain(QObject *parent)
-    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this), KorvaneMainEntityActions(*this),
+    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainEntityActions(*this),
       KorvaneMainConnections(*this), KorvaneMainOpenActions(*this), KorvaneMainSecurityActions(*this),
       KorvaneMainActions(*this), KorvaneMainObjectList(*this)
 {

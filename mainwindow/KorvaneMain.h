@@ -16,16 +16,17 @@
 // reload and bottom bar), objectlist/ (the list's view state and order), connectiontree/ (when the
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
 // connection operations), KorvaneMain+Refresh.h (tree rows, kinds, queries, and the refresh notices
-// it observes) and KorvaneMain+KindButtons.h (the kind buttons and the bottom bar). Whole categories
-// of its methods live in parts it derives from, each declared in its KorvaneMain+Category.h: cloud
-// (projects, account and sync events), selection (the selected objects and lookups), entity actions
-// (delete, drop, duplicate and dump by kind), open actions (data, designers, wizards), connections,
-// security actions, actions (connection dialog, Oracle kinds) and the object list (its contents,
-// columns and sorting).
+// it observes), KorvaneMain+KindButtons.h (the kind buttons and the bottom bar) and
+// KorvaneMain+Selection.h (the selected objects and lookups). Whole categories of its methods live
+// in parts it derives from, each declared in its KorvaneMain+Category.h: cloud (projects, account
+// and sync events), entity actions (delete, drop, duplicate and dump by kind), open actions (data,
+// designers, wizards), connections, security actions, actions (connection dialog, Oracle kinds) and
+// the object list (its contents, columns and sorting).
 //
 // The categories and the parts reach the controller through its public accessors only (none is a
-// friend): the object list's controller is handed its view state, and the window's assembly the
-// members it fills and the steps only it runs. The folders above the main window reach it through
+// friend): the object list's controller is handed its view state, the selection the views and
+// models it reads (it does not reach the controller), and the window's assembly the members it fills
+// and the steps only it runs. The folders above the main window reach it through
 // MainWindowServices.h, which it implements.
 
 #include "cloud/QCXActivityTableViewController.h"
@@ -98,7 +99,6 @@ class KorvaneMain : public QObject,
                     public KorvaneMainMenuSource,
                     public MainWindowServices,
                     public KorvaneMainCloud,
-                    public KorvaneMainSelection,
                     public KorvaneMainEntityActions,
                     public KorvaneMainConnections,
                     public KorvaneMainOpenActions,
@@ -282,6 +282,8 @@ public:
     void colorPickerViewDidSelectOtherColor();
     void changeColor(const QColor &color);
     void SaveServerOrder();
+    // The connections by name, then by server type, in that order from now on.
+    void UseDefaultSorting(QObject *sender);
     // The tree's index of a row already listed (KorvaneMain+DragAndDrop.cpp).
     QModelIndex treeIndexOf(const ConnectionTreeItem &item) const;
     // A file handed to the program (KorvaneMain+OpenFile.cpp); a shortcut answers the object it
@@ -321,9 +323,12 @@ public:
     SelectionOpeners &openers() { return m_openers; }
     // The object list's wiring, reload and bottom bar.
     ObjectListController &listController() { return m_listController; }
-    // Reloading the tree and the lists of a kind; the kind buttons and the bottom bar.
+    // Reloading the tree and the lists of a kind; the kind buttons and the bottom bar; the selected
+    // objects and the lookups of connections and projects.
     KorvaneMainRefresh &refresh() { return m_refresh; }
     KorvaneMainKindButtons &kindButtons() { return m_kindButtons; }
+    const KorvaneMainSelection &selection() const { return m_selection; }
+    KorvaneMainSelection &selection() { return m_selection; }
 
     // MainWindowServices: the windows above reach the categories' methods through these.
     bool RefreshKind(const QString &action) override { return m_refresh.RefreshKind(action); }
@@ -346,17 +351,14 @@ public:
         KorvaneMainObjectList::setSelectedProfile(name, import);
     }
     void OpenConnection(TAdmServer *server) override { KorvaneMainConnections::OpenConnection(server); }
-    TAdmServerPtr GetSelectedServer() const override { return KorvaneMainSelection::GetSelectedServer(); }
-    TAdmProjectPtr GetSelectedProject() const override { return KorvaneMainSelection::GetSelectedProject(); }
+    TAdmServerPtr GetSelectedServer() const override { return m_selection.GetSelectedServer(); }
+    TAdmProjectPtr GetSelectedProject() const override { return m_selection.GetSelectedProject(); }
     TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const override
     {
-        return KorvaneMainSelection::GetSelectedDatabase(openOnly, promptOnError);
+        return m_selection.GetSelectedDatabase(openOnly, promptOnError);
     }
-    TAdmObjectSpacePtr GetSelectedDatabase() const { return KorvaneMainSelection::GetSelectedDatabase(); }
-    TAdmProjectPtr findProject(const QString &uuid) const override
-    {
-        return KorvaneMainSelection::findProject(uuid);
-    }
+    TAdmObjectSpacePtr GetSelectedDatabase() const { return m_selection.GetSelectedDatabase(); }
+    TAdmProjectPtr findProject(const QString &uuid) const override { return m_selection.findProject(uuid); }
     QList<TAdmProjectPtr> cloudProjects() const override;
     void addCloudProject(const TAdmProjectPtr &project) override
     {
@@ -411,6 +413,8 @@ private:
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 
+    KorvaneMainSelection m_selection{
+        SelectionSources{m_window, m_treeModel, m_objectList, m_dataSource, m_mainTab}};
     ObjectListController m_listController{*this, m_objectList};
 
     // Builds the window into the members above.

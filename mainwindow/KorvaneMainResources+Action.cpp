@@ -144,10 +144,10 @@ public:
     bool guardAccepts(int typeId) const override
     {
         if (typeId == kTypeIdTable)
-            return m_main.GetSelectedTable() != nullptr;
+            return m_main.selection().GetSelectedTable() != nullptr;
         if (typeId == kTypeIdProcedure)
-            return m_main.GetSelectedStoredProc(false) != nullptr;
-        return m_main.GetSelectedAdmObjectOfType(typeId) != nullptr;
+            return m_main.selection().GetSelectedStoredProc(false) != nullptr;
+        return m_main.selection().GetSelectedAdmObjectOfType(typeId) != nullptr;
     }
     QList<std::shared_ptr<TAdmObject>> selectedRowObjects() const override
     {

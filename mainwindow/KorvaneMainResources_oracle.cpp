@@ -370,23 +370,23 @@ MenuSelectionSnapshot KorvaneMainResources_oracle::selectionSnapshot(MenuFamily 
     TAdmObjectPtr object;
     switch (family) {
     case MenuFamily::Table:
-        object = m.GetSelectedTable();
+        object = m.selection().GetSelectedTable();
         break;
     case MenuFamily::View:
-        object = m.GetSelectedView();
+        object = m.selection().GetSelectedView();
         break;
     case MenuFamily::Routine:
-        object = m.GetSelectedStoredProc(false);
+        object = m.selection().GetSelectedStoredProc(false);
         break;
     case MenuFamily::Query:
-        object = m.GetSelectedQuery();
+        object = m.selection().GetSelectedQuery();
         break;
     case MenuFamily::Connection:
     case MenuFamily::Schema:
     case MenuFamily::None:
         break;
     default:
-        object = m.GetSelectedAdmObjectOfType(typeId);
+        object = m.selection().GetSelectedAdmObjectOfType(typeId);
         break;
     }
     s.object = object != nullptr;

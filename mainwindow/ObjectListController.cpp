@@ -153,7 +153,7 @@ ObjectListSource ObjectListController::objectListSource() const
     ObjectListSource source;
     source.schema = m_main.GetSelectedDatabase();
     source.server = m_main.GetSelectedServer();
-    source.cloudGroupSelected = m_main.isConnectionTreeSelectedCloudGroup();
+    source.cloudGroupSelected = m_main.selection().isConnectionTreeSelectedCloudGroup();
     source.flattenObjectList =
         m_main.resources() && m_main.resources()->mainViewFlattenObjectListItem->isChecked();
     source.useNameFilter = m_list.useNameFilter;
@@ -465,30 +465,30 @@ TAdmObjectPtr ObjectListController::bottomBarSelectedObject() const
     switch (m_list.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
-        object = m_main.GetSelectedTable();
+        object = m_main.selection().GetSelectedTable();
         break;
     case kTypeIdView:
     case kTypeIdViewGroup:
-        object = m_main.GetSelectedView();
+        object = m_main.selection().GetSelectedView();
         break;
     case kTypeIdProcedure:
     case kTypeIdFunction:
     case kTypeIdRoutineGroup:
-        object = m_main.GetSelectedStoredProc(false);
+        object = m_main.selection().GetSelectedStoredProc(false);
         break;
     case kTypeIdTriggerFunction:
-        object = m_main.GetSelectedStoredProc(true);
+        object = m_main.selection().GetSelectedStoredProc(true);
         break;
     case kTypeIdQuery:
     case kTypeIdQueryGroup:
-        object = m_main.GetSelectedQuery();
+        object = m_main.selection().GetSelectedQuery();
         break;
     case kTypeIdEvent:
     case kTypeIdEventGroup:
-        object = m_main.GetSelectedEvent();
+        object = m_main.selection().GetSelectedEvent();
         break;
     default:
-        object = m_main.GetSelectedAdmObjectOfType(m_list.selectedType);
+        object = m_main.selection().GetSelectedAdmObjectOfType(m_list.selectedType);
         break;
     }
     if (!object && m_main.majoroutlineview() && m_list.model) {

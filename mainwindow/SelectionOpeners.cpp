@@ -90,7 +90,7 @@ bool SelectionOpeners::openQueryTab(const std::shared_ptr<TAdmQuery> &query, int
 QList<std::shared_ptr<TAdmStoredProc>> SelectionOpeners::selectedRoutines(bool isTrigger) const
 {
     QList<std::shared_ptr<TAdmStoredProc>> routines;
-    for (const TAdmObjectPtr &object : m_main.selectedObjects([isTrigger](const TAdmObject &o) {
+    for (const TAdmObjectPtr &object : m_main.selection().selectedObjects([isTrigger](const TAdmObject &o) {
              auto *routine = dynamic_cast<const TAdmStoredProc *>(&o);
              return routine && routine->isStoredProc() != isTrigger;
          }))
@@ -173,12 +173,12 @@ TAdmObjectPtr SelectionOpeners::objectToDesign(int typeId, const TAdmObjectPtr &
         if (m_main.selectedType() != kTypeIdAll && m_main.selectedType() != kTypeIdDatabaseLink &&
             m_main.selectedType() != kTypeIdPublicDatabaseLink)
             return nullptr;
-        const TAdmObjectPtr link = m_main.GetSelectedAdmObjectOfType(kTypeIdPublicDatabaseLink);
-        return link ? link : m_main.GetSelectedAdmObjectOfType(kTypeIdDatabaseLink);
+        const TAdmObjectPtr link = m_main.selection().GetSelectedAdmObjectOfType(kTypeIdPublicDatabaseLink);
+        return link ? link : m_main.selection().GetSelectedAdmObjectOfType(kTypeIdDatabaseLink);
     }
     if (typeId == kTypeIdTablespace)
-        return m_main.GetSelectedTablespace();
-    return m_main.GetSelectedAdmObjectOfType(typeId);
+        return m_main.selection().GetSelectedTablespace();
+    return m_main.selection().GetSelectedAdmObjectOfType(typeId);
 }
 
 TAdmServerPtr SelectionOpeners::securityTarget(const TAdmObjectPtr &passed) const

@@ -555,7 +555,7 @@ void MainWindowAssembly::connectDragAndDrop()
 {
     m_parts.dragDrop = std::make_unique<ConnectionTreeDragDrop>(m_main);
     ConnectionTreeDragDrop &dd = *m_parts.dragDrop;
-    dd.isLogin = [this] { return m_main.isSignedIn(); };
+    dd.isLogin = [this] { return m_main.selection().isSignedIn(); };
     dd.treeItemAt = [this](const QModelIndex &index) {
         return m_parts.treeModel->itemForIndex(index.siblingAtColumn(0));
     };

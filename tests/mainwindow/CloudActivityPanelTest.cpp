@@ -108,7 +108,8 @@ protected:
     // ada's project P with her connection, shared with bo as a member.
     void makeSharedProject()
     {
-        ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+        ASSERT_TRUE(
+            main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
         for (const TAdmServerPtr &s : TAdmServer::servers())
             if (s->qcxSync())
                 cloud = s;
@@ -165,7 +166,7 @@ protected:
     // The project's row, coming from the local connection's as the user clicks from one to the other.
     void selectProject()
     {
-        selectInTree(main->FindServer("KORVANE_DEMO"));
+        selectInTree(main->selection().FindServer("KORVANE_DEMO"));
         selectInTree(project);
         ASSERT_EQ(main->GetSelectedProject(), project);
     }

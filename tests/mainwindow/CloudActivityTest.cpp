@@ -59,7 +59,7 @@ protected:
         saveConnection("KORVANE_DEMO", "scott");
         main = started<KorvaneMain>();
         main->cloudActivity().setActivityCloudCenter(&center);
-        demo = main->FindServer("KORVANE_DEMO");
+        demo = main->selection().FindServer("KORVANE_DEMO");
         ASSERT_TRUE(demo);
         demo->setQcxUUIDTmp("conn-1"); // the cloud id the lookups read
         demo->setQcxUUID("conn-1");

@@ -303,7 +303,7 @@ TEST_F(CloudConnectionsWindow, ARenameInTheTreeIsUploadedAtOnceAndAFailedUploadK
     const std::string cloudId = ThereIn(project)[0]["conn_id"];
     const auto renameInTree = [&](const QString &name) {
         main->connectionTree()->expandAll();
-        main->selectServerWithName(copy->name(), projectId);
+        main->selection().selectServerWithName(copy->name(), projectId);
         ASSERT_EQ(main->GetSelectedServer(), copy);
         main->RenameConnection(nullptr);
         QPointer<QLineEdit> editor = main->connectionTree()->viewport()->findChild<QLineEdit *>();
@@ -449,7 +449,7 @@ TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAt
     ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
     const TAdmProjectPtr project = TAdmProject::projects().last();
     const auto remove = [this](const TAdmServerPtr &connection) {
-        main->selectServerWithName(connection->name(), connection->qcxProjectUUID());
+        main->selection().selectServerWithName(connection->name(), connection->qcxProjectUUID());
         ASSERT_EQ(main->GetSelectedServer(), connection);
         QTimer::singleShot(20, [] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(CloudQueriesTree, TheSchemasQueriesGoUpAndTheOneChangedOfflineIsMarked)
 {
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
     const TAdmServerPtr copy = cloudServer();
     ASSERT_TRUE(copy);
     ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/clean.sql", "select * from emp"));
@@ -168,7 +168,7 @@ protected:
 
 TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndTheRefusedOneIsNamed)
 {
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
     TAdmServerPtr copy = cloudServer(), local;
     for (const TAdmServerPtr &s : TAdmServer::servers())
         if (!s->qcxSync())
@@ -239,7 +239,7 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
 // local-only refresh asks the service nothing.
 TEST_F(CloudQueriesTree, RefreshingTheQueriesSignedInRefreshesTheQuotaOnce)
 {
-    const TAdmServerPtr local = main->FindServer("KORVANE_DEMO");
+    const TAdmServerPtr local = main->selection().FindServer("KORVANE_DEMO");
     ASSERT_TRUE(local);
     ASSERT_NO_FATAL_FAILURE(openFromTree(local));
     ASSERT_EQ(main->GetSelectedServer(), local);
@@ -266,7 +266,7 @@ TEST_F(CloudQueriesTree, RefreshingTheQueriesSignedInRefreshesTheQuotaOnce)
 // After a full sync, the listed queries of a cloud schema ask the cloud for their information again.
 TEST_F(CloudQueriesTree, AFullSyncAsksTheListedCloudQueriesInformationAgain)
 {
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->FindServer("KORVANE_DEMO"), "P"));
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
     const TAdmServerPtr copy = cloudServer();
     ASSERT_TRUE(copy);
     ASSERT_TRUE(WriteTreeQuery(copy->savepath() + "/SCOTT/first.sql", "select * from emp"));

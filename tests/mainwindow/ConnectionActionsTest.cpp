@@ -83,7 +83,7 @@ TEST_F(ConnectionActions, RemovingAsksFirstAndOnlyOkRemoves)
     saveConnection("db", "scott");
     saveConnection("other", "scott");
     main = started<KorvaneMain>();
-    main->selectServerWithName("db", QString());
+    main->selection().selectServerWithName("db", QString());
     ASSERT_TRUE(main->GetSelectedServer());
     ASSERT_EQ(main->GetSelectedServer()->name(), "db");
 
@@ -112,7 +112,7 @@ TEST_F(ConnectionActions, TheConnectionButtonsMenuCreatesEditsDeletesAndRefreshe
 
     // Delete removes the selected connection after asking.
     const auto item = [&](const char *name) { return menu->findChild<QAction *>(name); };
-    main->selectServerWithName("db", QString());
+    main->selection().selectServerWithName("db", QString());
     emit menu->aboutToShow();
     EXPECT_TRUE(item("deleteconnectionaction")->isEnabled());
     answerConfirmation(Localized("ok"));
@@ -226,7 +226,7 @@ TEST_F(ConnectionActions, TheCopyAndMoveItemsReachTheirProjectAndMovingAsksFirst
         item->setProperty("representedObject", QString::fromLatin1(uuid));
         return item;
     };
-    main->selectServerWithName("db", QString());
+    main->selection().selectServerWithName("db", QString());
     ASSERT_TRUE(main->GetSelectedServer());
     answerConfirmation(Localized("cancel"), "rusuremoveconn");
     main->action_moveConnectionTo(itemFor("p2").get());
@@ -268,7 +268,7 @@ TEST_F(ConnectionActions, SavedQueriesOpenInTheChosenEditorAfterTheWarningUntilI
     preferences.insert("ExternalEditorPath", editor);
     SetUserDefaultValue("preferences", preferences);
 
-    main->selectServerWithName("db", QString());
+    main->selection().selectServerWithName("db", QString());
     {
         PasswordPromptAnswer answer(QString("tiger"));
         main->OpenConnection(nullptr);

@@ -53,7 +53,7 @@ protected:
         };
         InstallExecuteSQLFileWindow([this](const SQLTextWindowRequest &request) { windows << request; });
 
-        server = main->FindServer("drag demo");
+        server = main->selection().FindServer("drag demo");
         ASSERT_TRUE(server);
         main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(server)));
         PasswordPromptAnswer answer(QString("tiger"));

@@ -90,7 +90,7 @@ TEST_F(MainWindow, SortByNameOrdersTheConnectionsAndTheNextStartKeepsIt)
     for (const TAdmServerPtr &server : TAdmServer::servers())
         orders << server->order;
     EXPECT_EQ(orders, QList<qint64>({1, 2, 3}));
-    EXPECT_EQ(main->largestServerOrder(), 3);
+    EXPECT_EQ(main->selection().largestServerOrder(), 3);
 
     main.reset();
     TAdmServer::servers().clear();
@@ -303,7 +303,7 @@ TEST_F(MainWindow, TheLaunchOffersAutosavedEditorsOnceTheAutomaticConnectionsAre
     bool openWhenOffered = false;
     SetAutosaveRecoveryOffer([&] {
         ++offers;
-        const TAdmServerPtr server = main->FindServer("KORVANE_DEMO");
+        const TAdmServerPtr server = main->selection().FindServer("KORVANE_DEMO");
         openWhenOffered = server && server->Active();
     });
     const auto uninstall = qScopeGuard([] { SetAutosaveRecoveryOffer(nullptr); });
@@ -334,9 +334,9 @@ TEST_F(MainWindow, AnAutomaticConnectionThatCannotConnectLetsTheNextOneOpen)
         main->AutoConnect();
         EXPECT_EQ(answer.asked, 2) << "each automatic connection asks its password";
     }
-    EXPECT_FALSE(main->FindServer("down")->Active());
-    EXPECT_TRUE(main->FindServer("KORVANE_DEMO")->Active());
-    EXPECT_FALSE(main->FindServer("by hand")->Active());
+    EXPECT_FALSE(main->selection().FindServer("down")->Active());
+    EXPECT_TRUE(main->selection().FindServer("KORVANE_DEMO")->Active());
+    EXPECT_FALSE(main->selection().FindServer("by hand")->Active());
 }
 
 // A push saying a schema's query files changed re-reads them and asks the cloud information of each.

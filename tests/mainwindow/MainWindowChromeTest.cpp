@@ -763,7 +763,7 @@ TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConn
         SCOPED_TRACE(c.what);
         document->documentURL = c.offered;
         if (c.connectionSelected)
-            main->selectServerWithName("db", QString());
+            main->selection().selectServerWithName("db", QString());
         else
             main->connectionTree()->setCurrentIndex({});
         ASSERT_EQ(bool(main->GetSelectedServer()), c.connectionSelected);
@@ -1078,9 +1078,9 @@ TEST_F(Chrome, TheSettingsFolderOpensOrIsSaidToBeMissing)
     const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
     QTemporaryDir dir;
     const QString folder = dir.filePath("db settings");
-    const TAdmServerPtr server = main->FindServer("db");
+    const TAdmServerPtr server = main->selection().FindServer("db");
     ASSERT_TRUE(server);
-    main->selectServerWithName("db", QString());
+    main->selection().selectServerWithName("db", QString());
     ASSERT_EQ(main->GetSelectedServer(), server);
     server->setSavepath(folder);
     for (const bool made : {false, true}) {

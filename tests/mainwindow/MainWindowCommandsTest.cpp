@@ -291,7 +291,8 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
     selectInTree({tables + QStringList{"DEPT"}});
     main->refresh().RefreshByEntityId(1);
     EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), "DEPT");
-    EXPECT_EQ(main->GetSelectedTable() ? main->GetSelectedTable()->name() : QString(), "DEPT");
+    EXPECT_EQ(main->selection().GetSelectedTable() ? main->selection().GetSelectedTable()->name() : QString(),
+              "DEPT");
 
     ASSERT_EQ(errorOf("DROP TABLE DEPT"), "");
     main->RefreshTable(nullptr);
@@ -386,10 +387,11 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
     selectInTree({schema + QStringList{Localized("tables"), "BONUS"},
                   schema + QStringList{Localized("views"), "EMPS"},
                   schema + QStringList{Localized("tables"), "DEPT"}});
-    ASSERT_EQ(main->GetSelectedOutlineView(), main->connectionTree());
-    ASSERT_EQ(main->GetSelectedAdmObjectsOfType(4).size(), 1);
-    EXPECT_EQ(main->GetSelectedAdmObjectOfType(4), nullptr) << "the first selected row is a table";
-    EXPECT_EQ(main->GetSelectedTables().size(), 2);
+    ASSERT_EQ(main->selection().GetSelectedOutlineView(), main->connectionTree());
+    ASSERT_EQ(main->selection().GetSelectedAdmObjectsOfType(4).size(), 1);
+    EXPECT_EQ(main->selection().GetSelectedAdmObjectOfType(4), nullptr)
+        << "the first selected row is a table";
+    EXPECT_EQ(main->selection().GetSelectedTables().size(), 2);
     if (QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
             main->connectionTree(),
             main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()))) {
@@ -535,16 +537,16 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
     selectInTree({tables + QStringList{"DEPT"}});
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
     ASSERT_TRUE(schema);
-    EXPECT_EQ(DumpFileName(main->GetSelectedTables(), *schema), "DEPT.sql");
+    EXPECT_EQ(DumpFileName(main->selection().GetSelectedTables(), *schema), "DEPT.sql");
     selectInTree({tables + QStringList{"DEPT"}, tables + QStringList{"EMP"}});
-    EXPECT_EQ(DumpFileName(main->GetSelectedTables(), *schema), "SCOTT.sql");
+    EXPECT_EQ(DumpFileName(main->selection().GetSelectedTables(), *schema), "SCOTT.sql");
 
     selectInTree({tables + QStringList{"DEPT"}});
     for (bool rows : {true, false}) {
         SCOPED_TRACE(rows);
         const QString path =
             QString::fromStdString(server->dataDir()) + (rows ? "/rows.sql" : "/structure.sql");
-        ASSERT_TRUE(main->DumpTablesToFile(schema, main->GetSelectedTables(), path, rows));
+        ASSERT_TRUE(main->DumpTablesToFile(schema, main->selection().GetSelectedTables(), path, rows));
         WaitForDumpFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -689,11 +691,11 @@ TEST_F(Commands, TablesAndViewsOpenTheirRowsWithTheLargeObjectModeOfTheMenuItem)
     opened.clear();
     selectInTree({tables + QStringList{"BONUS"}});
     main->OnDoubleClickConnectionTree();
-    main->OpenAdmObjectOfType(main->GetSelectedTables().value(0), 1);
+    main->OpenAdmObjectOfType(main->selection().GetSelectedTables().value(0), 1);
     selectInTree({schema + QStringList{Localized("views"), "EMPS"}});
     trigger(4, "openview");
     main->OnDoubleClickConnectionTree();
-    main->OpenAdmObjectOfType(main->GetSelectedView(), 7);
+    main->OpenAdmObjectOfType(main->selection().GetSelectedView(), 7);
     EXPECT_EQ(opened, QStringList({"BONUS default policy", "BONUS default again", "EMPS default policy",
                                    "EMPS default policy"}));
 

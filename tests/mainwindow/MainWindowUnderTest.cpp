@@ -109,7 +109,7 @@ void MainWindowUnderTest::OnDoubleClickConnectionTree()
 }
 void MainWindowUnderTest::selectServerWithName(const QString &name, const QString &projectUUID)
 {
-    m_main->selectServerWithName(name, projectUUID);
+    m_main->selection().selectServerWithName(name, projectUUID);
 }
 void MainWindowUnderTest::OpenConnection(TAdmServer *server)
 {
@@ -125,15 +125,15 @@ void MainWindowUnderTest::reloadConnectionTreeItem(const ConnectionTreeItem *ite
 }
 TAdmServerPtr MainWindowUnderTest::FindServer(const QString &name) const
 {
-    return m_main->FindServer(name);
+    return m_main->selection().FindServer(name);
 }
 TAdmServerPtr MainWindowUnderTest::FindServer(const QString &name, int serverType) const
 {
-    return m_main->FindServer(name, serverType);
+    return m_main->selection().FindServer(name, serverType);
 }
 int MainWindowUnderTest::largestServerOrder() const
 {
-    return m_main->largestServerOrder();
+    return m_main->selection().largestServerOrder();
 }
 int MainWindowUnderTest::NewConnection()
 {

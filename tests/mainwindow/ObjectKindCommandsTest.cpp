@@ -256,7 +256,7 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
     screenshot("tablespaces");
     host.opened.clear();
     EXPECT_TRUE(main->DesignObjectOfKind(19));
-    main->OpenAdmObjectOfType(main->GetSelectedTablespace(), 19);
+    main->OpenAdmObjectOfType(main->selection().GetSelectedTablespace(), 19);
     EXPECT_EQ(host.opened, QStringList({"TablespaceDesign_oracle USERS KORVANE_DEMO",
                                         "TablespaceDesign_oracle USERS KORVANE_DEMO"}));
 
@@ -272,7 +272,8 @@ TEST_F(KindCommands, APackageWithoutABodyGetsOneOnceAndItsBodyIsDesigned)
 {
     listKind("SCOTT", 51);
     selectListed({"PKG"});
-    const auto package = std::dynamic_pointer_cast<TAdmPackage>(main->GetSelectedAdmObjectOfType(51));
+    const auto package =
+        std::dynamic_pointer_cast<TAdmPackage>(main->selection().GetSelectedAdmObjectOfType(51));
     ASSERT_TRUE(package);
     ASSERT_FALSE(package->body());
     EXPECT_TRUE(main->DesignBodyOfKind(51));
@@ -458,7 +459,8 @@ TEST_F(KindCommands, DroppingOnlyTheBodyLeavesThePackagesAndThoseWithoutABody)
     EXPECT_EQ(answer.alerts, QStringList()) << "PKG2 has no body to drop";
     EXPECT_EQ(sortedListedNames(), QStringList({"PKG", "PKG2"})) << "both packages stay and are listed again";
     selectListed({"PKG"});
-    const auto package = std::dynamic_pointer_cast<TAdmPackage>(main->GetSelectedAdmObjectOfType(51));
+    const auto package =
+        std::dynamic_pointer_cast<TAdmPackage>(main->selection().GetSelectedAdmObjectOfType(51));
     ASSERT_TRUE(package);
     EXPECT_FALSE(package->hasBody()) << "the list read again knows the body is gone";
 }
@@ -568,7 +570,7 @@ TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIs
 {
     listKind("SCOTT", 56);
     selectListed({"MV1", "MV2", "O'NEIL"});
-    EXPECT_EQ(main->GetSelectedAdmObjectsOfType(56).size(), 3);
+    EXPECT_EQ(main->selection().GetSelectedAdmObjectsOfType(56).size(), 3);
     EXPECT_TRUE(main->ManualRefreshMaterializedView()) << "every name is a listed materialized view";
     QMenu *menu = popUpMenu(56);
     ASSERT_TRUE(menu);
@@ -585,7 +587,8 @@ TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIs
 
     // A view dropped since the list was read: the server's error in an alert, NO.
     selectListed({"MV2"});
-    std::dynamic_pointer_cast<TAdmNamedObject>(main->GetSelectedAdmObjectOfType(56))->setName("GONE");
+    std::dynamic_pointer_cast<TAdmNamedObject>(main->selection().GetSelectedAdmObjectOfType(56))
+        ->setName("GONE");
     QString alert;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -906,7 +909,7 @@ TEST_F(KindCommands, TheTableMenusMaintenanceRunsOnTheSelectedTablesAndItsItemsF
         return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
     };
     selectListed({"DEPT", "EMP"});
-    TAdmObjectPtr emp = main->GetSelectedTable();
+    TAdmObjectPtr emp = main->selection().GetSelectedTable();
     ASSERT_TRUE(emp);
     QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 1, emp.get());
     ASSERT_TRUE(menu);

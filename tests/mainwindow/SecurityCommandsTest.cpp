@@ -33,7 +33,7 @@ protected:
     }
     TAdmServerPtr openSelected()
     {
-        main->selectServerWithName("db", QString());
+        main->selection().selectServerWithName("db", QString());
         PasswordPromptAnswer answer(QString("tiger"));
         main->OpenConnection(nullptr);
         return selectedOpenServer(*main);
