@@ -1,15 +1,18 @@
 // Reloading the connection tree (always on the main thread, keeping the selection) and the lists of
 // each object kind, by their own refresh actions or by object type id.
 
-#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneMain+Refresh.h"
 
 #include "Common/ObjectTypeId.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
+#include "mainwindow/window/MainWindowOutlets.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmSchema.h"
 #include "platform/FinderCompare.h"
@@ -25,16 +28,21 @@
 #include <QToolTip>
 #include <optional>
 
+ConnectionOutlineView *KorvaneMainRefresh::connectionTree() const
+{
+    return m_sources.window.connectiontree;
+}
+
 void KorvaneMainRefresh::reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
-    if (!m_main.connectionTreeModel())
+    if (!m_sources.treeModel)
         return;
-    if (m_main.treeSelection().m_inSelectionChange) {
+    if (m_sources.treeSelection.m_inSelectionChange) {
         // The view keeps the index it is selecting after the selection's handlers return (as its
         // selection start and pressed row): rows freed under it now would leave it pointing at freed
         // memory. The reload follows as soon as the change is over.
         const std::optional<ConnectionTreeItem> later = item ? std::optional(*item) : std::nullopt;
-        QTimer::singleShot(0, &m_main,
+        QTimer::singleShot(0, m_host.refreshContext(),
                            [this, later] { reloadConnectionTreeItem(later ? &*later : nullptr); });
         return;
     }
@@ -47,39 +55,38 @@ void KorvaneMainRefresh::_reloadConnectionTreeItem(const ConnectionTreeItem *ite
     // The reload keeps the selection, without running the selection's work again: the selected
     // row, else its nearest ancestor that is still listed. The item view forgets its selection on
     // a reset, where the platform's outline view keeps it.
-    const bool editing = m_main.treeSelection().m_majoroutlineviewEditConnectiontree;
-    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = true;
+    const bool editing = m_sources.treeSelection.m_majoroutlineviewEditConnectiontree;
+    m_sources.treeSelection.m_majoroutlineviewEditConnectiontree = true;
     QList<ConnectionTreeItem> path;
-    if (m_main.connectionTree()->selectionModel() &&
-        m_main.connectionTree()->selectionModel()->hasSelection()) {
-        for (QModelIndex i = m_main.connectionTree()->currentIndex(); i.isValid(); i = i.parent())
-            path << m_main.connectionTreeModel()->itemForIndex(i.siblingAtColumn(0));
+    if (connectionTree()->selectionModel() && connectionTree()->selectionModel()->hasSelection()) {
+        for (QModelIndex i = connectionTree()->currentIndex(); i.isValid(); i = i.parent())
+            path << m_sources.treeModel->itemForIndex(i.siblingAtColumn(0));
     }
-    m_main.connectionTreeModel()->reloadItem(item);
-    if (!item && m_main.selection().isSignedIn()) {
+    m_sources.treeModel->reloadItem(item);
+    if (!item && m_sources.selection.isSignedIn()) {
         for (const QString &key : {QStringLiteral("korvanecloud"), QStringLiteral("myconnections")}) {
             ConnectionTreeItem heading;
             heading.kind = ConnectionTreeItem::Heading;
             heading.heading = Localized(key);
-            const QModelIndex row = m_main.connectionTreeModel()->indexForItem(heading);
+            const QModelIndex row = m_sources.treeModel->indexForItem(heading);
             if (row.isValid())
-                m_main.connectionTree()->expand(row);
+                connectionTree()->expand(row);
         }
     }
     for (const ConnectionTreeItem &candidate : path) {
-        const QModelIndex index = m_main.connectionTreeModel()->indexForItem(candidate);
-        const int row = index.isValid() ? m_main.connectionTree()->rowForIndex(index) : -1;
+        const QModelIndex index = m_sources.treeModel->indexForItem(candidate);
+        const int row = index.isValid() ? connectionTree()->rowForIndex(index) : -1;
         // A whole reload keeps the selected row as it was; a row's reload never lands on the first row.
         if (row > 0 || (row == 0 && !item)) {
-            if (index != m_main.connectionTree()->currentIndex() ||
-                !m_main.connectionTree()->selectionModel()->isSelected(index))
-                m_main.connectionTree()->selectRowAlone(row);
+            if (index != connectionTree()->currentIndex() ||
+                !connectionTree()->selectionModel()->isSelected(index))
+                connectionTree()->selectRowAlone(row);
             break;
         }
     }
-    m_main.treeSelection().m_majoroutlineviewEditConnectiontree = editing;
+    m_sources.treeSelection.m_majoroutlineviewEditConnectiontree = editing;
     // The status line follows the reloaded rows: a removed project or connection is not named there.
-    m_main.setupStatusBar(m_main.connectionTree());
+    m_host.statusBarFollows(connectionTree());
 }
 
 void KorvaneMainRefresh::_updateConnectionVGroup()
@@ -97,12 +104,12 @@ void KorvaneMainRefresh::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retr
         }
     }
     reloadConnectionTreeItem(nullptr);
-    m_main.didSelectConnectionTree();
+    m_host.reselectConnectionTree();
 }
 
 void KorvaneMainRefresh::syncAndRefreshConnectionTree(QObject *)
 {
-    if (!m_main.selection().isSignedIn()) {
+    if (!m_sources.selection.isSignedIn()) {
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         return;
     }
@@ -117,14 +124,12 @@ namespace {
 
 // A list load with the status bar telling that the list is being read; the statements run on the
 // connection's worker (the model's loaders), the window keeps painting meanwhile.
-void loadWithProgress(KorvaneMain &main, const std::function<void()> &load)
+void loadWithProgress(KorvaneMainRefreshHost &host, const std::function<void()> &load)
 {
-    const QString action = QStringLiteral("RefreshList");
-    main.showStatusBarIndicator(true, action);
-    main.setStatusString(Localized(QStringLiteral("readinglist")));
+    host.showListReading(true);
     const WorkerWaitScope scope;
     load();
-    main.showStatusBarIndicator(false, action);
+    host.showListReading(false);
 }
 
 } // namespace
@@ -141,12 +146,12 @@ void KorvaneMainRefresh::afterKindRefresh(const TAdmObject *holder)
         // A long list rebuilds the tree and then the object list: the window paints in between.
         KeepEventLoopAnswering();
     }
-    if (m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked())
-        m_main.UpdateTableColumn(true);
+    if (m_host.listShowsDetails())
+        m_host.reloadListColumns();
     else
-        m_main.RefreshMajorOutlineView();
+        m_host.RefreshMajorOutlineView();
     // The count of the list as it is now.
-    m_main.setupStatusBar(nullptr);
+    m_host.statusBarFollows(nullptr);
 }
 
 namespace {
@@ -230,28 +235,28 @@ bool KorvaneMainRefresh::RefreshKind(const QString &action)
     TAdmObjectPtr holder;
     switch (it->holder) {
     case RefreshHolder::OpenSpace:
-        holder = m_main.GetSelectedDatabase(true, false);
+        holder = m_sources.selection.GetSelectedDatabase(true, false);
         break;
     case RefreshHolder::Server:
-        holder = m_main.GetSelectedServer();
+        holder = m_sources.selection.GetSelectedServer();
         break;
     case RefreshHolder::OpenCatalog:
-        holder = m_main.selection().GetSelectedCatalog(true, false);
+        holder = m_sources.selection.GetSelectedCatalog(true, false);
         break;
     case RefreshHolder::ServerThenSpace:
-        if (!m_main.GetSelectedServer())
+        if (!m_sources.selection.GetSelectedServer())
             return true;
-        holder = m_main.GetSelectedDatabase(true, false);
+        holder = m_sources.selection.GetSelectedDatabase(true, false);
         if (!holder) {
             reloadConnectionTreeItem(nullptr);
-            m_main.RefreshMajorOutlineView();
+            m_host.RefreshMajorOutlineView();
             return true;
         }
         break;
     }
     if (!holder)
         return true;
-    loadWithProgress(m_main, [&] { it->load(*holder); });
+    loadWithProgress(m_host, [&] { it->load(*holder); });
     afterKindRefresh(holder.get());
     return true;
 }
@@ -261,8 +266,8 @@ void KorvaneMainRefresh::refreshListOfKind(const std::shared_ptr<TAdmSchema> &sc
     if (!schema)
         return;
     schema->GetImportExportProfiles(typeId);
-    const bool detail = m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked();
-    loadWithProgress(m_main, [&] {
+    const bool detail = m_host.listShowsDetails();
+    loadWithProgress(m_host, [&] {
         if (typeId == kTypeIdTable)
             schema->GetTablesWithDetails(detail);
         else if (typeId == kTypeIdView)
@@ -275,8 +280,9 @@ void KorvaneMainRefresh::refreshListOfKind(const std::shared_ptr<TAdmSchema> &sc
 
 void KorvaneMainRefresh::refreshTable()
 {
-    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)),
-                      kTypeIdTable);
+    refreshListOfKind(
+        std::dynamic_pointer_cast<TAdmSchema>(m_sources.selection.GetSelectedDatabase(true, false)),
+        kTypeIdTable);
 }
 
 void KorvaneMainRefresh::RefreshTable(QObject *)
@@ -287,7 +293,8 @@ void KorvaneMainRefresh::RefreshTable(QObject *)
 
 void KorvaneMainRefresh::RefreshView(QObject *)
 {
-    refreshViewsInSchema(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)));
+    refreshViewsInSchema(
+        std::dynamic_pointer_cast<TAdmSchema>(m_sources.selection.GetSelectedDatabase(true, false)));
 }
 
 void KorvaneMainRefresh::refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema)
@@ -297,7 +304,8 @@ void KorvaneMainRefresh::refreshViewsInSchema(const std::shared_ptr<TAdmSchema> 
 
 void KorvaneMainRefresh::RefreshMaterializedView(QObject *)
 {
-    refreshMaterializedView(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase(true, false)));
+    refreshMaterializedView(
+        std::dynamic_pointer_cast<TAdmSchema>(m_sources.selection.GetSelectedDatabase(true, false)));
 }
 
 void KorvaneMainRefresh::refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema)
@@ -318,14 +326,14 @@ void KorvaneMainRefresh::RefreshQueryLocal(QObject *)
 void KorvaneMainRefresh::refreshQueries(bool localOnly)
 {
     TAdmObjectPtr holder;
-    if (TAdmObjectSpacePtr space = m_main.GetSelectedDatabase()) {
+    if (TAdmObjectSpacePtr space = m_sources.selection.GetSelectedDatabase()) {
         if (!space->Active())
             return;
         space->GetImportExportProfiles(8);
         localOnly ? space->GetQueriesLocalAndReloadCategories(true) : space->GetQueries();
         holder = space;
     } else {
-        const TAdmServerPtr server = m_main.GetSelectedServer();
+        const TAdmServerPtr server = m_sources.selection.GetSelectedServer();
         if (!server || !server->Active())
             return;
         server->GetQueryProfiles();
@@ -335,12 +343,12 @@ void KorvaneMainRefresh::refreshQueries(bool localOnly)
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(holder);
     reloadConnectionTreeItem(&row);
     // Cloud queries count against the account's quota: its badge is brought up to date.
-    if (!localOnly && m_main.selection().isSignedIn())
+    if (!localOnly && m_sources.selection.isSignedIn())
         QCXCenter::defaultCenter()->getOrRefreshQuotaAndThenUpdateAvatar();
-    if (m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked())
-        m_main.UpdateTableColumn(true);
+    if (m_host.listShowsDetails())
+        m_host.reloadListColumns();
     else if (!localOnly)
-        m_main.RefreshMajorOutlineView();
+        m_host.RefreshMajorOutlineView();
 }
 
 void KorvaneMainRefresh::RefreshByEntityId(int typeId)
@@ -356,11 +364,9 @@ void KorvaneMainRefresh::RefreshByEntityId(int typeId, bool reloadWholeConnectio
         if (reloadWholeConnectionTree) {
             reloadConnectionTreeItem(nullptr);
         } else {
-            const QModelIndex current =
-                m_main.connectionTree() ? m_main.connectionTree()->currentIndex() : QModelIndex();
-            const ConnectionTreeItem selected = m_main.connectionTreeModel()
-                                                    ? m_main.connectionTreeModel()->itemForIndex(current)
-                                                    : ConnectionTreeItem();
+            const QModelIndex current = connectionTree() ? connectionTree()->currentIndex() : QModelIndex();
+            const ConnectionTreeItem selected =
+                m_sources.treeModel ? m_sources.treeModel->itemForIndex(current) : ConnectionTreeItem();
             reloadConnectionTreeItem(selected.isValid() ? &selected : nullptr);
         }
         return;
@@ -372,7 +378,7 @@ void KorvaneMainRefresh::RefreshByEntityId(int typeId, bool reloadWholeConnectio
         {"RefreshQuery:", &KorvaneMainRefresh::RefreshQuery},
     };
     if (const auto own = ownShape.value(action))
-        (this->*own)(&m_main);
+        (this->*own)(m_host.refreshContext());
     else if (!action.isEmpty())
         RefreshKind(action);
 }
@@ -393,7 +399,8 @@ void KorvaneMainRefresh::addObserverForKorvaneNotification()
     for (const QString &name : {QStringLiteral("KorvaneMainViewsNeedRefreshNotification"),
                                 QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification")}) {
         const quint64 token = NotificationCenter::defaultCenter().addObserver(
-            name, &m_main, [this, name](const Notification &n) { notified(name, n.userInfo); });
+            name, m_host.refreshContext(),
+            [this, name](const Notification &n) { notified(name, n.userInfo); });
         (name.contains(QLatin1String("Materialized")) ? m_materializedRefreshObserver : m_refreshObserver) =
             token;
     }

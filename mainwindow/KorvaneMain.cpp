@@ -166,6 +166,19 @@ KorvaneMain::~KorvaneMain()
     delete m_resources;
 }
 
+void KorvaneMain::showListReading(bool reading)
+{
+    const QString action = QStringLiteral("RefreshList");
+    showStatusBarIndicator(reading, action);
+    if (reading)
+        setStatusString(Localized(QStringLiteral("readinglist")));
+}
+
+bool KorvaneMain::listShowsDetails() const
+{
+    return m_resources && m_resources->mainViewDetailItem->isChecked();
+}
+
 ColorOutlineView *KorvaneMain::majoroutlineview() const
 {
     return m_window.m_majoroutlineview;

@@ -105,7 +105,8 @@ class KorvaneMain : public QObject,
                     public KorvaneMainSecurityActions,
                     public KorvaneMainActions,
                     public KorvaneMainObjectList,
-                    private MainWindowConstructionSteps
+                    private MainWindowConstructionSteps,
+                    private KorvaneMainRefreshHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -382,6 +383,13 @@ private:
     void buildMainMenuBar();
     void snapDivider(int position, int handle) override;
     StatusBarFacts statusBarFacts() const;
+    // KorvaneMainRefreshHost (KorvaneMain.cpp).
+    QObject *refreshContext() override { return this; }
+    void showListReading(bool reading) override;
+    void statusBarFollows(QObject *view) override { setupStatusBar(view); }
+    bool listShowsDetails() const override;
+    void reloadListColumns() override { UpdateTableColumn(true); }
+    void reselectConnectionTree() override { didSelectConnectionTree(); }
 
     // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
@@ -390,7 +398,6 @@ private:
     MainToolbar m_toolbar{*this};
     // What the commands open for the selection.
     SelectionOpeners m_openers{*this};
-    KorvaneMainRefresh m_refresh{*this};
     KorvaneMainKindButtons m_kindButtons{*this};
     StatusIndicatorCallers m_indicatorCallers;
     QString m_statusString;
@@ -415,6 +422,7 @@ private:
 
     KorvaneMainSelection m_selection{
         SelectionSources{m_window, m_treeModel, m_objectList, m_dataSource, m_mainTab}};
+    KorvaneMainRefresh m_refresh{*this, RefreshSources{m_window, m_treeModel, m_treeSelection, m_selection}};
     ObjectListController m_listController{*this, m_objectList};
 
     // Builds the window into the members above.
