@@ -76,8 +76,7 @@ QString KorvaneMain::applicationName()
 
 KorvaneMain::KorvaneMain(QObject *parent)
     : QObject(parent), KorvaneMainCloud(*this), KorvaneMainSelection(*this), KorvaneMainRefresh(*this),
-      KorvaneMainEntityActions(*this), KorvaneMainConnections(*this), KorvaneMainOpenActions(*this),
-      KorvaneMainKindButtons(*this), KorvaneMainSecurityActions(*this), KorvaneMainActions(*this),
+      KorvaneMainConnections(*this), KorvaneMainKindButtons(*this), KorvaneMainSecurityActions(*this),
       KorvaneMainObjectList(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.

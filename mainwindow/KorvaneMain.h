@@ -17,10 +17,11 @@
 // tree's selection switches the list) and cloud/ (the activity panel and its answers, and the
 // connection operations). Whole categories of its methods live in parts it derives from, each
 // declared in its KorvaneMain+Category.h: cloud (projects, account and sync events), selection
-// (the selected objects and lookups), refresh (tree rows, kinds, queries), entity actions (delete,
-// drop, duplicate and dump by kind), open actions (data, designers, wizards), connections, kind
-// buttons (the bottom bar), security actions, actions (connection dialog, Oracle kinds) and the
-// object list (its contents, columns and sorting).
+// (the selected objects and lookups), refresh (tree rows, kinds, queries), connections, kind
+// buttons (the bottom bar), security actions and the object list (its contents, columns and
+// sorting). The commands that keep no state of their own are free functions over it:
+// MainActions.h (connection dialog, Oracle kinds), OpenActions.h (data, designers, wizards) and
+// EntityActions.h (delete, drop, duplicate and dump by kind).
 //
 // The categories and the parts reach the controller through its public accessors only (none is a
 // friend): the object list's controller is handed its view state, and the window's assembly the
@@ -32,13 +33,10 @@
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/KorvaneMain+Action.h"
 #include "mainwindow/KorvaneMain+Cloud.h"
 #include "mainwindow/KorvaneMain+Connections.h"
-#include "mainwindow/KorvaneMain+EntityAction.h"
 #include "mainwindow/KorvaneMain+KindButtons.h"
 #include "mainwindow/KorvaneMain+ObjectList.h"
-#include "mainwindow/KorvaneMain+OpenAction.h"
 #include "mainwindow/KorvaneMain+Refresh.h"
 #include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
@@ -99,12 +97,9 @@ class KorvaneMain : public QObject,
                     public KorvaneMainCloud,
                     public KorvaneMainSelection,
                     public KorvaneMainRefresh,
-                    public KorvaneMainEntityActions,
                     public KorvaneMainConnections,
-                    public KorvaneMainOpenActions,
                     public KorvaneMainKindButtons,
                     public KorvaneMainSecurityActions,
-                    public KorvaneMainActions,
                     public KorvaneMainObjectList,
                     private MainWindowConstructionSteps
 {
