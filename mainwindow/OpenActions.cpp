@@ -40,6 +40,12 @@ bool ShouldCreateNewInstanceOfClass(const QString &className, const TAdmObject *
     return ShouldCreateNewInstance(InstancePolicyClassNamed(className), object);
 }
 
+// The class of the tab a saved query opens in, as its kind's row names it.
+QString queryTabClass()
+{
+    return QString::fromLatin1(OracleObjectKindRowOf(kTypeIdQuery)->designer);
+}
+
 } // namespace
 
 namespace {
@@ -214,7 +220,7 @@ void OpenActions::OpenQuery(KorvaneMain &main, QObject *)
     for (const TAdmObjectPtr &object :
          main.selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
         auto query = std::static_pointer_cast<TAdmQuery>(object);
-        if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()) &&
+        if (ShouldCreateNewInstanceOfClass(queryTabClass(), query.get()) &&
             !main.openers().openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
             return;
     }
@@ -227,7 +233,7 @@ void OpenActions::DesignQuery(KorvaneMain &main, QObject *sender, const std::sha
         main.NewQuery(qobject_cast<TabControlView *>(sender));
         return;
     }
-    if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()))
+    if (ShouldCreateNewInstanceOfClass(queryTabClass(), query.get()))
         main.openers().openQueryTab(query, 0, nullptr);
 }
 
