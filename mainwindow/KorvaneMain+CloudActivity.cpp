@@ -3,6 +3,7 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/OpenActions.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/TAdmQuery.h"
@@ -50,7 +51,10 @@ public:
     {
         m_main.selectTreeRowAloneOf(ConnectionTreeItem::forObject(object));
     }
-    void designQuery(const std::shared_ptr<TAdmQuery> &query) override { m_main.DesignQuery(nullptr, query); }
+    void designQuery(const std::shared_ptr<TAdmQuery> &query) override
+    {
+        OpenActions::DesignQuery(m_main, nullptr, query);
+    }
     void alertRemovedObject(int kind) override { m_main.popUpAlertWindowForRemovedObject(kind); }
     void openProjectMemberProperties() override { m_main.projectMemberProperties(); }
 

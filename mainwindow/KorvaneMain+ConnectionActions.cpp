@@ -5,6 +5,7 @@
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainActions.h"
 #include "mainwindow/cloud/ConnectionCloudOperations.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
@@ -26,7 +27,7 @@
 void KorvaneMainConnections::ConnectionProperties(QObject *)
 {
     if (const TAdmServerPtr server = m_main.GetSelectedServer())
-        m_main.realConnectionProperties(server, false, false);
+        MainActions::realConnectionProperties(m_main, server, false, false);
 }
 
 TAdmServerPtr KorvaneMainConnections::duplicateServer(const TAdmServerPtr &server) const
@@ -73,7 +74,7 @@ void KorvaneMainConnections::DuplicateConnection(QObject *)
     if (!copy)
         return;
     // The dialog saves the copy into the list and the settings; cancelling leaves nothing behind.
-    if (m_main.realConnectionProperties(copy, true, true) == 1)
+    if (MainActions::realConnectionProperties(m_main, copy, true, true) == 1)
         m_main.selection().selectServerWithName(copy->name(), copy->qcxProjectUUID());
 }
 

@@ -4,7 +4,10 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/EntityActions.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/OpenActions.h"
 #include "mainwindow/commands/MajorActions.h"
 #include "mainwindow/commands/ResourceActions.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
@@ -33,17 +36,17 @@ template <typename F> Command run(F f)
 
 Command design(int typeId)
 {
-    return [typeId](KorvaneMain &m, QObject *) { return m.DesignObjectOfKind(typeId); };
+    return [typeId](KorvaneMain &m, QObject *) { return MainActions::DesignObjectOfKind(m, typeId); };
 }
 
 Command create(int typeId)
 {
-    return [typeId](KorvaneMain &m, QObject *) { return m.NewObjectOfKind(typeId); };
+    return [typeId](KorvaneMain &m, QObject *) { return MainActions::NewObjectOfKind(m, typeId); };
 }
 
 Command duplicate(int kindTag)
 {
-    return run([kindTag](KorvaneMain &m, QObject *) { m.DuplicateEntitiesForTag(kindTag); });
+    return run([kindTag](KorvaneMain &m, QObject *) { EntityActions::DuplicateEntitiesForTag(m, kindTag); });
 }
 
 // Restores each selected bin table (other entries are passed over; each failure shows its own
@@ -69,52 +72,63 @@ const QHash<QString, Command> &commands()
 {
     using M = KorvaneMain;
     static QHash<QString, Command> table{
-        {"OpenTable:", run([](M &m, QObject *s) { m.OpenTable(s); })},
-        {"DesignTable:", run([](M &m, QObject *s) { m.DesignTable(s); })},
-        {"NewTable:", [](M &m, QObject *) { return m.NewTableWithType(kTableTypeNormal, nullptr); }},
+        {"OpenTable:", run([](M &m, QObject *s) { OpenActions::OpenTable(m, s); })},
+        {"DesignTable:", run([](M &m, QObject *s) { OpenActions::DesignTable(m, s); })},
+        {"NewTable:",
+         [](M &m, QObject *) { return OpenActions::NewTableWithType(m, kTableTypeNormal, nullptr); }},
         {"NewExternalTable:",
-         [](M &m, QObject *) { return m.NewTableWithType(kTableTypeExternal, nullptr); }},
+         [](M &m, QObject *) { return OpenActions::NewTableWithType(m, kTableTypeExternal, nullptr); }},
         {"NewIndexOrganizedTable:",
-         [](M &m, QObject *) { return m.NewTableWithType(kTableTypeIndexOrganized, nullptr); }},
-        {"NewForeignTable:", [](M &m, QObject *) { return m.NewTableWithType(kTableTypeForeign, nullptr); }},
-        {"ImportWizard:", run([](M &m, QObject *s) { m.ImportWizard(s); })},
-        {"DataTransferButton:", run([](M &m, QObject *s) { m.DataTransferButton(s); })},
-        {"DataSynchronizeButton:", run([](M &m, QObject *s) { m.DataSynchronizeButton(s); })},
-        {"StructureSynchronizeButton:", run([](M &m, QObject *s) { m.StructureSynchronizeButton(s); })},
-        {"ExportWizard:", run([](M &m, QObject *s) { m.ExportWizard(s); })},
-        {"OpenView:", run([](M &m, QObject *s) { m.OpenView(s); })},
-        {"DesignView:", run([](M &m, QObject *s) { m.DesignView(s); })},
-        {"NewView:", run([](M &m, QObject *s) { m.NewView(s); })},
-        {"DesignStoredProc:", run([](M &m, QObject *s) { m.DesignAbstractFunction(s, false); })},
-        {"NewStoredProc:", run([](M &m, QObject *s) { m.NewAbstractFunction(s, false); })},
-        {"DeleteStoredProc:", run([](M &m, QObject *s) { m.DeleteAbstractFunction(s, false); })},
-        {"ExecuteStoredProc:", run([](M &m, QObject *s) { m.ExecuteAbstractFunction(s, false); })},
-        {"DesignTriggerFunction:", run([](M &m, QObject *s) { m.DesignAbstractFunction(s, true); })},
-        {"NewTriggerFunction:", run([](M &m, QObject *s) { m.NewAbstractFunction(s, true); })},
-        {"DeleteTriggerFunction:", run([](M &m, QObject *s) { m.DeleteAbstractFunction(s, true); })},
-        {"OpenQuery:", run([](M &m, QObject *s) { m.OpenQuery(s); })},
-        {"DesignQuery:", run([](M &m, QObject *s) { m.DesignQuery(s); })},
+         [](M &m, QObject *) { return OpenActions::NewTableWithType(m, kTableTypeIndexOrganized, nullptr); }},
+        {"NewForeignTable:",
+         [](M &m, QObject *) { return OpenActions::NewTableWithType(m, kTableTypeForeign, nullptr); }},
+        {"ImportWizard:", run([](M &m, QObject *s) { OpenActions::ImportWizard(m, s); })},
+        {"DataTransferButton:", run([](M &m, QObject *s) { EntityActions::DataTransferButton(m, s); })},
+        {"DataSynchronizeButton:", run([](M &m, QObject *s) { EntityActions::DataSynchronizeButton(m, s); })},
+        {"StructureSynchronizeButton:",
+         run([](M &m, QObject *s) { EntityActions::StructureSynchronizeButton(m, s); })},
+        {"ExportWizard:", run([](M &m, QObject *s) { OpenActions::ExportWizard(m, s); })},
+        {"OpenView:", run([](M &m, QObject *s) { OpenActions::OpenView(m, s); })},
+        {"DesignView:", run([](M &m, QObject *s) { OpenActions::DesignView(m, s); })},
+        {"NewView:", run([](M &m, QObject *s) { OpenActions::NewView(m, s); })},
+        {"DesignStoredProc:",
+         run([](M &m, QObject *s) { OpenActions::DesignAbstractFunction(m, s, false); })},
+        {"NewStoredProc:", run([](M &m, QObject *s) { OpenActions::NewAbstractFunction(m, s, false); })},
+        {"DeleteStoredProc:",
+         run([](M &m, QObject *s) { OpenActions::DeleteAbstractFunction(m, s, false); })},
+        {"ExecuteStoredProc:",
+         run([](M &m, QObject *s) { OpenActions::ExecuteAbstractFunction(m, s, false); })},
+        {"DesignTriggerFunction:",
+         run([](M &m, QObject *s) { OpenActions::DesignAbstractFunction(m, s, true); })},
+        {"NewTriggerFunction:", run([](M &m, QObject *s) { OpenActions::NewAbstractFunction(m, s, true); })},
+        {"DeleteTriggerFunction:",
+         run([](M &m, QObject *s) { OpenActions::DeleteAbstractFunction(m, s, true); })},
+        {"OpenQuery:", run([](M &m, QObject *s) { OpenActions::OpenQuery(m, s); })},
+        {"DesignQuery:", run([](M &m, QObject *s) { OpenActions::DesignQuery(m, s); })},
         {"NewQuery:", run([](M &m, QObject *s) { m.NewQuery(qobject_cast<TabControlView *>(s)); })},
-        {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(kTypeIdType); }},
+        {"TypeBodyProperties", [](M &m, QObject *) { return MainActions::DesignBodyOfKind(m, kTypeIdType); }},
         {"DesignDatabaseLink:", design(kTypeIdDatabaseLink)},
-        {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(kTypeIdPackage); }},
-        {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
-        {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
+        {"DesignPackageBody:",
+         [](M &m, QObject *) { return MainActions::DesignBodyOfKind(m, kTypeIdPackage); }},
+        {"ExecutePackage:", run([](M &m, QObject *) { MainActions::RunPackage(m, false); })},
+        {"DebugPackage:", run([](M &m, QObject *) { MainActions::RunPackage(m, true); })},
         {"OpenMaterializedView:",
          [](M &m, QObject *) {
              if (const TAdmObjectPtr view =
                      m.selection().GetSelectedAdmObjectOfType(kTypeIdMaterializedView)) {
-                 m.OpenAdmObjectOfType(view, kTypeIdMaterializedView);
+                 OpenActions::OpenAdmObjectOfType(m, view, kTypeIdMaterializedView);
                  return true;
              }
-             return m.NewObjectOfKind(kTypeIdMaterializedView);
+             return MainActions::NewObjectOfKind(m, kTypeIdMaterializedView);
          }},
-        {"ManualRefreshMaterializedView", [](M &m, QObject *) { return m.ManualRefreshMaterializedView(); }},
-        {"OpenMaterializedViewLog:", run([](M &m, QObject *s) { m.OpenMaterializedViewLog(s); })},
+        {"ManualRefreshMaterializedView",
+         [](M &m, QObject *) { return MainActions::ManualRefreshMaterializedView(m); }},
+        {"OpenMaterializedViewLog:",
+         run([](M &m, QObject *s) { MainActions::OpenMaterializedViewLog(m, s); })},
         {"FlashbackRecycleBinObject:", [](M &m, QObject *) { return FlashbackSelectedBinTables(m); }},
-        {"NewType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
-        {"NewObjectType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
-        {"NewCollectionType:", [](M &m, QObject *) { return m.NewObjectType(false); }},
+        {"NewType:", [](M &m, QObject *) { return MainActions::NewObjectType(m, true); }},
+        {"NewObjectType:", [](M &m, QObject *) { return MainActions::NewObjectType(m, true); }},
+        {"NewCollectionType:", [](M &m, QObject *) { return MainActions::NewObjectType(m, false); }},
         {"NewServerUser:", [](M &m, QObject *) { return m.NewServerUser(nullptr); }},
         {"NewServerRole:", [](M &m, QObject *) { return m.NewServerRole(nullptr); }},
         {"DesignServerUser:",
@@ -197,7 +211,8 @@ bool KorvaneMain::PerformNamedAction(const QString &action, QObject *sender)
     }
     // Kind actions list their kind; drops and deletes go by their kind tag, refreshes by kind,
     // renames in place.
-    if (m_kindButtons.KindButton(action, sender) || DeleteOrDropByAction(action) || RefreshKind(action))
+    if (m_kindButtons.KindButton(action, sender) || EntityActions::DeleteOrDropByAction(*this, action) ||
+        RefreshKind(action))
         return true;
     if (action.startsWith(QLatin1String("Rename"))) {
         renameMajorOutlineView();

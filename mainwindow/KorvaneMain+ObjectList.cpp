@@ -13,6 +13,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/CustomizeColumns.h"
+#include "mainwindow/EntityActions.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainWindowCommands.h"
@@ -435,7 +436,7 @@ void KorvaneMainObjectList::DeleteOutlineView(ColorOutlineView *view)
         return;
     }
     // Object kinds drop through their kind tag; connections, schemas and projects are announced.
-    if (!m_main.DeleteOrDropByAction(action) && !m_main.PerformNamedAction(action, view))
+    if (!EntityActions::DeleteOrDropByAction(m_main, action) && !m_main.PerformNamedAction(action, view))
         emit m_main.deleteActionRequested(action, view);
 }
 

@@ -75,9 +75,8 @@ QString KorvaneMain::applicationName()
 }
 
 KorvaneMain::KorvaneMain(QObject *parent)
-    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainEntityActions(*this),
-      KorvaneMainConnections(*this), KorvaneMainOpenActions(*this), KorvaneMainSecurityActions(*this),
-      KorvaneMainActions(*this), KorvaneMainObjectList(*this)
+    : QObject(parent), KorvaneMainCloud(*this), KorvaneMainConnections(*this),
+      KorvaneMainSecurityActions(*this), KorvaneMainObjectList(*this)
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();

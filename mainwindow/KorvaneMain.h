@@ -19,9 +19,10 @@
 // it observes), KorvaneMain+KindButtons.h (the kind buttons and the bottom bar) and
 // KorvaneMain+Selection.h (the selected objects and lookups). Whole categories of its methods live
 // in parts it derives from, each declared in its KorvaneMain+Category.h: cloud (projects, account
-// and sync events), entity actions (delete, drop, duplicate and dump by kind), open actions (data,
-// designers, wizards), connections, security actions, actions (connection dialog, Oracle kinds) and
-// the object list (its contents, columns and sorting).
+// and sync events), connections, security actions and the object list (its contents, columns and
+// sorting). The commands that keep no state of their own are free functions over it:
+// MainActions.h (connection dialog, Oracle kinds), OpenActions.h (data, designers, wizards) and
+// EntityActions.h (delete, drop, duplicate and dump by kind).
 //
 // The categories and the parts reach the controller through its public accessors only (none is a
 // friend): the object list's controller is handed its view state, the selection the views and
@@ -34,13 +35,10 @@
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/KorvaneMain+Action.h"
 #include "mainwindow/KorvaneMain+Cloud.h"
 #include "mainwindow/KorvaneMain+Connections.h"
-#include "mainwindow/KorvaneMain+EntityAction.h"
 #include "mainwindow/KorvaneMain+KindButtons.h"
 #include "mainwindow/KorvaneMain+ObjectList.h"
-#include "mainwindow/KorvaneMain+OpenAction.h"
 #include "mainwindow/KorvaneMain+Refresh.h"
 #include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
@@ -99,11 +97,8 @@ class KorvaneMain : public QObject,
                     public KorvaneMainMenuSource,
                     public MainWindowServices,
                     public KorvaneMainCloud,
-                    public KorvaneMainEntityActions,
                     public KorvaneMainConnections,
-                    public KorvaneMainOpenActions,
                     public KorvaneMainSecurityActions,
-                    public KorvaneMainActions,
                     public KorvaneMainObjectList,
                     private MainWindowConstructionSteps,
                     private KorvaneMainRefreshHost

@@ -6,7 +6,10 @@
 #include "Common/ObjectTypeId.h"
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
+#include "mainwindow/EntityActions.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/OpenActions.h"
 #include "mainwindow/commands/ResourceActions.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -70,7 +73,7 @@ const QHash<QString, WindowCommand> &WindowCommands()
              m.ToggleObjectInformation(s);
          }},
         {"ToggleConnectionInformation:", [](M &m, QObject *s) { m.ToggleConnectionInformation(s); }},
-        {"OpenQueryLog:", [](M &m, QObject *s) { m.OpenQueryLog(s); }},
+        {"OpenQueryLog:", [](M &m, QObject *s) { MainActions::OpenQueryLog(m, s); }},
         {"toggleFullScreen:",
          [](M &m, QObject *) {
              QMainWindow *window = m.mainWindow();
@@ -81,10 +84,10 @@ const QHash<QString, WindowCommand> &WindowCommands()
              if (QWidget *window = QApplication::activeWindow())
                  window->close();
          }},
-        {"NewConnection:", [](M &m, QObject *) { m.NewConnection(); }},
+        {"NewConnection:", [](M &m, QObject *) { MainActions::NewConnection(m); }},
         {"CloseAllConnection:", [](M &m, QObject *s) { m.CloseAllConnection(s); }},
-        {"ExportConnections:", [](M &m, QObject *s) { m.ExportConnections(s); }},
-        {"ImportConnections:", [](M &m, QObject *s) { m.ImportConnections(s); }},
+        {"ExportConnections:", [](M &m, QObject *s) { MainActions::ExportConnections(m, s); }},
+        {"ImportConnections:", [](M &m, QObject *s) { MainActions::ImportConnections(m, s); }},
         {"syncAndRefreshConnectionTree:",
          [](M &m, QObject *s) { m.refresh().syncAndRefreshConnectionTree(s); }},
         {"UseDefaultSorting:", [](M &m, QObject *s) { m.UseDefaultSorting(s); }},
@@ -96,35 +99,37 @@ const QHash<QString, WindowCommand> &WindowCommands()
         {"OpenConnection:", [](M &m, QObject *) { m.OpenConnection(nullptr); }},
         {"CloseConnection:", [](M &m, QObject *) { m.CloseConnection(nullptr); }},
         {"RenameConnection:", [](M &m, QObject *) { m.renameMajorOutlineView(); }},
-        {"ConnectionInformation:", [](M &m, QObject *s) { m.ConnectionInformation(s); }},
+        {"ConnectionInformation:", [](M &m, QObject *s) { MainActions::ConnectionInformation(m, s); }},
         {"GoToSettingsSavePath:", [](M &m, QObject *s) { m.GoToSettingsSavePath(s); }},
         {"ExecuteBatchFile:", [](M &m, QObject *s) { m.ExecuteBatchFile(s); }},
         {"OpenDatabase:", [](M &m, QObject *) { m.OpenDatabase(nullptr); }},
         {"CloseDatabase:", [](M &m, QObject *) { m.CloseSchema(nullptr); }},
-        {"DumpDatabaseToSQLFile:", [](M &m, QObject *s) { m.DumpDatabaseToSQLFile(s); }},
-        {"FindInSchema:", [](M &m, QObject *s) { m.FindInSchema(s); }},
-        {"FindInDatabase:", [](M &m, QObject *s) { m.FindInDatabase(s); }},
-        {"ServerMonitorButton:", [](M &m, QObject *s) { m.ServerMonitorButton(s); }},
-        {"ImportIntoModel:", [](M &m, QObject *s) { m.ImportIntoModel(s); }},
-        {"DumpTableSQLFile:", [](M &m, QObject *s) { m.DumpTableSQLFile(s); }},
-        {"DeleteTable:", [](M &m, QObject *s) { m.DeleteTable(s); }},
-        {"DuplicateTable:", [](M &m, QObject *s) { m.DuplicateTable(s); }},
-        {"DuplicateTableStructure:", [](M &m, QObject *s) { m.DuplicateTableStructure(s); }},
-        {"EmptyTable:", [](M &m, QObject *s) { m.EmptyTable(s); }},
-        {"TruncateTable:", [](M &m, QObject *s) { m.TruncateTable(s); }},
-        {"CopyNameToClipboard:", [](M &m, QObject *s) { m.CopyNameToClipboard(s); }},
-        {"DuplicateView:", [](M &m, QObject *) { m.DuplicateByTypeId(kTypeIdView); }},
-        {"DuplicateStoredProc:", [](M &m, QObject *) { m.DuplicateByTypeId(kTypeIdProcedure); }},
-        {"DuplicateQuery:", [](M &m, QObject *) { m.DuplicateByTypeId(kTypeIdQuery); }},
-        {"DebugStoredProc:", [](M &m, QObject *s) { m.DebugAbstractFunction(s, false); }},
-        {"ImportWizardForView:", [](M &m, QObject *s) { m.ImportWizardForView(s); }},
-        {"ExportWizardForView:", [](M &m, QObject *s) { m.ExportWizardForView(s); }},
-        {"ExportWizardForQuery:", [](M &m, QObject *s) { m.ExportWizardForQuery(s); }},
-        {"ExportWizardForMaterializedView:", [](M &m, QObject *s) { m.ExportWizardForMaterializedView(s); }},
-        {"DebugPackage:", [](M &m, QObject *) { m.RunPackage(true); }},
-        {"OpenProfile:", [](M &m, QObject *s) { m.OpenProfile(s); }},
-        {"DuplicateProfile:", [](M &m, QObject *) { m.DuplicateEntitiesForTag(3034); }},
-        {"RefreshProfile:", [](M &m, QObject *s) { m.RefreshProfile(s); }},
+        {"DumpDatabaseToSQLFile:", [](M &m, QObject *s) { EntityActions::DumpDatabaseToSQLFile(m, s); }},
+        {"FindInSchema:", [](M &m, QObject *s) { EntityActions::FindInSchema(m, s); }},
+        {"FindInDatabase:", [](M &m, QObject *s) { EntityActions::FindInDatabase(m, s); }},
+        {"ServerMonitorButton:", [](M &m, QObject *s) { EntityActions::ServerMonitorButton(m, s); }},
+        {"ImportIntoModel:", [](M &m, QObject *s) { EntityActions::ImportIntoModel(m, s); }},
+        {"DumpTableSQLFile:", [](M &m, QObject *s) { EntityActions::DumpTableSQLFile(m, s); }},
+        {"DeleteTable:", [](M &m, QObject *s) { EntityActions::DeleteTable(m, s); }},
+        {"DuplicateTable:", [](M &m, QObject *s) { EntityActions::DuplicateTable(m, s); }},
+        {"DuplicateTableStructure:", [](M &m, QObject *s) { EntityActions::DuplicateTableStructure(m, s); }},
+        {"EmptyTable:", [](M &m, QObject *s) { EntityActions::EmptyTable(m, s); }},
+        {"TruncateTable:", [](M &m, QObject *s) { EntityActions::TruncateTable(m, s); }},
+        {"CopyNameToClipboard:", [](M &m, QObject *s) { EntityActions::CopyNameToClipboard(m, s); }},
+        {"DuplicateView:", [](M &m, QObject *) { EntityActions::DuplicateByTypeId(m, kTypeIdView); }},
+        {"DuplicateStoredProc:",
+         [](M &m, QObject *) { EntityActions::DuplicateByTypeId(m, kTypeIdProcedure); }},
+        {"DuplicateQuery:", [](M &m, QObject *) { EntityActions::DuplicateByTypeId(m, kTypeIdQuery); }},
+        {"DebugStoredProc:", [](M &m, QObject *s) { OpenActions::DebugAbstractFunction(m, s, false); }},
+        {"ImportWizardForView:", [](M &m, QObject *s) { OpenActions::ImportWizardForView(m, s); }},
+        {"ExportWizardForView:", [](M &m, QObject *s) { OpenActions::ExportWizardForView(m, s); }},
+        {"ExportWizardForQuery:", [](M &m, QObject *s) { OpenActions::ExportWizardForQuery(m, s); }},
+        {"ExportWizardForMaterializedView:",
+         [](M &m, QObject *s) { OpenActions::ExportWizardForMaterializedView(m, s); }},
+        {"DebugPackage:", [](M &m, QObject *) { MainActions::RunPackage(m, true); }},
+        {"OpenProfile:", [](M &m, QObject *s) { OpenActions::OpenProfile(m, s); }},
+        {"DuplicateProfile:", [](M &m, QObject *) { EntityActions::DuplicateEntitiesForTag(m, 3034); }},
+        {"RefreshProfile:", [](M &m, QObject *s) { OpenActions::RefreshProfile(m, s); }},
         {"ServerUserButton:", [](M &m, QObject *s) { m.kindButtons().ListKind(kTypeIdServerUser, s); }},
         {"ServerRoleButton:", [](M &m, QObject *s) { m.kindButtons().ListKind(kTypeIdServerRole, s); }},
         {"action_copyConnectionTo:",

@@ -12,6 +12,7 @@
 
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainActions.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/objectlist/ColumnSets.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
@@ -215,11 +216,11 @@ void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
         QAction *importItem = m_mainFileMenu->addAction(Localized(QStringLiteral("importconnections")));
         importItem->setObjectName(QStringLiteral("importconnectionsaction"));
         QObject::connect(importItem, &QAction::triggered, controller,
-                         [controller] { controller->ImportConnections(nullptr); });
+                         [controller] { MainActions::ImportConnections(*controller, nullptr); });
         QAction *exportItem = m_mainFileMenu->addAction(Localized(QStringLiteral("exportconnections")));
         exportItem->setObjectName(QStringLiteral("exportconnectionsaction"));
         QObject::connect(exportItem, &QAction::triggered, controller,
-                         [controller] { controller->ExportConnections(nullptr); });
+                         [controller] { MainActions::ExportConnections(*controller, nullptr); });
         m_mainFileMenu->addSeparator();
     }
     QAction *quit = m_mainFileMenu->addAction(

@@ -12,6 +12,7 @@
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainActions.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/objectlist/ObjectKindButtons.h"
@@ -143,7 +144,7 @@ QAction *MainToolbar::makeToolbarItem(const QString &identifier)
                                  Localized(QStringLiteral("connection")), m_toolbarItems.m_toolbar);
         QObject::connect(item, &QAction::triggered, &m_main, [this] {
             if (InstalledConnectionDialog())
-                m_main.NewConnection();
+                MainActions::NewConnection(m_main);
         });
         return item;
     }

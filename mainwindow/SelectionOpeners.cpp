@@ -3,6 +3,7 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/OpenActions.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
@@ -51,11 +52,11 @@ void SelectionOpeners::openTableData(const QList<TAdmObjectPtr> &objects, const 
 void SelectionOpeners::openObject(const TAdmObjectPtr &object)
 {
     if (auto table = std::dynamic_pointer_cast<TAdmTable>(object))
-        m_main.OpenTable(&m_main, table);
+        OpenActions::OpenTable(m_main, &m_main, table);
     else if (auto view = std::dynamic_pointer_cast<TAdmView>(object))
-        m_main.OpenView(&m_main, view);
+        OpenActions::OpenView(m_main, &m_main, view);
     else if (object)
-        m_main.OpenAdmObject(object, m_main.GetSelectedDatabase());
+        OpenActions::OpenAdmObject(m_main, object, m_main.GetSelectedDatabase());
 }
 
 TAdmObjectSpacePtr SelectionOpeners::selectedOpenSchema(const TAdmObjectPtr &passed) const

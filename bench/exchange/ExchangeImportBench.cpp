@@ -7,6 +7,7 @@
 #include "bench/support/BenchSize.h"
 #include "connection/ConnectionDialogs.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainActions.h"
 #include "model/TAdmServer.h"
 #include "support/TestHome.h"
 
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
     for (const char *run : {"new", "replacing"}) {
         QElapsedTimer timer;
         timer.start();
-        const int imported = main.importConnectionsFromFile(path, false);
+        const int imported = MainActions::importConnectionsFromFile(main, path, false);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         std::printf("%-10s %d connections imported in %.2f s (aim: under %.0f s)\n", run, imported, seconds,
                     kAimSeconds);

@@ -75,7 +75,7 @@ const OracleObjectKind kKinds[] = {
      {"NewQuery:", "DeleteQuery:", "DesignQuery:", "RefreshQuery:"},
      10027,
      Query,
-     nullptr,
+     "QueryView",
      {kTagDesignQuery, kTagNewQuery, kTagDeleteQuery, 0, 3005, 0},
      MenuFamily::Query,
      {"Query", kTypeIdQuery},

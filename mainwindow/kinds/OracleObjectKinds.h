@@ -68,7 +68,9 @@ struct OracleObjectKind
     } selectors;
     int viewMenuTag; // 0: no View-menu item
     ViewMenuClass viewMenuClass;
-    const char *designer; // the registry's name of the designer that edits the kind; null: none
+    // The class name of the designer that edits the kind, as the instance policy knows it: the
+    // designer registry's name, or for saved queries the query tab's; null: none.
+    const char *designer;
     struct Tags
     {
         int edit, add, remove, refresh; // the command tags of Design, New, Drop and Refresh; 0: none

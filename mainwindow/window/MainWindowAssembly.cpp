@@ -23,6 +23,7 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindowRules.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/StoredWindowFrame.h"
@@ -200,7 +201,8 @@ void MainWindowAssembly::awakeWindowAndPanes()
         bool needsConnection;
     };
     static constexpr ConnectionMenuItem kConnectionMenu[] = {
-        {"newconnection", true, [](KorvaneMain &m) { m.NewConnection(); }, kServerTypeOracle, false},
+        {"newconnection", true, [](KorvaneMain &m) { MainActions::NewConnection(m); }, kServerTypeOracle,
+         false},
         {"editconnection", true, [](KorvaneMain &m) { m.ConnectionProperties(nullptr); }, 105, true},
         {"deleteconnection", true, [](KorvaneMain &m) { m.RemoveConnection(nullptr); }, 104, true},
         {"refreshconnection", false,

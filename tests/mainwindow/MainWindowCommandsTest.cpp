@@ -9,8 +9,10 @@
 #include "access/SQLConnectionBase.h"
 #include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/EntityActions.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/OpenActions.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedPasswordStore.h"
@@ -401,11 +403,11 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
         menu->hide();
     }
 
-    EXPECT_EQ(confirmDeleteWith("cancel", [&] { main->DeleteEntitiesForTag(3002); }),
+    EXPECT_EQ(confirmDeleteWith("cancel", [&] { EntityActions::DeleteEntitiesForTag(*main, 3002); }),
               Localized("rysuretodeleteitems").replace("%d", "3"));
     EXPECT_EQ(errorOf("SELECT * FROM BONUS"), "") << "cancel drops nothing";
 
-    confirmDeleteWith("ok", [&] { main->DeleteEntitiesForTag(3002); });
+    confirmDeleteWith("ok", [&] { EntityActions::DeleteEntitiesForTag(*main, 3002); });
     for (const char *gone : {"BONUS", "DEPT"})
         EXPECT_TRUE(errorOf(QString("SELECT * FROM ") + gone).contains("ORA-00942")) << gone;
     EXPECT_EQ(errorOf("SELECT * FROM EMPS"), "") << "a view is not dropped under the tables' tag";
@@ -413,7 +415,7 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
         << "the table list is refreshed";
 
     selectInTree({schema + QStringList{Localized("views"), "EMPS"}});
-    EXPECT_EQ(confirmDeleteWith("ok", [&] { main->DeleteEntitiesForTag(3003); }),
+    EXPECT_EQ(confirmDeleteWith("ok", [&] { EntityActions::DeleteEntitiesForTag(*main, 3003); }),
               Localized("rusuretodeleteitem").replace("%@", "EMPS"));
     EXPECT_TRUE(errorOf("SELECT * FROM EMPS").contains("ORA-00942"));
 }
@@ -429,7 +431,7 @@ TEST_F(Commands, DuplicatesThatAllFailReadNothingAgainAndOneMadeRefreshesTheList
     const auto attempt = [&] {
         selectInTree({tables + QStringList{"DEPT"}, tables + QStringList{"BONUS"}});
         ConfirmationAnswer refusals("none");
-        main->DuplicateEntitiesForTag(3002);
+        EntityActions::DuplicateEntitiesForTag(*main, 3002);
         return refusals.alerts;
     };
     // The window's list is read first; the names are taken after it.
@@ -473,7 +475,7 @@ TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
 
     fill();
     selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}, tables + QStringList{"T3"}});
-    main->EmptyTable(nullptr);
+    EntityActions::EmptyTable(*main, nullptr);
     EXPECT_EQ(answer.confirmations, QStringList{Localized("resureEmptyTables").replace("%@", "")});
     EXPECT_EQ(answer.alerts, QStringList());
     for (const char *table : {"T1", "T2", "T3"})
@@ -483,7 +485,7 @@ TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
     answer.confirmations.clear();
     selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}});
     ASSERT_EQ(errorOf("DROP TABLE T1"), "");
-    main->TruncateTable(nullptr);
+    EntityActions::TruncateTable(*main, nullptr);
     EXPECT_EQ(answer.confirmations, QStringList{Localized("rusuretruncatetables").replace("%@", "")});
     ASSERT_EQ(answer.alerts.size(), 1);
     EXPECT_TRUE(answer.alerts.first().contains("ORA-00942")) << answer.alerts.first().toStdString();
@@ -546,7 +548,8 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
         SCOPED_TRACE(rows);
         const QString path =
             QString::fromStdString(server->dataDir()) + (rows ? "/rows.sql" : "/structure.sql");
-        ASSERT_TRUE(main->DumpTablesToFile(schema, main->selection().GetSelectedTables(), path, rows));
+        ASSERT_TRUE(
+            EntityActions::DumpTablesToFile(schema, main->selection().GetSelectedTables(), path, rows));
         WaitForDumpFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -691,11 +694,11 @@ TEST_F(Commands, TablesAndViewsOpenTheirRowsWithTheLargeObjectModeOfTheMenuItem)
     opened.clear();
     selectInTree({tables + QStringList{"BONUS"}});
     main->OnDoubleClickConnectionTree();
-    main->OpenAdmObjectOfType(main->selection().GetSelectedTables().value(0), 1);
+    OpenActions::OpenAdmObjectOfType(*main, main->selection().GetSelectedTables().value(0), 1);
     selectInTree({schema + QStringList{Localized("views"), "EMPS"}});
     trigger(4, "openview");
     main->OnDoubleClickConnectionTree();
-    main->OpenAdmObjectOfType(main->selection().GetSelectedView(), 7);
+    OpenActions::OpenAdmObjectOfType(*main, main->selection().GetSelectedView(), 7);
     EXPECT_EQ(opened, QStringList({"BONUS default policy", "BONUS default again", "EMPS default policy",
                                    "EMPS default policy"}));
 

@@ -1,6 +1,8 @@
 #include "MainWindowUnderTest.h"
 
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/OpenActions.h"
 
 MainWindowUnderTest::MainWindowUnderTest() : m_main(std::make_unique<KorvaneMain>()) {}
 MainWindowUnderTest::~MainWindowUnderTest() = default;
@@ -137,17 +139,17 @@ int MainWindowUnderTest::largestServerOrder() const
 }
 int MainWindowUnderTest::NewConnection()
 {
-    return m_main->NewConnection();
+    return MainActions::NewConnection(*m_main);
 }
 int MainWindowUnderTest::importConnectionsFromFile(const QString &path, bool forCloud)
 {
-    return m_main->importConnectionsFromFile(path, forCloud);
+    return MainActions::importConnectionsFromFile(*m_main, path, forCloud);
 }
 
 int MainWindowUnderTest::realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer,
                                                   bool newServer)
 {
-    return m_main->realConnectionProperties(server, duplicateServer, newServer);
+    return MainActions::realConnectionProperties(*m_main, server, duplicateServer, newServer);
 }
 
 ColorOutlineView *MainWindowUnderTest::majoroutlineview() const
@@ -218,23 +220,23 @@ void MainWindowUnderTest::RefreshByEntityId(int typeId)
 }
 void MainWindowUnderTest::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &query)
 {
-    m_main->DesignQuery(sender, query);
+    OpenActions::DesignQuery(*m_main, sender, query);
 }
 void MainWindowUnderTest::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &view)
 {
-    m_main->DesignView(sender, view);
+    OpenActions::DesignView(*m_main, sender, view);
 }
 void MainWindowUnderTest::NewView(QObject *sender)
 {
-    m_main->NewView(sender);
+    OpenActions::NewView(*m_main, sender);
 }
 void MainWindowUnderTest::ExportWizard(QObject *sender)
 {
-    m_main->ExportWizard(sender);
+    OpenActions::ExportWizard(*m_main, sender);
 }
 void MainWindowUnderTest::ImportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &profile)
 {
-    m_main->ImportWizard(sender, profile);
+    OpenActions::ImportWizard(*m_main, sender, profile);
 }
 bool MainWindowUnderTest::openFile(const QString &path)
 {
@@ -242,5 +244,5 @@ bool MainWindowUnderTest::openFile(const QString &path)
 }
 void MainWindowUnderTest::OpenQueryLog(QObject *sender)
 {
-    m_main->OpenQueryLog(sender);
+    MainActions::OpenQueryLog(*m_main, sender);
 }

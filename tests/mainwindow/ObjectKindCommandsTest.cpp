@@ -8,10 +8,13 @@
 #include "access/SQLResult.h"
 #include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/EntityActions.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainActions.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/OpenActions.h"
 #include "mainwindow/ScreenshotIfAsked.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
@@ -211,28 +214,35 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
         std::function<bool(KorvaneMain &)> command;
         const char *opened; // null: nothing opens
     } rows[] = {
-        {"new sequence", [](KorvaneMain &m) { return m.NewObjectOfKind(22); }, "SequenceDesign new SCOTT"},
-        {"design sequence, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(22); }, nullptr},
-        {"design package, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(51); },
-         "PackageDesign new SCOTT"},
-        {"design link while tables are listed", [](KorvaneMain &m) { return m.DesignObjectOfKind(48); },
+        {"new sequence", [](KorvaneMain &m) { return MainActions::NewObjectOfKind(m, 22); },
+         "SequenceDesign new SCOTT"},
+        {"design sequence, none selected",
+         [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 22); }, nullptr},
+        {"design package, none selected",
+         [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 51); }, "PackageDesign new SCOTT"},
+        {"design link while tables are listed",
+         [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 48); },
          "DatabaseLinkDesign new SCOTT"},
-        {"new public link", [](KorvaneMain &m) { return m.NewObjectOfKind(50); }, "DatabaseLinkDesign new -"},
-        {"design synonym, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(41); },
-         "SynonymDesign new SCOTT"},
-        {"new public synonym", [](KorvaneMain &m) { return m.NewObjectOfKind(49); },
+        {"new public link", [](KorvaneMain &m) { return MainActions::NewObjectOfKind(m, 50); },
+         "DatabaseLinkDesign new -"},
+        {"design synonym, none selected",
+         [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 41); }, "SynonymDesign new SCOTT"},
+        {"new public synonym", [](KorvaneMain &m) { return MainActions::NewObjectOfKind(m, 49); },
          "SynonymDesign new KORVANE_DEMO"},
-        {"new collection type", [](KorvaneMain &m) { return m.NewObjectType(false); },
+        {"new collection type", [](KorvaneMain &m) { return MainActions::NewObjectType(m, false); },
          "CollectionTypeDesign new SCOTT"},
-        {"new trigger", [](KorvaneMain &m) { return m.NewObjectOfKind(53); }, "TriggerDesign new SCOTT"},
-        {"design type, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(23); }, nullptr},
-        {"new tablespace", [](KorvaneMain &m) { return m.NewObjectOfKind(19); },
-         "TablespaceDesign_oracle new KORVANE_DEMO"},
-        {"design tablespace, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(19); },
+        {"new trigger", [](KorvaneMain &m) { return MainActions::NewObjectOfKind(m, 53); },
+         "TriggerDesign new SCOTT"},
+        {"design type, none selected", [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 23); },
          nullptr},
-        {"new directory", [](KorvaneMain &m) { return m.NewObjectOfKind(64); },
+        {"new tablespace", [](KorvaneMain &m) { return MainActions::NewObjectOfKind(m, 19); },
+         "TablespaceDesign_oracle new KORVANE_DEMO"},
+        {"design tablespace, none selected",
+         [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 19); }, nullptr},
+        {"new directory", [](KorvaneMain &m) { return MainActions::NewObjectOfKind(m, 64); },
          "DirectoryDesign new KORVANE_DEMO"},
-        {"design directory, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(64); },
+        {"design directory, none selected",
+         [](KorvaneMain &m) { return MainActions::DesignObjectOfKind(m, 64); },
          "DirectoryDesign new KORVANE_DEMO"},
     };
     for (const Row &row : rows) {
@@ -247,7 +257,7 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
     listKind("SCOTT", 22);
     selectListed({"SEQ1"});
     host.opened.clear();
-    EXPECT_TRUE(main->DesignObjectOfKind(22));
+    EXPECT_TRUE(MainActions::DesignObjectOfKind(*main, 22));
     EXPECT_EQ(host.opened, QStringList{"SequenceDesign SEQ1 SCOTT"});
 
     // A listed tablespace is designed by the command and by opening it.
@@ -255,15 +265,15 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
     selectListed({"USERS"});
     screenshot("tablespaces");
     host.opened.clear();
-    EXPECT_TRUE(main->DesignObjectOfKind(19));
-    main->OpenAdmObjectOfType(main->selection().GetSelectedTablespace(), 19);
+    EXPECT_TRUE(MainActions::DesignObjectOfKind(*main, 19));
+    OpenActions::OpenAdmObjectOfType(*main, main->selection().GetSelectedTablespace(), 19);
     EXPECT_EQ(host.opened, QStringList({"TablespaceDesign_oracle USERS KORVANE_DEMO",
                                         "TablespaceDesign_oracle USERS KORVANE_DEMO"}));
 
     // Without the designers nothing opens and the user is told.
     SetOracleDesignerHost(nullptr);
-    EXPECT_FALSE(main->NewObjectOfKind(22));
-    EXPECT_FALSE(main->DesignObjectOfKind(51));
+    EXPECT_FALSE(MainActions::NewObjectOfKind(*main, 22));
+    EXPECT_FALSE(MainActions::DesignObjectOfKind(*main, 51));
     EXPECT_EQ(sheets("windowNotAvailable"), 2);
     screenshot("designer-not-available", main->window()->findChild<QMessageBox *>("windowNotAvailable"));
 }
@@ -276,10 +286,10 @@ TEST_F(KindCommands, APackageWithoutABodyGetsOneOnceAndItsBodyIsDesigned)
         std::dynamic_pointer_cast<TAdmPackage>(main->selection().GetSelectedAdmObjectOfType(51));
     ASSERT_TRUE(package);
     ASSERT_FALSE(package->body());
-    EXPECT_TRUE(main->DesignBodyOfKind(51));
+    EXPECT_TRUE(MainActions::DesignBodyOfKind(*main, 51));
     const std::shared_ptr<TAdmPackageBody> body = package->body();
     ASSERT_TRUE(body);
-    EXPECT_TRUE(main->DesignBodyOfKind(51));
+    EXPECT_TRUE(MainActions::DesignBodyOfKind(*main, 51));
     EXPECT_EQ(package->body(), body) << "the second design keeps the body";
     EXPECT_EQ(host.opened, QStringList({"PackageBodyDesign PKG SCOTT", "PackageBodyDesign PKG SCOTT"}));
     EXPECT_EQ(body->owner(), package->owner());
@@ -454,7 +464,7 @@ TEST_F(KindCommands, DroppingOnlyTheBodyLeavesThePackagesAndThoseWithoutABody)
     listKind("SCOTT", 51);
     selectListed({"PKG", "PKG2"});
     ConfirmationAnswer answer("deleteConfirmation", "dropbodyonly");
-    main->DeleteEntitiesForTag(3025);
+    EntityActions::DeleteEntitiesForTag(*main, 3025);
     EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
     EXPECT_EQ(answer.alerts, QStringList()) << "PKG2 has no body to drop";
     EXPECT_EQ(sortedListedNames(), QStringList({"PKG", "PKG2"})) << "both packages stay and are listed again";
@@ -529,7 +539,7 @@ TEST_F(KindCommands, SelectedSavedQueriesAreDeletedTogetherAfterOneConfirmation)
     ASSERT_EQ(sortedListedNames(), QStringList({"kept", "monthly", "weekly"}));
     selectListed({"weekly", "monthly"});
     ConfirmationAnswer answer("deleteConfirmation");
-    main->DeleteEntitiesForTag(3005);
+    EntityActions::DeleteEntitiesForTag(*main, 3005);
     EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
     for (const char *name : {"weekly", "monthly"})
         EXPECT_FALSE(QFile::exists(folder + "/" + name + ".sql")) << name;
@@ -553,16 +563,16 @@ TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
     QAction leaveLobsOut, keepLobs;
     leaveLobsOut.setData(202);
     keepLobs.setData(201);
-    main->OpenMaterializedViewLog(&leaveLobsOut);
-    main->OpenMaterializedViewLog(&keepLobs);
-    main->OpenMaterializedViewLog(nullptr);
+    MainActions::OpenMaterializedViewLog(*main, &leaveLobsOut);
+    MainActions::OpenMaterializedViewLog(*main, &keepLobs);
+    MainActions::OpenMaterializedViewLog(*main, nullptr);
     EXPECT_EQ(opened, QStringList({"MLOG$_EMP without-lobs", "MLOG$_EMP with-lobs", "MLOG$_EMP default"}));
 
     // Without a selected log nothing opens.
     opened.clear();
     listKind("SCOTT", 1);
     selectListed({"EMP"});
-    main->OpenMaterializedViewLog(&leaveLobsOut);
+    MainActions::OpenMaterializedViewLog(*main, &leaveLobsOut);
     EXPECT_EQ(opened, QStringList());
 }
 
@@ -571,7 +581,8 @@ TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIs
     listKind("SCOTT", 56);
     selectListed({"MV1", "MV2", "O'NEIL"});
     EXPECT_EQ(main->selection().GetSelectedAdmObjectsOfType(56).size(), 3);
-    EXPECT_TRUE(main->ManualRefreshMaterializedView()) << "every name is a listed materialized view";
+    EXPECT_TRUE(MainActions::ManualRefreshMaterializedView(*main))
+        << "every name is a listed materialized view";
     QMenu *menu = popUpMenu(56);
     ASSERT_TRUE(menu);
     screenshot("materialized-view-menu", menu);
@@ -600,14 +611,14 @@ TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIs
         box->buttons().value(0)->click();
     });
     poll.start(10);
-    EXPECT_FALSE(main->ManualRefreshMaterializedView());
+    EXPECT_FALSE(MainActions::ManualRefreshMaterializedView(*main));
     EXPECT_TRUE(alert.contains("ORA-23401")) << alert.toStdString();
     EXPECT_TRUE(alert.contains("\"SCOTT\".\"GONE\"")) << alert.toStdString();
 
     // Rows of other kinds send nothing.
     listKind("SCOTT", 1);
     selectListed({"EMP"});
-    EXPECT_FALSE(main->ManualRefreshMaterializedView());
+    EXPECT_FALSE(MainActions::ManualRefreshMaterializedView(*main));
 }
 
 TEST_F(KindCommands, RoutinesOpenTheirDesignerRunOrSayTheDesignerIsMissing)
@@ -624,16 +635,16 @@ TEST_F(KindCommands, RoutinesOpenTheirDesignerRunOrSayTheDesignerIsMissing)
         });
     const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
     selectRoutineInTree("P1");
-    main->DesignAbstractFunction(nullptr, false);
-    main->ExecuteAbstractFunction(nullptr, false);
-    main->DebugAbstractFunction(nullptr, true);
-    main->DebugAbstractFunction(nullptr, false);
-    main->NewAbstractFunction(nullptr, false);
+    OpenActions::DesignAbstractFunction(*main, nullptr, false);
+    OpenActions::ExecuteAbstractFunction(*main, nullptr, false);
+    OpenActions::DebugAbstractFunction(*main, nullptr, true);
+    OpenActions::DebugAbstractFunction(*main, nullptr, false);
+    OpenActions::NewAbstractFunction(*main, nullptr, false);
     EXPECT_EQ(asked, QStringList({"P1 PROCEDURE SCOTT design", "P1 PROCEDURE SCOTT run",
                                   "P1 PROCEDURE SCOTT debug", "new PROCEDURE SCOTT design"}));
 
     TAdmStoredProc::setDesignerOpener(nullptr);
-    main->DesignAbstractFunction(nullptr, false);
+    OpenActions::DesignAbstractFunction(*main, nullptr, false);
     EXPECT_EQ(sheets("windowNotAvailable"), 1) << "no routine designer is installed";
 }
 
@@ -664,12 +675,12 @@ TEST_F(KindCommands, QueriesOpenInTabsForAnOpenHolderAndNewViewsInTheDesigner)
 
     listKind("SCOTT", 1);
     main->NewQuery(nullptr);
-    main->NewView(nullptr);
+    OpenActions::NewView(*main, nullptr);
     auto saved = std::make_shared<TAdmQuery>();
     saved->init();
     saved->setHolder(main->GetSelectedDatabase());
     saved->setName("report");
-    main->OpenAdmObjectOfType(saved, 8);
+    OpenActions::OpenAdmObjectOfType(*main, saved, 8);
     EXPECT_EQ(tabs, QStringList({"new SCOTT 0", "report SCOTT 3"}));
     EXPECT_EQ(views, QStringList({"new SCOTT"}));
 
@@ -721,7 +732,7 @@ TEST_F(KindCommands, TablesAreDesignedOrCreatedOfTheirTypeInTheTableDesigner)
          "EMP SCOTT 1"},
         {"design with none selected: a new table",
          {},
-         [](KorvaneMain &m) { m.DesignTable(nullptr); },
+         [](KorvaneMain &m) { OpenActions::DesignTable(m, nullptr); },
          "new SCOTT 1"},
         {"tag 203 designs",
          {"DEPT"},
@@ -754,8 +765,8 @@ TEST_F(KindCommands, TablesAreDesignedOrCreatedOfTheirTypeInTheTableDesigner)
     SetTableDesignOpener(nullptr);
     listKind("SCOTT", 1);
     selectListed({"EMP"});
-    main->DesignTable(nullptr);
-    EXPECT_FALSE(main->NewTableWithType(1, nullptr));
+    OpenActions::DesignTable(*main, nullptr);
+    EXPECT_FALSE(OpenActions::NewTableWithType(*main, 1, nullptr));
     EXPECT_EQ(sheets("windowNotAvailable"), 2);
 }
 
@@ -776,17 +787,17 @@ TEST_F(KindCommands, WizardsStartForTheSelectionOrTheListedKind)
     const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
     listKind("SCOTT", 1);
     selectListed({"EMP"});
-    main->ImportWizard(nullptr);
-    main->ExportWizard(nullptr);
+    OpenActions::ImportWizard(*main, nullptr);
+    OpenActions::ExportWizard(*main, nullptr);
     listKind("SCOTT", 22);
-    main->ExportWizard(nullptr);
+    OpenActions::ExportWizard(*main, nullptr);
     EXPECT_EQ(started, QStringList({"import SCOTT [EMP] - 0", "export SCOTT [] EMP 1"}))
         << "sequences are not exported";
 
     SetTransferWizardOpener(nullptr);
     listKind("SCOTT", 1);
     selectListed({"EMP"});
-    main->ImportWizard(nullptr);
+    OpenActions::ImportWizard(*main, nullptr);
     EXPECT_EQ(sheets("windowNotAvailable"), 1);
 }
 

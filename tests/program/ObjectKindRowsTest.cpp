@@ -10,6 +10,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "mainwindow/BottomBarEnabling.h"
 #include "mainwindow/ChromeRules.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/commands/MajorActions.h"
@@ -108,6 +109,12 @@ const std::map<int, const char *> kDesignedWithoutTheModel = {
     {kTypeIdProcedure, "routines open through the routine designer's opener"},
     {kTypeIdSynonym, "the main window opens a synonym's designer by the row's name"},
     {kTypeIdPublicSynonym, "the main window opens a synonym's designer by the row's name"},
+    {kTypeIdQuery, "the main window opens a saved query's tab by the row's name"},
+};
+
+// Kinds whose row names a tab the designer registry does not make, with the reason.
+const std::map<int, const char *> kOpenedOutsideTheRegistry = {
+    {kTypeIdQuery, "a saved query opens in a query tab, which the main window's openers make"},
 };
 
 // Records the designer classes the instance policy and the designer host were asked for; the host
@@ -292,7 +299,12 @@ TEST(ObjectKindRows, EveryDesignerARowNamesIsRegistered)
     for (const OracleObjectKind &kind : OracleObjectKindRows()) {
         if (!kind.designer)
             continue;
-        EXPECT_TRUE(DesignerRegistry::shared().holds(QString::fromLatin1(kind.designer)))
+        const QString designer = QString::fromLatin1(kind.designer);
+        // The registry makes the designer, but for the named exceptions, which it must not hold.
+        EXPECT_EQ(DesignerRegistry::shared().holds(designer), !kOpenedOutsideTheRegistry.count(kind.typeId))
+            << kind.typeId << " names " << kind.designer;
+        // One object opens in one tab of the class: the instance policy knows every class a row names.
+        EXPECT_TRUE(IsInstancePolicyClass(InstancePolicyClassNamed(designer)))
             << kind.typeId << " names " << kind.designer;
     }
 }

@@ -266,6 +266,30 @@ TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
     QFile::remove(folder + "/monthly.sql");
 }
 
+// Design Query on a saved query whose tab is open brings that tab forward instead of opening a second.
+TEST_F(QueryTabInMainWindow, DesigningAnOpenSavedQueryAgainBringsItsTabForward)
+{
+    QString folder;
+    const std::shared_ptr<TAdmQuery> query = savedQuery("again", "select ENAME from EMP", &folder);
+    ASSERT_TRUE(query);
+    main->DesignQuery(nullptr, query);
+    QueryView *saved = openTab();
+    ASSERT_TRUE(saved);
+    main->NewQuery(nullptr);
+    ASSERT_EQ(openTabs().size(), 2) << "New Query opened a second tab";
+    KRVTabViewItem *item = nullptr;
+    for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+        if (each->identifier() == saved)
+            item = each;
+    ASSERT_TRUE(item && item->tabView());
+    ASSERT_NE(item->tabView()->selectedTabViewItem(), item) << "the new query's tab is in front";
+
+    main->DesignQuery(nullptr, query);
+    EXPECT_EQ(openTabs().size(), 2) << "the saved query opened in a second tab";
+    EXPECT_EQ(item->tabView()->selectedTabViewItem(), item) << "its open tab came forward";
+    QFile::remove(folder + "/again.sql");
+}
+
 // A saved query opens with nothing to undo: Ctrl+Z pressed first in its text keeps the text and the
 // tab unedited.
 TEST_F(QueryTabInMainWindow, UndoFirstInAnOpenedQueryKeepsItsText)

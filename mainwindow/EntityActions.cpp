@@ -2,6 +2,8 @@
 // objects the tag accepts are dropped (after one confirmation) or duplicated by their model
 // objects, and the kind's list is refreshed.
 
+#include "mainwindow/EntityActions.h"
+
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"
@@ -98,21 +100,23 @@ bool actOnCoveredObjects(const QList<TAdmObjectPtr> &objects, int tag,
 
 } // namespace
 
-QList<TAdmObjectPtr> KorvaneMainEntityActions::entitiesForAction(bool requireSpaceForDiagram) const
+namespace {
+
+QList<TAdmObjectPtr> entitiesForAction(KorvaneMain &main, bool requireSpaceForDiagram)
 {
-    const bool diagram = m_main.resources() && m_main.resources()->mainViewDiagramItem &&
-                         m_main.resources()->mainViewDiagramItem->isChecked();
-    if (diagram && (!requireSpaceForDiagram || m_main.GetSelectedDatabase())) {
+    const bool diagram = main.resources() && main.resources()->mainViewDiagramItem &&
+                         main.resources()->mainViewDiagramItem->isChecked();
+    if (diagram && (!requireSpaceForDiagram || main.GetSelectedDatabase())) {
         QList<TAdmObjectPtr> tables;
-        for (const auto &table : m_main.selection().GetSelectedTables())
+        for (const auto &table : main.selection().GetSelectedTables())
             tables << table;
         return tables;
     }
     QList<TAdmObjectPtr> objects;
-    const ColorOutlineView *view = m_main.selection().GetSelectedOutlineView();
+    const ColorOutlineView *view = main.selection().GetSelectedOutlineView();
     if (!view)
         return objects;
-    const std::unique_ptr<VisibleRows> rows = m_main.selection().rowsOf(view);
+    const std::unique_ptr<VisibleRows> rows = main.selection().rowsOf(view);
     for (int r = 0, n = rows->count(); r < n; ++r) {
         if (rows->isSelected(r))
             if (const TAdmObjectPtr object = rows->item(r).object)
@@ -121,9 +125,11 @@ QList<TAdmObjectPtr> KorvaneMainEntityActions::entitiesForAction(bool requireSpa
     return objects;
 }
 
-void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
+} // namespace
+
+void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
 {
-    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
+    const TAdmObjectSpacePtr space = main.GetSelectedDatabase();
     const TAdmServer *spaceServer = space ? space->serverObject() : nullptr;
     if (spaceServer && spaceServer->serverType() == kServerTypeSQLite && spaceServer->sqlConnection() &&
         spaceServer->sqlConnection()->getSimplifiedServerVersion().toLongLong() <=
@@ -132,7 +138,7 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
         QApplication::beep();
         return;
     }
-    const QList<TAdmObjectPtr> objects = entitiesForAction(true);
+    const QList<TAdmObjectPtr> objects = entitiesForAction(main, true);
     if (objects.isEmpty())
         return;
     const int firstType = GetTypeIdForEntity(objects.first().get());
@@ -149,7 +155,7 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
     const bool offerBody = (firstType == kTypeIdType || firstType == kTypeIdPackage) && spaceServer &&
                            spaceServer->serverType() == kServerTypeOracle;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, m_main.mainWindow());
+                    QMessageBox::NoButton, main.mainWindow());
     box.setObjectName(QStringLiteral("deleteConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -181,21 +187,21 @@ void KorvaneMainEntityActions::DeleteEntitiesForTag(int tag)
             objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
-    if (anythingDropped && m_main.selection().GetSelectedOutlineView() == m_main.connectionTree() &&
-        m_main.connectionTree()->selectionModel()->hasSelection())
-        m_main.didSelectConnectionTree();
+    if (anythingDropped && main.selection().GetSelectedOutlineView() == main.connectionTree() &&
+        main.connectionTree()->selectionModel()->hasSelection())
+        main.didSelectConnectionTree();
     // A dropped Oracle table goes to the recycle bin: a bin read before would miss it.
     const auto *schema = dynamic_cast<const TAdmSchemaAbstractInterface *>(space.get());
     if (anythingDropped && firstType == kTypeIdTable && spaceServer &&
         spaceServer->serverType() == kServerTypeOracle && schema &&
         schema->IsObjectGottenForExtraSelectedType(kTypeIdRecycleBin))
-        m_main.RefreshKind(QStringLiteral("RefreshRecycleBin:"));
-    m_main.refresh().RefreshByEntityId(firstType, true);
+        main.RefreshKind(QStringLiteral("RefreshRecycleBin:"));
+    main.refresh().RefreshByEntityId(firstType, true);
 }
 
-void KorvaneMainEntityActions::DuplicateEntitiesForTag(int tag)
+void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
 {
-    const QList<TAdmObjectPtr> objects = entitiesForAction(false);
+    const QList<TAdmObjectPtr> objects = entitiesForAction(main, false);
     if (objects.isEmpty())
         return;
     const bool anythingDuplicated = actOnCoveredObjects(
@@ -204,56 +210,48 @@ void KorvaneMainEntityActions::DuplicateEntitiesForTag(int tag)
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
     if (anythingDuplicated)
-        m_main.refresh().RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
+        main.refresh().RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
 }
 
-bool KorvaneMainEntityActions::DeleteOrDropByAction(const QString &action)
+bool EntityActions::DeleteOrDropByAction(KorvaneMain &main, const QString &action)
 {
     const int tag = KindTagForDeleteAction(action);
     if (tag == 0)
         return false;
-    DeleteEntitiesForTag(tag);
+    DeleteEntitiesForTag(main, tag);
     return true;
 }
 
-void KorvaneMainEntityActions::DuplicateByTypeId(int typeId)
+void EntityActions::DuplicateByTypeId(KorvaneMain &main, int typeId)
 {
     if (const int tag = KindTagForTypeId(typeId))
-        DuplicateEntitiesForTag(tag);
+        DuplicateEntitiesForTag(main, tag);
 }
 
-void KorvaneMainEntityActions::DeleteTable(QObject *)
+void EntityActions::DeleteTable(KorvaneMain &main, QObject *)
 {
-    DeleteEntitiesForTag(3002);
+    DeleteEntitiesForTag(main, 3002);
 }
 
-void KorvaneMainEntityActions::DuplicateTable(QObject *)
+void EntityActions::DuplicateTable(KorvaneMain &main, QObject *)
 {
-    DuplicateEntitiesForTag(3002);
+    DuplicateEntitiesForTag(main, 3002);
 }
 
-void KorvaneMainEntityActions::DuplicateTableStructure(QObject *)
+void EntityActions::DuplicateTableStructure(KorvaneMain &main, QObject *)
 {
     bool copied = false;
-    for (const std::shared_ptr<TAdmTable> &table : m_main.selection().GetSelectedTables())
+    for (const std::shared_ptr<TAdmTable> &table : main.selection().GetSelectedTables())
         copied = table->duplicateStructureOnly() || copied;
     if (copied)
-        m_main.RefreshTable(&m_main);
+        main.RefreshTable(&main);
 }
 
-void KorvaneMainEntityActions::EmptyTable(QObject *)
-{
-    emptyOrTruncateSelectedTables(false);
-}
+namespace {
 
-void KorvaneMainEntityActions::TruncateTable(QObject *)
+void emptyOrTruncateSelectedTables(KorvaneMain &main, bool truncate)
 {
-    emptyOrTruncateSelectedTables(true);
-}
-
-void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
-{
-    const QList<std::shared_ptr<TAdmTable>> tables = m_main.selection().GetSelectedTables();
+    const QList<std::shared_ptr<TAdmTable>> tables = main.selection().GetSelectedTables();
     if (tables.isEmpty())
         return;
     const bool one = tables.size() == 1;
@@ -263,7 +261,7 @@ void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
     const QString message =
         Localized(key).replace(QStringLiteral("%@"), one ? tables.first()->name() : QString());
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, m_main.mainWindow());
+                    QMessageBox::NoButton, main.mainWindow());
     box.setObjectName(QStringLiteral("emptyConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -278,13 +276,25 @@ void KorvaneMainEntityActions::emptyOrTruncateSelectedTables(bool truncate)
     for (const std::shared_ptr<TAdmTable> &table : tables)
         changed = (truncate ? table->truncate() : table->empty()) || changed;
     if (changed)
-        m_main.RefreshTable(&m_main);
+        main.RefreshTable(&main);
 }
 
-void KorvaneMainEntityActions::CopyNameToClipboard(QObject *)
+} // namespace
+
+void EntityActions::EmptyTable(KorvaneMain &main, QObject *)
+{
+    emptyOrTruncateSelectedTables(main, false);
+}
+
+void EntityActions::TruncateTable(KorvaneMain &main, QObject *)
+{
+    emptyOrTruncateSelectedTables(main, true);
+}
+
+void EntityActions::CopyNameToClipboard(KorvaneMain &main, QObject *)
 {
     QStringList names;
-    for (const std::shared_ptr<TAdmTable> &table : m_main.selection().GetSelectedTables())
+    for (const std::shared_ptr<TAdmTable> &table : main.selection().GetSelectedTables())
         names << table->name();
     if (names.isEmpty())
         return;
@@ -340,21 +350,21 @@ bool senderAsksForData(QObject *sender, int dataTag)
 
 } // namespace
 
-void KorvaneMainEntityActions::DumpTableSQLFile(QObject *sender)
+void EntityActions::DumpTableSQLFile(KorvaneMain &main, QObject *sender)
 {
-    const QList<std::shared_ptr<TAdmTable>> tables = m_main.selection().GetSelectedTables();
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
+    const QList<std::shared_ptr<TAdmTable>> tables = main.selection().GetSelectedTables();
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(main.GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;
     bool made = false;
-    const QString path = askDumpFile(m_main.mainWindow(), DumpFileName(tables, *schema), true, &made);
+    const QString path = askDumpFile(main.mainWindow(), DumpFileName(tables, *schema), true, &made);
     if (!path.isEmpty())
         DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239), made);
 }
 
-bool KorvaneMainEntityActions::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
-                                                const QList<std::shared_ptr<TAdmTable>> &tables,
-                                                const QString &path, bool includingData, bool fileMadeForDump)
+bool EntityActions::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
+                                     const QList<std::shared_ptr<TAdmTable>> &tables, const QString &path,
+                                     bool includingData, bool fileMadeForDump)
 {
     QList<TAdmTablePtr> list;
     for (const std::shared_ptr<TAdmTable> &table : tables)
@@ -363,17 +373,17 @@ bool KorvaneMainEntityActions::DumpTablesToFile(const std::shared_ptr<TAdmSchema
                               fileMadeForDump);
 }
 
-void KorvaneMainEntityActions::FindInSchema(QObject *)
+void EntityActions::FindInSchema(KorvaneMain &main, QObject *)
 {
-    m_main.openers().openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase()));
+    main.openers().openDatabaseFind(std::dynamic_pointer_cast<TAdmSchema>(main.GetSelectedDatabase()));
 }
 
 // On the selected schema; on a connection row, on the schema the user last chose on it (the
 // session's current schema), else on the login user's own.
-void KorvaneMainEntityActions::FindInDatabase(QObject *)
+void EntityActions::FindInDatabase(KorvaneMain &main, QObject *)
 {
-    auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
-    const TAdmServerPtr server = m_main.GetSelectedServer();
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(main.GetSelectedDatabase());
+    const TAdmServerPtr server = main.GetSelectedServer();
     if (!schema && server && server->Active() && server->sqlConnection()) {
         const QString login = server->sqlConnection()->address()->login();
         // An unquoted login names the upper-case schema.
@@ -382,70 +392,70 @@ void KorvaneMainEntityActions::FindInDatabase(QObject *)
                 schema = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase(name));
     }
     if (!schema && server && !server->Active()) {
-        m_main.openers().showActionSheet(Localized(QStringLiteral("error")),
-                                         QStringLiteral("msgOpenConnectionFirst"),
-                                         QStringLiteral("selectionPrompt"));
+        main.openers().showActionSheet(Localized(QStringLiteral("error")),
+                                       QStringLiteral("msgOpenConnectionFirst"),
+                                       QStringLiteral("selectionPrompt"));
         return;
     }
-    m_main.openers().openDatabaseFind(schema);
+    main.openers().openDatabaseFind(schema);
 }
 
-void KorvaneMainEntityActions::ServerMonitorButton(QObject *)
+void EntityActions::ServerMonitorButton(KorvaneMain &main, QObject *)
 {
     if (!HasServerMonitorOpener()) {
-        m_main.openers().showWindowNotBuilt();
+        main.openers().showWindowNotBuilt();
         return;
     }
     OpenServerMonitor();
 }
 
-void KorvaneMainEntityActions::ImportIntoModel(QObject *)
+void EntityActions::ImportIntoModel(KorvaneMain &main, QObject *)
 {
     if (!HasModelImportWizardOpener()) {
-        m_main.openers().showWindowNotBuilt();
+        main.openers().showWindowNotBuilt();
         return;
     }
     OpenModelImportWizard();
 }
 
-void KorvaneMainEntityActions::DataTransferButton(QObject *)
+void EntityActions::DataTransferButton(KorvaneMain &main, QObject *)
 {
     if (!HasDataTransferOpener()) {
-        m_main.openers().showWindowNotBuilt();
+        main.openers().showWindowNotBuilt();
         return;
     }
-    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
-    OpenDataTransfer({m_main.GetSelectedServer(), space ? space->name() : QString()});
+    const TAdmObjectSpacePtr space = main.GetSelectedDatabase();
+    OpenDataTransfer({main.GetSelectedServer(), space ? space->name() : QString()});
 }
 
-void KorvaneMainEntityActions::DataSynchronizeButton(QObject *)
+void EntityActions::DataSynchronizeButton(KorvaneMain &main, QObject *)
 {
     if (!HasDataSynchronizeOpener()) {
-        m_main.openers().showWindowNotBuilt();
+        main.openers().showWindowNotBuilt();
         return;
     }
-    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
-    OpenDataSynchronize({m_main.GetSelectedServer(), space ? space->name() : QString()});
+    const TAdmObjectSpacePtr space = main.GetSelectedDatabase();
+    OpenDataSynchronize({main.GetSelectedServer(), space ? space->name() : QString()});
 }
 
-void KorvaneMainEntityActions::StructureSynchronizeButton(QObject *)
+void EntityActions::StructureSynchronizeButton(KorvaneMain &main, QObject *)
 {
     if (!HasStructureSynchronizeOpener()) {
-        m_main.openers().showWindowNotBuilt();
+        main.openers().showWindowNotBuilt();
         return;
     }
-    const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase();
-    OpenStructureSynchronize({m_main.GetSelectedServer(), space ? space->name() : QString()});
+    const TAdmObjectSpacePtr space = main.GetSelectedDatabase();
+    OpenStructureSynchronize({main.GetSelectedServer(), space ? space->name() : QString()});
 }
 
-void KorvaneMainEntityActions::DumpDatabaseToSQLFile(QObject *sender)
+void EntityActions::DumpDatabaseToSQLFile(KorvaneMain &main, QObject *sender)
 {
-    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(main.GetSelectedDatabase());
     if (!schema)
         return;
     bool made = false;
     const QString path =
-        askDumpFile(m_main.mainWindow(), schema->name() + QStringLiteral(".sql"), false, &made);
+        askDumpFile(main.mainWindow(), schema->name() + QStringLiteral(".sql"), false, &made);
     if (!path.isEmpty())
         schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
                               senderAsksForData(sender, 135), made);

@@ -1,6 +1,7 @@
 // The main window's commands that open the connection properties dialog, the export and import of
 // connections and the connection information window.
 
+#include "mainwindow/MainActions.h"
 #include "Common/ObjectTypeId.h"
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
@@ -44,7 +45,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-int KorvaneMainActions::NewConnection()
+int MainActions::NewConnection(KorvaneMain &main)
 {
     const ConnectionDialogRunner &run = InstalledConnectionDialog();
     TAdmServerPtr server = TAdmServer::GetInstanceByServerType(kServerTypeOracle);
@@ -54,31 +55,31 @@ int KorvaneMainActions::NewConnection()
         if (std::shared_ptr<TunnelProxy> proxy = connection->tunnelProxy())
             proxy->setNeedConnectingWindow(true);
     // Local or cloud as the selection is: a selected connection's place, else the cloud group row.
-    if (const TAdmServerPtr selected = m_main.GetSelectedServer())
+    if (const TAdmServerPtr selected = main.GetSelectedServer())
         server->setQcxSyncTmp(selected->qcxSyncTmp());
     else
-        server->setQcxSyncTmp(m_main.selection().isConnectionTreeSelectedCloudGroup());
+        server->setQcxSyncTmp(main.selection().isConnectionTreeSelectedCloudGroup());
     server->order = TAdmServer::largestServerOrder() + 1;
     ConnectionDialogRequest request;
     request.server = server;
     request.newServer = true;
-    if (const TAdmProjectPtr project = m_main.GetSelectedProject())
+    if (const TAdmProjectPtr project = main.GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("newconnection")) + QStringLiteral(" - Oracle");
-    request.parent = m_main.mainWindow();
+    request.parent = main.mainWindow();
     const int result = run(request);
     if (result == 1) {
         // The saved connection joins the window's list, then the tree shows it.
-        m_main.refresh()._updateConnectionVGroup();
-        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        main.refresh()._updateConnectionVGroup();
+        main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         if (server->qcxSync())
             TAdmServer::saveAllServersToPlist();
     }
     return result;
 }
 
-int KorvaneMainActions::realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer,
-                                                 bool newServer)
+int MainActions::realConnectionProperties(KorvaneMain &main, const TAdmServerPtr &server,
+                                          bool duplicateServer, bool newServer)
 {
     const ConnectionDialogRunner &run = InstalledConnectionDialog();
     if (!run || !server)
@@ -87,19 +88,19 @@ int KorvaneMainActions::realConnectionProperties(const TAdmServerPtr &server, bo
     request.server = server;
     request.newServer = newServer;
     request.duplicate = duplicateServer;
-    if (const TAdmProjectPtr project = m_main.GetSelectedProject())
+    if (const TAdmProjectPtr project = main.GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("editconnection")) + ServerTypeTitleSuffix(server->serverType());
-    request.parent = m_main.mainWindow();
+    request.parent = main.mainWindow();
     const int result = run(request);
     if (result != 1)
         return result;
     // An edited connection connects again with its new settings.
     if (!newServer)
         server->Close();
-    m_main.refresh()._updateConnectionVGroup();
-    m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    m_main.SetupToolbar();
+    main.refresh()._updateConnectionVGroup();
+    main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    main.SetupToolbar();
     return result;
 }
 
@@ -208,42 +209,43 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
 
 } // namespace
 
-void KorvaneMainActions::ExportConnections(QObject *)
+void MainActions::ExportConnections(KorvaneMain &main, QObject *)
 {
     if (const auto &run = InstalledConnectionExchangeWindows().exportConnections)
-        run(m_main);
+        run(main);
 }
 
-void KorvaneMainActions::ImportConnections(QObject *)
+void MainActions::ImportConnections(KorvaneMain &main, QObject *)
 {
     if (!InstalledConnectionExchangeWindows().readExchangeFile)
         return;
-    auto *panel = new QFileDialog(m_main.mainWindow());
+    auto *panel = new QFileDialog(main.mainWindow());
     panel->setObjectName(QStringLiteral("importopenpanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     // The cloud part is decided by the selection when the command was given.
-    const bool forCloud = m_main.selection().isConnectionTreeSelectedCloudGroup();
-    QObject::connect(panel, &QFileDialog::fileSelected, &m_main,
-                     [this, forCloud](const QString &path) { importConnectionsFromFile(path, forCloud); });
+    const bool forCloud = main.selection().isConnectionTreeSelectedCloudGroup();
+    QObject::connect(panel, &QFileDialog::fileSelected, &main, [&main, forCloud](const QString &path) {
+        importConnectionsFromFile(main, path, forCloud);
+    });
     panel->open();
 }
 
-int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forCloud)
+int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud)
 {
     const auto &read = InstalledConnectionExchangeWindows().readExchangeFile;
     if (!read)
         return 0;
-    const TAdmServerList imported = read(m_main, path, forCloud);
+    const TAdmServerList imported = read(main, path, forCloud);
     QCXCenter *center = QCXCenter::defaultCenter();
     // The window's local connections by name, found once: a file may bring thousands.
     QHash<QString, TAdmServerPtr> local;
     for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
         if (server && IsServerOfProject(*server, server->serverType(), QString()))
             local.insert(server->name().toLower() + QChar(server->serverType()), server);
-    qint64 order = m_main.selection().largestServerOrder();
+    qint64 order = main.selection().largestServerOrder();
     for (const TAdmServerPtr &server : imported) {
         server->order = ++order;
         const QString key = server->name().toLower() + QChar(server->serverType());
@@ -255,12 +257,12 @@ int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forC
         if (!forCloud || !center)
             continue;
         server->setQcxLoginUserUUID(center->uuid());
-        const auto completion = [this, server](int code) {
+        const auto completion = [&main, server](int code) {
             if (code == 0) {
                 TAdmServer::saveOneServerToPlist(server.get());
             } else if (code != 5) {
                 QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
-                                QMessageBox::Ok, m_main.mainWindow());
+                                QMessageBox::Ok, main.mainWindow());
                 // One box per connection: each says which one, as the file wrote its name.
                 SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
                 box.setObjectName(QStringLiteral("failedtosaveserver"));
@@ -280,63 +282,25 @@ int KorvaneMainActions::importConnectionsFromFile(const QString &path, bool forC
         }
     }
     if (!imported.isEmpty())
-        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
     return imported.size();
 }
 
-void KorvaneMainActions::ConnectionInformation(QObject *)
+void MainActions::ConnectionInformation(KorvaneMain &main, QObject *)
 {
     const auto &show = InstalledConnectionExchangeWindows().showConnectionInfo;
-    const TAdmServerPtr server = m_main.GetSelectedServer();
+    const TAdmServerPtr server = main.GetSelectedServer();
     if (!show || !server) {
         QApplication::beep();
         return;
     }
-    show(m_main, server);
+    show(main, server);
 }
 
-bool KorvaneMainActions::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
-{
-    const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
-    if (!kind)
-        return false;
-    const TAdmObjectPtr target = m_main.openers().newObjectTarget(kind->target, passed);
-    if (!target) {
-        if (typeId == kTypeIdSequence)
-            m_main.openers().showNoOpenedSchemaOnPostgreSQL();
-        return false;
-    }
-    const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
-    if (!connection || !kind->servedBy(connection->serverType()))
-        return false;
-    if (typeId == kTypeIdSynonym || typeId == kTypeIdPublicSynonym)
-        return openSynonymDesigner(nullptr, target, typeId == kTypeIdPublicSynonym);
-    if (typeId == kTypeIdType)
-        return NewObjectType(true, target);
-    const TAdmObjectPtr object = makeNewObject(typeId, target);
-    if (!object) {
-        m_main.openers().showWindowNotBuilt();
-        return false;
-    }
-    return m_main.openers().reportUnopened(object->performNewAction(&m_main));
-}
+namespace {
 
-bool KorvaneMainActions::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
-{
-    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(passed);
-    const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
-    if (!connection || connection->serverType() != kServerTypeOracle)
-        return false;
-    auto type = TAdmType_oracle::GetInstanceByContext(connection);
-    type->setHolder(schema);
-    type->setServer(schema->sharedServer());
-    type->setConnection(connection);
-    type->setIsObjectType(objectType);
-    return m_main.openers().reportUnopened(type->performNewAction(&m_main));
-}
-
-bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found,
-                                             const TAdmObjectPtr &holder, bool isPublic)
+bool openSynonymDesigner(KorvaneMain &main, const std::shared_ptr<TAdmSynonym> &found,
+                         const TAdmObjectPtr &holder, bool isPublic)
 {
     std::shared_ptr<TAdmSynonym> synonym = found;
     std::shared_ptr<SQLConnectionBase> connection =
@@ -355,33 +319,75 @@ bool KorvaneMainActions::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> 
         synonym->setConnection(connection);
         synonym->setPublic(isPublic);
     }
-    return m_main.openers().reportUnopened(OpenOracleDesigner({designer, synonym, connection, {}}));
+    return main.openers().reportUnopened(OpenOracleDesigner({designer, synonym, connection, {}}));
 }
 
-bool KorvaneMainActions::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
+} // namespace
+
+bool MainActions::NewObjectOfKind(KorvaneMain &main, int typeId, const TAdmObjectPtr &passed)
+{
+    const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
+    if (!kind)
+        return false;
+    const TAdmObjectPtr target = main.openers().newObjectTarget(kind->target, passed);
+    if (!target) {
+        if (typeId == kTypeIdSequence)
+            main.openers().showNoOpenedSchemaOnPostgreSQL();
+        return false;
+    }
+    const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
+    if (!connection || !kind->servedBy(connection->serverType()))
+        return false;
+    if (typeId == kTypeIdSynonym || typeId == kTypeIdPublicSynonym)
+        return openSynonymDesigner(main, nullptr, target, typeId == kTypeIdPublicSynonym);
+    if (typeId == kTypeIdType)
+        return NewObjectType(main, true, target);
+    const TAdmObjectPtr object = makeNewObject(typeId, target);
+    if (!object) {
+        main.openers().showWindowNotBuilt();
+        return false;
+    }
+    return main.openers().reportUnopened(object->performNewAction(&main));
+}
+
+bool MainActions::NewObjectType(KorvaneMain &main, bool objectType, const TAdmObjectPtr &passed)
+{
+    const TAdmObjectSpacePtr schema = main.openers().selectedOpenSchema(passed);
+    const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
+    if (!connection || connection->serverType() != kServerTypeOracle)
+        return false;
+    auto type = TAdmType_oracle::GetInstanceByContext(connection);
+    type->setHolder(schema);
+    type->setServer(schema->sharedServer());
+    type->setConnection(connection);
+    type->setIsObjectType(objectType);
+    return main.openers().reportUnopened(type->performNewAction(&main));
+}
+
+bool MainActions::DesignObjectOfKind(KorvaneMain &main, int typeId, const TAdmObjectPtr &passed)
 {
     const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
     if (!kind)
         return false;
     // Types and materialized views are designed only with their open schema selected.
     if ((typeId == kTypeIdType || typeId == kTypeIdMaterializedView) &&
-        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !m_main.openers().selectedOpenSchema(nullptr))
+        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !main.openers().selectedOpenSchema(nullptr))
         return false;
-    const TAdmObjectPtr object = m_main.openers().objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = main.openers().objectToDesign(typeId, passed);
     if (!object) {
         if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
-            return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? kTypeIdDatabaseLink : typeId);
+            return NewObjectOfKind(main, typeId == kTypeIdPublicDatabaseLink ? kTypeIdDatabaseLink : typeId);
         return false;
     }
     if (auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(object))
-        return openSynonymDesigner(synonym, holderOf(*synonym), typeId == kTypeIdPublicSynonym);
+        return openSynonymDesigner(main, synonym, holderOf(*synonym), typeId == kTypeIdPublicSynonym);
     // A tablespace is designed only on the servers that have them.
     if (auto *tablespace = dynamic_cast<TAdmTablespace *>(object.get())) {
         const std::shared_ptr<SQLConnectionBase> connection = tablespace->sharedConnection();
         if (!connection || !kind->servedBy(connection->serverType()))
             return false;
     }
-    return m_main.openers().reportUnopened(object->performDesignAction(&m_main));
+    return main.openers().reportUnopened(object->performDesignAction(&main));
 }
 
 namespace {
@@ -406,35 +412,33 @@ template <typename Body, typename Unit> std::shared_ptr<Body> bodyOf(const std::
 
 } // namespace
 
-bool KorvaneMainActions::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed)
+bool MainActions::DesignBodyOfKind(KorvaneMain &main, int typeId, const TAdmObjectPtr &passed)
 {
-    const TAdmObjectPtr object = m_main.openers().objectToDesign(typeId, passed);
+    const TAdmObjectPtr object = main.openers().objectToDesign(typeId, passed);
     if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
-        return m_main.openers().reportUnopened(
-            bodyOf<TAdmPackageBody>(package)->performDesignAction(&m_main));
+        return main.openers().reportUnopened(bodyOf<TAdmPackageBody>(package)->performDesignAction(&main));
     if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
-        return m_main.openers().reportUnopened(
-            bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(&m_main));
+        return main.openers().reportUnopened(bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(&main));
     return false;
 }
 
-void KorvaneMainActions::RunPackage(bool debug)
+void MainActions::RunPackage(KorvaneMain &main, bool debug)
 {
-    if (const TAdmObjectPtr package = m_main.selection().GetSelectedAdmObjectOfType(kTypeIdPackage))
-        m_main.openers().reportUnopened(debug ? package->performDebugAction(&m_main)
-                                              : package->performExecuteAction(&m_main));
+    if (const TAdmObjectPtr package = main.selection().GetSelectedAdmObjectOfType(kTypeIdPackage))
+        main.openers().reportUnopened(debug ? package->performDebugAction(&main)
+                                            : package->performExecuteAction(&main));
 }
 
-bool KorvaneMainActions::ManualRefreshMaterializedView()
+bool MainActions::ManualRefreshMaterializedView(KorvaneMain &main)
 {
-    const TAdmObjectSpacePtr schema = m_main.openers().selectedOpenSchema(nullptr);
+    const TAdmObjectSpacePtr schema = main.openers().selectedOpenSchema(nullptr);
     const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
     if (!connection || connection->serverType() != kServerTypeOracle)
         return false;
     // Each view is qualified by its own holder; other rows are left out.
     QStringList names;
     for (const TAdmObjectPtr &object :
-         m_main.selection().GetSelectedAdmObjectsOfType(kTypeIdMaterializedView)) {
+         main.selection().GetSelectedAdmObjectsOfType(kTypeIdMaterializedView)) {
         auto *view = dynamic_cast<TAdmNamedObject *>(object.get());
         const TAdmObjectPtr holderObject = holderOf(*object);
         auto *holder = dynamic_cast<TAdmNamedObject *>(holderObject.get());
@@ -454,7 +458,7 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
     if (error.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), error, QMessageBox::NoButton,
-                    m_main.mainWindow());
+                    main.mainWindow());
     box.setObjectName(QStringLiteral("refreshFailure"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -462,26 +466,26 @@ bool KorvaneMainActions::ManualRefreshMaterializedView()
     return false;
 }
 
-void KorvaneMainActions::OpenMaterializedViewLog(QObject *sender)
+void MainActions::OpenMaterializedViewLog(KorvaneMain &main, QObject *sender)
 {
-    if (!m_main.selection().GetSelectedAdmObjectOfType(kTypeIdMaterializedViewLog))
+    if (!main.selection().GetSelectedAdmObjectOfType(kTypeIdMaterializedViewLog))
         return;
-    if (const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase())
+    if (const TAdmObjectSpacePtr space = main.GetSelectedDatabase())
         space->GetTablesWithDetailsAndReloadCategories(false, false);
     const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
     QList<TAdmObjectPtr> tables;
     for (const TAdmObjectPtr &object :
-         m_main.selection().GetSelectedAdmObjectsOfType(kTypeIdMaterializedViewLog)) {
+         main.selection().GetSelectedAdmObjectsOfType(kTypeIdMaterializedViewLog)) {
         auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(object);
         auto holder = log ? log->holder() : nullptr;
         if (const TAdmTablePtr table =
                 holder ? holder->FindTable(MaterializedViewLogTableName(log->name())) : nullptr)
             tables << table;
     }
-    m_main.openers().openTableData(tables, blobTable ? &*blobTable : nullptr);
+    main.openers().openTableData(tables, blobTable ? &*blobTable : nullptr);
 }
 
-void KorvaneMainActions::OpenQueryLog(QObject *)
+void MainActions::OpenQueryLog(KorvaneMain &main, QObject *)
 {
     QString path = GetUserDefaultValue(1, QStringLiteral("preferences"))
                        .toMap()
@@ -489,5 +493,5 @@ void KorvaneMainActions::OpenQueryLog(QObject *)
                        .toString();
     if (path.isEmpty())
         path = DefaultQueryLogPath();
-    ShowQueryLog(path, m_main.mainWindow());
+    ShowQueryLog(path, main.mainWindow());
 }
