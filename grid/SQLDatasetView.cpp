@@ -79,9 +79,9 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 }
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
-    : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewExportWriters(*this),
-      SQLDatasetViewForm(*this), SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this),
-      SQLDatasetViewRowCache(*this), m_resultViewType(type)
+    : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewForm(*this),
+      SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this), SQLDatasetViewRowCache(*this),
+      m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });

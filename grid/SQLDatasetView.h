@@ -22,7 +22,6 @@
 #include "grid/SQLDatasetListener.h"
 #include "grid/SQLDatasetView+Commands.h"
 #include "grid/SQLDatasetView+DataSource.h"
-#include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+LargeValues.h"
 #include "grid/SQLDatasetView+RowCache.h"
@@ -31,6 +30,7 @@
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
+#include "grid/view/GridExportHost.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
@@ -59,7 +59,6 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetListener,
                        public SQLDatasetViewCommands,
                        public SQLDatasetViewLargeValues,
-                       public SQLDatasetViewExportWriters,
                        public SQLDatasetViewForm,
                        public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
@@ -68,7 +67,8 @@ class SQLDatasetView : public QObject,
                        public GridPagerHost,
                        public GridPickerHost,
                        public GridFinderHost,
-                       public GridSaverHost
+                       public GridSaverHost,
+                       public GridExportHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -210,6 +210,10 @@ public:
     // The rows kept apart from the dataset (view/GridRowCache.h).
     GridRowCache &keptRows() override { return m_rows; }
     const GridRowCache &keptRows() const { return m_rows; }
+    void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) override
+    {
+        SQLDatasetViewRowCache::removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
+    }
 
     int editMode() const override { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }

@@ -1,6 +1,6 @@
 #include "grid/view/GridFinder.h"
 #include "grid/GridFind.h"
-#include "grid/SQLDatasetView+ExportToFile.h"
+#include "grid/view/GridExportFormatting.h"
 
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
