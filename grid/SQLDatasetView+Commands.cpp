@@ -24,17 +24,6 @@
 #include <QToolButton>
 #include <QUuid>
 
-void SQLDatasetViewCommands::putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row)
-{
-    QVariantMap current = m_view.getCurrentRow();
-    current.insert(identifier, value);
-    m_view.keptRows().lastSelectedRow = current;
-    m_view.keptRows().lastRow = current;
-    m_view.keptRows().lastRowIndex = row;
-    m_view.keptRows().storedRow = current;
-    m_view.keptRows().setRowIndex = row;
-}
-
 // The column a value command applies to: the edited cell's, or the focused form control's.
 int SQLDatasetViewCommands::commandColumn(QWidget **formControl) const
 {
@@ -81,7 +70,7 @@ void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QStrin
     f.edited = true;
     f.newvalue = value;
     f.editing = false;
-    putIntoCurrentRow(column.identifier, value, m_view.selectedRow());
+    m_view.rowCache().putIntoCurrentRow(column.identifier, value, m_view.selectedRow());
     if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
     m_view.NotifyEditorToChangeWithData(value);
@@ -234,7 +223,7 @@ void SQLDatasetViewCommands::JumpToRow()
     const std::optional<QString> answer =
         InputBox(Localized(QStringLiteral("jumptorow")),
                  QStringLiteral("%1:").arg(Localized(QStringLiteral("row"))), QString());
-    m_view.jumpToRow(answer ? answer->trimmed().toLongLong() : 0);
+    m_view.rowCache().jumpToRow(answer ? answer->trimmed().toLongLong() : 0);
 }
 
 void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)

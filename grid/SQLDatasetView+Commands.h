@@ -55,8 +55,6 @@ public:
     // Primitive values: the current row as SQL literals
     void TogglePrimitiveValues();
     void SwitchPrimitiveEditModeOff();
-    // A value set in a column of the selected row, kept with the row until it is stored.
-    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
 
 protected:
     int commandColumn(QWidget **formControl) const;

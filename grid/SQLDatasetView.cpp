@@ -80,8 +80,7 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
     : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewForm(*this),
-      SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this), SQLDatasetViewRowCache(*this),
-      m_resultViewType(type)
+      SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this), m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -218,7 +217,7 @@ void SQLDatasetView::loadNib()
                      [this] { selectionDidChange(); });
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      [this] {
-                         if (selectedRow() != m_rows.rowAtSelectionChange)
+                         if (selectedRow() != m_rows.kept().rowAtSelectionChange)
                              selectionDidChange();
                      });
     // The value pane shows the current cell (for a new row once the row has changed).

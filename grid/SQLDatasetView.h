@@ -24,7 +24,6 @@
 #include "grid/SQLDatasetView+DataSource.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+LargeValues.h"
-#include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
@@ -36,6 +35,7 @@
 #include "grid/view/GridPickers.h"
 #include "grid/view/GridReadBack.h"
 #include "grid/view/GridRowCache.h"
+#include "grid/view/GridRowCacheHost.h"
 #include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
@@ -62,13 +62,13 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewForm,
                        public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
-                       public SQLDatasetViewRowCache,
                        public GridEditorPaneHost,
                        public GridPagerHost,
                        public GridPickerHost,
                        public GridFinderHost,
                        public GridSaverHost,
-                       public GridExportHost
+                       public GridExportHost,
+                       public GridRowCacheHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -98,7 +98,7 @@ public:
     const std::shared_ptr<SQLDataset> &dataset() const override { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
     // Stops showing the dataset; it is kept alive until the next one arrives.
-    void retireDataset();
+    void retireDataset() override;
     void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
     bool validatesFieldsEditable() const override { return isQueryView(); }
     const std::shared_ptr<SQLExecuter> &sqlExecuter() const override { return m_sqlExecuter; }
@@ -198,7 +198,7 @@ public:
     // The row being edited or inserted; -1 in the other states.
     int64_t editingRowIndex() const
     {
-        return m_state == kGridEdit || m_state == kGridInsert ? m_rows.lastSelectedRowIndex : -1;
+        return m_state == kGridEdit || m_state == kGridInsert ? m_rows.kept().lastSelectedRowIndex : -1;
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
     // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
@@ -207,12 +207,34 @@ public:
     // The dataset's values read back from the rows as they are now.
     void rebuildAllValues() override;
     void beep() const override;
-    // The rows kept apart from the dataset (view/GridRowCache.h).
-    GridRowCache &keptRows() override { return m_rows; }
-    const GridRowCache &keptRows() const { return m_rows; }
+    // The rows kept apart from the dataset and moving between them (view/GridRowCache.h); what the
+    // parts and categories ask of them is answered there.
+    GridRowCache &rowCache() { return m_rows; }
+    const GridRowCache &rowCache() const { return m_rows; }
+    GridKeptRows &keptRows() override { return m_rows.kept(); }
+    const GridKeptRows &keptRows() const { return m_rows.kept(); }
+    QVariantMap getRowAtIndex(int64_t row) override { return m_rows.getRowAtIndex(row); }
+    QVariantMap getCurrentRow() override { return m_rows.getCurrentRow(); }
+    void setRowAtIndex(const QVariantMap &row, int64_t index) override { m_rows.setRowAtIndex(row, index); }
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
+    {
+        m_rows.putIntoCurrentRow(identifier, value, row);
+    }
     void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) override
     {
-        SQLDatasetViewRowCache::removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
+        m_rows.removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
+    }
+    int64_t selectedRow() const override { return m_rows.selectedRow(); }
+    int64_t numberOfRows() const override { return m_rows.numberOfRows(); }
+    void FirstRow() override { m_rows.FirstRow(); }
+    void PreviousRow() { m_rows.PreviousRow(); }
+    void NextRow() { m_rows.NextRow(); }
+    void LastRow() { m_rows.LastRow(); }
+    void setRowButtons() { m_rows.setRowButtons(); }
+    void forgetFetchedValues() override { SQLDatasetViewLargeValues::forgetFetchedValues(); }
+    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last) override
+    {
+        SQLDatasetViewForm::setRecordButtonsEnabled(first, previous, next, last);
     }
 
     int editMode() const override { return m_editMode; }
@@ -257,7 +279,7 @@ public:
     void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
     bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
     void setTransactionInAutoCommit(bool v) { m_saver.state().transactionInAutoCommit = v; }
-    bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
+    bool isThreadRunning() const override { return m_saver.state().threadIsRunning; }
     bool willCloseWindow() const { return m_saver.state().willCloseWindow; }
     // Where a click or key asked the selection to go while a row was being edited.
     void noteClickedCell(int64_t row, int column);
@@ -351,10 +373,6 @@ public:
     {
         SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
     }
-    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
-    {
-        SQLDatasetViewCommands::putIntoCurrentRow(identifier, value, row);
-    }
     void NotifyEditorToChangeWithData(const QVariant &value) override
     {
         m_editorPane.NotifyEditorToChangeWithData(value);
@@ -366,10 +384,6 @@ public:
         m_editorPane.NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start, length);
     }
     void NotifyEditorToEndEditing() override { m_editorPane.NotifyEditorToEndEditing(); }
-    void setRowAtIndex(const QVariantMap &row, int64_t index) override
-    {
-        SQLDatasetViewRowCache::setRowAtIndex(row, index);
-    }
     bool shouldEditTableColumn(int shownColumn, int64_t row) override
     {
         return SQLDatasetViewDataSource::shouldEditTableColumn(shownColumn, row);
@@ -384,8 +398,6 @@ public:
     }
     void initToForm() override { SQLDatasetViewForm::initToForm(); }
     void NotifyEditorToCancelEditing() override { m_editorPane.NotifyEditorToCancelEditing(); }
-    QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
-    void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
     void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
     void removeRowAtIndex(int64_t row) override { SQLDatasetViewRows::removeRowAtIndex(row); }
     void removeLastRow() override { SQLDatasetViewRows::removeLastRow(); }
@@ -399,10 +411,7 @@ public:
     {
         return SQLDatasetViewLargeValues::isValueLeftOut(column, row);
     }
-    int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
-    int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
 
-    QVariantMap getRowAtIndex(int64_t row) override { return SQLDatasetViewRowCache::getRowAtIndex(row); }
     QWidget *searchFormControlFromFirstResponder() const override
     {
         return SQLDatasetViewForm::searchFormControlFromFirstResponder();
@@ -456,7 +465,7 @@ private:
     // find, pickers and the value pane.
     GridViewOutlets m_outlets;
     GridDisplayState m_display;
-    GridRowCache m_rows;
+    GridRowCache m_rows{*this};
     GridArrivingRows m_arriving{this, [this] { showArrivedRows(); }};
     GridSaver m_saver{*this};
     GridPager m_pager{*this};

@@ -703,20 +703,20 @@ TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
     owner.executer->OpenQueryThread();
     waitForLoad();
     ASSERT_EQ(owner.grid->numberOfRows(), 100);
-    owner.grid->NextRow(); // no selection: the first row
+    owner.grid->rowCache().NextRow(); // no selection: the first row
     EXPECT_EQ(owner.grid->selectedRow(), 0);
-    owner.grid->LastRow();
+    owner.grid->rowCache().LastRow();
     EXPECT_EQ(owner.grid->selectedRow(), 99);
-    owner.grid->NextRow();
+    owner.grid->rowCache().NextRow();
     EXPECT_EQ(owner.grid->selectedRow(), 99);
-    owner.grid->jumpToRow(5);
+    owner.grid->rowCache().jumpToRow(5);
     EXPECT_EQ(owner.grid->selectedRow(), 4);
-    owner.grid->jumpToRow(0);
-    owner.grid->jumpToRow(101);
+    owner.grid->rowCache().jumpToRow(0);
+    owner.grid->rowCache().jumpToRow(101);
     EXPECT_EQ(owner.grid->selectedRow(), 4);
     EXPECT_EQ(owner.grid->pagetextfield()->text(), "Record 5 of 100 in page 1");
     owner.grid->UpdateState(kGridEdit);
-    owner.grid->jumpToRow(1); // only in browse
+    owner.grid->rowCache().jumpToRow(1); // only in browse
     EXPECT_EQ(owner.grid->selectedRow(), 4);
 }
 

@@ -988,7 +988,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     ASSERT_EQ(grid()->selectedRow(), 5);
     typeInto(0, "9");
     typeInto(1, "nine");
-    grid()->PreviousRow();
+    grid()->rowCache().PreviousRow();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(stored("select NAME from T where ID = 9"), "nine");
@@ -999,7 +999,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     // target for the next save.
     grid()->AddRow();
     ASSERT_EQ(grid()->numberOfRows(), 7);
-    grid()->PreviousRow();
+    grid()->rowCache().PreviousRow();
     EXPECT_FALSE(grid()->isThreadRunning());
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(grid()->numberOfRows(), 6);
