@@ -7,6 +7,7 @@
 #include "app/ApplicationFolders.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/view/GridCommands.h"
 #include "model/format/FormatIdent.h"
 #include "model/format/NonFlattenPath.h"
 #include "platform/Alert.h"
@@ -461,13 +462,13 @@ void CustomTableHeaderView::sortCol(int item)
     if (!m_grid || m_grid->state() != kGridBrowse || m_menuSection < 0)
         return;
     if (item == 3) {
-        m_grid->RemoveAllSortingsDoRefresh(true);
+        GridCommands::RemoveAllSortingsDoRefresh(*m_grid, true);
         return;
     }
     if (QTableView *table = m_grid->dbgrid(); table && table->selectionModel() && table->model())
         table->selectionModel()->select(table->model()->index(0, m_menuSection),
                                         QItemSelectionModel::Select | QItemSelectionModel::Columns);
-    m_grid->SortColumn(item, true);
+    GridCommands::SortColumn(*m_grid, item, true);
 }
 
 void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

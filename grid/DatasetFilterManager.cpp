@@ -8,6 +8,7 @@
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/view/GridCommands.h"
 
 #include "access/SQLConnection.h"
 #include "platform/Localized.h"
@@ -188,7 +189,7 @@ void MySQLDatasetFilterManager::tellsFilterExcludeMatchingFocusedValue()
 void MySQLDatasetFilterManager::addFilterForFocusedValue(const QString &comparator)
 {
     QString field, value;
-    if (!m_grid || !m_grid->focusedValueForFilter(&field, &value))
+    if (!m_grid || !GridCommands::focusedValueForFilter(*m_grid, &field, &value))
         return;
     static const struct
     {

@@ -27,7 +27,7 @@ void SQLDatasetView::BeforeOpenQuery()
         m_dataset->removeAllFields();
     m_allTableColumns.clear();
     m_shownColumns.clear();
-    removeAllRows();
+    m_rows.removeAllRows();
     m_arriving.reset();
     m_saver.state().sentUncommitted.clear(); // their rows are gone from the grid
     setProcessing(false);
@@ -69,8 +69,8 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     UpdateState(kGridBrowse);
     NotifyEditorToEndEditing(); // the rows are new
     ResetFields();
-    m_rows.storedRow.clear();
-    m_rows.setRowIndex = -1;
+    m_rows.kept().storedRow.clear();
+    m_rows.kept().setRowIndex = -1;
     m_pager.RefreshPageTextField();
     if (endProcessing)
         setProcessing(false);

@@ -45,8 +45,8 @@ void SQLDatasetView::noteClickedCell(int64_t row, int column)
 {
     if (m_saver.state().threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
         return;
-    m_rows.noteClickedRow = row;
-    m_rows.noteClickedColumn = column;
+    m_rows.kept().noteClickedRow = row;
+    m_rows.kept().noteClickedColumn = column;
 }
 
 void SQLDatasetView::rebuildAllValues()

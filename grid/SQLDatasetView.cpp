@@ -6,6 +6,7 @@
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
+#include "grid/view/GridCommands.h"
 
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
@@ -79,9 +80,8 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 }
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
-    : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewExportWriters(*this),
-      SQLDatasetViewForm(*this), SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this),
-      SQLDatasetViewRowCache(*this), m_resultViewType(type)
+    : SQLDatasetViewLargeValues(*this), SQLDatasetViewForm(*this), SQLDatasetViewRows(*this),
+      SQLDatasetViewDataSource(*this), m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -218,7 +218,7 @@ void SQLDatasetView::loadNib()
                      [this] { selectionDidChange(); });
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      [this] {
-                         if (selectedRow() != m_rows.rowAtSelectionChange)
+                         if (selectedRow() != m_rows.kept().rowAtSelectionChange)
                              selectionDidChange();
                      });
     // The value pane shows the current cell (for a new row once the row has changed).
@@ -262,11 +262,11 @@ void SQLDatasetView::loadNib()
                      [this] { SwitchToFormViewWithAnimation(true); });
     for (int i = 0; i < m_outlets.editSegments.size(); ++i)
         QObject::connect(m_outlets.editSegments[i], &QToolButton::clicked, this,
-                         [this, i] { EditSegmentedPressed(i); });
+                         [this, i] { GridCommands::EditSegmentedPressed(*this, i); });
     for (int i = 0; i < m_outlets.reloadSegments.size(); ++i)
         QObject::connect(m_outlets.reloadSegments[i], &QToolButton::clicked, this,
-                         [this, i] { ReloadSegmentedPressed(i); });
-    installGridContextMenu();
+                         [this, i] { GridCommands::ReloadSegmentedPressed(*this, i); });
+    GridCommands::installGridContextMenu(*this);
     m_outlets.progresstextfield->setText(QString());
 }
 
@@ -511,7 +511,7 @@ void SQLDatasetView::UpdateState(int state)
 {
     m_state = state;
     if (state == kGridBrowse)
-        SwitchPrimitiveEditModeOff();
+        GridCommands::SwitchPrimitiveEditModeOff(*this);
     applyControlEnables();
     if (m_callbackView)
         m_callbackView->SetupToolbar();

@@ -5,14 +5,15 @@
 // controls by it, and talks to its owner through GridCallbackView. It listens to its dataset. The
 // Oracle grid (SQLDatasetView_oracle.h) adds the hidden ROWID column, shown on request. Main thread
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
-// show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
+// show, the row cache, the saver, the pager, the finder, the pickers and the value pane; the commands
+// and the export writers are functions over the grid (view/GridCommands.h, view/GridExportWriters.h).
 // Whole categories of its methods live in parts it derives from, each declared in its
-// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging, row
-// cache, rows and the value editor. State that only one category works on is its own (the form's views,
-// the column widths and edit marks, which large values were read whole). The value pane, the pager, the
-// pickers, the finder and the saver see the controller only through the narrow interfaces in their
-// headers (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost), which it
-// implements; the categories reach the rest through its public accessors.
+// SQLDatasetView+Category.h: data source, form, large values and rows. State that only one category
+// works on is its own (the form's views, the column widths and edit marks, which large values were read
+// whole). The parts and functions of view/ see the controller only through the narrow interfaces of
+// their headers (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost,
+// GridRowCacheHost, GridCommandsHost, GridExportHost), which it implements; the categories reach the
+// rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFieldRef.h"
@@ -20,22 +21,22 @@
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetListener.h"
-#include "grid/SQLDatasetView+Commands.h"
 #include "grid/SQLDatasetView+DataSource.h"
-#include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+LargeValues.h"
-#include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
+#include "grid/view/GridCommandsHost.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
+#include "grid/view/GridExportHost.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
 #include "grid/view/GridReadBack.h"
 #include "grid/view/GridRowCache.h"
+#include "grid/view/GridRowCacheHost.h"
 #include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
@@ -57,18 +58,18 @@ class SQLDatasetView : public QObject,
                        public FormControlDelegate,
                        public SearchProtocol,
                        public SQLDatasetListener,
-                       public SQLDatasetViewCommands,
                        public SQLDatasetViewLargeValues,
-                       public SQLDatasetViewExportWriters,
                        public SQLDatasetViewForm,
                        public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
-                       public SQLDatasetViewRowCache,
                        public GridEditorPaneHost,
                        public GridPagerHost,
                        public GridPickerHost,
                        public GridFinderHost,
-                       public GridSaverHost
+                       public GridSaverHost,
+                       public GridExportHost,
+                       public GridRowCacheHost,
+                       public GridCommandsHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -98,7 +99,7 @@ public:
     const std::shared_ptr<SQLDataset> &dataset() const override { return m_dataset; }
     void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
     // Stops showing the dataset; it is kept alive until the next one arrives.
-    void retireDataset();
+    void retireDataset() override;
     void datasetDidChange(SQLDataset &) override { DrawDBGrid(); }
     bool validatesFieldsEditable() const override { return isQueryView(); }
     const std::shared_ptr<SQLExecuter> &sqlExecuter() const override { return m_sqlExecuter; }
@@ -123,12 +124,12 @@ public:
     QWidget *vwPage() const override { return m_outlets.vwPage; }
     QToolButton *editSegment(int index) const;
     QToolButton *reloadSegment(int index) const;
-    int addSegment() const { return m_outlets.addSegment; }
-    int deleteSegment() const { return m_outlets.deleteSegment; }
-    int postSegment() const { return m_outlets.postSegment; }
-    int cancelSegment() const { return m_outlets.cancelSegment; }
-    int reloadSegmentIndex() const { return m_outlets.reloadSegment; }
-    int stopSegment() const { return m_outlets.stopSegment; }
+    int addSegment() const override { return m_outlets.addSegment; }
+    int deleteSegment() const override { return m_outlets.deleteSegment; }
+    int postSegment() const override { return m_outlets.postSegment; }
+    int cancelSegment() const override { return m_outlets.cancelSegment; }
+    int reloadSegmentIndex() const override { return m_outlets.reloadSegment; }
+    int stopSegment() const override { return m_outlets.stopSegment; }
     QSplitter *splitview() const { return m_outlets.splitview; }
 
     // Set-up of the views
@@ -170,7 +171,7 @@ public:
     // Drawing
     virtual void DrawDBGrid();
     void RedrawDBGrid();
-    virtual bool shouldDrawField(const SQLDatasetField &field) const;
+    bool shouldDrawField(const SQLDatasetField &field) const override;
     const QList<CustomTableColumn> &allTableColumns() const override { return m_allTableColumns; }
     // The record of a shown column; null when out of range.
     CustomTableColumn *tableColumnAt(int shownColumn) override
@@ -198,7 +199,7 @@ public:
     // The row being edited or inserted; -1 in the other states.
     int64_t editingRowIndex() const
     {
-        return m_state == kGridEdit || m_state == kGridInsert ? m_rows.lastSelectedRowIndex : -1;
+        return m_state == kGridEdit || m_state == kGridInsert ? m_rows.kept().lastSelectedRowIndex : -1;
     }
     RowSelectionAuxController *rowHeaderController() const { return m_outlets.rowSelectionAux; }
     // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
@@ -207,25 +208,78 @@ public:
     // The dataset's values read back from the rows as they are now.
     void rebuildAllValues() override;
     void beep() const override;
-    // The rows kept apart from the dataset (view/GridRowCache.h).
-    GridRowCache &keptRows() override { return m_rows; }
-    const GridRowCache &keptRows() const { return m_rows; }
+    // The rows kept apart from the dataset and moving between them (view/GridRowCache.h); what the
+    // parts and categories ask of them is answered there.
+    GridRowCache &rowCache() { return m_rows; }
+    const GridRowCache &rowCache() const { return m_rows; }
+    GridKeptRows &keptRows() override { return m_rows.kept(); }
+    const GridKeptRows &keptRows() const { return m_rows.kept(); }
+    QVariantMap getRowAtIndex(int64_t row) override { return m_rows.getRowAtIndex(row); }
+    QVariantMap getCurrentRow() override { return m_rows.getCurrentRow(); }
+    void setRowAtIndex(const QVariantMap &row, int64_t index) override { m_rows.setRowAtIndex(row, index); }
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
+    {
+        m_rows.putIntoCurrentRow(identifier, value, row);
+    }
+    void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) override
+    {
+        m_rows.removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
+    }
+    int64_t selectedRow() const override { return m_rows.selectedRow(); }
+    int64_t numberOfRows() const override { return m_rows.numberOfRows(); }
+    void FirstRow() override { m_rows.FirstRow(); }
+    void PreviousRow() { m_rows.PreviousRow(); }
+    void NextRow() { m_rows.NextRow(); }
+    void LastRow() { m_rows.LastRow(); }
+    void setRowButtons() { m_rows.setRowButtons(); }
+    // What the row cache asks of the categories.
+    void forgetFetchedValues() override { SQLDatasetViewLargeValues::forgetFetchedValues(); }
+    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last) override
+    {
+        SQLDatasetViewForm::setRecordButtonsEnabled(first, previous, next, last);
+    }
+    // What the commands (view/GridCommands.h) ask of the categories.
+    DBFormView *formView() const override { return SQLDatasetViewForm::formView(); }
+    CustomView *dbform() const override { return SQLDatasetViewForm::dbform(); }
+    void SwitchToGridViewWithAnimation(bool animate) override
+    {
+        SQLDatasetViewForm::SwitchToGridViewWithAnimation(animate);
+    }
+    void SwitchToFormViewWithAnimation(bool animate) override
+    {
+        SQLDatasetViewForm::SwitchToFormViewWithAnimation(animate);
+    }
+    void readWholeTexts(QList<int64_t> rows) override
+    {
+        SQLDatasetViewLargeValues::readWholeTexts(std::move(rows));
+    }
+    void AddRow() override { SQLDatasetViewRows::AddRow(); }
+    void DeleteRow() override { SQLDatasetViewRows::DeleteRow(); }
+    const GridColumnWidths &fieldWidth() const override { return SQLDatasetViewDataSource::fieldWidth(); }
+    void setColumnWidth(const QString &identifier, double width) override
+    {
+        SQLDatasetViewDataSource::setColumnWidth(identifier, width);
+    }
+    void setEditingCellDirty(bool dirty) override { SQLDatasetViewDataSource::setEditingCellDirty(dirty); }
 
     int editMode() const override { return m_editMode; }
-    void setEditMode(int mode) { m_editMode = mode; }
+    void setEditMode(int mode) override { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
-    GridPager &pager() { return m_pager; }
+    GridPager &pager() override { return m_pager; }
     const GridPager &pager() const { return m_pager; }
     int64_t page() const { return m_pager.page(); }
     int64_t rpp() const { return m_pager.rpp(); }
 
     int64_t sortIndex() const { return m_display.sortColumnIndex; }
-    void setSortIndex(int64_t index) { m_display.sortColumnIndex = index; }
-    void setSortManager(std::unique_ptr<SortManager> manager) { m_display.sortManager = std::move(manager); }
-    SortManager *sortManager() const { return m_display.sortManager.get(); }
+    void setSortIndex(int64_t index) override { m_display.sortColumnIndex = index; }
+    void setSortManager(std::unique_ptr<SortManager> manager) override
+    {
+        m_display.sortManager = std::move(manager);
+    }
+    SortManager *sortManager() const override { return m_display.sortManager.get(); }
     // Table data grids sort and filter on the server.
-    bool allowsFilter() const { return m_allowfilter; }
+    bool allowsFilter() const override { return m_allowfilter; }
 
     // The saved row's statement for reading it again, from what the grid holds of it.
     GridReadBack readBackStatement() override;
@@ -253,13 +307,13 @@ public:
     void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
     bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
     void setTransactionInAutoCommit(bool v) { m_saver.state().transactionInAutoCommit = v; }
-    bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
+    bool isThreadRunning() const override { return m_saver.state().threadIsRunning; }
     bool willCloseWindow() const { return m_saver.state().willCloseWindow; }
     // Where a click or key asked the selection to go while a row was being edited.
     void noteClickedCell(int64_t row, int column);
 
     // Date, time, set member, server-file and foreign-key pickers (view/GridPickers.h).
-    GridPickers &pickers() { return m_pickers; }
+    GridPickers &pickers() override { return m_pickers; }
     void setDatetime(int shownColumn, int64_t row) { m_pickers.setDatetime(shownColumn, row); }
     void datetimePickerWillClose(DatetimePicker *picker) { m_pickers.datetimePickerWillClose(picker); }
     void setSelection(int shownColumn, int64_t row) { m_pickers.setSelection(shownColumn, row); }
@@ -311,17 +365,16 @@ public:
     // The find bar above the grid (table data, query result and preview grids; null for others) and
     // the commands that open it and step through the matches.
     SearchBarController *GetSearchBarController() const { return m_finder.searchBarController(); }
-    void SearchBarFind();
+    void SearchBarFind() override;
     void SearchBarFindAndReplace();
     void SearchBarFindNext();
     void SearchBarFindPrevious();
 
-    bool focusedValueForFilter(QString *identifier, QString *value) const; // edited cell or focused control
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
     bool pressShiftAndTabForControl(QWidget *control) override;
-    QToolButton *gridViewButton() const { return m_outlets.gridViewButton; }
-    QToolButton *formViewButton() const { return m_outlets.formViewButton; }
+    QToolButton *gridViewButton() const override { return m_outlets.gridViewButton; }
+    QToolButton *formViewButton() const override { return m_outlets.formViewButton; }
     void setGridView(bool grid) { m_isGridView = grid; }
 
     // The cell value pane (view/GridEditorPane.h).
@@ -335,7 +388,7 @@ public:
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
-    GridSaver &saver() { return m_saver; }
+    GridSaver &saver() override { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
     // The rest of what the parts in view/ ask, answered by the categories.
@@ -346,10 +399,6 @@ public:
     void setObjectValue(const QVariant &value, int shownColumn, int64_t row) override
     {
         SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
-    }
-    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
-    {
-        SQLDatasetViewCommands::putIntoCurrentRow(identifier, value, row);
     }
     void NotifyEditorToChangeWithData(const QVariant &value) override
     {
@@ -362,10 +411,6 @@ public:
         m_editorPane.NotifyEditorToRefreshWithData(value, field, columnIdentifier, row, start, length);
     }
     void NotifyEditorToEndEditing() override { m_editorPane.NotifyEditorToEndEditing(); }
-    void setRowAtIndex(const QVariantMap &row, int64_t index) override
-    {
-        SQLDatasetViewRowCache::setRowAtIndex(row, index);
-    }
     bool shouldEditTableColumn(int shownColumn, int64_t row) override
     {
         return SQLDatasetViewDataSource::shouldEditTableColumn(shownColumn, row);
@@ -380,8 +425,6 @@ public:
     }
     void initToForm() override { SQLDatasetViewForm::initToForm(); }
     void NotifyEditorToCancelEditing() override { m_editorPane.NotifyEditorToCancelEditing(); }
-    QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
-    void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
     void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
     void removeRowAtIndex(int64_t row) override { SQLDatasetViewRows::removeRowAtIndex(row); }
     void removeLastRow() override { SQLDatasetViewRows::removeLastRow(); }
@@ -395,10 +438,7 @@ public:
     {
         return SQLDatasetViewLargeValues::isValueLeftOut(column, row);
     }
-    int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
-    int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
 
-    QVariantMap getRowAtIndex(int64_t row) override { return SQLDatasetViewRowCache::getRowAtIndex(row); }
     QWidget *searchFormControlFromFirstResponder() const override
     {
         return SQLDatasetViewForm::searchFormControlFromFirstResponder();
@@ -452,7 +492,7 @@ private:
     // find, pickers and the value pane.
     GridViewOutlets m_outlets;
     GridDisplayState m_display;
-    GridRowCache m_rows;
+    GridRowCache m_rows{*this};
     GridArrivingRows m_arriving{this, [this] { showArrivedRows(); }};
     GridSaver m_saver{*this};
     GridPager m_pager{*this};

@@ -2,6 +2,7 @@
 
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDataset.h"
+#include "grid/view/GridCommands.h"
 
 void SQLDatasetView_oracle::ShowHideRowID()
 {
@@ -36,5 +37,5 @@ void SQLDatasetView_oracle::initializeFetchedBlobValue()
     const int64_t rows = numberOfRows();
     for (const DatasetFieldRef &f : dataset()->fieldsInOrder())
         if (f->typeIsBLOB() || f->typeIsOracleCLOB())
-            trackFetchedValues(f->composedName, rows, isSortField(f->name()));
+            trackFetchedValues(f->composedName, rows, GridCommands::isSortField(*this, f->name()));
 }

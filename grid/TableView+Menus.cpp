@@ -13,6 +13,7 @@
 #include "grid/SearchBarController.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableView.h"
+#include "grid/view/GridCommands.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmQuery.h"
@@ -159,7 +160,7 @@ QMenu *TableView::controlClickMenu(const QModelIndex &clicked)
 {
     if (!m_datasetView)
         return nullptr;
-    QMenu *menu = m_datasetView->gridContextMenu(clicked);
+    QMenu *menu = GridCommands::gridContextMenu(*m_datasetView, clicked);
     menu->addSeparator();
     addMenuItem(menu, "settonull", "SetNULL:");
     addSortMenu(menu);
@@ -220,7 +221,7 @@ bool TableView::validateMenuItem(const QString &action) const
     c.setNullAllowed = grid->isGridView() || !grid->formView()
                            ? table && table->editedColumn() >= 0
                            : grid->selectedRow() >= 0 && grid->searchFormControlFromFirstResponder();
-    c.gridAllows = grid->validateMenuItem(action);
+    c.gridAllows = GridCommands::validateMenuItem(*grid, action);
     c.transaction = transactionContext();
     c.withoutOpener = commandsWithoutOpener();
     return ValidateTableMenuItem(action, c);
@@ -261,25 +262,25 @@ bool TableView::performMenuAction(const QString &action)
         {QStringLiteral("ApplyButton:"), [grid] { grid->Post(); }},
         {QStringLiteral("CancelButton:"), [grid] { grid->Cancel(); }},
         {QStringLiteral("ReloadDataButton:"), [grid] { grid->Refresh(); }},
-        {QStringLiteral("StopButton:"), [grid] { grid->StopButton(); }},
+        {QStringLiteral("StopButton:"), [grid] { GridCommands::StopButton(*grid); }},
         {QStringLiteral("SaveLOBAs:"), [grid] { grid->SaveLOBAs(); }},
-        {QStringLiteral("SetNULL:"), [grid] { grid->SetNULL(); }},
-        {QStringLiteral("SetNewGUID:"), [grid] { grid->SetNewGUID(); }},
-        {QStringLiteral("Ascending:"), [grid] { grid->SortColumn(1, true); }},
-        {QStringLiteral("Descending:"), [grid] { grid->SortColumn(2, true); }},
-        {QStringLiteral("RemoveSorting:"), [grid] { grid->RemoveAllSortingsDoRefresh(true); }},
-        {QStringLiteral("CustomSort:"), [grid] { grid->CustomSortDoRefresh(true); }},
+        {QStringLiteral("SetNULL:"), [grid] { GridCommands::SetNULL(*grid); }},
+        {QStringLiteral("SetNewGUID:"), [grid] { GridCommands::SetNewGUID(*grid); }},
+        {QStringLiteral("Ascending:"), [grid] { GridCommands::SortColumn(*grid, 1, true); }},
+        {QStringLiteral("Descending:"), [grid] { GridCommands::SortColumn(*grid, 2, true); }},
+        {QStringLiteral("RemoveSorting:"), [grid] { GridCommands::RemoveAllSortingsDoRefresh(*grid, true); }},
+        {QStringLiteral("CustomSort:"), [grid] { GridCommands::CustomSortDoRefresh(*grid, true); }},
         {QStringLiteral("Find:"), [grid] { grid->SearchBarFind(); }},
         {QStringLiteral("FindNext:"), [grid] { grid->SearchBarFindNext(); }},
         {QStringLiteral("FindPrevious:"), [grid] { grid->SearchBarFindPrevious(); }},
         {QStringLiteral("FindAndReplace:"), [grid] { grid->SearchBarFindAndReplace(); }},
-        {QStringLiteral("JumpToRow:"), [grid] { grid->JumpToRow(); }},
-        {QStringLiteral("Raw:"), [grid] { grid->TogglePrimitiveValues(); }},
-        {QStringLiteral("SelectAll:"), [grid] { grid->SelectAll(); }},
-        {QStringLiteral("DeselectAll:"), [grid] { grid->DeselectAll(); }},
-        {QStringLiteral("SetColumnWidth:"), [grid] { grid->SetColumnWidth(); }},
-        {QStringLiteral("SetAllColumnsWidth:"), [grid] { grid->SetAllColumnsWidth(); }},
-        {QStringLiteral("SetRowHeight:"), [grid] { grid->SetRowHeight(); }},
+        {QStringLiteral("JumpToRow:"), [grid] { GridCommands::JumpToRow(*grid); }},
+        {QStringLiteral("Raw:"), [grid] { GridCommands::TogglePrimitiveValues(*grid); }},
+        {QStringLiteral("SelectAll:"), [grid] { GridCommands::SelectAll(*grid); }},
+        {QStringLiteral("DeselectAll:"), [grid] { GridCommands::DeselectAll(*grid); }},
+        {QStringLiteral("SetColumnWidth:"), [grid] { GridCommands::SetColumnWidth(*grid); }},
+        {QStringLiteral("SetAllColumnsWidth:"), [grid] { GridCommands::SetAllColumnsWidth(*grid); }},
+        {QStringLiteral("SetRowHeight:"), [grid] { GridCommands::SetRowHeight(*grid); }},
         {QStringLiteral("RemoveAllFilters:"),
          [grid] {
              // Clearing the entry list applies the empty filter.

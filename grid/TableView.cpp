@@ -12,6 +12,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewRules.h"
+#include "grid/view/GridCommands.h"
 #include "mainwindow/InstancePolicy.h"
 #include "mainwindow/TableDataOpener.h"
 #include "model/DbIdentifierForTitle.h"
@@ -353,7 +354,7 @@ void TableView::endTransaction(void (SQLDatasetView::*end)())
 void TableView::CustomSort()
 {
     if (m_datasetView)
-        m_datasetView->CustomSortDoRefresh(true);
+        GridCommands::CustomSortDoRefresh(*m_datasetView, true);
 }
 
 namespace {

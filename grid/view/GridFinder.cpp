@@ -1,6 +1,6 @@
 #include "grid/view/GridFinder.h"
 #include "grid/GridFind.h"
-#include "grid/SQLDatasetView+ExportToFile.h"
+#include "grid/view/GridExportFormatting.h"
 
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
@@ -11,7 +11,7 @@
 #include "grid/GridCallbackView.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
-#include "grid/view/GridRowCache.h"
+#include "grid/view/GridKeptRows.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"

@@ -22,7 +22,7 @@ class SQLDataset;
 class SQLDatasetField;
 class SQLDatasetTableModel;
 struct CustomTableColumn;
-struct GridRowCache;
+struct GridKeptRows;
 
 // What the finder asks of its grid; the grid (SQLDatasetView) implements it.
 class GridFinderHost
@@ -46,7 +46,7 @@ public:
     virtual int64_t selectedRow() const = 0;
     virtual QVariantMap getRowAtIndex(int64_t row) = 0;
     virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
-    virtual GridRowCache &keptRows() = 0;
+    virtual GridKeptRows &keptRows() = 0;
     // Replacing: whether a cell may be edited, the value stored, the row's key for the batch.
     virtual bool shouldEditTableColumn(int shownColumn, int64_t row) = 0;
     virtual void setObjectValue(const QVariant &value, int shownColumn, int64_t row) = 0;

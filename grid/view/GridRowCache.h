@@ -1,24 +1,46 @@
 #pragma once
 
-// The rows a grid keeps apart from its dataset: the last row read, the selected row as its cell
-// editors changed it, the row a picker or fetch stored, and where clicks asked the selection to go.
+// The rows one grid keeps apart from its dataset (view/GridKeptRows.h), reading and writing a row of
+// the dataset's storage, and moving the selection between rows. It sees its grid through
+// GridRowCacheHost only.
 
+#include "grid/view/GridKeptRows.h"
+
+#include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
 
-struct GridRowCache
+class GridRowCacheHost;
+
+class GridRowCache
 {
-    QVariantMap lastRow;
-    int64_t lastRowIndex = -1;
-    QVariantMap lastSelectedRow;
-    int64_t lastSelectedRowIndex = -1;
-    // The selected row when the selection last changed: a row selected without a new current row
-    // (the current cell was set on focus, before any row was selected) changes the selection too.
-    int64_t rowAtSelectionChange = -1;
-    QVariantMap storedRow;
-    int64_t setRowIndex = -1;
-    int64_t lastClickedRow = -1;
-    int lastClickedColumn = -1;
-    int64_t noteClickedRow = -1;
-    int noteClickedColumn = -1;
+public:
+    explicit GridRowCache(GridRowCacheHost &view) : m_view(view) {}
+
+    GridKeptRows &kept() { return m_kept; }
+    const GridKeptRows &kept() const { return m_kept; }
+
+    QVariantMap getRowAtIndex(int64_t row);
+    QVariantMap getCurrentRow();
+    void setRowAtIndex(const QVariantMap &row, int64_t index);
+    // A value set in a column of the selected row, kept with the row until it is stored.
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
+    void removeAllRows();
+    void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache);
+    int64_t numberOfRows() const;
+    int64_t selectedRow() const;
+    void FirstRow();
+    void PreviousRow();
+    void NextRow();
+    void LastRow();
+    void jumpToRow(int64_t rowNumber);
+    // The form's record buttons follow the selected row.
+    void setRowButtons();
+
+private:
+    void moveToRow(int64_t target);
+
+    GridRowCacheHost &m_view;
+    GridKeptRows m_kept;
 };

@@ -7,7 +7,7 @@
 #include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridFinder.h"
-#include "grid/view/GridRowCache.h"
+#include "grid/view/GridKeptRows.h"
 #include "grid/view/GridSaver.h"
 
 #include "access/SQLConnection.h"

@@ -9,8 +9,8 @@
 #include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridFinder.h"
+#include "grid/view/GridKeptRows.h"
 #include "grid/view/GridReadBack.h"
-#include "grid/view/GridRowCache.h"
 
 #include "access/PartialText.h"
 #include "access/RowReader.h"

@@ -27,7 +27,7 @@ class SQLDataset;
 class SQLDatasetTableModel;
 class SQLExecuter;
 struct GridReadBack;
-struct GridRowCache;
+struct GridKeptRows;
 struct GridStatement;
 struct GridStatementColumn;
 class SQLDatasetField;
@@ -59,7 +59,7 @@ public:
     // The grid and its rows: the kept ones, the current one, rows added and taken away.
     virtual CustomTableView *dbgrid() const = 0;
     virtual SQLDatasetTableModel *tableModel() const = 0;
-    virtual GridRowCache &keptRows() = 0;
+    virtual GridKeptRows &keptRows() = 0;
     virtual int64_t numberOfRows() const = 0;
     virtual int64_t selectedRow() const = 0;
     virtual QVariantMap getRowAtIndex(int64_t row) = 0;

@@ -7,6 +7,7 @@
 #include "app/CommonWindows.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/view/GridCommands.h"
 #include "model/TAdmObjectSpace.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
@@ -130,7 +131,7 @@ void QueryBuildViewBase::jumpToSelectionInEditor()
 void QueryBuildViewBase::setNullToResultCell()
 {
     if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject())
-        _currentResultDatasetView->datasetViewObject()->SetNULL();
+        GridCommands::SetNULL(*_currentResultDatasetView->datasetViewObject());
 }
 
 bool QueryBuildViewBase::validateJumpToSelection() const

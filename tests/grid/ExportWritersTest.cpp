@@ -5,8 +5,9 @@
 
 #include "grid/ExportTime.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView+ExportToFile.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/view/GridExportFormatting.h"
+#include "grid/view/GridExportWriters.h"
 
 #include "access/SQLConnection.h"
 #include "platform/NullValue.h"
@@ -124,21 +125,21 @@ protected:
         const QString path = folder + "/" + name;
         FILE *fp = nullptr;
         if (kind == Kind::JSON)
-            fp = SQLDatasetView::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
+            fp = GridExportWriters::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
         for (int i = 0; i < calls; ++i) {
             const bool start = i == 0, end = i == calls - 1;
             if (kind == Kind::Text)
-                fp = grid->exportRowsToTextFile(path, options, &wizard, start, end, fp, fields.isEmpty(),
-                                                fields);
+                fp = GridExportWriters::exportRowsToTextFile(*grid, path, options, &wizard, start, end, fp,
+                                                             fields.isEmpty(), fields);
             else if (kind == Kind::XML)
-                fp = grid->exportRowsToXMLFile(path, options, &wizard, start, end, fp, fields.isEmpty(),
-                                               fields);
+                fp = GridExportWriters::exportRowsToXMLFile(*grid, path, options, &wizard, start, end, fp,
+                                                            fields.isEmpty(), fields);
             else
-                fp = grid->exportRowsToJSONFile(path, options, &wizard, start, end, fp, fields.isEmpty(),
-                                                fields);
+                fp = GridExportWriters::exportRowsToJSONFile(*grid, path, options, &wizard, start, end, fp,
+                                                             fields.isEmpty(), fields);
         }
         if (kind == Kind::JSON)
-            SQLDatasetView::afterExportRowsToJSONFile(fp);
+            GridExportWriters::afterExportRowsToJSONFile(fp);
         return readAll(path);
     }
 
@@ -188,12 +189,14 @@ TEST_F(ExportWriters, BatchesOfOneFileShareHeaderPrologAndTail)
 
     // A first call that holds no rows: the next call's first row has no separator before it.
     const QString path = folder + "/empty-first.json";
-    FILE *fp = SQLDatasetView::beforeExportRowsToJSONFile(path, csvOptions(), &wizard, nullptr);
+    FILE *fp = GridExportWriters::beforeExportRowsToJSONFile(path, csvOptions(), &wizard, nullptr);
     makeGrid({{"ID", 3}}, {});
-    fp = grid->exportRowsToJSONFile(path, csvOptions(), &wizard, true, false, fp, true, {});
+    fp = GridExportWriters::exportRowsToJSONFile(*grid, path, csvOptions(), &wizard, true, false, fp, true,
+                                                 {});
     makeGrid({{"ID", 3}}, {{7}});
-    fp = grid->exportRowsToJSONFile(path, csvOptions(), &wizard, false, true, fp, true, {});
-    SQLDatasetView::afterExportRowsToJSONFile(fp);
+    fp = GridExportWriters::exportRowsToJSONFile(*grid, path, csvOptions(), &wizard, false, true, fp, true,
+                                                 {});
+    GridExportWriters::afterExportRowsToJSONFile(fp);
     EXPECT_EQ(readAll(path), QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":7\n}\n]\n}"));
 }
 
@@ -441,13 +444,16 @@ TEST_F(ExportWriters, CancelStopsAndKeepsThePreviousFile)
         cancelling.cancelAfter = 1000;
         FILE *fp = nullptr;
         if (kind == Kind::Text) {
-            fp = grid->exportRowsToTextFile(path, o, &cancelling, true, false, nullptr, true, {});
+            fp = GridExportWriters::exportRowsToTextFile(*grid, path, o, &cancelling, true, false, nullptr,
+                                                         true, {});
         } else if (kind == Kind::XML) {
-            fp = grid->exportRowsToXMLFile(path, o, &cancelling, true, false, nullptr, true, {});
+            fp = GridExportWriters::exportRowsToXMLFile(*grid, path, o, &cancelling, true, false, nullptr,
+                                                        true, {});
         } else {
-            fp = SQLDatasetView::beforeExportRowsToJSONFile(path, o, &cancelling, nullptr);
-            fp = grid->exportRowsToJSONFile(path, o, &cancelling, true, false, fp, true, {});
-            SQLDatasetView::afterExportRowsToJSONFile(fp); // the run ends the JSON file it opened
+            fp = GridExportWriters::beforeExportRowsToJSONFile(path, o, &cancelling, nullptr);
+            fp = GridExportWriters::exportRowsToJSONFile(*grid, path, o, &cancelling, true, false, fp, true,
+                                                         {});
+            GridExportWriters::afterExportRowsToJSONFile(fp); // the run ends the JSON file it opened
             fp = nullptr;
         }
         EXPECT_EQ(fp, nullptr) << "the writer closed the file";
@@ -467,7 +473,8 @@ TEST_F(ExportWriters, OpenAndWriteFailuresAreReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString path = folder + "/plain-file/out.txt";
-    EXPECT_EQ(grid->exportRowsToTextFile(path, csvOptions(), &wizard, true, true, nullptr, true, {}),
+    EXPECT_EQ(GridExportWriters::exportRowsToTextFile(*grid, path, csvOptions(), &wizard, true, true, nullptr,
+                                                      true, {}),
               nullptr);
     EXPECT_TRUE(wizard.hasErrors.load());
     ASSERT_EQ(wizard.messages.size(), 1);
@@ -476,7 +483,8 @@ TEST_F(ExportWriters, OpenAndWriteFailuresAreReported)
     EXPECT_FALSE(QFile::exists(path));
 
     RecordingWizard full;
-    EXPECT_EQ(grid->exportRowsToTextFile("/dev/full", csvOptions(), &full, true, true, nullptr, true, {}),
+    EXPECT_EQ(GridExportWriters::exportRowsToTextFile(*grid, "/dev/full", csvOptions(), &full, true, true,
+                                                      nullptr, true, {}),
               nullptr);
     EXPECT_TRUE(full.hasErrors.load());
     ASSERT_EQ(full.messages.size(), 1);
@@ -636,21 +644,23 @@ TEST_F(ExportWriters, TheFileTakesItsPlaceOnlyWhenWhole)
         previous();
         o.append = c.append;
         FILE *fp = c.kind == Kind::JSON
-                       ? SQLDatasetView::beforeExportRowsToJSONFile(path, o, &wizard, nullptr)
+                       ? GridExportWriters::beforeExportRowsToJSONFile(path, o, &wizard, nullptr)
                        : nullptr;
         if (c.kind == Kind::Text)
-            fp = grid->exportRowsToTextFile(path, o, &wizard, true, false, fp, true, {});
+            fp = GridExportWriters::exportRowsToTextFile(*grid, path, o, &wizard, true, false, fp, true, {});
         else if (c.kind == Kind::XML)
-            fp = grid->exportRowsToXMLFile(path, o, &wizard, true, false, fp, true, {});
+            fp = GridExportWriters::exportRowsToXMLFile(*grid, path, o, &wizard, true, false, fp, true, {});
         else
-            fp = grid->exportRowsToJSONFile(path, o, &wizard, true, false, fp, true, {});
+            fp = GridExportWriters::exportRowsToJSONFile(*grid, path, o, &wizard, true, false, fp, true, {});
         ASSERT_NE(fp, nullptr);
         EXPECT_EQ(readAll(path), "previous\n") << "while it is written";
         EXPECT_EQ(leftovers().size(), 1);
         if (!c.keep)
-            SQLDatasetView::finishExportFile(fp, false);
+            GridExportWriters::finishExportFile(fp, false);
         else
-            EXPECT_EQ(grid->exportRowsToTextFile(path, o, &wizard, false, true, fp, true, {}), nullptr);
+            EXPECT_EQ(
+                GridExportWriters::exportRowsToTextFile(*grid, path, o, &wizard, false, true, fp, true, {}),
+                nullptr);
         EXPECT_EQ(readAll(path), c.after);
         EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                   QFile::Permissions())
@@ -854,19 +864,23 @@ public:
         const ExportOptions o = csvOptions();
         std::printf("writing\n");
         std::fflush(stdout);
-        FILE *fp = kind == Kind::JSON ? SQLDatasetView::beforeExportRowsToJSONFile(path, o, &wizard, nullptr)
-                                      : nullptr;
+        FILE *fp = kind == Kind::JSON
+                       ? GridExportWriters::beforeExportRowsToJSONFile(path, o, &wizard, nullptr)
+                       : nullptr;
         for (int batch = 0; batch < 10; ++batch) {
             const bool start = batch == 0, end = batch == 9;
             if (kind == Kind::Text)
-                fp = grid->exportRowsToTextFile(path, o, &wizard, start, end, fp, true, {});
+                fp = GridExportWriters::exportRowsToTextFile(*grid, path, o, &wizard, start, end, fp, true,
+                                                             {});
             else if (kind == Kind::XML)
-                fp = grid->exportRowsToXMLFile(path, o, &wizard, start, end, fp, true, {});
+                fp =
+                    GridExportWriters::exportRowsToXMLFile(*grid, path, o, &wizard, start, end, fp, true, {});
             else
-                fp = grid->exportRowsToJSONFile(path, o, &wizard, start, end, fp, true, {});
+                fp = GridExportWriters::exportRowsToJSONFile(*grid, path, o, &wizard, start, end, fp, true,
+                                                             {});
         }
         if (kind == Kind::JSON)
-            SQLDatasetView::afterExportRowsToJSONFile(fp);
+            GridExportWriters::afterExportRowsToJSONFile(fp);
         std::printf("done\n");
         std::fflush(stdout);
         return wizard.hasErrors.load() ? 1 : 0;

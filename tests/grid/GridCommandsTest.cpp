@@ -1,6 +1,7 @@
 // A table grid's commands over the stand-in server: Copy As, Set NULL, the width and height dialogs,
 // find and replace with its match list, and the date and file pickers; plus the rules they use.
 
+#include "grid/view/GridCommands.h"
 #include "RecordingViewer.h"
 #include "StandinGridTest.h"
 #include "TableGridHost.h"
@@ -279,12 +280,12 @@ TEST_F(GridCommands, CopyAsStatementsAndValues)
     run("COMMIT");
     load("C", 3);
     grid()->dbgrid()->clearSelection();
-    EXPECT_FALSE(grid()->validateCopyAs());
-    EXPECT_FALSE(grid()->validateMenuItem("CopyAsInsertStatement:"));
+    EXPECT_FALSE(::GridCommands::validateCopyAs(*grid()));
+    EXPECT_FALSE(::GridCommands::validateMenuItem(*grid(), "CopyAsInsertStatement:"));
 
     selectRows({0, 1});
-    EXPECT_TRUE(grid()->validateCopyAs());
-    grid()->copyAs(true);
+    EXPECT_TRUE(::GridCommands::validateCopyAs(*grid()));
+    ::GridCommands::copyAs(*grid(), true);
     const QString inserts = QApplication::clipboard()->text();
     const QStringList lines = inserts.split('\n');
     ASSERT_EQ(lines.size(), 2) << inserts.toStdString();
@@ -293,23 +294,23 @@ TEST_F(GridCommands, CopyAsStatementsAndValues)
     EXPECT_TRUE(lines[1].endsWith(";"));
     EXPECT_FALSE(inserts.endsWith('\n'));
 
-    grid()->copyAsValues(true, true);
+    ::GridCommands::copyAsValues(*grid(), true, true);
     EXPECT_EQ(QApplication::clipboard()->text(),
               "A\tB\tD\tBL\n1\t\t2024-03-05 07:08:09\t(BLOB)\n2\tit's\t\t(BLOB)");
 
     // One column and no row: every row's UPDATE; columns B and BL: one line per row.
     selectColumns({1});
-    grid()->copyAs(false);
+    ::GridCommands::copyAs(*grid(), false);
     EXPECT_EQ(QApplication::clipboard()->text().count("update \"S\".\"C\" set"), 3);
     selectColumns({1, 3});
-    grid()->copyAsValues(true, false);
+    ::GridCommands::copyAsValues(*grid(), true, false);
     EXPECT_EQ(QApplication::clipboard()->text(), "\t(BLOB)\nit's\t(BLOB)\nthree\t(BLOB)");
-    grid()->copyAsValues(false, true);
+    ::GridCommands::copyAsValues(*grid(), false, true);
     EXPECT_EQ(QApplication::clipboard()->text(), "B\tBL");
 
     // The copied INSERTs re-create the rows on the server.
     selectRows({0, 1});
-    grid()->copyAs(true);
+    ::GridCommands::copyAs(*grid(), true);
     const QString copied = QApplication::clipboard()->text();
     run("DELETE FROM C WHERE A IN (1, 2)");
     for (QString statement : copied.split('\n')) {
@@ -326,11 +327,11 @@ TEST_F(GridCommands, SetNullShowsTheMarkAndReturnKeepsIt)
 {
     loadNames();
     EXPECT_EQ(grid()->state(), kGridBrowse);
-    grid()->SetNULL(); // no cell being edited: nothing
+    ::GridCommands::SetNULL(*grid()); // no cell being edited: nothing
     EXPECT_EQ(grid()->state(), kGridBrowse);
     QLineEdit *editor = editCell(1, 1);
     ASSERT_TRUE(editor);
-    grid()->SetNULL();
+    ::GridCommands::SetNULL(*grid());
     EXPECT_EQ(editor->text(), "[Null]");
     EXPECT_EQ(editor->selectedText(), "[Null]");
     EXPECT_EQ(grid()->state(), kGridEdit);
@@ -343,7 +344,7 @@ TEST_F(GridCommands, SetNullShowsTheMarkAndReturnKeepsIt)
     grid()->setEditMode(1);
     editor = editCell(2, 1);
     ASSERT_TRUE(editor);
-    grid()->SetNULL();
+    ::GridCommands::SetNULL(*grid());
     EXPECT_EQ(editor->text(), "NULL");
 }
 
@@ -359,20 +360,20 @@ TEST_F(GridCommands, WidthAndHeightDialogsTakePositiveNumbers)
     } answers[] = {{"0", before}, {"-3", before}, {"text", before}, {QString(), before}, {"85.5", 86}};
     for (const auto &a : answers) {
         answerInputBox(a.answer);
-        grid()->setGridColumnWidth({1});
+        ::GridCommands::setGridColumnWidth(*grid(), {1});
         EXPECT_EQ(header->sectionSize(1), a.width) << a.answer.toStdString();
     }
     answerInputBox("40");
-    grid()->SetAllColumnsWidth();
+    ::GridCommands::SetAllColumnsWidth(*grid());
     for (int c = 0; c < header->count(); ++c)
         EXPECT_EQ(header->sectionSize(c), 40);
     answerInputBox("31");
-    grid()->SetRowHeight();
+    ::GridCommands::SetRowHeight(*grid());
     EXPECT_EQ(grid()->dbgrid()->verticalHeader()->defaultSectionSize(), 31);
 
     grid()->dbgrid()->clearSelection();
-    EXPECT_FALSE(grid()->validateMenuItem("SetColumnWidth:"));
-    grid()->SetColumnWidth();
+    EXPECT_FALSE(::GridCommands::validateMenuItem(*grid(), "SetColumnWidth:"));
+    ::GridCommands::SetColumnWidth(*grid());
     bool alert = false;
     for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
         alert |= box->isVisible() && box->informativeText() == "No column is selected.";
@@ -385,7 +386,7 @@ TEST_F(GridCommands, ColumnWidthIsKeptAsTyped)
     loadNames();
     QHeaderView *header = grid()->dbgrid()->horizontalHeader();
     answerInputBox("85.5");
-    grid()->setGridColumnWidth({1});
+    ::GridCommands::setGridColumnWidth(*grid(), {1});
     EXPECT_EQ(header->sectionSize(1), 86);
     EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
     // Another column's resizing keeps it, and the next dialog offers it.
@@ -394,7 +395,7 @@ TEST_F(GridCommands, ColumnWidthIsKeptAsTyped)
     EXPECT_EQ(grid()->fieldWidth().value("NOTE"), 120.0);
     QString offered;
     answerInputBox(QString(), &offered);
-    grid()->setGridColumnWidth({1});
+    ::GridCommands::setGridColumnWidth(*grid(), {1});
     EXPECT_EQ(offered, "85.50");
     EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
     // Drawn again, the grid still shows it rounded.
@@ -423,7 +424,7 @@ TEST_F(GridCommands, StopDuringALongStatementEndsWithOra01013)
     owner.executer->OpenQueryThread();
     RunEventsFor(500); // the reload must come while the count runs at the server
     ASSERT_TRUE(owner.executer->isGettingResult());
-    grid()->ReloadSegmentedPressed(1);
+    ::GridCommands::ReloadSegmentedPressed(*grid(), 1);
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
     EXPECT_FALSE(owner.executer->isGettingResult()) << "the reload to break the count";
     EXPECT_TRUE(owner.executer->lastErrorMessage().startsWith("ORA-01013"))
@@ -1046,7 +1047,7 @@ TEST_F(GridCommands, ReloadInTheFormSelectsTheRowItShowsAndSavesWhatIsTyped)
     loadNames();
     grid()->SwitchToFormViewWithAnimation(true);
     selectRows({2});
-    grid()->ReloadDataButton();
+    ::GridCommands::ReloadDataButton(*grid());
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
     EXPECT_EQ(grid()->selectedRow(), 0);
     ASSERT_EQ(grid()->formControls().size(), 3);

@@ -14,6 +14,7 @@
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
+#include "grid/view/GridCommands.h"
 #include "support/RunEventsUntil.h"
 #include "support/WhenModal.h"
 
@@ -376,7 +377,7 @@ TEST_F(GridLoading, SortingOrdersByTheSelectedColumnsOnTheServer)
                                    QItemSelectionModel::Select | QItemSelectionModel::Columns);
     view->selectionModel()->select(owner.grid->tableModel()->index(0, 4),
                                    QItemSelectionModel::Select | QItemSelectionModel::Columns);
-    owner.grid->SortColumn(2, true);
+    GridCommands::SortColumn(*owner.grid, 2, true);
     EXPECT_TRUE(owner.executer->queryString().contains("order by \"B\" desc, \"E\" desc"))
         << owner.executer->queryString().toStdString();
     waitForLoad();
@@ -398,7 +399,7 @@ TEST_F(GridLoading, SortingOrdersByTheSelectedColumnsOnTheServer)
     EXPECT_TRUE(connection->getLastErrorMessage().startsWith("ORA-00979"))
         << connection->getLastErrorMessage().toStdString();
 
-    owner.grid->RemoveAllSortingsDoRefresh(true);
+    GridCommands::RemoveAllSortingsDoRefresh(*owner.grid, true);
     EXPECT_FALSE(owner.executer->queryString().contains("order by"));
     waitForLoad();
     EXPECT_EQ(owner.grid->sortIndex(), 0);
@@ -436,7 +437,7 @@ TEST_F(GridLoading, CustomSortOrdersByTheKeysChosenInTheDialog)
             manager->model()->setSortDescriptors(answer.chosen);
             (answer.ok ? manager->btnOK() : manager->btnCancel())->click();
         });
-        owner.grid->CustomSortDoRefresh(true);
+        GridCommands::CustomSortDoRefresh(*owner.grid, true);
         waitForLoad();
         return static_cast<int>(owner.statuses.count("0 records fetched"));
     };
@@ -450,7 +451,7 @@ TEST_F(GridLoading, CustomSortOrdersByTheKeysChosenInTheDialog)
     EXPECT_EQ(cell(3, 0), "4");
     EXPECT_EQ(cell(1, 0), "b0");
     EXPECT_EQ(cell(0, 0), "14");
-    EXPECT_FALSE(owner.grid->isSortField("D")) << "dropped on OK";
+    EXPECT_FALSE(GridCommands::isSortField(*owner.grid, "D")) << "dropped on OK";
 
     EXPECT_EQ(customSort({{{"A", true}}, false}), 0) << "Cancel loads nothing";
     EXPECT_EQ(current, QList<SortDescriptor>({{"E", false}, {"B", true}}));
@@ -660,7 +661,7 @@ TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
         }
     });
     answer.start(10);
-    owner.grid->SortColumn(1, true);
+    GridCommands::SortColumn(*owner.grid, 1, true);
     answer.stop();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(owner.grid->state(), kGridBrowse);                     // nothing was loaded
@@ -669,7 +670,7 @@ TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
     owner.grid->setSortIndex(2);
     shown.clear();
     answer.start(10);
-    owner.grid->RemoveAllSortingsDoRefresh(true);
+    GridCommands::RemoveAllSortingsDoRefresh(*owner.grid, true);
     answer.stop();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(owner.grid->sortIndex(), 2);
@@ -703,20 +704,20 @@ TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
     owner.executer->OpenQueryThread();
     waitForLoad();
     ASSERT_EQ(owner.grid->numberOfRows(), 100);
-    owner.grid->NextRow(); // no selection: the first row
+    owner.grid->rowCache().NextRow(); // no selection: the first row
     EXPECT_EQ(owner.grid->selectedRow(), 0);
-    owner.grid->LastRow();
+    owner.grid->rowCache().LastRow();
     EXPECT_EQ(owner.grid->selectedRow(), 99);
-    owner.grid->NextRow();
+    owner.grid->rowCache().NextRow();
     EXPECT_EQ(owner.grid->selectedRow(), 99);
-    owner.grid->jumpToRow(5);
+    owner.grid->rowCache().jumpToRow(5);
     EXPECT_EQ(owner.grid->selectedRow(), 4);
-    owner.grid->jumpToRow(0);
-    owner.grid->jumpToRow(101);
+    owner.grid->rowCache().jumpToRow(0);
+    owner.grid->rowCache().jumpToRow(101);
     EXPECT_EQ(owner.grid->selectedRow(), 4);
     EXPECT_EQ(owner.grid->pagetextfield()->text(), "Record 5 of 100 in page 1");
     owner.grid->UpdateState(kGridEdit);
-    owner.grid->jumpToRow(1); // only in browse
+    owner.grid->rowCache().jumpToRow(1); // only in browse
     EXPECT_EQ(owner.grid->selectedRow(), 4);
 }
 

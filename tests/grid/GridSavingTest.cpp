@@ -9,6 +9,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/SearchBarController.h"
+#include "grid/view/GridCommands.h"
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
@@ -729,13 +730,13 @@ TEST_F(GridSaving, PrimitiveValuesEditTheRowAsSqlLiterals)
     run("COMMIT");
     load();
     select(1);
-    grid()->TogglePrimitiveValues();
+    GridCommands::TogglePrimitiveValues(*grid());
     EXPECT_EQ(grid()->state(), kGridEdit);
     EXPECT_EQ(grid()->editMode(), 1);
     EXPECT_EQ(cell(1, 0), "2");
     EXPECT_EQ(cell(1, 1), "'it''s'");
     EXPECT_EQ(cell(1, 2), "null");
-    grid()->TogglePrimitiveValues(); // already on: nothing changes
+    GridCommands::TogglePrimitiveValues(*grid()); // already on: nothing changes
     EXPECT_EQ(cell(1, 1), "'it''s'");
 
     type(1, 1, "'a''b'");
@@ -753,7 +754,7 @@ TEST_F(GridSaving, PrimitiveValuesEditTheRowAsSqlLiterals)
 
     // Cancelling the mode puts the values back as they are.
     select(0);
-    grid()->TogglePrimitiveValues();
+    GridCommands::TogglePrimitiveValues(*grid());
     EXPECT_EQ(cell(0, 1), "'n1'");
     grid()->Cancel();
     EXPECT_EQ(grid()->editMode(), 0);
@@ -988,7 +989,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     ASSERT_EQ(grid()->selectedRow(), 5);
     typeInto(0, "9");
     typeInto(1, "nine");
-    grid()->PreviousRow();
+    grid()->rowCache().PreviousRow();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(stored("select NAME from T where ID = 9"), "nine");
@@ -999,7 +1000,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     // target for the next save.
     grid()->AddRow();
     ASSERT_EQ(grid()->numberOfRows(), 7);
-    grid()->PreviousRow();
+    grid()->rowCache().PreviousRow();
     EXPECT_FALSE(grid()->isThreadRunning());
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(grid()->numberOfRows(), 6);
@@ -1378,7 +1379,7 @@ TEST_F(GridSaving, PrimitiveValuesEdgeKeysEndTheEditInTheRow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         select(1);
-        grid()->TogglePrimitiveValues();
+        GridCommands::TogglePrimitiveValues(*grid());
         ASSERT_EQ(grid()->editMode(), 1);
         grid()->dbgrid()->setFocus();
         grid()->dbgrid()->setCurrentIndex(index(1, c.column));
@@ -1511,7 +1512,7 @@ TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
     ASSERT_TRUE(name && note);
     EXPECT_EQ(name->text(), "it's");
     EXPECT_EQ(note->text(), "[Null]");
-    grid()->TogglePrimitiveValues();
+    GridCommands::TogglePrimitiveValues(*grid());
     EXPECT_EQ(name->text(), "'it''s'");
     EXPECT_EQ(note->text(), "null");
     grid()->Post();

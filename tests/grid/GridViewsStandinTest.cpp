@@ -15,6 +15,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TextEditorController.h"
+#include "grid/view/GridCommands.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include "access/SQLConnection.h"
@@ -601,7 +602,7 @@ TEST_F(GridPaste, ValuePaneFollowsTheGridsEditsAndLetsGoOfALeftCell)
     line->selectAll();
     QTest::keyClicks(line, "tre");
     EXPECT_EQ(text->shown.toString(), "tre") << "typing reaches the pane";
-    grid()->SetNULL();
+    GridCommands::SetNULL(*grid());
     EXPECT_FALSE(text->shown.isValid()) << "NULL is no value";
     const int messagesBefore = text->messages;
     grid()->Cancel();
@@ -631,7 +632,7 @@ TEST_F(GridPaste, ValuePaneFollowsTheGridsEditsAndLetsGoOfALeftCell)
     ASSERT_TRUE(large);
     QTest::keyClicks(large, "!");
     EXPECT_EQ(text->shown.toString(), "long text");
-    grid()->SetNULL();
+    GridCommands::SetNULL(*grid());
     EXPECT_FALSE(text->shown.isValid());
     grid()->Cancel();
     grid()->setEditor(nullptr);

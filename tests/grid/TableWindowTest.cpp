@@ -4,6 +4,7 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "TableWindowFixture.h"
+#include "grid/view/GridCommands.h"
 #include "support/GuiThreadWatched.h"
 
 #include <QClipboard>
@@ -962,7 +963,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
     grid->dbgrid()->selectionModel()->select(grid->tableModel()->index(0, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const QString copied = grid->copyAsValuesText(true, false);
+    const QString copied = GridCommands::copyAsValuesText(*grid, true, false);
     EXPECT_TRUE(copied.startsWith("1\trenamed\txxx")) << copied.left(40).toStdString();
     EXPECT_EQ(copied.size(), QString("1\trenamed\t").size() + kLargeTextCharacters + 1);
     closeWindow(window);

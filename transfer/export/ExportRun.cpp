@@ -7,6 +7,7 @@
 #include "grid/SQLBatchRunner.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/view/GridExportWriters.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -381,7 +382,7 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
     FILE *fp = nullptr;
     bool jsonOpen = false;
     if (type == kExportJSON) {
-        fp = SQLDatasetView::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
+        fp = GridExportWriters::beforeExportRowsToJSONFile(path, m_job.options, &m_host, nullptr);
         jsonOpen = fp != nullptr;
     }
     // Only a file written to its end takes the place of the previous file of its name: an object
@@ -390,9 +391,9 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
     bool failed = false;
     const auto closeFile = [&] {
         if (jsonOpen && fp && !failed)
-            SQLDatasetView::afterExportRowsToJSONFile(fp);
+            GridExportWriters::afterExportRowsToJSONFile(fp);
         else if (fp)
-            SQLDatasetView::finishExportFile(fp, false);
+            GridExportWriters::finishExportFile(fp, false);
         fp = nullptr;
         jsonOpen = false;
     };
@@ -460,13 +461,14 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
                 const bool start = j >= started;
                 const bool end = j < sets - 1 || fetchedToEnd;
                 if (type == kExportXML)
-                    fp = view->exportRowsToXMLFile(path, options, &m_host, start, end, fp, allFields, chosen);
+                    fp = GridExportWriters::exportRowsToXMLFile(*view, path, options, &m_host, start, end, fp,
+                                                                allFields, chosen);
                 else if (type == kExportJSON && jsonOpen)
-                    fp =
-                        view->exportRowsToJSONFile(path, options, &m_host, start, end, fp, allFields, chosen);
+                    fp = GridExportWriters::exportRowsToJSONFile(*view, path, options, &m_host, start, end,
+                                                                 fp, allFields, chosen);
                 else if (type != kExportJSON)
-                    fp =
-                        view->exportRowsToTextFile(path, options, &m_host, start, end, fp, allFields, chosen);
+                    fp = GridExportWriters::exportRowsToTextFile(*view, path, options, &m_host, start, end,
+                                                                 fp, allFields, chosen);
                 if (type == kExportJSON && !fp)
                     jsonOpen = false;
                 started = std::max(started, j + 1);

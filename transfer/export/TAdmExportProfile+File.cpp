@@ -7,7 +7,7 @@
 #include "access/ConnectionWorker.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
-#include "grid/SQLDatasetView+ExportToFile.h"
+#include "grid/view/GridExportFormatting.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"

@@ -4,6 +4,7 @@
 
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/view/GridExportWriters.h"
 #include "transfer/import/RecordsFileReader_CSV.h"
 #include "transfer/import/RecordsFileReader_JSON.h"
 #include "transfer/import/RecordsFileReader_XML.h"
@@ -79,7 +80,8 @@ protected:
 TEST_F(ExportRoundTrip, CsvAnalysedAndReadBack)
 {
     const QString path = files.path("rows.csv");
-    FILE *fp = grid->exportRowsToTextFile(path, options, &wizard, true, true, nullptr, true, {});
+    FILE *fp =
+        GridExportWriters::exportRowsToTextFile(*grid, path, options, &wizard, true, true, nullptr, true, {});
     ASSERT_EQ(fp, nullptr);
     RecordsFileReader_CSV reader;
     reader.setSourceFileName(path);
@@ -111,7 +113,7 @@ TEST_F(ExportRoundTrip, CsvAnalysedAndReadBack)
 TEST_F(ExportRoundTrip, XmlReadBack)
 {
     const QString path = files.path("rows.xml");
-    grid->exportRowsToXMLFile(path, options, &wizard, true, true, nullptr, true, {});
+    GridExportWriters::exportRowsToXMLFile(*grid, path, options, &wizard, true, true, nullptr, true, {});
     RecordsFileReader_XML reader;
     reader.setSourceFileName(path);
     ASSERT_TRUE(reader.analysisFileContent());
@@ -123,9 +125,9 @@ TEST_F(ExportRoundTrip, XmlReadBack)
 TEST_F(ExportRoundTrip, JsonReadBack)
 {
     const QString path = files.path("rows.json");
-    FILE *fp = SQLDatasetView::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
-    fp = grid->exportRowsToJSONFile(path, options, &wizard, true, true, fp, true, {});
-    SQLDatasetView::afterExportRowsToJSONFile(fp);
+    FILE *fp = GridExportWriters::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
+    fp = GridExportWriters::exportRowsToJSONFile(*grid, path, options, &wizard, true, true, fp, true, {});
+    GridExportWriters::afterExportRowsToJSONFile(fp);
     RecordsFileReader_JSON reader;
     reader.setSourceFileName(path);
     ASSERT_TRUE(reader.analysisFileContent()) << reader.parserError().toStdString();

@@ -1,4 +1,4 @@
-#include "grid/SQLDatasetView+ExportToFile.h"
+#include "grid/view/GridExportWriters.h"
 
 #include "access/RawValueConversion.h"
 #include "access/SQLConnection.h"
@@ -7,7 +7,8 @@
 #include "grid/ExportTime.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
+#include "grid/view/GridExportFormatting.h"
+#include "grid/view/GridExportHost.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
@@ -913,18 +914,20 @@ bool ExportDecimalText(const QString &text, char decimalSymbol, QString *out)
     return true;
 }
 
-FILE *SQLDatasetViewExportWriters::exportRowsToXMLFile(const QString &fileName, const ExportOptions &options,
-                                                       ExportWizard *sender, bool start, bool end, FILE *fp,
-                                                       bool allFields, const QStringList &fieldsToExport)
+namespace GridExportWriters {
+
+FILE *exportRowsToXMLFile(GridExportHost &grid, const QString &fileName, const ExportOptions &options,
+                          ExportWizard *sender, bool start, bool end, FILE *fp, bool allFields,
+                          const QStringList &fieldsToExport)
 {
     ExportOptions xml = options;
     xml.fieldDelimiter = 0;
-    return exportRowsToTextFile(fileName, xml, sender, start, end, fp, allFields, fieldsToExport);
+    return exportRowsToTextFile(grid, fileName, xml, sender, start, end, fp, allFields, fieldsToExport);
 }
 
-FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName, const ExportOptions &given,
-                                                        ExportWizard *sender, bool start, bool end, FILE *fp,
-                                                        bool allFields, const QStringList &fieldsToExport)
+FILE *exportRowsToTextFile(GridExportHost &grid, const QString &fileName, const ExportOptions &given,
+                           ExportWizard *sender, bool start, bool end, FILE *fp, bool allFields,
+                           const QStringList &fieldsToExport)
 {
     const uint64_t fileEncoding = given.encoding;
     ExportOptions options = given;
@@ -940,8 +943,8 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
         return nullptr;
     const bool isXML = options.fieldDelimiter == 0;
     // Each call writes the batch the grid holds now: rows cached from the last one are gone.
-    m_view.removeRowCacheForRow(0, true, true);
-    SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
+    grid.removeRowCacheForRow(0, true, true);
+    SQLConnection *connection = grid.dataset() ? grid.dataset()->connection() : nullptr;
     const bool oracle = connection && connection->serverType() == kServerTypeOracle;
     const std::string &rd = options.rowDelimiter;
     const char delimiter = options.fieldDelimiter;
@@ -951,11 +954,11 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
     {
         ExportSink sink(fp, isXML, fileEncoding);
         QList<ExportColumn> columns =
-            m_view.dataset()
-                ? exportColumns(*m_view.dataset(), allFields, fieldsToExport, true, oracle, options.encoding)
+            grid.dataset()
+                ? exportColumns(*grid.dataset(), allFields, fieldsToExport, true, oracle, options.encoding)
                 : QList<ExportColumn>();
         if (!isXML)
-            planTextBytes(&columns, m_view.encoding(), options, connection ? connection->serverType() : 0);
+            planTextBytes(&columns, grid.encoding(), options, connection ? connection->serverType() : 0);
         if (start && isXML) {
             if (options.encoding == kStringEncodingUTF8 || !FindStringEncoding(options.encoding)) {
                 sink.write(std::string("<?xml version=\"1.0\"?>"));
@@ -983,10 +986,10 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
 
         QStringList byteColumns;
         bool leftOutXmlChars = false;
-        ExportRows rows(m_view.numberOfRows(), sender);
+        ExportRows rows(grid.numberOfRows(), sender);
         ExportProgress progress(sender, kTextBlockRows);
         int64_t index = 0;
-        ExportRowValues values(m_view.dataset().get(), m_view.encoding());
+        ExportRowValues values(grid.dataset().get(), grid.encoding());
         const bool numberBytes = static_cast<unsigned char>(options.decimalSymbol) < 0x80;
         std::string decimal;
         while (rows.next(&index)) {
@@ -1126,9 +1129,8 @@ FILE *SQLDatasetViewExportWriters::exportRowsToTextFile(const QString &fileName,
     return fp;
 }
 
-FILE *SQLDatasetViewExportWriters::beforeExportRowsToJSONFile(const QString &fileName,
-                                                              const ExportOptions &options,
-                                                              ExportWizard *sender, FILE *fp)
+FILE *beforeExportRowsToJSONFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
+                                 FILE *fp)
 {
     (void)fp;
     FILE *file = openOrLog(fileName, options.append, sender);
@@ -1140,23 +1142,23 @@ FILE *SQLDatasetViewExportWriters::beforeExportRowsToJSONFile(const QString &fil
     return file;
 }
 
-FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName, const ExportOptions &options,
-                                                        ExportWizard *sender, bool start, bool end, FILE *fp,
-                                                        bool allFields, const QStringList &fieldsToExport)
+FILE *exportRowsToJSONFile(GridExportHost &grid, const QString &fileName, const ExportOptions &options,
+                           ExportWizard *sender, bool start, bool end, FILE *fp, bool allFields,
+                           const QStringList &fieldsToExport)
 {
     (void)fileName;
     (void)start;
     (void)end;
-    if (!fp || !m_view.dataset())
+    if (!fp || !grid.dataset())
         return fp;
-    SQLConnection *connection = m_view.dataset()->connection();
+    SQLConnection *connection = grid.dataset()->connection();
     const int serverType = connection ? connection->serverType() : 0;
     const bool oracle = serverType == kServerTypeOracle;
     QList<ExportColumn> columns =
-        exportColumns(*m_view.dataset(), allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
+        exportColumns(*grid.dataset(), allFields, fieldsToExport, false, oracle, kStringEncodingUTF8);
     ExportOptions utf8 = options;
     utf8.encoding = kStringEncodingUTF8;
-    planTextBytes(&columns, m_view.encoding(), utf8, serverType);
+    planTextBytes(&columns, grid.encoding(), utf8, serverType);
     std::vector<std::string> keys;
     for (const ExportColumn &column : columns) {
         std::string key;
@@ -1164,13 +1166,13 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
         keys.push_back(key + ':');
     }
     ExportFileState &state = fileState(fp);
-    m_view.removeRowCacheForRow(0, true, true);
-    ExportRows rows(m_view.numberOfRows(), sender);
+    grid.removeRowCacheForRow(0, true, true);
+    ExportRows rows(grid.numberOfRows(), sender);
     ExportProgress progress(sender, kJSONBlockRows);
     int64_t index = 0;
     std::string line;
     std::string decimal;
-    ExportRowValues values(m_view.dataset().get(), m_view.encoding());
+    ExportRowValues values(grid.dataset().get(), grid.encoding());
     while (rows.next(&index)) {
         values.load(index);
         // Rows are separated across the calls of one file, whichever call wrote the first row.
@@ -1213,7 +1215,7 @@ FILE *SQLDatasetViewExportWriters::exportRowsToJSONFile(const QString &fileName,
     return fp;
 }
 
-void SQLDatasetViewExportWriters::afterExportRowsToJSONFile(FILE *fp)
+void afterExportRowsToJSONFile(FILE *fp)
 {
     if (!fp)
         return;
@@ -1221,8 +1223,10 @@ void SQLDatasetViewExportWriters::afterExportRowsToJSONFile(FILE *fp)
     closeExportFile(fp);
 }
 
-void SQLDatasetViewExportWriters::finishExportFile(FILE *fp, bool keep)
+void finishExportFile(FILE *fp, bool keep)
 {
     if (fp)
         closeExportFile(fp, keep);
 }
+
+} // namespace GridExportWriters

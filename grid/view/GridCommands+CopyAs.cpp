@@ -1,4 +1,8 @@
-#include "grid/SQLDatasetView.h"
+#include "grid/CustomTableView.h"
+#include "grid/view/GridCommands.h"
+#include "grid/view/GridCommandsHost.h"
+#include "grid/view/GridRowCache.h"
+#include "grid/view/GridSaver.h"
 
 #include "access/FileObject.h"
 #include "grid/GridFormatters.h"
@@ -10,15 +14,17 @@
 #include <QItemSelectionModel>
 #include <QSet>
 
-CopyAsSelection SQLDatasetViewCommands::copyAsSelection() const
+namespace GridCommands {
+
+CopyAsSelection copyAsSelection(const GridCommandsHost &grid)
 {
     CopyAsSelection selection;
-    if (!m_view.dbgrid() || !m_view.dbgrid()->selectionModel())
+    if (!grid.dbgrid() || !grid.dbgrid()->selectionModel())
         return selection;
-    const QItemSelectionModel *model = m_view.dbgrid()->selectionModel();
+    const QItemSelectionModel *model = grid.dbgrid()->selectionModel();
     for (const QModelIndex &c : model->selectedColumns())
         selection.columns.append(c.column());
-    QHeaderView *header = m_view.dbgrid()->horizontalHeader();
+    QHeaderView *header = grid.dbgrid()->horizontalHeader();
     std::sort(selection.columns.begin(), selection.columns.end(),
               [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
     // Cells outside whole selected columns make their rows the selected rows.
@@ -32,41 +38,42 @@ CopyAsSelection SQLDatasetViewCommands::copyAsSelection() const
     return selection;
 }
 
-bool SQLDatasetViewCommands::validateCopyAs() const
+bool validateCopyAs(const GridCommandsHost &grid)
 {
-    if (m_view.resultViewType() != kResultViewTableData && m_view.resultViewType() != kResultViewQuery &&
-        m_view.resultViewType() != kResultViewDesignPreview)
+    if (grid.resultViewType() != kResultViewTableData && grid.resultViewType() != kResultViewQuery &&
+        grid.resultViewType() != kResultViewDesignPreview)
         return false;
-    const CopyAsSelection selection = copyAsSelection();
+    const CopyAsSelection selection = copyAsSelection(grid);
     return !selection.rows.isEmpty() || !selection.columns.isEmpty();
 }
 
-QString SQLDatasetViewCommands::copyAsStatementsText(bool insert)
+QString copyAsStatementsText(GridCommandsHost &grid, bool insert)
 {
-    const CopyAsSelection selection = copyAsSelection();
+    const CopyAsSelection selection = copyAsSelection(grid);
     QList<int64_t> rows = selection.rows;
     if (rows.isEmpty() && !selection.columns.isEmpty())
-        for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
+        for (int64_t i = 0; i < grid.numberOfRows(); ++i)
             rows.append(i);
-    m_view.readWholeTexts(rows);
+    grid.readWholeTexts(rows);
     QStringList statements;
     for (int64_t row : rows)
-        statements.append(
-            (insert ? m_view.getInsertStatementForRow(row) : m_view.getUpdateStatementForRow(row)) + u';');
+        statements.append((insert ? grid.saver().getInsertStatementForRow(row)
+                                  : grid.saver().getUpdateStatementForRow(row)) +
+                          u';');
     return statements.join(u'\n');
 }
 
-QString SQLDatasetViewCommands::copyAsValuesText(bool withData, bool withFieldName)
+QString copyAsValuesText(GridCommandsHost &grid, bool withData, bool withFieldName)
 {
-    const CopyAsSelection selection = copyAsSelection();
+    const CopyAsSelection selection = copyAsSelection(grid);
     QList<int> allColumns;
-    if (m_view.dbgrid())
-        for (int visual = 0; visual < m_view.dbgrid()->horizontalHeader()->count(); ++visual)
-            allColumns.append(m_view.dbgrid()->horizontalHeader()->logicalIndex(visual));
+    if (grid.dbgrid())
+        for (int visual = 0; visual < grid.dbgrid()->horizontalHeader()->count(); ++visual)
+            allColumns.append(grid.dbgrid()->horizontalHeader()->logicalIndex(visual));
     const bool byRows = !selection.rows.isEmpty();
     const QList<int> columns = byRows ? allColumns : selection.columns;
-    const auto columnOf = [this](int shown) -> const CustomTableColumn & {
-        return m_view.allTableColumns()[m_view.shownColumns()[shown]];
+    const auto columnOf = [&grid](int shown) -> const CustomTableColumn & {
+        return grid.allTableColumns()[grid.shownColumns()[shown]];
     };
     QStringList lines;
     if (withFieldName && !columns.isEmpty()) {
@@ -78,12 +85,12 @@ QString SQLDatasetViewCommands::copyAsValuesText(bool withData, bool withFieldNa
     if (withData && !columns.isEmpty()) {
         QList<int64_t> rows = selection.rows;
         if (!byRows)
-            for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
+            for (int64_t i = 0; i < grid.numberOfRows(); ++i)
                 rows.append(i);
-        m_view.readWholeTexts(rows);
+        grid.readWholeTexts(rows);
         const FileObjectFormatter files;
         for (int64_t r : rows) {
-            const QVariantMap row = m_view.getRowAtIndex(r);
+            const QVariantMap row = grid.rowCache().getRowAtIndex(r);
             QStringList fields;
             for (int c : columns) {
                 const CustomTableColumn &column = columnOf(c);
@@ -103,12 +110,14 @@ QString SQLDatasetViewCommands::copyAsValuesText(bool withData, bool withFieldNa
     return lines.join(u'\n');
 }
 
-void SQLDatasetViewCommands::copyAs(bool insert)
+void copyAs(GridCommandsHost &grid, bool insert)
 {
-    QApplication::clipboard()->setText(copyAsStatementsText(insert));
+    QApplication::clipboard()->setText(copyAsStatementsText(grid, insert));
 }
 
-void SQLDatasetViewCommands::copyAsValues(bool withData, bool withFieldName)
+void copyAsValues(GridCommandsHost &grid, bool withData, bool withFieldName)
 {
-    QApplication::clipboard()->setText(copyAsValuesText(withData, withFieldName));
+    QApplication::clipboard()->setText(copyAsValuesText(grid, withData, withFieldName));
 }
+
+} // namespace GridCommands

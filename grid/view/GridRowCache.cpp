@@ -1,6 +1,9 @@
-#include "grid/SQLDatasetView.h"
+#include "grid/view/GridRowCache.h"
 
+#include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
+#include "grid/view/GridRowCacheHost.h"
 
 #include "access/FileObject.h"
 #include "access/PartialText.h"
@@ -51,12 +54,12 @@ QByteArray rawCell(const QVariant &value, SQLConnection *connection, bool *isNul
 
 } // namespace
 
-int64_t SQLDatasetViewRowCache::numberOfRows() const
+int64_t GridRowCache::numberOfRows() const
 {
     return m_view.dataset() ? static_cast<int64_t>(m_view.dataset()->rowCount()) : 0;
 }
 
-int64_t SQLDatasetViewRowCache::selectedRow() const
+int64_t GridRowCache::selectedRow() const
 {
     if (!m_view.dbgrid() || !m_view.dbgrid()->selectionModel() ||
         !m_view.dbgrid()->selectionModel()->hasSelection())
@@ -65,12 +68,12 @@ int64_t SQLDatasetViewRowCache::selectedRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-QVariantMap SQLDatasetViewRowCache::getRowAtIndex(int64_t index)
+QVariantMap GridRowCache::getRowAtIndex(int64_t index)
 {
-    if (index == m_view.keptRows().lastRowIndex)
-        return m_view.keptRows().lastRow;
-    if (index == m_view.keptRows().lastSelectedRowIndex && m_view.editMode() != 1)
-        return m_view.keptRows().lastSelectedRow;
+    if (index == m_kept.lastRowIndex)
+        return m_kept.lastRow;
+    if (index == m_kept.lastSelectedRowIndex && m_view.editMode() != 1)
+        return m_kept.lastSelectedRow;
     QVariantMap row;
     if (!m_view.dataset())
         return row;
@@ -88,25 +91,25 @@ QVariantMap SQLDatasetViewRowCache::getRowAtIndex(int64_t index)
                    ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_view.encoding(),
                                              false, serverType, f.isunsigned, true, serverType));
     }
-    m_view.keptRows().lastRow = row;
-    m_view.keptRows().lastRowIndex = index;
+    m_kept.lastRow = row;
+    m_kept.lastRowIndex = index;
     return row;
 }
 
-QVariantMap SQLDatasetViewRowCache::getCurrentRow()
+QVariantMap GridRowCache::getCurrentRow()
 {
     const int64_t selected = selectedRow();
-    if (selected == m_view.keptRows().lastSelectedRowIndex && selected >= 0) {
-        m_view.keptRows().lastRow = m_view.keptRows().lastSelectedRow;
-        m_view.keptRows().lastRowIndex = selected;
-        return m_view.keptRows().lastSelectedRow;
+    if (selected == m_kept.lastSelectedRowIndex && selected >= 0) {
+        m_kept.lastRow = m_kept.lastSelectedRow;
+        m_kept.lastRowIndex = selected;
+        return m_kept.lastSelectedRow;
     }
-    m_view.keptRows().lastSelectedRow = getRowAtIndex(selected);
-    m_view.keptRows().lastSelectedRowIndex = selected;
-    return m_view.keptRows().lastSelectedRow;
+    m_kept.lastSelectedRow = getRowAtIndex(selected);
+    m_kept.lastSelectedRowIndex = selected;
+    return m_kept.lastSelectedRow;
 }
 
-void SQLDatasetViewRowCache::setRowAtIndex(const QVariantMap &values, int64_t index)
+void GridRowCache::setRowAtIndex(const QVariantMap &values, int64_t index)
 {
     if (!m_view.dataset())
         return;
@@ -152,35 +155,46 @@ void SQLDatasetViewRowCache::setRowAtIndex(const QVariantMap &values, int64_t in
     removeRowCacheForRow(index, false, false);
 }
 
-void SQLDatasetViewRowCache::removeAllRows()
+void GridRowCache::putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row)
+{
+    QVariantMap current = getCurrentRow();
+    current.insert(identifier, value);
+    m_kept.lastSelectedRow = current;
+    m_kept.lastRow = current;
+    m_kept.lastRowIndex = row;
+    m_kept.storedRow = current;
+    m_kept.setRowIndex = row;
+}
+
+void GridRowCache::removeAllRows()
 {
     m_view.retireDataset();
-    m_view.keptRows().storedRow.clear(); // its values may point into the rows that go
-    m_view.keptRows().setRowIndex = -1;
-    m_view.keptRows().lastRow.clear();
-    m_view.keptRows().lastRowIndex = -1;
-    m_view.keptRows().lastSelectedRow.clear();
-    m_view.keptRows().lastSelectedRowIndex = -1;
+    m_kept.storedRow.clear(); // its values may point into the rows that go
+    m_kept.setRowIndex = -1;
+    m_kept.lastRow.clear();
+    m_kept.lastRowIndex = -1;
+    m_kept.lastSelectedRow.clear();
+    m_kept.lastSelectedRowIndex = -1;
     m_view.forgetFetchedValues();
 }
 
-void SQLDatasetViewRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)
+void GridRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)
 {
     auto matches = [&](int64_t cached) {
         return cached >= 0 && (cached == row || (allRowsAfter && cached >= row));
     };
-    if (matches(m_view.keptRows().lastRowIndex)) {
-        m_view.keptRows().lastRow.clear();
-        m_view.keptRows().lastRowIndex = -1;
+    if (matches(m_kept.lastRowIndex)) {
+        m_kept.lastRow.clear();
+        m_kept.lastRowIndex = -1;
     }
-    if (clearEditingCache && matches(m_view.keptRows().lastSelectedRowIndex)) {
-        m_view.keptRows().lastSelectedRow.clear();
-        m_view.keptRows().lastSelectedRowIndex = -1;
+    if (clearEditingCache && matches(m_kept.lastSelectedRowIndex)) {
+        m_kept.lastSelectedRow.clear();
+        m_kept.lastSelectedRowIndex = -1;
     }
 }
 
 // The form view's record buttons follow the selected row.
-void SQLDatasetViewRowCache::setRowButtons()
+void GridRowCache::setRowButtons()
 {
     const int64_t row = selectedRow(), rows = numberOfRows();
     m_view.setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
@@ -201,17 +215,17 @@ void selectRow(CustomTableView *grid, int64_t row)
 
 // The edited or new row is saved before the selection moves; the save selects the target once it has
 // finished (and leaves the selection where it is when it fails). Busy and batch edit grids stay put.
-void SQLDatasetViewRowCache::moveToRow(int64_t target)
+void GridRowCache::moveToRow(int64_t target)
 {
     if (m_view.state() == kGridEdit || m_view.state() == kGridInsert) {
-        m_view.keptRows().lastClickedRow = target;
-        m_view.keptRows().lastClickedColumn = -1;
+        m_kept.lastClickedRow = target;
+        m_kept.lastClickedColumn = -1;
         m_view.Post();
-        if (m_view.isThreadRunning() || m_view.keptRows().lastClickedRow != target)
+        if (m_view.isThreadRunning() || m_kept.lastClickedRow != target)
             return;
         // Nothing was sent (the row had nothing to save and went back): move now, and leave no
         // target behind for a later save.
-        m_view.keptRows().lastClickedRow = -1;
+        m_kept.lastClickedRow = -1;
         if (m_view.state() == kGridBrowse && target < numberOfRows())
             selectRow(m_view.dbgrid(), target);
     } else if (m_view.state() == kGridBrowse) {
@@ -219,35 +233,35 @@ void SQLDatasetViewRowCache::moveToRow(int64_t target)
     }
 }
 
-void SQLDatasetViewRowCache::FirstRow()
+void GridRowCache::FirstRow()
 {
     if (!m_view.dbgrid() || m_view.tableModel()->columnCount() == 0 || numberOfRows() == 0)
         return;
     moveToRow(0);
 }
 
-void SQLDatasetViewRowCache::PreviousRow()
+void GridRowCache::PreviousRow()
 {
     const int64_t s = selectedRow();
     if (m_view.dbgrid() && s > 0)
         moveToRow(s - 1);
 }
 
-void SQLDatasetViewRowCache::NextRow()
+void GridRowCache::NextRow()
 {
     const int64_t s = selectedRow();
     if (m_view.dbgrid() && s + 1 < numberOfRows())
         moveToRow(s + 1);
 }
 
-void SQLDatasetViewRowCache::LastRow()
+void GridRowCache::LastRow()
 {
     if (!m_view.dbgrid() || m_view.tableModel()->columnCount() == 0 || numberOfRows() == 0)
         return;
     moveToRow(numberOfRows() - 1);
 }
 
-void SQLDatasetViewRowCache::jumpToRow(int64_t rowNumber)
+void GridRowCache::jumpToRow(int64_t rowNumber)
 {
     if (m_view.state() != kGridBrowse || !m_view.dbgrid())
         return;

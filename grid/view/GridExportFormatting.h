@@ -1,8 +1,8 @@
 #pragma once
 
-// The formatting pieces of the grid's export writers (the writers themselves are members of
-// SQLDatasetView): one text field into the formatting buffer, Base64 text of bytes, XML element names,
-// and the plain form of a leading decimal number.
+// The formatting pieces of the grid's export writers (the writers themselves are in
+// GridExportWriters.h): one text field into the formatting buffer, Base64 text of bytes, XML element
+// names, and the plain form of a leading decimal number.
 
 #include <QByteArray>
 #include <QString>
