@@ -248,7 +248,7 @@ bool EditorSynchronization::EditorBinarySave(const QString &path, QString *error
     if (!isBytes(value))
         return false;
     QString failure;
-    if (!SQLDatasetView::saveLargeValueToFile(value.toByteArray(), path, &failure)) {
+    if (!GridLargeValues::saveLargeValueToFile(value.toByteArray(), path, &failure)) {
         if (error)
             *error = failure;
         return false;

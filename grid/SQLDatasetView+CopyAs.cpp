@@ -48,7 +48,7 @@ QString SQLDatasetViewCommands::copyAsStatementsText(bool insert)
     if (rows.isEmpty() && !selection.columns.isEmpty())
         for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
             rows.append(i);
-    m_view.readWholeTexts(rows);
+    m_view.largeValues().readWholeTexts(rows);
     QStringList statements;
     for (int64_t row : rows)
         statements.append(
@@ -80,7 +80,7 @@ QString SQLDatasetViewCommands::copyAsValuesText(bool withData, bool withFieldNa
         if (!byRows)
             for (int64_t i = 0; i < m_view.numberOfRows(); ++i)
                 rows.append(i);
-        m_view.readWholeTexts(rows);
+        m_view.largeValues().readWholeTexts(rows);
         const FileObjectFormatter files;
         for (int64_t r : rows) {
             const QVariantMap row = m_view.getRowAtIndex(r);

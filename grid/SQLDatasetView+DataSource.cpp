@@ -114,7 +114,7 @@ bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t ro
     // shown in the value pane when it comes (its cell takes no typing). A text is typed over in the
     // cell, so the editor waits for it.
     if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
-        m_view.RetrieveBLOBValueFromDBAtRow(row, f, !f.typeIsOracleCLOB());
+        m_view.largeValues().RetrieveBLOBValueFromDBAtRow(row, f, !f.typeIsOracleCLOB());
     return !holdsPartialText(m_view, shownColumn, row);
 }
 

@@ -328,7 +328,7 @@ void SQLDatasetViewForm::updateForm()
         const SQLDatasetField &f = *column.field;
         ApplyTypingRule(m_formControls[i], m_view, f); // primitive values change the rule
         if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
-            m_view.RetrieveBLOBValueFromDBAtRow(row, f);
+            m_view.largeValues().RetrieveBLOBValueFromDBAtRow(row, f);
         else if (m_view.previewBFile() && f.typeIsFile())
             m_view.RetrieveBFLIEValueFromDBAtRow(row, f);
         else if (IsPartialText(m_view.getRowAtIndex(row).value(column.identifier)))

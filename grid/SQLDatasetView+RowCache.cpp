@@ -161,7 +161,7 @@ void SQLDatasetViewRowCache::removeAllRows()
     m_view.keptRows().lastRowIndex = -1;
     m_view.keptRows().lastSelectedRow.clear();
     m_view.keptRows().lastSelectedRowIndex = -1;
-    m_view.forgetFetchedValues();
+    m_view.largeValues().forgetFetchedValues();
 }
 
 void SQLDatasetViewRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)

@@ -54,7 +54,7 @@ void SQLDatasetViewRows::_addAndSelectRow()
             return;
         }
     }
-    m_view.fetchedValuesRowAppended();
+    m_view.largeValues().fetchedValuesRowAppended();
     m_view.removeRowCacheForRow(index, true, true);
     m_view.tableModel()->reloadData();
     m_view.UpdateState(kGridInsert);
@@ -95,7 +95,7 @@ void SQLDatasetViewRows::removeRowAtIndex(int64_t row)
         m_view.dataset()->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
         tabu_table_remove_row(table, static_cast<uint64_t>(row));
     }
-    m_view.fetchedValuesRowRemoved(row);
+    m_view.largeValues().fetchedValuesRowRemoved(row);
     m_view.removeRowCacheForRow(row, true, true);
     if (m_view.keptRows().setRowIndex >= row) {
         m_view.keptRows().storedRow.clear();
@@ -111,7 +111,7 @@ void SQLDatasetViewRows::addRow(const QVariantMap &row)
     m_view.setRowAtIndex(row, index);
     if (m_view.numberOfRows() != index + 1)
         return;
-    m_view.fetchedValuesRowAppended();
+    m_view.largeValues().fetchedValuesRowAppended();
     if (m_view.tableModel())
         m_view.tableModel()->rowsAppended(static_cast<int>(m_view.numberOfRows()));
 }

@@ -79,9 +79,9 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 }
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
-    : SQLDatasetViewCommands(*this), SQLDatasetViewLargeValues(*this), SQLDatasetViewExportWriters(*this),
-      SQLDatasetViewForm(*this), SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this),
-      SQLDatasetViewRowCache(*this), m_resultViewType(type)
+    : SQLDatasetViewCommands(*this), SQLDatasetViewExportWriters(*this), SQLDatasetViewForm(*this),
+      SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this), SQLDatasetViewRowCache(*this),
+      m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -587,7 +587,7 @@ void SQLDatasetView::beep() const
 
 void SQLDatasetView::initializeFetchedBlobValue()
 {
-    forgetFetchedValues();
+    m_largeValues.forgetFetchedValues();
 }
 
 QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
@@ -602,6 +602,6 @@ QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDat
     file.retieveFileDataUsingConnection(dataset()->connection());
     const QVariant read = QVariant::fromValue(file);
     values.insert(field.composedName, read);
-    storeFetchedRow(values, row);
+    m_largeValues.storeFetchedRow(values, row);
     return read;
 }

@@ -24,7 +24,6 @@
 #include "grid/SQLDatasetView+DataSource.h"
 #include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
-#include "grid/SQLDatasetView+LargeValues.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
 #include "grid/SearchBarController.h"
@@ -32,6 +31,7 @@
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
 #include "grid/view/GridFinder.h"
+#include "grid/view/GridLargeValues.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
 #include "grid/view/GridReadBack.h"
@@ -58,7 +58,6 @@ class SQLDatasetView : public QObject,
                        public SearchProtocol,
                        public SQLDatasetListener,
                        public SQLDatasetViewCommands,
-                       public SQLDatasetViewLargeValues,
                        public SQLDatasetViewExportWriters,
                        public SQLDatasetViewForm,
                        public SQLDatasetViewRows,
@@ -68,7 +67,8 @@ class SQLDatasetView : public QObject,
                        public GridPagerHost,
                        public GridPickerHost,
                        public GridFinderHost,
-                       public GridSaverHost
+                       public GridSaverHost,
+                       public GridLargeValuesHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -325,7 +325,7 @@ public:
     void setGridView(bool grid) { m_isGridView = grid; }
 
     // The cell value pane (view/GridEditorPane.h).
-    GridEditorPane &editorPane() { return m_editorPane; }
+    GridEditorPane &editorPane() override { return m_editorPane; }
     const GridEditorPane &editorPane() const { return m_editorPane; }
     Editor *editor() const override { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
@@ -337,6 +337,10 @@ public:
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
     GridSaver &saver() { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
+
+    // Parts of view/ that own their state: large values read whole.
+    GridLargeValues &largeValues() { return m_largeValues; }
+    const GridLargeValues &largeValues() const { return m_largeValues; }
 
     // The rest of what the parts in view/ ask, answered by the categories.
     QObject *gridObject() override { return this; }
@@ -390,10 +394,10 @@ public:
     {
         SQLDatasetViewDataSource::editColumnOfSelectedRow(column);
     }
-    bool leavesLargeValuesOut() const override { return SQLDatasetViewLargeValues::leavesLargeValuesOut(); }
+    bool leavesLargeValuesOut() const override { return m_largeValues.leavesLargeValuesOut(); }
     bool isValueLeftOut(const QString &column, int64_t row) const override
     {
-        return SQLDatasetViewLargeValues::isValueLeftOut(column, row);
+        return m_largeValues.isValueLeftOut(column, row);
     }
     int64_t selectedRow() const override { return SQLDatasetViewRowCache::selectedRow(); }
     int64_t numberOfRows() const override { return SQLDatasetViewRowCache::numberOfRows(); }
@@ -409,7 +413,7 @@ public:
     }
     void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false) override
     {
-        SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(row, field, later);
+        m_largeValues.RetrieveValueFromDBAtRow(row, field, later);
     }
     // Reads the server file of the row's server-file value; the read value stays with the selected
     // row (a missing file is kept as missing in the row) and is answered. Other values are answered
@@ -459,4 +463,7 @@ private:
     GridFinder m_finder{*this};
     GridPickers m_pickers{*this};
     GridEditorPane m_editorPane{*this};
+
+    // The parts that own what they work on and see the view through their hosts.
+    GridLargeValues m_largeValues{*this};
 };

@@ -262,7 +262,7 @@ bool TableView::performMenuAction(const QString &action)
         {QStringLiteral("CancelButton:"), [grid] { grid->Cancel(); }},
         {QStringLiteral("ReloadDataButton:"), [grid] { grid->Refresh(); }},
         {QStringLiteral("StopButton:"), [grid] { grid->StopButton(); }},
-        {QStringLiteral("SaveLOBAs:"), [grid] { grid->SaveLOBAs(); }},
+        {QStringLiteral("SaveLOBAs:"), [grid] { grid->largeValues().SaveLOBAs(); }},
         {QStringLiteral("SetNULL:"), [grid] { grid->SetNULL(); }},
         {QStringLiteral("SetNewGUID:"), [grid] { grid->SetNewGUID(); }},
         {QStringLiteral("Ascending:"), [grid] { grid->SortColumn(1, true); }},

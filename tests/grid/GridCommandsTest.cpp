@@ -737,7 +737,7 @@ TEST_F(GridCommands, SaveLobAsWritesAServerFileOnlyWhenItIsThere)
         QFile::remove(path);
         grid()->dbgrid()->selectionModel()->setCurrentIndex(index(row, 1),
                                                             QItemSelectionModel::ClearAndSelect);
-        grid()->SaveLOBAs();
+        grid()->largeValues().SaveLOBAs();
         QFileDialog *panel = shownPanel();
         if (row == 1) {
             EXPECT_EQ(panel, nullptr) << "a missing file is not saved";

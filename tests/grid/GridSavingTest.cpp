@@ -796,16 +796,16 @@ TEST(GridLargeValueFile, ReplacesTheTargetOnlyWhenWhollyWritten)
     QDir(dir).removeRecursively();
     const QString path = dir + "/sub/value.bin";
     QString error;
-    ASSERT_TRUE(SQLDatasetView::saveLargeValueToFile(QByteArray("first"), path, &error))
+    ASSERT_TRUE(GridLargeValues::saveLargeValueToFile(QByteArray("first"), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(SQLDatasetView::saveLargeValueToFile(QByteArray("2nd"), path, &error));
+    ASSERT_TRUE(GridLargeValues::saveLargeValueToFile(QByteArray("2nd"), path, &error));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("2nd"));
     written.close();
     // A folder in the way of the file: the write fails, is reported, and leaves nothing behind.
     QDir().mkpath(dir + "/blocked");
-    EXPECT_FALSE(SQLDatasetView::saveLargeValueToFile(QByteArray("x"), dir + "/blocked", &error));
+    EXPECT_FALSE(GridLargeValues::saveLargeValueToFile(QByteArray("x"), dir + "/blocked", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 0);
 }
@@ -1542,7 +1542,7 @@ TEST_F(GridSaving, SaveLobAsInTheFormTakesTheFocusedColumn)
     ASSERT_EQ(grid()->formControls().size(), 2);
     grid()->formControls()[1]->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
-    grid()->SaveLOBAs();
+    grid()->largeValues().SaveLOBAs();
     QFileDialog *panel = nullptr;
     for (QFileDialog *dialog : owner.host.findChildren<QFileDialog *>())
         if (dialog->isVisible())

@@ -974,7 +974,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     grid->dbgrid()->selectionModel()->setCurrentIndex(grid->tableModel()->index(0, body),
                                                       QItemSelectionModel::ClearAndSelect);
     ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
-    grid->SaveLOBAs();
+    grid->largeValues().SaveLOBAs();
     QFileDialog *panel = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
