@@ -203,7 +203,7 @@ void ColorTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         if (rowSelected)
-            m_grid->DeleteRow();
+            m_grid->rows().DeleteRow();
         return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -342,7 +342,7 @@ void ColorTableView::cut()
     if (selectedRowIndexes().isEmpty())
         return;
     copy();
-    m_grid->DeleteRow();
+    m_grid->rows().DeleteRow();
 }
 
 void ColorTableView::paste()

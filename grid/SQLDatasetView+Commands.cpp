@@ -129,9 +129,9 @@ void SQLDatasetViewCommands::EditSegmentedPressed(int segment)
     if (!m_view.dataset())
         return;
     if (segment == m_view.addSegment()) {
-        m_view.AddRow();
+        m_view.rows().AddRow();
     } else if (segment == m_view.deleteSegment()) {
-        m_view.DeleteRow();
+        m_view.rows().DeleteRow();
     } else if (segment == m_view.postSegment()) {
         m_view.endEditing();
         m_view.keptRows().lastClickedRow = m_view.selectedRow();

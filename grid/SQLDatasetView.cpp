@@ -80,8 +80,7 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
     : SQLDatasetViewCommands(*this), SQLDatasetViewExportWriters(*this), SQLDatasetViewForm(*this),
-      SQLDatasetViewRows(*this), SQLDatasetViewDataSource(*this), SQLDatasetViewRowCache(*this),
-      m_resultViewType(type)
+      SQLDatasetViewDataSource(*this), SQLDatasetViewRowCache(*this), m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });

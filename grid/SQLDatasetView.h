@@ -25,7 +25,6 @@
 #include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+RowCache.h"
-#include "grid/SQLDatasetView+Rows.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridDisplayState.h"
@@ -36,6 +35,7 @@
 #include "grid/view/GridPickers.h"
 #include "grid/view/GridReadBack.h"
 #include "grid/view/GridRowCache.h"
+#include "grid/view/GridRows.h"
 #include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
@@ -60,7 +60,6 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetViewCommands,
                        public SQLDatasetViewExportWriters,
                        public SQLDatasetViewForm,
-                       public SQLDatasetViewRows,
                        public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
                        public GridEditorPaneHost,
@@ -68,7 +67,8 @@ class SQLDatasetView : public QObject,
                        public GridPickerHost,
                        public GridFinderHost,
                        public GridSaverHost,
-                       public GridLargeValuesHost
+                       public GridLargeValuesHost,
+                       public GridRowsHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -121,10 +121,10 @@ public:
     QLineEdit *txtRecordsPerPage() const override { return m_outlets.txtRecordsPerPage; }
     QWidget *vwLimit() const override { return m_outlets.vwLimit; }
     QWidget *vwPage() const override { return m_outlets.vwPage; }
-    QToolButton *editSegment(int index) const;
+    QToolButton *editSegment(int index) const override;
     QToolButton *reloadSegment(int index) const;
     int addSegment() const { return m_outlets.addSegment; }
-    int deleteSegment() const { return m_outlets.deleteSegment; }
+    int deleteSegment() const override { return m_outlets.deleteSegment; }
     int postSegment() const { return m_outlets.postSegment; }
     int cancelSegment() const { return m_outlets.cancelSegment; }
     int reloadSegmentIndex() const { return m_outlets.reloadSegment; }
@@ -190,7 +190,7 @@ public:
     void setShowTextInGrid(bool v) { m_display.showtextingrid = v; }
     void setShowImageInGrid(bool v) { m_display.showimageingrid = v; }
     bool showTextInGrid() const { return m_display.showtextingrid; }
-    bool showImageInGrid() const { return m_display.showimageingrid; }
+    bool showImageInGrid() const override { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
     void setPreviewBFile(bool v) { m_display.previewbfile = v; }
     bool previewBFile() const override { return m_display.previewbfile; }
@@ -248,7 +248,7 @@ public:
     void popUpWarningMessageForCommitChanges();
     bool ShouldClose();
     void closeWindowAfterThread();
-    void setBeginTransaction();
+    void setBeginTransaction() override;
     bool needCommit() const { return m_saver.state().needCommit; }
     void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
     bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
@@ -335,12 +335,21 @@ public:
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
-    GridSaver &saver() { return m_saver; }
+    GridSaver &saver() override { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // Parts of view/ that own their state: large values read whole.
-    GridLargeValues &largeValues() { return m_largeValues; }
+    // Parts of view/ that own their state: large values read whole, rows added and deleted.
+    GridLargeValues &largeValues() override { return m_largeValues; }
     const GridLargeValues &largeValues() const { return m_largeValues; }
+    GridRows &rows() { return m_gridRows; }
+    void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) override
+    {
+        SQLDatasetViewRowCache::removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
+    }
+    bool textShouldBeginEditing(int shownColumn) override
+    {
+        return SQLDatasetViewDataSource::textShouldBeginEditing(shownColumn);
+    }
 
     // The rest of what the parts in view/ ask, answered by the categories.
     QObject *gridObject() override { return this; }
@@ -386,9 +395,9 @@ public:
     void NotifyEditorToCancelEditing() override { m_editorPane.NotifyEditorToCancelEditing(); }
     QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
     void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
-    void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
-    void removeRowAtIndex(int64_t row) override { SQLDatasetViewRows::removeRowAtIndex(row); }
-    void removeLastRow() override { SQLDatasetViewRows::removeLastRow(); }
+    void _addAndSelectRow() override { m_gridRows._addAndSelectRow(); }
+    void removeRowAtIndex(int64_t row) override { m_gridRows.removeRowAtIndex(row); }
+    void removeLastRow() override { m_gridRows.removeLastRow(); }
     void ResetFields() override { SQLDatasetViewDataSource::ResetFields(); }
     void editColumnOfSelectedRow(int column) override
     {
@@ -466,4 +475,5 @@ private:
 
     // The parts that own what they work on and see the view through their hosts.
     GridLargeValues m_largeValues{*this};
+    GridRows m_gridRows{*this};
 };

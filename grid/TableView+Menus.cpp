@@ -256,8 +256,8 @@ bool TableView::performMenuAction(const QString &action)
     QAction *sender = m_actions.value(action);
     using Command = std::function<void()>;
     const QHash<QString, Command> commands = {
-        {QStringLiteral("AddRowButton:"), [grid] { grid->AddRow(); }},
-        {QStringLiteral("DeleteRowButton:"), [grid] { grid->DeleteRow(); }},
+        {QStringLiteral("AddRowButton:"), [grid] { grid->rows().AddRow(); }},
+        {QStringLiteral("DeleteRowButton:"), [grid] { grid->rows().DeleteRow(); }},
         {QStringLiteral("ApplyButton:"), [grid] { grid->Post(); }},
         {QStringLiteral("CancelButton:"), [grid] { grid->Cancel(); }},
         {QStringLiteral("ReloadDataButton:"), [grid] { grid->Refresh(); }},

@@ -181,12 +181,12 @@ TEST_F(GridSaving, FirstRowEditedRightAfterTheLoadIsSavedByItsRowid)
 TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
 {
     load();
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->state(), kGridInsert);
     ASSERT_EQ(grid()->numberOfRows(), 6);
     grid()->dbgrid()->setCurrentIndex(index(5, 2));
     ASSERT_FALSE(grid()->dbgrid()->indexWidget(index(5, 0)));
-    grid()->AddRow(); // a new row is pending: no second one, its first cell goes into editing
+    grid()->rows().AddRow(); // a new row is pending: no second one, its first cell goes into editing
     EXPECT_EQ(grid()->numberOfRows(), 6);
     EXPECT_TRUE(grid()->dbgrid()->indexWidget(index(5, 0)));
     EXPECT_EQ(cell(5, 0), ""); // empty text, not NULL
@@ -205,7 +205,7 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(errorSheet(), nullptr);
 
     // A new row left empty saves nothing and goes.
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->numberOfRows(), 7);
     grid()->Post();
     EXPECT_EQ(grid()->state(), kGridBrowse);
@@ -243,7 +243,7 @@ TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
     select(1);
     grid()->SwitchToFormViewWithAnimation(true);
     ASSERT_TRUE(grid()->rowButton(0)->isEnabled());
-    grid()->DeleteRow();
+    grid()->rows().DeleteRow();
     press(sheet("rusuredelrow"), "ok");
     waitWhile([&] { return grid()->isProcessing(); });
     ASSERT_EQ(grid()->numberOfRows(), 1);
@@ -256,7 +256,7 @@ TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
 TEST_F(GridSaving, DroppedNewRowTakesItsEditMarks)
 {
     load();
-    grid()->AddRow(); // every cell of the new row is marked
+    grid()->rows().AddRow(); // every cell of the new row is marked
     QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
     const auto marksOfRow = [&](qlonglong row) {
         return std::count_if(marks.cbegin(), marks.cend(),
@@ -312,7 +312,7 @@ TEST_F(GridSaving, FailedSavesKeepTheValuesAndShowTheServerMessage)
     // A NOT NULL column left empty in a new row: ORA-01400, the row stays in insert.
     owner.executer->setTablePath(NonFlattenPath({"S", "N"}));
     runQuery();
-    grid()->AddRow();
+    grid()->rows().AddRow();
     type(1, 1, "b");
     grid()->Post();
     waitWhile([&] { return grid()->isThreadRunning(); });
@@ -427,13 +427,13 @@ TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     grid()->dbgrid()->selectionModel()->select(index(2, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    grid()->DeleteRow();
+    grid()->rows().DeleteRow();
     press(sheet("rusuredelrow"), "cancel");
     EXPECT_EQ(grid()->numberOfRows(), 5);
 
     // The second DELETE (row 3 of the table, index 2) fails: row 4 is gone, rows 2 and 3 stay.
     ASSERT_EQ(server->setFaults({2, 2292, -1, 0}), 0);
-    grid()->DeleteRow();
+    grid()->rows().DeleteRow();
     QMessageBox *ask = sheet("rusuredelrow");
     ASSERT_TRUE(ask);
     EXPECT_TRUE(ask->text().contains("3"));
@@ -471,7 +471,7 @@ TEST_F(GridSaving, DeleteInABatchTakesBackThePendingRowOnly)
 
     for (int row : {5, 2}) { // a pasted row, then a row without an entry
         select(row);
-        grid()->DeleteRow();
+        grid()->rows().DeleteRow();
         press(sheet("rusuredelrow"), "ok");
         EXPECT_EQ(grid()->state(), kGridBatchEdit) << row;
         EXPECT_EQ(grid()->numberOfRows(), 6) << row;
@@ -983,7 +983,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     EXPECT_EQ(stored("select count(*) from T where ID = 4"), "1");
 
     // A new row is inserted before the selection leaves it.
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->state(), kGridInsert);
     ASSERT_EQ(grid()->selectedRow(), 5);
     typeInto(0, "9");
@@ -997,7 +997,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
 
     // A new row left empty has nothing to save: it goes and the selection moves at once, leaving no
     // target for the next save.
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->numberOfRows(), 7);
     grid()->PreviousRow();
     EXPECT_FALSE(grid()->isThreadRunning());
@@ -1421,7 +1421,7 @@ TEST_F(GridSaving, ARowOfAViewIsSavedIntoItsTable)
     EXPECT_EQ(stored("select NAME from T where ID = 2"), "viewed");
     EXPECT_EQ(stored("select count(*) from T where NAME = 'viewed'"), "1") << "that row only";
 
-    grid()->AddRow();
+    grid()->rows().AddRow();
     type(4, 0, "9");
     type(4, 1, "nine");
     grid()->Post();

@@ -505,7 +505,7 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
     ASSERT_TRUE(grid);
     EXPECT_TRUE(window->tabShouldClose(nullptr)) << "browsing: nothing to ask";
 
-    grid->AddRow();
+    grid->rows().AddRow();
     ASSERT_EQ(grid->state(), kGridInsert);
     grid->setCurrentRowValue("A", "two");
     EXPECT_FALSE(window->tabShouldClose(nullptr)) << "the edit is not dropped without a question";
