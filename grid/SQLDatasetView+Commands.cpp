@@ -39,7 +39,7 @@ void SQLDatasetViewCommands::putIntoCurrentRow(const QString &identifier, const 
 int SQLDatasetViewCommands::commandColumn(QWidget **formControl) const
 {
     *formControl = nullptr;
-    if (m_view.isGridView() || !m_view.formView()) {
+    if (m_view.isGridView() || !m_view.form().formView()) {
         if (!m_view.dbgrid() || m_view.dbgrid()->editedColumn() < 0 || m_view.selectedRow() < 0)
             return -1;
         return m_view.dbgrid()->editedColumn();
@@ -184,9 +184,9 @@ void SQLDatasetViewCommands::StopButton()
 void SQLDatasetViewCommands::switchGridOrForm(QObject *sender)
 {
     if (sender == m_view.gridViewButton())
-        m_view.SwitchToGridViewWithAnimation(true);
+        m_view.form().SwitchToGridViewWithAnimation(true);
     else if (sender == m_view.formViewButton())
-        m_view.SwitchToFormViewWithAnimation(true);
+        m_view.form().SwitchToFormViewWithAnimation(true);
 }
 
 void SQLDatasetViewCommands::SelectAll()

@@ -47,7 +47,7 @@ void SQLDatasetViewCommands::TogglePrimitiveValues()
     m_view.tableModel()->refreshValues();
     if (!m_view.isGridView()) {
         m_view.updateForm();
-        if (QWidget *back = focused ? focused : m_view.dbform())
+        if (QWidget *back = focused ? focused : m_view.form().dbform())
             back->setFocus();
         return;
     }

@@ -183,7 +183,8 @@ void SQLDatasetViewRowCache::removeRowCacheForRow(int64_t row, bool allRowsAfter
 void SQLDatasetViewRowCache::setRowButtons()
 {
     const int64_t row = selectedRow(), rows = numberOfRows();
-    m_view.setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
+    m_view.form().setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows,
+                                          row >= 0 && row + 1 < rows);
 }
 
 namespace {

@@ -79,8 +79,8 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 }
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
-    : SQLDatasetViewCommands(*this), SQLDatasetViewExportWriters(*this), SQLDatasetViewForm(*this),
-      SQLDatasetViewDataSource(*this), SQLDatasetViewRowCache(*this), m_resultViewType(type)
+    : SQLDatasetViewCommands(*this), SQLDatasetViewExportWriters(*this), SQLDatasetViewDataSource(*this),
+      SQLDatasetViewRowCache(*this), m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -256,9 +256,9 @@ void SQLDatasetView::loadNib()
     QObject::connect(m_outlets.pagesettingfield, &QLineEdit::returnPressed, this,
                      [this] { m_pager.jumpToPage(PageFromFieldText(m_outlets.pagesettingfield->text())); });
     QObject::connect(m_outlets.gridViewButton, &QToolButton::clicked, this,
-                     [this] { SwitchToGridViewWithAnimation(true); });
+                     [this] { m_form.SwitchToGridViewWithAnimation(true); });
     QObject::connect(m_outlets.formViewButton, &QToolButton::clicked, this,
-                     [this] { SwitchToFormViewWithAnimation(true); });
+                     [this] { m_form.SwitchToFormViewWithAnimation(true); });
     for (int i = 0; i < m_outlets.editSegments.size(); ++i)
         QObject::connect(m_outlets.editSegments[i], &QToolButton::clicked, this,
                          [this, i] { EditSegmentedPressed(i); });
@@ -559,7 +559,7 @@ void SQLDatasetView::setReadOnlyGrid(bool readOnly)
 {
     m_isReadOnly = readOnly;
     UpdateState(m_state);
-    if (!m_isGridView && formView() && formView()->isVisible())
+    if (!m_isGridView && m_form.formView() && m_form.formView()->isVisible())
         initToForm(); // the controls take their editability when they are built
     NotifyEditorToCancelEditing();
 }
@@ -603,4 +603,24 @@ QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDat
     values.insert(field.composedName, read);
     m_largeValues.storeFetchedRow(values, row);
     return read;
+}
+
+bool SQLDatasetView::didClickControl(QWidget *control)
+{
+    if (m_form.dbform() && m_form.formView())
+        m_form.formView()->dbFormContainer()->ensureWidgetVisible(control);
+    m_editorPane.refreshEditorForFormControl(control);
+    return true;
+}
+
+bool SQLDatasetView::pressTabForControl(QWidget *control)
+{
+    m_form.moveFocusInForm(control, true);
+    return true;
+}
+
+bool SQLDatasetView::pressShiftAndTabForControl(QWidget *control)
+{
+    m_form.moveFocusInForm(control, false);
+    return true;
 }

@@ -23,13 +23,13 @@
 #include "grid/SQLDatasetView+Commands.h"
 #include "grid/SQLDatasetView+DataSource.h"
 #include "grid/SQLDatasetView+ExportWriters.h"
-#include "grid/SQLDatasetView+Form.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
 #include "grid/view/GridFinder.h"
+#include "grid/view/GridForm.h"
 #include "grid/view/GridLargeValues.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
@@ -59,7 +59,6 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetListener,
                        public SQLDatasetViewCommands,
                        public SQLDatasetViewExportWriters,
-                       public SQLDatasetViewForm,
                        public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
                        public GridEditorPaneHost,
@@ -68,7 +67,8 @@ class SQLDatasetView : public QObject,
                        public GridFinderHost,
                        public GridSaverHost,
                        public GridLargeValuesHost,
-                       public GridRowsHost
+                       public GridRowsHost,
+                       public GridFormHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -129,7 +129,7 @@ public:
     int cancelSegment() const { return m_outlets.cancelSegment; }
     int reloadSegmentIndex() const { return m_outlets.reloadSegment; }
     int stopSegment() const { return m_outlets.stopSegment; }
-    QSplitter *splitview() const { return m_outlets.splitview; }
+    QSplitter *splitview() const override { return m_outlets.splitview; }
 
     // Set-up of the views
     void setupView();
@@ -259,7 +259,7 @@ public:
     void noteClickedCell(int64_t row, int column);
 
     // Date, time, set member, server-file and foreign-key pickers (view/GridPickers.h).
-    GridPickers &pickers() { return m_pickers; }
+    GridPickers &pickers() override { return m_pickers; }
     void setDatetime(int shownColumn, int64_t row) { m_pickers.setDatetime(shownColumn, row); }
     void datetimePickerWillClose(DatetimePicker *picker) { m_pickers.datetimePickerWillClose(picker); }
     void setSelection(int shownColumn, int64_t row) { m_pickers.setSelection(shownColumn, row); }
@@ -268,7 +268,7 @@ public:
     {
         m_pickers.setForeignKeySettings(settingsList);
     }
-    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const
+    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const override
     {
         return m_pickers.foreignKeyPickerForColumn(identifier);
     }
@@ -320,9 +320,9 @@ public:
     bool didClickControl(QWidget *control) override;
     bool pressTabForControl(QWidget *control) override;
     bool pressShiftAndTabForControl(QWidget *control) override;
-    QToolButton *gridViewButton() const { return m_outlets.gridViewButton; }
-    QToolButton *formViewButton() const { return m_outlets.formViewButton; }
-    void setGridView(bool grid) { m_isGridView = grid; }
+    QToolButton *gridViewButton() const override { return m_outlets.gridViewButton; }
+    QToolButton *formViewButton() const override { return m_outlets.formViewButton; }
+    void setGridView(bool grid) override { m_isGridView = grid; }
 
     // The cell value pane (view/GridEditorPane.h).
     GridEditorPane &editorPane() override { return m_editorPane; }
@@ -338,10 +338,20 @@ public:
     GridSaver &saver() override { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // Parts of view/ that own their state: large values read whole, rows added and deleted.
+    // Parts of view/ that own their state: large values read whole, rows added and deleted, the form.
     GridLargeValues &largeValues() override { return m_largeValues; }
     const GridLargeValues &largeValues() const { return m_largeValues; }
     GridRows &rows() { return m_gridRows; }
+    GridForm &form() { return m_form; }
+    const GridForm &form() const { return m_form; }
+    FormControlDelegate *formControlDelegate() override { return this; }
+    void PreviousRow() override { SQLDatasetViewRowCache::PreviousRow(); }
+    void NextRow() override { SQLDatasetViewRowCache::NextRow(); }
+    void LastRow() override { SQLDatasetViewRowCache::LastRow(); }
+    void controlTextDidChange(int shownColumn) override
+    {
+        SQLDatasetViewDataSource::controlTextDidChange(shownColumn);
+    }
     void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) override
     {
         SQLDatasetViewRowCache::removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
@@ -354,8 +364,8 @@ public:
     // The rest of what the parts in view/ ask, answered by the categories.
     QObject *gridObject() override { return this; }
     SQLDatasetView *pickerGrid() override { return this; }
-    const QList<QWidget *> &formControls() const override { return SQLDatasetViewForm::formControls(); }
-    void updateForm() override { SQLDatasetViewForm::updateForm(); }
+    const QList<QWidget *> &formControls() const override { return m_form.formControls(); }
+    void updateForm() override { m_form.updateForm(); }
     void setObjectValue(const QVariant &value, int shownColumn, int64_t row) override
     {
         SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
@@ -389,9 +399,9 @@ public:
     }
     bool focusFormControl(int shownColumn, qint64 start, qint64 length) override
     {
-        return SQLDatasetViewForm::focusFormControl(shownColumn, start, length);
+        return m_form.focusFormControl(shownColumn, start, length);
     }
-    void initToForm() override { SQLDatasetViewForm::initToForm(); }
+    void initToForm() override { m_form.initToForm(); }
     void NotifyEditorToCancelEditing() override { m_editorPane.NotifyEditorToCancelEditing(); }
     QVariantMap getCurrentRow() override { return SQLDatasetViewRowCache::getCurrentRow(); }
     void FirstRow() override { SQLDatasetViewRowCache::FirstRow(); }
@@ -414,11 +424,11 @@ public:
     QVariantMap getRowAtIndex(int64_t row) override { return SQLDatasetViewRowCache::getRowAtIndex(row); }
     QWidget *searchFormControlFromFirstResponder() const override
     {
-        return SQLDatasetViewForm::searchFormControlFromFirstResponder();
+        return m_form.searchFormControlFromFirstResponder();
     }
     int searchTableColumnFromControl(const QWidget *control) const override
     {
-        return SQLDatasetViewForm::searchTableColumnFromControl(control);
+        return m_form.searchTableColumnFromControl(control);
     }
     void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false) override
     {
@@ -476,4 +486,5 @@ private:
     // The parts that own what they work on and see the view through their hosts.
     GridLargeValues m_largeValues{*this};
     GridRows m_gridRows{*this};
+    GridForm m_form{*this};
 };

@@ -217,7 +217,7 @@ bool TableView::validateMenuItem(const QString &action) const
     }
     c.rowSelected = grid->selectedRow() >= 0;
     c.searchBarInData = grid->GetSearchBarController() && grid->GetSearchBarController()->FindDataFlag();
-    c.setNullAllowed = grid->isGridView() || !grid->formView()
+    c.setNullAllowed = grid->isGridView() || !grid->form().formView()
                            ? table && table->editedColumn() >= 0
                            : grid->selectedRow() >= 0 && grid->searchFormControlFromFirstResponder();
     c.gridAllows = grid->validateMenuItem(action);

@@ -684,8 +684,10 @@ TEST_F(GridCommands, FormServerFileIsChosenWithItsButtonOnly)
     load("F", 1);
     grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                          QItemSelectionModel::Rows);
-    grid()->SwitchToFormViewWithAnimation(true);
-    const auto fileCell = [&] { return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B"); };
+    grid()->form().SwitchToFormViewWithAnimation(true);
+    const auto fileCell = [&] {
+        return grid()->form().dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
+    };
     ASSERT_TRUE(fileCell());
     fileCell()->textField()->setFocus();
     QTest::keyClicks(fileCell()->textField(), "typed");
@@ -973,9 +975,9 @@ TEST_F(GridCommands, FormDateFieldOpensThePickerAndGrowsWithTheGridFont)
     run("INSERT INTO DT VALUES (1, TO_DATE('2024-03-05 07:08:09','YYYY-MM-DD HH24:MI:SS'))");
     run("COMMIT");
     load("DT", 1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     StorePreferencesDictionary({});
-    auto *date = grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("D");
+    auto *date = grid()->form().dbform()->findChild<TextFieldAndButtonCell_formView *>("D");
     ASSERT_TRUE(date) << "the date field has its picker button";
     EXPECT_EQ(grid()->formControls().value(1), date->textField());
     const int lineHeight = static_cast<int>(DefaultLineHeightForFont(tall));
@@ -1004,7 +1006,7 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
 {
     loadNames();
     RecordedValuePane pane(grid(), kEditorText);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     ASSERT_EQ(pane.editor.getCurrentEditor(), text);
@@ -1044,7 +1046,7 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
 TEST_F(GridCommands, ReloadInTheFormSelectsTheRowItShowsAndSavesWhatIsTyped)
 {
     loadNames();
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     selectRows({2});
     grid()->ReloadDataButton();
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
@@ -1070,7 +1072,7 @@ TEST_F(GridCommands, TabGoesRoundTheFormsFieldsAndTellsTheValuePane)
 {
     loadNames();
     RecordedValuePane pane(grid(), kEditorText);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     const QList<QWidget *> controls = grid()->formControls();
@@ -1102,7 +1104,7 @@ TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)
     RecordedValuePane pane(grid(), kEditorText);
     grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 1), QItemSelectionModel::ClearAndSelect |
                                                                          QItemSelectionModel::Rows);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     auto name = [&] { return qobject_cast<QLineEdit *>(grid()->formControls().value(1)); };

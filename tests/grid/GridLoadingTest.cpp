@@ -1024,7 +1024,7 @@ TEST_F(GridLoading, ForeignKeyPickerFromTheFormAndItsListingMenu)
     owner.grid->dbgrid()->selectionModel()->setCurrentIndex(owner.grid->tableModel()->index(2, 0),
                                                             QItemSelectionModel::ClearAndSelect |
                                                                 QItemSelectionModel::Rows);
-    owner.grid->SwitchToFormViewWithAnimation(false);
+    owner.grid->form().SwitchToFormViewWithAnimation(false);
     ASSERT_FALSE(owner.grid->isGridView());
     const QList<QWidget *> &controls = owner.grid->formControls();
     ASSERT_EQ(controls.size(), 5);

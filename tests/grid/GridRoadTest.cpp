@@ -146,8 +146,8 @@ protected:
         waitForLoad();
         grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
-        grid()->SwitchToFormViewWithAnimation(true);
-        return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
+        grid()->form().SwitchToFormViewWithAnimation(true);
+        return grid()->form().dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
     }
 
     TableGridHost owner;

@@ -221,12 +221,12 @@ TEST_F(GridSaving, RefreshFocusesTheShownRows)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.host));
     for (bool form : {false, true}) {
         if (form)
-            grid()->SwitchToFormViewWithAnimation(true);
+            grid()->form().SwitchToFormViewWithAnimation(true);
         grid()->txtRecordsPerPage()->setFocus(); // somewhere else
         grid()->Refresh();
         waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
         QWidget *focus = QApplication::focusWidget();
-        QWidget *rows = form ? static_cast<QWidget *>(grid()->dbform()) : grid()->dbgrid();
+        QWidget *rows = form ? static_cast<QWidget *>(grid()->form().dbform()) : grid()->dbgrid();
         EXPECT_TRUE(focus && (focus == rows || rows->isAncestorOf(focus)))
             << form << " " << (focus ? focus->metaObject()->className() : "none");
     }
@@ -241,15 +241,15 @@ TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
     runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 2);
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
-    ASSERT_TRUE(grid()->rowButton(0)->isEnabled());
+    grid()->form().SwitchToFormViewWithAnimation(true);
+    ASSERT_TRUE(grid()->form().rowButton(0)->isEnabled());
     grid()->rows().DeleteRow();
     press(sheet("rusuredelrow"), "ok");
     waitWhile([&] { return grid()->isProcessing(); });
     ASSERT_EQ(grid()->numberOfRows(), 1);
     EXPECT_EQ(stored("select count(*) from T"), "1");
     for (int b = 0; b < 4; ++b)
-        EXPECT_FALSE(grid()->rowButton(b)->isEnabled()) << b;
+        EXPECT_FALSE(grid()->form().rowButton(b)->isEnabled()) << b;
 }
 
 // Dropping an unsaved new row takes its edit marks: a row added later at its place starts unmarked.
@@ -699,7 +699,7 @@ TEST_F(GridSaving, CancelledBatchInFormViewShowsTheOldValues)
 {
     load();
     pasteNames(grid(), 2); // row 1 stays selected
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     const auto shownName = [&] { return qobject_cast<QLineEdit *>(controls[1])->text(); };
@@ -816,11 +816,11 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
 {
     load();
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     EXPECT_FALSE(grid()->isGridView());
     for (int i = 0; i < grid()->splitview()->count(); ++i) // the grid goes with its row header
         EXPECT_EQ(grid()->splitview()->widget(i)->isVisible(),
-                  grid()->splitview()->widget(i)->isAncestorOf(grid()->dbform()))
+                  grid()->splitview()->widget(i)->isAncestorOf(grid()->form().dbform()))
             << i;
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
@@ -832,12 +832,12 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     EXPECT_EQ(controls[2]->nextInFocusChain(), controls[0]);
     EXPECT_EQ(controls[0]->previousInFocusChain(), controls[2]);
     // The record buttons follow the row; moving refills the form.
-    ASSERT_TRUE(grid()->rowButton(3));
-    EXPECT_TRUE(grid()->rowButton(3)->isEnabled());
-    grid()->rowButton(3)->click();
+    ASSERT_TRUE(grid()->form().rowButton(3));
+    EXPECT_TRUE(grid()->form().rowButton(3)->isEnabled());
+    grid()->form().rowButton(3)->click();
     EXPECT_EQ(name->text(), "n5");
-    EXPECT_FALSE(grid()->rowButton(3)->isEnabled());
-    EXPECT_TRUE(grid()->rowButton(0)->isEnabled());
+    EXPECT_FALSE(grid()->form().rowButton(3)->isEnabled());
+    EXPECT_TRUE(grid()->form().rowButton(0)->isEnabled());
 
     // A value typed into the form goes the grid's edit path; Escape cancels it.
     name->setFocus();
@@ -845,7 +845,7 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     QTest::keyClicks(name, "formed");
     EXPECT_EQ(grid()->state(), kGridEdit);
     QTest::keyClick(name, Qt::Key_Return);
-    QTest::keyClick(grid()->dbform(), Qt::Key_Escape);
+    QTest::keyClick(grid()->form().dbform(), Qt::Key_Escape);
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(name->text(), "n5");
 
@@ -859,7 +859,7 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     EXPECT_EQ(stored("select NAME from T where ID = 5"), "formed");
     EXPECT_EQ(name->text(), "formed");
 
-    grid()->SwitchToGridViewWithAnimation(true);
+    grid()->form().SwitchToGridViewWithAnimation(true);
     EXPECT_TRUE(grid()->isGridView());
     EXPECT_TRUE(grid()->dbgrid()->isVisible());
 }
@@ -931,7 +931,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
 {
     load();
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     const auto typeInto = [&](int control, const QString &text) {
@@ -960,8 +960,8 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     for (const Step &s : steps) {
         typeInto(s.control, s.typed);
         ASSERT_EQ(grid()->state(), kGridEdit) << s.what;
-        ASSERT_TRUE(grid()->rowButton(s.button)->isEnabled()) << s.what;
-        grid()->rowButton(s.button)->click();
+        ASSERT_TRUE(grid()->form().rowButton(s.button)->isEnabled()) << s.what;
+        grid()->form().rowButton(s.button)->click();
         waitWhile([&] { return grid()->isThreadRunning(); });
         EXPECT_EQ(grid()->state(), kGridBrowse) << s.what;
         EXPECT_EQ(stored(s.query), s.stored) << s.what;
@@ -972,7 +972,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
 
     // A save the server refuses (a key that exists): the row stays selected and in edit.
     typeInto(0, "1");
-    grid()->rowButton(Next)->click();
+    grid()->form().rowButton(Next)->click();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridEdit);
     EXPECT_EQ(grid()->selectedRow(), 3);
@@ -1503,7 +1503,7 @@ TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
     run("COMMIT");
     load();
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     auto *name = qobject_cast<QLineEdit *>(controls[1]);
@@ -1538,7 +1538,7 @@ TEST_F(GridSaving, SaveLobAsInTheFormTakesTheFocusedColumn)
     runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 2);
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     ASSERT_EQ(grid()->formControls().size(), 2);
     grid()->formControls()[1]->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
