@@ -262,7 +262,7 @@ namespace {
 QString shownText(SQLDatasetView *grid, const QAbstractItemModel *model, int row, int column)
 {
     if (grid)
-        return grid->objectValueForTableColumn(column, row).value.toString();
+        return grid->dataSource().objectValueForTableColumn(column, row).value.toString();
     return model->index(row, column).data(Qt::DisplayRole).toString();
 }
 

@@ -85,7 +85,7 @@ void SQLDatasetViewCommands::setCommandValue(const QVariant &value, const QStrin
     if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
     m_view.NotifyEditorToChangeWithData(value);
-    m_view.setEditingCellDirty(false);
+    m_view.dataSource().setEditingCellDirty(false);
     QWidget *editor =
         control ? control
                 : (m_view.dbgrid() ? m_view.dbgrid()->indexWidget(m_view.dbgrid()->currentIndex()) : nullptr);
@@ -249,10 +249,11 @@ void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
                    : QString();
     };
     const int first = columns.first();
-    const auto given = m_view.fieldWidth().constFind(identifier(first));
-    const double current = given != m_view.fieldWidth().cend() && qRound(*given) == header->sectionSize(first)
-                               ? *given
-                               : header->sectionSize(first);
+    const auto given = m_view.dataSource().fieldWidth().constFind(identifier(first));
+    const double current =
+        given != m_view.dataSource().fieldWidth().cend() && qRound(*given) == header->sectionSize(first)
+            ? *given
+            : header->sectionSize(first);
     const float width =
         GridDialogNumber(InputBox(Localized(QStringLiteral("setColumnWidth")),
                                   QStringLiteral("%1:").arg(Localized(QStringLiteral("newWidth"))),
@@ -264,7 +265,7 @@ void SQLDatasetViewCommands::setGridColumnWidth(const QList<int> &columns)
         header->resizeSection(c, qRound(width));
     for (int c : columns)
         if (!identifier(c).isEmpty())
-            m_view.setColumnWidth(identifier(c), static_cast<double>(width));
+            m_view.dataSource().setColumnWidth(identifier(c), static_cast<double>(width));
 }
 
 void SQLDatasetViewCommands::setGridRowHeight()

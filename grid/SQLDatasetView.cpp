@@ -79,8 +79,8 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
 }
 
 SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
-    : SQLDatasetViewCommands(*this), SQLDatasetViewExportWriters(*this), SQLDatasetViewDataSource(*this),
-      SQLDatasetViewRowCache(*this), m_resultViewType(type)
+    : SQLDatasetViewCommands(*this), SQLDatasetViewExportWriters(*this), SQLDatasetViewRowCache(*this),
+      m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -90,7 +90,7 @@ SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int t
         m_callbackView = dataset->callbackView();
         dataset->setDatasetObject(this);
     }
-    getDefaultColumnWidth();
+    m_dataSource.getDefaultColumnWidth();
     if (dataset && m_callbackView)
         RunOnMainThreadAndWait([this] { setupView(); });
 }
@@ -214,11 +214,11 @@ void SQLDatasetView::loadNib()
     m_finder.setFindHighlighting(m_finder.state().tableHighlighting.get());
     m_isGridView = true;
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this] { selectionDidChange(); });
+                     [this] { m_dataSource.selectionDidChange(); });
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      [this] {
                          if (selectedRow() != m_rows.rowAtSelectionChange)
-                             selectionDidChange();
+                             m_dataSource.selectionDidChange();
                      });
     // The value pane shows the current cell (for a new row once the row has changed).
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -227,7 +227,7 @@ void SQLDatasetView::loadNib()
                              m_editorPane.refreshEditorForCurrentCell();
                      });
     QObject::connect(m_outlets.dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
-                     [this](int, int, int) { columnDidResize(); });
+                     [this](int, int, int) { m_dataSource.columnDidResize(); });
 
     m_outlets.vwProgress = new QWidget(m_outlets.contentView);
     auto *progress = new QHBoxLayout(m_outlets.vwProgress);

@@ -7,12 +7,12 @@
 // only. Its state and the larger parts of its work live in owned parts of view/: the views, what they
 // show, the kept rows, the saver, the pager, the finder, the pickers and the value pane.
 // Whole categories of its methods live in parts it derives from, each declared in its
-// SQLDatasetView+Category.h: commands, data source, export writers, form, large values, paging, row
-// cache, rows and the value editor. State that only one category works on is its own (the form's views,
-// the column widths and edit marks, which large values were read whole). The value pane, the pager, the
-// pickers, the finder and the saver see the controller only through the narrow interfaces in their
-// headers (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost), which it
-// implements; the categories reach the rest through its public accessors.
+// SQLDatasetView+Category.h: commands, export writers and row cache. The value pane, the pager, the
+// pickers, the finder, the saver, the large values, the rows, the form and the data source own what
+// they work on and see the controller only through the narrow interfaces in their headers
+// (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost,
+// GridLargeValuesHost, GridRowsHost, GridFormHost, GridDataSourceHost), which it implements; the
+// categories reach the rest through its public accessors.
 
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFieldRef.h"
@@ -21,11 +21,11 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetListener.h"
 #include "grid/SQLDatasetView+Commands.h"
-#include "grid/SQLDatasetView+DataSource.h"
 #include "grid/SQLDatasetView+ExportWriters.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
+#include "grid/view/GridDataSource.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
 #include "grid/view/GridFinder.h"
@@ -59,7 +59,6 @@ class SQLDatasetView : public QObject,
                        public SQLDatasetListener,
                        public SQLDatasetViewCommands,
                        public SQLDatasetViewExportWriters,
-                       public SQLDatasetViewDataSource,
                        public SQLDatasetViewRowCache,
                        public GridEditorPaneHost,
                        public GridPagerHost,
@@ -68,7 +67,8 @@ class SQLDatasetView : public QObject,
                        public GridSaverHost,
                        public GridLargeValuesHost,
                        public GridRowsHost,
-                       public GridFormHost
+                       public GridFormHost,
+                       public GridDataSourceHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -127,7 +127,7 @@ public:
     int deleteSegment() const override { return m_outlets.deleteSegment; }
     int postSegment() const { return m_outlets.postSegment; }
     int cancelSegment() const { return m_outlets.cancelSegment; }
-    int reloadSegmentIndex() const { return m_outlets.reloadSegment; }
+    int reloadSegmentIndex() const override { return m_outlets.reloadSegment; }
     int stopSegment() const { return m_outlets.stopSegment; }
     QSplitter *splitview() const override { return m_outlets.splitview; }
 
@@ -189,7 +189,7 @@ public:
     }
     void setShowTextInGrid(bool v) { m_display.showtextingrid = v; }
     void setShowImageInGrid(bool v) { m_display.showimageingrid = v; }
-    bool showTextInGrid() const { return m_display.showtextingrid; }
+    bool showTextInGrid() const override { return m_display.showtextingrid; }
     bool showImageInGrid() const override { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
     void setPreviewBFile(bool v) { m_display.previewbfile = v; }
@@ -215,7 +215,7 @@ public:
     void setEditMode(int mode) { m_editMode = mode; }
 
     // Paging (view/GridPager.h)
-    GridPager &pager() { return m_pager; }
+    GridPager &pager() override { return m_pager; }
     const GridPager &pager() const { return m_pager; }
     int64_t page() const { return m_pager.page(); }
     int64_t rpp() const { return m_pager.rpp(); }
@@ -238,8 +238,8 @@ public:
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
     void Post() override;
-    void UpdateTable();
-    void InsertTable();
+    void UpdateTable() override;
+    void InsertTable() override;
     bool determinePost(int64_t row);
     void Cancel() override;
     void Commit();
@@ -256,7 +256,7 @@ public:
     bool isThreadRunning() const { return m_saver.state().threadIsRunning; }
     bool willCloseWindow() const { return m_saver.state().willCloseWindow; }
     // Where a click or key asked the selection to go while a row was being edited.
-    void noteClickedCell(int64_t row, int column);
+    void noteClickedCell(int64_t row, int column) override;
 
     // Date, time, set member, server-file and foreign-key pickers (view/GridPickers.h).
     GridPickers &pickers() override { return m_pickers; }
@@ -331,34 +331,35 @@ public:
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
     // Batch edit: pending row changes saved together
-    void updateSQLInBatchUpdate();
+    void updateSQLInBatchUpdate() override;
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
     GridSaver &saver() override { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
-    // Parts of view/ that own their state: large values read whole, rows added and deleted, the form.
+    // Parts of view/ that own their state: large values read whole, rows added and deleted, the form,
+    // the table view's data source with the column widths.
     GridLargeValues &largeValues() override { return m_largeValues; }
     const GridLargeValues &largeValues() const { return m_largeValues; }
     GridRows &rows() { return m_gridRows; }
     GridForm &form() { return m_form; }
     const GridForm &form() const { return m_form; }
+    GridDataSource &dataSource() { return m_dataSource; }
+    const GridDataSource &dataSource() const { return m_dataSource; }
+    void setRowButtons() override { SQLDatasetViewRowCache::setRowButtons(); }
     FormControlDelegate *formControlDelegate() override { return this; }
     void PreviousRow() override { SQLDatasetViewRowCache::PreviousRow(); }
     void NextRow() override { SQLDatasetViewRowCache::NextRow(); }
     void LastRow() override { SQLDatasetViewRowCache::LastRow(); }
-    void controlTextDidChange(int shownColumn) override
-    {
-        SQLDatasetViewDataSource::controlTextDidChange(shownColumn);
-    }
+    void controlTextDidChange(int shownColumn) override { m_dataSource.controlTextDidChange(shownColumn); }
     void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) override
     {
         SQLDatasetViewRowCache::removeRowCacheForRow(row, allRowsAfter, clearEditingCache);
     }
     bool textShouldBeginEditing(int shownColumn) override
     {
-        return SQLDatasetViewDataSource::textShouldBeginEditing(shownColumn);
+        return m_dataSource.textShouldBeginEditing(shownColumn);
     }
 
     // The rest of what the parts in view/ ask, answered by the categories.
@@ -368,7 +369,7 @@ public:
     void updateForm() override { m_form.updateForm(); }
     void setObjectValue(const QVariant &value, int shownColumn, int64_t row) override
     {
-        SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
+        m_dataSource.setObjectValue(value, shownColumn, row);
     }
     void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) override
     {
@@ -391,12 +392,9 @@ public:
     }
     bool shouldEditTableColumn(int shownColumn, int64_t row) override
     {
-        return SQLDatasetViewDataSource::shouldEditTableColumn(shownColumn, row);
+        return m_dataSource.shouldEditTableColumn(shownColumn, row);
     }
-    QString GetWhereStringAtIndex(int64_t row) override
-    {
-        return SQLDatasetViewDataSource::GetWhereStringAtIndex(row);
-    }
+    QString GetWhereStringAtIndex(int64_t row) override { return m_dataSource.GetWhereStringAtIndex(row); }
     bool focusFormControl(int shownColumn, qint64 start, qint64 length) override
     {
         return m_form.focusFormControl(shownColumn, start, length);
@@ -408,11 +406,8 @@ public:
     void _addAndSelectRow() override { m_gridRows._addAndSelectRow(); }
     void removeRowAtIndex(int64_t row) override { m_gridRows.removeRowAtIndex(row); }
     void removeLastRow() override { m_gridRows.removeLastRow(); }
-    void ResetFields() override { SQLDatasetViewDataSource::ResetFields(); }
-    void editColumnOfSelectedRow(int column) override
-    {
-        SQLDatasetViewDataSource::editColumnOfSelectedRow(column);
-    }
+    void ResetFields() override { m_dataSource.ResetFields(); }
+    void editColumnOfSelectedRow(int column) override { m_dataSource.editColumnOfSelectedRow(column); }
     bool leavesLargeValuesOut() const override { return m_largeValues.leavesLargeValuesOut(); }
     bool isValueLeftOut(const QString &column, int64_t row) const override
     {
@@ -487,4 +482,5 @@ private:
     GridLargeValues m_largeValues{*this};
     GridRows m_gridRows{*this};
     GridForm m_form{*this};
+    GridDataSource m_dataSource{*this};
 };

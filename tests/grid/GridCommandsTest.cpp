@@ -157,7 +157,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
 
     TableGridHost owner;
@@ -387,22 +387,22 @@ TEST_F(GridCommands, ColumnWidthIsKeptAsTyped)
     answerInputBox("85.5");
     grid()->setGridColumnWidth({1});
     EXPECT_EQ(header->sectionSize(1), 86);
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 85.5);
     // Another column's resizing keeps it, and the next dialog offers it.
     header->resizeSection(2, 120);
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
-    EXPECT_EQ(grid()->fieldWidth().value("NOTE"), 120.0);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NOTE"), 120.0);
     QString offered;
     answerInputBox(QString(), &offered);
     grid()->setGridColumnWidth({1});
     EXPECT_EQ(offered, "85.50");
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 85.5);
     // Drawn again, the grid still shows it rounded.
     grid()->DrawDBGrid();
     EXPECT_EQ(header->sectionSize(1), 86);
     // Dragged to another width, the column takes the header's.
     header->resizeSection(1, 90);
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 90.0);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 90.0);
 }
 
 // Stop breaks the statement the grid's executor is running: the load ends with the server's ORA-01013

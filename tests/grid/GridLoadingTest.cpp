@@ -142,7 +142,7 @@ protected:
     }
     QString cell(int column, int row)
     {
-        return owner.grid->objectValueForTableColumn(column, row).value.toString();
+        return owner.grid->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
 
     std::unique_ptr<korvane::test::StandinServerProcess> server;
@@ -540,7 +540,7 @@ TEST_F(GridLoading, CellsShowMarksAndTakeEditsIntoTheSelectedRow)
     // Typing the old value again: not edited, but the cell is listed.
     owner.grid->dbgrid()->selectionModel()->setCurrentIndex(model->index(0, 0),
                                                             QItemSelectionModel::ClearAndSelect);
-    owner.grid->selectionDidChange();
+    owner.grid->dataSource().selectionDidChange();
     const DatasetFieldRef name = owner.grid->dataset()->fieldNamed("NAME");
     EXPECT_TRUE(owner.grid->textShouldBeginEditing(2));
     owner.grid->controlTextDidChange(2);
@@ -771,7 +771,7 @@ TEST_F(GridLoading, RowHeaderMarksTheSelectionAndFollowsTheGrid)
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
     // An edited value in a row that is no longer selected shows as pending.
-    owner.grid->selectionDidChange();
+    owner.grid->dataSource().selectionDidChange();
     owner.grid->controlTextDidChange(1);
     owner.grid->setObjectValue(QString("changed"), 1, 4);
     EXPECT_EQ(mark(4), QString(QChar(0xA024))) << "the row being edited";

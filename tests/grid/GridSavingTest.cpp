@@ -110,7 +110,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
     QString rowid(int row) { return grid()->getRowAtIndex(row).value(OracleExtraColumn_ROWID).toString(); }
     QMessageBox *sheet(const QString &name)
@@ -190,7 +190,7 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(grid()->numberOfRows(), 6);
     EXPECT_TRUE(grid()->dbgrid()->indexWidget(index(5, 0)));
     EXPECT_EQ(cell(5, 0), ""); // empty text, not NULL
-    EXPECT_EQ(grid()->objectValueForTableColumn(0, 5).valueType, 0);
+    EXPECT_EQ(grid()->dataSource().objectValueForTableColumn(0, 5).valueType, 0);
     type(5, 0, "9");
     type(5, 1, "nine");
     grid()->Post();

@@ -102,7 +102,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
 
     TableGridHost owner;

@@ -382,7 +382,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     EXPECT_TRUE(
         RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
         << "the save to end";
-    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "PENDING");
+    EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "PENDING");
     EXPECT_TRUE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "not committed";
     window->validateMenus();
@@ -393,7 +393,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     EXPECT_TRUE(
         RunEventsUntil([&] { return grid->state() == kGridBrowse && grid->numberOfRows() == 10; }, 10000))
         << "the reload after the rollback";
-    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "E3");
+    EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "E3");
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "rolled back";
 }
 

@@ -507,7 +507,7 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
 
     grid->rows().AddRow();
     ASSERT_EQ(grid->state(), kGridInsert);
-    grid->setCurrentRowValue("A", "two");
+    grid->dataSource().setCurrentRowValue("A", "two");
     EXPECT_FALSE(window->tabShouldClose(nullptr)) << "the edit is not dropped without a question";
     QMessageBox *question = sheet("wanttosave");
     ASSERT_TRUE(question);

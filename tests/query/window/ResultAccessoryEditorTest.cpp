@@ -299,7 +299,7 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
     // A new row with a value: posted, and the result stays in front.
     grid->rows().AddRow();
     ASSERT_EQ(grid->state(), kGridInsert);
-    grid->setCurrentRowValue("A", "two");
+    grid->dataSource().setCurrentRowValue("A", "two");
     clickTab(tabs("explain").value(0));
     EXPECT_EQ(view->currentWidget(), result);
     waitIdle();
