@@ -258,7 +258,7 @@ void ColorTableView::pasteRecords(const QList<QVariantList> &records, bool fromR
             entry.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement.bound));
         dataset->getContentForBatchUpdate().append(entry);
         if (in.insert) {
-            grid->addRow(statement.row);
+            grid->rows().addRow(statement.row);
             ++inserted;
         } else {
             grid->setRowAtIndex(statement.row, row);

@@ -204,7 +204,7 @@ void ColorTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         if (rowSelected)
-            m_grid->DeleteRow();
+            m_grid->rows().DeleteRow();
         return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -263,7 +263,7 @@ namespace {
 QString shownText(SQLDatasetView *grid, const QAbstractItemModel *model, int row, int column)
 {
     if (grid)
-        return grid->objectValueForTableColumn(column, row).value.toString();
+        return grid->dataSource().objectValueForTableColumn(column, row).value.toString();
     return model->index(row, column).data(Qt::DisplayRole).toString();
 }
 
@@ -343,7 +343,7 @@ void ColorTableView::cut()
     if (selectedRowIndexes().isEmpty())
         return;
     copy();
-    m_grid->DeleteRow();
+    m_grid->rows().DeleteRow();
 }
 
 void ColorTableView::paste()

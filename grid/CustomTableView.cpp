@@ -236,7 +236,7 @@ QVariant SQLDatasetTableModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != ValueTypeRole &&
         role != Qt::ForegroundRole)
         return {};
-    const CellValue cell = m_grid->objectValueForTableColumn(index.column(), index.row());
+    const CellValue cell = m_grid->dataSource().objectValueForTableColumn(index.column(), index.row());
     switch (role) {
     case ValueTypeRole:
         return cell.valueType;
@@ -437,8 +437,9 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
                 : k == Qt::Key_Up   ? std::optional(CellEditCommand::MoveUp)
                 : k == Qt::Key_Tab  ? std::optional(CellEditCommand::InsertTab)
                                     : std::nullopt;
-            if (command && m_grid->doCommandBySelector(*command, line->property("korvaneRow").toInt(),
-                                                       line->property("korvaneColumn").toInt()))
+            if (command &&
+                m_grid->dataSource().doCommandBySelector(*command, line->property("korvaneRow").toInt(),
+                                                         line->property("korvaneColumn").toInt()))
                 return true;
         }
         if (m_grid && line && !key->text().isEmpty() && key->text().at(0).isPrint() &&
@@ -709,7 +710,7 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
 {
     if (m_grid && selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
         m_grid->noteClickedCell(index.row(), -1);
-        if (!m_grid->selectionShouldChange())
+        if (!m_grid->dataSource().selectionShouldChange())
             return QItemSelectionModel::NoUpdate;
     }
     return QTableView::selectionCommand(index, event);
@@ -747,7 +748,7 @@ void CustomTableView::mousePressEvent(QMouseEvent *event)
     m_pressedColumn = -1;
     if (m_grid && selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
         m_grid->noteClickedCell(index.row(), index.column());
-        if (!m_grid->selectionShouldChange()) {
+        if (!m_grid->dataSource().selectionShouldChange()) {
             event->accept();
             return;
         }
@@ -823,7 +824,7 @@ QModelIndex CustomTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
     if (m_grid && next.isValid() && next.row() != currentIndex().row()) {
         m_grid->noteClickedCell(next.row(), -1);
-        if (!m_grid->selectionShouldChange())
+        if (!m_grid->dataSource().selectionShouldChange())
             return currentIndex();
     }
     return next;

@@ -184,7 +184,7 @@ void EditorSynchronization::storeInRow(const QVariant &value)
     f.edited = true;
     f.newvalue = isNull(value) ? KNullValue() : value;
     f.editing = false;
-    m_datasetView->setCurrentRowValue(m_editingColumn, f.newvalue);
+    m_datasetView->dataSource().setCurrentRowValue(m_editingColumn, f.newvalue);
     if (auto *view = m_datasetView->dbgrid()) {
         view->unhighlightLastRange();
         view->viewport()->update();
@@ -248,7 +248,7 @@ bool EditorSynchronization::EditorBinarySave(const QString &path, QString *error
     if (!isBytes(value))
         return false;
     QString failure;
-    if (!SQLDatasetView::saveLargeValueToFile(value.toByteArray(), path, &failure)) {
+    if (!GridLargeValues::saveLargeValueToFile(value.toByteArray(), path, &failure)) {
         if (error)
             *error = failure;
         return false;

@@ -258,7 +258,7 @@ QString RowSelectionAuxController::markForRow(int row) const
 
 bool RowSelectionAuxController::selectionShouldChange() const
 {
-    return !m_grid || m_grid->selectionShouldChange();
+    return !m_grid || m_grid->dataSource().selectionShouldChange();
 }
 
 void RowSelectionAuxController::scTablePressed()

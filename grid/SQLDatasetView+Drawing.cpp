@@ -65,9 +65,9 @@ void SQLDatasetView::_DrawDBGrid()
             CustomTableColumn column;
             column.identifier = f->composedName;
             column.field = f;
-            column.width = qRound(GetColumnWidth(f->composedName));
+            column.width = qRound(m_dataSource.GetColumnWidth(f->composedName));
             if (const QString widest = WidestTemporalText(*f);
-                !widest.isEmpty() && !fieldWidth().contains(f->composedName))
+                !widest.isEmpty() && !m_dataSource.fieldWidth().contains(f->composedName))
                 column.width =
                     std::max(column.width, m_outlets.dbgrid->fontMetrics().horizontalAdvance(widest) + 12);
             column.numberFormatter = f->typeIsNumeric() && !f->typeIsDecimal();

@@ -36,7 +36,7 @@ void SQLDatasetView::BeforeOpenQuery()
     if (m_outlets.model)
         m_outlets.model->reloadData();
     m_pager.RefreshPageTextField();
-    rearmFirstEditWarning();
+    m_dataSource.rearmFirstEditWarning();
 }
 
 void SQLDatasetView::rowsDidArrive(SQLDataset *dataset)
@@ -92,7 +92,7 @@ void SQLDatasetView::Refresh()
 {
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->abortEditing();
-    getDefaultColumnWidth();
+    m_dataSource.getDefaultColumnWidth();
     if (m_sqlExecuter)
         m_sqlExecuter->OpenQueryThread();
     if (m_outlets.dbgrid)

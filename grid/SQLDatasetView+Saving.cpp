@@ -31,7 +31,7 @@ void SQLDatasetView::endEditing()
 {
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->commitEditing();
-    commitFormEditing();
+    m_form.commitFormEditing();
     NotifyEditorToEndEditing();
 }
 

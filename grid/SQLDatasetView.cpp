@@ -79,9 +79,7 @@ std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByConte
     return std::make_unique<SQLDatasetView>(nullptr, type);
 }
 
-SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type)
-    : SQLDatasetViewLargeValues(*this), SQLDatasetViewForm(*this), SQLDatasetViewRows(*this),
-      SQLDatasetViewDataSource(*this), m_resultViewType(type)
+SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type) : m_resultViewType(type)
 {
     if (type != kResultViewNone)
         RunOnMainThreadAndWait([this] { loadNib(); });
@@ -91,7 +89,7 @@ SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int t
         m_callbackView = dataset->callbackView();
         dataset->setDatasetObject(this);
     }
-    getDefaultColumnWidth();
+    m_dataSource.getDefaultColumnWidth();
     if (dataset && m_callbackView)
         RunOnMainThreadAndWait([this] { setupView(); });
 }
@@ -215,11 +213,11 @@ void SQLDatasetView::loadNib()
     m_finder.setFindHighlighting(m_finder.state().tableHighlighting.get());
     m_isGridView = true;
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this] { selectionDidChange(); });
+                     [this] { m_dataSource.selectionDidChange(); });
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      [this] {
                          if (selectedRow() != m_rows.kept().rowAtSelectionChange)
-                             selectionDidChange();
+                             m_dataSource.selectionDidChange();
                      });
     // The value pane shows the current cell (for a new row once the row has changed).
     QObject::connect(m_outlets.dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -228,7 +226,7 @@ void SQLDatasetView::loadNib()
                              m_editorPane.refreshEditorForCurrentCell();
                      });
     QObject::connect(m_outlets.dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
-                     [this](int, int, int) { columnDidResize(); });
+                     [this](int, int, int) { m_dataSource.columnDidResize(); });
 
     m_outlets.vwProgress = new QWidget(m_outlets.contentView);
     auto *progress = new QHBoxLayout(m_outlets.vwProgress);
@@ -257,9 +255,9 @@ void SQLDatasetView::loadNib()
     QObject::connect(m_outlets.pagesettingfield, &QLineEdit::returnPressed, this,
                      [this] { m_pager.jumpToPage(PageFromFieldText(m_outlets.pagesettingfield->text())); });
     QObject::connect(m_outlets.gridViewButton, &QToolButton::clicked, this,
-                     [this] { SwitchToGridViewWithAnimation(true); });
+                     [this] { m_form.SwitchToGridViewWithAnimation(true); });
     QObject::connect(m_outlets.formViewButton, &QToolButton::clicked, this,
-                     [this] { SwitchToFormViewWithAnimation(true); });
+                     [this] { m_form.SwitchToFormViewWithAnimation(true); });
     for (int i = 0; i < m_outlets.editSegments.size(); ++i)
         QObject::connect(m_outlets.editSegments[i], &QToolButton::clicked, this,
                          [this, i] { GridCommands::EditSegmentedPressed(*this, i); });
@@ -560,7 +558,7 @@ void SQLDatasetView::setReadOnlyGrid(bool readOnly)
 {
     m_isReadOnly = readOnly;
     UpdateState(m_state);
-    if (!m_isGridView && formView() && formView()->isVisible())
+    if (!m_isGridView && m_form.formView() && m_form.formView()->isVisible())
         initToForm(); // the controls take their editability when they are built
     NotifyEditorToCancelEditing();
 }
@@ -587,7 +585,7 @@ void SQLDatasetView::beep() const
 
 void SQLDatasetView::initializeFetchedBlobValue()
 {
-    forgetFetchedValues();
+    m_largeValues.forgetFetchedValues();
 }
 
 QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field)
@@ -602,6 +600,26 @@ QVariant SQLDatasetView::RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDat
     file.retieveFileDataUsingConnection(dataset()->connection());
     const QVariant read = QVariant::fromValue(file);
     values.insert(field.composedName, read);
-    storeFetchedRow(values, row);
+    m_largeValues.storeFetchedRow(values, row);
     return read;
+}
+
+bool SQLDatasetView::didClickControl(QWidget *control)
+{
+    if (m_form.dbform() && m_form.formView())
+        m_form.formView()->dbFormContainer()->ensureWidgetVisible(control);
+    m_editorPane.refreshEditorForFormControl(control);
+    return true;
+}
+
+bool SQLDatasetView::pressTabForControl(QWidget *control)
+{
+    m_form.moveFocusInForm(control, true);
+    return true;
+}
+
+bool SQLDatasetView::pressShiftAndTabForControl(QWidget *control)
+{
+    m_form.moveFocusInForm(control, false);
+    return true;
 }

@@ -8,12 +8,12 @@
 // show, the row cache, the saver, the pager, the finder, the pickers and the value pane; the commands
 // and the export writers are functions over the grid (view/GridCommands.h, view/GridExportWriters.h).
 // Whole categories of its methods live in parts it derives from, each declared in its
-// SQLDatasetView+Category.h: data source, form, large values and rows. State that only one category
-// works on is its own (the form's views, the column widths and edit marks, which large values were read
-// whole). The parts and functions of view/ see the controller only through the narrow interfaces of
-// their headers (GridEditorPaneHost, GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost,
-// GridRowCacheHost, GridCommandsHost, GridExportHost), which it implements; the categories reach the
-// rest through its public accessors.
+// SQLDatasetView+Category.h: none is left. The value pane, the pager, the pickers, the finder, the
+// saver, the row cache, the large values, the rows, the form and the data source own what they work on
+// and see the controller only through the narrow interfaces in their headers (GridEditorPaneHost,
+// GridPagerHost, GridPickerHost, GridFinderHost, GridSaverHost, GridRowCacheHost, GridLargeValuesHost,
+// GridRowsHost, GridFormHost, GridDataSourceHost), as the commands and export writers do
+// (GridCommandsHost, GridExportHost), which it implements.
 
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFieldRef.h"
@@ -21,22 +21,22 @@
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetListener.h"
-#include "grid/SQLDatasetView+DataSource.h"
-#include "grid/SQLDatasetView+Form.h"
-#include "grid/SQLDatasetView+LargeValues.h"
-#include "grid/SQLDatasetView+Rows.h"
 #include "grid/SearchBarController.h"
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridCommandsHost.h"
+#include "grid/view/GridDataSource.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"
 #include "grid/view/GridExportHost.h"
 #include "grid/view/GridFinder.h"
+#include "grid/view/GridForm.h"
+#include "grid/view/GridLargeValues.h"
 #include "grid/view/GridPager.h"
 #include "grid/view/GridPickers.h"
 #include "grid/view/GridReadBack.h"
 #include "grid/view/GridRowCache.h"
 #include "grid/view/GridRowCacheHost.h"
+#include "grid/view/GridRows.h"
 #include "grid/view/GridSaver.h"
 #include "grid/view/GridViewOutlets.h"
 #include "ui/dialogs/SortManager.h"
@@ -58,10 +58,6 @@ class SQLDatasetView : public QObject,
                        public FormControlDelegate,
                        public SearchProtocol,
                        public SQLDatasetListener,
-                       public SQLDatasetViewLargeValues,
-                       public SQLDatasetViewForm,
-                       public SQLDatasetViewRows,
-                       public SQLDatasetViewDataSource,
                        public GridEditorPaneHost,
                        public GridPagerHost,
                        public GridPickerHost,
@@ -69,7 +65,11 @@ class SQLDatasetView : public QObject,
                        public GridSaverHost,
                        public GridExportHost,
                        public GridRowCacheHost,
-                       public GridCommandsHost
+                       public GridCommandsHost,
+                       public GridLargeValuesHost,
+                       public GridRowsHost,
+                       public GridFormHost,
+                       public GridDataSourceHost
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -122,7 +122,7 @@ public:
     QLineEdit *txtRecordsPerPage() const override { return m_outlets.txtRecordsPerPage; }
     QWidget *vwLimit() const override { return m_outlets.vwLimit; }
     QWidget *vwPage() const override { return m_outlets.vwPage; }
-    QToolButton *editSegment(int index) const;
+    QToolButton *editSegment(int index) const override;
     QToolButton *reloadSegment(int index) const;
     int addSegment() const override { return m_outlets.addSegment; }
     int deleteSegment() const override { return m_outlets.deleteSegment; }
@@ -130,7 +130,7 @@ public:
     int cancelSegment() const override { return m_outlets.cancelSegment; }
     int reloadSegmentIndex() const override { return m_outlets.reloadSegment; }
     int stopSegment() const override { return m_outlets.stopSegment; }
-    QSplitter *splitview() const { return m_outlets.splitview; }
+    QSplitter *splitview() const override { return m_outlets.splitview; }
 
     // Set-up of the views
     void setupView();
@@ -190,8 +190,8 @@ public:
     }
     void setShowTextInGrid(bool v) { m_display.showtextingrid = v; }
     void setShowImageInGrid(bool v) { m_display.showimageingrid = v; }
-    bool showTextInGrid() const { return m_display.showtextingrid; }
-    bool showImageInGrid() const { return m_display.showimageingrid; }
+    bool showTextInGrid() const override { return m_display.showtextingrid; }
+    bool showImageInGrid() const override { return m_display.showimageingrid; }
     // Oracle server files show their contents when previewed.
     void setPreviewBFile(bool v) { m_display.previewbfile = v; }
     bool previewBFile() const override { return m_display.previewbfile; }
@@ -228,39 +228,36 @@ public:
     int64_t selectedRow() const override { return m_rows.selectedRow(); }
     int64_t numberOfRows() const override { return m_rows.numberOfRows(); }
     void FirstRow() override { m_rows.FirstRow(); }
-    void PreviousRow() { m_rows.PreviousRow(); }
-    void NextRow() { m_rows.NextRow(); }
-    void LastRow() { m_rows.LastRow(); }
-    void setRowButtons() { m_rows.setRowButtons(); }
+    void PreviousRow() override { m_rows.PreviousRow(); }
+    void NextRow() override { m_rows.NextRow(); }
+    void LastRow() override { m_rows.LastRow(); }
+    void setRowButtons() override { m_rows.setRowButtons(); }
     // What the row cache asks of the categories.
-    void forgetFetchedValues() override { SQLDatasetViewLargeValues::forgetFetchedValues(); }
+    void forgetFetchedValues() override { m_largeValues.forgetFetchedValues(); }
     void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last) override
     {
-        SQLDatasetViewForm::setRecordButtonsEnabled(first, previous, next, last);
+        m_form.setRecordButtonsEnabled(first, previous, next, last);
     }
     // What the commands (view/GridCommands.h) ask of the categories.
-    DBFormView *formView() const override { return SQLDatasetViewForm::formView(); }
-    CustomView *dbform() const override { return SQLDatasetViewForm::dbform(); }
+    DBFormView *formView() const override { return m_form.formView(); }
+    CustomView *dbform() const override { return m_form.dbform(); }
     void SwitchToGridViewWithAnimation(bool animate) override
     {
-        SQLDatasetViewForm::SwitchToGridViewWithAnimation(animate);
+        m_form.SwitchToGridViewWithAnimation(animate);
     }
     void SwitchToFormViewWithAnimation(bool animate) override
     {
-        SQLDatasetViewForm::SwitchToFormViewWithAnimation(animate);
+        m_form.SwitchToFormViewWithAnimation(animate);
     }
-    void readWholeTexts(QList<int64_t> rows) override
-    {
-        SQLDatasetViewLargeValues::readWholeTexts(std::move(rows));
-    }
-    void AddRow() override { SQLDatasetViewRows::AddRow(); }
-    void DeleteRow() override { SQLDatasetViewRows::DeleteRow(); }
-    const GridColumnWidths &fieldWidth() const override { return SQLDatasetViewDataSource::fieldWidth(); }
+    void readWholeTexts(QList<int64_t> rows) override { m_largeValues.readWholeTexts(std::move(rows)); }
+    void AddRow() override { m_gridRows.AddRow(); }
+    void DeleteRow() override { m_gridRows.DeleteRow(); }
+    const GridColumnWidths &fieldWidth() const override { return m_dataSource.fieldWidth(); }
     void setColumnWidth(const QString &identifier, double width) override
     {
-        SQLDatasetViewDataSource::setColumnWidth(identifier, width);
+        m_dataSource.setColumnWidth(identifier, width);
     }
-    void setEditingCellDirty(bool dirty) override { SQLDatasetViewDataSource::setEditingCellDirty(dirty); }
+    void setEditingCellDirty(bool dirty) override { m_dataSource.setEditingCellDirty(dirty); }
 
     int editMode() const override { return m_editMode; }
     void setEditMode(int mode) override { m_editMode = mode; }
@@ -292,8 +289,8 @@ public:
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
     void Post() override;
-    void UpdateTable();
-    void InsertTable();
+    void UpdateTable() override;
+    void InsertTable() override;
     bool determinePost(int64_t row);
     void Cancel() override;
     void Commit();
@@ -302,7 +299,7 @@ public:
     void popUpWarningMessageForCommitChanges();
     bool ShouldClose();
     void closeWindowAfterThread();
-    void setBeginTransaction();
+    void setBeginTransaction() override;
     bool needCommit() const { return m_saver.state().needCommit; }
     void setNeedCommit(bool v) { m_saver.state().needCommit = v; }
     bool transactionInAutoCommit() const { return m_saver.state().transactionInAutoCommit; }
@@ -310,7 +307,7 @@ public:
     bool isThreadRunning() const override { return m_saver.state().threadIsRunning; }
     bool willCloseWindow() const { return m_saver.state().willCloseWindow; }
     // Where a click or key asked the selection to go while a row was being edited.
-    void noteClickedCell(int64_t row, int column);
+    void noteClickedCell(int64_t row, int column) override;
 
     // Date, time, set member, server-file and foreign-key pickers (view/GridPickers.h).
     GridPickers &pickers() override { return m_pickers; }
@@ -322,7 +319,7 @@ public:
     {
         m_pickers.setForeignKeySettings(settingsList);
     }
-    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const
+    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const override
     {
         return m_pickers.foreignKeyPickerForColumn(identifier);
     }
@@ -375,30 +372,46 @@ public:
     bool pressShiftAndTabForControl(QWidget *control) override;
     QToolButton *gridViewButton() const override { return m_outlets.gridViewButton; }
     QToolButton *formViewButton() const override { return m_outlets.formViewButton; }
-    void setGridView(bool grid) { m_isGridView = grid; }
+    void setGridView(bool grid) override { m_isGridView = grid; }
 
     // The cell value pane (view/GridEditorPane.h).
-    GridEditorPane &editorPane() { return m_editorPane; }
+    GridEditorPane &editorPane() override { return m_editorPane; }
     const GridEditorPane &editorPane() const { return m_editorPane; }
     Editor *editor() const override { return m_outlets.editor; }
     void setEditor(Editor *editor) { m_outlets.editor = editor; }
 
     // Batch edit: pending row changes saved together
-    void updateSQLInBatchUpdate();
+    void updateSQLInBatchUpdate() override;
     void removeBatchUpdateRows(int64_t row);
     bool shouldInsertOneRow() const { return m_saver.state().shouldInsertOneRow; }
     void setShouldInsertOneRow(bool v) { m_saver.state().shouldInsertOneRow = v; }
     GridSaver &saver() override { return m_saver; }
     const GridSaver &saver() const { return m_saver; }
 
+    // Parts of view/ that own their state: large values read whole, rows added and deleted, the form,
+    // the table view's data source with the column widths.
+    GridLargeValues &largeValues() override { return m_largeValues; }
+    const GridLargeValues &largeValues() const { return m_largeValues; }
+    GridRows &rows() { return m_gridRows; }
+    GridForm &form() { return m_form; }
+    const GridForm &form() const { return m_form; }
+    GridDataSource &dataSource() { return m_dataSource; }
+    const GridDataSource &dataSource() const { return m_dataSource; }
+    FormControlDelegate *formControlDelegate() override { return this; }
+    void controlTextDidChange(int shownColumn) override { m_dataSource.controlTextDidChange(shownColumn); }
+    bool textShouldBeginEditing(int shownColumn) override
+    {
+        return m_dataSource.textShouldBeginEditing(shownColumn);
+    }
+
     // The rest of what the parts in view/ ask, answered by the categories.
     QObject *gridObject() override { return this; }
     SQLDatasetView *pickerGrid() override { return this; }
-    const QList<QWidget *> &formControls() const override { return SQLDatasetViewForm::formControls(); }
-    void updateForm() override { SQLDatasetViewForm::updateForm(); }
+    const QList<QWidget *> &formControls() const override { return m_form.formControls(); }
+    void updateForm() override { m_form.updateForm(); }
     void setObjectValue(const QVariant &value, int shownColumn, int64_t row) override
     {
-        SQLDatasetViewDataSource::setObjectValue(value, shownColumn, row);
+        m_dataSource.setObjectValue(value, shownColumn, row);
     }
     void NotifyEditorToChangeWithData(const QVariant &value) override
     {
@@ -413,43 +426,37 @@ public:
     void NotifyEditorToEndEditing() override { m_editorPane.NotifyEditorToEndEditing(); }
     bool shouldEditTableColumn(int shownColumn, int64_t row) override
     {
-        return SQLDatasetViewDataSource::shouldEditTableColumn(shownColumn, row);
+        return m_dataSource.shouldEditTableColumn(shownColumn, row);
     }
-    QString GetWhereStringAtIndex(int64_t row) override
-    {
-        return SQLDatasetViewDataSource::GetWhereStringAtIndex(row);
-    }
+    QString GetWhereStringAtIndex(int64_t row) override { return m_dataSource.GetWhereStringAtIndex(row); }
     bool focusFormControl(int shownColumn, qint64 start, qint64 length) override
     {
-        return SQLDatasetViewForm::focusFormControl(shownColumn, start, length);
+        return m_form.focusFormControl(shownColumn, start, length);
     }
-    void initToForm() override { SQLDatasetViewForm::initToForm(); }
+    void initToForm() override { m_form.initToForm(); }
     void NotifyEditorToCancelEditing() override { m_editorPane.NotifyEditorToCancelEditing(); }
-    void _addAndSelectRow() override { SQLDatasetViewRows::_addAndSelectRow(); }
-    void removeRowAtIndex(int64_t row) override { SQLDatasetViewRows::removeRowAtIndex(row); }
-    void removeLastRow() override { SQLDatasetViewRows::removeLastRow(); }
-    void ResetFields() override { SQLDatasetViewDataSource::ResetFields(); }
-    void editColumnOfSelectedRow(int column) override
-    {
-        SQLDatasetViewDataSource::editColumnOfSelectedRow(column);
-    }
-    bool leavesLargeValuesOut() const override { return SQLDatasetViewLargeValues::leavesLargeValuesOut(); }
+    void _addAndSelectRow() override { m_gridRows._addAndSelectRow(); }
+    void removeRowAtIndex(int64_t row) override { m_gridRows.removeRowAtIndex(row); }
+    void removeLastRow() override { m_gridRows.removeLastRow(); }
+    void ResetFields() override { m_dataSource.ResetFields(); }
+    void editColumnOfSelectedRow(int column) override { m_dataSource.editColumnOfSelectedRow(column); }
+    bool leavesLargeValuesOut() const override { return m_largeValues.leavesLargeValuesOut(); }
     bool isValueLeftOut(const QString &column, int64_t row) const override
     {
-        return SQLDatasetViewLargeValues::isValueLeftOut(column, row);
+        return m_largeValues.isValueLeftOut(column, row);
     }
 
     QWidget *searchFormControlFromFirstResponder() const override
     {
-        return SQLDatasetViewForm::searchFormControlFromFirstResponder();
+        return m_form.searchFormControlFromFirstResponder();
     }
     int searchTableColumnFromControl(const QWidget *control) const override
     {
-        return SQLDatasetViewForm::searchTableColumnFromControl(control);
+        return m_form.searchTableColumnFromControl(control);
     }
     void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later = false) override
     {
-        SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(row, field, later);
+        m_largeValues.RetrieveValueFromDBAtRow(row, field, later);
     }
     // Reads the server file of the row's server-file value; the read value stays with the selected
     // row (a missing file is kept as missing in the row) and is answered. Other values are answered
@@ -499,4 +506,10 @@ private:
     GridFinder m_finder{*this};
     GridPickers m_pickers{*this};
     GridEditorPane m_editorPane{*this};
+
+    // The parts that own what they work on and see the view through their hosts.
+    GridLargeValues m_largeValues{*this};
+    GridRows m_gridRows{*this};
+    GridForm m_form{*this};
+    GridDataSource m_dataSource{*this};
 };

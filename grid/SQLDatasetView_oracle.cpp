@@ -37,5 +37,6 @@ void SQLDatasetView_oracle::initializeFetchedBlobValue()
     const int64_t rows = numberOfRows();
     for (const DatasetFieldRef &f : dataset()->fieldsInOrder())
         if (f->typeIsBLOB() || f->typeIsOracleCLOB())
-            trackFetchedValues(f->composedName, rows, GridCommands::isSortField(*this, f->name()));
+            largeValues().trackFetchedValues(f->composedName, rows,
+                                             GridCommands::isSortField(*this, f->name()));
 }

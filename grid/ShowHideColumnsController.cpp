@@ -126,7 +126,7 @@ void ShowHideColumnsController::toggleShowHideColumns()
     if (!m_datasetView || !m_datasetView->dbgrid())
         return;
     // The grid, or the row header container around it; in form view the form's container.
-    DBFormView *form = m_datasetView->isGridView() ? nullptr : m_datasetView->formView();
+    DBFormView *form = m_datasetView->isGridView() ? nullptr : m_datasetView->form().formView();
     QWidget *wrapped = m_datasetView->dbgrid();
     if (form)
         wrapped = form->dbFormContainer();

@@ -218,7 +218,7 @@ bool TableView::validateMenuItem(const QString &action) const
     }
     c.rowSelected = grid->selectedRow() >= 0;
     c.searchBarInData = grid->GetSearchBarController() && grid->GetSearchBarController()->FindDataFlag();
-    c.setNullAllowed = grid->isGridView() || !grid->formView()
+    c.setNullAllowed = grid->isGridView() || !grid->form().formView()
                            ? table && table->editedColumn() >= 0
                            : grid->selectedRow() >= 0 && grid->searchFormControlFromFirstResponder();
     c.gridAllows = GridCommands::validateMenuItem(*grid, action);
@@ -257,13 +257,13 @@ bool TableView::performMenuAction(const QString &action)
     QAction *sender = m_actions.value(action);
     using Command = std::function<void()>;
     const QHash<QString, Command> commands = {
-        {QStringLiteral("AddRowButton:"), [grid] { grid->AddRow(); }},
-        {QStringLiteral("DeleteRowButton:"), [grid] { grid->DeleteRow(); }},
+        {QStringLiteral("AddRowButton:"), [grid] { grid->rows().AddRow(); }},
+        {QStringLiteral("DeleteRowButton:"), [grid] { grid->rows().DeleteRow(); }},
         {QStringLiteral("ApplyButton:"), [grid] { grid->Post(); }},
         {QStringLiteral("CancelButton:"), [grid] { grid->Cancel(); }},
         {QStringLiteral("ReloadDataButton:"), [grid] { grid->Refresh(); }},
         {QStringLiteral("StopButton:"), [grid] { GridCommands::StopButton(*grid); }},
-        {QStringLiteral("SaveLOBAs:"), [grid] { grid->SaveLOBAs(); }},
+        {QStringLiteral("SaveLOBAs:"), [grid] { grid->largeValues().SaveLOBAs(); }},
         {QStringLiteral("SetNULL:"), [grid] { GridCommands::SetNULL(*grid); }},
         {QStringLiteral("SetNewGUID:"), [grid] { GridCommands::SetNewGUID(*grid); }},
         {QStringLiteral("Ascending:"), [grid] { GridCommands::SortColumn(*grid, 1, true); }},

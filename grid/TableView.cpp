@@ -253,7 +253,7 @@ bool TableView::PrepareShow()
     const QVariantMap stored = storedValue(QStringLiteral("fieldwidth"), kRecordDictionary).toMap();
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         widths.insert(it.key(), it.value().toDouble());
-    m_datasetView->setFieldwidth(widths);
+    m_datasetView->dataSource().setFieldwidth(widths);
     QVariant rowHeight = storedValue(QStringLiteral("rowheight"), kRecordPlain);
     if (!rowHeight.isValid())
         rowHeight = preferences.value(QStringLiteral("DefaultRowHeight"));
@@ -599,7 +599,7 @@ QVariantMap TableView::closingState()
     state.framestring = window() ? window()->stringWithSavedFrame() : m_framestring;
     state.foreignkeys = m_storedForeignKeys;
     if (m_datasetView) {
-        const GridColumnWidths &widths = m_datasetView->fieldWidth();
+        const GridColumnWidths &widths = m_datasetView->dataSource().fieldWidth();
         for (auto it = widths.cbegin(); it != widths.cend(); ++it)
             state.fieldwidth.insert(it.key(), it.value());
         if (m_datasetView->dbgrid())

@@ -179,7 +179,7 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
         },
         [&] {
             return idle() && grid->state() == kGridBrowse &&
-                   grid->objectValueForTableColumn(1, 0).value.toString() == "saved";
+                   grid->dataSource().objectValueForTableColumn(1, 0).value.toString() == "saved";
         });
     Step(
         watch, figures, "grid", "close",

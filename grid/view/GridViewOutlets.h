@@ -55,7 +55,7 @@ struct GridViewOutlets
     RowSelectionAuxController *rowSelectionAux = nullptr;
     Editor *editor = nullptr;
     std::unique_ptr<ShowHideColumnsController> showHideColumnsController;
-    // The switch between the grid and the form view (SQLDatasetView+Form.h).
+    // The switch between the grid and the form view (view/GridForm.h).
     QToolButton *gridViewButton = nullptr;
     QToolButton *formViewButton = nullptr;
 };

@@ -232,7 +232,7 @@ void QueryBuildViewBase::prepareFieldWidthMaps()
         if (tabIdentifier(tabs->widget(i)) == QueryBuildViewResultTabViewIdentifier)
             if (auto *grid = qobject_cast<KRVSQLDatasetView *>(tabs->widget(i));
                 grid && grid->datasetViewObject())
-                _fieldWidthMapArray << grid->datasetViewObject()->fieldWidth();
+                _fieldWidthMapArray << grid->datasetViewObject()->dataSource().fieldWidth();
 }
 
 void QueryBuildViewBase::clearStopRequests()
@@ -265,7 +265,7 @@ void QueryBuildViewBase::addResultTabs(const QList<std::shared_ptr<SQLDataset>> 
         if (i == 0)
             _currentResultDatasetView = container;
         if (i < _fieldWidthMapArray.size() && !_fieldWidthMapArray[i].isEmpty()) {
-            container->datasetViewObject()->setFieldwidth(_fieldWidthMapArray[i]);
+            container->datasetViewObject()->dataSource().setFieldwidth(_fieldWidthMapArray[i]);
             redrawDatasetViewGrid(container->datasetViewObject());
         }
         addRunResultRelatedTabViewItem(makeTabItem(container, QueryBuildViewResultTabViewIdentifier, label));

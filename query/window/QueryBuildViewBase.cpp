@@ -421,12 +421,13 @@ void QueryBuildViewBase::saveViewState()
                     grid && grid->datasetViewObject())
                     grids << grid;
     if (grids.size() == 1) {
-        storeViewState(at, "fieldwidth", 1, widthsAsMap(grids.first()->datasetViewObject()->fieldWidth()));
+        storeViewState(at, "fieldwidth", 1,
+                       widthsAsMap(grids.first()->datasetViewObject()->dataSource().fieldWidth()));
     } else if (grids.size() > 1) {
         QVariantMap byPosition;
         for (int i = 0; i < grids.size() && i < 20; ++i)
             byPosition.insert(QStringLiteral("result %1").arg(i + 1),
-                              widthsAsMap(grids[i]->datasetViewObject()->fieldWidth()));
+                              widthsAsMap(grids[i]->datasetViewObject()->dataSource().fieldWidth()));
         storeViewState(at, "fieldwidth", 1, byPosition);
     }
     storeViewState(at, "showtextingrid", 0, _showTextInGrid);

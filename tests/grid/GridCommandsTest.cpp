@@ -158,7 +158,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
 
     TableGridHost owner;
@@ -388,22 +388,22 @@ TEST_F(GridCommands, ColumnWidthIsKeptAsTyped)
     answerInputBox("85.5");
     ::GridCommands::setGridColumnWidth(*grid(), {1});
     EXPECT_EQ(header->sectionSize(1), 86);
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 85.5);
     // Another column's resizing keeps it, and the next dialog offers it.
     header->resizeSection(2, 120);
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
-    EXPECT_EQ(grid()->fieldWidth().value("NOTE"), 120.0);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NOTE"), 120.0);
     QString offered;
     answerInputBox(QString(), &offered);
     ::GridCommands::setGridColumnWidth(*grid(), {1});
     EXPECT_EQ(offered, "85.50");
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 85.5);
     // Drawn again, the grid still shows it rounded.
     grid()->DrawDBGrid();
     EXPECT_EQ(header->sectionSize(1), 86);
     // Dragged to another width, the column takes the header's.
     header->resizeSection(1, 90);
-    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 90.0);
+    EXPECT_EQ(grid()->dataSource().fieldWidth().value("NAME"), 90.0);
 }
 
 // Stop breaks the statement the grid's executor is running: the load ends with the server's ORA-01013
@@ -685,8 +685,10 @@ TEST_F(GridCommands, FormServerFileIsChosenWithItsButtonOnly)
     load("F", 1);
     grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                          QItemSelectionModel::Rows);
-    grid()->SwitchToFormViewWithAnimation(true);
-    const auto fileCell = [&] { return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B"); };
+    grid()->form().SwitchToFormViewWithAnimation(true);
+    const auto fileCell = [&] {
+        return grid()->form().dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
+    };
     ASSERT_TRUE(fileCell());
     fileCell()->textField()->setFocus();
     QTest::keyClicks(fileCell()->textField(), "typed");
@@ -738,7 +740,7 @@ TEST_F(GridCommands, SaveLobAsWritesAServerFileOnlyWhenItIsThere)
         QFile::remove(path);
         grid()->dbgrid()->selectionModel()->setCurrentIndex(index(row, 1),
                                                             QItemSelectionModel::ClearAndSelect);
-        grid()->SaveLOBAs();
+        grid()->largeValues().SaveLOBAs();
         QFileDialog *panel = shownPanel();
         if (row == 1) {
             EXPECT_EQ(panel, nullptr) << "a missing file is not saved";
@@ -974,9 +976,9 @@ TEST_F(GridCommands, FormDateFieldOpensThePickerAndGrowsWithTheGridFont)
     run("INSERT INTO DT VALUES (1, TO_DATE('2024-03-05 07:08:09','YYYY-MM-DD HH24:MI:SS'))");
     run("COMMIT");
     load("DT", 1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     StorePreferencesDictionary({});
-    auto *date = grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("D");
+    auto *date = grid()->form().dbform()->findChild<TextFieldAndButtonCell_formView *>("D");
     ASSERT_TRUE(date) << "the date field has its picker button";
     EXPECT_EQ(grid()->formControls().value(1), date->textField());
     const int lineHeight = static_cast<int>(DefaultLineHeightForFont(tall));
@@ -1005,7 +1007,7 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
 {
     loadNames();
     RecordedValuePane pane(grid(), kEditorText);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     ASSERT_EQ(pane.editor.getCurrentEditor(), text);
@@ -1045,7 +1047,7 @@ TEST_F(GridCommands, FindInTheFormFocusesTheHitAndTellsTheValuePane)
 TEST_F(GridCommands, ReloadInTheFormSelectsTheRowItShowsAndSavesWhatIsTyped)
 {
     loadNames();
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     selectRows({2});
     ::GridCommands::ReloadDataButton(*grid());
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
@@ -1071,7 +1073,7 @@ TEST_F(GridCommands, TabGoesRoundTheFormsFieldsAndTellsTheValuePane)
 {
     loadNames();
     RecordedValuePane pane(grid(), kEditorText);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     const QList<QWidget *> controls = grid()->formControls();
@@ -1103,7 +1105,7 @@ TEST_F(GridCommands, ReadOnlyFlagReachesTheShowingForm)
     RecordedValuePane pane(grid(), kEditorText);
     grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 1), QItemSelectionModel::ClearAndSelect |
                                                                          QItemSelectionModel::Rows);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     RecordingViewer *text = pane.viewer(kEditorText);
     ASSERT_TRUE(text);
     auto name = [&] { return qobject_cast<QLineEdit *>(grid()->formControls().value(1)); };

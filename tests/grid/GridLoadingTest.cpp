@@ -143,7 +143,7 @@ protected:
     }
     QString cell(int column, int row)
     {
-        return owner.grid->objectValueForTableColumn(column, row).value.toString();
+        return owner.grid->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
 
     std::unique_ptr<korvane::test::StandinServerProcess> server;
@@ -541,7 +541,7 @@ TEST_F(GridLoading, CellsShowMarksAndTakeEditsIntoTheSelectedRow)
     // Typing the old value again: not edited, but the cell is listed.
     owner.grid->dbgrid()->selectionModel()->setCurrentIndex(model->index(0, 0),
                                                             QItemSelectionModel::ClearAndSelect);
-    owner.grid->selectionDidChange();
+    owner.grid->dataSource().selectionDidChange();
     const DatasetFieldRef name = owner.grid->dataset()->fieldNamed("NAME");
     EXPECT_TRUE(owner.grid->textShouldBeginEditing(2));
     owner.grid->controlTextDidChange(2);
@@ -772,7 +772,7 @@ TEST_F(GridLoading, RowHeaderMarksTheSelectionAndFollowsTheGrid)
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
     // An edited value in a row that is no longer selected shows as pending.
-    owner.grid->selectionDidChange();
+    owner.grid->dataSource().selectionDidChange();
     owner.grid->controlTextDidChange(1);
     owner.grid->setObjectValue(QString("changed"), 1, 4);
     EXPECT_EQ(mark(4), QString(QChar(0xA024))) << "the row being edited";
@@ -1025,7 +1025,7 @@ TEST_F(GridLoading, ForeignKeyPickerFromTheFormAndItsListingMenu)
     owner.grid->dbgrid()->selectionModel()->setCurrentIndex(owner.grid->tableModel()->index(2, 0),
                                                             QItemSelectionModel::ClearAndSelect |
                                                                 QItemSelectionModel::Rows);
-    owner.grid->SwitchToFormViewWithAnimation(false);
+    owner.grid->form().SwitchToFormViewWithAnimation(false);
     ASSERT_FALSE(owner.grid->isGridView());
     const QList<QWidget *> &controls = owner.grid->formControls();
     ASSERT_EQ(controls.size(), 5);

@@ -66,7 +66,7 @@ protected:
     SQLDatasetView *grid() { return owner.grid.get(); }
     QString cell(int row, int column = 0)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
     QModelIndex index(int row, int column) { return grid()->tableModel()->index(row, column); }
     // Types into a cell as the user does: the cell's editor opens and takes the keys.
@@ -146,8 +146,8 @@ protected:
         waitForLoad();
         grid()->dbgrid()->selectionModel()->setCurrentIndex(index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
-        grid()->SwitchToFormViewWithAnimation(true);
-        return grid()->dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
+        grid()->form().SwitchToFormViewWithAnimation(true);
+        return grid()->form().dbform()->findChild<TextFieldAndButtonCell_formView *>("B");
     }
 
     TableGridHost owner;

@@ -111,7 +111,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
     QString rowid(int row) { return grid()->getRowAtIndex(row).value(OracleExtraColumn_ROWID).toString(); }
     QMessageBox *sheet(const QString &name)
@@ -182,16 +182,16 @@ TEST_F(GridSaving, FirstRowEditedRightAfterTheLoadIsSavedByItsRowid)
 TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
 {
     load();
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->state(), kGridInsert);
     ASSERT_EQ(grid()->numberOfRows(), 6);
     grid()->dbgrid()->setCurrentIndex(index(5, 2));
     ASSERT_FALSE(grid()->dbgrid()->indexWidget(index(5, 0)));
-    grid()->AddRow(); // a new row is pending: no second one, its first cell goes into editing
+    grid()->rows().AddRow(); // a new row is pending: no second one, its first cell goes into editing
     EXPECT_EQ(grid()->numberOfRows(), 6);
     EXPECT_TRUE(grid()->dbgrid()->indexWidget(index(5, 0)));
     EXPECT_EQ(cell(5, 0), ""); // empty text, not NULL
-    EXPECT_EQ(grid()->objectValueForTableColumn(0, 5).valueType, 0);
+    EXPECT_EQ(grid()->dataSource().objectValueForTableColumn(0, 5).valueType, 0);
     type(5, 0, "9");
     type(5, 1, "nine");
     grid()->Post();
@@ -206,7 +206,7 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(errorSheet(), nullptr);
 
     // A new row left empty saves nothing and goes.
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->numberOfRows(), 7);
     grid()->Post();
     EXPECT_EQ(grid()->state(), kGridBrowse);
@@ -222,12 +222,12 @@ TEST_F(GridSaving, RefreshFocusesTheShownRows)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.host));
     for (bool form : {false, true}) {
         if (form)
-            grid()->SwitchToFormViewWithAnimation(true);
+            grid()->form().SwitchToFormViewWithAnimation(true);
         grid()->txtRecordsPerPage()->setFocus(); // somewhere else
         grid()->Refresh();
         waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
         QWidget *focus = QApplication::focusWidget();
-        QWidget *rows = form ? static_cast<QWidget *>(grid()->dbform()) : grid()->dbgrid();
+        QWidget *rows = form ? static_cast<QWidget *>(grid()->form().dbform()) : grid()->dbgrid();
         EXPECT_TRUE(focus && (focus == rows || rows->isAncestorOf(focus)))
             << form << " " << (focus ? focus->metaObject()->className() : "none");
     }
@@ -242,22 +242,22 @@ TEST_F(GridSaving, DeletingToOneRowInTheFormTurnsTheRecordButtonsOff)
     runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 2);
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
-    ASSERT_TRUE(grid()->rowButton(0)->isEnabled());
-    grid()->DeleteRow();
+    grid()->form().SwitchToFormViewWithAnimation(true);
+    ASSERT_TRUE(grid()->form().rowButton(0)->isEnabled());
+    grid()->rows().DeleteRow();
     press(sheet("rusuredelrow"), "ok");
     waitWhile([&] { return grid()->isProcessing(); });
     ASSERT_EQ(grid()->numberOfRows(), 1);
     EXPECT_EQ(stored("select count(*) from T"), "1");
     for (int b = 0; b < 4; ++b)
-        EXPECT_FALSE(grid()->rowButton(b)->isEnabled()) << b;
+        EXPECT_FALSE(grid()->form().rowButton(b)->isEnabled()) << b;
 }
 
 // Dropping an unsaved new row takes its edit marks: a row added later at its place starts unmarked.
 TEST_F(GridSaving, DroppedNewRowTakesItsEditMarks)
 {
     load();
-    grid()->AddRow(); // every cell of the new row is marked
+    grid()->rows().AddRow(); // every cell of the new row is marked
     QList<QVariantMap> &marks = grid()->dataset()->getEditedCellInGrid();
     const auto marksOfRow = [&](qlonglong row) {
         return std::count_if(marks.cbegin(), marks.cend(),
@@ -313,7 +313,7 @@ TEST_F(GridSaving, FailedSavesKeepTheValuesAndShowTheServerMessage)
     // A NOT NULL column left empty in a new row: ORA-01400, the row stays in insert.
     owner.executer->setTablePath(NonFlattenPath({"S", "N"}));
     runQuery();
-    grid()->AddRow();
+    grid()->rows().AddRow();
     type(1, 1, "b");
     grid()->Post();
     waitWhile([&] { return grid()->isThreadRunning(); });
@@ -428,13 +428,13 @@ TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     grid()->dbgrid()->selectionModel()->select(index(2, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    grid()->DeleteRow();
+    grid()->rows().DeleteRow();
     press(sheet("rusuredelrow"), "cancel");
     EXPECT_EQ(grid()->numberOfRows(), 5);
 
     // The second DELETE (row 3 of the table, index 2) fails: row 4 is gone, rows 2 and 3 stay.
     ASSERT_EQ(server->setFaults({2, 2292, -1, 0}), 0);
-    grid()->DeleteRow();
+    grid()->rows().DeleteRow();
     QMessageBox *ask = sheet("rusuredelrow");
     ASSERT_TRUE(ask);
     EXPECT_TRUE(ask->text().contains("3"));
@@ -472,7 +472,7 @@ TEST_F(GridSaving, DeleteInABatchTakesBackThePendingRowOnly)
 
     for (int row : {5, 2}) { // a pasted row, then a row without an entry
         select(row);
-        grid()->DeleteRow();
+        grid()->rows().DeleteRow();
         press(sheet("rusuredelrow"), "ok");
         EXPECT_EQ(grid()->state(), kGridBatchEdit) << row;
         EXPECT_EQ(grid()->numberOfRows(), 6) << row;
@@ -700,7 +700,7 @@ TEST_F(GridSaving, CancelledBatchInFormViewShowsTheOldValues)
 {
     load();
     pasteNames(grid(), 2); // row 1 stays selected
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     const auto shownName = [&] { return qobject_cast<QLineEdit *>(controls[1])->text(); };
@@ -797,16 +797,16 @@ TEST(GridLargeValueFile, ReplacesTheTargetOnlyWhenWhollyWritten)
     QDir(dir).removeRecursively();
     const QString path = dir + "/sub/value.bin";
     QString error;
-    ASSERT_TRUE(SQLDatasetView::saveLargeValueToFile(QByteArray("first"), path, &error))
+    ASSERT_TRUE(GridLargeValues::saveLargeValueToFile(QByteArray("first"), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(SQLDatasetView::saveLargeValueToFile(QByteArray("2nd"), path, &error));
+    ASSERT_TRUE(GridLargeValues::saveLargeValueToFile(QByteArray("2nd"), path, &error));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("2nd"));
     written.close();
     // A folder in the way of the file: the write fails, is reported, and leaves nothing behind.
     QDir().mkpath(dir + "/blocked");
-    EXPECT_FALSE(SQLDatasetView::saveLargeValueToFile(QByteArray("x"), dir + "/blocked", &error));
+    EXPECT_FALSE(GridLargeValues::saveLargeValueToFile(QByteArray("x"), dir + "/blocked", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 0);
 }
@@ -817,11 +817,11 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
 {
     load();
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     EXPECT_FALSE(grid()->isGridView());
     for (int i = 0; i < grid()->splitview()->count(); ++i) // the grid goes with its row header
         EXPECT_EQ(grid()->splitview()->widget(i)->isVisible(),
-                  grid()->splitview()->widget(i)->isAncestorOf(grid()->dbform()))
+                  grid()->splitview()->widget(i)->isAncestorOf(grid()->form().dbform()))
             << i;
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
@@ -833,12 +833,12 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     EXPECT_EQ(controls[2]->nextInFocusChain(), controls[0]);
     EXPECT_EQ(controls[0]->previousInFocusChain(), controls[2]);
     // The record buttons follow the row; moving refills the form.
-    ASSERT_TRUE(grid()->rowButton(3));
-    EXPECT_TRUE(grid()->rowButton(3)->isEnabled());
-    grid()->rowButton(3)->click();
+    ASSERT_TRUE(grid()->form().rowButton(3));
+    EXPECT_TRUE(grid()->form().rowButton(3)->isEnabled());
+    grid()->form().rowButton(3)->click();
     EXPECT_EQ(name->text(), "n5");
-    EXPECT_FALSE(grid()->rowButton(3)->isEnabled());
-    EXPECT_TRUE(grid()->rowButton(0)->isEnabled());
+    EXPECT_FALSE(grid()->form().rowButton(3)->isEnabled());
+    EXPECT_TRUE(grid()->form().rowButton(0)->isEnabled());
 
     // A value typed into the form goes the grid's edit path; Escape cancels it.
     name->setFocus();
@@ -846,7 +846,7 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     QTest::keyClicks(name, "formed");
     EXPECT_EQ(grid()->state(), kGridEdit);
     QTest::keyClick(name, Qt::Key_Return);
-    QTest::keyClick(grid()->dbform(), Qt::Key_Escape);
+    QTest::keyClick(grid()->form().dbform(), Qt::Key_Escape);
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_EQ(name->text(), "n5");
 
@@ -860,7 +860,7 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     EXPECT_EQ(stored("select NAME from T where ID = 5"), "formed");
     EXPECT_EQ(name->text(), "formed");
 
-    grid()->SwitchToGridViewWithAnimation(true);
+    grid()->form().SwitchToGridViewWithAnimation(true);
     EXPECT_TRUE(grid()->isGridView());
     EXPECT_TRUE(grid()->dbgrid()->isVisible());
 }
@@ -932,7 +932,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
 {
     load();
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     const auto typeInto = [&](int control, const QString &text) {
@@ -961,8 +961,8 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     for (const Step &s : steps) {
         typeInto(s.control, s.typed);
         ASSERT_EQ(grid()->state(), kGridEdit) << s.what;
-        ASSERT_TRUE(grid()->rowButton(s.button)->isEnabled()) << s.what;
-        grid()->rowButton(s.button)->click();
+        ASSERT_TRUE(grid()->form().rowButton(s.button)->isEnabled()) << s.what;
+        grid()->form().rowButton(s.button)->click();
         waitWhile([&] { return grid()->isThreadRunning(); });
         EXPECT_EQ(grid()->state(), kGridBrowse) << s.what;
         EXPECT_EQ(stored(s.query), s.stored) << s.what;
@@ -973,7 +973,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
 
     // A save the server refuses (a key that exists): the row stays selected and in edit.
     typeInto(0, "1");
-    grid()->rowButton(Next)->click();
+    grid()->form().rowButton(Next)->click();
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridEdit);
     EXPECT_EQ(grid()->selectedRow(), 3);
@@ -984,7 +984,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
     EXPECT_EQ(stored("select count(*) from T where ID = 4"), "1");
 
     // A new row is inserted before the selection leaves it.
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->state(), kGridInsert);
     ASSERT_EQ(grid()->selectedRow(), 5);
     typeInto(0, "9");
@@ -998,7 +998,7 @@ TEST_F(GridSaving, RecordButtonsSaveTheEditedRowBeforeMoving)
 
     // A new row left empty has nothing to save: it goes and the selection moves at once, leaving no
     // target for the next save.
-    grid()->AddRow();
+    grid()->rows().AddRow();
     ASSERT_EQ(grid()->numberOfRows(), 7);
     grid()->rowCache().PreviousRow();
     EXPECT_FALSE(grid()->isThreadRunning());
@@ -1422,7 +1422,7 @@ TEST_F(GridSaving, ARowOfAViewIsSavedIntoItsTable)
     EXPECT_EQ(stored("select NAME from T where ID = 2"), "viewed");
     EXPECT_EQ(stored("select count(*) from T where NAME = 'viewed'"), "1") << "that row only";
 
-    grid()->AddRow();
+    grid()->rows().AddRow();
     type(4, 0, "9");
     type(4, 1, "nine");
     grid()->Post();
@@ -1504,7 +1504,7 @@ TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
     run("COMMIT");
     load();
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     auto *name = qobject_cast<QLineEdit *>(controls[1]);
@@ -1539,11 +1539,11 @@ TEST_F(GridSaving, SaveLobAsInTheFormTakesTheFocusedColumn)
     runQuery();
     ASSERT_EQ(grid()->numberOfRows(), 2);
     select(1);
-    grid()->SwitchToFormViewWithAnimation(true);
+    grid()->form().SwitchToFormViewWithAnimation(true);
     ASSERT_EQ(grid()->formControls().size(), 2);
     grid()->formControls()[1]->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), grid()->formControls()[1]);
-    grid()->SaveLOBAs();
+    grid()->largeValues().SaveLOBAs();
     QFileDialog *panel = nullptr;
     for (QFileDialog *dialog : owner.host.findChildren<QFileDialog *>())
         if (dialog->isVisible())

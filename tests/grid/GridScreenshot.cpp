@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     RunEventsUntil([&] { return !owner.executer->isGettingResult() && owner.grid->state() != kGridBusy; },
                    20000);
     if (argc == 3)
-        owner.grid->SwitchToFormViewWithAnimation(false);
+        owner.grid->form().SwitchToFormViewWithAnimation(false);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (!owner.executer->lastErrorMessage().isEmpty())

@@ -103,7 +103,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        return grid()->objectValueForTableColumn(column, row).value.toString();
+        return grid()->dataSource().objectValueForTableColumn(column, row).value.toString();
     }
 
     TableGridHost owner;
@@ -562,18 +562,18 @@ TEST_F(GridPaste, ColumnListShowsBesideTheForm)
     load("K", 4);
     ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
     columns->reloadColumns();
-    grid()->SwitchToFormViewWithAnimation(true);
-    QScrollArea *container = grid()->formView()->dbFormContainer();
+    grid()->form().SwitchToFormViewWithAnimation(true);
+    QScrollArea *container = grid()->form().formView()->dbFormContainer();
     columns->toggleShowHideColumns();
     ASSERT_TRUE(columns->isShowControl());
     EXPECT_TRUE(columns->colgrid()->isVisibleTo(&owner.host)) << "the list is on screen";
-    EXPECT_TRUE(grid()->formView()->isAncestorOf(columns->colgrid()));
+    EXPECT_TRUE(grid()->form().formView()->isAncestorOf(columns->colgrid()));
     EXPECT_TRUE(container->isVisibleTo(&owner.host));
     EXPECT_EQ(container->parentWidget(), columns->colgrid()->parentWidget()) << "side by side";
     columns->toggleShowHideColumns();
     EXPECT_FALSE(columns->isShowControl());
-    EXPECT_EQ(container->parentWidget(), grid()->formView());
-    EXPECT_EQ(grid()->formView()->contentView(), container);
+    EXPECT_EQ(container->parentWidget(), grid()->form().formView());
+    EXPECT_EQ(grid()->form().formView()->contentView(), container);
     EXPECT_TRUE(container->isVisibleTo(&owner.host));
 }
 

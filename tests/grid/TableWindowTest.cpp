@@ -383,7 +383,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     EXPECT_TRUE(
         RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
         << "the save to end";
-    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "PENDING");
+    EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "PENDING");
     EXPECT_TRUE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "not committed";
     window->validateMenus();
@@ -394,7 +394,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     EXPECT_TRUE(
         RunEventsUntil([&] { return grid->state() == kGridBrowse && grid->numberOfRows() == 10; }, 10000))
         << "the reload after the rollback";
-    EXPECT_EQ(grid->objectValueForTableColumn(1, 2).value.toString(), "E3");
+    EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "E3");
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "rolled back";
 }
 
@@ -975,7 +975,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     grid->dbgrid()->selectionModel()->setCurrentIndex(grid->tableModel()->index(0, body),
                                                       QItemSelectionModel::ClearAndSelect);
     ASSERT_TRUE(IsPartialText(grid->tableModel()->index(0, body).data(Qt::EditRole)));
-    grid->SaveLOBAs();
+    grid->largeValues().SaveLOBAs();
     QFileDialog *panel = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())

@@ -266,8 +266,8 @@ void ExportRun::run()
     }
     // A grid's own rows are written whole: its large texts are read first.
     if (m_job.sourceGrid)
-        m_job.sourceGrid->readWholeTexts(m_host.selectedRowsOnly() ? m_host.getSelectedRowEnumerator()
-                                                                   : QList<int64_t>());
+        m_job.sourceGrid->largeValues().readWholeTexts(
+            m_host.selectedRowsOnly() ? m_host.getSelectedRowEnumerator() : QList<int64_t>());
     if (stopRequested())
         return endRun(ExportLog::kStopped);
     if (m_host.hasErrors.load() && !m_host.continueOnErrors.load())

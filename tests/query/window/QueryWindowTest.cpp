@@ -505,9 +505,9 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
     ASSERT_TRUE(grid);
     EXPECT_TRUE(window->tabShouldClose(nullptr)) << "browsing: nothing to ask";
 
-    grid->AddRow();
+    grid->rows().AddRow();
     ASSERT_EQ(grid->state(), kGridInsert);
-    grid->setCurrentRowValue("A", "two");
+    grid->dataSource().setCurrentRowValue("A", "two");
     EXPECT_FALSE(window->tabShouldClose(nullptr)) << "the edit is not dropped without a question";
     QMessageBox *question = sheet("wanttosave");
     ASSERT_TRUE(question);

@@ -297,9 +297,9 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
     view->setCurrentWidget(result);
 
     // A new row with a value: posted, and the result stays in front.
-    grid->AddRow();
+    grid->rows().AddRow();
     ASSERT_EQ(grid->state(), kGridInsert);
-    grid->setCurrentRowValue("A", "two");
+    grid->dataSource().setCurrentRowValue("A", "two");
     clickTab(tabs("explain").value(0));
     EXPECT_EQ(view->currentWidget(), result);
     waitIdle();
@@ -307,7 +307,7 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
     EXPECT_FALSE(sheet("errorAlert"));
 
     // A new row left empty: nothing to keep, the other tab is shown.
-    grid->AddRow();
+    grid->rows().AddRow();
     ASSERT_EQ(grid->state(), kGridInsert);
     clickTab(tabs("explain").value(0));
     EXPECT_EQ(view->currentWidget(), tabs("explain").value(0));

@@ -1,10 +1,13 @@
 // Large values of a quick-opened table are fetched one cell at a time, when the user starts to edit
 // the cell, and spliced into the row's storage; Save LOB As writes the current cell's value to a file.
 
+#include "grid/view/GridLargeValues.h"
+#include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/view/GridEditorPane.h"
+#include "grid/view/GridKeptRows.h"
 
 #include "access/ConnectionWorker.h"
 #include "access/FileObject.h"
@@ -22,13 +25,12 @@
 #include <QPointer>
 #include <QSaveFile>
 
-bool SQLDatasetViewLargeValues::leavesLargeValuesOut() const
+bool GridLargeValues::leavesLargeValuesOut() const
 {
     return m_view.sqlExecuter() && m_view.sqlExecuter()->blobTable();
 }
 
-void SQLDatasetViewLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field,
-                                                             bool later)
+void GridLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later)
 {
     auto it = m_fetchedBlobValue.find(field.composedName);
     if (it == m_fetchedBlobValue.end() || row < 0 || row >= it.value().size() || it.value()[row])
@@ -38,25 +40,25 @@ void SQLDatasetViewLargeValues::RetrieveBLOBValueFromDBAtRow(int64_t row, const 
     m_fetchedBlobValue[field.composedName][row] = true;
 }
 
-void SQLDatasetViewLargeValues::trackFetchedValues(const QString &column, int64_t rows, bool fetched)
+void GridLargeValues::trackFetchedValues(const QString &column, int64_t rows, bool fetched)
 {
     m_fetchedBlobValue.insert(column, QList<bool>(rows, fetched));
 }
 
-void SQLDatasetViewLargeValues::fetchedValuesRowAppended()
+void GridLargeValues::fetchedValuesRowAppended()
 {
     for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
         it.value().append(true);
 }
 
-void SQLDatasetViewLargeValues::fetchedValuesRowRemoved(int64_t row)
+void GridLargeValues::fetchedValuesRowRemoved(int64_t row)
 {
     for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
         if (row < it.value().size())
             it.value().removeAt(static_cast<qsizetype>(row));
 }
 
-bool SQLDatasetViewLargeValues::isValueLeftOut(const QString &column, int64_t row) const
+bool GridLargeValues::isValueLeftOut(const QString &column, int64_t row) const
 {
     auto it = m_fetchedBlobValue.constFind(column);
     return it != m_fetchedBlobValue.cend() && !it.value().value(static_cast<qsizetype>(row), false);
@@ -89,8 +91,7 @@ FetchedCellValue FetchCellValue(SQLConnection *connection, const QString &sql)
 
 } // namespace
 
-void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field,
-                                                         bool later)
+void GridLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field, bool later)
 {
     if (!m_view.dataset())
         return;
@@ -144,7 +145,7 @@ void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLD
         return;
     }
     RunTask<FetchedCellValue>(
-        connection->serialWorker(), &m_view, m_view.editorPane().wholeValueRuns(),
+        connection->serialWorker(), m_view.gridObject(), m_view.editorPane().wholeValueRuns(),
         [connection, sql](const TaskTicket &) { return FetchCellValue(connection, sql); },
         [this, store](FetchedCellValue fetched) {
             if (store(fetched))
@@ -152,7 +153,7 @@ void SQLDatasetViewLargeValues::RetrieveValueFromDBAtRow(int64_t row, const SQLD
         });
 }
 
-void SQLDatasetViewLargeValues::readWholeTexts(QList<int64_t> rows)
+void GridLargeValues::readWholeTexts(QList<int64_t> rows)
 {
     if (!m_view.dataset())
         return;
@@ -167,14 +168,14 @@ void SQLDatasetViewLargeValues::readWholeTexts(QList<int64_t> rows)
                 RetrieveValueFromDBAtRow(row, *f);
 }
 
-void SQLDatasetViewLargeValues::storeFetchedRow(const QVariantMap &values, int64_t row)
+void GridLargeValues::storeFetchedRow(const QVariantMap &values, int64_t row)
 {
     m_view.setRowAtIndex(values, row);
     if (row == m_view.keptRows().lastSelectedRowIndex)
         m_view.keptRows().lastSelectedRow = values;
 }
 
-void SQLDatasetViewLargeValues::SaveLOBAs()
+void GridLargeValues::SaveLOBAs()
 {
     if (!m_view.dataset() || !m_view.dbgrid() || m_view.selectedRow() < 0)
         return;
@@ -216,21 +217,20 @@ void SQLDatasetViewLargeValues::SaveLOBAs()
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<SQLDatasetView> self(&m_view);
-    QObject::connect(panel, &QFileDialog::fileSelected, panel, [self, data](const QString &path) {
-        if (!self)
+    QPointer<QObject> alive(m_view.gridObject());
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, [this, alive, data](const QString &path) {
+        if (!alive)
             return;
         QString error;
         if (!saveLargeValueToFile(data, path, &error))
-            self->showQueryError(error);
+            m_view.showQueryError(error);
     });
     panel->open();
 }
 
 // The value goes to a file beside the target that replaces it only once it is whole, so a failed
 // write leaves an existing file as it was.
-bool SQLDatasetViewLargeValues::saveLargeValueToFile(const QByteArray &data, const QString &path,
-                                                     QString *error)
+bool GridLargeValues::saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("%1: %2").arg(path, Localized(QStringLiteral("error")));

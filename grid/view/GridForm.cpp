@@ -1,12 +1,17 @@
 // The form view: the selected row as one labelled control per grid column, stacked in a scrolling
 // container under the records navigation bar. Edits typed into the form take the grid's own edit path.
 
+#include "grid/view/GridForm.h"
+#include "grid/CustomTableView.h"
 #include "grid/DatetimePicker.h"
 #include "grid/FormControls.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
+#include "grid/SQLDatasetView.h" // the picker header's inline delegate() needs the whole grid type
+#include "grid/view/GridFinder.h"
+#include "grid/view/GridLargeValues.h"
+#include "grid/view/GridPickers.h"
 
 #include "access/FileObject.h"
 #include "access/PartialText.h"
@@ -47,7 +52,7 @@ QString DecodedText(const QByteArray &bytes, SQLConnection *connection)
 // Whether typing may change the field in its form control. Text views follow only the read-only flag
 // and the field's own flag; text fields also refuse rows joined from several tables, binary values
 // outside primitive values and server files (those are chosen with the button).
-bool FormControlTakesTyping(const SQLDatasetView &view, const SQLDatasetField &f, bool textView)
+bool FormControlTakesTyping(const GridFormHost &view, const SQLDatasetField &f, bool textView)
 {
     if (view.isReadOnlyGrid() || !f.iseditable)
         return false;
@@ -57,7 +62,7 @@ bool FormControlTakesTyping(const SQLDatasetView &view, const SQLDatasetField &f
            !(f.typeIsBinary() && view.editMode() != 1) && !f.typeIsFile();
 }
 
-void ApplyTypingRule(QWidget *control, const SQLDatasetView &view, const SQLDatasetField &f)
+void ApplyTypingRule(QWidget *control, const GridFormHost &view, const SQLDatasetField &f)
 {
     if (auto *line = qobject_cast<QLineEdit *>(control))
         line->setReadOnly(!FormControlTakesTyping(view, f, false));
@@ -67,7 +72,7 @@ void ApplyTypingRule(QWidget *control, const SQLDatasetView &view, const SQLData
 
 } // namespace
 
-void SQLDatasetViewForm::ensureFormView()
+void GridForm::ensureFormView()
 {
     if (m_formView || !m_view.splitview())
         return;
@@ -84,10 +89,14 @@ void SQLDatasetViewForm::ensureFormView()
         m_rowButtons[i] = b;
     }
     bar->addStretch(1);
-    QObject::connect(m_rowButtons[0], &QToolButton::clicked, &m_view, [this] { m_view.FirstRow(); });
-    QObject::connect(m_rowButtons[1], &QToolButton::clicked, &m_view, [this] { m_view.PreviousRow(); });
-    QObject::connect(m_rowButtons[2], &QToolButton::clicked, &m_view, [this] { m_view.NextRow(); });
-    QObject::connect(m_rowButtons[3], &QToolButton::clicked, &m_view, [this] { m_view.LastRow(); });
+    QObject::connect(m_rowButtons[0], &QToolButton::clicked, m_view.gridObject(),
+                     [this] { m_view.FirstRow(); });
+    QObject::connect(m_rowButtons[1], &QToolButton::clicked, m_view.gridObject(),
+                     [this] { m_view.PreviousRow(); });
+    QObject::connect(m_rowButtons[2], &QToolButton::clicked, m_view.gridObject(),
+                     [this] { m_view.NextRow(); });
+    QObject::connect(m_rowButtons[3], &QToolButton::clicked, m_view.gridObject(),
+                     [this] { m_view.LastRow(); });
     m_formView = new DBFormView(m_recordsNavigationView);
     m_formView->setObjectName(QStringLiteral("dbformView"));
     // The form takes the grid's place in one pane: the value pane stays the split view's second.
@@ -111,7 +120,7 @@ void SQLDatasetViewForm::ensureFormView()
         grid->show();
 }
 
-void SQLDatasetViewForm::SwitchToFormViewWithAnimation(bool)
+void GridForm::SwitchToFormViewWithAnimation(bool)
 {
     ensureFormView();
     if (!m_formView)
@@ -124,7 +133,7 @@ void SQLDatasetViewForm::SwitchToFormViewWithAnimation(bool)
     updateGridAndFormViewButton();
 }
 
-void SQLDatasetViewForm::SwitchToGridViewWithAnimation(bool)
+void GridForm::SwitchToGridViewWithAnimation(bool)
 {
     if (m_formView)
         m_formView->hide();
@@ -138,7 +147,7 @@ void SQLDatasetViewForm::SwitchToGridViewWithAnimation(bool)
 }
 
 // The grid's part of the split view: the grid, or the row header's container holding it.
-QWidget *SQLDatasetViewForm::gridPane() const
+QWidget *GridForm::gridPane() const
 {
     QWidget *pane = m_view.dbgrid();
     QWidget *top = m_gridAndForm ? m_gridAndForm : m_view.splitview();
@@ -147,7 +156,7 @@ QWidget *SQLDatasetViewForm::gridPane() const
     return pane && pane->parentWidget() == top ? pane : m_view.dbgrid();
 }
 
-void SQLDatasetViewForm::updateGridAndFormViewButton()
+void GridForm::updateGridAndFormViewButton()
 {
     if (m_view.gridViewButton())
         m_view.gridViewButton()->setChecked(m_view.isGridView());
@@ -155,7 +164,7 @@ void SQLDatasetViewForm::updateGridAndFormViewButton()
         m_view.formViewButton()->setChecked(!m_view.isGridView());
 }
 
-void SQLDatasetViewForm::setRecordButtonsEnabled(bool first, bool previous, bool next, bool last)
+void GridForm::setRecordButtonsEnabled(bool first, bool previous, bool next, bool last)
 {
     const bool on[] = {first, previous, next, last};
     for (int i = 0; i < 4; ++i)
@@ -163,7 +172,7 @@ void SQLDatasetViewForm::setRecordButtonsEnabled(bool first, bool previous, bool
             m_rowButtons[i]->setEnabled(on[i]);
 }
 
-void SQLDatasetViewForm::initToForm()
+void GridForm::initToForm()
 {
     ensureFormView();
     if (!m_formView)
@@ -172,7 +181,7 @@ void SQLDatasetViewForm::initToForm()
     m_formControls.clear();
     m_dbform = new CustomView;
     m_dbform->setObjectName(QStringLiteral("dbform"));
-    m_dbform->setDataSource(&m_view);
+    m_dbform->setDataSource(m_view.formControlDelegate());
     const QSize content = container->viewport()->size();
     if (m_view.shownColumns().isEmpty()) {
         m_dbform->resize(content);
@@ -217,15 +226,15 @@ void SQLDatasetViewForm::initToForm()
         switch (layout.kind) {
         case FormControlLayout::Kind::ImageView: {
             auto *image = new SelectableImageView(m_dbform);
-            image->setDelegate(&m_view);
+            image->setDelegate(m_view.formControlDelegate());
             control = placed = image;
             placed->setGeometry(controlLeft, y, kImageWidth, layout.height);
             break;
         }
         case FormControlLayout::Kind::TextView: {
             auto *text = new SelectableTextView(m_dbform);
-            text->setDelegate(&m_view);
-            QObject::connect(text, &QPlainTextEdit::textChanged, &m_view, [this, i, text] {
+            text->setDelegate(m_view.formControlDelegate());
+            QObject::connect(text, &QPlainTextEdit::textChanged, m_view.gridObject(), [this, i, text] {
                 if (m_fillingForm)
                     return;
                 m_view.controlTextDidChange(i);
@@ -237,22 +246,23 @@ void SQLDatasetViewForm::initToForm()
         }
         case FormControlLayout::Kind::ComboBox: {
             auto *combo = new SelectableComboBox(m_dbform);
-            combo->setDelegate(&m_view);
+            combo->setDelegate(m_view.formControlDelegate());
             combo->setEditable(true);
             combo->addItems(f.enumValues());
-            QObject::connect(combo, &QComboBox::currentTextChanged, &m_view, [this, i](const QString &text) {
-                if (m_fillingForm)
-                    return;
-                m_view.controlTextDidChange(i);
-                m_view.setObjectValue(text, i, m_view.selectedRow());
-            });
+            QObject::connect(combo, &QComboBox::currentTextChanged, m_view.gridObject(),
+                             [this, i](const QString &text) {
+                                 if (m_fillingForm)
+                                     return;
+                                 m_view.controlTextDidChange(i);
+                                 m_view.setObjectValue(text, i, m_view.selectedRow());
+                             });
             control = placed = combo;
             break;
         }
         case FormControlLayout::Kind::TextFieldWithButton: {
             auto *cell = new TextFieldAndButtonCell_formView(QString(), m_dbform);
             cell->setObjectName(column.identifier);
-            QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, &m_view,
+            QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, m_view.gridObject(),
                              [this, i, picker = layout.button == FormControlLayout::Button::ForeignKey] {
                                  if (picker)
                                      m_view.pickers().chooseForeignValue(i, m_view.selectedRow());
@@ -265,17 +275,18 @@ void SQLDatasetViewForm::initToForm()
         }
         case FormControlLayout::Kind::TextField: {
             auto *field = new SelectableTextField(m_dbform);
-            field->setDelegate(&m_view);
+            field->setDelegate(m_view.formControlDelegate());
             control = placed = field;
             break;
         }
         }
         if (auto *line = qobject_cast<QLineEdit *>(control)) {
-            QObject::connect(line, &QLineEdit::textEdited, &m_view, [this, i](const QString &text) {
-                m_view.controlTextDidChange(i);
-                m_view.NotifyEditorToChangeWithData(text);
-            });
-            QObject::connect(line, &QLineEdit::editingFinished, &m_view, [this, i, line] {
+            QObject::connect(line, &QLineEdit::textEdited, m_view.gridObject(),
+                             [this, i](const QString &text) {
+                                 m_view.controlTextDidChange(i);
+                                 m_view.NotifyEditorToChangeWithData(text);
+                             });
+            QObject::connect(line, &QLineEdit::editingFinished, m_view.gridObject(), [this, i, line] {
                 if (m_fillingForm || !line->isModified())
                     return;
                 line->setModified(false); // handed over once
@@ -302,7 +313,7 @@ void SQLDatasetViewForm::initToForm()
 
 // A field hands its value over when it loses the focus; the grid's buttons take none, so a save or a
 // move to another row would otherwise go without the value typed last.
-void SQLDatasetViewForm::commitFormEditing()
+void GridForm::commitFormEditing()
 {
     if (m_view.isGridView() || m_fillingForm)
         return;
@@ -315,7 +326,7 @@ void SQLDatasetViewForm::commitFormEditing()
     }
 }
 
-void SQLDatasetViewForm::updateForm()
+void GridForm::updateForm()
 {
     if (m_formControls.isEmpty() || m_formControls.size() != m_view.shownColumns().size() ||
         m_view.selectedRow() < 0)
@@ -328,11 +339,11 @@ void SQLDatasetViewForm::updateForm()
         const SQLDatasetField &f = *column.field;
         ApplyTypingRule(m_formControls[i], m_view, f); // primitive values change the rule
         if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
-            m_view.RetrieveBLOBValueFromDBAtRow(row, f);
+            m_view.largeValues().RetrieveBLOBValueFromDBAtRow(row, f);
         else if (m_view.previewBFile() && f.typeIsFile())
             m_view.RetrieveBFLIEValueFromDBAtRow(row, f);
         else if (IsPartialText(m_view.getRowAtIndex(row).value(column.identifier)))
-            m_view.RetrieveValueFromDBAtRow(row, f); // a form control holds the whole text
+            m_view.RetrieveValueFromDBAtRow(row, f, false); // a form control holds the whole text
         const QVariantMap values = m_view.getRowAtIndex(row);
         if (!values.contains(column.identifier))
             continue;
@@ -374,7 +385,7 @@ void SQLDatasetViewForm::updateForm()
     m_fillingForm = false;
 }
 
-void SQLDatasetViewForm::makeFormControlAsFirstResponder()
+void GridForm::makeFormControlAsFirstResponder()
 {
     if (m_formControls.isEmpty() || !m_formView || !m_formView->isVisible())
         return;
@@ -384,7 +395,7 @@ void SQLDatasetViewForm::makeFormControlAsFirstResponder()
     m_view.didClickControl(m_formControls.first());
 }
 
-bool SQLDatasetViewForm::focusFormControl(int shownColumn, qint64 start, qint64 length)
+bool GridForm::focusFormControl(int shownColumn, qint64 start, qint64 length)
 {
     QWidget *control = m_formControls.value(shownColumn);
     if (!control || !m_formView || !m_formView->isVisible())
@@ -406,7 +417,7 @@ bool SQLDatasetViewForm::focusFormControl(int shownColumn, qint64 start, qint64 
     return true;
 }
 
-QWidget *SQLDatasetViewForm::searchFormControlFromFirstResponder() const
+QWidget *GridForm::searchFormControlFromFirstResponder() const
 {
     QWidget *focus = QApplication::focusWidget();
     for (QWidget *control : m_formControls)
@@ -415,23 +426,14 @@ QWidget *SQLDatasetViewForm::searchFormControlFromFirstResponder() const
     return nullptr;
 }
 
-int SQLDatasetViewForm::searchTableColumnFromControl(const QWidget *control) const
+int GridForm::searchTableColumnFromControl(const QWidget *control) const
 {
     if (m_formControls.size() != m_view.shownColumns().size())
         return -1;
     return static_cast<int>(m_formControls.indexOf(const_cast<QWidget *>(control)));
 }
 
-bool SQLDatasetView::didClickControl(QWidget *control)
-{
-    if (dbform() && formView())
-        formView()->dbFormContainer()->ensureWidgetVisible(control);
-    m_editorPane.refreshEditorForFormControl(control);
-    return true;
-}
-
-// Tab and Shift-Tab from a form control follow the form's key view ring.
-void SQLDatasetViewForm::moveFocusInForm(QWidget *control, bool forward)
+void GridForm::moveFocusInForm(QWidget *control, bool forward)
 {
     auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
     QWidget *to = step(control);
@@ -441,16 +443,4 @@ void SQLDatasetViewForm::moveFocusInForm(QWidget *control, bool forward)
         to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         m_view.didClickControl(to);
     }
-}
-
-bool SQLDatasetView::pressTabForControl(QWidget *control)
-{
-    moveFocusInForm(control, true);
-    return true;
-}
-
-bool SQLDatasetView::pressShiftAndTabForControl(QWidget *control)
-{
-    moveFocusInForm(control, false);
-    return true;
 }

@@ -1,9 +1,17 @@
+#include "grid/view/GridDataSource.h"
+#include "grid/CustomTableView.h"
 #include "grid/Editor.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
+#include "grid/view/GridEditorPane.h"
+#include "grid/view/GridFinder.h"
+#include "grid/view/GridKeptRows.h"
+#include "grid/view/GridLargeValues.h"
+#include "grid/view/GridPager.h"
+#include "grid/view/GridPickers.h"
+#include "grid/view/GridSaver.h"
 
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
@@ -22,17 +30,12 @@ constexpr int kValueNull = 1, kValueBLOB = 2, kValueRAW = 3, kValueTEXT = 4, kVa
 
 } // namespace
 
-namespace {
-
-// A large text held by its beginning is never typed over in a cell: the value pane reads it whole.
-bool holdsPartialText(SQLDatasetView &view, int shownColumn, int64_t row)
+bool GridDataSource::holdsPartialText(int shownColumn, int64_t row)
 {
-    return row >= 0 && IsPartialText(view.objectValueForTableColumn(shownColumn, row).value);
+    return row >= 0 && IsPartialText(objectValueForTableColumn(shownColumn, row).value);
 }
 
-} // namespace
-
-CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, int64_t row)
+CellValue GridDataSource::objectValueForTableColumn(int shownColumn, int64_t row)
 {
     CellValue out;
     if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size())
@@ -82,7 +85,7 @@ CellValue SQLDatasetViewDataSource::objectValueForTableColumn(int shownColumn, i
     return out;
 }
 
-bool SQLDatasetViewDataSource::textShouldBeginEditing(int shownColumn)
+bool GridDataSource::textShouldBeginEditing(int shownColumn)
 {
     if (m_view.reloadSegmentIndex() < 0 ||
         (m_view.dataset() && m_view.dataset()->numberOfSourceTablesInDataset() >= 2)) {
@@ -95,10 +98,10 @@ bool SQLDatasetViewDataSource::textShouldBeginEditing(int shownColumn)
     if (m_view.isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_view.editMode() != 1) ||
         f.typeIsBLOB() || f.typeIsFile() || (f.typeIsText() && !m_view.showTextInGrid()))
         return false;
-    return !holdsPartialText(m_view, shownColumn, m_view.selectedRow());
+    return !holdsPartialText(shownColumn, m_view.selectedRow());
 }
 
-bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t row)
+bool GridDataSource::shouldEditTableColumn(int shownColumn, int64_t row)
 {
     // While a save runs its row is on its way: an edit begun now would be overwritten by the read-back.
     if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size() ||
@@ -114,11 +117,11 @@ bool SQLDatasetViewDataSource::shouldEditTableColumn(int shownColumn, int64_t ro
     // shown in the value pane when it comes (its cell takes no typing). A text is typed over in the
     // cell, so the editor waits for it.
     if (m_view.leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
-        m_view.RetrieveBLOBValueFromDBAtRow(row, f, !f.typeIsOracleCLOB());
-    return !holdsPartialText(m_view, shownColumn, row);
+        m_view.largeValues().RetrieveBLOBValueFromDBAtRow(row, f, !f.typeIsOracleCLOB());
+    return !holdsPartialText(shownColumn, row);
 }
 
-void SQLDatasetViewDataSource::warnOfAMissingKey(int64_t row)
+void GridDataSource::warnOfAMissingKey(int64_t row)
 {
     const QVariant asked = GetPreferencesDictionary().value(QStringLiteral("fShowPrimaryKeyWarning"));
     if ((asked.isValid() && !asked.toBool()) || !m_view.dataset() || !m_view.isTableView() ||
@@ -139,7 +142,7 @@ void SQLDatasetViewDataSource::warnOfAMissingKey(int64_t row)
     box->open(); // editing goes on
 }
 
-void SQLDatasetViewDataSource::controlTextDidChange(int shownColumn)
+void GridDataSource::controlTextDidChange(int shownColumn)
 {
     if (m_view.state() == kGridBrowse)
         m_view.UpdateState(kGridEdit);
@@ -148,7 +151,7 @@ void SQLDatasetViewDataSource::controlTextDidChange(int shownColumn)
     m_fEditingCellDirty = true;
 }
 
-void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
+void GridDataSource::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
 {
     if (m_view.keptRows().setRowIndex != -1) {
         m_view.setRowAtIndex(m_view.keptRows().storedRow, m_view.keptRows().setRowIndex);
@@ -204,7 +207,7 @@ void SQLDatasetViewDataSource::setObjectValue(const QVariant &typed, int shownCo
         m_view.finder().cellValueChanged(f.oldvalue, value, shownColumn, row);
 }
 
-void SQLDatasetViewDataSource::setCurrentRowValue(const QString &identifier, const QVariant &value)
+void GridDataSource::setCurrentRowValue(const QString &identifier, const QVariant &value)
 {
     const int64_t row = m_view.selectedRow();
     if (row < 0)
@@ -220,7 +223,7 @@ void SQLDatasetViewDataSource::setCurrentRowValue(const QString &identifier, con
 
 // Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves
 // when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
-bool SQLDatasetViewDataSource::selectionShouldChange()
+bool GridDataSource::selectionShouldChange()
 {
     if (m_view.saver().state().threadIsRunning)
         return false;
@@ -240,7 +243,7 @@ bool SQLDatasetViewDataSource::selectionShouldChange()
 // Up on the first row saves and stays; Down on the last row, and Tab in the last column of the last
 // row, save and go on in a new row; with primitive values Tab past the last column and Shift-Tab
 // before the first end the edit. The save runs on a thread: the new row comes when it has ended.
-bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int64_t row, int column)
+bool GridDataSource::doCommandBySelector(CellEditCommand command, int64_t row, int column)
 {
     CustomTableView *grid = m_view.dbgrid();
     if (!m_view.isGridView() || !grid || !m_view.dataset() || row < 0 || m_view.isReadOnlyGrid())
@@ -289,12 +292,12 @@ bool SQLDatasetViewDataSource::doCommandBySelector(CellEditCommand command, int6
     return true;
 }
 
-void SQLDatasetViewDataSource::editColumnOfSelectedRow(int column)
+void GridDataSource::editColumnOfSelectedRow(int column)
 {
     CustomTableView *grid = m_view.dbgrid();
     const int64_t row = m_view.selectedRow();
-    if (!grid || row < 0 || column < 0 || !m_view.shouldEditTableColumn(column, row) ||
-        !m_view.textShouldBeginEditing(column))
+    if (!grid || row < 0 || column < 0 || !shouldEditTableColumn(column, row) ||
+        !textShouldBeginEditing(column))
         return;
     const QModelIndex cell = m_view.tableModel()->index(static_cast<int>(row), column);
     grid->edit(cell);
@@ -302,7 +305,7 @@ void SQLDatasetViewDataSource::editColumnOfSelectedRow(int column)
         line->selectAll();
 }
 
-void SQLDatasetViewDataSource::selectionDidChange()
+void GridDataSource::selectionDidChange()
 {
     m_view.keptRows().rowAtSelectionChange = m_view.selectedRow();
     m_view.NotifyEditorToEndEditing();
@@ -317,7 +320,7 @@ void SQLDatasetViewDataSource::selectionDidChange()
     }
 }
 
-void SQLDatasetViewDataSource::ResetFields()
+void GridDataSource::ResetFields()
 {
     if ((m_view.state() != kGridBrowse && m_view.state() != kGridInsert) || !m_view.dataset() ||
         m_view.selectedRow() < 0)
@@ -334,19 +337,19 @@ void SQLDatasetViewDataSource::ResetFields()
     }
 }
 
-double SQLDatasetViewDataSource::GetColumnWidth(const QString &identifier) const
+double GridDataSource::GetColumnWidth(const QString &identifier) const
 {
     if (m_fieldwidth.contains(identifier))
         return m_fieldwidth.value(identifier);
     return DefaultWidthForColumn(identifier, m_defaultcolumnwidth);
 }
 
-void SQLDatasetViewDataSource::getDefaultColumnWidth()
+void GridDataSource::getDefaultColumnWidth()
 {
     m_defaultcolumnwidth = PreferredDefaultColumnWidth();
 }
 
-void SQLDatasetViewDataSource::columnDidResize()
+void GridDataSource::columnDidResize()
 {
     if (!m_view.dbgrid())
         return;
@@ -362,7 +365,7 @@ void SQLDatasetViewDataSource::columnDidResize()
     }
 }
 
-QString SQLDatasetViewDataSource::GetWhereStringAtIndex(int64_t row)
+QString GridDataSource::GetWhereStringAtIndex(int64_t row)
 {
     return m_view.dataset() ? m_view.dataset()->GetWhereStringForRow(m_view.getRowAtIndex(row)) : QString();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// Adding and deleting the grid's rows, and reading saved rows back. SQLDatasetView derives from it.
+// Adding and deleting the grid's rows. It runs the deletions on the server and sees its grid through
+// GridRowsHost only.
 
 #include "access/tabu_table.h"
 #include "grid/GridTypes.h"
+#include "grid/view/GridRowsHost.h"
 
 #include "platform/Task.h"
 
@@ -13,7 +15,6 @@
 #include <cstdint>
 
 class SQLConnection;
-class SQLDatasetView;
 
 // One selected row's deletion on the server: its count (when its WHERE may match several rows) and
 // its DELETE.
@@ -31,10 +32,10 @@ struct RowDeletionAnswer
     QString failure; // what stopped it
 };
 
-class SQLDatasetViewRows
+class GridRows
 {
 public:
-    explicit SQLDatasetViewRows(SQLDatasetView &view) : m_view(view) {}
+    explicit GridRows(GridRowsHost &view) : m_view(view) {}
 
     // Adding rows and reading saved rows back
     tabu_row getNewRow() const;
@@ -52,6 +53,6 @@ private:
     static RowDeletionAnswer DeleteRows(SQLConnection *connection, const QList<RowDeletion> &plan);
     void showDeletion(const QList<RowDeletion> &plan, const RowDeletionAnswer &answer, int stateBefore);
 
-    SQLDatasetView &m_view;
+    GridRowsHost &m_view;
     TaskGeneration m_deleteRuns;
 };

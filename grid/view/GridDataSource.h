@@ -1,24 +1,23 @@
 #pragma once
 
-// The table view's data source and delegate: cell values, editing, selection and column widths.
-// SQLDatasetView derives from it.
+// The table view's data source and delegate: cell values, editing, selection and column widths. It
+// owns the column widths and the edit marks and sees its grid through GridDataSourceHost only.
 
 #include "grid/CustomTableView.h"
 #include "grid/GridColumnWidths.h"
+#include "grid/view/GridDataSourceHost.h"
 
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 
-class SQLDatasetView;
-
 // Keys a cell editor hands to the grid before its own handling.
 enum class CellEditCommand { MoveDown, MoveUp, InsertTab, InsertBacktab };
 
-class SQLDatasetViewDataSource
+class GridDataSource
 {
 public:
-    explicit SQLDatasetViewDataSource(SQLDatasetView &view) : m_view(view) {}
+    explicit GridDataSource(GridDataSourceHost &view) : m_view(view) {}
 
     // A value of the selected row as the cell editors store it, kept for the row's save.
     void setCurrentRowValue(const QString &identifier, const QVariant &value);
@@ -55,8 +54,10 @@ public:
 
 private:
     void warnOfAMissingKey(int64_t row);
+    // A large text held by its beginning is never typed over in a cell: the value pane reads it whole.
+    bool holdsPartialText(int shownColumn, int64_t row);
 
-    SQLDatasetView &m_view;
+    GridDataSourceHost &m_view;
     bool m_fEditingCellDirty = false;
     int8_t m_fShowFirstTimeEditWarning = 1; // armed while > 0, re-armed by every load unless < 0
     int m_defaultcolumnwidth = 100;

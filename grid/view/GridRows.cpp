@@ -1,9 +1,13 @@
 // New rows of a grid, removing rows from its storage, and deleting selected rows from the table.
 
+#include "grid/view/GridRows.h"
+#include "grid/CustomTableView.h"
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/view/GridKeptRows.h"
+#include "grid/view/GridLargeValues.h"
+#include "grid/view/GridSaver.h"
 
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
@@ -20,7 +24,7 @@
 #include <algorithm>
 #include <functional>
 
-tabu_row SQLDatasetViewRows::getNewRow() const
+tabu_row GridRows::getNewRow() const
 {
     tabu_row row{};
     const uint32_t columns = m_view.dataset() ? m_view.dataset()->gridData()->column_count : 0;
@@ -36,7 +40,7 @@ tabu_row SQLDatasetViewRows::getNewRow() const
     return row;
 }
 
-void SQLDatasetViewRows::_addAndSelectRow()
+void GridRows::_addAndSelectRow()
 {
     m_view.endEditing();
     if (m_view.state() == kGridInsert || !m_view.dataset() || !m_view.dbgrid())
@@ -54,7 +58,7 @@ void SQLDatasetViewRows::_addAndSelectRow()
             return;
         }
     }
-    m_view.fetchedValuesRowAppended();
+    m_view.largeValues().fetchedValuesRowAppended();
     m_view.removeRowCacheForRow(index, true, true);
     m_view.tableModel()->reloadData();
     m_view.UpdateState(kGridInsert);
@@ -69,7 +73,7 @@ void SQLDatasetViewRows::_addAndSelectRow()
         m_view.initToForm();
 }
 
-void SQLDatasetViewRows::AddRow()
+void GridRows::AddRow()
 {
     if (!m_view.dataset())
         return;
@@ -85,7 +89,7 @@ void SQLDatasetViewRows::AddRow()
         m_view.dbgrid()->edit(m_view.tableModel()->index(static_cast<int>(row), 0));
 }
 
-void SQLDatasetViewRows::removeRowAtIndex(int64_t row)
+void GridRows::removeRowAtIndex(int64_t row)
 {
     if (!m_view.dataset() || row < 0 || row >= m_view.numberOfRows())
         return;
@@ -95,7 +99,7 @@ void SQLDatasetViewRows::removeRowAtIndex(int64_t row)
         m_view.dataset()->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
         tabu_table_remove_row(table, static_cast<uint64_t>(row));
     }
-    m_view.fetchedValuesRowRemoved(row);
+    m_view.largeValues().fetchedValuesRowRemoved(row);
     m_view.removeRowCacheForRow(row, true, true);
     if (m_view.keptRows().setRowIndex >= row) {
         m_view.keptRows().storedRow.clear();
@@ -103,7 +107,7 @@ void SQLDatasetViewRows::removeRowAtIndex(int64_t row)
     }
 }
 
-void SQLDatasetViewRows::addRow(const QVariantMap &row)
+void GridRows::addRow(const QVariantMap &row)
 {
     if (!m_view.dataset())
         return;
@@ -111,12 +115,12 @@ void SQLDatasetViewRows::addRow(const QVariantMap &row)
     m_view.setRowAtIndex(row, index);
     if (m_view.numberOfRows() != index + 1)
         return;
-    m_view.fetchedValuesRowAppended();
+    m_view.largeValues().fetchedValuesRowAppended();
     if (m_view.tableModel())
         m_view.tableModel()->rowsAppended(static_cast<int>(m_view.numberOfRows()));
 }
 
-void SQLDatasetViewRows::removeLastRow()
+void GridRows::removeLastRow()
 {
     const int64_t last = m_view.numberOfRows() - 1;
     if (last < 0)
@@ -127,7 +131,7 @@ void SQLDatasetViewRows::removeLastRow()
     removeRowAtIndex(last);
 }
 
-void SQLDatasetViewRows::DeleteRow()
+void GridRows::DeleteRow()
 {
     if (!m_view.dataset() || !m_view.dbgrid())
         return;
@@ -147,15 +151,15 @@ void SQLDatasetViewRows::DeleteRow()
     box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole)
         ->setObjectName(QStringLiteral("cancel"));
     box->setDefaultButton(ok);
-    QPointer<SQLDatasetView> self(&m_view);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [self, ok](QAbstractButton *b) {
-        if (self)
-            self->alertDidEndDeleteRow(b == ok);
+    QPointer<QObject> alive(m_view.gridObject());
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [this, alive, ok](QAbstractButton *b) {
+        if (alive)
+            alertDidEndDeleteRow(b == ok);
     });
     box->open();
 }
 
-void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
+void GridRows::alertDidEndDeleteRow(bool confirmed)
 {
     if (!confirmed || !m_view.dataset() || !m_view.dbgrid())
         return;
@@ -225,7 +229,7 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
     std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
     std::shared_ptr<SQLDataset> dataset = m_view.dataset();
     RunTask<RowDeletionAnswer>(
-        connection->serialWorker(), &m_view, m_deleteRuns,
+        connection->serialWorker(), m_view.gridObject(), m_deleteRuns,
         [connection, plan](const TaskTicket &) { return DeleteRows(connection, plan); },
         [this, plan, stateBefore, executer, dataset](RowDeletionAnswer answer) {
             m_view.setProcessing(false);
@@ -234,7 +238,7 @@ void SQLDatasetViewRows::alertDidEndDeleteRow(bool confirmed)
 }
 
 // Runs on the connection's worker: each row's count (when its WHERE may match several) and DELETE.
-RowDeletionAnswer SQLDatasetViewRows::DeleteRows(SQLConnection *connection, const QList<RowDeletion> &plan)
+RowDeletionAnswer GridRows::DeleteRows(SQLConnection *connection, const QList<RowDeletion> &plan)
 {
     RowDeletionAnswer answer;
     for (const RowDeletion &step : plan) {
@@ -264,8 +268,7 @@ RowDeletionAnswer SQLDatasetViewRows::DeleteRows(SQLConnection *connection, cons
     return answer;
 }
 
-void SQLDatasetViewRows::showDeletion(const QList<RowDeletion> &plan, const RowDeletionAnswer &answer,
-                                      int stateBefore)
+void GridRows::showDeletion(const QList<RowDeletion> &plan, const RowDeletionAnswer &answer, int stateBefore)
 {
     if (!m_view.dataset() || !m_view.dbgrid())
         return;

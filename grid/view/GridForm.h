@@ -1,21 +1,22 @@
 #pragma once
 
-// The grid's form view: the selected row as one control per column. SQLDatasetView derives from it.
+// The grid's form view: the selected row as one control per column. It owns the form's views and
+// controls and sees its grid through GridFormHost only.
 
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
+#include "grid/view/GridFormHost.h"
 
 #include <QList>
 #include <QPointer>
 
 class QToolButton;
 class QWidget;
-class SQLDatasetView;
 
-class SQLDatasetViewForm
+class GridForm
 {
 public:
-    explicit SQLDatasetViewForm(SQLDatasetView &view) : m_view(view) {}
+    explicit GridForm(GridFormHost &view) : m_view(view) {}
 
     // Form view: the selected row as one control per column
     void SwitchToFormViewWithAnimation(bool animate);
@@ -42,13 +43,14 @@ public:
         return index >= 0 && index < 4 ? m_rowButtons[index] : nullptr;
     }
 
-protected:
+    // Tab and Shift-Tab from a form control follow the form's key view ring.
     void moveFocusInForm(QWidget *control, bool forward);
+
+private:
     void ensureFormView();
     void updateGridAndFormViewButton();
 
-private:
-    SQLDatasetView &m_view;
+    GridFormHost &m_view;
     // One control per column of the selected row, in the form's pane with its record buttons.
     DBFormView *m_formView = nullptr;
     QWidget *m_gridAndForm = nullptr; // the split view's upper pane: the grid or the form in its place

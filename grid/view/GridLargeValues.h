@@ -1,9 +1,11 @@
 #pragma once
 
-// The grid's large values fetched on demand, and saving one to a file. SQLDatasetView derives from it.
+// The grid's large values fetched on demand, and saving one to a file. It keeps which large values
+// were read whole and sees its grid through GridLargeValuesHost only.
 
 #include "grid/DatasetFieldRef.h"
 #include "grid/GridTypes.h"
+#include "grid/view/GridLargeValuesHost.h"
 
 #include <QHash>
 #include <QList>
@@ -11,12 +13,10 @@
 #include <QVariant>
 #include <cstdint>
 
-class SQLDatasetView;
-
-class SQLDatasetViewLargeValues
+class GridLargeValues
 {
 public:
-    explicit SQLDatasetViewLargeValues(SQLDatasetView &view) : m_view(view) {}
+    explicit GridLargeValues(GridLargeValuesHost &view) : m_view(view) {}
 
     // Large values fetched on demand
     bool leavesLargeValuesOut() const;
@@ -42,6 +42,6 @@ public:
     bool isValueLeftOut(const QString &column, int64_t row) const;
 
 private:
-    SQLDatasetView &m_view;
+    GridLargeValuesHost &m_view;
     QHash<QString, QList<bool>> m_fetchedBlobValue;
 };
