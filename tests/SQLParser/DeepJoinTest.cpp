@@ -37,9 +37,9 @@ TEST(DeepJoins, ALongChainIsAnsweredAsAShortOne)
                     {ConnTypePostgreSQL, 90100},
                     {ConnTypeSQLite, 30000},
                     {ConnTypeMSSQL, 100000}};
-    // In the sanitizer build a walker frame per join takes more than 500 bytes of stack: 2,000 joins
-    // overflow 512 KiB several times over. What does go deeper per join is the runtime's flattening of
-    // the tree for the walker, some 50 bytes a level: the chain needs about 160 KiB.
+    // In the sanitizer build a walker frame per join takes half a kilobyte of stack or more: 2,000 joins
+    // need twice the 512 KiB or more. What does go deeper per join is the runtime's flattening of the
+    // tree for the walker, some 50 bytes a level: the whole chain fits in about 128 KiB.
     const int joins = 2000;
     const size_t stack = 512u << 10;
     ASSERT_TRUE(korvane::test::grammar::runOnStack(stack, [&] {
