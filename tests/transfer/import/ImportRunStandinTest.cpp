@@ -1455,6 +1455,8 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
     };
     // Update/Append's first record updates the old row 1; the others' records are all new.
     const std::vector<std::string> old = {"8|eight", "9|nine"};
+    // One server for every row: each row arms its fault on a server with none armed and checks it struck.
+    fresh({"--fault-control"});
     for (const int32_t mode : {kImportCopy, kImportAppend, kImportUpdate, kImportUpdateAppend}) {
         for (const Row &row : rows) {
             // Update/Append reads no record of an XML source (left for its own mend): its source cuts are
@@ -1473,7 +1475,6 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                              (row.cut == Cut::Source ? ""
                               : code == 3113u        ? ", session lost"
                                                      : ", session alive"));
-                fresh({"--fault-control"});
                 run({"CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
                      mode == kImportUpdateAppend || mode == kImportUpdate
                          ? "INSERT INTO IMP VALUES (1, 'old')"
@@ -1563,6 +1564,7 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                     EXPECT_LE(updated, 1);
                 }
                 EXPECT_EQ(this->rows("IMP"), expected);
+                nextRow("IMP");
             }
         }
     }
