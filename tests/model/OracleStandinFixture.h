@@ -45,6 +45,11 @@ protected:
             }());
         if (!m_server->start())
             return nullptr;
+        return newServerObject();
+    }
+    // A new server object for the running stand-in, scott's address set, not yet connected.
+    std::shared_ptr<TAdmServer_oracle> newServerObject() const
+    {
         auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
         server->setName("demo");
         server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(

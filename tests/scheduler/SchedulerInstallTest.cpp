@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 
 namespace {
@@ -48,30 +49,56 @@ int zombieChildren(qint64 pid)
     return zombies;
 }
 
+// The build is installed once for the suite (the install copies every library of the build); each
+// test puts the program it starts in the place of the installed KorvaneDesk.
 struct Installed : testing::Test
 {
+    static inline std::unique_ptr<QTemporaryDir> installed;
+    static inline QString installLog;
+    static inline bool installedWell = false;
     QTemporaryDir dir;
-    QString prefix = dir.filePath("prefix");
+    QString prefix = installed->filePath("prefix");
     QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
     QString schedule = dataHome + "/Loftwick Marrowind/Korvane for Oracle/schedule.plist";
     QString mainProgram = prefix + "/KorvaneDesk.app/Contents/MacOS/KorvaneDesk";
+    // The installed KorvaneDesk as the install left it.
+    QString realProgram = installed->filePath("KorvaneDesk.real");
     QString scheduler = prefix +
                         "/KorvaneDesk.app/Contents/Library/LoginItems/KorvaneScheduler.app/Contents/MacOS/"
                         "KorvaneScheduler";
-    QProcessEnvironment env = [] {
+    QProcessEnvironment env = environment();
+
+    static QProcessEnvironment environment()
+    {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("TZ", "UTC");
         return e;
-    }();
+    }
+
+    static void SetUpTestSuite()
+    {
+        installed = std::make_unique<QTemporaryDir>();
+        const QString prefix = installed->filePath("prefix");
+        int code = -1;
+        installLog =
+            run("cmake", {"--install", qEnvironmentVariable("KORVANE_BINARY_DIR"), "--prefix", prefix},
+                environment(), &code);
+        installedWell = code == 0 && QFile::copy(prefix + "/KorvaneDesk.app/Contents/MacOS/KorvaneDesk",
+                                                 installed->filePath("KorvaneDesk.real"));
+    }
+    static void TearDownTestSuite() { installed.reset(); }
 
     void SetUp() override
     {
-        int code = -1;
-        const QString out =
-            run("cmake", {"--install", qEnvironmentVariable("KORVANE_BINARY_DIR"), "--prefix", prefix}, env,
-                &code);
-        ASSERT_EQ(code, 0) << out.toStdString();
+        ASSERT_TRUE(installedWell) << installLog.toStdString();
         QDir().mkpath(QFileInfo(schedule).path());
+    }
+
+    // Puts program in the place of the installed KorvaneDesk.
+    bool place(const QString &program) const
+    {
+        return (!QFile::exists(mainProgram) || QFile::remove(mainProgram)) &&
+               QFile::copy(program, mainProgram);
     }
 
     // The ExecStart line of the installed unit.
@@ -99,9 +126,7 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
     ASSERT_EQ(execStart(), scheduler);
 
     // A recording program in the place of the installed KorvaneDesk.
-    const QString real = dir.filePath("KorvaneDesk.real");
-    ASSERT_TRUE(QFile::rename(mainProgram, real));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_RECORDING_PROGRAM), mainProgram));
+    ASSERT_TRUE(place(QStringLiteral(KORVANE_RECORDING_PROGRAM)));
     const QStringList arguments = {
         "; rm -rf x", "$(touch pwned)", "`touch pwned`", "'q'", "\"d\"", "a\nb", "*", "-x"};
     scheduletest::writeXml(
@@ -139,8 +164,7 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
     EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
 
     // The real program, asked for its usage: the line reaches the scheduler's standard output.
-    ASSERT_TRUE(QFile::remove(mainProgram));
-    ASSERT_TRUE(QFile::rename(real, mainProgram));
+    ASSERT_TRUE(place(realProgram));
     scheduletest::writeXml(
         schedule, QVariantMap{{"Jobs", QVariantMap{{"help", scheduletest::job("* * * * *", {"--help"})}}}});
     QProcess second;
@@ -166,8 +190,7 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
 // program when that minute comes (TZ is UTC for the scheduler, so the pattern names a UTC minute).
 TEST_F(Installed, TheRunningSchedulerStartsTheProgramWhenItsMinuteComes)
 {
-    ASSERT_TRUE(QFile::remove(mainProgram));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_RECORDING_PROGRAM), mainProgram));
+    ASSERT_TRUE(place(QStringLiteral(KORVANE_RECORDING_PROGRAM)));
     // Not in the last seconds of a minute, so that the first pass surely runs before the job's minute.
     while (QDateTime::currentDateTimeUtc().time().second() >= 55)
         QThread::msleep(200);

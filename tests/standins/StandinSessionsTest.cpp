@@ -17,8 +17,9 @@ using korvane::test::Client;
 // catalog read found it locked and the dictionary answered no tables at all, without an error.
 TEST(StandinSessions, DictionaryReadRightAfterAnotherSessionsDDLSeesEveryTable)
 {
-    // Many tables make the catalog read long enough to meet the other session's end.
-    constexpr int kTables = 4000;
+    // Enough tables that the catalog read meets the other session's end: without the wait for it, 500
+    // tables fail all eight rounds (4,000 failed six of them).
+    constexpr int kTables = 500;
     const std::string home = korvane::test::TestHomePath() + "/standin-many";
     std::filesystem::create_directories(home);
     {

@@ -371,19 +371,24 @@ CorpusCount parseCorpusStatements(
     return count;
 }
 
-void runOnStack(size_t bytes, const std::function<void()> &work)
+bool runOnStack(size_t bytes, const std::function<void()> &work)
 {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, bytes);
+    // A frame larger than the default guard page could step over it into other memory.
+    pthread_attr_setguardsize(&attributes, 64u << 10);
     pthread_t thread;
     auto run = [](void *f) -> void * {
         (*static_cast<const std::function<void()> *>(f))();
         return nullptr;
     };
-    if (pthread_create(&thread, &attributes, run, const_cast<std::function<void()> *>(&work)) == 0)
+    const bool created =
+        pthread_create(&thread, &attributes, run, const_cast<std::function<void()> *>(&work)) == 0;
+    if (created)
         pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
+    return created;
 }
 
 TurkishThreadLocale::TurkishThreadLocale()

@@ -114,7 +114,7 @@ CorpusCount parseCorpusStatements(
     const std::function<bool(const std::string &statement, const std::string &where)> &parse);
 
 // Runs work on a thread of its own with a stack of the given size (the editor's parse thread has 8 MiB).
-void runOnStack(size_t bytes, const std::function<void()> &work);
+bool runOnStack(size_t bytes, const std::function<void()> &work);
 
 // A tr_TR.UTF-8 locale for the calling thread while it lives, built with localedef in the test's HOME
 // (glibc's toupper then folds "i" to the dotted capital, not to "I"). made() is false when it could

@@ -57,6 +57,18 @@ protected:
     void fresh(const std::vector<std::string> &options = {})
     {
         server = open(kBanner112, "", options);
+        signInScott();
+    }
+    // For the next row of a table of cases on the same server: the row's table dropped and a new
+    // session signed in (a server started for each row was most of a short row's time).
+    void nextRow(const char *table)
+    {
+        run({("DROP TABLE " + std::string(table)).c_str()});
+        server = newServerObject();
+        signInScott();
+    }
+    void signInScott()
+    {
         ASSERT_TRUE(server);
         server->setSavepath(QString::fromStdString(korvane::test::TestHomePath()) + "/connections/demo");
         schema = activeSchema(server, "SCOTT");
@@ -653,8 +665,9 @@ TEST_F(ImportRunOnStandin, StopBetweenRecordsEndsTheRunAndRollsTheCopyBack)
     profile->setLogFile(log);
     std::atomic<int64_t> pausedAt{-1}, stillAt{-1};
     std::thread user([&] {
-        while (profile->statProcessed < 50)
-            std::this_thread::yield();
+        // Polled, not spun: a spinning thread takes a core from the run and the server it waits on.
+        for (int step = 0; step < 60000 && profile->statProcessed < 50; ++step)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(profile->pause());
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pausedAt = profile->statProcessed.load();
@@ -790,7 +803,6 @@ TEST_F(ImportRunOnStandin, ProfilesOfEachVersionLoadAndRun)
 {
     for (const char *name : {"v13.kopi", "v14.kopi", "v20.kopi"}) {
         SCOPED_TRACE(name);
-        fresh();
         const QString path = fixtureProfile(files, name, files.write("people.csv", kPeople));
         ASSERT_FALSE(path.isEmpty());
         QFile::remove(logPath());
@@ -801,6 +813,7 @@ TEST_F(ImportRunOnStandin, ProfilesOfEachVersionLoadAndRun)
             << logLines().join(QChar(10)).toStdString();
         EXPECT_TRUE(
             logLines().contains("[Msg] [Imp] Processed: 2, Added: 2, Updated: 0, Deleted: 0, Error: 0"));
+        nextRow("PEOPLE");
     }
 }
 
@@ -969,7 +982,6 @@ TEST_F(ImportRunOnStandin, ATableWithoutAPrimaryKeyIsMatchedOnTheKeyItsProfileKe
             for (const bool keyed : {true, false}) {
                 SCOPED_TRACE(std::string(STR_ImportType[type]) + " " + STR_ImportMode[m.mode] +
                              (keyed ? " keyed on ID" : " without a key"));
-                fresh();
                 run({"CREATE TABLE NOKEY (ID NUMBER, NAME VARCHAR2(40))",
                      "INSERT INTO NOKEY VALUES (1, 'one')", "INSERT INTO NOKEY VALUES (2, 'old')"});
                 auto profile = job({{type == kImportXML ? xml : csv, "NOKEY"}}, m.mode, true, type);
@@ -994,6 +1006,7 @@ TEST_F(ImportRunOnStandin, ATableWithoutAPrimaryKeyIsMatchedOnTheKeyItsProfileKe
                     EXPECT_EQ(lines.mid(3).join('\n').toStdString(), expected.join('\n').toStdString());
                     EXPECT_EQ(rows("NOKEY"), (std::vector<std::string>{"1|one", "2|old"}));
                 }
+                nextRow("NOKEY");
             }
         }
     }
@@ -1057,7 +1070,6 @@ TEST_F(ImportRunOnStandin, AnEmptyFieldOfANumberColumnIsNullWhateverTheEmptyText
     for (const Case &c : cases) {
         for (const bool emptyAsNull : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (emptyAsNull ? " empty text as null" : " empty text kept"));
-            fresh();
             run({"CREATE TABLE NUMS (ID NUMBER PRIMARY KEY, MGR NUMBER(4), COMM NUMBER(7,2), ENAME VARCHAR2(10))"});
             auto profile = job({{c.content, "NUMS"}}, kImportAppend, false, c.type);
             ASSERT_FALSE(profile->enabledImportObjects().first()->isNewTable());
@@ -1069,6 +1081,7 @@ TEST_F(ImportRunOnStandin, AnEmptyFieldOfANumberColumnIsNullWhateverTheEmptyText
             EXPECT_EQ(rows("NUMS", "ID, MGR, COMM, ENAME"),
                       (std::vector<std::string>{"1|<null>|<null>|<null>", "2|7698|300.5|WARD",
                                                 "3|<null>|<null>|X"}));
+            nextRow("NUMS");
         }
     }
 }
@@ -1088,7 +1101,6 @@ TEST_F(ImportRunOnStandin, SeparatorsOutsideAsciiSplitAUtf8FileOnTheWholeCharact
                                 "7,5\n";
     for (const bool newTable : {false, true}) {
         SCOPED_TRACE(newTable ? "new table" : "existing table");
-        fresh();
         if (!newTable)
             run({"CREATE TABLE SECT (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), SAL NUMBER)"});
         schema->GetTables();
@@ -1114,6 +1126,7 @@ TEST_F(ImportRunOnStandin, SeparatorsOutsideAsciiSplitAUtf8FileOnTheWholeCharact
         EXPECT_EQ(rows("SECT", "ID, NAME, SAL + 0"),
                   (std::vector<std::string>{"1|\xC3\x84rger|1234", "2|a\xC2\xA7"
                                                                    "b|7.5"}));
+        nextRow("SECT");
     }
 }
 
@@ -1356,7 +1369,6 @@ TEST_F(ImportRunOnStandin, EveryFormatInEveryModeWithDatesAndNumbers)
             for (const bool throughProfile : {false, true}) {
                 SCOPED_TRACE(std::string(format.name) + " " + STR_ImportMode[mode.mode] +
                              (throughProfile ? " through its profile" : " as set up"));
-                fresh();
                 run({"CREATE TABLE IMP2 (ID NUMBER PRIMARY KEY, D DATE, AMOUNT NUMBER)"});
                 run(mode.before);
                 schema->GetTables();
@@ -1396,6 +1408,7 @@ TEST_F(ImportRunOnStandin, EveryFormatInEveryModeWithDatesAndNumbers)
                 EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully")
                     << lines.join('\n').toStdString();
                 EXPECT_EQ(rows("IMP2", "ID, TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS'), AMOUNT"), mode.after);
+                nextRow("IMP2");
             }
         }
     }
@@ -1442,6 +1455,8 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
     };
     // Update/Append's first record updates the old row 1; the others' records are all new.
     const std::vector<std::string> old = {"8|eight", "9|nine"};
+    // One server for every row: each row arms its fault on a server with none armed and checks it struck.
+    fresh({"--fault-control"});
     for (const int32_t mode : {kImportCopy, kImportAppend, kImportUpdate, kImportUpdateAppend}) {
         for (const Row &row : rows) {
             // Update/Append reads no record of an XML source (left for its own mend): its source cuts are
@@ -1460,7 +1475,6 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                              (row.cut == Cut::Source ? ""
                               : code == 3113u        ? ", session lost"
                                                      : ", session alive"));
-                fresh({"--fault-control"});
                 run({"CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
                      mode == kImportUpdateAppend || mode == kImportUpdate
                          ? "INSERT INTO IMP VALUES (1, 'old')"
@@ -1550,6 +1564,7 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                     EXPECT_LE(updated, 1);
                 }
                 EXPECT_EQ(this->rows("IMP"), expected);
+                nextRow("IMP");
             }
         }
     }
