@@ -2,13 +2,14 @@
 
 // The grid's export writers, on the export wizard's worker thread. SQLDatasetView derives from it.
 
-#include "grid/ExportWizard.h"
 #include "grid/GridTypes.h"
 
 #include <QString>
 #include <cstdio>
 
+class ExportWizard;
 class SQLDatasetView;
+struct ExportOptions;
 
 class SQLDatasetViewExportWriters
 {

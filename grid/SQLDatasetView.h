@@ -16,7 +16,6 @@
 
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFieldRef.h"
-#include "grid/ExportWizard.h"
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetListener.h"
@@ -27,7 +26,7 @@
 #include "grid/SQLDatasetView+LargeValues.h"
 #include "grid/SQLDatasetView+RowCache.h"
 #include "grid/SQLDatasetView+Rows.h"
-#include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridDisplayState.h"
 #include "grid/view/GridEditorPane.h"

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
 #include "designers/objects/JavaUpload.h"
 #include "mainwindow/MainWindowServices.h"

@@ -1,6 +1,7 @@
 #include "designers/objects/TablespaceDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/MainWindowServices.h"

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"

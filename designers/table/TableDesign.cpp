@@ -11,7 +11,9 @@
 #include "designers/table/TableKeyRules.h"
 #include "designers/table/TableOptionsPage.h"
 #include "designers/table/TableTriggersPage.h"
+#include "grid/CellMarks.h"
 #include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
@@ -208,7 +210,10 @@ void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 
 // The designer
 
-TableDesign::TableDesign(QObject *parent) : ObjectDesignerTab(parent) {}
+TableDesign::TableDesign(QObject *parent)
+    : ObjectDesignerTab(parent), m_nameMarks(std::make_unique<CustomTableColumnMarks>())
+{
+}
 
 TableDesign::~TableDesign()
 {
