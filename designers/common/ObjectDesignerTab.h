@@ -12,7 +12,7 @@
 // A close asked meanwhile waits for the job's end: a save is never cut in half.
 
 #include "access/ConnectionWorker.h"
-#include "designers/common/SQLPreview.h"
+#include "designers/common/SQLPreviewDelegate.h"
 #include "mainwindow/EntityChecking.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewController.h"
@@ -33,6 +33,7 @@ class QTabBar;
 class QToolButton;
 class SegmentedTabController;
 class SQLConnectionBase;
+class SQLPreview;
 class TAdmNamedObject;
 class TAdmObjectSpace;
 class TAdmServer;

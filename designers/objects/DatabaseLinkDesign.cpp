@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"

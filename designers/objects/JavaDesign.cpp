@@ -4,6 +4,7 @@
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/objects/JavaUpload.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"

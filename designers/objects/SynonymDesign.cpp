@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"

@@ -3,6 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/PhysicalAttributes.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"

@@ -4,6 +4,7 @@
 #include "access/SQLResult.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"

@@ -1,4 +1,5 @@
 #include "designers/table/TableDesign.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/table/TableDesigners.h"
 
 #include "Common/ServerType.h"
