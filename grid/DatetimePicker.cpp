@@ -119,6 +119,11 @@ DatetimePicker::DatetimePicker(SQLDatasetView *delegate, QWidget *view, int type
     setDatetime(QDateTime::currentDateTime());
 }
 
+SQLDatasetView *DatetimePicker::delegate() const
+{
+    return m_delegate;
+}
+
 void DatetimePicker::setDatetime(const QDateTime &date)
 {
     const QSignalBlocker a(graphDatetimePicker), b(graphTimePicker), c(txtDatetimePicker);

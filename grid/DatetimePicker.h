@@ -64,7 +64,7 @@ public:
 
     void setDatetime(const QDateTime &date);
     QDateTime datetime() const;
-    SQLDatasetView *delegate() const { return m_delegate; }
+    SQLDatasetView *delegate() const;
     int column() const { return m_col; }
     int64_t row() const { return m_row; }
     int type() const { return m_type; }

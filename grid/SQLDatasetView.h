@@ -17,11 +17,11 @@
 
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFieldRef.h"
-#include "grid/ExportWizard.h"
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetListener.h"
 #include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "grid/view/GridArrivingRows.h"
 #include "grid/view/GridCommandsHost.h"
 #include "grid/view/GridDataSource.h"

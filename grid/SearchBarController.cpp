@@ -2,6 +2,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/SearchProtocol.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 

@@ -6,7 +6,6 @@
 // Main thread only.
 
 #include "grid/GridFind.h"
-#include "grid/SearchProtocol.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class SearchProtocol;
 
 extern const QString SearchBarShouldReloadPreferenceNotification;
 

@@ -5,11 +5,13 @@
 // ticked, in which order they are listed, the value the ticked members give, and moving a member.
 
 #include "grid/DatetimePicker.h"
-#include "grid/SQLDatasetView.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+class SQLDatasetView;
 
 // it's -> it''s, and back.
 QString addEscapeCharacter(const QString &text);

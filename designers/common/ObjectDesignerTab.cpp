@@ -4,6 +4,8 @@
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowServices.h"

@@ -12,8 +12,7 @@
 // A close asked meanwhile waits for the job's end: a save is never cut in half.
 
 #include "access/ConnectionWorker.h"
-#include "designers/common/DesignerSaveRoad.h"
-#include "designers/common/SQLPreview.h"
+#include "designers/common/SQLPreviewDelegate.h"
 #include "mainwindow/EntityChecking.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewController.h"
@@ -21,9 +20,12 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
+struct DesignerSaveOutcome;
+struct StatementRunOutcome;
 class QComboBox;
 class QFormLayout;
 class QMenu;
@@ -31,6 +33,7 @@ class QTabBar;
 class QToolButton;
 class SegmentedTabController;
 class SQLConnectionBase;
+class SQLPreview;
 class TAdmNamedObject;
 class TAdmObjectSpace;
 class TAdmServer;

@@ -4,6 +4,8 @@
 // designer answers the two questions of the delegate; the page joins the statements in the script
 // form of the connection's server and shows them in the SQL editor. It builds no SQL itself.
 
+#include "designers/common/SQLPreviewDelegate.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -16,23 +18,6 @@ class QComboBox;
 class QWidget;
 class SQLConnectionBase;
 class SQLPreview;
-
-// Both questions are optional: nothing (the default) shows the empty text.
-class SQLPreviewDelegate
-{
-public:
-    virtual ~SQLPreviewDelegate() = default;
-    virtual std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview)
-    {
-        (void)preview;
-        return std::nullopt;
-    }
-    virtual std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview)
-    {
-        (void)preview;
-        return std::nullopt;
-    }
-};
 
 // The script text of the statements for a server type: on Oracle each one trimmed and ended by ";",
 // joined by "\n/\n"; "\nGO\n" between them on SQL Server; "\n\n" on every other server.

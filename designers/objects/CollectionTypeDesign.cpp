@@ -2,6 +2,8 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"

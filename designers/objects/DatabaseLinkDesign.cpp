@@ -3,6 +3,8 @@
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"

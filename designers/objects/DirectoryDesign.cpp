@@ -2,6 +2,8 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/objects/DirectoryForm.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"

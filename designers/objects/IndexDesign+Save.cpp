@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/PhysicalAttributes.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "designers/objects/IndexDesignRules.h"
 #include "mainwindow/MainWindowServices.h"

@@ -2,7 +2,9 @@
 
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/objects/JavaUpload.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"

@@ -1,6 +1,7 @@
 #include "designers/objects/MaterializedViewLogDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/IndexDesignRules.h"

@@ -2,6 +2,8 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSequence.h"

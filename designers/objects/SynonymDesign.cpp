@@ -1,6 +1,8 @@
 #include "designers/objects/SynonymDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"

@@ -1,7 +1,9 @@
 #include "designers/objects/TablespaceDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/PhysicalAttributes.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"

@@ -3,6 +3,7 @@
 #include "access/BindSQL.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/EditorCommands.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmXMLSchema.h"

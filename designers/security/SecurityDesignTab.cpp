@@ -2,6 +2,7 @@
 
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/security/SecurityDesignRules.h"
 #include "mainwindow/MainWindowServices.h"

@@ -1,5 +1,7 @@
 #include "designers/security/SecuritySaveRoad.h"
 
+#include "designers/common/DesignerSaveRoad.h"
+
 SecuritySaveOutcome RunSecuritySave(const QStringList &modelStatements, const QStringList &editorStatements,
                                     const QString &savedName, const SecuritySaveSteps &steps)
 {

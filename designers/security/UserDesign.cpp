@@ -1,6 +1,7 @@
 #include "designers/security/UserDesign.h"
 
 #include "access/SQLConnectionBase.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/security/SecurityDesignRules.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"

@@ -2,7 +2,9 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"

@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/common/SQLPreview.h"
 #include "mainwindow/InstancePolicy.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"

@@ -5,6 +5,7 @@
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/source/ObjectTypeDesign.h"
 #include "designers/source/PackageDesign.h"
 #include "designers/source/ParameterWindow.h"

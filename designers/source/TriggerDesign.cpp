@@ -4,6 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/source/ChoiceDelegate.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"

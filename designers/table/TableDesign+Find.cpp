@@ -5,6 +5,7 @@
 #include "designers/table/TableTriggersPage.h"
 #include "grid/CustomTableView.h"
 #include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QApplication>
@@ -55,13 +56,41 @@ QStringList FindableFieldNames(const QList<TAdmFieldDefPtr> &fields)
     return names;
 }
 
+// What the find bar asks of the designer: field names only, never column titles, and no replacing.
+class FieldNameSearch : public SearchProtocol
+{
+public:
+    explicit FieldNameSearch(TableDesign &designer) : m_designer(designer) {}
+    bool Find(const QString &text, int mode, bool matchcase) override
+    {
+        return m_designer.Find(text, mode, matchcase);
+    }
+    bool FindColumn(const QString &, int, bool) override { return false; }
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column) override
+    {
+        m_designer.highlightStringInCellWithRange(start, length, row, column);
+    }
+    void unhighlightStringInLastCell() override {}
+    void highlightAllMatchedCells(const QString &text, bool matchcase) override
+    {
+        m_designer.highlightAllMatchedCells(text, matchcase);
+    }
+    void highlightAllMatchedColumnCells(const QString &, bool) override {}
+    void unhighlightAllCells() override { m_designer.unhighlightAllCells(); }
+    ParentKind searchParentKind() const override { return ParentKind::TableDesign; }
+
+private:
+    TableDesign &m_designer;
+};
+
 } // namespace
 
 void TableDesign::makeSearchBar()
 {
     if (m_searchBar || !m_fieldsgrid)
         return;
-    m_searchBar = std::make_unique<SearchBarController>(this, m_fieldsgrid);
+    m_fieldsSearch = std::make_unique<FieldNameSearch>(*this);
+    m_searchBar = std::make_unique<SearchBarController>(m_fieldsSearch.get(), m_fieldsgrid);
     m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Name,
                                            new FieldNameFindDelegate(this, m_fieldsgrid));
 }
@@ -142,21 +171,21 @@ void TableDesign::highlightStringInCellWithRange(int64_t start, int64_t length, 
     m_fieldsgrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                                QItemSelectionModel::Rows);
     m_fieldsgrid->scrollTo(index);
-    m_nameMarks.highlightRangeAtRow(CellRange{start, length}, row);
+    m_nameMarks->highlightRangeAtRow(CellRange{start, length}, row);
     m_fieldsgrid->viewport()->update();
 }
 
 void TableDesign::highlightAllMatchedCells(const QString &text, bool matchcase)
 {
-    m_nameMarks.unhighlightAllCells();
+    m_nameMarks->unhighlightAllCells();
     for (int row : RowsMatchingFieldName(FindableFieldNames(m_fielddefs), text, matchcase))
-        m_nameMarks.highlightCellAtRow(row);
+        m_nameMarks->highlightCellAtRow(row);
     m_fieldsgrid->viewport()->update();
 }
 
 void TableDesign::unhighlightAllCells()
 {
-    m_nameMarks.unhighlightAllCells();
-    m_nameMarks.unhighlightRange();
+    m_nameMarks->unhighlightAllCells();
+    m_nameMarks->unhighlightRange();
     m_fieldsgrid->viewport()->update();
 }

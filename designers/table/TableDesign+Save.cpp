@@ -4,6 +4,8 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"

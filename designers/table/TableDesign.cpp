@@ -1,4 +1,5 @@
 #include "designers/table/TableDesign.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/table/TableDesigners.h"
 
 #include "Common/ServerType.h"
@@ -11,7 +12,9 @@
 #include "designers/table/TableKeyRules.h"
 #include "designers/table/TableOptionsPage.h"
 #include "designers/table/TableTriggersPage.h"
+#include "grid/CellMarks.h"
 #include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
@@ -208,7 +211,10 @@ void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 
 // The designer
 
-TableDesign::TableDesign(QObject *parent) : ObjectDesignerTab(parent) {}
+TableDesign::TableDesign(QObject *parent)
+    : ObjectDesignerTab(parent), m_nameMarks(std::make_unique<CustomTableColumnMarks>())
+{
+}
 
 TableDesign::~TableDesign()
 {

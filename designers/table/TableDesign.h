@@ -8,8 +8,6 @@
 #include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
-#include "grid/CellMarks.h"
-#include "grid/SearchProtocol.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
@@ -23,6 +21,8 @@
 #include <memory>
 
 class SearchBarController;
+class SearchProtocol;
+struct CustomTableColumnMarks;
 class FieldPropertiesPane;
 class FieldSelectorCell;
 class FieldsGridModel;
@@ -78,7 +78,7 @@ private:
     EditHandler m_paste;
 };
 
-class TableDesign : public ObjectDesignerTab, public SearchProtocol
+class TableDesign : public ObjectDesignerTab
 {
     Q_OBJECT
 public:
@@ -188,16 +188,12 @@ public:
     void FindPrevious();
     SearchBarController *searchBar() const { return m_searchBar.get(); }
     // The find bar's requests: field names only, never column titles.
-    bool Find(const QString &text, int mode, bool matchcase) override;
-    bool FindColumn(const QString &, int, bool) override { return false; }
-    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column) override;
-    void unhighlightStringInLastCell() override {}
-    void highlightAllMatchedCells(const QString &text, bool matchcase) override;
-    void highlightAllMatchedColumnCells(const QString &, bool) override {}
-    void unhighlightAllCells() override;
-    ParentKind searchParentKind() const override { return ParentKind::TableDesign; }
+    bool Find(const QString &text, int mode, bool matchcase);
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column);
+    void highlightAllMatchedCells(const QString &text, bool matchcase);
+    void unhighlightAllCells();
     // The find marks the Name column draws.
-    const CustomTableColumnMarks &nameMarks() const { return m_nameMarks; }
+    const CustomTableColumnMarks &nameMarks() const { return *m_nameMarks; }
     // Tab in the fields grid.
     bool handleTab(int column, int row, bool backwards);
     // Whether fields may be dragged into a new order (a table never saved).
@@ -376,8 +372,9 @@ private:
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;
     FieldPropertiesPane *m_fieldPane = nullptr;
+    std::unique_ptr<SearchProtocol> m_fieldsSearch; // the find bar's parent: outlives the bar
     std::unique_ptr<SearchBarController> m_searchBar;
-    CustomTableColumnMarks m_nameMarks;
+    std::unique_ptr<CustomTableColumnMarks> m_nameMarks;
     TableOptionsPage *m_optionsPage = nullptr;
     TableCommentPage *m_commentPage = nullptr;
     TableExternalPropertiesPage *m_externalPage = nullptr;

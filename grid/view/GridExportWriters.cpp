@@ -5,6 +5,7 @@
 #include "access/SQLEncoding.h"
 #include "app/ApplicationFolders.h"
 #include "grid/ExportTime.h"
+#include "grid/ExportWizard.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 #include "grid/view/GridExportFormatting.h"

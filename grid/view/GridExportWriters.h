@@ -4,13 +4,13 @@
 // handle one call returns passed to the next; the text writer writes XML when the field delimiter is 0.
 // They read the grid's rows through GridExportHost only.
 
-#include "grid/ExportWizard.h"
-
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 
+class ExportWizard;
 class GridExportHost;
+struct ExportOptions;
 
 namespace GridExportWriters {
 

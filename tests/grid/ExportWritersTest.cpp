@@ -4,6 +4,7 @@
 // and time rewriting.
 
 #include "grid/ExportTime.h"
+#include "grid/ExportWizard.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/view/GridExportFormatting.h"

@@ -3,6 +3,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "platform/Localized.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 // with the box on and every control disabled. With KORVANE_SCREENSHOT_DIR set, pictures of the
 // designer are saved there.
 #include "DesignersOnDemo.h"
+#include "designers/common/SQLPreview.h"
 #include "support/DesignerJobs.h"
 
 #include "app/QueryLogFile.h"

@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/objects/SequenceDesign.h"
 #include "designers/table/TableDesigners.h"

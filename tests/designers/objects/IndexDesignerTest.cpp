@@ -4,6 +4,7 @@
 // of a type the designer cannot show, and the statements the designer sends as the server runs
 // them. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "designers/common/SQLPreview.h"
 #include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"

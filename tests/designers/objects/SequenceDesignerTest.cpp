@@ -4,6 +4,7 @@
 // designer; a materialized view's rows opening
 // on a double click. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/table/TableDesign.h"
 #include "support/DesignerJobs.h"
 

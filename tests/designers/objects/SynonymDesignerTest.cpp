@@ -4,6 +4,7 @@
 // ends, a link that reaches nothing, and the 8.1.7 statement without OR REPLACE refused on a second
 // save. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
+#include "designers/common/SQLPreview.h"
 #include "support/DesignerJobs.h"
 
 #include "designers/objects/SynonymDesign.h"

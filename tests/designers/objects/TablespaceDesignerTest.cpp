@@ -5,6 +5,7 @@
 // the release layouts.
 // With KORVANE_SCREENSHOT_DIR set, pictures of both pages and the preview are saved there.
 #include "DesignersOnDemo.h"
+#include "designers/common/SQLPreview.h"
 #include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"

@@ -5,6 +5,7 @@
 
 #include "SecurityDesignersOnDemo.h"
 #include "app/QueryLogFile.h"
+#include "designers/common/SQLPreview.h"
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"

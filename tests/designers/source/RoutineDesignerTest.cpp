@@ -4,6 +4,7 @@
 // output. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
+#include "designers/common/SQLPreview.h"
 #include "support/DemoUnits.h"
 #include "support/DesignerJobs.h"
 

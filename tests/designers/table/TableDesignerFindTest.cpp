@@ -2,6 +2,7 @@
 // fields page with the find bar, a trigger's body with the editor's own bar, nothing elsewhere.
 #include "ScreenshotIfAsked.h"
 #include "TableDesignerSaving.h"
+#include "grid/CellMarks.h"
 
 #include "designers/table/TableTriggersPage.h"
 #include "grid/SearchBarController.h"

@@ -3,6 +3,7 @@
 // the primary key's name, the foreign keys' reference lists read from the dictionary, and what
 // Save sends. With KORVANE_SCREENSHOT_DIR set, pictures of both pages are saved there.
 #include "TableDesignerSaving.h"
+#include "designers/common/SQLPreview.h"
 #include "support/DesignerJobs.h"
 
 #include "designers/table/FieldSelectionController.h"

@@ -2,6 +2,7 @@
 // refusals, the CREATE TABLE of a new table and the tab bound to it afterwards, the ALTER script of
 // a changed table equal to what the preview shows, and a statement refused half-way.
 #include "TableDesignerSaving.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/table/FieldPropertiesPane.h"
 #include "support/DesignerJobs.h"
 #include "support/GuiThreadWatched.h"

@@ -5,6 +5,7 @@
 // tables. With KORVANE_SCREENSHOT_DIR set, a picture of the fields page is saved there.
 #include "TableDesignerOnDemo.h"
 
+#include "designers/common/SQLPreview.h"
 #include "designers/table/FieldPropertiesPane.h"
 #include "model/TAdmPrimaryKeyDef.h"
 #include "ui/dialogs/ExtEditTextField.h"
