@@ -9,6 +9,7 @@
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/ShortcutFiles.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/EntityKinds.h"
 #include "model/SafePath.h"

@@ -2,6 +2,7 @@
 // cloud account, the settings folder, the Oracle command-line client), and what the window does when
 // the cloud centre reports sign-in, sign-out, syncs and push notifications.
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"

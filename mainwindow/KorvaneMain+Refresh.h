@@ -3,8 +3,6 @@
 // The main window's refresh part: reloading connection tree rows, the object lists of a kind and
 // the saved queries, and the notifications that ask for it. KorvaneMain derives from it.
 
-#include "mainwindow/ConnectionTreeDataSource.h"
-
 #include <QString>
 #include <QVariantMap>
 #include <memory>
@@ -13,6 +11,7 @@ class KorvaneMain;
 class QObject;
 class TAdmObject;
 class TAdmSchema;
+struct ConnectionTreeItem;
 
 class KorvaneMainRefresh
 {

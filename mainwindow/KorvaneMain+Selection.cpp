@@ -1,6 +1,7 @@
 // What is selected: the connection tree's connection, project and schema, the focused list's
 // objects, and the finders of connections and cloud projects with their display order.
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"

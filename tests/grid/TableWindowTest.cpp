@@ -4,6 +4,7 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "TableWindowFixture.h"
+#include "mainwindow/WindowOpeners.h"
 #include "support/GuiThreadWatched.h"
 
 #include <QClipboard>
