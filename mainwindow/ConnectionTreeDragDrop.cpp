@@ -8,7 +8,7 @@
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/ShortcutFiles.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/EntityKinds.h"

@@ -13,7 +13,7 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/SecurityOpeners.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/connectiontree/ConnectionTreeNode.h"

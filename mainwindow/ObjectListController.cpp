@@ -17,7 +17,6 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/objectlist/ObjectKindButtons.h"

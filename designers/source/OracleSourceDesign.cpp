@@ -3,7 +3,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "designers/common/EditorCommands.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/DebuggerStarter.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"

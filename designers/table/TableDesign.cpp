@@ -13,7 +13,7 @@
 #include "designers/table/TableTriggersPage.h"
 #include "grid/SearchBarController.h"
 #include "mainwindow/TableDataOpener.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TableDesignOpener.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"

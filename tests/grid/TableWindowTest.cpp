@@ -4,7 +4,8 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "TableWindowFixture.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/QueryTabOpener.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
 
 #include <QClipboard>

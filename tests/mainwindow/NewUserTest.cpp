@@ -16,7 +16,7 @@
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"

@@ -10,7 +10,7 @@
 #include "cloud/QCXCenterDelegates.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"

@@ -5,7 +5,7 @@
 // on a double click. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
 #include "designers/table/TableDesign.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TableDesignOpener.h"
 #include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"

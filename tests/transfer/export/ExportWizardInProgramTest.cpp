@@ -11,7 +11,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"

@@ -6,7 +6,6 @@
 
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
-#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/kinds/ActionTags.h"
 #include "model/SafePath.h"
