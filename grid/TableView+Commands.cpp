@@ -5,7 +5,7 @@
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"

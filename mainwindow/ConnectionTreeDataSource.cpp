@@ -5,6 +5,7 @@
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"

@@ -8,7 +8,7 @@
 // The count of a row is asked before its children; the children of projects, other-schemas groups
 // and object groups are computed by the count and served from childrenDictOfConnectionTree.
 
-#include "mainwindow/connectiontree/ConnectionTreeNode.h"
+#include "mainwindow/connectiontree/ConnectionTreeItem.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 
@@ -17,30 +17,12 @@
 #include <QStringList>
 #include <functional>
 
+class ConnectionTreeNode;
 class KorvaneMainResources;
 class MainConnectionTreeSetting;
 class TAdmSchema;
 class OtherSchemasGroup;
 class QMenu;
-
-// One row of the tree. Rows are the model's objects (or the tree's own nodes), never copies.
-struct ConnectionTreeItem
-{
-    enum Kind { None, Heading, Project, Server, Schema, OtherSchemas, Node, Object };
-    Kind kind = None;
-    QString heading;
-    TAdmObjectPtr object; // project, connection, schema or listed object
-    OtherSchemasGroup *group = nullptr;
-    ConnectionTreeNodePtr node;
-
-    static ConnectionTreeItem forObject(const TAdmObjectPtr &object);
-    const void *identity() const;
-    bool isValid() const { return kind != None; }
-    bool operator==(const ConnectionTreeItem &other) const
-    {
-        return kind == other.kind && identity() == other.identity() && heading == other.heading;
-    }
-};
 
 class ConnectionTreeDataSource
 {

@@ -1,5 +1,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 
+#include "mainwindow/ConnectionTreeDataSource.h"
+
 #include <QTreeView>
 #include <algorithm>
 #include <set>

@@ -4,13 +4,13 @@
 // row, when first asked, and kept until the row (or the whole tree) is reloaded, so counts never
 // change between the model's signals.
 
-#include "mainwindow/ConnectionTreeDataSource.h"
-
 #include <QAbstractItemModel>
 #include <memory>
 #include <vector>
 
+class ConnectionTreeDataSource;
 class QTreeView;
+struct ConnectionTreeItem;
 
 class ConnectionTreeModel : public QAbstractItemModel
 {

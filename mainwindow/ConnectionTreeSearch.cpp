@@ -3,6 +3,7 @@
 #include "Common/ServerType.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmEvent.h"

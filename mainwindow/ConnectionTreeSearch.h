@@ -6,10 +6,12 @@
 // expandedInConnectionTree flags), with the path to the last selected row open and that row
 // selected again. Nothing of it is stored.
 
-#include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/connectiontree/ConnectionTreeItem.h"
+#include "model/TAdmServer.h"
 
 #include <functional>
 
+class ConnectionTreeDataSource;
 class ConnectionTreeModel;
 class QTreeView;
 

@@ -14,7 +14,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/SelectionRows.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"

@@ -1,7 +1,7 @@
 // The status text and the indicators, the panes' limits, and what runs once the window is up.
 
+#include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/WindowOpeners.h"
 
 #include "Common/ObjectTypeId.h"
 #include "app/ApplicationFolders.h"

@@ -2,6 +2,7 @@
 // cloud account, the settings folder, the Oracle command-line client), and what the window does when
 // the cloud centre reports sign-in, sign-out, syncs and push notifications.
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"
@@ -16,13 +17,13 @@
 #include "cloud/QCXWelcomeView.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/AddressOpener.h"
+#include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/SelectionRows.h"
-#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/cloud/CloudActivityRules.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/EntityKinds.h"

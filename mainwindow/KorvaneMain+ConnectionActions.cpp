@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/MainActions.h"

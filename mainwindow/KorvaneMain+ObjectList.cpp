@@ -2,7 +2,9 @@
 // their layout, sorting by header clicks and the Sort By menu, the search field, the presentation
 // toggles, and how its selection and the connection tree's follow each other.
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 
 #include "Common/ObjectTypeId.h"
 #include "mainwindow/ConnectionTreeSearch.h"

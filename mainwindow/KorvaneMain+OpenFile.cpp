@@ -5,8 +5,10 @@
 
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/ShortcutFiles.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/SqlFileDialog.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/ProfileKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"

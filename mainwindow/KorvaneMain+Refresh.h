@@ -5,8 +5,6 @@
 // owns it (refresh()); it is handed the tree and the selection it reads (RefreshSources) and asks the
 // rest of the window through KorvaneMainRefreshHost, which the controller implements.
 
-#include "mainwindow/ConnectionTreeDataSource.h"
-
 #include <QString>
 #include <QVariantMap>
 #include <memory>
@@ -17,6 +15,7 @@ class KorvaneMainSelection;
 class QObject;
 class TAdmObject;
 class TAdmSchema;
+struct ConnectionTreeItem;
 struct ConnectionTreeSelectionState;
 struct MainWindowOutlets;
 

@@ -1,7 +1,9 @@
 // What is selected: the connection tree's connection, project and schema, the focused list's
 // objects, and the finders of connections and cloud projects with their display order.
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain+Selection.h"
+#include "mainwindow/KorvaneMain.h"
 
 #include "Common/ObjectTypeId.h"
 #include "cloud/QCXCenter.h"

@@ -3,7 +3,6 @@
 // question of the Oracle session start belongs to the connection dialogs.)
 
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/WindowOpeners.h"
 
 #include "mainwindow/InstancePolicy.h"
 #include "model/oracle/TAdmOracleObject.h"

@@ -1,4 +1,5 @@
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 

@@ -33,7 +33,6 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
-#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/KorvaneMain+Cloud.h"
 #include "mainwindow/KorvaneMain+Connections.h"
@@ -75,6 +74,7 @@ class InformationView;
 class KRVTabViewItem;
 class MainMenuBar;
 class ConnectionOutlineView;
+class ConnectionTreeDataSource;
 class ConnectionTreeModel;
 class ConnectionTreeSearch;
 class ConnectionTreeDragDrop;
@@ -90,6 +90,7 @@ class QMenu;
 class QLineEdit;
 class QToolBar;
 struct ConnectionInformationFacts;
+struct ConnectionTreeItem;
 
 class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,

@@ -4,6 +4,8 @@
 #include "app/FileFunctions.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/commands/MenuModel.h"
+#include "mainwindow/commands/MenuValidation.h"
 #include "mainwindow/commands/ResourceMenus.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmType_oracle.h"

@@ -5,20 +5,22 @@
 // type's context menu with its maintenance submenu, the toolbar pull-downs, the validation of
 // their items and the commands behind them, the tree and list icons and the default detail columns.
 
-#include "mainwindow/commands/MenuModel.h"
-#include "mainwindow/commands/MenuValidation.h"
-
 #include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class KorvaneMain;
 class QAction;
 class QMenu;
+struct MenuEntry;
+struct MenuSelectionSnapshot;
 struct RecycleBinPurge;
+enum class MenuFamily;
 class SQLContext;
 class TAdmNamedObject;
 class TAdmObject;
@@ -115,7 +117,8 @@ protected:
     void dropOwnedMenu(QMenu *menu);
     void dispatch(const QString &action, QAction *sender, bool toResources);
     // The dispatch above, for the items this object renders.
-    MenuDispatch dispatcher();
+    // (a MenuDispatch of mainwindow/commands/MenuModel.h)
+    std::function<void(const QString &action, QAction *sender, bool toResources)> dispatcher();
     // Validates the menu's items as it opens (submenus included: each opens on its own).
     void validateOnShow(QMenu *menu);
     // A main-window command by name; false when the window has none.

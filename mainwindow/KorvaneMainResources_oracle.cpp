@@ -3,6 +3,9 @@
 // menu's cloud entries and the validation of every item by its menu family.
 
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/commands/MenuModel.h"
+#include "mainwindow/commands/MenuValidation.h"
+#include "mainwindow/kinds/MenuFamily.h"
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLContext.h"

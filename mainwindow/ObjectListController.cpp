@@ -1,6 +1,8 @@
 #include "mainwindow/ObjectListController.h"
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
@@ -15,7 +17,6 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/objectlist/ObjectKindButtons.h"

@@ -4,8 +4,10 @@
 // top, their levels, which are selected and which was selected last), and the selection rules and
 // connection finders over them, free of any window.
 
-#include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/connectiontree/ConnectionTreeItem.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
 
 #include <QList>
 #include <functional>

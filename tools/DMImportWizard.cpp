@@ -9,7 +9,7 @@
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectIcons.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "tools/DMModelDesign.h"

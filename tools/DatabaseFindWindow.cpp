@@ -4,7 +4,7 @@
 #include "access/SQLConnection.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/StoredWindowFrame.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"

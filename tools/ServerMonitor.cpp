@@ -11,7 +11,7 @@
 #include "grid/SearchBarController.h"
 #include "grid/TableViewRules.h"
 #include "mainwindow/ObjectIcons.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"

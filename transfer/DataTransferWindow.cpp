@@ -6,7 +6,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"

@@ -2,7 +2,7 @@
 
 #include "designers/common/ObjectDesignerTab.h"
 #include "mainwindow/InstancePolicy.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TableDesignOpener.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmTable.h"
 #include "ui/tabs/TabControlViewManager.h"

@@ -3,7 +3,7 @@
 #include "access/ConnectionWorker.h"
 
 #include "access/SQLConnection.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/DebuggerStarter.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"

@@ -9,7 +9,7 @@
 #include "designers/privileges/PrivilegeManagerStatements.h"
 #include "designers/privileges/PrivilegeState.h"
 #include "mainwindow/InstancePolicy.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/SecurityOpeners.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"

@@ -5,7 +5,7 @@
 #include "designers/security/RoleDesign.h"
 #include "designers/security/UserDesign.h"
 #include "mainwindow/MainWindowServices.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/SecurityOpeners.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/EditorCommands.h"
 #include "designers/common/SQLPreview.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/DebuggerStarter.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"

@@ -16,7 +16,7 @@
 #include "grid/SearchBarController.h"
 #include "grid/SearchProtocol.h"
 #include "mainwindow/TableDataOpener.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TableDesignOpener.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"

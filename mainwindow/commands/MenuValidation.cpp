@@ -1,6 +1,7 @@
 #include "mainwindow/commands/MenuValidation.h"
 
 #include "Common/ObjectTypeId.h"
+#include "mainwindow/kinds/MenuFamily.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
 
 #include <initializer_list>

@@ -3,10 +3,10 @@
 // Which item of the resources' menus may be chosen: a pure function of the menu family the item
 // lies in, its tag and a snapshot of the main window's selection.
 
-#include "mainwindow/kinds/MenuFamily.h"
-
 #include <QString>
 #include <vector>
+
+enum class MenuFamily;
 
 // The families in the order an item's menu is matched against them.
 const std::vector<MenuFamily> &MenuFamilyOrder();

@@ -3,6 +3,10 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "mainwindow/kinds/ActionTags.h"
+#include "mainwindow/kinds/BottomBarRule.h"
+#include "mainwindow/kinds/KindSwitching.h"
+#include "mainwindow/kinds/MenuFamily.h"
+#include "mainwindow/kinds/StatusListHolder.h"
 
 #include <algorithm>
 

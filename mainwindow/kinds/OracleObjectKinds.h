@@ -7,15 +7,18 @@
 // object of the kind lives, which servers have it and what Design does when nothing of the kind is
 // selected. The windows' tables read these rows, so a new kind is one more row.
 
-#include "mainwindow/kinds/BottomBarRule.h"
-#include "mainwindow/kinds/KindSwitching.h"
-#include "mainwindow/kinds/MenuFamily.h"
-#include "mainwindow/kinds/StatusListHolder.h"
-
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <span>
+
+// The rows name these kinds of rule by value; their values are read from their own headers by the
+// files that name them, so that a change to one of them does not rebuild every reader of the rows.
+enum class BottomBarRule;
+enum class KindLayout;
+enum class KindShape;
+enum class MenuFamily;
+enum class StatusListHolder;
 
 enum class NewObjectTarget {
     None,   // New and Design are the kind's own commands, not the one routine of the rows

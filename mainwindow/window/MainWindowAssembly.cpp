@@ -1,6 +1,8 @@
 #include "mainwindow/window/MainWindowAssembly.h"
 
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"

@@ -9,7 +9,7 @@
 #include "app/Preferences.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectIcons.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/SqlFileDialog.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"

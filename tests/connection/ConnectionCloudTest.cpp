@@ -9,7 +9,6 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowUnderTest.h"
 #include "platform/Localized.h"
@@ -334,7 +333,7 @@ TEST_F(CloudDialogAtService, ANewProjectFromTheDialogShowsInTheTree)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
     QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
     ASSERT_TRUE(command);
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const auto projectRow = [tree] {
         const QModelIndexList found = tree->match(tree->index(0, 0), Qt::DisplayRole, "Made Here", 1,
                                                   Qt::MatchExactly | Qt::MatchRecursive);
@@ -372,7 +371,7 @@ TEST_F(CloudDialogAtService, ImportedConnectionsTheCloudRefusesAreNamed)
     auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const QModelIndexList heading =
         tree->match(tree->index(0, 0), Qt::DisplayRole, Localized("korvanecloud"));
     ASSERT_EQ(heading.size(), 1);

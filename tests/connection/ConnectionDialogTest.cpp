@@ -709,7 +709,6 @@ TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
 } // namespace
 
 #include "connection/ConnectionDialogs.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/MainWindowUnderTest.h"
 
 #include <QMenu>
@@ -747,7 +746,7 @@ TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
     EXPECT_TRUE(tested);
     EXPECT_EQ(title, Localized("newconnection") + " - Oracle");
     EXPECT_TRUE(stored().contains("Sales"));
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const QModelIndexList found =
         tree->match(tree->index(0, 0), Qt::DisplayRole, "Sales", 1, Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(found.size(), 1);

@@ -58,7 +58,7 @@ TEST_F(ImportConnections, TheFileMenuImportsAndReplacesLocalConnections)
     // The menu item opens the panel as a sheet; choosing the file imports it.
     ConflictAnswers answers({{"replace"}});
     import->trigger();
-    auto *panel = main->mainWindow()->findChild<QFileDialog *>("importopenpanel");
+    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFile);
     panel->selectFile(path);
@@ -87,7 +87,7 @@ namespace {
 
 QMessageBox *ImportReport(MainWindowUnderTest &main)
 {
-    for (QMessageBox *box : main.mainWindow()->findChildren<QMessageBox *>("importconnectionsreport"))
+    for (QMessageBox *box : main.window()->findChildren<QMessageBox *>("importconnectionsreport"))
         if (box->isVisible())
             return box;
     return nullptr;
@@ -175,7 +175,7 @@ TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
     ASSERT_TRUE(unwritable.ok());
     ConflictAnswers answers({{"replace"}});
     fileMenuItem(*main, "importconnectionsaction")->trigger();
-    auto *panel = main->mainWindow()->findChild<QFileDialog *>("importopenpanel");
+    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
     ASSERT_TRUE(panel);
     panel->selectFile(path);
     static_cast<QDialog *>(panel)->accept();
@@ -283,7 +283,7 @@ TEST_F(ImportConnections, AnImportedConnectionWithoutItsPasswordAsksForIt)
         QAction *import = fileMenuItem(*main, "importconnectionsaction");
         ASSERT_TRUE(import);
         import->trigger();
-        auto *panel = main->mainWindow()->findChild<QFileDialog *>("importopenpanel");
+        auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
         ASSERT_TRUE(panel);
         panel->selectFile(path);
         static_cast<QDialog *>(panel)->accept();
@@ -319,7 +319,7 @@ TEST_F(ImportConnections, ExportWindowTicksTheSelectedConnection)
     auto main = started();
     main->selectServerWithName("selected", QString());
     ASSERT_TRUE(main->GetSelectedServer());
-    ExportConnections window(&main->services(), main->mainWindow());
+    ExportConnections window(&main->services(), main->window());
     QStringList rows;
     for (int r = 0; r < window.outlineModel()->rowCount(); ++r) {
         const QModelIndex index = window.outlineModel()->index(r, 0);

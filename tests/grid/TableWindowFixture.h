@@ -16,9 +16,6 @@
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
-#include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/WindowOpeners.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -89,7 +86,7 @@ protected:
     // Opens the connection from the tree (answering the password prompt) and lists SCOTT's tables.
     void openSchema()
     {
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(tree->index(0, 0));
         PasswordPromptAnswer answer(QString("tiger"));
         main->OnDoubleClickConnectionTree();
@@ -110,7 +107,7 @@ protected:
     // Selecting a row rebuilds the rows below the connection, so the index is looked up first.
     void selectChild(const QModelIndex &parent, const QString &text)
     {
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         QModelIndex found;
         for (int r = 0; r < tree->rowCount(parent) && !found.isValid(); ++r)
             if (tree->index(r, 0, parent).data().toString() == text)
@@ -122,7 +119,7 @@ protected:
     // Double-clicks the object list's row of that name and waits for the window's load to end.
     TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
     {
-        ObjectListModel *list = main->objectListModel();
+        QAbstractItemModel *list = main->objectListModel();
         EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
         int row = -1;
         for (int r = 0; r < list->rowCount(); ++r)

@@ -5,6 +5,8 @@
 
 #include "TableWindowFixture.h"
 #include "grid/view/GridCommands.h"
+#include "mainwindow/QueryTabOpener.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
 
 #include <QClipboard>

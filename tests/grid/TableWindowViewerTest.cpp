@@ -33,7 +33,7 @@ protected:
     // Opens a table of the object list with its table menu's "large objects later" item.
     TableView *openWithLargeObjectsLater(const QString &name)
     {
-        ObjectListModel *list = main->objectListModel();
+        QAbstractItemModel *list = main->objectListModel();
         EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
         ColorOutlineView *view = main->majoroutlineview();
         for (int r = 0; r < list->rowCount(); ++r)

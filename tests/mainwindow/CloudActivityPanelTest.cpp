@@ -11,6 +11,7 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"

@@ -7,7 +7,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/TAdmQuery.h"
 #include "platform/Localized.h"

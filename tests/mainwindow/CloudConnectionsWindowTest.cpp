@@ -9,6 +9,7 @@
 #include "cloud/QCXLogin.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "model/TAdmProject.h"

@@ -10,7 +10,7 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "mainwindow/connectiontree/ConnectionTreeDragRules.h"
 #include "mainwindow/objectlist/ObjectListModel.h"

@@ -3,6 +3,7 @@
 #include "FakeConnectionCloud.h"
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"

@@ -3,6 +3,7 @@
 
 #include "FakeConnectionCloud.h"
 #include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"

@@ -6,8 +6,10 @@
 #include "OracleTestSupport.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
+#include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 

@@ -2,9 +2,7 @@
 // meets them. With KORVANE_SCREENSHOT_DIR set, a picture of the package list is saved there.
 
 #include "MainWindowFixture.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "support/DemoUnits.h"
 
 #include <QFile>
@@ -28,7 +26,7 @@ protected:
         main = started();
         const TAdmServerPtr server = openFirstConnection(*main);
         ASSERT_TRUE(server && server->Active());
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex root = tree->index(0, 0);
         // Selecting the schema lists its objects and resets the tree: root is stale after it.
         for (int r = 0; r < tree->rowCount(root); ++r) {
@@ -47,7 +45,7 @@ protected:
     }
     QStringList listed() const
     {
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         QStringList names;
         for (int r = 0; r < model->rowCount(); ++r)
             names << model->index(r, 0).data().toString();

@@ -8,9 +8,7 @@
 #include "DumpThroughMenu.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
 #include "query/ExecuteBatch.h"
 #include "support/RunEventsUntil.h"
@@ -51,7 +49,7 @@ protected:
     ExecuteBatch *openOnSchema(const QString &schema)
     {
         PasswordPromptAnswer answer(QString("demo"));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
         main->OpenConnection(nullptr);
         EXPECT_TRUE(RunEventsUntil(
@@ -281,7 +279,7 @@ TEST_F(ExecuteSqlFileSchemas, APackageThatDoesNotCompileIsNamedInTheLogAndMarked
     main->setSelectedType(kTypeIdPackage);
     main->didSelectConnectionTree();
     QCoreApplication::processEvents();
-    ObjectListModel *list = main->objectListModel();
+    QAbstractItemModel *list = main->objectListModel();
     const auto iconOf = [&](const QString &name) {
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->index(r, 0).data().toString() == name)
@@ -361,7 +359,7 @@ protected:
     // Opens the schema by a double click on its row in the tree, which selects it.
     void openInTree(const QString &schema)
     {
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex connection = ChildNamed(tree, {}, "KORVANE_DEMO");
         const QModelIndex others = ChildNamed(tree, connection, Localized("otherschemas"));
         main->connectionTree()->expand(others);

@@ -5,9 +5,7 @@
 
 #include "DemoProgramFixture.h"
 #include "app/QueryLogFile.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"

@@ -5,6 +5,7 @@
 // MainWindowUnderTest; the controller's own tests ask for started<KorvaneMain>() and include its header.
 
 #include "Common/ServerType.h"
+#include "MainWindowLookups.h"
 #include "MainWindowUnderTest.h"
 #include "OracleTestSupport.h"
 #include "ScreenshotIfAsked.h"
@@ -12,9 +13,6 @@
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
-#include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/commands/MainMenuBar.h"
-#include "mainwindow/window/KorvaneMainWindow.h"
 #include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmQuery.h"
@@ -94,20 +92,7 @@ inline void saveScreenshot(QWidget *window, const char *name)
 // The menu of the main window's menu bar titled by the localized key (null when none is).
 template <class Main> QMenu *MainMenuTitled(Main &main, const char *key)
 {
-    for (QAction *entry : main.mainMenuBar()->items())
-        if (QMenu *menu = main.mainMenuBar()->menuOf(entry); menu && menu->title() == Localized(key))
-            return menu;
-    return nullptr;
-}
-
-// The first row under the parent whose first column shows the text; invalid when none does.
-inline QModelIndex ChildNamed(const QAbstractItemModel *model, const QModelIndex &parent, const QString &text)
-{
-    for (int r = 0; r < model->rowCount(parent); ++r) {
-        if (model->index(r, 0, parent).data().toString() == text)
-            return model->index(r, 0, parent);
-    }
-    return {};
+    return MenuOfBarTitled(main.mainMenuBar(), key);
 }
 
 // The tests of one program share its settings file: what one saves, the next one would start
@@ -298,7 +283,7 @@ protected:
     template <class Main> static void SelectDemoSchema(Main *main, int listedType = 0)
     {
         PasswordPromptAnswer answer(QString("demo"));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        auto *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
         main->OpenConnection(nullptr);
         RunEventsUntil([&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },

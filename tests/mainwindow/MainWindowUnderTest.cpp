@@ -1,8 +1,11 @@
 #include "MainWindowUnderTest.h"
 
+#include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/OpenActions.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 
 MainWindowUnderTest::MainWindowUnderTest() : m_main(std::make_unique<KorvaneMain>()) {}
 MainWindowUnderTest::~MainWindowUnderTest() = default;
@@ -85,9 +88,21 @@ ConnectionOutlineView *MainWindowUnderTest::connectionTree() const
 {
     return m_main->connectionTree();
 }
-ConnectionTreeModel *MainWindowUnderTest::connectionTreeModel() const
+QAbstractItemModel *MainWindowUnderTest::connectionTreeModel() const
 {
     return m_main->connectionTreeModel();
+}
+TAdmObjectPtr MainWindowUnderTest::treeObjectAt(const QModelIndex &index) const
+{
+    return m_main->connectionTreeModel()->itemForIndex(index).object;
+}
+bool MainWindowUnderTest::treeIndexesAreLive() const
+{
+    return m_main->connectionTreeModel()->persistentIndexesAreLive();
+}
+QList<TAdmProjectPtr> &MainWindowUnderTest::treeCloudProjects() const
+{
+    return m_main->treeDataSource().m_cloudProjects;
 }
 ConnectionTreeDataSource &MainWindowUnderTest::treeDataSource() const
 {
@@ -100,6 +115,10 @@ ConnectionTreeDragDrop *MainWindowUnderTest::dragAndDrop() const
 QModelIndex MainWindowUnderTest::treeIndexOf(const ConnectionTreeItem &item) const
 {
     return m_main->treeIndexOf(item);
+}
+QModelIndex MainWindowUnderTest::treeIndexOf(const TAdmObjectPtr &object) const
+{
+    return m_main->treeIndexOf(ConnectionTreeItem::forObject(object));
 }
 void MainWindowUnderTest::didSelectConnectionTree()
 {
@@ -156,9 +175,17 @@ ColorOutlineView *MainWindowUnderTest::majoroutlineview() const
 {
     return m_main->majoroutlineview();
 }
-ObjectListModel *MainWindowUnderTest::objectListModel() const
+QAbstractItemModel *MainWindowUnderTest::objectListModel() const
 {
     return m_main->objectListModel();
+}
+TAdmObjectPtr MainWindowUnderTest::listedObjectAt(int row) const
+{
+    return m_main->objectListModel()->objectAt(row);
+}
+int MainWindowUnderTest::listedColumnOf(const QString &identifier) const
+{
+    return m_main->objectListModel()->columnOf(identifier);
 }
 void MainWindowUnderTest::setSelectedType(int typeId)
 {

@@ -25,7 +25,7 @@ class KorvaneMainTabViewItem;
 class KorvaneMainWindow;
 class MainMenuBar;
 class MainWindowServices;
-class ObjectListModel;
+class QAbstractItemModel;
 class QMenu;
 class QObject;
 class QWidget;
@@ -33,6 +33,7 @@ class TabControlView;
 class TAdmObject;
 class TAdmObjectSpace;
 class TAdmProfile;
+class TAdmProject;
 class TAdmQuery;
 class TAdmServer;
 class TAdmView;
@@ -69,10 +70,15 @@ public:
 
     // The connection tree.
     ConnectionOutlineView *connectionTree() const;
-    ConnectionTreeModel *connectionTreeModel() const;
+    // The tree's rows as an item model: walking them needs no header of the main window.
+    QAbstractItemModel *connectionTreeModel() const;
+    std::shared_ptr<TAdmObject> treeObjectAt(const QModelIndex &index) const;
+    bool treeIndexesAreLive() const;
     ConnectionTreeDataSource &treeDataSource() const;
+    QList<std::shared_ptr<TAdmProject>> &treeCloudProjects() const;
     ConnectionTreeDragDrop *dragAndDrop() const;
     QModelIndex treeIndexOf(const ConnectionTreeItem &item) const;
+    QModelIndex treeIndexOf(const std::shared_ptr<TAdmObject> &object) const;
     void didSelectConnectionTree();
     void OnDoubleClickConnectionTree();
     void selectServerWithName(const QString &name, const QString &projectUUID);
@@ -89,7 +95,10 @@ public:
 
     // The object list.
     ColorOutlineView *majoroutlineview() const;
-    ObjectListModel *objectListModel() const;
+    // The object list's rows, likewise.
+    QAbstractItemModel *objectListModel() const;
+    std::shared_ptr<TAdmObject> listedObjectAt(int row) const;
+    int listedColumnOf(const QString &identifier) const;
     void setSelectedType(int typeId);
     void DoubleClickMajorView(ColorOutlineView *view);
     bool KindButton(const QString &action, QObject *sender);

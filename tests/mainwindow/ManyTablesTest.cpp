@@ -50,7 +50,7 @@ protected:
         main = started();
         openFirstConnection(*main);
         ASSERT_TRUE(selectedOpenServer(*main));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex scott = ChildNamed(tree, tree->index(0, 0), "SCOTT");
         ASSERT_TRUE(scott.isValid());
         main->connectionTree()->expand(scott);

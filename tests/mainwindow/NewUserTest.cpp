@@ -14,11 +14,9 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
 #include "mainwindow/ChromeRules.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -81,7 +79,7 @@ protected:
     void listKind(int typeId)
     {
         main->setSelectedType(typeId);
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
         ASSERT_TRUE(row.isValid());
         main->connectionTree()->setCurrentIndex(row);
@@ -104,7 +102,7 @@ protected:
     }
     QModelIndex listedRow(const QString &name) const
     {
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         for (int r = 0; r < model->rowCount(); ++r)
             if (model->index(r, 0).data().toString() == name)
                 return model->index(r, 0);
@@ -407,7 +405,7 @@ TEST_F(NewUser, TheConnectionPaneShowsTheServerBannerWhole)
 TEST_F(NewUser, SelectingASchemaWhoseKindLoadsLeavesNoFreedRowInTheTreeView)
 {
     openDemo();
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const auto schemaRow = [tree] { return ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO"); };
     main->connectionTree()->expand(ChildNamed(tree, {}, "KORVANE_DEMO"));
     int step = 0;
@@ -423,11 +421,10 @@ TEST_F(NewUser, SelectingASchemaWhoseKindLoadsLeavesNoFreedRowInTheTreeView)
         } else {
             main->connectionTree()->setCurrentIndex(schemaRow());
         }
-        EXPECT_TRUE(tree->persistentIndexesAreLive());
+        EXPECT_TRUE(main->treeIndexesAreLive());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(tree->persistentIndexesAreLive());
-        EXPECT_EQ(tree->itemForIndex(main->connectionTree()->currentIndex()).object,
-                  tree->itemForIndex(schemaRow()).object)
+        EXPECT_TRUE(main->treeIndexesAreLive());
+        EXPECT_EQ(main->treeObjectAt(main->connectionTree()->currentIndex()), main->treeObjectAt(schemaRow()))
             << "the schema stays selected after the reload";
     }
 }
@@ -442,7 +439,7 @@ TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
     };
     for (const auto &[action, selectsUser] : rows) {
         listServerKind(kTypeIdServerUser);
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         ASSERT_GT(model->rowCount(), 0) << "the demo lists its users";
         main->majoroutlineview()->clearSelection();
         const QString user = model->index(0, 0).data().toString();
@@ -466,9 +463,9 @@ TEST_F(NewUser, AMaintenanceItemSaysItRanOrShowsTheServersErrorAndRefreshesTheLi
     openDemo();
     listKind(kTypeIdTable);
     main->resources()->mainViewDetailItem->trigger();
-    ObjectListModel *model = main->objectListModel();
+    QAbstractItemModel *model = main->objectListModel();
     const auto rowMovement = [&] {
-        return model->index(listedRow("EMP").row(), model->columnOf("rowmovement")).data().toString();
+        return model->index(listedRow("EMP").row(), main->listedColumnOf("rowmovement")).data().toString();
     };
     const QString before = rowMovement();
     struct Row
@@ -1035,7 +1032,7 @@ TEST_F(NewUser, ADuplicatedFunctionCompilesUnderItsNewName)
 TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
 {
     ConnectionOutlineView *tree = main->connectionTree();
-    ConnectionTreeModel *model = main->connectionTreeModel();
+    QAbstractItemModel *model = main->connectionTreeModel();
     const QModelIndex demo = ChildNamed(model, {}, "KORVANE_DEMO");
     ASSERT_TRUE(demo.isValid());
     tree->setCurrentIndex(demo);

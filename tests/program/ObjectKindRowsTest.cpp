@@ -2,6 +2,8 @@
 // set, its commands, its View-menu tag and its texts, Design finds the designer the row names once
 // the program's install list has run, and a kind's model object asks for that same designer.
 
+#include "mainwindow/kinds/BottomBarRule.h"
+#include "mainwindow/kinds/MenuFamily.h"
 #include "program/InstallHooks.h"
 
 #include "Common/ObjectTypeId.h"

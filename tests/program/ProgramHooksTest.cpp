@@ -6,7 +6,8 @@
 #include "access/tunnel/TunnelServices.h"
 #include "designers/common/DesignerRegistry.h"
 #include "mainwindow/MainWindowUnderTest.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/QueryTabOpener.h"
+#include "mainwindow/TableDesignOpener.h"
 #include "model/ModelServices.h"
 #include "platform/Hook.h"
 

@@ -9,9 +9,8 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterDelegates.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
@@ -69,7 +68,7 @@ protected:
     {
         main->connectionTree()->setCurrentIndex(row);
         main->didSelectConnectionTree();
-        const TAdmObjectPtr object = main->connectionTreeModel()->itemForIndex(row).object;
+        const TAdmObjectPtr object = main->treeObjectAt(row);
         QMenu *menu = object ? main->resources()->GetEntityMenuByContext(object->contextForEntity(),
                                                                          object->entityTypeId(), object.get())
                              : nullptr;
@@ -603,7 +602,7 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
     project->setName("Sales");
     project->setQcxProjectUUID("p-1");
     TAdmProject::projects() << project;
-    main->treeDataSource().m_cloudProjects = TAdmProject::projects();
+    main->treeCloudProjects() = TAdmProject::projects();
     TAdmServerPtr cloud = TAdmServer::GetInstanceByServerType(3);
     cloud->setName("crm");
     cloud->setQcxSyncTmp(true);

@@ -5,7 +5,6 @@
 #include "tools/DatabaseFindWindow.h"
 #include "DemoProgramFixture.h"
 #include "grid/SQLDatasetView.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/StoredWindowFrame.h"
 #include "model/SavedConnectionKeys.h"
@@ -77,7 +76,7 @@ protected:
     // Find in Schema on the demo schema of the open connection.
     DatabaseFindWindow *findInDemoSchema()
     {
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
         EXPECT_TRUE(row.isValid());
         main->connectionTree()->setCurrentIndex(row);
@@ -587,7 +586,7 @@ protected:
 // the title says which; with none chosen, the login's own.
 TEST_F(DatabaseFindOnTheAdministratorLogin, FindInDatabaseSearchesTheSchemaTheUserChose)
 {
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const QModelIndex admin = ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN");
     ASSERT_TRUE(admin.isValid());
     PasswordPromptAnswer answer(QString("demoadmin"));

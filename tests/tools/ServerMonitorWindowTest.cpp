@@ -7,7 +7,6 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "grid/SQLExecuter.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
@@ -674,7 +673,7 @@ TEST_F(ServerMonitorInProgram, TheOutlineRemembersTheProjectsTheUserOpened)
         cloud->qcxCommitTmp();
         TAdmServer::servers() << cloud;
     }
-    main->treeDataSource().m_cloudProjects = projects;
+    main->treeCloudProjects() = projects;
     ServerMonitor *monitor = openMonitor();
     ASSERT_TRUE(monitor);
     auto *tree = monitor->view()->findChild<QTreeView *>("serverConnectionTree");
@@ -726,7 +725,7 @@ TEST_F(ServerMonitorInProgram, TheOutlineRemembersTheProjectsTheUserOpened)
     NotificationCenter::defaultCenter().postNotification("QCXDidBigSyncNotification");
     EXPECT_TRUE(row("Alpha").isValid());
     EXPECT_TRUE(row(Localized("korvanecloud")).isValid());
-    main->treeDataSource().m_cloudProjects.clear();
+    main->treeCloudProjects().clear();
 }
 
 TEST_F(ServerMonitorInProgram, TheListFontOfThePreferencesReachesOutlineAndGrid)
@@ -963,8 +962,8 @@ TEST_F(ServerMonitorInProgram, SameNamedLocalAndCloudConnectionsStayApartAndKeep
     cloud->setQcxProjectUUIDTmp("uuid-team");
     cloud->qcxCommitTmp();
     TAdmServer::servers() << cloud;
-    main->treeDataSource().m_cloudProjects = {project};
-    const auto done = qScopeGuard([&] { main->treeDataSource().m_cloudProjects.clear(); });
+    main->treeCloudProjects() = {project};
+    const auto done = qScopeGuard([&] { main->treeCloudProjects().clear(); });
 
     ServerMonitor *monitor = openMonitor();
     ASSERT_TRUE(monitor);
@@ -1077,7 +1076,7 @@ TEST_F(ServerMonitorInProgram, AQueryTabWhoseSessionWasEndedSaysSoAtItsNextRun)
         main->OpenConnection(demo.get());
         ASSERT_TRUE(RunEventsUntil([&] { return demo->Active(); }, 10000)) << "DEMO opened";
     }
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const QModelIndex connection = tree->index(0, 0);
     for (int r = 0; r < tree->rowCount(connection); ++r)
         if (tree->index(r, 0, connection).data().toString() == "DEMO")

@@ -3,6 +3,7 @@
 // What the tests of the started program in the transfer folders share: a wait on a condition while
 // the events run, the item of a menu by its tag, and the install list installed once a process.
 
+#include "MainWindowLookups.h"
 #include "mainwindow/kinds/ActionTags.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
@@ -24,10 +25,7 @@ inline bool WaitFor(const std::function<bool()> &condition, int milliseconds = 2
 
 inline QAction *ItemWithTag(QMenu *menu, int tag)
 {
-    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
-        if (MenuTag(item) == tag)
-            return item;
-    return nullptr;
+    return MenuItemTagged(menu, tag);
 }
 
 // The item of the main window's menu bar with that title (Quit: the offscreen platform binds no key to it).

@@ -5,8 +5,6 @@
 // of one kind opened from a menu as a click opens them.
 
 #include "MainWindowFixture.h"
-#include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/commands/MainMenuBar.h"
 #include "platform/Localized.h"
 #include "support/TestHome.h"
 #include "tests/transfer/InProgramSupport.h"

@@ -4,7 +4,7 @@
 #include "access/SQLConnection.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"

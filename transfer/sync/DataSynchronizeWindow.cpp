@@ -4,7 +4,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "query/PrivateConnection.h"

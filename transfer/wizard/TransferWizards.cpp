@@ -5,7 +5,7 @@
 #include "Common/ServerType.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"

@@ -14,6 +14,7 @@
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/window/KorvaneMainWindow.h"
 #include "model/KRVBreakPoint.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "query/editor/KRVQueryEditor.h"

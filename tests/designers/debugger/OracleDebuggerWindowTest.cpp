@@ -9,7 +9,7 @@
 #include "designers/debugger/DemoStandin.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/debugger/SplitViewMoveButton.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/DebuggerStarter.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmStoredProc.h"

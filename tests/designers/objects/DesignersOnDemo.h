@@ -11,9 +11,6 @@
 #include "designers/objects/SequenceDesign.h"
 #include "designers/table/TableDesigners.h"
 #include "grid/TableView.h"
-#include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/WindowOpeners.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmSequence.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -146,7 +143,7 @@ protected:
     void listKind(int typeId)
     {
         main->setSelectedType(typeId);
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
         ASSERT_TRUE(row.isValid());
         main->connectionTree()->setCurrentIndex(row);
@@ -158,7 +155,7 @@ protected:
     void listServerKind(int typeId)
     {
         main->setSelectedType(typeId);
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex row = ChildNamed(tree, {}, "KORVANE_DEMO");
         ASSERT_TRUE(row.isValid());
         main->connectionTree()->setCurrentIndex(row);
@@ -185,7 +182,7 @@ protected:
     QStringList listed() const
     {
         QStringList names;
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         for (int r = 0; r < model->rowCount(); ++r)
             names << model->index(r, 0).data().toString();
         return names;
@@ -194,7 +191,7 @@ protected:
     {
         ColorOutlineView *list = main->majoroutlineview();
         list->clearSelection();
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         for (int r = 0; r < model->rowCount(); ++r)
             if (model->index(r, 0).data().toString() == name) {
                 list->selectionModel()->select(model->index(r, 0),

@@ -6,6 +6,7 @@
 #include "DesignersOnDemo.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/table/TableDesign.h"
+#include "mainwindow/TableDesignOpener.h"
 #include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"

@@ -6,9 +6,7 @@
 #include "MainWindowFixture.h"
 #include "access/SQLResult.h"
 #include "designers/privileges/PrivilegeManager_oracle.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/TAdmUser.h"
 #include "program/InstallHooks.h"
 #include "standins/server/Faults.h"
@@ -107,7 +105,7 @@ protected:
         beforeStart();
         main = started();
         PasswordPromptAnswer answer(QString("demo"));
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO"));
         main->OpenConnection(nullptr);
         ASSERT_TRUE(
@@ -173,13 +171,13 @@ protected:
     PrivilegeManager_oracle *setPrivilegesOn(int typeId, const QString &name)
     {
         main->setSelectedType(typeId);
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(
             ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO"));
         main->didSelectConnectionTree();
         QCoreApplication::processEvents();
         ColorOutlineView *list = main->majoroutlineview();
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         int row = -1;
         for (int r = 0; r < model->rowCount(); ++r)
             if (model->index(r, 0).data().toString() == name)

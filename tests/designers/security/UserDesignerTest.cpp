@@ -392,7 +392,7 @@ TEST_F(UserDesignerBesideAnotherConnection, ASaveRebindsWhileTheTreeShowsAnother
 {
     UserDesign_oracle *designer = typedNewUser("ANN", "pw1");
     ASSERT_TRUE(designer);
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const QModelIndex other = ChildNamed(tree, {}, "OTHER");
     ASSERT_TRUE(other.isValid());
     {

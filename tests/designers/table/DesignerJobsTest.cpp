@@ -6,6 +6,7 @@
 #include "support/DesignerJobs.h"
 #include "SourceDesignerDriving.h"
 #include "TableDesignerOnDemo.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "support/DemoUnits.h"
 #include "support/SlowServer.h"
 

@@ -792,7 +792,7 @@ protected:
     // The designer of OWNR's table, opened from its list in the other schemas as the user does.
     TableDesign_oracle *designOwnersTable(const QString &name)
     {
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         const QModelIndex others = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "Other Schemas");
         main->connectionTree()->expand(others);
         QCoreApplication::processEvents();

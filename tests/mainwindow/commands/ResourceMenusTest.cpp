@@ -10,6 +10,7 @@
 #include "mainwindow/commands/MenuModel.h"
 #include "mainwindow/commands/MenuValidation.h"
 #include "mainwindow/commands/ResourceActions.h"
+#include "mainwindow/kinds/MenuFamily.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"

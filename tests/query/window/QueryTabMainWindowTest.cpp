@@ -9,7 +9,6 @@
 #include "grid/CustomTableView.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
 #include "model/TAdmQuery.h"
@@ -78,7 +77,7 @@ protected:
         InstallQueryTabs();
         InstallViewDesigners();
         main = started();
-        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QAbstractItemModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(tree->index(0, 0));
         PasswordPromptAnswer answer(QString("tiger"));
         main->OnDoubleClickConnectionTree();
@@ -239,13 +238,13 @@ TEST_F(QueryTabInMainWindow, ASavedQueryRenamedInTheTreeRenamesItsOpenTab)
 
     // The query's row: below the selected schema, in its kind's group.
     main->reloadConnectionTreeItem(nullptr);
-    ConnectionTreeModel *tree = main->connectionTreeModel();
+    QAbstractItemModel *tree = main->connectionTreeModel();
     const QModelIndex schema = main->connectionTree()->currentIndex();
     QModelIndex row;
     for (int g = 0; g < tree->rowCount(schema) && !row.isValid(); ++g) {
         const QModelIndex group = tree->index(g, 0, schema);
         for (int r = 0; r < tree->rowCount(group) && !row.isValid(); ++r)
-            if (tree->itemForIndex(tree->index(r, 0, group)).object == query)
+            if (main->treeObjectAt(tree->index(r, 0, group)) == query)
                 row = tree->index(r, 0, group);
     }
     ASSERT_TRUE(row.isValid()) << "the query has its row in the tree";

@@ -10,10 +10,8 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
-#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/WindowOpeners.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -138,7 +136,7 @@ protected:
         ColorOutlineView *list = main->majoroutlineview();
         if (alone)
             list->clearSelection();
-        ObjectListModel *model = main->objectListModel();
+        QAbstractItemModel *model = main->objectListModel();
         ASSERT_TRUE(WaitForExport([&] {
             for (int r = 0; r < model->rowCount(); ++r)
                 if (model->index(r, 0).data().toString() == name)
@@ -491,7 +489,7 @@ TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFil
 TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHoldsThem)
 {
     SelectDemoSchema(main.get(), 1);
-    ObjectListModel *list = main->objectListModel();
+    QAbstractItemModel *list = main->objectListModel();
     ASSERT_TRUE(WaitForExport([&] { return list->rowCount() > 0; }));
     int row = -1;
     for (int r = 0; r < list->rowCount(); ++r)
@@ -879,8 +877,8 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     EXPECT_EQ(QFileInfo(saved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     const QString title = wizard->windowTitle();
     // The main window's list shows the saved profile selected.
-    const auto selected = std::dynamic_pointer_cast<TAdmProfile>(
-        main->objectListModel()->objectAt(main->majoroutlineview()->selectedRow()));
+    const auto selected =
+        std::dynamic_pointer_cast<TAdmProfile>(main->listedObjectAt(main->majoroutlineview()->selectedRow()));
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->name(), "nightly");
     EXPECT_TRUE(selected->isExportProfile());
@@ -936,8 +934,8 @@ TEST_F(ExportWizardInProgram, AProfileNamedWithASlashIsSavedAndListedWhole)
     const QString saved = wizard->profile()->profilePath;
     EXPECT_EQ(QFileInfo(saved).fileName(), "daily:EMP.kope") << saved.toStdString();
     ASSERT_TRUE(QFile::exists(saved));
-    const auto selected = std::dynamic_pointer_cast<TAdmProfile>(
-        main->objectListModel()->objectAt(main->majoroutlineview()->selectedRow()));
+    const auto selected =
+        std::dynamic_pointer_cast<TAdmProfile>(main->listedObjectAt(main->majoroutlineview()->selectedRow()));
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->displayName(), "daily/EMP");
     wizard->close();
@@ -1205,7 +1203,7 @@ TEST_F(ExportWizardInProgram, ProfilesSavedBeforeTheStartAreListedWhenTheConnect
     SelectDemoSchema(main.get(), 1);
     QCoreApplication::processEvents();
     QStringList listed;
-    ObjectListModel *model = main->objectListModel();
+    QAbstractItemModel *model = main->objectListModel();
     for (int r = 0; r < model->rowCount(); ++r)
         listed << model->index(r, 0).data().toString();
     EXPECT_TRUE(listed.contains("early")) << listed.join(',').toStdString();

@@ -6,11 +6,8 @@
 
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
-#include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/WindowOpeners.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/kinds/ActionTags.h"
-#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SafePath.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProfile.h"
@@ -374,8 +371,8 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
         listed << p->name();
     EXPECT_TRUE(listed.contains("daily")) << listed.join(',').toStdString();
     // The main window's list shows the saved profile selected.
-    const auto selected = std::dynamic_pointer_cast<TAdmProfile>(
-        main->objectListModel()->objectAt(main->majoroutlineview()->selectedRow()));
+    const auto selected =
+        std::dynamic_pointer_cast<TAdmProfile>(main->listedObjectAt(main->majoroutlineview()->selectedRow()));
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->name(), "daily");
     EXPECT_FALSE(selected->isExportProfile());
@@ -436,8 +433,7 @@ TEST_F(ImportWizardInProgram, ATargetTypedOnStepFiveSurvivesChangesOnTheValuePag
         SCOPED_TRACE(droppedOnEmp ? "dropped on EMP" : "Import Wizard menu item");
         ImportWizard *wizard = nullptr;
         if (droppedOnEmp) {
-            const QModelIndex schemaRow =
-                main->treeIndexOf(ConnectionTreeItem::forObject(TAdmObjectPtr(demo())));
+            const QModelIndex schemaRow = main->treeIndexOf(TAdmObjectPtr(demo()));
             main->connectionTree()->expand(schemaRow);
             const QModelIndex tablesRow =
                 ChildNamed(main->connectionTreeModel(), schemaRow, Localized("tables"));
@@ -649,13 +645,12 @@ TEST_F(ImportWizardInProgram, AHandedProfileOpensOnTheConnectionOfItsOwnProject)
             text.replace(localNames, QByteArray("ConnectionProjectName=\"") + c.project +
                                          "\" ConnectionProjectOwnerKorvaneID=\"owner-7\"");
         const QString path = write(c.file, text);
-        const qsizetype refusals = main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size();
+        const qsizetype refusals = main->window()->findChildren<QMessageBox *>("profileNotLoaded").size();
         main->openFile(path);
         QCoreApplication::processEvents();
         if (!c.server) {
             EXPECT_TRUE(ImportWizard::openWizards().isEmpty()) << "no connection of that name is taken";
-            EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size(),
-                      refusals + 1);
+            EXPECT_EQ(main->window()->findChildren<QMessageBox *>("profileNotLoaded").size(), refusals + 1);
             continue;
         }
         ASSERT_EQ(ImportWizard::openWizards().size(), 1);
@@ -1017,7 +1012,7 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
         questions << message;
         return true;
     };
-    const QModelIndex schemaRow = main->treeIndexOf(ConnectionTreeItem::forObject(TAdmObjectPtr(demo())));
+    const QModelIndex schemaRow = main->treeIndexOf(TAdmObjectPtr(demo()));
     const auto dropped = droppedFiles({odd, plain});
     ASSERT_EQ(dd->validateDrop(main->connectionTree(), dropped.get(), schemaRow, -1), Qt::CopyAction);
     ASSERT_TRUE(dd->acceptDrop(main->connectionTree(), dropped.get(), schemaRow, -1, {}));
@@ -1239,7 +1234,7 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     SelectDemoSchema(main.get(), 1);
     main->RefreshTable(nullptr); // the table list lists the folder's profiles
     QCoreApplication::processEvents();
-    saveScreenshot(main->mainWindow(), "import-profiles-after-conversion");
+    saveScreenshot(main->window(), "import-profiles-after-conversion");
     EXPECT_TRUE(QFile::exists(folder + "/monthly.imp.old"));
     EXPECT_TRUE(QFile::exists(folder + "/weekly.exp.old"));
     std::shared_ptr<TAdmProfile> converted;
@@ -1392,11 +1387,11 @@ TEST_F(ImportWizardInProgram, AProfileFileThatCannotBeReadOpensNoWizard)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = write(c.name, c.text);
-        const qsizetype before = main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size();
+        const qsizetype before = main->window()->findChildren<QMessageBox *>("profileNotLoaded").size();
         main->openFile(path);
         QCoreApplication::processEvents();
         EXPECT_TRUE(ImportWizard::openWizards().isEmpty());
-        EXPECT_EQ(main->mainWindow()->findChildren<QMessageBox *>("profileNotLoaded").size(), before + 1);
+        EXPECT_EQ(main->window()->findChildren<QMessageBox *>("profileNotLoaded").size(), before + 1);
     }
 }
 
@@ -1577,7 +1572,7 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
             << shown.boxes.first().toStdString();
     }
     EXPECT_EQ(page(wizard), "step4") << "nothing read while the server is away";
-    EXPECT_NE(QApplication::activeWindow(), main->mainWindow()) << "the wizard stays in front";
+    EXPECT_NE(QApplication::activeWindow(), main->window()) << "the wizard stays in front";
 
     ASSERT_TRUE(server->start(port));
     QTableWidget *grid = nullptr;

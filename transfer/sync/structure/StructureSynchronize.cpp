@@ -5,7 +5,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/WindowOpeners.h"
+#include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
