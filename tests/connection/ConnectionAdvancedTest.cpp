@@ -312,7 +312,16 @@ TEST_F(ExpiredPasswordDialog, ANewPasswordTheFileCannotKeepIsTold)
     ASSERT_TRUE(unwritable.ok());
     QStringList alerts;
     const bool connected = connectAnswering(s, {{"secret", "fresh", "fresh"}}, &alerts);
-    ASSERT_TRUE(RunEventsUntil([&] { return alerts.contains("newpasswordnotsaved"); }, 10000))
+    // The warning opens as the connect ends, so the connect's watcher may stop before its next look.
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                alerts << box->objectName();
+                box->close();
+            }
+            return alerts.contains("newpasswordnotsaved");
+        },
+        10000))
         << alerts.join(",").toStdString();
     ASSERT_TRUE(unwritable.restore());
     EXPECT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
