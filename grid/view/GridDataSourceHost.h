@@ -2,6 +2,7 @@
 
 // What the table view's data source asks of its grid; the grid (SQLDatasetView) implements it.
 
+#include "grid/view/GridRowsAccess.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-class CustomTableView;
 class GridEditorPane;
 class GridFinder;
 class GridLargeValues;
@@ -18,11 +18,8 @@ class GridPickers;
 class GridSaver;
 class QWidget;
 class SQLDataset;
-class SQLDatasetTableModel;
-struct CustomTableColumn;
-struct GridKeptRows;
 
-class GridDataSourceHost
+class GridDataSourceHost : public virtual GridRowsAccess
 {
 public:
     virtual const std::shared_ptr<SQLDataset> &dataset() const = 0;
@@ -38,18 +35,8 @@ public:
     virtual int state() const = 0;
     virtual void UpdateState(int state) = 0;
     virtual void beep() const = 0;
-    // The grid, its columns and rows, and the rows it keeps apart from the dataset.
-    virtual CustomTableView *dbgrid() const = 0;
-    virtual SQLDatasetTableModel *tableModel() const = 0;
-    virtual const QList<CustomTableColumn> &allTableColumns() const = 0;
-    virtual const QList<int> &shownColumns() const = 0;
-    virtual int64_t numberOfRows() const = 0;
-    virtual int64_t selectedRow() const = 0;
-    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
-    virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
     virtual QVariantMap getCurrentRow() = 0;
     virtual void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row) = 0;
-    virtual GridKeptRows &keptRows() = 0;
     virtual void _addAndSelectRow() = 0;
     virtual void setRowButtons() = 0;
     // Leaving an edited row saves it: alone, or in the pending batch.

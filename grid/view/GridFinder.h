@@ -7,6 +7,7 @@
 // only.
 
 #include "grid/view/GridFindState.h"
+#include "grid/view/GridRowsAccess.h"
 
 #include <QList>
 #include <QPair>
@@ -16,16 +17,12 @@
 #include <cstdint>
 #include <memory>
 
-class CustomTableView;
 class GridCallbackView;
 class SQLDataset;
 class SQLDatasetField;
-class SQLDatasetTableModel;
-struct CustomTableColumn;
-struct GridKeptRows;
 
 // What the finder asks of its grid; the grid (SQLDatasetView) implements it.
-class GridFinderHost
+class GridFinderHost : public virtual GridRowsAccess
 {
 public:
     virtual const std::shared_ptr<SQLDataset> &dataset() const = 0;
@@ -37,16 +34,6 @@ public:
     virtual void UpdateState(int state) = 0;
     // A find while a row is edited saves it first.
     virtual void Post() = 0;
-    // The grid, its columns and rows, and the rows it keeps apart from the dataset.
-    virtual CustomTableView *dbgrid() const = 0;
-    virtual SQLDatasetTableModel *tableModel() const = 0;
-    virtual const QList<CustomTableColumn> &allTableColumns() const = 0;
-    virtual const QList<int> &shownColumns() const = 0;
-    virtual int64_t numberOfRows() const = 0;
-    virtual int64_t selectedRow() const = 0;
-    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
-    virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
-    virtual GridKeptRows &keptRows() = 0;
     // Replacing: whether a cell may be edited, the value stored, the row's key for the batch.
     virtual bool shouldEditTableColumn(int shownColumn, int64_t row) = 0;
     virtual void setObjectValue(const QVariant &value, int shownColumn, int64_t row) = 0;

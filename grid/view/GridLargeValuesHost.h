@@ -3,6 +3,7 @@
 // What the large values ask of their grid; the grid (SQLDatasetView) implements it.
 
 #include "grid/DatasetFieldRef.h"
+#include "grid/view/GridRowsAccess.h"
 
 #include <QList>
 #include <QString>
@@ -11,16 +12,14 @@
 #include <cstdint>
 #include <memory>
 
-class CustomTableView;
 class GridEditorPane;
 class QObject;
 class QWidget;
 class SQLDataset;
 class SQLExecuter;
 struct CustomTableColumn;
-struct GridKeptRows;
 
-class GridLargeValuesHost
+class GridLargeValuesHost : public virtual GridRowsAccess
 {
 public:
     // The grid as the context of a later read.
@@ -33,16 +32,8 @@ public:
     virtual void showQueryError(const QString &message) = 0;
     virtual void showSaveError(const QString &message) = 0;
     // The grid, its columns and rows; a value read goes into the row and the kept rows.
-    virtual CustomTableView *dbgrid() const = 0;
-    virtual const QList<CustomTableColumn> &allTableColumns() const = 0;
-    virtual const QList<int> &shownColumns() const = 0;
     virtual CustomTableColumn *tableColumnAt(int shownColumn) = 0;
-    virtual int64_t numberOfRows() const = 0;
-    virtual int64_t selectedRow() const = 0;
-    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
-    virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
     virtual QVariantMap getCurrentRow() = 0;
-    virtual GridKeptRows &keptRows() = 0;
     // In the form, the column of the focused control.
     virtual QWidget *searchFormControlFromFirstResponder() const = 0;
     virtual int searchTableColumnFromControl(const QWidget *control) const = 0;

@@ -2,25 +2,22 @@
 
 // What adding and deleting rows ask of their grid; the grid (SQLDatasetView) implements it.
 
+#include "grid/view/GridRowsAccess.h"
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <cstdint>
 #include <memory>
 
-class CustomTableView;
 class GridLargeValues;
 class GridSaver;
 class QObject;
 class QToolButton;
 class QWidget;
 class SQLDataset;
-class SQLDatasetTableModel;
 class SQLExecuter;
-struct CustomTableColumn;
-struct GridKeptRows;
 
-class GridRowsHost
+class GridRowsHost : public virtual GridRowsAccess
 {
 public:
     // The grid as the context of the deletion's run and of the question before it.
@@ -38,17 +35,7 @@ public:
     // The Delete button of the edit bar: a disabled one deletes nothing.
     virtual QToolButton *editSegment(int index) const = 0;
     virtual int deleteSegment() const = 0;
-    // The grid, its columns and rows, and the rows it keeps apart from the dataset.
-    virtual CustomTableView *dbgrid() const = 0;
-    virtual SQLDatasetTableModel *tableModel() const = 0;
-    virtual const QList<CustomTableColumn> &allTableColumns() const = 0;
-    virtual const QList<int> &shownColumns() const = 0;
-    virtual int64_t numberOfRows() const = 0;
-    virtual int64_t selectedRow() const = 0;
-    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
-    virtual void setRowAtIndex(const QVariantMap &row, int64_t index) = 0;
     virtual void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache) = 0;
-    virtual GridKeptRows &keptRows() = 0;
     virtual QString GetWhereStringAtIndex(int64_t row) = 0;
     virtual void rebuildAllValues() = 0;
     // A new row's first cell goes into editing when it takes typing.
