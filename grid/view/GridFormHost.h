@@ -2,6 +2,7 @@
 
 // What the form view asks of its grid; the grid (SQLDatasetView) implements it.
 
+#include "grid/view/GridRowsAccess.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-class CustomTableView;
 class FormControlDelegate;
 class GridFinder;
 class GridLargeValues;
@@ -21,10 +21,8 @@ class QWidget;
 class RecordValueSelectionController;
 class SQLDataset;
 class SQLDatasetField;
-class SQLDatasetTableModel;
-struct CustomTableColumn;
 
-class GridFormHost
+class GridFormHost : public virtual GridRowsAccess
 {
 public:
     // The grid as the context of the form's controls, and as their delegate and data source.
@@ -40,14 +38,7 @@ public:
     virtual QSplitter *splitview() const = 0;
     virtual QToolButton *gridViewButton() const = 0;
     virtual QToolButton *formViewButton() const = 0;
-    // The grid, its columns and rows; the record buttons move the selected row.
-    virtual CustomTableView *dbgrid() const = 0;
-    virtual SQLDatasetTableModel *tableModel() const = 0;
-    virtual const QList<CustomTableColumn> &allTableColumns() const = 0;
-    virtual const QList<int> &shownColumns() const = 0;
-    virtual int64_t numberOfRows() const = 0;
-    virtual int64_t selectedRow() const = 0;
-    virtual QVariantMap getRowAtIndex(int64_t row) = 0;
+    // The record buttons move the selected row.
     virtual void FirstRow() = 0;
     virtual void PreviousRow() = 0;
     virtual void NextRow() = 0;
