@@ -679,7 +679,7 @@ bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, c
 
 void InstallTableDataWindow()
 {
-    RegisterInstancePolicyClass(&TableView::staticMetaObject);
+    RegisterInstancePolicyClass<TableView>();
     SetTableDataOpener([](const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool askPolicy) {
         return TableView::OpenTableDataWindow(object, blobTable, askPolicy);
     });

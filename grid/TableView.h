@@ -7,7 +7,6 @@
 // Main thread only.
 
 #include "grid/TableViewRules.h"
-#include "mainwindow/EntityChecking.h"
 #include "platform/Task.h"
 #include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -34,10 +33,7 @@ class TAdmSchema;
 class TableViewGridOwner;
 struct SQLDatasetField;
 
-class TableView : public KRVWindowController,
-                  public KRVWindowDelegate,
-                  public KorvaneMainMenuSource,
-                  public EntityChecking
+class TableView : public KRVWindowController, public KRVWindowDelegate, public KorvaneMainMenuSource
 {
     Q_OBJECT
 public:
@@ -54,10 +50,7 @@ public:
 
     void setTable(const std::shared_ptr<TAdmObject> &object);
     const std::shared_ptr<TAdmObject> &table() const { return m_table; }
-    bool isEntityEqualTo(const TAdmObject *object) const override
-    {
-        return object && object == m_table.get();
-    }
+    bool isEntityEqualTo(const TAdmObject *object) const { return object && object == m_table.get(); }
     bool isViewObject() const;
     // Executor, grid and views; false when the object's connection has no executor.
     bool PrepareShow();

@@ -14,10 +14,25 @@
 
 namespace {
 
-QList<const QMetaObject *> &policyClasses()
+struct PolicyClass
 {
-    static QList<const QMetaObject *> classes;
+    const QMetaObject *cls;
+    ShowsInstance shows;
+};
+
+QList<PolicyClass> &policyClasses()
+{
+    static QList<PolicyClass> classes;
     return classes;
+}
+
+const PolicyClass *policyClassOf(const QMetaObject *cls)
+{
+    for (const PolicyClass &entry : policyClasses()) {
+        if (entry.cls == cls)
+            return &entry;
+    }
+    return nullptr;
 }
 
 // The controller a tab item stands for: its window controller, else its view controller.
@@ -34,8 +49,8 @@ bool shows(QObject *controller, const QMetaObject *cls, const TAdmObject *object
 {
     if (!controller || !controller->metaObject()->inherits(cls))
         return false;
-    auto *checking = dynamic_cast<EntityChecking *>(controller);
-    return checking && checking->isEntityEqualTo(object);
+    const PolicyClass *entry = policyClassOf(cls);
+    return entry && entry->shows(controller, object);
 }
 
 template <typename Visit> void visitTabs(Visit visit)
@@ -51,22 +66,22 @@ template <typename Visit> void visitTabs(Visit visit)
 
 } // namespace
 
-void RegisterInstancePolicyClass(const QMetaObject *cls)
+void RegisterInstancePolicyClass(const QMetaObject *cls, ShowsInstance shows)
 {
-    if (cls && !policyClasses().contains(cls))
-        policyClasses().append(cls);
+    if (cls && shows && !policyClassOf(cls))
+        policyClasses().append({cls, shows});
 }
 
 bool IsInstancePolicyClass(const QMetaObject *cls)
 {
-    return cls && policyClasses().contains(cls);
+    return cls && policyClassOf(cls);
 }
 
 const QMetaObject *InstancePolicyClassNamed(const QString &className)
 {
-    for (const QMetaObject *cls : policyClasses()) {
-        if (className == QLatin1String(cls->className()))
-            return cls;
+    for (const PolicyClass &entry : policyClasses()) {
+        if (className == QLatin1String(entry.cls->className()))
+            return entry.cls;
     }
     return nullptr;
 }

@@ -5,17 +5,34 @@
 // Only the registered designer and viewer classes take part; each answers isEntityEqualTo for the
 // very instance it shows. This is a library of its own so that openers below the main window can
 // ask it.
+//
+// The question travels with the registration rather than through a base class, so that a comment
+// edit here recompiles the few files that register, not every file that sees a designer or viewer.
 
-#include "mainwindow/EntityChecking.h"
-
+#include <QObject>
 #include <QString>
 
-class QObject;
 struct QMetaObject;
 class TAdmObject;
 
-// Each designer's or viewer's file registers its class once.
-void RegisterInstancePolicyClass(const QMetaObject *cls);
+// Whether an open tab's controller shows the very instance (pointer identity).
+using ShowsInstance = bool (*)(const QObject *controller, const TAdmObject *object);
+
+// The question put to a class that answers isEntityEqualTo; its subclasses answer through it.
+template <class Controller> ShowsInstance ShowsInstanceOf()
+{
+    return [](const QObject *controller, const TAdmObject *object) {
+        const auto *shown = qobject_cast<const Controller *>(controller);
+        return shown && shown->isEntityEqualTo(object);
+    };
+}
+
+// Each designer's or viewer's file registers its class once, with the question its tabs answer.
+void RegisterInstancePolicyClass(const QMetaObject *cls, ShowsInstance shows);
+template <class Controller> void RegisterInstancePolicyClass()
+{
+    RegisterInstancePolicyClass(&Controller::staticMetaObject, ShowsInstanceOf<Controller>());
+}
 bool IsInstancePolicyClass(const QMetaObject *cls);
 const QMetaObject *InstancePolicyClassNamed(const QString &className);
 

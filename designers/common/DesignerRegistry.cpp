@@ -54,15 +54,16 @@ void DesignerRegistry::registerDesigner(const QMetaObject *cls, DesignerFactory 
 {
     if (!cls || !factory)
         return;
-    RegisterInstancePolicyClass(cls);
+    RegisterInstancePolicyClass(cls, ShowsInstanceOf<ObjectDesignerTab>());
     m_factories.insert(QString::fromLatin1(cls->className()), std::move(factory));
 }
 
-void DesignerRegistry::registerViewDesigner(const QMetaObject *cls, ViewDesignerFactory factory)
+void DesignerRegistry::registerViewDesigner(const QMetaObject *cls, ShowsInstance shows,
+                                            ViewDesignerFactory factory)
 {
     if (!cls || !factory)
         return;
-    RegisterInstancePolicyClass(cls);
+    RegisterInstancePolicyClass(cls, shows);
     m_viewFactories.insert(QString::fromLatin1(cls->className()), std::move(factory));
 }
 

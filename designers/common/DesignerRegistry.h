@@ -14,7 +14,14 @@
 
 class KRVViewController;
 class ObjectDesignerTab;
+class QObject;
 struct QMetaObject;
+class TAdmObject;
+
+// The window-instance policy's question (mainwindow/InstancePolicy.h), named again here so that the
+// registry's includers do not see the policy; DesignerRegistry.cpp sees both, so a difference does
+// not compile.
+using ShowsInstance = bool (*)(const QObject *controller, const TAdmObject *object);
 
 // Makes an unprepared designer bound to the request's object and connection; null when it cannot.
 using DesignerFactory = std::function<ObjectDesignerTab *(const OracleDesignerRequest &request)>;
@@ -27,7 +34,8 @@ public:
     static DesignerRegistry &shared();
 
     void registerDesigner(const QMetaObject *cls, DesignerFactory factory);
-    void registerViewDesigner(const QMetaObject *cls, ViewDesignerFactory factory);
+    // shows is the policy's question to the class's open tabs (ShowsInstanceOf<the class>()).
+    void registerViewDesigner(const QMetaObject *cls, ShowsInstance shows, ViewDesignerFactory factory);
     bool holds(const QString &className) const
     {
         return m_factories.contains(className) || m_viewFactories.contains(className);

@@ -6,6 +6,7 @@
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
+#include "designers/common/SQLPreviewDelegate.h"
 #include "designers/common/SheetAnswer.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowServices.h"
@@ -34,6 +35,28 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+// The preview page's delegate: hands its questions to the tab's virtuals.
+class PreviewQuestions : public SQLPreviewDelegate
+{
+public:
+    explicit PreviewQuestions(ObjectDesignerTab &tab) : m_tab(tab) {}
+    std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override
+    {
+        return m_tab.SQLsForSaveInSQLPreview(preview);
+    }
+    std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override
+    {
+        return m_tab.SQLsForSaveAsInSQLPreview(preview);
+    }
+
+private:
+    ObjectDesignerTab &m_tab;
+};
+
+} // namespace
+
 ObjectDesignerTab::ObjectDesignerTab(QObject *parent) : KRVViewController(parent)
 {
     m_bottomBarView = new QWidget;
@@ -60,6 +83,16 @@ ObjectDesignerTab::~ObjectDesignerTab()
     if (m_bottomBarView && !m_bottomBarView->parent())
         delete m_bottomBarView.data();
     delete m_fileMenu.data();
+}
+
+std::optional<QStringList> ObjectDesignerTab::SQLsForSaveInSQLPreview(SQLPreview *)
+{
+    return std::nullopt;
+}
+
+std::optional<QStringList> ObjectDesignerTab::SQLsForSaveAsInSQLPreview(SQLPreview *)
+{
+    return std::nullopt;
 }
 
 QWidget *ObjectDesignerTab::loadView()
@@ -107,7 +140,8 @@ bool ObjectDesignerTab::PrepareShow()
     if (!loadDesignerView())
         return false;
     m_sqlPreview = std::make_unique<SQLPreview>(initialPreviewType(), m_connection);
-    m_sqlPreview->setDelegate(this);
+    m_previewQuestions = std::make_unique<PreviewQuestions>(*this);
+    m_sqlPreview->setDelegate(m_previewQuestions.get());
     m_sqlPreview->insertIntoTabView(m_pageTabView, m_pageTabView->numberOfTabViewItems());
     m_pageTabView->setDelegate(this);
     m_segmentedTabController = new SegmentedTabController(m_pageTabView, m_tabViewSegmentedControl, this);

@@ -12,16 +12,16 @@
 // A close asked meanwhile waits for the job's end: a save is never cut in half.
 
 #include "access/ConnectionWorker.h"
-#include "designers/common/SQLPreviewDelegate.h"
-#include "mainwindow/EntityChecking.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
 #include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct DesignerSaveOutcome;
@@ -34,15 +34,13 @@ class QToolButton;
 class SegmentedTabController;
 class SQLConnectionBase;
 class SQLPreview;
+class SQLPreviewDelegate;
 class TAdmNamedObject;
+class TAdmObject;
 class TAdmObjectSpace;
 class TAdmServer;
 
-class ObjectDesignerTab : public KRVViewController,
-                          public EntityChecking,
-                          public KorvaneMainMenuSource,
-                          public SQLPreviewDelegate,
-                          public KRVTabViewDelegate
+class ObjectDesignerTab : public KRVViewController, public KorvaneMainMenuSource, public KRVTabViewDelegate
 {
     Q_OBJECT
 public:
@@ -79,6 +77,12 @@ public:
     // holds), or takes it out.
     void enterHolderWindows(bool enter);
     QString getDocumentURL() const;
+    // The SQL preview page's two questions, asked through a delegate the tab owns: nothing (the
+    // default) shows the empty text.
+    virtual std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview);
+    virtual std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview);
+    // Whether the tab shows the very instance: the window-instance policy's question.
+    virtual bool isEntityEqualTo(const TAdmObject *object) const = 0;
 
     QString tabTitle() const override;
     // A job of the designer is on its way.
@@ -213,6 +217,7 @@ private:
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     bool m_fDirtyBit = false;
+    std::unique_ptr<SQLPreviewDelegate> m_previewQuestions;
     std::unique_ptr<SQLPreview> m_sqlPreview;
     SegmentedTabController *m_segmentedTabController = nullptr;
     KRVTabView *m_pageTabView = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
+#include "designers/common/SQLPreviewDelegate.h"
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/controls/KRVViews.h"

@@ -4,8 +4,6 @@
 // designer answers the two questions of the delegate; the page joins the statements in the script
 // form of the connection's server and shows them in the SQL editor. It builds no SQL itself.
 
-#include "designers/common/SQLPreviewDelegate.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +16,7 @@ class QComboBox;
 class QWidget;
 class SQLConnectionBase;
 class SQLPreview;
+class SQLPreviewDelegate;
 
 // The script text of the statements for a server type: on Oracle each one trimmed and ended by ";",
 // joined by "\n/\n"; "\nGO\n" between them on SQL Server; "\n\n" on every other server.

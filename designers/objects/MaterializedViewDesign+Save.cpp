@@ -8,6 +8,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerRegistry.h"
+#include "mainwindow/InstancePolicy.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -151,7 +152,7 @@ QObject *MaterializedViewDesign::recoveryWithPath(const QString &path, const QVa
 void InstallMaterializedViewDesigners()
 {
     DesignerRegistry::shared().registerViewDesigner(
-        &MaterializedViewDesign::staticMetaObject,
+        &MaterializedViewDesign::staticMetaObject, ShowsInstanceOf<MaterializedViewDesign>(),
         [](const OracleDesignerRequest &request) -> KRVViewController * {
             auto view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(request.object);
             if (!view || !request.connection || request.connection->serverType() != kServerTypeOracle)

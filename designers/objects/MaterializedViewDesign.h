@@ -7,7 +7,6 @@
 // at the first refusal. While edited it takes part in autosave and is offered again after a crash.
 
 #include "designers/objects/MaterializedViewDesignRules.h"
-#include "mainwindow/EntityChecking.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/ViewDesignBase.h"
 
@@ -23,7 +22,7 @@ class QToolButton;
 class TAdmMaterializedView_oracle;
 class TAdmSchema;
 
-class MaterializedViewDesign : public ViewDesignBase, public EntityChecking, public AutosaveObjectProtocol
+class MaterializedViewDesign : public ViewDesignBase, public AutosaveObjectProtocol
 {
     Q_OBJECT
 public:
@@ -36,7 +35,7 @@ public:
     std::shared_ptr<TAdmMaterializedView_oracle> materializedView() const;
     std::shared_ptr<TAdmMaterializedView_oracle> savedMaterializedView() const;
 
-    bool isEntityEqualTo(const TAdmObject *object) const override;
+    bool isEntityEqualTo(const TAdmObject *object) const;
     QIcon icon() const override;
     void tabWillClose() override;
 

@@ -716,7 +716,7 @@ QObject *QueryView::recoveryWithPath(const QString &path, const QVariantMap &inf
 
 void InstallQueryTabs()
 {
-    RegisterInstancePolicyClass(&QueryView::staticMetaObject);
+    RegisterInstancePolicyClass<QueryView>();
     RegisterAutosaveClass(QStringLiteral("QueryView"), &QueryView::recoveryWithPath);
     SetAutosaveRecoveryOffer([] { AutosaveRecovery::recoverIfAny(); });
     SetAutosavingDelaySetter(

@@ -6,7 +6,6 @@
 // and, while edited, takes part in autosave.
 
 #include "cloud/QCXActivityQueryTab.h"
-#include "mainwindow/EntityChecking.h"
 #include "model/TAdmObject.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/QueryBuildViewBase.h"
@@ -21,10 +20,7 @@ class QToolButton;
 class TAdmQuery;
 struct Notification;
 
-class QueryView : public QueryBuildViewBase,
-                  public EntityChecking,
-                  public AutosaveObjectProtocol,
-                  public QCXActivityQueryTab
+class QueryView : public QueryBuildViewBase, public AutosaveObjectProtocol, public QCXActivityQueryTab
 {
     Q_OBJECT
 public:
@@ -49,7 +45,7 @@ public:
     bool tabShouldClose(KRVTabViewItem *item) override;
     void tabWillClose() override;
     void tabDidSelect() override;
-    bool isEntityEqualTo(const TAdmObject *object) const override;
+    bool isEntityEqualTo(const TAdmObject *object) const;
 
     // Actions (by the tags of the menus and the bottom bar)
     void action_run(int tag);

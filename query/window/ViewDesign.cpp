@@ -331,7 +331,7 @@ QObject *ViewDesign::recoveryWithPath(const QString &path, const QVariantMap &in
 
 void InstallViewDesigners()
 {
-    RegisterInstancePolicyClass(&ViewDesign::staticMetaObject);
+    RegisterInstancePolicyClass<ViewDesign>();
     RegisterAutosaveClass(QStringLiteral("ViewDesign"), &ViewDesign::recoveryWithPath);
     TAdmView::setDesignViewOpener([](const std::shared_ptr<TAdmView> &view) {
         if (!ShouldCreateNewInstance(&ViewDesign::staticMetaObject, view.get()))

@@ -4,7 +4,6 @@
 // constraint name, force) and its comment on pages of their own, the CREATE and ALTER statements, and
 // saving and saving as on the server. While edited it takes part in autosave.
 
-#include "mainwindow/EntityChecking.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/ViewDesignBase.h"
 
@@ -16,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class TAdmObjectSpace;
 
-class ViewDesign : public ViewDesignBase, public EntityChecking, public AutosaveObjectProtocol
+class ViewDesign : public ViewDesignBase, public AutosaveObjectProtocol
 {
     Q_OBJECT
 public:
@@ -25,7 +24,7 @@ public:
     static ViewDesign *initWithSQLHolder(const QString &sql, const std::shared_ptr<TAdmObjectSpace> &holder);
     ~ViewDesign() override;
 
-    bool isEntityEqualTo(const TAdmObject *object) const override;
+    bool isEntityEqualTo(const TAdmObject *object) const;
     void tabWillClose() override;
 
     // The working copy and the page

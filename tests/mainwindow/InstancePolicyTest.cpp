@@ -13,13 +13,13 @@
 #include <QTest>
 
 // Stand-ins of the viewers and designers that register with the policy.
-class ShowsEntity : public KRVViewController, public EntityChecking
+class ShowsEntity : public KRVViewController
 {
     Q_OBJECT
 public:
     explicit ShowsEntity(const TAdmObject *shown) : shown(shown) {}
     QString tabTitle() const override { return QStringLiteral("shown"); }
-    bool isEntityEqualTo(const TAdmObject *object) const override { return object == shown; }
+    bool isEntityEqualTo(const TAdmObject *object) const { return object == shown; }
     const TAdmObject *shown;
 };
 
@@ -54,7 +54,7 @@ protected:
         TabSystemTest::SetUp();
         for (const QMetaObject *cls :
              {&TableView::staticMetaObject, &TableDesign::staticMetaObject, &QueryView::staticMetaObject})
-            RegisterInstancePolicyClass(cls);
+            RegisterInstancePolicyClass(cls, ShowsInstanceOf<ShowsEntity>());
         makeMainWindow();
         table = TAdmTable::GetInstanceByContext(nullptr);
         table->setName("EMP");

@@ -1,6 +1,7 @@
 // The SQL preview page: the script text of the statements per server, and the page choosing the
 // Save or Save As statements of its delegate.
 #include "designers/common/SQLPreview.h"
+#include "designers/common/SQLPreviewDelegate.h"
 
 #include "Common/ServerType.h"
 #include "query/editor/KRVQueryEditor.h"
