@@ -5,8 +5,8 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
+#include "DesignerLookups.h"
 #include "app/Preferences.h"
-#include "designers/security/UserDesign.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -33,6 +33,7 @@
 #include "ui/controls/PullDownButton.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -450,7 +451,7 @@ TEST_F(NewUser, TheUserCommandsOpenTheUserDesigner)
         RunPostedCalls(); // the command's queued work
         for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
             EXPECT_FALSE(box->isVisible() && box->objectName() == "windowNotAvailable") << action;
-        auto *designer = qobject_cast<UserDesign *>(selectedTab());
+        KRVViewController *designer = UserDesignerOf(selectedTab());
         ASSERT_TRUE(designer) << action;
         EXPECT_EQ(designer->tabTitle(), (selectsUser ? user : Localized("untitled")) + " @(KORVANE_DEMO)")
             << action;

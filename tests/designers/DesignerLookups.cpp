@@ -1,0 +1,8 @@
+#include "DesignerLookups.h"
+
+#include "designers/security/UserDesign.h"
+
+KRVViewController *UserDesignerOf(QObject *tab)
+{
+    return qobject_cast<UserDesign *>(tab);
+}
