@@ -4,6 +4,7 @@
 // loaded grid holds (resident growth) against the bytes of the same rows as CSV (the sqlite3 shell's),
 // beside the least the held rows take in the row buffer's layout.
 
+#include "grid/SQLDatasetView.h"
 #include "grid/TableGridHost.h"
 
 #include "access/tabu_table.h"

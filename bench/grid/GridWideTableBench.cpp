@@ -7,6 +7,7 @@
 #include "bench/support/BenchSize.h"
 #include "bench/support/SeededStandin.h"
 #include "bench/support/TableGrid.h"
+#include "grid/SQLDatasetView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

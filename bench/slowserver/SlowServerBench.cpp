@@ -11,9 +11,12 @@
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
+#include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
 #include "model/TAdmSchema.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
+#include "tests/grid/GridLookups.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportWizardWindow.h"
@@ -151,7 +154,7 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
     SetUpTableGrid(*owner, connection, NonFlattenPath({"BENCH", "T"}), kRowsPerPage);
     SQLDatasetView *grid = owner->grid.get();
     const auto idle = [&] {
-        return !owner->executer->isGettingResult() && grid->state() != kGridBusy && !grid->isProcessing();
+        return !owner->executer->isGettingResult() && !GridBusy(grid) && !GridProcessing(grid);
     };
     Step(
         watch, figures, "grid", "open",
@@ -159,27 +162,27 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
             owner->executer->GenQuerySql();
             owner->executer->OpenQueryThread();
         },
-        [&] { return idle() && grid->numberOfRows() == kRowsPerPage; });
+        [&] { return idle() && GridRowCount(grid) == kRowsPerPage; });
     Step(
         watch, figures, "grid", "page",
         [&] { QTest::mouseClick(owner->host.findChild<QToolButton *>("nextpage"), Qt::LeftButton); },
-        [&] { return idle() && grid->page() == 2; });
+        [&] { return idle() && GridPage(grid) == 2; });
     Step(
         watch, figures, "grid", "save",
         [&] {
-            const QModelIndex cell = grid->tableModel()->index(0, 1);
-            grid->dbgrid()->setFocus();
-            grid->dbgrid()->setCurrentIndex(cell);
-            grid->dbgrid()->edit(cell);
-            if (auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell))) {
+            const QModelIndex cell = GridModel(grid)->index(0, 1);
+            GridTable(grid)->setFocus();
+            GridTable(grid)->setCurrentIndex(cell);
+            GridTable(grid)->edit(cell);
+            if (auto *editor = qobject_cast<QLineEdit *>(GridTable(grid)->indexWidget(cell))) {
                 editor->selectAll();
                 QTest::keyClicks(editor, "saved");
             }
-            QTest::mouseClick(grid->editSegment(grid->postSegment()), Qt::LeftButton);
+            QTest::mouseClick(GridPostButton(grid), Qt::LeftButton);
         },
         [&] {
-            return idle() && grid->state() == kGridBrowse &&
-                   grid->dataSource().objectValueForTableColumn(1, 0).value.toString() == "saved";
+            return idle() && GridStateOf(grid) == kGridBrowse &&
+                   GridCellValue(grid, 1, 0).toString() == "saved";
         });
     Step(
         watch, figures, "grid", "close",

@@ -10,16 +10,8 @@
 inline void SetUpTableGrid(TableGridHost &owner, SQLConnection &connection, const NonFlattenPath &table,
                            std::optional<int> recordsPerPage = std::nullopt)
 {
-    owner.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", &owner);
-    owner.grid = SQLDatasetView::GetInstanceWithoutDatasetByContext(owner.executer->connection(),
-                                                                    kResultViewTableData);
-    owner.grid->setSQLExecuter(owner.executer);
-    owner.grid->setCallbackView(&owner);
-    owner.executer->setTablePath(table);
-    if (recordsPerPage)
-        owner.executer->setRpp(*recordsPerPage);
-    owner.grid->setupView();
-    owner.grid->showControls(true);
+    owner.setUp(&connection, "BENCH", table, std::nullopt,
+                recordsPerPage ? std::optional<int64_t>(*recordsPerPage) : std::nullopt);
     owner.host.resize(1000, 700);
     owner.host.show();
 }

@@ -4,6 +4,7 @@
 //   eval "$(standins/start-demo.sh build)"; xvfb-run -a build/tests/grid/grid_screenshot FILE.png [form]
 
 #include "TableGridHost.h"
+#include "grid/SQLDatasetView.h"
 #include "support/RunEventsUntil.h"
 
 #include <QApplication>

@@ -4,42 +4,31 @@
 // grid, and takes the first result set of each load over.
 
 #include "grid/GridCallbackView.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
 #include "access/SQLConnection.h"
 
 #include <QWidget>
+#include <optional>
 
 class TableGridHost : public GridCallbackView
 {
 public:
+    TableGridHost();
+    ~TableGridHost() override;
+
     Kind ownerKind() const override { return Kind::TableData; }
     QWidget *window() override { return &host; }
     QWidget *contentView() override { return &host; }
     SQLDatasetView *gridView() override { return grid.get(); }
-    void setupSQLDatasetView() override
-    {
-        if (!executer->resultSets().isEmpty()) {
-            grid->setSQLDataset(executer->resultSets().first());
-            grid->DrawDBGrid();
-        }
-    }
+    void setupSQLDatasetView() override;
     // The executor on a copy of the connection and its grid, set up for the table.
     void open(SQLConnection *connection, const QString &schema, const QString &table, int64_t page,
-              int64_t rpp)
-    {
-        executer = SQLExecuter::GetInstanceByContext(connection, schema, this);
-        grid =
-            SQLDatasetView::GetInstanceWithoutDatasetByContext(executer->connection(), kResultViewTableData);
-        grid->setSQLExecuter(executer);
-        grid->setCallbackView(this);
-        executer->setTablePath(NonFlattenPath({schema, table}));
-        executer->setPage(page);
-        executer->setRpp(rpp);
-        grid->setupView();
-        grid->showControls(true);
-    }
+              int64_t rpp);
+    // As open(), over the table's path; the page and the rows per page stay the executor's own when not
+    // given.
+    void setUp(SQLConnection *connection, const QString &schema, const NonFlattenPath &table,
+               std::optional<int64_t> page, std::optional<int64_t> rpp);
 
     QWidget host;
     std::shared_ptr<SQLExecuter> executer;

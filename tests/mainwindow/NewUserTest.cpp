@@ -8,7 +8,6 @@
 #include "DesignerLookups.h"
 #include "app/Preferences.h"
 #include "grid/CustomTableView.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
@@ -29,6 +28,7 @@
 #include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "tests/grid/GridLookups.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -135,9 +135,9 @@ protected:
         RunEventsUntil(
             [&] {
                 TableView *open = table();
-                return open && open->datasetView()->colorTableView() &&
-                       open->datasetView()->colorTableView()->model()->rowCount() > 0 &&
-                       !open->sqlExecuter()->isGettingResult() && open->datasetView()->state() != kGridBusy;
+                return open && GridColorTable(open->datasetView()) &&
+                       GridColorTable(open->datasetView())->model()->rowCount() > 0 &&
+                       !open->sqlExecuter()->isGettingResult() && !GridBusy(open->datasetView());
             },
             30000);
         RunPostedCalls(); // the grid's queued updates of the load
@@ -563,8 +563,8 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
     TableView *table = openEmp();
     ASSERT_TRUE(table);
     // The SQL bar shows the table's statement, not the paging or the hidden row id around it.
-    EXPECT_EQ(table->datasetView()->sqlTextFieldString(), "select * from \"DEMO\".\"EMP\"");
-    ColorTableView *grid = table->datasetView()->colorTableView();
+    EXPECT_EQ(GridSQLText(table->datasetView()), "select * from \"DEMO\".\"EMP\"");
+    ColorTableView *grid = GridColorTable(table->datasetView());
     ASSERT_TRUE(grid);
     const std::vector<std::pair<const char *, std::function<void()>>> routes = {
         {"Ctrl+C", [&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }},
@@ -600,7 +600,7 @@ TEST_F(NewUser, NumbersStandRightAndDatesShowWholeAtTheDefaultWidth)
 {
     TableView *table = openEmp();
     ASSERT_TRUE(table);
-    ColorTableView *grid = table->datasetView()->colorTableView();
+    ColorTableView *grid = GridColorTable(table->datasetView());
     ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
     grid->clearSelection();
     const auto column = [&](const QString &title) {
@@ -637,7 +637,7 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
     main->window()->show();
     TableView *table = openEmp();
     ASSERT_TRUE(table);
-    ColorTableView *grid = table->datasetView()->colorTableView();
+    ColorTableView *grid = GridColorTable(table->datasetView());
     ASSERT_TRUE(grid);
     RunEventsUntil([&] { return grid->height() > 100; }, 20000); // laid out
     const int before = grid->height();

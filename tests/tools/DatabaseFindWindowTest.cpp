@@ -4,7 +4,6 @@
 
 #include "tools/DatabaseFindWindow.h"
 #include "DemoProgramFixture.h"
-#include "grid/SQLDatasetView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/StoredWindowFrame.h"
 #include "model/SavedConnectionKeys.h"
@@ -18,6 +17,7 @@
 #include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "tests/grid/GridLookups.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -184,7 +184,7 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     EXPECT_TRUE(tab->sqlString().contains("'SALESMAN'")) << tab->sqlString().toStdString();
     EXPECT_FALSE(tab->sqlString().contains("%")) << tab->sqlString().toStdString();
     ASSERT_TRUE(tab->currentResultDatasetView() && tab->currentResultDatasetView()->datasetViewObject());
-    EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), 2);
+    EXPECT_EQ(GridModel(tab->currentResultDatasetView()->datasetViewObject())->rowCount(), 2);
     // The statement shows from its start, not scrolled to the end of its longest line.
     using SB = QsciScintillaBase;
     KorvaneScintillaView *editor = tab->editor()->scintillaView();
@@ -529,7 +529,7 @@ TEST_F(DatabaseFindInProgram, ADoubleClickWithIgnoreCaseOpensTheRowsTheCountFoun
             },
             10000))
             << "the query tab with its rows";
-        EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), c.rows)
+        EXPECT_EQ(GridModel(tab->currentResultDatasetView()->datasetViewObject())->rowCount(), c.rows)
             << tab->sqlString().toStdString();
         tab->setSqlEdited(false);
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())

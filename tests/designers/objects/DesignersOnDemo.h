@@ -16,6 +16,7 @@
 #include "query/editor/KRVQueryEditor.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "tests/grid/GridLookups.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
@@ -202,7 +203,7 @@ protected:
         ADD_FAILURE() << name.toStdString() << " is not listed";
     }
     // Double-clicks the listed object as the user does; the data tab that opened, once it shows rows.
-    // A template, so that only the tests that open a data tab read the grid's header.
+    // A template, so that only the tests that open a data tab link the grid's lookups.
     template <class Data = TableView> Data *doubleClickListed(const QString &name)
     {
         selectListed(name);
@@ -215,7 +216,7 @@ protected:
             return nullptr;
         Data *data = openTabs<Data>().first();
         // The caller asserts on the rows; this only waits for the first page to arrive.
-        RunEventsUntil([data] { return data->datasetView() && data->datasetView()->numberOfRows() > 0; },
+        RunEventsUntil([data] { return data->datasetView() && GridRowCount(data->datasetView()) > 0; },
                        10000);
         return data;
     }

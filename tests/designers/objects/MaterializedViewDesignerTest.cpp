@@ -7,10 +7,10 @@
 
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewDesign.h"
-#include "grid/SQLDatasetView.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "support/SentStatementLog.h"
+#include "tests/grid/GridLookups.h"
 
 #include "support/GuiThreadWatched.h"
 #include "ui/dialogs/KRVDatePickerPanel.h"
@@ -159,7 +159,7 @@ TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommente
     TableView *data = doubleClickListed("MV_SAL");
     ASSERT_TRUE(data) << "a data tab opened";
     ASSERT_TRUE(data->datasetView());
-    EXPECT_EQ(data->datasetView()->numberOfRows(), 6);
+    EXPECT_EQ(GridRowCount(data->datasetView()), 6);
 
     // Design on the listed view brings this tab forward.
     main->PerformNamedAction("DesignMaterializedView:", nullptr);

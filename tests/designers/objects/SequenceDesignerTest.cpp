@@ -10,13 +10,13 @@
 #include "support/DesignerJobs.h"
 
 #include "access/SQLResult.h"
-#include "grid/SQLDatasetView.h"
 #include "mainwindow/InstancePolicy.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/UserDefaults.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "tests/grid/GridLookups.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QCheckBox>
@@ -321,7 +321,7 @@ TEST_F(SequenceDesignerOnDemo, ADoubleClickOnAMaterializedViewOpensItsRows)
     ASSERT_TRUE(data) << "a data tab opened";
     EXPECT_TRUE(std::dynamic_pointer_cast<TAdmMaterializedView>(data->table()));
     ASSERT_TRUE(data->datasetView());
-    EXPECT_EQ(data->datasetView()->numberOfRows(), 6);
+    EXPECT_EQ(GridRowCount(data->datasetView()), 6);
     EXPECT_TRUE(openTabs<ObjectDesignerTab>().isEmpty()) << "no designer";
     EXPECT_EQ(sheets("windowNotAvailable"), 0);
 }

@@ -15,9 +15,9 @@
 #include "designers/source/ParameterWindow.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "designers/table/TableForeignKeysPage.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "tests/grid/GridLookups.h"
 #include "tools/ServerMonitor.h"
 
 #include <QGuiApplication>
@@ -428,7 +428,7 @@ std::function<bool()> openTable(DesignerJobs &test)
     TableView *data = test.openListed("DEPT");
     EXPECT_TRUE(data);
     QPointer<TableView> shown = data;
-    return [shown] { return !shown || (shown->datasetView() && shown->datasetView()->numberOfRows() > 0); };
+    return [shown] { return !shown || (shown->datasetView() && GridRowCount(shown->datasetView()) > 0); };
 }
 
 std::function<bool()> runMonitor(DesignerJobs &test)

@@ -7,8 +7,8 @@
 #include "app/Preferences.h"
 #include "app/QueryLogFile.h"
 #include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
-#include "grid/SQLDatasetView.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
 #include "model/TAdmQuery.h"
@@ -24,6 +24,7 @@
 #include "query/window/ViewDesign.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "tests/grid/GridLookups.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
@@ -348,7 +349,7 @@ QString firstCell(KRVSQLDatasetView *view)
 {
     if (!view || !view->datasetViewObject())
         return QString();
-    QAbstractItemModel *model = view->datasetViewObject()->tableModel();
+    QAbstractItemModel *model = GridModel(view->datasetViewObject());
     return model->rowCount() > 0 ? model->index(0, 0).data().toString() : QString();
 }
 
@@ -971,7 +972,7 @@ namespace {
 // letters again.
 void typeOverTheFirstCell(SQLDatasetView *grid)
 {
-    CustomTableView *table = grid->dbgrid();
+    CustomTableView *table = GridTable(grid);
     const QModelIndex first = table->model()->index(0, 1);
     table->scrollTo(first);
     const QPoint at = table->visualRect(first).center();
@@ -1019,21 +1020,21 @@ TEST_F(QueryTabInMainWindow, AResultTakesNoEditWhateverTheAnalyserReadsOfItsStat
         KRVSQLDatasetView *result = tab->currentResultDatasetView();
         ASSERT_TRUE(result && result->datasetViewObject());
         SQLDatasetView *grid = result->datasetViewObject();
-        ASSERT_GT(grid->tableModel()->rowCount(), 0);
-        const QString before = grid->tableModel()->index(0, 1).data().toString();
+        ASSERT_GT(GridModel(grid)->rowCount(), 0);
+        const QString before = GridModel(grid)->index(0, 1).data().toString();
         ASSERT_FALSE(before.isEmpty());
 
         typeOverTheFirstCell(grid);
-        EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), before);
-        EXPECT_EQ(grid->state(), kGridBrowse);
-        EXPECT_FALSE(grid->tableModel()->flags(grid->tableModel()->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_EQ(GridModel(grid)->index(0, 1).data().toString(), before);
+        EXPECT_EQ(GridStateOf(grid), kGridBrowse);
+        EXPECT_FALSE(GridModel(grid)->flags(GridModel(grid)->index(0, 1)) & Qt::ItemIsEditable);
         for (const char *name : {"add", "delete"}) {
-            auto *button = grid->contentView()->findChild<QAbstractButton *>(name);
+            auto *button = GridContent(grid)->findChild<QAbstractButton *>(name);
             ASSERT_TRUE(button) << name;
             EXPECT_FALSE(button->isEnabled()) << name;
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_EQ(GridStateOf(grid), kGridBrowse);
         EXPECT_TRUE(takeAlerts().isEmpty());
     }
     // The table kept its rows and names.

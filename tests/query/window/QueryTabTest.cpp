@@ -8,7 +8,6 @@
 #include "app/CloudCenter.h"
 #include "grid/CustomTableView.h"
 #include "grid/KRVSQLDatasetView.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
@@ -21,6 +20,7 @@
 #include "query/window/QueryView.h"
 #include "query/window/QueryWindowInstall.h"
 #include "support/TestHome.h"
+#include "tests/grid/GridLookups.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -462,7 +462,7 @@ TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
     waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
     ASSERT_TRUE(tab->currentResultDatasetView());
     SQLDatasetView *grid = tab->currentResultDatasetView()->datasetViewObject();
-    grid->dbgrid()->clearSelection();
+    GridTable(grid)->clearSelection();
 
     // No selected rows: the wizard opens at once on all data, with the editor's text.
     tab->exportResultButton()->click();
@@ -477,7 +477,7 @@ TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
     EXPECT_EQ(requests[0].sourceGrid, nullptr);
 
     // Selected rows: the option alert asks first; its answers in turn.
-    grid->dbgrid()->selectRow(1);
+    GridTable(grid)->selectRow(1);
     struct Answer
     {
         int item;
@@ -512,7 +512,7 @@ TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
         if (!a.opened)
             continue;
         EXPECT_EQ(requests[0].selectedRowsOnly, a.selectedOnly);
-        EXPECT_EQ(requests[0].sourceGrid, a.selectedOnly ? grid : nullptr);
+        EXPECT_EQ(requests[0].sourceGrid, a.selectedOnly ? GridObject(grid) : nullptr);
     }
 }
 
@@ -541,7 +541,7 @@ TEST_F(QueryTab, ExplainFromTheRunMenuNamesTheTablesAndTheKeysIndexes)
         if (QueryBuildViewBase::tabIdentifier(results->widget(i)) == "explain")
             plan = qobject_cast<KRVSQLDatasetView *>(results->widget(i));
     ASSERT_TRUE(plan && plan->datasetViewObject());
-    QAbstractItemModel *model = plan->datasetViewObject()->tableModel();
+    QAbstractItemModel *model = GridModel(plan->datasetViewObject());
     QStringList headings;
     for (int c = 0; c < model->columnCount(); ++c)
         headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -9,9 +9,9 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "grid/CustomTableView.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "query/window/SQLFileEncodingPanel.h"
+#include "tests/grid/GridLookups.h"
 
 #include "Common/ServerType.h"
 
@@ -48,7 +48,7 @@ TEST_F(QueryWindowOnStandin, Screenshot)
     window->editor()->setSelectedRange(KorvaneRange{0, 0});
     ASSERT_TRUE(window->switchAccessoryEditorToState(1));
     if (KRVSQLDatasetView *grid = window->currentResultDatasetView()) {
-        CustomTableView *table = grid->datasetViewObject()->dbgrid();
+        CustomTableView *table = GridTable(grid->datasetViewObject());
         QApplication::processEvents();
         table->setCurrentIndex(table->model()->index(1, 1));
     }

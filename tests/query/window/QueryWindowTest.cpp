@@ -7,13 +7,15 @@
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "model/TAdmSchema.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryParameterMarkers.h"
+#include "tests/grid/GridLookups.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -33,14 +35,14 @@ namespace {
 int rowsOf(QWidget *item)
 {
     auto *grid = qobject_cast<KRVSQLDatasetView *>(item);
-    return grid && grid->datasetViewObject() ? grid->datasetViewObject()->tableModel()->rowCount() : -1;
+    return grid && grid->datasetViewObject() ? GridModel(grid->datasetViewObject())->rowCount() : -1;
 }
 
 QStringList headingsOf(QWidget *item)
 {
     QStringList headings;
     auto *grid = qobject_cast<KRVSQLDatasetView *>(item);
-    QAbstractItemModel *model = grid->datasetViewObject()->tableModel();
+    QAbstractItemModel *model = GridModel(grid->datasetViewObject());
     for (int c = 0; c < model->columnCount(); ++c)
         headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUpper();
     return headings;
@@ -505,9 +507,9 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
     ASSERT_TRUE(grid);
     EXPECT_TRUE(window->tabShouldClose(nullptr)) << "browsing: nothing to ask";
 
-    grid->rows().AddRow();
-    ASSERT_EQ(grid->state(), kGridInsert);
-    grid->dataSource().setCurrentRowValue("A", "two");
+    AddGridRow(grid);
+    ASSERT_EQ(GridStateOf(grid), kGridInsert);
+    SetGridCurrentRowValue(grid, "A", "two");
     EXPECT_FALSE(window->tabShouldClose(nullptr)) << "the edit is not dropped without a question";
     QMessageBox *question = sheet("wanttosave");
     ASSERT_TRUE(question);
@@ -515,7 +517,7 @@ TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNext
     ASSERT_TRUE(dontSave);
     dontSave->click();
     QApplication::processEvents();
-    EXPECT_EQ(grid->state(), kGridBrowse) << "the edit dropped";
+    EXPECT_EQ(GridStateOf(grid), kGridBrowse) << "the edit dropped";
     EXPECT_TRUE(window->tabShouldClose(nullptr));
 }
 
@@ -546,23 +548,23 @@ TEST_F(QueryWindowOnStandin, TheResultInFrontShowsItsBarsAndItsStatusIsTheWindow
         EXPECT_TRUE(barHidden(results[0])) << below;
         EXPECT_FALSE(barHidden(results[1])) << below;
         const QString before = window->statusString();
-        second->dbgrid()->selectRow(1);
+        GridTable(second)->selectRow(1);
         EXPECT_NE(window->statusString(), before) << "the row move reaches the window: " << below;
-        EXPECT_EQ(window->statusString(), second->statusString()) << below;
+        EXPECT_EQ(window->statusString(), GridStatus(second)) << below;
         const QString shown = window->statusString();
-        first->dbgrid()->selectRow(2);
+        GridTable(first)->selectRow(2);
         EXPECT_EQ(window->statusString(), shown) << "the grid behind is not followed: " << below;
 
         view->setCurrentWidget(results[0]);
         QApplication::processEvents();
         EXPECT_FALSE(barHidden(results[0])) << below;
         EXPECT_TRUE(barHidden(results[1])) << below;
-        EXPECT_EQ(window->statusString(), first->statusString()) << below;
+        EXPECT_EQ(window->statusString(), GridStatus(first)) << below;
         if (!below) {
             view->setCurrentWidget(tabs("message").value(0));
             QApplication::processEvents();
             EXPECT_EQ(window->statusString(), "");
-            first->dbgrid()->selectRow(0);
+            GridTable(first)->selectRow(0);
             EXPECT_EQ(window->statusString(), "") << "no grid is followed behind the message tab";
         }
     }
@@ -578,7 +580,7 @@ TEST_F(QueryWindowOnStandin, MovingTheResultsBelowTheEditorKeepsTheSelectedRowIn
     window->setShowsResultBelowEditor(false);
     run("select A from T", kRunMaskRun);
     ASSERT_EQ(tabs("result").size(), 1);
-    QTableView *table = qobject_cast<KRVSQLDatasetView *>(tabs("result")[0])->datasetViewObject()->dbgrid();
+    QTableView *table = GridTable(qobject_cast<KRVSQLDatasetView *>(tabs("result")[0])->datasetViewObject());
     const auto inSight = [table](int row) {
         const int top = table->rowViewportPosition(row);
         return top >= 0 && top + table->rowHeight(row) <= table->viewport()->height();
@@ -668,9 +670,7 @@ TEST_F(QueryWindowOnStandin, ClosingANamedWindowKeepsTheWidthsOfEachResult)
         // The user widens each grid's first column, each by its own amount.
         const QList<QWidget *> results = tabs("result");
         for (int i = 0; i < results.size(); ++i)
-            qobject_cast<KRVSQLDatasetView *>(results[i])
-                ->datasetViewObject()
-                ->dbgrid()
+            GridTable(qobject_cast<KRVSQLDatasetView *>(results[i])->datasetViewObject())
                 ->horizontalHeader()
                 ->resizeSection(0, 150 + 10 * i);
         window->tabWillClose();

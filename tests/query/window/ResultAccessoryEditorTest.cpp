@@ -7,11 +7,12 @@
 
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
-#include "grid/SQLDatasetView.h"
+#include "grid/GridTypes.h"
 #include "grid/TextEditorController.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/editor/KorvaneScintillaView.h"
+#include "tests/grid/GridLookups.h"
 
 #include <QMenu>
 #include <QSplitter>
@@ -49,7 +50,7 @@ protected:
     {
         QList<int> kinds;
         for (QWidget *item : tabs("result"))
-            kinds << qobject_cast<KRVSQLDatasetView *>(item)->datasetViewObject()->editorPane().editorState();
+            kinds << GridEditorState(qobject_cast<KRVSQLDatasetView *>(item)->datasetViewObject());
         return kinds;
     }
     // The checked accessory items of the Edit menu by tag.
@@ -171,7 +172,7 @@ TEST_F(ResultAccessoryEditor, ThePaneShowsTheCurrentCell)
     EXPECT_EQ(window->currentResultDatasetView(), grid) << "the explain grid was the current one";
     auto *text = dynamic_cast<TextEditorController *>(grid->cellValueEditor()->viewer(1));
     ASSERT_TRUE(text);
-    CustomTableView *table = grid->datasetViewObject()->dbgrid();
+    CustomTableView *table = GridTable(grid->datasetViewObject());
     table->setCurrentIndex(table->model()->index(1, 1));
     QApplication::processEvents();
     EXPECT_EQ(text->textView()->string(), "second");
@@ -194,9 +195,9 @@ TEST_F(ResultAccessoryEditor, TheEditMenuSwitchesGridDisplayAndPlacement)
     EXPECT_FALSE(image->isChecked());
     SQLDatasetView *grid = window->currentResultDatasetView()->datasetViewObject();
     text->trigger();
-    EXPECT_FALSE(grid->showTextInGrid());
+    EXPECT_FALSE(GridShowsTextInCells(grid));
     image->trigger();
-    EXPECT_TRUE(grid->showImageInGrid());
+    EXPECT_TRUE(GridShowsImagesInCells(grid));
 
     QMenu *placement = nullptr;
     for (QAction *item : edit->actions())
@@ -289,7 +290,9 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
                           view->tabBar()->tabRect(view->indexOf(item)).center());
         QApplication::processEvents();
     };
-    const auto waitIdle = [grid] { RunEventsUntil([grid] { return grid->state() == kGridBrowse; }, 10000); };
+    const auto waitIdle = [grid] {
+        RunEventsUntil([grid] { return GridStateOf(grid) == kGridBrowse; }, 10000);
+    };
 
     // Browsing: any tab may be chosen.
     clickTab(tabs("explain").value(0));
@@ -297,18 +300,18 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
     view->setCurrentWidget(result);
 
     // A new row with a value: posted, and the result stays in front.
-    grid->rows().AddRow();
-    ASSERT_EQ(grid->state(), kGridInsert);
-    grid->dataSource().setCurrentRowValue("A", "two");
+    AddGridRow(grid);
+    ASSERT_EQ(GridStateOf(grid), kGridInsert);
+    SetGridCurrentRowValue(grid, "A", "two");
     clickTab(tabs("explain").value(0));
     EXPECT_EQ(view->currentWidget(), result);
     waitIdle();
-    EXPECT_EQ(grid->state(), kGridBrowse) << "the row was posted";
+    EXPECT_EQ(GridStateOf(grid), kGridBrowse) << "the row was posted";
     EXPECT_FALSE(sheet("errorAlert"));
 
     // A new row left empty: nothing to keep, the other tab is shown.
-    grid->rows().AddRow();
-    ASSERT_EQ(grid->state(), kGridInsert);
+    AddGridRow(grid);
+    ASSERT_EQ(GridStateOf(grid), kGridInsert);
     clickTab(tabs("explain").value(0));
     EXPECT_EQ(view->currentWidget(), tabs("explain").value(0));
 }

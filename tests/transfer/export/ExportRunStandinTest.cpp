@@ -8,7 +8,7 @@
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
-#include "grid/SQLDatasetView.h"
+#include "grid/GridTypes.h"
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridExportFormatting.h"
 #include "model/TAdmQuery.h"
@@ -17,6 +17,7 @@
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "platform/NullValue.h"
 #include "platform/UserDefaults.h"
+#include "tests/grid/GridLookups.h"
 #include "transfer/export/ExportRules.h"
 #include "transfer/export/ExportRun.h"
 #include "transfer/export/ExportWizardWindow.h"
@@ -680,9 +681,8 @@ TEST_F(ExportRunOnStandin, AQueryOfTwoStatementsAndAGridsSelectedRowsGoIntoOneFi
         SQLExecuter::GetInstanceByContext(connection.get(), "SCOTT", nullptr);
     window->OpenQuery("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO", 0, false);
     ASSERT_EQ(window->resultSets().size(), 1);
-    std::unique_ptr<SQLDatasetView> grid =
-        SQLDatasetView::GetInstanceWithoutDatasetByContext(window->connection(), kResultViewNone);
-    grid->setSQLDataset(window->resultSets().first());
+    OwnedGrid grid = NewGridWithoutDataset(window->connection(), kResultViewNone);
+    SetGridDataset(grid.get(), window->resultSets().first());
     const QString log = exportGridRows(*grid, window, {1, 3}, kExportCSV, "EMP", "EMP.csv");
     const QStringList all = rows("SELECT EMPNO, ENAME FROM EMP ORDER BY EMPNO");
     EXPECT_EQ(ReadBack(folder + "/EMP.csv", kExportCSV), QStringList({"EMPNO|ENAME", all[1], all[3]}));
@@ -704,10 +704,9 @@ TEST_F(ExportRunOnStandin, AGridsLargeTextIsWrittenWhole)
     window->GenQuerySql();
     ASSERT_TRUE(window->OpenQueryNoThread()) << window->lastErrorMessage().toStdString();
     ASSERT_EQ(window->resultSets().size(), 1);
-    std::unique_ptr<SQLDatasetView> grid =
-        SQLDatasetView::GetInstanceWithoutDatasetByContext(window->connection(), kResultViewTableData);
-    grid->setSQLDataset(window->resultSets().first());
-    ASSERT_TRUE(IsPartialText(grid->getRowAtIndex(0).value("BODY")));
+    OwnedGrid grid = NewGridWithoutDataset(window->connection(), kResultViewTableData);
+    SetGridDataset(grid.get(), window->resultSets().first());
+    ASSERT_TRUE(IsPartialText(GridRow(grid.get(), 0).value("BODY")));
     const QString log = exportGridRows(*grid, window, {0, 1}, kExportText, "DOC", "DOC.txt");
     EXPECT_TRUE(log.endsWith(ending(ExportLog::kSuccessful))) << log.toStdString();
     QFile file(folder + "/DOC.txt");

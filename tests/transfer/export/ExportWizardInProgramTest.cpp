@@ -7,7 +7,6 @@
 #include "MainWindowFixture.h"
 #include "access/SQLResult.h"
 #include "grid/CustomTableView.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -25,6 +24,7 @@
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
 #include "support/WhenModal.h"
+#include "tests/grid/GridLookups.h"
 #include "tests/transfer/InProgramSupport.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/export/ExportRules.h"
@@ -506,19 +506,19 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
             if (auto *found = qobject_cast<TableView *>(item->identifier()))
                 window = found;
-        return window && !window->sqlExecuter()->isGettingResult() &&
-               window->datasetView()->state() != kGridBusy && window->datasetView()->numberOfRows() == 6;
+        return window && !window->sqlExecuter()->isGettingResult() && !GridBusy(window->datasetView()) &&
+               GridRowCount(window->datasetView()) == 6;
     }));
     QCoreApplication::processEvents(); // the grid's queued updates of the load
     SQLDatasetView *grid = window->datasetView();
-    grid->dbgrid()->clearSelection();
-    grid->dbgrid()->selectRow(1);
-    grid->dbgrid()->selectionModel()->select(grid->dbgrid()->model()->index(3, 0),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    GridTable(grid)->clearSelection();
+    GridTable(grid)->selectRow(1);
+    GridTable(grid)->selectionModel()->select(GridTable(grid)->model()->index(3, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QStringList shown;
     for (int r : {1, 3})
-        shown << grid->dbgrid()->model()->index(r, 0).data().toString();
-    ASSERT_EQ(grid->dbgrid()->selectedRowIndexes().size(), 2);
+        shown << GridTable(grid)->model()->index(r, 0).data().toString();
+    ASSERT_EQ(GridTable(grid)->selectedRowIndexes().size(), 2);
     ASSERT_TRUE(window->exportWithAmount("dataofselectedrows"));
     ASSERT_EQ(wizards().size(), 1);
     ExportWizardWindow *wizard = wizards().first();
@@ -545,7 +545,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
         QStringList numbers, expected;
         for (int r = 0; r < 6; ++r) {
             numbers << rows[r + 1].section('|', 0, 0);
-            expected << grid->dbgrid()->model()->index(r, 0).data().toString();
+            expected << GridTable(grid)->model()->index(r, 0).data().toString();
         }
         if (QString(choice) == "alldata") {
             numbers.sort();

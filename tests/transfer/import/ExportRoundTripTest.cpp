@@ -2,9 +2,10 @@
 // by the grid's CSV, XML and JSON writers give the same values, and the CSV's analysis proposes the
 // column types.
 
+#include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
-#include "grid/SQLDatasetView.h"
 #include "grid/view/GridExportWriters.h"
+#include "tests/grid/GridLookups.h"
 #include "transfer/import/RecordsFileReader_CSV.h"
 #include "transfer/import/RecordsFileReader_JSON.h"
 #include "transfer/import/RecordsFileReader_XML.h"
@@ -45,14 +46,14 @@ protected:
         }
         dataset->setFields(fields);
         dataset->resetGridData(static_cast<uint32_t>(kColumns.size()));
-        grid = SQLDatasetView::GetInstanceByDataset(dataset, kResultViewNone);
+        grid = NewGridOver(dataset, kResultViewNone);
         for (int r = 0; r < kRows; ++r) {
             QVariantMap row;
             const std::vector<std::string> values = sourceRow(r + 1);
             row.insert("ID", r + 1);
             for (qsizetype c = 1; c < kColumns.size(); ++c)
                 row.insert(kColumns[c], QString::fromStdString(values[static_cast<size_t>(c)]));
-            grid->setRowAtIndex(row, r);
+            SetGridRow(grid.get(), row, r);
         }
         options.includeColumnTitles = true;
         options.fieldDelimiter = ',';
@@ -72,7 +73,7 @@ protected:
     ImportReaderFiles files;
     SQLConnection connection{kServerTypeOracle};
     std::shared_ptr<SQLDataset> dataset;
-    std::unique_ptr<SQLDatasetView> grid;
+    OwnedGrid grid;
     ExportWizard wizard;
     ExportOptions options;
 };
@@ -80,8 +81,8 @@ protected:
 TEST_F(ExportRoundTrip, CsvAnalysedAndReadBack)
 {
     const QString path = files.path("rows.csv");
-    FILE *fp =
-        GridExportWriters::exportRowsToTextFile(*grid, path, options, &wizard, true, true, nullptr, true, {});
+    FILE *fp = GridExportWriters::exportRowsToTextFile(GridExportRows(grid.get()), path, options, &wizard,
+                                                       true, true, nullptr, true, {});
     ASSERT_EQ(fp, nullptr);
     RecordsFileReader_CSV reader;
     reader.setSourceFileName(path);
@@ -113,7 +114,8 @@ TEST_F(ExportRoundTrip, CsvAnalysedAndReadBack)
 TEST_F(ExportRoundTrip, XmlReadBack)
 {
     const QString path = files.path("rows.xml");
-    GridExportWriters::exportRowsToXMLFile(*grid, path, options, &wizard, true, true, nullptr, true, {});
+    GridExportWriters::exportRowsToXMLFile(GridExportRows(grid.get()), path, options, &wizard, true, true,
+                                           nullptr, true, {});
     RecordsFileReader_XML reader;
     reader.setSourceFileName(path);
     ASSERT_TRUE(reader.analysisFileContent());
@@ -126,7 +128,8 @@ TEST_F(ExportRoundTrip, JsonReadBack)
 {
     const QString path = files.path("rows.json");
     FILE *fp = GridExportWriters::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
-    fp = GridExportWriters::exportRowsToJSONFile(*grid, path, options, &wizard, true, true, fp, true, {});
+    fp = GridExportWriters::exportRowsToJSONFile(GridExportRows(grid.get()), path, options, &wizard, true,
+                                                 true, fp, true, {});
     GridExportWriters::afterExportRowsToJSONFile(fp);
     RecordsFileReader_JSON reader;
     reader.setSourceFileName(path);
