@@ -13,7 +13,7 @@
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/privileges/PrivilegeManager_oracle.h"
 #include "designers/security/SecurityDesigners.h"
-#include "designers/source/StoredProcedureView_oracle.h"
+#include "designers/source/SourceDesigners.h"
 #include "designers/table/TableDesigners.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"

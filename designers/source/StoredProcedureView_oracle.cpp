@@ -1,4 +1,5 @@
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "designers/source/SourceDesigners.h"
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"

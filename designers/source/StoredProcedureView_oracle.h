@@ -77,7 +77,3 @@ private:
     ParameterWindow *m_parameterWindow = nullptr;
     bool m_showConfirmBox = false;
 };
-
-// Fills the routine model's designer opener, registers the designer with the registry and the
-// window-instance policy, and its recovery with the autosave controller.
-void InstallSourceDesigners();

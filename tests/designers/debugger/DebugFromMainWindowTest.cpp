@@ -11,6 +11,7 @@
 #include "designers/source/PackageDesign.h"
 #include "designers/source/PackageInputWindow.h"
 #include "designers/source/SourceDesignerDriving.h"
+#include "designers/source/SourceDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"

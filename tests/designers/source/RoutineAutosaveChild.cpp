@@ -16,6 +16,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageDesign.h"
+#include "designers/source/SourceDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "mainwindow/InstancePolicy.h"
 #include "model/TAdmStoredProc.h"

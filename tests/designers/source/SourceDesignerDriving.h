@@ -3,6 +3,7 @@
 // Driving the source designers: acting on a modal window once it shows, a double click in a list.
 
 #include "DesignersOnDemo.h"
+#include "designers/source/SourceDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "support/DemoUnits.h"

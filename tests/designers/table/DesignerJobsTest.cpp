@@ -13,6 +13,7 @@
 #include "access/SQLResult.h"
 #include "designers/objects/JavaDesign.h"
 #include "designers/source/ParameterWindow.h"
+#include "designers/source/SourceDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
 #include "designers/table/TableForeignKeysPage.h"
 #include "grid/TableView.h"
