@@ -5,11 +5,9 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
+#include "GridLookups.h"
 #include "app/Preferences.h"
 #include "designers/security/UserDesign.h"
-#include "grid/CustomTableView.h"
-#include "grid/SQLDatasetView.h"
-#include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
@@ -54,6 +52,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -134,9 +133,7 @@ protected:
         RunEventsUntil(
             [&] {
                 TableView *open = table();
-                return open && open->datasetView()->colorTableView() &&
-                       open->datasetView()->colorTableView()->model()->rowCount() > 0 &&
-                       !open->sqlExecuter()->isGettingResult() && open->datasetView()->state() != kGridBusy;
+                return open && TableRowsLoaded(open);
             },
             30000);
         RunPostedCalls(); // the grid's queued updates of the load
@@ -562,8 +559,8 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
     TableView *table = openEmp();
     ASSERT_TRUE(table);
     // The SQL bar shows the table's statement, not the paging or the hidden row id around it.
-    EXPECT_EQ(table->datasetView()->sqlTextFieldString(), "select * from \"DEMO\".\"EMP\"");
-    ColorTableView *grid = table->datasetView()->colorTableView();
+    EXPECT_EQ(TableSqlBarText(table), "select * from \"DEMO\".\"EMP\"");
+    QTableView *grid = TableGrid(table);
     ASSERT_TRUE(grid);
     const std::vector<std::pair<const char *, std::function<void()>>> routes = {
         {"Ctrl+C", [&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }},
@@ -599,7 +596,7 @@ TEST_F(NewUser, NumbersStandRightAndDatesShowWholeAtTheDefaultWidth)
 {
     TableView *table = openEmp();
     ASSERT_TRUE(table);
-    ColorTableView *grid = table->datasetView()->colorTableView();
+    QTableView *grid = TableGrid(table);
     ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
     grid->clearSelection();
     const auto column = [&](const QString &title) {
@@ -636,7 +633,7 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
     main->window()->show();
     TableView *table = openEmp();
     ASSERT_TRUE(table);
-    ColorTableView *grid = table->datasetView()->colorTableView();
+    QTableView *grid = TableGrid(table);
     ASSERT_TRUE(grid);
     RunEventsUntil([&] { return grid->height() > 100; }, 20000); // laid out
     const int before = grid->height();

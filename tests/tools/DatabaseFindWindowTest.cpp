@@ -4,7 +4,7 @@
 
 #include "tools/DatabaseFindWindow.h"
 #include "DemoProgramFixture.h"
-#include "grid/SQLDatasetView.h"
+#include "GridLookups.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/StoredWindowFrame.h"
 #include "model/SavedConnectionKeys.h"
@@ -183,8 +183,8 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     RunPostedCalls(); // the tab's queued updates of the run
     EXPECT_TRUE(tab->sqlString().contains("'SALESMAN'")) << tab->sqlString().toStdString();
     EXPECT_FALSE(tab->sqlString().contains("%")) << tab->sqlString().toStdString();
-    ASSERT_TRUE(tab->currentResultDatasetView() && tab->currentResultDatasetView()->datasetViewObject());
-    EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), 2);
+    ASSERT_TRUE(CurrentResultRows(tab));
+    EXPECT_EQ(CurrentResultRows(tab)->rowCount(), 2);
     // The statement shows from its start, not scrolled to the end of its longest line.
     using SB = QsciScintillaBase;
     KorvaneScintillaView *editor = tab->editor()->scintillaView();
@@ -523,14 +523,11 @@ TEST_F(DatabaseFindInProgram, ADoubleClickWithIgnoreCaseOpensTheRowsTheCountFoun
                     if (auto *query = qobject_cast<QueryView *>(item->identifier());
                         query && int(TabControlViewManager::sharedInstance()->allTabs().size()) > before)
                         tab = query;
-                return tab && !tab->isRunningSQL() && !tab->isWorkerBusy() &&
-                       tab->currentResultDatasetView() &&
-                       tab->currentResultDatasetView()->datasetViewObject();
+                return tab && !tab->isRunningSQL() && !tab->isWorkerBusy() && CurrentResultRows(tab);
             },
             10000))
             << "the query tab with its rows";
-        EXPECT_EQ(tab->currentResultDatasetView()->datasetViewObject()->tableModel()->rowCount(), c.rows)
-            << tab->sqlString().toStdString();
+        EXPECT_EQ(CurrentResultRows(tab)->rowCount(), c.rows) << tab->sqlString().toStdString();
         tab->setSqlEdited(false);
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
             if (item->identifier() == tab && item->tabView())

@@ -7,6 +7,7 @@
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"

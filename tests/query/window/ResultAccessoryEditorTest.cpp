@@ -7,6 +7,7 @@
 
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "platform/NotificationCenter.h"
