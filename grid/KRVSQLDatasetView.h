@@ -4,6 +4,7 @@
 // posts the grid's status text and busy flag as notifications.
 
 #include "grid/GridCallbackView.h"
+#include "grid/KRVSQLDatasetViewDelegate.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,14 +12,6 @@
 
 class Editor;
 class SQLDatasetView;
-class KRVSQLDatasetView;
-
-class KRVSQLDatasetViewDelegate
-{
-public:
-    virtual ~KRVSQLDatasetViewDelegate() = default;
-    virtual void datasetViewDidEncounterQueryError(KRVSQLDatasetView *container, const QString &message) = 0;
-};
 
 extern const QString KRVSQLDatasetViewStatusStringDidChangeNotification;
 extern const QString KRVSQLDatasetViewWillStartProcessingNotification;

@@ -4,6 +4,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "model/format/FormatIdent.h"

@@ -7,6 +7,7 @@
 #include "app/Preferences.h"
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "platform/Alert.h"
@@ -180,6 +181,11 @@ void QueryBuildViewBase::autoSelectRunResultRelatedTabViewItem()
         _accessoryEditorShown = false;
         switchAccessoryEditorToState(_accessoryEditorState);
     }
+}
+
+KRVSQLDatasetView *QueryBuildViewBase::currentResultDatasetView() const
+{
+    return _currentResultDatasetView;
 }
 
 QList<KRVSQLDatasetView *> QueryBuildViewBase::resultGrids() const

@@ -11,6 +11,7 @@
 #include "app/ApplicationFolders.h"
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
+#include "grid/GridColumnWidths.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLBatchRunner.h"
 #include "grid/SQLDataset.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QThread>
+#include <type_traits>
 
 namespace {
 
@@ -226,6 +228,7 @@ void QueryBuildViewBase::appendError(QString &error, const QString &message) con
 
 void QueryBuildViewBase::prepareFieldWidthMaps()
 {
+    static_assert(std::is_same_v<decltype(_fieldWidthMapArray)::value_type, GridColumnWidths>);
     _fieldWidthMapArray.clear();
     QTabWidget *tabs = tabViewForSQLResult();
     for (int i = 0; tabs && i < tabs->count(); ++i)

@@ -8,6 +8,8 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/GridColumnWidths.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "model/DbIdentifierForTitle.h"

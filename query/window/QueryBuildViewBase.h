@@ -9,14 +9,14 @@
 // Files: this one (creation, set-up, view state, closing, edit tracking), +Running (the run paths),
 // +Explain (explain and stop), +ResultPane (tab placement and display), +Menus (menus, actions, SQL files).
 
-#include "grid/GridColumnWidths.h"
-#include "grid/KRVSQLDatasetView.h"
+#include "grid/KRVSQLDatasetViewDelegate.h"
 #include "platform/StringEncoding.h"
 #include "platform/Task.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QVariantList>
@@ -33,9 +33,11 @@ class QSplitter;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class KRVSQLDatasetView;
 class SQLConnection;
 class TAdmSchema;
 class SQLDataset;
+class SQLDatasetView;
 class SQLExecuter;
 class TAdmObjectSpace;
 class TAdmServer;
@@ -151,7 +153,7 @@ public:
     KRVQueryEditor *editor() const { return _editorEditorView; }
     SQLExecuter *runExecuter() const { return _sqlRunExecuter.get(); }
     SQLExecuter *explainExecuter() const { return _sqlExplainExecuter.get(); }
-    KRVSQLDatasetView *currentResultDatasetView() const { return _currentResultDatasetView; }
+    KRVSQLDatasetView *currentResultDatasetView() const;
     QTabWidget *majorTabView() const { return _majorTabView; }
     QTabWidget *editorResultTabView() const { return _editorResultTabView; }
     QTabWidget *tabViewForSQLResult() const;
@@ -402,7 +404,9 @@ private:
     bool _showTextInGrid = true;
     bool _showImageInGrid = false;
     int64_t _showGridOrForm = 0;
-    QList<GridColumnWidths> _fieldWidthMapArray;
+    // The column widths of each result grid (a list of GridColumnWidths, spelled out here so that this
+    // header needs none of the grid's).
+    QList<QHash<QString, double>> _fieldWidthMapArray;
     QList<QVariantMap> _messageArray;
     QVariantList _statusValueArray, _profileArray;
     QPointer<KRVSQLDatasetView> _currentResultDatasetView;

@@ -5,6 +5,7 @@
 #include "app/CloudCenter.h"
 #include "app/CommonWindows.h"
 #include "grid/CustomTableView.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/DebuggerStarter.h"

@@ -1,11 +1,17 @@
 #include "GridLookups.h"
 
 #include "grid/CustomTableView.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 
 void OwnedGridDelete::operator()(SQLDatasetView *grid) const
 {
     delete grid;
+}
+
+SQLDatasetView *ContainedGrid(const KRVSQLDatasetView *container)
+{
+    return container ? container->datasetViewObject() : nullptr;
 }
 
 OwnedGrid NewGridOver(const std::shared_ptr<SQLDataset> &dataset, int viewType)

@@ -12,6 +12,7 @@
 class ColorTableView;
 class CustomTableView;
 class GridExportHost;
+class KRVSQLDatasetView;
 class QAbstractItemModel;
 class QObject;
 class QToolButton;
@@ -26,6 +27,9 @@ struct OwnedGridDelete
     void operator()(SQLDatasetView *grid) const;
 };
 using OwnedGrid = std::unique_ptr<SQLDatasetView, OwnedGridDelete>;
+
+// The grid a result container holds (a query window's result pane); null for no container or no grid.
+SQLDatasetView *ContainedGrid(const KRVSQLDatasetView *container);
 
 // A grid of the view type (a ResultViewType of grid/GridTypes.h) over the dataset, or over none yet.
 OwnedGrid NewGridOver(const std::shared_ptr<SQLDataset> &dataset, int viewType);

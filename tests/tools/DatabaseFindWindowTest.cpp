@@ -183,8 +183,8 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     RunPostedCalls(); // the tab's queued updates of the run
     EXPECT_TRUE(tab->sqlString().contains("'SALESMAN'")) << tab->sqlString().toStdString();
     EXPECT_FALSE(tab->sqlString().contains("%")) << tab->sqlString().toStdString();
-    ASSERT_TRUE(tab->currentResultDatasetView() && tab->currentResultDatasetView()->datasetViewObject());
-    EXPECT_EQ(GridModel(tab->currentResultDatasetView()->datasetViewObject())->rowCount(), 2);
+    ASSERT_TRUE(ContainedGrid(tab->currentResultDatasetView()));
+    EXPECT_EQ(GridModel(ContainedGrid(tab->currentResultDatasetView()))->rowCount(), 2);
     // The statement shows from its start, not scrolled to the end of its longest line.
     using SB = QsciScintillaBase;
     KorvaneScintillaView *editor = tab->editor()->scintillaView();
@@ -524,12 +524,11 @@ TEST_F(DatabaseFindInProgram, ADoubleClickWithIgnoreCaseOpensTheRowsTheCountFoun
                         query && int(TabControlViewManager::sharedInstance()->allTabs().size()) > before)
                         tab = query;
                 return tab && !tab->isRunningSQL() && !tab->isWorkerBusy() &&
-                       tab->currentResultDatasetView() &&
-                       tab->currentResultDatasetView()->datasetViewObject();
+                       ContainedGrid(tab->currentResultDatasetView());
             },
             10000))
             << "the query tab with its rows";
-        EXPECT_EQ(GridModel(tab->currentResultDatasetView()->datasetViewObject())->rowCount(), c.rows)
+        EXPECT_EQ(GridModel(ContainedGrid(tab->currentResultDatasetView()))->rowCount(), c.rows)
             << tab->sqlString().toStdString();
         tab->setSqlEdited(false);
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())

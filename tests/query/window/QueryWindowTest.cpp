@@ -9,6 +9,7 @@
 #include "app/PlistManager.h"
 #include "grid/CustomTableView.h"
 #include "grid/GridTypes.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLExecuter.h"
 #include "model/TAdmSchema.h"

@@ -8,6 +8,7 @@
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
 #include "grid/GridTypes.h"
+#include "grid/KRVSQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
