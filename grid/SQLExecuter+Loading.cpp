@@ -73,6 +73,11 @@ bool ShowsLoadInGrid(GridCallbackView::Kind kind)
 
 } // namespace
 
+struct SQLExecuter::LoadEnding
+{
+    GridCallbackView::Kind kind;
+};
+
 void SQLExecuter::beginLoad()
 {
     m_isGettingResult.store(true);
@@ -133,7 +138,7 @@ void SQLExecuter::OpenQueryThread()
             };
             return load(owner, blockRead, stopAsked);
         },
-        [this, kind](Loaded loaded) { endLoad(kind, std::move(loaded)); });
+        [this, kind](Loaded loaded) { endLoad(LoadEnding{kind}, std::move(loaded)); });
 }
 
 bool SQLExecuter::OpenQueryNoThread()
@@ -143,12 +148,13 @@ bool SQLExecuter::OpenQueryNoThread()
         m_callbackView ? m_callbackView->ownerKind() : GridCallbackView::Kind::Other;
     Loaded loaded = load(m_callbackView, nullptr, nullptr);
     const bool done = loaded.outcome == Done;
-    endLoad(kind, std::move(loaded));
+    endLoad(LoadEnding{kind}, std::move(loaded));
     return done;
 }
 
-void SQLExecuter::endLoad(GridCallbackView::Kind kind, Loaded loaded)
+void SQLExecuter::endLoad(const LoadEnding &ending, Loaded loaded)
 {
+    const GridCallbackView::Kind kind = ending.kind;
     m_resultSets = std::move(loaded.resultSets);
     if (TakesResultsOver(kind) && m_callbackView)
         m_callbackView->setupSQLDatasetView();

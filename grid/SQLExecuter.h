@@ -4,7 +4,6 @@
 // ROWID, ROWNUM paging), loads result sets into datasets in blocks of rows on a job of its own, and hands
 // each block and the result to its owner on the main thread. The Oracle executor is the only concrete kind.
 
-#include "grid/GridCallbackView.h"
 #include "model/format/NonFlattenPath.h"
 
 #include <QString>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+class GridCallbackView;
 class SQLDataset;
 class SQLConnection;
 class SQLResult;
@@ -112,8 +112,10 @@ private:
     void beginLoad();
     // The load itself, on the calling thread.
     Loaded load(GridCallbackView *owner, const BlockRead &blockRead, const std::function<bool()> &stopAsked);
-    // Main thread: the result to the executor's current owner.
-    void endLoad(GridCallbackView::Kind kind, Loaded loaded);
+    // Main thread: the result to the executor's current owner, by the kind of owner the load began
+    // for (defined with the loading, so this header needs no owner class).
+    struct LoadEnding;
+    void endLoad(const LoadEnding &ending, Loaded loaded);
 
     std::unique_ptr<SQLConnection> mySQLConnection;
     GridCallbackView *m_callbackView;

@@ -1,4 +1,5 @@
 #include "grid/TextEditorController.h"
+#include "grid/EditorViewers.h"
 
 #include "access/FileObject.h"
 #include "access/SQLEncoding.h"

@@ -117,6 +117,3 @@ private:
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_clearButton = nullptr;
 };
-
-// Makes these viewers and the hex viewer the pane's viewers of kinds 0, 1 and 2.
-void InstallEditorViewers();

@@ -7,6 +7,7 @@
 #include "TableGridHost.h"
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
+#include "grid/EditorViewers.h"
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDataset.h"

@@ -4,6 +4,7 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "TableWindowFixture.h"
+#include "grid/EditorViewers.h"
 #include "grid/view/GridCommands.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"

@@ -3,6 +3,7 @@
 // chosen from the menu keeps the selection and the row header's marks beside their rows.
 
 #include "TableWindowFixture.h"
+#include "grid/EditorViewers.h"
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
 #include "mainwindow/KorvaneMainResources.h"

@@ -7,6 +7,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "grid/CustomTableView.h"
+#include "grid/EditorViewers.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/QueryTabOpener.h"

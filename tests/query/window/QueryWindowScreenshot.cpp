@@ -9,6 +9,7 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "grid/CustomTableView.h"
+#include "grid/EditorViewers.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "query/window/SQLFileEncodingPanel.h"

@@ -7,6 +7,7 @@
 
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
+#include "grid/EditorViewers.h"
 #include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/TextEditorController.h"
