@@ -15,6 +15,7 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
@@ -46,7 +47,17 @@ MainWindowServices *MainWindowServices::shared()
     return g_korvane;
 }
 
-QObject *MainWindowServices::sharedController()
+MainWindowMenuServices *MainWindowMenuServices::shared()
+{
+    return g_korvane;
+}
+
+MainWindowRefreshServices *MainWindowRefreshServices::shared()
+{
+    return g_korvane;
+}
+
+QObject *SharedMainWindowController()
 {
     return g_korvane;
 }
@@ -54,6 +65,16 @@ QObject *MainWindowServices::sharedController()
 MainWindowServices *MainWindowServices::of(QObject *controller)
 {
     return qobject_cast<KorvaneMain *>(controller);
+}
+
+MainWindowRefreshServices *MainWindowRefreshServices::of(QObject *controller)
+{
+    return qobject_cast<KorvaneMain *>(controller);
+}
+
+const KorvaneMainIcons *KorvaneMain::icons() const
+{
+    return m_resources;
 }
 
 QList<TAdmProjectPtr> KorvaneMain::cloudProjects() const

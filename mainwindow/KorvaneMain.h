@@ -28,7 +28,7 @@
 // friend): the object list's controller is handed its view state, the selection the views and
 // models it reads (it does not reach the controller), and the window's assembly the members it fills
 // and the steps only it runs. The folders above the main window reach it through
-// MainWindowServices.h, which it implements.
+// MainWindowServices.h and its +Menus, +Refresh and +Controller parts, which it implements.
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -42,6 +42,8 @@
 #include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/MainWindowServices+Menus.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
@@ -80,6 +82,7 @@ class ConnectionTreeSearch;
 class ConnectionTreeDragDrop;
 class KRVColorView;
 class KorvaneMain;
+class KorvaneMainIcons;
 class KorvaneMainResources;
 class MainConnectionTreeSetting;
 class MyColorPickerView;
@@ -97,6 +100,8 @@ class KorvaneMain : public QObject,
                     public TabMainController,
                     public KorvaneMainMenuSource,
                     public MainWindowServices,
+                    public MainWindowMenuServices,
+                    public MainWindowRefreshServices,
                     public KorvaneMainCloud,
                     public KorvaneMainConnections,
                     public KorvaneMainSecurityActions,
@@ -145,7 +150,8 @@ public:
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
-    KorvaneMainResources *resources() const override { return m_resources; }
+    KorvaneMainResources *resources() const { return m_resources; }
+    const KorvaneMainIcons *icons() const override;
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
