@@ -10,7 +10,7 @@
 #include "connection/Connection.h"
 #include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/SafePath.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmFileNames.h"
@@ -368,7 +368,7 @@ void Connection::SaveButton()
         restoreBackupServer();
         // A new cloud connection joined the list at its upload; the cloud keeps it, the next sync brings it.
         if (newServer && TAdmServer::servers().removeAll(server) > 0)
-            if (MainWindowServices *main = MainWindowServices::shared())
+            if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
                 main->reloadConnectionTreeItem(nullptr);
         showPanel(QStringLiteral("error"), QStringLiteral("settingsnotwritten"),
                   LocalizedFormat(QStringLiteral("settingsnotwritten"),
@@ -467,7 +467,7 @@ bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVa
     QCXCenter *center = QCXCenter::defaultCenter();
     bool stop = false;
     auto reloadTree = [] {
-        if (MainWindowServices *main = MainWindowServices::shared())
+        if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
             main->reloadConnectionTreeItem(nullptr);
     };
     if (newServer || server->qcxDirtyFlag()) {

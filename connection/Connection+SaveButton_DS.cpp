@@ -7,7 +7,7 @@
 #include "connection/Connection.h"
 #include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/TAdmFileNames.h"
 #include "model/TunnelParamForms.h"
 #include "platform/Localized.h"
@@ -21,7 +21,7 @@ namespace {
 
 void reloadWholeTree()
 {
-    if (MainWindowServices *main = MainWindowServices::shared())
+    if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
         main->reloadConnectionTreeItem(nullptr);
 }
 

@@ -9,7 +9,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Menus.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -255,7 +255,7 @@ void RecordValueSelectionController::buildExtraEditMenu()
 
 void RecordValueSelectionController::installExtraEditMenu(bool install)
 {
-    MainWindowServices *owner = MainWindowServices::shared();
+    MainWindowMenuServices *owner = MainWindowMenuServices::shared();
     if (!owner)
         return;
     if (install)

@@ -15,6 +15,10 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowServices+Controller.h"
+#include "mainwindow/MainWindowServices+Menus.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/cloud/MainWindowCloudActivity.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
@@ -41,19 +45,100 @@ KorvaneMain *KorvaneApp::sharedInstance()
     return g_korvane;
 }
 
-MainWindowServices *MainWindowServices::shared()
+// The services the windows above ask of the controller, each handed on to its method.
+class KorvaneMainServices final : public MainWindowServices,
+                                  public MainWindowMenuServices,
+                                  public MainWindowRefreshServices
 {
-    return g_korvane;
+public:
+    explicit KorvaneMainServices(KorvaneMain &main) : m(main) {}
+
+    QWidget *window() override { return m.window(); }
+    const KorvaneMainIcons *icons() const override { return m.icons(); }
+    void OpenConnection(TAdmServer *server) override { m.OpenConnection(server); }
+    TAdmServerPtr GetSelectedServer() const override { return m.GetSelectedServer(); }
+    TAdmProjectPtr GetSelectedProject() const override { return m.GetSelectedProject(); }
+    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const override
+    {
+        return m.GetSelectedDatabase(openOnly, promptOnError);
+    }
+    TAdmProjectPtr findProject(const QString &uuid) const override { return m.findProject(uuid); }
+    QList<TAdmProjectPtr> cloudProjects() const override { return m.cloudProjects(); }
+    void addCloudProject(const TAdmProjectPtr &project) override { m.addCloudProject(project); }
+
+    void setMainMenuSource(QObject *source) override { m.setMainMenuSource(source); }
+    void refreshMainMenu() override { m.refreshMainMenu(); }
+    void SetupExtraEditMenu(QMenu *menu) override { m.SetupExtraEditMenu(menu); }
+    void SetupDebugMenu(QMenu *menu) override { m.SetupDebugMenu(menu); }
+
+    bool RefreshKind(const QString &action) override { return m.RefreshKind(action); }
+    void RefreshTable(QObject *sender) override { m.RefreshTable(sender); }
+    void RefreshView(QObject *sender) override { m.RefreshView(sender); }
+    void RefreshMaterializedView(QObject *sender) override { m.RefreshMaterializedView(sender); }
+    void RefreshQuery(QObject *sender) override { m.RefreshQuery(sender); }
+    void RefreshQueryLocal(QObject *sender) override { m.RefreshQueryLocal(sender); }
+    void RefreshMajorOutlineView() override { m.RefreshMajorOutlineView(); }
+    void reloadConnectionTreeItem(const ConnectionTreeItem *item) override
+    {
+        m.reloadConnectionTreeItem(item);
+    }
+    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query) override
+    {
+        m.fetchActivitiesOfSavedQuery(query);
+    }
+    void setSelectedProfile(const QString &name, bool import) override { m.setSelectedProfile(name, import); }
+
+private:
+    KorvaneMain &m;
+};
+
+namespace {
+
+KorvaneMainServices *ServicesOf(KorvaneMain *main)
+{
+    return main ? &static_cast<KorvaneMainServices &>(main->services()) : nullptr;
 }
 
-QObject *MainWindowServices::sharedController()
+} // namespace
+
+MainWindowServices &KorvaneMain::services() const
+{
+    return *m_services;
+}
+
+MainWindowServices *MainWindowServices::shared()
+{
+    return ServicesOf(g_korvane);
+}
+
+MainWindowMenuServices *MainWindowMenuServices::shared()
+{
+    return ServicesOf(g_korvane);
+}
+
+MainWindowRefreshServices *MainWindowRefreshServices::shared()
+{
+    return ServicesOf(g_korvane);
+}
+
+QObject *SharedMainWindowController()
 {
     return g_korvane;
 }
 
 MainWindowServices *MainWindowServices::of(QObject *controller)
 {
-    return qobject_cast<KorvaneMain *>(controller);
+    return ServicesOf(qobject_cast<KorvaneMain *>(controller));
+}
+
+MainWindowRefreshServices *MainWindowRefreshServices::of(QObject *controller)
+{
+    return ServicesOf(qobject_cast<KorvaneMain *>(controller));
+}
+
+const KorvaneMainIcons *KorvaneMain::icons() const
+{
+    return m_resources;
 }
 
 QList<TAdmProjectPtr> KorvaneMain::cloudProjects() const
@@ -77,7 +162,8 @@ QString KorvaneMain::applicationName()
 
 KorvaneMain::KorvaneMain(QObject *parent)
     : QObject(parent), KorvaneMainCloud(*this), KorvaneMainConnections(*this),
-      KorvaneMainSecurityActions(*this), KorvaneMainObjectList(*this)
+      KorvaneMainSecurityActions(*this), KorvaneMainObjectList(*this),
+      m_services(std::make_unique<KorvaneMainServices>(*this))
 {
     // At most one automatic update check a day; nothing is downloaded or run.
     SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();

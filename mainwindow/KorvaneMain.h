@@ -28,7 +28,8 @@
 // friend): the object list's controller is handed its view state, the selection the views and
 // models it reads (it does not reach the controller), and the window's assembly the members it fills
 // and the steps only it runs. The folders above the main window reach it through
-// MainWindowServices.h, which it implements.
+// MainWindowServices.h and its +Menus, +Refresh and +Controller parts, which it answers through
+// services() (its header includes none of them, so an edit of one rebuilds only its callers).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -42,7 +43,6 @@
 #include "mainwindow/KorvaneMain+SecurityAction.h"
 #include "mainwindow/KorvaneMain+Selection.h"
 #include "mainwindow/MainToolbar.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/ObjectListController.h"
 #include "mainwindow/SelectionOpeners.h"
 #include "mainwindow/cloud/CloudSyncEvents.h"
@@ -80,7 +80,10 @@ class ConnectionTreeSearch;
 class ConnectionTreeDragDrop;
 class KRVColorView;
 class KorvaneMain;
+class KorvaneMainIcons;
+class KorvaneMainServices;
 class KorvaneMainResources;
+class MainWindowServices;
 class MainConnectionTreeSetting;
 class MyColorPickerView;
 class MySQLPreferences;
@@ -96,7 +99,6 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
-                    public MainWindowServices,
                     public KorvaneMainCloud,
                     public KorvaneMainConnections,
                     public KorvaneMainSecurityActions,
@@ -145,7 +147,10 @@ public:
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
-    KorvaneMainResources *resources() const override { return m_resources; }
+    KorvaneMainResources *resources() const { return m_resources; }
+    const KorvaneMainIcons *icons() const;
+    // What the windows above ask of it (MainWindowServices*.h), handed on to its methods.
+    MainWindowServices &services() const;
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
     bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
@@ -206,8 +211,8 @@ public:
     void SetupFileMenu();
     void setupEditMenu(QMenu *menu);
     void setupOtherMenus(const QList<QMenu *> &menus);
-    void SetupExtraEditMenu(QMenu *menu) override;
-    void SetupDebugMenu(QMenu *menu) override;
+    void SetupExtraEditMenu(QMenu *menu);
+    void SetupDebugMenu(QMenu *menu);
     void SetupFormatMenu(QMenu *menu);
     void updateQCXMenuItem();
     void setSSHTempDisableSetupMenu(bool disable) { m_state.m_SSHTempDisableSetupMenu = disable; }
@@ -327,46 +332,44 @@ public:
     const KorvaneMainSelection &selection() const { return m_selection; }
     KorvaneMainSelection &selection() { return m_selection; }
 
-    // MainWindowServices: the windows above reach the categories' methods through these.
-    bool RefreshKind(const QString &action) override { return m_refresh.RefreshKind(action); }
-    void RefreshTable(QObject *sender) override { m_refresh.RefreshTable(sender); }
-    void RefreshView(QObject *sender) override { m_refresh.RefreshView(sender); }
-    void RefreshMaterializedView(QObject *sender) override { m_refresh.RefreshMaterializedView(sender); }
-    void RefreshQuery(QObject *sender) override { m_refresh.RefreshQuery(sender); }
-    void RefreshQueryLocal(QObject *sender) override { m_refresh.RefreshQueryLocal(sender); }
-    void RefreshMajorOutlineView() override { KorvaneMainObjectList::RefreshMajorOutlineView(); }
-    void reloadConnectionTreeItem(const ConnectionTreeItem *item) override
+    // What the windows above reach through services().
+    bool RefreshKind(const QString &action) { return m_refresh.RefreshKind(action); }
+    void RefreshTable(QObject *sender) { m_refresh.RefreshTable(sender); }
+    void RefreshView(QObject *sender) { m_refresh.RefreshView(sender); }
+    void RefreshMaterializedView(QObject *sender) { m_refresh.RefreshMaterializedView(sender); }
+    void RefreshQuery(QObject *sender) { m_refresh.RefreshQuery(sender); }
+    void RefreshQueryLocal(QObject *sender) { m_refresh.RefreshQueryLocal(sender); }
+    void RefreshMajorOutlineView() { KorvaneMainObjectList::RefreshMajorOutlineView(); }
+    void reloadConnectionTreeItem(const ConnectionTreeItem *item)
     {
         m_refresh.reloadConnectionTreeItem(item);
     }
-    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query) override
+    void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query)
     {
         KorvaneMainCloud::fetchActivitiesOfSavedQuery(query);
     }
-    void setSelectedProfile(const QString &name, bool import) override
+    void setSelectedProfile(const QString &name, bool import)
     {
         KorvaneMainObjectList::setSelectedProfile(name, import);
     }
-    void OpenConnection(TAdmServer *server) override { KorvaneMainConnections::OpenConnection(server); }
-    TAdmServerPtr GetSelectedServer() const override { return m_selection.GetSelectedServer(); }
-    TAdmProjectPtr GetSelectedProject() const override { return m_selection.GetSelectedProject(); }
-    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const override
+    void OpenConnection(TAdmServer *server) { KorvaneMainConnections::OpenConnection(server); }
+    TAdmServerPtr GetSelectedServer() const { return m_selection.GetSelectedServer(); }
+    TAdmProjectPtr GetSelectedProject() const { return m_selection.GetSelectedProject(); }
+    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const
     {
         return m_selection.GetSelectedDatabase(openOnly, promptOnError);
     }
     TAdmObjectSpacePtr GetSelectedDatabase() const { return m_selection.GetSelectedDatabase(); }
-    TAdmProjectPtr findProject(const QString &uuid) const override { return m_selection.findProject(uuid); }
-    QList<TAdmProjectPtr> cloudProjects() const override;
-    void addCloudProject(const TAdmProjectPtr &project) override
-    {
-        KorvaneMainCloud::addCloudProject(project);
-    }
+    TAdmProjectPtr findProject(const QString &uuid) const { return m_selection.findProject(uuid); }
+    QList<TAdmProjectPtr> cloudProjects() const;
+    void addCloudProject(const TAdmProjectPtr &project) { KorvaneMainCloud::addCloudProject(project); }
 
 signals:
     void statusStringChanged();
     void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
+    std::unique_ptr<KorvaneMainServices> m_services;
     ConnectionInformationFacts connectionInformationFacts() const;
     // MainWindowConstructionSteps. The first controller to build its window becomes the shared
     // instance; a second one logs.

@@ -296,12 +296,12 @@ void KorvaneMainResources::performAction(const QString &action, QAction *sender)
         m_korvanemain->showWindowNotAvailable();
 }
 
-QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const
+QIcon KorvaneMainIcons::getConnectionTreeIcon(bool cloud) const
 {
     return ObjectImage(ConnectionTreeIconName(cloud));
 }
 
-QIcon KorvaneMainResources::connectionIconByTAdmServer(const TAdmServer *server, bool active) const
+QIcon KorvaneMainIcons::connectionIconByTAdmServer(const TAdmServer *server, bool active) const
 {
     ConnectionIconFacts facts;
     facts.open = active;
@@ -314,35 +314,35 @@ QIcon KorvaneMainResources::connectionIconByTAdmServer(const TAdmServer *server,
     return ObjectImage(ConnectionIconName(facts));
 }
 
-QIcon KorvaneMainResources::schemaIcon(bool open) const
+QIcon KorvaneMainIcons::schemaIcon(bool open) const
 {
     return ObjectImage(SchemaIconName(open));
 }
 
-QIcon KorvaneMainResources::toolbarIconForType(int typeId) const
+QIcon KorvaneMainIcons::toolbarIconForType(int typeId) const
 {
     return ObjectImage(ToolbarIconName(typeId));
 }
 
-QIcon KorvaneMainResources::entityIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
+QIcon KorvaneMainIcons::entityIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
 {
     return ObjectImage(EntityIconName(typeId));
 }
 
-QIcon KorvaneMainResources::entityIconByContextWithType(const std::shared_ptr<SQLContext> &, int typeId,
-                                                        const QString &javaKind) const
+QIcon KorvaneMainIcons::entityIconByContextWithType(const std::shared_ptr<SQLContext> &, int typeId,
+                                                    const QString &javaKind) const
 {
     return ObjectImage(EntityIconNameWithType(typeId, javaKind));
 }
 
-QIcon KorvaneMainResources::entityIconByContextWithInfo(const std::shared_ptr<SQLContext> &, int typeId,
-                                                        int objectTypeFlag) const
+QIcon KorvaneMainIcons::entityIconByContextWithInfo(const std::shared_ptr<SQLContext> &, int typeId,
+                                                    int objectTypeFlag) const
 {
     return ObjectImage(EntityIconNameWithInfo(typeId, objectTypeFlag));
 }
 
-QIcon KorvaneMainResources::entityIconForObject(const std::shared_ptr<SQLContext> &context,
-                                                const TAdmObject &object, int typeId) const
+QIcon KorvaneMainIcons::entityIconForObject(const std::shared_ptr<SQLContext> &context,
+                                            const TAdmObject &object, int typeId) const
 {
     // Java objects by their kind, types by object or collection, the others by the id given.
     if (const auto *java = dynamic_cast<const TAdmJava *>(&object))
@@ -356,12 +356,12 @@ QIcon KorvaneMainResources::entityIconForObject(const std::shared_ptr<SQLContext
     return entityIconByContext(context, typeId);
 }
 
-QIcon KorvaneMainResources::designIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
+QIcon KorvaneMainIcons::designIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
 {
     return ObjectImage(DesignIconName(typeId));
 }
 
-QIcon KorvaneMainResources::queryIconByTAdmQuery(const TAdmQuery *query) const
+QIcon KorvaneMainIcons::queryIconByTAdmQuery(const TAdmQuery *query) const
 {
     // The query's connection: its holder, or the holder's connection.
     const TAdmObjectPtr holder = query ? query->qcxHolder() : nullptr;
@@ -371,7 +371,7 @@ QIcon KorvaneMainResources::queryIconByTAdmQuery(const TAdmQuery *query) const
     return ObjectImage(QueryIconName(server && server->qcxSyncTmp(), query && query->qcxDirtyFlag()));
 }
 
-QIcon KorvaneMainResources::imageNamed(const QString &name) const
+QIcon KorvaneMainIcons::imageNamed(const QString &name) const
 {
     const QIcon own = ObjectImage(name);
     return own.isNull() ? ThemeIcon("folder", QStyle::SP_DirIcon) : own;

@@ -3,7 +3,10 @@
 // The main window's resources for the application's server type: its File and View menus, the
 // View-menu items whose states the main window reads, the connection list's menus, every object
 // type's context menu with its maintenance submenu, the toolbar pull-downs, the validation of
-// their items and the commands behind them, the tree and list icons and the default detail columns.
+// their items and the commands behind them, the tree and list icons (KorvaneMainResources+Icons.h)
+// and the default detail columns.
+
+#include "mainwindow/KorvaneMainResources+Icons.h"
 
 #include <QHash>
 #include <QIcon>
@@ -31,7 +34,7 @@ class TAdmServer;
 // The ancestor is the menu itself or one of its supermenus; false for null or non-menus.
 bool IsSubmenuOf(const QObject *ancestor, const QObject *menu);
 
-class KorvaneMainResources : public QObject
+class KorvaneMainResources : public QObject, public KorvaneMainIcons
 {
     Q_OBJECT
 public:
@@ -69,24 +72,6 @@ public:
     QAction *mainViewFlattenObjectListItem = nullptr;
     // The object-kind items of the View menu and of its "others" submenu, tagged as listed kinds.
     const QList<QAction *> &viewMenuKindItems() const { return m_viewMenuKindItems; }
-
-    // Icons
-    QIcon getConnectionTreeIcon(bool cloud) const;
-    QIcon connectionIconByTAdmServer(const TAdmServer *server, bool active) const;
-    QIcon schemaIcon(bool open) const;
-    QIcon toolbarIconForType(int typeId) const;
-    QIcon entityIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
-    QIcon entityIconByContextWithType(const std::shared_ptr<SQLContext> &context, int typeId,
-                                      const QString &javaKind) const;
-    QIcon entityIconByContextWithInfo(const std::shared_ptr<SQLContext> &context, int typeId,
-                                      int objectTypeFlag) const;
-    // A row's picture: Java objects by kind and validity, types by kind, others by the id given.
-    QIcon entityIconForObject(const std::shared_ptr<SQLContext> &context, const TAdmObject &object,
-                              int typeId) const;
-    QIcon designIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
-    QIcon queryIconByTAdmQuery(const TAdmQuery *query) const;
-    // The application images referred to by name ("OV_Project", "OV_Project_Collaborate").
-    QIcon imageNamed(const QString &name) const;
 
     // The context menu of a row of that type id (no item: the list's empty space), or with isFile
     // the per-type part of the File menu; null for a type without one.

@@ -212,7 +212,7 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
 void MainActions::ExportConnections(KorvaneMain &main, QObject *)
 {
     if (const auto &run = InstalledConnectionExchangeWindows().exportConnections)
-        run(main);
+        run(main.services());
 }
 
 void MainActions::ImportConnections(KorvaneMain &main, QObject *)
@@ -238,7 +238,7 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
     const auto &read = InstalledConnectionExchangeWindows().readExchangeFile;
     if (!read)
         return 0;
-    const TAdmServerList imported = read(main, path, forCloud);
+    const TAdmServerList imported = read(main.services(), path, forCloud);
     QCXCenter *center = QCXCenter::defaultCenter();
     // The window's local connections by name, found once: a file may bring thousands.
     QHash<QString, TAdmServerPtr> local;
@@ -294,7 +294,7 @@ void MainActions::ConnectionInformation(KorvaneMain &main, QObject *)
         QApplication::beep();
         return;
     }
-    show(main, server);
+    show(main.services(), server);
 }
 
 namespace {

@@ -1,21 +1,21 @@
 #pragma once
 
-// What the windows above the main window may ask of it: its window and menus, the refresh of a kind
-// or of the tree, the selection, and the few lookups they need. KorvaneMain implements it; holding
-// this header instead of KorvaneMain's keeps those folders from rebuilding on every change to it.
+// What the windows above the main window may ask of it: its window and icons, the selection and
+// the few lookups they need. KorvaneMain implements it; holding this header instead of KorvaneMain's
+// keeps those folders from rebuilding on every change to it. The menu bar's services and the
+// refreshes after a change are in MainWindowServices+Menus.h and MainWindowServices+Refresh.h, the
+// controller as a sender in MainWindowServices+Controller.h: each family of callers includes only
+// the one it calls.
 
 #include <QList>
 #include <memory>
 
-class ConnectionTreeItem;
-class KorvaneMainResources;
-class QMenu;
+class KorvaneMainIcons;
 class QObject;
 class QString;
 class QWidget;
 class TAdmObjectSpace;
 class TAdmProject;
-class TAdmQuery;
 class TAdmServer;
 
 class MainWindowServices
@@ -25,30 +25,11 @@ public:
     static MainWindowServices *shared();
     // The model's main controller when it is the main window's; null otherwise.
     static MainWindowServices *of(QObject *controller);
-    // The shared main controller as the sender of a model object's design and new actions.
-    static QObject *sharedController();
 
     virtual QWidget *window() = 0;
-    virtual KorvaneMainResources *resources() const = 0;
+    // The icons of the main window's resources (KorvaneMainResources+Icons.h); null before they are made.
+    virtual const KorvaneMainIcons *icons() const = 0;
 
-    // The menu bar follows the window in front: its menu source, and the edit and debug menus of a
-    // window that shows the main menu bar.
-    virtual void setMainMenuSource(QObject *source) = 0;
-    virtual void refreshMainMenu() = 0;
-    virtual void SetupExtraEditMenu(QMenu *menu) = 0;
-    virtual void SetupDebugMenu(QMenu *menu) = 0;
-
-    // Refreshes after a designer or wizard changed the server; a null item reloads the whole tree.
-    virtual bool RefreshKind(const QString &action) = 0;
-    virtual void RefreshTable(QObject *sender) = 0;
-    virtual void RefreshView(QObject *sender) = 0;
-    virtual void RefreshMaterializedView(QObject *sender) = 0;
-    virtual void RefreshQuery(QObject *sender) = 0;
-    virtual void RefreshQueryLocal(QObject *sender) = 0;
-    virtual void RefreshMajorOutlineView() = 0;
-    virtual void reloadConnectionTreeItem(const ConnectionTreeItem *item) = 0;
-    virtual void fetchActivitiesOfSavedQuery(const std::shared_ptr<TAdmQuery> &query) = 0;
-    virtual void setSelectedProfile(const QString &name, bool import) = 0;
     virtual void OpenConnection(TAdmServer *server) = 0;
 
     // The selection and lookups.

@@ -5,7 +5,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Menus.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -279,7 +279,7 @@ ServerConsole::~ServerConsole()
     m_session->window = nullptr;
     // The main controller must not keep a menu source that is gone.
     if (m_isMenuSource)
-        if (MainWindowServices *main = MainWindowServices::shared())
+        if (MainWindowMenuServices *main = MainWindowMenuServices::shared())
             main->setMainMenuSource(nullptr);
 }
 
@@ -574,7 +574,7 @@ void ServerConsole::closeEvent(QCloseEvent *event)
 void ServerConsole::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (MainWindowServices *main = MainWindowServices::shared()) {
+        if (MainWindowMenuServices *main = MainWindowMenuServices::shared()) {
             main->setMainMenuSource(this);
             m_isMenuSource = true;
             main->refreshMainMenu();

@@ -7,7 +7,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
@@ -431,7 +431,7 @@ bool TAdmImportProfile::beforeImport()
 
 void TAdmImportProfile::_refreshKorvaneMain()
 {
-    if (MainWindowServices *main = MainWindowServices::shared())
+    if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
         main->RefreshTable(nullptr);
 }
 

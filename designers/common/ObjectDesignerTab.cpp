@@ -8,7 +8,8 @@
 #include "designers/common/SQLPreview.h"
 #include "designers/common/SQLPreviewDelegate.h"
 #include "designers/common/SheetAnswer.h"
-#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/KorvaneMainResources+Icons.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObject.h"
@@ -207,9 +208,9 @@ std::shared_ptr<TAdmServer> ObjectDesignerTab::correspondingServer() const
 QIcon ObjectDesignerTab::tabIcon() const
 {
     MainWindowServices *main = MainWindowServices::shared();
-    if (!main || !main->resources())
+    if (!main || !main->icons())
         return QIcon();
-    return main->resources()->designIconByContext(m_connection, designIconTypeId());
+    return main->icons()->designIconByContext(m_connection, designIconTypeId());
 }
 
 QColor ObjectDesignerTab::labelColor() const
@@ -273,7 +274,7 @@ void ObjectDesignerTab::runSave(const QStringList &statements, const QString &sa
          then = std::move(then)](Ran ran) {
             DesignerSaveSteps steps;
             steps.refreshMainList = [refreshAction] {
-                if (MainWindowServices *main = MainWindowServices::shared())
+                if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
                     main->RefreshKind(refreshAction);
             };
             steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };

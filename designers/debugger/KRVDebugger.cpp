@@ -2,7 +2,7 @@
 
 #include "app/CommonWindows.h"
 #include "designers/debugger/SplitViewMoveButton.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Menus.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -358,7 +358,7 @@ void KRVDebugger::installMainMenuBar()
 
 bool KRVDebugger::event(QEvent *event)
 {
-    if (MainWindowServices *owner = MainWindowServices::shared()) {
+    if (MainWindowMenuServices *owner = MainWindowMenuServices::shared()) {
         if (event->type() == QEvent::WindowActivate) {
             owner->SetupExtraEditMenu(m_extraEditMenu);
             owner->SetupDebugMenu(m_debugMenu);
@@ -372,7 +372,7 @@ bool KRVDebugger::event(QEvent *event)
 void KRVDebugger::removeMainMenus()
 {
     // The Edit menu goes back to what the main window's current tab supplies.
-    if (MainWindowServices *owner = MainWindowServices::shared()) {
+    if (MainWindowMenuServices *owner = MainWindowMenuServices::shared()) {
         owner->SetupDebugMenu(nullptr);
         owner->refreshMainMenu();
     }

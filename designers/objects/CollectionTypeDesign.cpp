@@ -5,7 +5,7 @@
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/OracleDictionaryRows.h"
@@ -388,7 +388,7 @@ void CollectionTypeDesign::offerObjectTypeDesigner(const QString &warning)
         RunAfterSheet(this, [this, type] {
             setModifiedFlag(false);
             performCloseTab();
-            type->performDesignAction(MainWindowServices::sharedController());
+            type->performDesignAction(SharedMainWindowController());
         });
     });
     alert->open();
@@ -466,5 +466,5 @@ void CollectionTypeDesign::NewButton()
     fresh->setServer(schema->sharedServer());
     fresh->setConnection(schema->sharedConnection());
     fresh->setIsObjectType(false);
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

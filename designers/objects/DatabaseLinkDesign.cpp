@@ -5,7 +5,9 @@
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
-#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/KorvaneMainResources+Icons.h"
+#include "mainwindow/MainWindowServices+Controller.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmObjectSpace.h"
@@ -56,9 +58,9 @@ QIcon DatabaseLinkDesign::tabIcon() const
 {
     // The list's link icon, for public links too.
     MainWindowServices *main = MainWindowServices::shared();
-    if (!main || !main->resources())
+    if (!main || !main->icons())
         return QIcon();
-    return main->resources()->entityIconByContext(sqlConnection(), kTypeIdDatabaseLink);
+    return main->icons()->entityIconByContext(sqlConnection(), kTypeIdDatabaseLink);
 }
 
 void DatabaseLinkDesign::reloadHolderList(TAdmObjectSpace &schema)
@@ -246,7 +248,7 @@ void DatabaseLinkDesign::SaveToNew(bool askForName)
         if (!run.succeeded())
             return;
         m_databaselink->setName(name);
-        if (MainWindowServices *main = MainWindowServices::shared())
+        if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
             main->RefreshKind(m_databaselink->isPublic() ? QStringLiteral("RefreshPublicDatabaseLink:")
                                                          : QStringLiteral("RefreshDatabaseLink:"));
         setEnabledControls();
@@ -275,5 +277,5 @@ void DatabaseLinkDesign::NewButton()
     } else {
         fresh->setHolder(schema);
     }
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

@@ -5,7 +5,7 @@
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/DirectoryForm.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmDirectory.h"
@@ -204,5 +204,5 @@ void DirectoryDesign::NewButton()
         TAdmDirectory::GetInstanceByContext(server->sharedConnection());
     fresh->setHolder(server);
     fresh->setConnection(m_directory->connection());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

@@ -7,6 +7,8 @@
 #include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
 #include "designers/objects/IndexDesignRules.h"
+#include "mainwindow/MainWindowServices+Controller.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmSchema.h"
@@ -136,8 +138,8 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
 
             if (refreshLists) {
                 MainWindowServices *main = MainWindowServices::shared();
-                if (main)
-                    main->RefreshKind(QStringLiteral("RefreshIndex:"));
+                if (MainWindowRefreshServices *refresh = MainWindowRefreshServices::shared())
+                    refresh->RefreshKind(QStringLiteral("RefreshIndex:"));
                 if (schema && (!main || main->GetSelectedDatabase(false, false) != schema))
                     schema->GetIndexes(false);
             }
@@ -199,5 +201,5 @@ void IndexDesign::NewButton()
     fresh->setConnection(m_modifiedIndex ? m_modifiedIndex->connection() : sqlConnection());
     if (auto oracle = std::dynamic_pointer_cast<TAdmIndex_oracle>(fresh); oracle && m_modifiedIndex)
         oracle->setOwner(m_modifiedIndex->owner());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

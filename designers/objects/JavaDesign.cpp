@@ -6,7 +6,8 @@
 #include "designers/common/EditorCommands.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/JavaUpload.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
@@ -497,7 +498,7 @@ void JavaDesign::takeSavedName(const QString &savedName)
     m_java->setName(savedName);
     const QString type = JavaObjectType(static_cast<JavaKind>(std::max(0, m_popType->currentIndex())));
     m_java->setType(type);
-    if (MainWindowServices *main = MainWindowServices::shared())
+    if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
         main->RefreshKind(QStringLiteral("RefreshJava:"));
     // The list's own instance from now on, so that Design on it finds this tab.
     if (const std::shared_ptr<TAdmObjectSpace> space = holder())
@@ -517,5 +518,5 @@ void JavaDesign::NewButton()
     const std::shared_ptr<TAdmJava> fresh = TAdmJava::GetInstanceByContext(schema->sharedConnection());
     fresh->setHolder(schema);
     fresh->setConnection(m_java->sharedConnection());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

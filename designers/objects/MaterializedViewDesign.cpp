@@ -4,7 +4,7 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "designers/common/PhysicalAttributes.h"
-#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/KorvaneMainResources+Icons.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
@@ -90,8 +90,8 @@ QIcon MaterializedViewDesign::icon() const
 {
     auto *main = MainWindowServices::of(ModelMainController());
     const auto view = materializedView();
-    return main && main->resources() && view
-               ? main->resources()->designIconByContext(view->connection(), kTypeIdMaterializedView)
+    return main && main->icons() && view
+               ? main->icons()->designIconByContext(view->connection(), kTypeIdMaterializedView)
                : QIcon();
 }
 

@@ -5,7 +5,7 @@
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/objects/IndexDesignRules.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -437,5 +437,5 @@ void MaterializedViewLogDesign::NewButton()
         return;
     fresh->setHolder(schema);
     fresh->setConnection(sqlConnection());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

@@ -4,7 +4,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/common/SQLPreview.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSequence.h"
 #include "platform/Localized.h"
@@ -281,5 +281,5 @@ void SequenceDesign_oracle::NewButton()
         TAdmSequence::GetInstanceByContext(schema->sharedConnection());
     fresh->setHolder(schema);
     fresh->setOwner(m_originalSequence ? m_originalSequence->owner() : QString());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

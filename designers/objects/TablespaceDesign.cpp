@@ -5,6 +5,7 @@
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/common/SheetAnswer.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/TAdmServer.h"
@@ -527,5 +528,5 @@ void TablespaceDesign_oracle::NewButton()
     if (!fresh)
         return;
     fresh->setServer(server);
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

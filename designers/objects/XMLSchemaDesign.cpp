@@ -4,7 +4,8 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/common/EditorCommands.h"
 #include "designers/common/SQLPreview.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
@@ -288,7 +289,7 @@ bool XMLSchemaDesign::saveChange()
             if (!error.isEmpty())
                 return showSaveError(error);
             m_xmlschema->setName(url);
-            if (MainWindowServices *main = MainWindowServices::shared())
+            if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
                 main->RefreshKind(QStringLiteral("RefreshXMLSchema:"));
             if (space)
                 if (auto found = std::dynamic_pointer_cast<TAdmXMLSchema>(
@@ -309,5 +310,5 @@ void XMLSchemaDesign::NewButton()
         TAdmXMLSchema::GetInstanceByContext(space->sharedConnection());
     fresh->setHolder(space);
     fresh->setConnection(m_xmlschema->sharedConnection());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }

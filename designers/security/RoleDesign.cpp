@@ -3,7 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/security/SecurityDesignRules.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmUser.h"
 #include "platform/Localized.h"
@@ -43,7 +43,7 @@ void RoleDesign::NewButton()
         TAdmGroup::GetInstanceByContext(server->sharedConnection(), true);
     fresh->setServer(server);
     fresh->setAsNewDesignItem(); // a role not on the server yet
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }
 
 QWidget *RoleDesign_oracle::buildGeneralPage()

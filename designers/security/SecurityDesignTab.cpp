@@ -5,6 +5,7 @@
 #include "designers/common/DesignerSaveRoad.h"
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/security/SecurityDesignRules.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
@@ -183,8 +184,9 @@ void SecurityDesignTab::runSecuritySave(const QStringList &modelStatements, cons
                 // is read again in any case, so that a save on another connection finds what
                 // it made.
                 MainWindowServices *main = MainWindowServices::shared();
-                if (main && main->GetSelectedServer() == server)
-                    main->RefreshKind(refreshAction);
+                MainWindowRefreshServices *refresh = MainWindowRefreshServices::shared();
+                if (main && refresh && main->GetSelectedServer() == server)
+                    refresh->RefreshKind(refreshAction);
                 ForCommandOnWorker(server->sharedConnection(), [&server] { server->GetRoles(false); });
             };
             steps.findAndBind = findAndBind;

@@ -4,7 +4,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/security/RoleDesign.h"
 #include "designers/security/UserDesign.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "mainwindow/SecurityOpeners.h"
 
 namespace {
@@ -41,7 +41,7 @@ void InstallSecurityDesigners()
             return false;
         // A new account or role opens at once; one on the server goes by the window-instance policy.
         if (named->name().isEmpty())
-            return designable->openDesignView(MainWindowServices::sharedController());
-        return object->performDesignAction(MainWindowServices::sharedController());
+            return designable->openDesignView(SharedMainWindowController());
+        return object->performDesignAction(SharedMainWindowController());
     });
 }

@@ -3,7 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/security/SecurityDesignRules.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
@@ -41,7 +41,7 @@ void UserDesign::NewButton()
         server->sharedConnection(), originalUser() ? originalUser()->isServer() : true);
     fresh->setServer(server);
     fresh->setAsNewDesignItem();
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }
 
 // Pages

@@ -4,7 +4,7 @@
 #include "access/SQLResult.h"
 #include "designers/source/ObjectTypeDesign.h"
 #include "designers/source/ObjectTypeDesignRules.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
@@ -113,7 +113,7 @@ bool ObjectTypeBodyDesign::bindToStoredUnit(const QString &name)
 void ObjectTypeBodyDesign::DesignType()
 {
     if (const std::shared_ptr<TAdmType_oracle> type = objectType())
-        type->performDesignAction(MainWindowServices::sharedController());
+        type->performDesignAction(SharedMainWindowController());
 }
 
 QObject *ObjectTypeBodyDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

@@ -5,7 +5,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/source/ObjectTypeBodyDesign.h"
 #include "designers/source/ObjectTypeDesignRules.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
@@ -102,7 +102,7 @@ void ObjectTypeDesign::NewButton()
         TAdmType_oracle::GetInstanceByContext(schema->sharedConnection());
     BindNewUnitToSchema(*fresh, schema);
     fresh->setIsObjectType(true);
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }
 
 void ObjectTypeDesign::ShowTypeBody()
@@ -118,7 +118,7 @@ void ObjectTypeDesign::ShowTypeBody()
         body->setInterface(shown);
         shown->setBody(body);
     }
-    body->performDesignAction(MainWindowServices::sharedController());
+    body->performDesignAction(SharedMainWindowController());
 }
 
 QObject *ObjectTypeDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

@@ -2,7 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "designers/source/PackageDesign.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "platform/Localized.h"
@@ -88,7 +88,7 @@ bool PackageBodyDesign::bindToStoredUnit(const QString &name)
 void PackageBodyDesign::DesignPackage()
 {
     if (const std::shared_ptr<TAdmPackage> owner = package())
-        owner->performDesignAction(MainWindowServices::sharedController());
+        owner->performDesignAction(SharedMainWindowController());
 }
 
 void PackageBodyDesign::Execute(bool)

@@ -5,7 +5,7 @@
 #include "designers/source/PackageBodyDesign.h"
 #include "designers/source/PackageInputWindow.h"
 #include "mainwindow/DebuggerStarter.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmOracleSource.h"
@@ -102,7 +102,7 @@ void PackageDesign::NewButton()
         return;
     const std::shared_ptr<TAdmPackage> fresh = TAdmPackage::GetInstanceByContext(schema->sharedConnection());
     BindNewUnitToSchema(*fresh, schema);
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }
 
 void PackageDesign::ShowPackageBody()
@@ -118,7 +118,7 @@ void PackageDesign::ShowPackageBody()
         body->setInterface(shown);
         shown->setBody(body);
     }
-    body->performDesignAction(MainWindowServices::sharedController());
+    body->performDesignAction(SharedMainWindowController());
 }
 
 QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,

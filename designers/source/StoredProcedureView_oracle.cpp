@@ -14,7 +14,7 @@
 #include "designers/source/TriggerDesign.h"
 #include "mainwindow/DebuggerStarter.h"
 #include "mainwindow/InstancePolicy.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/KRVBreakPoint.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -192,7 +192,7 @@ void StoredProcedureView_oracle::NewButton()
     fresh->setServer(schema->sharedServer());
     fresh->setDb(schema->name());
     fresh->setProcedureType(QStringLiteral("PROCEDURE"));
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }
 
 void StoredProcedureView_oracle::showParameterWindow()

@@ -6,7 +6,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/common/SQLPreview.h"
 #include "designers/source/ChoiceDelegate.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Controller.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -828,7 +828,7 @@ void TriggerDesign::NewButton()
         TAdmTrigger::GetInstanceByContext(schema->sharedConnection()));
     fresh->setHolder(schema);
     fresh->setOwner(m_originalTrigger->owner());
-    fresh->performNewAction(MainWindowServices::sharedController());
+    fresh->performNewAction(SharedMainWindowController());
 }
 
 void InstallTriggerDesigner()

@@ -12,6 +12,7 @@
 #include "designers/table/TableDesignRules.h"
 #include "designers/table/TableExternalPages.h"
 #include "designers/table/TableOptionsPage.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
@@ -181,8 +182,8 @@ void TableDesign::ShowTableExistsAlertSheet(const QString &name)
 void TableDesign::RefreshTableView()
 {
     MainWindowServices *main = MainWindowServices::shared();
-    if (main)
-        main->RefreshTable(nullptr);
+    if (MainWindowRefreshServices *refresh = MainWindowRefreshServices::shared())
+        refresh->RefreshTable(nullptr);
     const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
     if (schema && (!main || main->GetSelectedDatabase() != schema))
         readOnWorker([&schema] { schema->GetTables(); });

@@ -10,7 +10,8 @@
 #include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/DebuggerStarter.h"
 #include "mainwindow/InstancePolicy.h"
-#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/KorvaneMainResources+Icons.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
@@ -62,6 +63,11 @@ std::shared_ptr<TAdmServer> connectionOf(const std::shared_ptr<TAdmQuery> &query
 MainWindowServices *mainController()
 {
     return MainWindowServices::of(ModelMainController());
+}
+
+MainWindowRefreshServices *mainRefreshes()
+{
+    return MainWindowRefreshServices::of(ModelMainController());
 }
 
 QMessageBox *sheetOn(QWidget *window, const QString &name, const QString &message, const QString &informative)
@@ -166,7 +172,7 @@ QString QueryView::untitledName() const
 QIcon QueryView::icon() const
 {
     MainWindowServices *main = mainController();
-    return main && main->resources() ? main->resources()->queryIconByTAdmQuery(_queryEntity.get()) : QIcon();
+    return main && main->icons() ? main->icons()->queryIconByTAdmQuery(_queryEntity.get()) : QIcon();
 }
 
 QString QueryView::preferenceTableName() const
@@ -528,7 +534,7 @@ bool QueryView::saveAsNewFile(bool saveAs)
     if (!writeQueryFile(path))
         return false;
     refreshTitleWithDocumentEdited(false);
-    if (MainWindowServices *main = mainController()) {
+    if (MainWindowRefreshServices *main = mainRefreshes()) {
         main->RefreshQueryLocal(this);
         main->RefreshMajorOutlineView();
     }
@@ -554,11 +560,11 @@ bool QueryView::saveAsNewFile(bool saveAs)
             center->addOrUpdateCloudQuery(_queryEntity, [query = _queryEntity, newName](bool success) {
                 if (success || newName)
                     RunOnMainThread([query] {
-                        if (MainWindowServices *main = mainController())
+                        if (MainWindowRefreshServices *main = mainRefreshes())
                             main->fetchActivitiesOfSavedQuery(query);
                     });
             });
-        if (MainWindowServices *main = mainController()) {
+        if (MainWindowRefreshServices *main = mainRefreshes()) {
             main->reloadConnectionTreeItem(nullptr);
             if (newName && !upload)
                 main->fetchActivitiesOfSavedQuery(_queryEntity);

@@ -3,7 +3,7 @@
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
-#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/KorvaneMainResources+Icons.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
@@ -79,8 +79,8 @@ QString ViewDesignBase::entityName() const
 QIcon ViewDesignBase::icon() const
 {
     auto *main = MainWindowServices::of(ModelMainController());
-    return main && main->resources() && _dirtyViewEntity
-               ? main->resources()->entityIconByContext(_dirtyViewEntity->connection(), 4)
+    return main && main->icons() && _dirtyViewEntity
+               ? main->icons()->entityIconByContext(_dirtyViewEntity->connection(), 4)
                : QIcon();
 }
 

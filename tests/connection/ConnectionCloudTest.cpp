@@ -4,12 +4,12 @@
 
 #include "ConnectionDialogFixture.h"
 #include "FileInPlaceOfFolder.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowUnderTest.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
@@ -400,7 +400,7 @@ TEST_F(CloudDialogAtService, ImportedConnectionsTheCloudRefusesAreNamed)
     });
     answer.start(10);
     QAction *import = nullptr;
-    for (QAction *action : main->resources()->fileMenu()->actions())
+    for (QAction *action : ResourcesFileMenu(main->resources())->actions())
         if (action->objectName() == "importconnectionsaction")
             import = action;
     ASSERT_TRUE(import);

@@ -1,9 +1,9 @@
 #include "ExchangeFileFixture.h"
 #include "FileInPlaceOfFolder.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "app/ApplicationFolders.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExportConnections.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "model/TAdmFileNames.h"
 #include "support/RunEventsUntil.h"
@@ -19,7 +19,7 @@ namespace {
 
 QAction *fileMenuItem(MainWindowUnderTest &main, const QString &name)
 {
-    for (QAction *action : main.resources()->fileMenu()->actions())
+    for (QAction *action : ResourcesFileMenu(main.resources())->actions())
         if (action->objectName() == name)
             return action;
     return nullptr;

@@ -2,11 +2,11 @@
 // bar's pull-down shows the cell the user clicked, its offsets beside their bytes; a row height
 // chosen from the menu keeps the selection and the row header's marks beside their rows.
 
+#include "KorvaneMainResourcesLookups.h"
 #include "TableWindowFixture.h"
 #include "grid/EditorViewers.h"
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "support/WhenModal.h"
 
 #include <QPlainTextDocumentLayout>
@@ -43,7 +43,7 @@ protected:
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                                   view->visualRect(list->index(r, 0)).center());
             }
-        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 1, nullptr);
+        QMenu *menu = ResourcesEntityMenu(main->resources(), nullptr, 1, nullptr);
         for (QAction *item : menu ? menu->actions() : QList<QAction *>())
             if (item->text() == Localized("opentablelargeobjectslater"))
                 item->trigger();

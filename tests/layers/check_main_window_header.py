@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The folders above the main window reach it through mainwindow/MainWindowServices.h: fails on a file
+"""The folders above the main window reach it through mainwindow/MainWindowServices*.h: fails on a file
 outside mainwindow/ that includes mainwindow/KorvaneMain.h, except the program, the tests of the
 controller itself, the one test source that builds the real window for the others
 (tests/mainwindow/MainWindowUnderTest.cpp) and a benchmark (ALLOWED below, each with its reason). A
@@ -64,7 +64,7 @@ def main(argv):
                 continue
             number = text.count("\n", 0, match.start()) + 1
             failures.append(f"{relative}:{number}: includes mainwindow/KorvaneMain.h; "
-                            "include mainwindow/MainWindowServices.h")
+                            "include the mainwindow/MainWindowServices*.h of the services it calls")
     for relative in sorted(set(ALLOWED) - used):
         failures.append(f"{relative}: allowed but no longer includes it; take it off the list")
     for failure in failures:

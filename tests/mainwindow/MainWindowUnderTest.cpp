@@ -20,7 +20,7 @@ void MainWindowUnderTest::awakeFromNib()
 }
 MainWindowServices &MainWindowUnderTest::services() const
 {
-    return *m_main;
+    return m_main->services();
 }
 QObject *MainWindowUnderTest::controllerObject() const
 {

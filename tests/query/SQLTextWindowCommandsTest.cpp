@@ -1,7 +1,7 @@
 // The main window's File menu offers the two windows once the program has installed them, and opens
 // them on the selected connection only.
 
-#include "mainwindow/KorvaneMainResources.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "mainwindow/MainWindowUnderTest.h"
 #include "query/ExecuteBatch.h"
 #include "query/SQLTextWindows.h"
@@ -19,7 +19,7 @@ TEST(SQLTextWindowCommands, FileMenuOffersBothWindowsOnTheSelection)
     InstallSQLTextWindows();
     auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
-    QMenu *file = main->resources()->fileMenu();
+    QMenu *file = ResourcesFileMenu(main->resources());
     ASSERT_TRUE(file);
     QAction *execute = nullptr;
     QAction *console = nullptr;

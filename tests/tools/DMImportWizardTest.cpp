@@ -4,12 +4,12 @@
 // are saved there.
 
 #include "tools/DMImportWizard.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "MainWindowFixture.h"
 #include "access/DBSocketAddress.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterDelegates.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
@@ -69,12 +69,12 @@ protected:
         main->connectionTree()->setCurrentIndex(row);
         main->didSelectConnectionTree();
         const TAdmObjectPtr object = main->treeObjectAt(row);
-        QMenu *menu = object ? main->resources()->GetEntityMenuByContext(object->contextForEntity(),
-                                                                         object->entityTypeId(), object.get())
+        QMenu *menu = object ? ResourcesEntityMenu(main->resources(), object->contextForEntity(),
+                                                   object->entityTypeId(), object.get())
                              : nullptr;
         if (!menu)
             return nullptr;
-        main->resources()->validateMenu(menu);
+        ValidateResourcesMenu(main->resources(), menu);
         for (QAction *item : menu->actions())
             if (item->text().startsWith(Localized("importtomodel")))
                 return item;

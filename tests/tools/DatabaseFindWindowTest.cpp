@@ -4,7 +4,7 @@
 
 #include "tools/DatabaseFindWindow.h"
 #include "DemoProgramFixture.h"
-#include "mainwindow/KorvaneMainResources.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "mainwindow/StoredWindowFrame.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmSchema.h"
@@ -83,7 +83,7 @@ protected:
         main->didSelectConnectionTree();
         QCoreApplication::processEvents();
         threadsBeforeFind = threadsOfProcess();
-        main->resources()->performAction("FindInSchema:", nullptr); // as the menu item sends it
+        PerformResourcesAction(main->resources(), "FindInSchema:", nullptr); // as the menu item sends it
         return shownWindow();
     }
     static DatabaseFindWindow *shownWindow()
@@ -479,7 +479,7 @@ TEST_F(DatabaseFindInProgram, TheWindowTakesTheFrameTheUserDefaultsKeepAndNeverW
     EXPECT_FALSE(StoredWindowFrame("databasefind").has_value());
 
     StoreWindowFrame("databasefind", QRect(40, 50, 520, 480));
-    main->resources()->performAction("FindInSchema:", nullptr);
+    PerformResourcesAction(main->resources(), "FindInSchema:", nullptr);
     DatabaseFindWindow *second = shownWindow();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->size(), QSize(520, 480));
@@ -621,7 +621,7 @@ TEST_F(DatabaseFindOnTheAdministratorLogin, FindInDatabaseSearchesTheSchemaTheUs
     ASSERT_TRUE(demo.isValid());
     main->connectionTree()->setCurrentIndex(demo);
     main->didSelectConnectionTree();
-    main->resources()->performAction("OpenDatabase:", nullptr);
+    PerformResourcesAction(main->resources(), "OpenDatabase:", nullptr);
     ASSERT_TRUE(RunEventsUntil(
         [&] {
             auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());

@@ -5,7 +5,6 @@
 #include "transfer/DataTransferWindow.h"
 #include "access/QueryLog.h"
 #include "app/ApplicationFolders.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
 #include "support/SlowServer.h"
 #include "tests/transfer/TransferTabInProgram.h"

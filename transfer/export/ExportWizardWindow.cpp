@@ -13,7 +13,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridExportFormatting.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
@@ -1513,7 +1513,7 @@ void ExportWizardWindow::afterSave(bool asNamed)
     if (m_source.schema)
         m_source.schema->GetImportExportProfiles(m_profile->entityTypeId());
     // The main window lists the profile with the objects of its kind.
-    if (MainWindowServices *main = MainWindowServices::shared()) {
+    if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared()) {
         switch (m_profile->typeId()) {
         case kTypeIdView:
             main->RefreshView(nullptr);

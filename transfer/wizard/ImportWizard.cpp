@@ -4,7 +4,7 @@
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
 #include "mainwindow/KorvaneApp.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -550,7 +550,7 @@ void ImportWizard::saveTo(const QString &path)
     m_profilePath = path;
     setTitle();
     m_save->setToolTip(path);
-    if (MainWindowServices *main = MainWindowServices::shared()) {
+    if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared()) {
         main->RefreshTable(nullptr);
         main->setSelectedProfile(QFileInfo(path).completeBaseName(), true);
     }

@@ -4,6 +4,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DesignersOnDemo.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "designers/debugger/OracleDebugger.h"
@@ -13,7 +14,6 @@
 #include "designers/source/SourceDesignerDriving.h"
 #include "designers/source/SourceDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "mainwindow/window/KorvaneMainWindow.h"
 #include "model/KRVBreakPoint.h"
@@ -96,7 +96,7 @@ protected:
         answerInput({"7839", "10"});
         if (!main->resources())
             return nullptr;
-        main->resources()->performAction("DebugStoredProc:", nullptr);
+        PerformResourcesAction(main->resources(), "DebugStoredProc:", nullptr);
         // The routine's arguments are read first, as a job of its designer.
         WaitForDesignerJobs();
         OracleDebugger *d = OracleDebugger::current();
@@ -220,7 +220,7 @@ TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatem
         answerInput({"7839", "10"});
         listKind(6);
         selectListed("RAISE_SALARY");
-        main->resources()->performAction("DebugStoredProc:", nullptr);
+        PerformResourcesAction(main->resources(), "DebugStoredProc:", nullptr);
         // The routine's arguments are read first, as a job of its designer.
         WaitForDesignerJobs();
         OracleDebugger *d = OracleDebugger::current();
@@ -299,7 +299,7 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     });
     listKind(kTypeIdPackage);
     selectListed("EMP_PKG");
-    main->resources()->performAction("DebugPackage:", nullptr);
+    PerformResourcesAction(main->resources(), "DebugPackage:", nullptr);
     EXPECT_TRUE(asked);
     EXPECT_EQ(bodyDebugSetting(*connection), "TRUE");
     OracleDebugger *d = OracleDebugger::current();
@@ -356,7 +356,7 @@ TEST_F(DebugFromMainWindow, ASecondDebugWhileARunStopsRefusesBeforeItAsksAnythin
                                              std::tuple{6, "RAISE_SALARY", "DebugStoredProc:"}}) {
         listKind(kind);
         selectListed(name);
-        main->resources()->performAction(action, nullptr);
+        PerformResourcesAction(main->resources(), action, nullptr);
         EXPECT_EQ(refusal().toStdString(), Localized("debuggerrunning").toStdString()) << action;
     }
     watch.stop();

@@ -64,7 +64,7 @@ TEST_F(RoleDesigner, PublicHasNoAuthenticationAndNoMembers)
 {
     listServerKind(kTypeIdServerRole);
     selectListed("PUBLIC");
-    main->resources()->performAction("DesignServerRole:", nullptr);
+    PerformResourcesAction(main->resources(), "DesignServerRole:", nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(openTabs<RoleDesign_oracle>().size(), 1);
     RoleDesign_oracle *designer = openTabs<RoleDesign_oracle>().first();
@@ -78,7 +78,7 @@ TEST_F(RoleDesigner, PublicHasNoAuthenticationAndNoMembers)
     EXPECT_EQ(pages.mid(0, 4), (QStringList{"1", "2", "S", "O"}));
     EXPECT_FALSE(designer->isModified());
     expectHelpPages(designer, "ROLEDESIGN", {"S", "O", "2", "3"});
-    const QIcon icon = main->resources()->designIconByContext(designer->sqlConnection(), 118);
+    const QIcon icon = ResourcesDesignIcon(main->resources(), designer->sqlConnection(), 118);
     EXPECT_EQ(designer->tabIcon().cacheKey() == icon.cacheKey() ||
                   designer->tabIcon().pixmap(16).toImage() == icon.pixmap(16).toImage(),
               true);
@@ -169,7 +169,7 @@ TEST_F(RoleDesigner, DuplicateRoleCarriesItsRolesMembersAndPrivileges)
     ASSERT_EQ(saveErrorText(), "");
     listServerKind(kTypeIdServerRole);
     selectListed("READER");
-    main->resources()->performAction("DuplicateServerRole:", nullptr);
+    PerformResourcesAction(main->resources(), "DuplicateServerRole:", nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(openTabs<RoleDesign_oracle>().size(), 2);
     RoleDesign_oracle *copy = openTabs<RoleDesign_oracle>().last();

@@ -6,13 +6,13 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DesignersOnDemo.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "access/SQLResult.h"
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "designers/privileges/PrivilegeTreeReads.h"
 #include "designers/security/RoleDesign.h"
 #include "designers/security/SecurityDesignRules.h"
 #include "designers/security/UserDesign.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "program/InstallHooks.h"
 #include "support/DesignerJobs.h"
 #include "support/InstallHooksOnce.h"
@@ -52,7 +52,7 @@ protected:
     {
         listServerKind(listedType);
         const int before = static_cast<int>(openTabs<Designer>().size());
-        main->resources()->performAction(action, nullptr);
+        PerformResourcesAction(main->resources(), action, nullptr);
         QCoreApplication::processEvents();
         const QList<Designer *> tabs = openTabs<Designer>();
         EXPECT_EQ(tabs.size(), before + 1) << action;

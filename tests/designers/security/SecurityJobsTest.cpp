@@ -43,7 +43,7 @@ public:
     {
         listServerKind(kTypeIdServerUser);
         selectListed("DEMO");
-        main->resources()->performAction("DesignServerUser:", nullptr);
+        PerformResourcesAction(main->resources(), "DesignServerUser:", nullptr);
         QCoreApplication::processEvents();
         const QList<UserDesign_oracle *> tabs = openTabs<UserDesign_oracle>();
         return tabs.isEmpty() ? nullptr : tabs.last();

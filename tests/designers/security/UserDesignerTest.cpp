@@ -89,7 +89,7 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
     // Design on the user brings this tab forward; with multiple instances allowed a second opens.
     TabControlViewManager::sharedInstance()->selectMainTab();
     selectListed("SAM");
-    main->resources()->performAction("DesignServerUser:", nullptr);
+    PerformResourcesAction(main->resources(), "DesignServerUser:", nullptr);
     EXPECT_EQ(openTabs<UserDesign_oracle>().size(), 1);
     EXPECT_TRUE(designer->isTabSelected());
     EXPECT_EQ(designer->originalUser(), demo()->FindUserByName("SAM"));
@@ -98,7 +98,7 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
     UserDefaults::standard().setValue("preferences", preferences);
     listServerKind(kTypeIdServerUser);
     selectListed("SAM");
-    main->resources()->performAction("DesignServerUser:", nullptr);
+    PerformResourcesAction(main->resources(), "DesignServerUser:", nullptr);
     EXPECT_EQ(openTabs<UserDesign_oracle>().size(), 2);
     preferences.insert("AllowMultipleInstances", false);
     UserDefaults::standard().setValue("preferences", preferences);
@@ -159,7 +159,7 @@ TEST_F(UserDesigner, NewInTheDesignerOpensANewUser)
 {
     listServerKind(kTypeIdServerUser);
     selectListed("DEMO");
-    main->resources()->performAction("DesignServerUser:", nullptr);
+    PerformResourcesAction(main->resources(), "DesignServerUser:", nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
     UserDesign_oracle *shown = openTabs<UserDesign_oracle>().first();
@@ -430,7 +430,7 @@ TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
     ASSERT_EQ(saveErrorText(), "");
     listServerKind(kTypeIdServerUser);
     selectListed("SRC");
-    main->resources()->performAction("DuplicateServerUser:", nullptr);
+    PerformResourcesAction(main->resources(), "DuplicateServerUser:", nullptr);
     QCoreApplication::processEvents();
     const QList<UserDesign_oracle *> tabs = openTabs<UserDesign_oracle>();
     ASSERT_EQ(tabs.size(), 2);

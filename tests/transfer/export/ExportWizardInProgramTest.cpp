@@ -4,12 +4,12 @@
 // python3, the profile saved and opened again. With KORVANE_SCREENSHOT_DIR set, pictures of the
 // wizard's steps are saved there.
 
+#include "KorvaneMainResourcesLookups.h"
 #include "MainWindowFixture.h"
 #include "access/SQLResult.h"
 #include "grid/CustomTableView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
@@ -1158,8 +1158,8 @@ TEST_F(ExportWizardInProgram, TheProfileMenuDuplicatesAndDeletesTheProfile)
         const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
         QMenu *menu = rows.isEmpty()
                           ? nullptr
-                          : main->resources()->GetEntityMenuByContext(
-                                nullptr, GetTypeIdForEntity(rows.first().get()), rows.first().get());
+                          : ResourcesEntityMenu(main->resources(), nullptr,
+                                                GetTypeIdForEntity(rows.first().get()), rows.first().get());
         for (QAction *item : menu ? menu->actions() : QList<QAction *>())
             if (item->text().startsWith(Localized(key)))
                 return item;

@@ -4,7 +4,6 @@
 // KORVANE_SCREENSHOT_DIR set, pictures of the comparison and of the script are saved there.
 
 #include "access/SQLResult.h"
-#include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
 #include "support/SlowServer.h"
 #include "support/WhenModal.h"
