@@ -6,6 +6,12 @@
 #include <QList>
 #include <QtGlobal>
 
+class QFont;
+class QPainter;
+class QPalette;
+class QRect;
+class QString;
+
 // A character range of a cell value; location -1 is none.
 struct CellRange
 {
@@ -60,3 +66,8 @@ struct CustomTableColumnMarks
         look->highlightCell = highlightRows.contains(row);
     }
 };
+
+// Draws a text cell into rect the way every grid cell looks (background marks, find ranges, the
+// text or its mark). A find range past the end of the text draws nothing and is logged.
+void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
+                         const QPalette &palette, const QFont &font);

@@ -31,10 +31,6 @@ qsizetype LastNewLineCharacterOfString(const QString &text);
 // make, shrunk to fit and centred.
 void DrawCustomTableImageCell(QPainter *painter, const QRect &rect, const QByteArray &bytes,
                               const CellLook &look, const QFont &font);
-// Draws a text cell into rect the way every grid cell looks (background marks, find ranges, the
-// text or its mark). A find range past the end of the text draws nothing and is logged.
-void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
-                         const QPalette &palette, const QFont &font);
 
 // One grid column made for a field (shown or not).
 struct CustomTableColumn : CustomTableColumnMarks

@@ -6,7 +6,7 @@
 // Viewers are made by one factory per kind (installed by the program); a kind without a factory has
 // no viewer. Main thread only.
 
-#include "grid/CustomTableView.h"
+#include "grid/CellMarks.h"
 #include "grid/DatasetFieldRef.h"
 
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "grid/KRVSQLDatasetView.h"
 
 #include "grid/Editor.h"
+#include "grid/KRVSQLDatasetViewDelegate.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/NotificationCenter.h"
 

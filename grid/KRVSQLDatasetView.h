@@ -4,13 +4,13 @@
 // posts the grid's status text and busy flag as notifications.
 
 #include "grid/GridCallbackView.h"
-#include "grid/KRVSQLDatasetViewDelegate.h"
 
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 class Editor;
+class KRVSQLDatasetViewDelegate;
 class SQLDatasetView;
 
 extern const QString KRVSQLDatasetViewStatusStringDidChangeNotification;

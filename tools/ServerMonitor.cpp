@@ -9,6 +9,7 @@
 #include "app/servertypes/ServerTypes.h"
 #include "cloud/QCXCenterDelegates.h"
 #include "grid/SearchBarController.h"
+#include "grid/SearchProtocol.h"
 #include "grid/TableViewRules.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/ToolWindowOpeners.h"
@@ -56,6 +57,44 @@ QPushButton *BarButton(QWidget *bar, const char *name, const QString &title)
     button->setFlat(true);
     return button;
 }
+
+} // namespace
+
+namespace {
+
+// The monitor as the find bar sees it; the monitor keeps the search itself.
+class ServerMonitorSearch final : public SearchProtocol
+{
+public:
+    explicit ServerMonitorSearch(ServerMonitor &monitor) : m_monitor(monitor) {}
+
+    bool Find(const QString &text, int mode, bool matchcase) override
+    {
+        return m_monitor.Find(text, mode, matchcase);
+    }
+    bool FindColumn(const QString &text, int mode, bool matchcase) override
+    {
+        return m_monitor.FindColumn(text, mode, matchcase);
+    }
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column) override
+    {
+        m_monitor.highlightStringInCellWithRange(start, length, row, column);
+    }
+    void unhighlightStringInLastCell() override { m_monitor.unhighlightStringInLastCell(); }
+    void highlightAllMatchedCells(const QString &text, bool matchcase) override
+    {
+        m_monitor.highlightAllMatchedCells(text, matchcase);
+    }
+    void highlightAllMatchedColumnCells(const QString &text, bool matchcase) override
+    {
+        m_monitor.highlightAllMatchedColumnCells(text, matchcase);
+    }
+    void unhighlightAllCells() override { m_monitor.unhighlightAllCells(); }
+    ParentKind searchParentKind() const override { return ParentKind::ServerMonitor; }
+
+private:
+    ServerMonitor &m_monitor;
+};
 
 } // namespace
 
@@ -212,7 +251,8 @@ QWidget *ServerMonitor::loadView()
         m_serverMenu->popup(m_serverConnectionTree->viewport()->mapToGlobal(at));
     });
 
-    m_searchBar = std::make_unique<SearchBarController>(this, m_rightview);
+    m_search = std::make_unique<ServerMonitorSearch>(*this);
+    m_searchBar = std::make_unique<SearchBarController>(m_search.get(), m_rightview);
     PreferencesObjectListFontDidChange();
     NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,

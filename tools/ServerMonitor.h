@@ -10,7 +10,6 @@
 // time (ending a session or changing a parameter waits behind a running fetch); the grid always
 // shows the rows of the last finished fetch and never waits for one.
 
-#include "grid/SearchProtocol.h"
 #include "platform/Task.h"
 #include "tools/ProcessListOrdering.h"
 #include "tools/ServerMonitorFetch.h"
@@ -23,6 +22,7 @@
 #include <memory>
 
 class SearchBarController;
+class SearchProtocol;
 class CustomViewWithSearchField;
 class QLineEdit;
 class QMenu;
@@ -53,7 +53,7 @@ struct SourceConnection
     QIcon icon;
 };
 
-class ServerMonitor : public KRVViewController, public SearchProtocol, public KorvaneMainMenuSource
+class ServerMonitor : public KRVViewController, public KorvaneMainMenuSource
 {
     Q_OBJECT
 public:
@@ -128,15 +128,15 @@ public:
     QToolBar *toolbar() const;
     SearchBarController *searchBar() const { return m_searchBar.get(); }
 
-    // SearchProtocol: the find bar searches the grid's cells and column titles.
-    bool Find(const QString &text, int mode, bool matchcase) override;
-    bool FindColumn(const QString &text, int mode, bool matchcase) override;
-    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column) override;
-    void unhighlightStringInLastCell() override;
-    void highlightAllMatchedCells(const QString &text, bool matchcase) override;
-    void highlightAllMatchedColumnCells(const QString &text, bool matchcase) override;
-    void unhighlightAllCells() override;
-    ParentKind searchParentKind() const override { return ParentKind::ServerMonitor; }
+    // What the find bar asks (through the monitor's search, made in ServerMonitor.cpp): it searches the
+    // grid's cells and column titles.
+    bool Find(const QString &text, int mode, bool matchcase);
+    bool FindColumn(const QString &text, int mode, bool matchcase);
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column);
+    void unhighlightStringInLastCell();
+    void highlightAllMatchedCells(const QString &text, bool matchcase);
+    void highlightAllMatchedColumnCells(const QString &text, bool matchcase);
+    void unhighlightAllCells();
     const ProcessListOrdering::CellMatch &lastHighlight() const { return m_lastHighlight; }
 
     struct Shared;
@@ -252,6 +252,7 @@ private:
     QMenu *m_serverMenu = nullptr;
     QPointer<QMenu> m_fileMenu, m_editMenu;
     QPointer<QToolBar> m_toolbar;
+    std::unique_ptr<SearchProtocol> m_search; // outlives the bar that asks it
     std::unique_ptr<SearchBarController> m_searchBar;
     QPushButton *m_processListButton = nullptr;
     QPushButton *m_variablesButton = nullptr;

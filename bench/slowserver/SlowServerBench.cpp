@@ -11,8 +11,6 @@
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableDesignRules.h"
-#include "grid/CustomTableView.h"
-#include "grid/GridTypes.h"
 #include "model/TAdmSchema.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -26,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -180,10 +179,7 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
             }
             QTest::mouseClick(GridPostButton(grid), Qt::LeftButton);
         },
-        [&] {
-            return idle() && GridStateOf(grid) == kGridBrowse &&
-                   GridCellValue(grid, 1, 0).toString() == "saved";
-        });
+        [&] { return idle() && GridBrowsing(grid) && GridCellValue(grid, 1, 0).toString() == "saved"; });
     Step(
         watch, figures, "grid", "close",
         [&] {

@@ -3,7 +3,7 @@
 #include "designers/table/FieldsGridModel.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableTriggersPage.h"
-#include "grid/CustomTableView.h"
+#include "grid/CellMarks.h"
 #include "grid/SearchBarController.h"
 #include "grid/SearchProtocol.h"
 #include "query/editor/KRVQueryEditor.h"

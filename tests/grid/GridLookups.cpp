@@ -1,8 +1,12 @@
 #include "GridLookups.h"
 
 #include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "grid/TableView.h"
 
 void OwnedGridDelete::operator()(SQLDatasetView *grid) const
 {
@@ -29,14 +33,28 @@ void SetGridDataset(SQLDatasetView *grid, const std::shared_ptr<SQLDataset> &dat
     grid->setSQLDataset(dataset);
 }
 
-CustomTableView *GridTable(const SQLDatasetView *grid)
+OwnedGrid NewGridOverFields(SQLConnection *connection, const QList<SQLDatasetField> &fields)
+{
+    const std::shared_ptr<SQLDataset> dataset =
+        SQLDataset::GetInstanceByContext(connection, nullptr, QString());
+    dataset->setFields(fields);
+    dataset->resetGridData(static_cast<uint32_t>(fields.size()));
+    return NewGridOver(dataset, kResultViewNone);
+}
+
+QTableView *GridTable(const SQLDatasetView *grid)
 {
     return grid->dbgrid();
 }
 
-ColorTableView *GridColorTable(const SQLDatasetView *grid)
+QTableView *GridColorTable(const SQLDatasetView *grid)
 {
     return grid->colorTableView();
+}
+
+QList<int> GridSelectedRows(const SQLDatasetView *grid)
+{
+    return grid->dbgrid()->selectedRowIndexes();
 }
 
 QAbstractItemModel *GridModel(const SQLDatasetView *grid)
@@ -82,6 +100,16 @@ int GridStateOf(const SQLDatasetView *grid)
 bool GridBusy(const SQLDatasetView *grid)
 {
     return grid->state() == kGridBusy;
+}
+
+bool GridBrowsing(const SQLDatasetView *grid)
+{
+    return grid->state() == kGridBrowse;
+}
+
+bool TableWindowGettingResult(const TableView *window)
+{
+    return window->sqlExecuter()->isGettingResult();
 }
 
 bool GridProcessing(const SQLDatasetView *grid)

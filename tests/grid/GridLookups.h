@@ -3,23 +3,25 @@
 // Reads and a few user edits the tests of the grid's owners make on a grid, compiled once in the
 // test support library: those tests include no header of the grid's controller or its parts.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
 #include <memory>
 
-class ColorTableView;
-class CustomTableView;
 class GridExportHost;
 class KRVSQLDatasetView;
 class QAbstractItemModel;
+class QTableView;
 class QObject;
 class QToolButton;
 class QWidget;
 class SQLConnection;
 class SQLDataset;
+class SQLDatasetField;
 class SQLDatasetView;
+class TableView;
 
 // A grid the test owns (the grid's destructor is compiled in the lookups).
 struct OwnedGridDelete
@@ -35,10 +37,14 @@ SQLDatasetView *ContainedGrid(const KRVSQLDatasetView *container);
 OwnedGrid NewGridOver(const std::shared_ptr<SQLDataset> &dataset, int viewType);
 OwnedGrid NewGridWithoutDataset(SQLConnection *connection, int viewType);
 void SetGridDataset(SQLDatasetView *grid, const std::shared_ptr<SQLDataset> &dataset);
+// A grid of no view type over a new dataset of the fields and no rows (SetGridRow writes them).
+OwnedGrid NewGridOverFields(SQLConnection *connection, const QList<SQLDatasetField> &fields);
 
 // The grid's table, as the table view and as the colored one its owners show (null when none).
-CustomTableView *GridTable(const SQLDatasetView *grid);
-ColorTableView *GridColorTable(const SQLDatasetView *grid);
+QTableView *GridTable(const SQLDatasetView *grid);
+QTableView *GridColorTable(const SQLDatasetView *grid);
+// The rows selected in the grid's table, in row order.
+QList<int> GridSelectedRows(const SQLDatasetView *grid);
 QAbstractItemModel *GridModel(const SQLDatasetView *grid);
 // The grid as the object its owners and requests name.
 QObject *GridObject(SQLDatasetView *grid);
@@ -54,6 +60,9 @@ int64_t GridPage(const SQLDatasetView *grid);
 // The grid's state, a GridState of grid/GridTypes.h.
 int GridStateOf(const SQLDatasetView *grid);
 bool GridBusy(const SQLDatasetView *grid);
+bool GridBrowsing(const SQLDatasetView *grid);
+// Whether the table window's executor is still reading a result.
+bool TableWindowGettingResult(const TableView *window);
 bool GridProcessing(const SQLDatasetView *grid);
 QString GridStatus(const SQLDatasetView *grid);
 QString GridSQLText(const SQLDatasetView *grid);

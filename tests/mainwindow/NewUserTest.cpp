@@ -7,8 +7,6 @@
 #include "DemoProgramFixture.h"
 #include "DesignerLookups.h"
 #include "app/Preferences.h"
-#include "grid/CustomTableView.h"
-#include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
@@ -55,6 +53,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -137,7 +136,7 @@ protected:
                 TableView *open = table();
                 return open && GridColorTable(open->datasetView()) &&
                        GridColorTable(open->datasetView())->model()->rowCount() > 0 &&
-                       !open->sqlExecuter()->isGettingResult() && !GridBusy(open->datasetView());
+                       !TableWindowGettingResult(open) && !GridBusy(open->datasetView());
             },
             30000);
         RunPostedCalls(); // the grid's queued updates of the load
@@ -564,7 +563,7 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
     ASSERT_TRUE(table);
     // The SQL bar shows the table's statement, not the paging or the hidden row id around it.
     EXPECT_EQ(GridSQLText(table->datasetView()), "select * from \"DEMO\".\"EMP\"");
-    ColorTableView *grid = GridColorTable(table->datasetView());
+    QTableView *grid = GridColorTable(table->datasetView());
     ASSERT_TRUE(grid);
     const std::vector<std::pair<const char *, std::function<void()>>> routes = {
         {"Ctrl+C", [&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }},
@@ -600,7 +599,7 @@ TEST_F(NewUser, NumbersStandRightAndDatesShowWholeAtTheDefaultWidth)
 {
     TableView *table = openEmp();
     ASSERT_TRUE(table);
-    ColorTableView *grid = GridColorTable(table->datasetView());
+    QTableView *grid = GridColorTable(table->datasetView());
     ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
     grid->clearSelection();
     const auto column = [&](const QString &title) {
@@ -637,7 +636,7 @@ TEST_F(NewUser, TheValuePaneTurnsOnAndOffAndTheGridStaysInSight)
     main->window()->show();
     TableView *table = openEmp();
     ASSERT_TRUE(table);
-    ColorTableView *grid = GridColorTable(table->datasetView());
+    QTableView *grid = GridColorTable(table->datasetView());
     ASSERT_TRUE(grid);
     RunEventsUntil([&] { return grid->height() > 100; }, 20000); // laid out
     const int before = grid->height();

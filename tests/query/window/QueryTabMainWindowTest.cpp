@@ -6,7 +6,6 @@
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
 #include "app/QueryLogFile.h"
-#include "grid/CustomTableView.h"
 #include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -46,6 +45,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <Qsci/qscicommandset.h>
@@ -972,7 +972,7 @@ namespace {
 // letters again.
 void typeOverTheFirstCell(SQLDatasetView *grid)
 {
-    CustomTableView *table = GridTable(grid);
+    QTableView *table = GridTable(grid);
     const QModelIndex first = table->model()->index(0, 1);
     table->scrollTo(first);
     const QPoint at = table->visualRect(first).center();

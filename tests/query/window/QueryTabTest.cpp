@@ -6,10 +6,8 @@
 
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
-#include "grid/CustomTableView.h"
 #include "grid/EditorViewers.h"
 #include "grid/KRVSQLDatasetView.h"
-#include "grid/TextEditorController.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "model/TAdmQuery.h"
@@ -35,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>

@@ -8,7 +8,6 @@
 
 #include "tests/query/window/QueryWindowFixture.h"
 
-#include "grid/CustomTableView.h"
 #include "grid/EditorViewers.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/TextEditorController.h"
@@ -19,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(QueryWindowOnStandin, Screenshot)
     window->editor()->setSelectedRange(KorvaneRange{0, 0});
     ASSERT_TRUE(window->switchAccessoryEditorToState(1));
     if (KRVSQLDatasetView *grid = window->currentResultDatasetView()) {
-        CustomTableView *table = GridTable(grid->datasetViewObject());
+        QTableView *table = GridTable(grid->datasetViewObject());
         QApplication::processEvents();
         table->setCurrentIndex(table->model()->index(1, 1));
     }

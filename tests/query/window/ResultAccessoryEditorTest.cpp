@@ -5,7 +5,6 @@
 #include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
-#include "grid/CustomTableView.h"
 #include "grid/Editor.h"
 #include "grid/EditorViewers.h"
 #include "grid/GridTypes.h"
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -174,7 +174,7 @@ TEST_F(ResultAccessoryEditor, ThePaneShowsTheCurrentCell)
     EXPECT_EQ(window->currentResultDatasetView(), grid) << "the explain grid was the current one";
     auto *text = dynamic_cast<TextEditorController *>(grid->cellValueEditor()->viewer(1));
     ASSERT_TRUE(text);
-    CustomTableView *table = GridTable(grid->datasetViewObject());
+    QTableView *table = GridTable(grid->datasetViewObject());
     table->setCurrentIndex(table->model()->index(1, 1));
     QApplication::processEvents();
     EXPECT_EQ(text->textView()->string(), "second");

@@ -7,8 +7,6 @@
 #include "KorvaneMainResourcesLookups.h"
 #include "MainWindowFixture.h"
 #include "access/SQLResult.h"
-#include "grid/CustomTableView.h"
-#include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "model/EntityKinds.h"
@@ -50,6 +48,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -506,7 +505,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
             if (auto *found = qobject_cast<TableView *>(item->identifier()))
                 window = found;
-        return window && !window->sqlExecuter()->isGettingResult() && !GridBusy(window->datasetView()) &&
+        return window && !TableWindowGettingResult(window) && !GridBusy(window->datasetView()) &&
                GridRowCount(window->datasetView()) == 6;
     }));
     QCoreApplication::processEvents(); // the grid's queued updates of the load
@@ -518,7 +517,7 @@ TEST_F(ExportWizardInProgram, TheTableWindowsSelectedRowsAreWrittenAsTheGridHold
     QStringList shown;
     for (int r : {1, 3})
         shown << GridTable(grid)->model()->index(r, 0).data().toString();
-    ASSERT_EQ(GridTable(grid)->selectedRowIndexes().size(), 2);
+    ASSERT_EQ(GridSelectedRows(grid).size(), 2);
     ASSERT_TRUE(window->exportWithAmount("dataofselectedrows"));
     ASSERT_EQ(wizards().size(), 1);
     ExportWizardWindow *wizard = wizards().first();

@@ -2,8 +2,7 @@
 // by the grid's CSV, XML and JSON writers give the same values, and the CSV's analysis proposes the
 // column types.
 
-#include "grid/GridTypes.h"
-#include "grid/SQLDataset.h"
+#include "access/SQLDatasetField.h"
 #include "grid/view/GridExportWriters.h"
 #include "tests/grid/GridLookups.h"
 #include "transfer/import/RecordsFileReader_CSV.h"
@@ -34,7 +33,6 @@ class ExportRoundTrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dataset = SQLDataset::GetInstanceByContext(&connection, nullptr, QString());
         QList<SQLDatasetField> fields;
         for (const QString &name : kColumns) {
             const bool number = name == "ID";
@@ -44,9 +42,7 @@ protected:
             f.setComposedName(name);
             fields.append(f);
         }
-        dataset->setFields(fields);
-        dataset->resetGridData(static_cast<uint32_t>(kColumns.size()));
-        grid = NewGridOver(dataset, kResultViewNone);
+        grid = NewGridOverFields(&connection, fields);
         for (int r = 0; r < kRows; ++r) {
             QVariantMap row;
             const std::vector<std::string> values = sourceRow(r + 1);
@@ -72,7 +68,6 @@ protected:
 
     ImportReaderFiles files;
     SQLConnection connection{kServerTypeOracle};
-    std::shared_ptr<SQLDataset> dataset;
     OwnedGrid grid;
     ExportWizard wizard;
     ExportOptions options;
