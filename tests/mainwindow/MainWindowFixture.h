@@ -18,6 +18,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
 #include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
@@ -97,6 +98,17 @@ template <class Main> QMenu *MainMenuTitled(Main &main, const char *key)
 
 // The tests of one program share its settings file: what one saves, the next one would start
 // with. Wipes the saved connections, their view settings and the deleted cloud ones.
+// The grids' column layouts a test before this one left in the defaults (resized or moved columns are
+// kept per grid name): each test starts with the layouts of a first run.
+inline void forgetStoredColumnLayouts()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    const QVariantMap stored = defaults.dictionary();
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (it.key().startsWith(QLatin1String("NSTableView Columns ")))
+            defaults.removeValue(it.key());
+}
+
 inline void forgetStoredConnections()
 {
     const QString entry = PreferenceKeyNameByServerType(kServerTypeOracle);
@@ -151,6 +163,7 @@ protected:
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
         forgetStoredConnections();
+        forgetStoredColumnLayouts();
     }
     void TearDown() override
     {
