@@ -90,6 +90,7 @@ void ServerMonitor::GetConnections(bool includeCloudProjects)
                 if (SameLogin(*kept.mySQLConnection, *connection)) {
                     connection = kept.mySQLConnection;
                     source.askpassword = kept.askpassword;
+                    source.askingPassword = kept.askingPassword;
                 }
             }
         source.mySQLConnection = std::move(connection);
@@ -232,10 +233,12 @@ void ServerMonitor::setConnectionChecked(const QString &name, const QString &pro
         // The disconnect waits behind a running fetch on the worker, never on the main thread.
         RunDetachedBeside<bool>(
             this, m_generation,
-            [shared = m_shared, connection = source.mySQLConnection](const TaskTicket &) {
-                const std::lock_guard<std::mutex> guard(shared->running);
-                connection->disconnect();
-                return true;
+            [shared = m_shared, turn = m_shared->turns.take(),
+             connection = source.mySQLConnection](const TaskTicket &) {
+                return shared->turns.inTurn(turn, [&] {
+                    connection->disconnect();
+                    return true;
+                });
             },
             [](bool) {});
     }
@@ -297,21 +300,28 @@ bool ServerMonitor::DoConnection(SourceConnection &source, bool popError)
     }
     if (ask) {
         // A refresh while the question is open leaves the connection out; it does not ask again.
-        if (source.mySQLConnection->isConnecting())
+        // Its own flag: a connect running on the worker is not a question.
+        if (source.askingPassword)
             return false;
-        source.mySQLConnection->setIsConnecting(true);
+        source.askingPassword = true;
+        const QString name = source.name, project = source.projectUUID;
         const std::optional<QString> password =
             InputPasswordBox(Localized(QStringLiteral("enterpassword")),
-                             LocalizedWithArguments(QStringLiteral("passwordforconn"), {source.name}));
-        source.mySQLConnection->setIsConnecting(false);
+                             LocalizedWithArguments(QStringLiteral("passwordforconn"), {name}));
+        // The question's event loop may have rebuilt the list: the source is found again.
+        const int index = sourceIndex(name, project);
+        if (index < 0)
+            return false;
+        SourceConnection &asked = m_sourceconnections[index];
+        asked.askingPassword = false;
         if (!password) {
-            source.selected = false;
+            asked.selected = false;
             rebuildOutline();
             return false;
         }
         // Kept in memory only, for as long as the monitor is open.
-        source.mySQLConnection->setPassword(*password);
-        source.askpassword = false;
+        asked.mySQLConnection->setPassword(*password);
+        asked.askpassword = false;
     }
     return true;
 }

@@ -23,7 +23,7 @@ QList<ServerMonitorFetch::Source> ServerMonitor::checkedSources() const
 {
     QList<ServerMonitorFetch::Source> sources;
     for (const SourceConnection &source : m_sourceconnections)
-        if (source.selected && !source.mySQLConnection->isConnecting()) // not while its password is asked
+        if (source.selected && !source.askingPassword) // not while its password is asked
             sources.append({source.name, source.qcxSync, source.projectUUID, source.mySQLConnection});
     return sources;
 }
@@ -35,8 +35,9 @@ bool ServerMonitor::isFetching() const
 
 void ServerMonitor::ProcessList(bool popError)
 {
-    for (SourceConnection &source : m_sourceconnections)
-        DoConnection(source, popError);
+    // By index: a password question's event loop may rebuild the list (a cloud sync).
+    for (int i = 0; i < m_sourceconnections.size(); ++i)
+        DoConnection(m_sourceconnections[i], popError);
     startFetch(popError);
 }
 
@@ -82,19 +83,20 @@ void ServerMonitor::startFetch(bool popError)
     const int width = static_cast<int>(m_sourceconnections.size()) + 1;
     RunDetachedBeside<FetchedPage>(
         this, m_generation,
-        [shared = m_shared, sources = checkedSources(), projects = m_projectInfos, page,
-         width](const TaskTicket &) {
-            const std::lock_guard<std::mutex> guard(shared->running);
-            FetchedPage fetched;
-            fetched.failures = ServerMonitorFetch::ConnectAll(sources);
-            fetched.refused = fetched.failures;
-            if (page == kProcessList)
-                fetched.processRows =
-                    ServerMonitorFetch::FetchProcessList(sources, projects, &fetched.refused);
-            else
-                fetched.variableRows =
-                    ServerMonitorFetch::FetchVariableList(sources, page, width, &fetched.refused);
-            return fetched;
+        [shared = m_shared, turn = m_shared->turns.take(), sources = checkedSources(),
+         projects = m_projectInfos, page, width](const TaskTicket &) {
+            return shared->turns.inTurn(turn, [&] {
+                FetchedPage fetched;
+                fetched.failures = ServerMonitorFetch::ConnectAll(sources);
+                fetched.refused = fetched.failures;
+                if (page == kProcessList)
+                    fetched.processRows =
+                        ServerMonitorFetch::FetchProcessList(sources, projects, &fetched.refused);
+                else
+                    fetched.variableRows =
+                        ServerMonitorFetch::FetchVariableList(sources, page, width, &fetched.refused);
+                return fetched;
+            });
         },
         [this, popError, page](FetchedPage fetched) {
             --m_fetchesUnshown;
@@ -348,17 +350,18 @@ void ServerMonitor::runStatements(const QList<std::pair<int, QString>> &statemen
         work.append({m_sourceconnections[index].mySQLConnection, statement});
     RunDetachedBeside<QStringList>(
         this, m_generation,
-        [shared = m_shared, work](const TaskTicket &) {
-            const std::lock_guard<std::mutex> guard(shared->running);
-            QStringList errors;
-            for (const auto &[connection, statement] : work) {
-                if (!connection->isConnected() && !connection->connect()) {
-                    errors << connection->getLastErrorMessage();
-                    continue;
+        [shared = m_shared, turn = m_shared->turns.take(), work](const TaskTicket &) {
+            return shared->turns.inTurn(turn, [&] {
+                QStringList errors;
+                for (const auto &[connection, statement] : work) {
+                    if (!connection->isConnected() && !connection->connect()) {
+                        errors << connection->getLastErrorMessage();
+                        continue;
+                    }
+                    errors << ServerMonitorFetch::RunStatement(*connection, statement);
                 }
-                errors << ServerMonitorFetch::RunStatement(*connection, statement);
-            }
-            return errors;
+                return errors;
+            });
         },
         [this, after = std::move(after)](QStringList errors) {
             for (const QString &error : errors)

@@ -47,6 +47,7 @@ struct SourceConnection
     QString name;
     std::shared_ptr<SQLConnection> mySQLConnection;
     bool askpassword = false;
+    bool askingPassword = false; // its password question is open
     bool qcxSync = false;
     QString projectUUID;
     int serverType = 0;

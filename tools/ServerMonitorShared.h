@@ -2,10 +2,11 @@
 
 #include "tools/ServerMonitor.h"
 
-#include <mutex>
+#include "platform/TurnOrder.h"
 
 // What the monitor and its worker threads share; a worker keeps it alive after the tab closed.
 struct ServerMonitor::Shared
 {
-    std::mutex running; // one piece of database work at a time, in the order asked
+    // One piece of database work at a time, in the order asked: a page never lands over a later one.
+    TurnOrder turns;
 };

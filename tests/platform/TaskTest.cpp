@@ -3,6 +3,7 @@
 #include "support/RunEventsUntil.h"
 
 #include "platform/MainThread.h"
+#include "platform/TurnOrder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -368,6 +369,40 @@ TEST(RunTask, ProgressReachesTheOwnerWhileCurrentAndTheJobSeesItBecomeStale)
     QCoreApplication::processEvents();
     EXPECT_EQ(progress, QStringList{"first"});
     EXPECT_TRUE(sawStale.load());
+}
+
+// Threads of their own reach the work in any order; the work runs in the order its turns were taken.
+// Here every thread arrives before the one with the turn before it, and one body throws.
+TEST(TurnOrder, TheWorkRunsInTheOrderAskedWhicheverThreadArrivesFirst)
+{
+    constexpr int kTurns = 6, kThrows = 2;
+    TurnOrder order;
+    std::vector<uint64_t> turns;
+    for (int i = 0; i < kTurns; ++i)
+        turns.push_back(order.take());
+    std::mutex lock;
+    std::vector<int> ran;
+    std::vector<std::thread> threads;
+    for (int i = kTurns - 1; i >= 0; --i) {
+        std::atomic<bool> arrived{false};
+        threads.emplace_back([&, i] {
+            arrived = true;
+            try {
+                order.inTurn(turns[i], [&] {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    ran.push_back(i);
+                    if (i == kThrows)
+                        throw std::runtime_error("the body failed");
+                });
+            } catch (const std::runtime_error &) {
+            }
+        });
+        while (!arrived)
+            std::this_thread::yield();
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 } // namespace

@@ -835,6 +835,38 @@ int rowsOf(ServerMonitor *monitor, const QString &name, const QString &project)
 
 } // namespace
 
+// A second connection checked while the first one's login is still on the server: the page after
+// both lists the sessions of both. The first is not left out as if its password were being asked.
+TEST_F(ServerMonitorInProgram, AConnectionCheckedWhileAnotherLogsInLeavesThatOneListed)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    korvane::test::StandinServerProcess slow(korvane::test::TestHomePath() + "/slowlogin",
+                                             {"--user", "demo:demo:dba", "--fault-control"});
+    ASSERT_TRUE(slow.start());
+    Client watcher;
+    ASSERT_EQ(watcher.connect(slow.descriptor(), "demo", "demo"), OCI_SUCCESS) << watcher.error();
+    const auto sessions = [&] { return std::stoi(watcher.scalar("SELECT COUNT(*) FROM V$SESSION")); };
+    const int before = sessions();
+    saveConnection("FIRST", "demo", {{"port", QString::number(slow.port())}});
+    saveConnection("SECOND", "demo", {{"port", QString::number(slow.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton(); // off: only the checks fetch
+    ASSERT_TRUE(RunEventsUntil([&] { return !monitor->isFetching(); }, 20000)) << "the first, empty page";
+    // A login's last statement waits on the server.
+    ASSERT_GE(SlowStatements(slow, "USERENV('SID')", 1500), 0);
+    PasswordPromptAnswer answer(QString("demo"));
+    outlineItem(monitor, "FIRST")->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunEventsUntil([&] { return sessions() > before; }, 20000)) << "FIRST's login reached the server";
+    outlineItem(monitor, "SECOND")->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return !monitor->isFetching() && rowsOf(monitor, "SECOND", "") > 0; }, 60000))
+        << monitor->statusString().toStdString();
+    EXPECT_GT(rowsOf(monitor, "FIRST", ""), 0) << monitor->statusString().toStdString();
+    EXPECT_EQ(answer.asked, 2);
+    EXPECT_GE(SlowStatements(slow, "", 0), 2) << "both logins were slowed";
+}
+
 TEST_F(ServerMonitorInProgram, AColumnChosenByItsHeaderStaysTheSortKeyAcrossRefreshes)
 {
     SetServerMonitorSettingsByServerType(3, QVariantMap());
