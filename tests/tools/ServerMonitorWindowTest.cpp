@@ -857,10 +857,11 @@ TEST_F(ServerMonitorInProgram, AConnectionCheckedWhileAnotherLogsInLeavesThatOne
     ASSERT_GE(SlowStatements(slow, "USERENV('SID')", 1500), 0);
     PasswordPromptAnswer answer(QString("demo"));
     outlineItem(monitor, "FIRST")->setCheckState(Qt::Checked);
-    ASSERT_TRUE(RunEventsUntil([&] { return sessions() > before; }, 20000)) << "FIRST's login reached the server";
+    ASSERT_TRUE(RunEventsUntil([&] { return sessions() > before; }, 20000))
+        << "FIRST's login reached the server";
     outlineItem(monitor, "SECOND")->setCheckState(Qt::Checked);
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return !monitor->isFetching() && rowsOf(monitor, "SECOND", "") > 0; }, 60000))
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !monitor->isFetching() && rowsOf(monitor, "SECOND", "") > 0; }, 60000))
         << monitor->statusString().toStdString();
     EXPECT_GT(rowsOf(monitor, "FIRST", ""), 0) << monitor->statusString().toStdString();
     EXPECT_EQ(answer.asked, 2);
