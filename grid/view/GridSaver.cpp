@@ -538,7 +538,10 @@ void GridSaver::continueWhereClicked()
         if (clicked >= m_view.numberOfRows() && column >= 0)
             m_view._addAndSelectRow();
         else if (clicked < m_view.numberOfRows()) {
-            const QModelIndex to = m_view.tableModel()->index(static_cast<int>(clicked), std::max(0, column));
+            // Without a clicked column the current cell keeps its column.
+            const QModelIndex current = m_view.dbgrid()->currentIndex();
+            const int toColumn = column >= 0 ? column : current.isValid() ? current.column() : 0;
+            const QModelIndex to = m_view.tableModel()->index(static_cast<int>(clicked), toColumn);
             m_view.dbgrid()->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
                                                                        QItemSelectionModel::Rows);
             m_view.dbgrid()->scrollTo(to);
@@ -584,11 +587,14 @@ void GridSaver::InsertTable()
 }
 
 // Starts the save of the edited or new row; with nothing to save the row goes back to browse.
+// With no other cell clicked meanwhile (a save by Return, Enter or the post button), the edited row is
+// the row the user clicked to edit: the selection stays on it.
 void GridSaver::saveRow(bool (GridSaver::*run)())
 {
     if (m_view.keptRows().lastClickedRow == -1) {
-        m_view.keptRows().lastClickedRow = m_view.keptRows().noteClickedRow;
-        m_view.keptRows().lastClickedColumn = m_view.keptRows().noteClickedColumn;
+        const bool noted = m_view.keptRows().noteClickedRow != -1;
+        m_view.keptRows().lastClickedRow = noted ? m_view.keptRows().noteClickedRow : m_view.selectedRow();
+        m_view.keptRows().lastClickedColumn = noted ? m_view.keptRows().noteClickedColumn : -1;
     }
     m_view.keptRows().noteClickedRow = -1;
     m_view.keptRows().noteClickedColumn = -1;

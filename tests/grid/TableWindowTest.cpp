@@ -1142,3 +1142,65 @@ TEST_F(TableWindow, AValueTypedIntoTheFormIsSavedByThePostAndTheRecordButtons)
         closeWindow(window);
     }
 }
+
+// A cell edited in place and saved with Return leaves its row selected on the edited cell, also when
+// the saved row cannot be read back (its error is told): the next key acts on that row.
+TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
+{
+    const struct
+    {
+        const char *what;
+        int row;
+        const char *typed;
+        const char *refusedFetch; // the read-back the server refuses, or none
+    } cases[] = {{"saved", 2, "RET3", nullptr}, {"read back refused", 4, "RET5", "\"EMP\" where ROWID"}};
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        standin::FaultSwitches faults;
+        if (c.refusedFetch) {
+            faults.dropAfterFetches = 0;
+            faults.fetchText = c.refusedFetch;
+            faults.fetchFailCode = 1555;
+        }
+        ASSERT_EQ(server->setFaults(faults), 0);
+        const QModelIndex cell = grid->tableModel()->index(c.row, 1);
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); // selects the row
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); // opens the cell's editor
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_TRUE(editor) << "a click on the selected row edits the cell";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        ASSERT_EQ(grid->state(), kGridEdit);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+            << "the save to end";
+        QCoreApplication::processEvents(); // the save's queued updates
+        const int struck = server->setFaults({});
+        QMessageBox *error = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && box->isVisible() && box->informativeText().contains("ORA-01555"))
+                error = box;
+        if (c.refusedFetch) {
+            EXPECT_GT(struck, 0) << "the read-back's fetch failed";
+            ASSERT_TRUE(error) << "the read-back's error is told";
+            QTest::keyClick(error, Qt::Key_Return);
+            ASSERT_TRUE(RunEventsUntil([&] { return !error->isVisible(); }, 5000));
+        } else {
+            EXPECT_EQ(error, nullptr);
+        }
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.row + 1)), c.typed);
+        EXPECT_EQ(grid->selectedRow(), c.row) << "the saved row stays selected";
+        EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(std::make_pair(view->currentIndex().row(), view->currentIndex().column()),
+                  std::make_pair(c.row, 1))
+            << "on the edited cell";
+        EXPECT_EQ(cell.data().toString(), c.typed);
+    }
+}
