@@ -1143,17 +1143,23 @@ TEST_F(TableWindow, AValueTypedIntoTheFormIsSavedByThePostAndTheRecordButtons)
     }
 }
 
-// A cell edited in place and saved with Return leaves its row selected on the edited cell, also when
-// the saved row cannot be read back (its error is told): the next key acts on that row.
+// A cell edited in place and saved with Return, keypad Enter or the post button leaves its row selected
+// on the edited cell, also when the saved row cannot be read back (its error is told): the next key
+// acts on that row.
 TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
 {
+    enum class Save { Return, Enter, PostButton };
     const struct
     {
         const char *what;
+        Save save;
         int row;
         const char *typed;
         const char *refusedFetch; // the read-back the server refuses, or none
-    } cases[] = {{"saved", 2, "RET3", nullptr}, {"read back refused", 4, "RET5", "\"EMP\" where ROWID"}};
+    } cases[] = {{"Return", Save::Return, 2, "RET3", nullptr},
+                 {"keypad Enter", Save::Enter, 3, "ENT4", nullptr},
+                 {"post button", Save::PostButton, 1, "BTN2", nullptr},
+                 {"read back refused", Save::Return, 4, "RET5", "\"EMP\" where ROWID"}};
     TableView *window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
@@ -1176,7 +1182,15 @@ TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, c.typed);
         ASSERT_EQ(grid->state(), kGridEdit);
-        QTest::keyClick(editor, Qt::Key_Return);
+        if (c.save == Save::Return) {
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (c.save == Save::Enter) {
+            QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+        } else {
+            QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+            ASSERT_TRUE(post && post->isVisible());
+            QTest::mouseClick(post, Qt::LeftButton);
+        }
         ASSERT_TRUE(
             RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
             << "the save to end";
