@@ -207,6 +207,60 @@ TEST_F(TableDesignerSave, ClosingAnEditedTabAsksAndItsSaveAltersTheTableOrKeepsT
     EXPECT_TRUE(fresh->isModified());
 }
 
+// A table dropped from the object list while its designer is open leaves the designer as it stands:
+// its edits stay, and its Save tells the server's refusal rather than a saved table. Another table's
+// designer keeps what was typed into it and saves it.
+TEST_F(TableDesignerSave, ATableDroppedFromTheListLeavesItsDesignerAndAnotherOnesEdits)
+{
+    TableDesign_oracle *orders = designTable("ORDERS_T");
+    ASSERT_TRUE(orders);
+    QAbstractItemModel *ordersFields = orders->fieldsModel();
+    ordersFields->setData(ordersFields->index(row(orders, "QTY"), FieldsGridModel::Name), "QUANTITY",
+                          Qt::EditRole);
+    TableDesign_oracle *codes = designTable("CODES_T");
+    ASSERT_TRUE(codes);
+    QAbstractItemModel *codesFields = codes->fieldsModel();
+    codesFields->setData(codesFields->index(row(codes, "RANK"), FieldsGridModel::Name), "RANK_NO",
+                         Qt::EditRole);
+    ASSERT_TRUE(orders->isModified());
+    ASSERT_TRUE(codes->isModified());
+
+    listKind(1);
+    selectListed("ORDERS_T");
+    {
+        ConfirmationAnswer answer("deleteConfirmation");
+        auto *remove = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("remove"));
+        ASSERT_TRUE(remove && remove->isEnabled());
+        remove->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answer.confirmations.size(), 1);
+        EXPECT_TRUE(answer.alerts.isEmpty()) << answer.alerts.join('|').toStdString();
+    }
+    ASSERT_EQ(rows("SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'ORDERS_T'"), "0") << "dropped";
+    EXPECT_FALSE(listed().contains("ORDERS_T"));
+    const QList<TableDesign_oracle *> open = openTabs<TableDesign_oracle>();
+    ASSERT_EQ(open.size(), 2) << "both designers stay";
+    EXPECT_TRUE(orders->isModified());
+    EXPECT_EQ(names(orders->fielddefs()).join(','), "ORDER_ID,CUSTOMER,QUANTITY,OLD_NOTE");
+    EXPECT_TRUE(codes->isModified());
+    EXPECT_EQ(names(codes->fielddefs()).join(','), "CODE,RANK_NO");
+
+    orders->saveBtn()->click();
+    WaitForDesignerJobs();
+    KRVScrollableAlert *refused = saveError();
+    ASSERT_TRUE(refused) << "the save of the dropped table is refused, not reported as done";
+    EXPECT_TRUE(refused->informativeText().contains("ORA-00942")) << refused->informativeText().toStdString();
+    refused->done(0);
+    EXPECT_TRUE(orders->isModified()) << "the edits stay";
+    EXPECT_EQ(names(orders->fielddefs()).join(','), "ORDER_ID,CUSTOMER,QUANTITY,OLD_NOTE");
+
+    codes->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_FALSE(codes->isModified());
+    EXPECT_EQ(rows("SELECT COUNT(RANK_NO) FROM CODES_T"), "0") << "the renamed column is on the server";
+}
+
 TEST_F(TableDesignerSave, ClosedAfterASaveTheDesignerLeavesTheSharedTablesUniquesAndChecks)
 {
     TableDesign_oracle *designer = designTable("CODES_T");
