@@ -151,7 +151,9 @@ void OpenActions::OpenAdmObjectOfType(KorvaneMain &main, const TAdmObjectPtr &ob
         ExportWizard(main, &main, std::dynamic_pointer_cast<TAdmProfile>(object));
         return;
     case OpenRoute::SavedQuery:
-        if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object))
+        // A query already open in a tab (a double click on its tree row) brings that tab forward.
+        if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object);
+            query && ShouldCreateNewInstanceOfClass(queryTabClass(), query.get()))
             main.openers().openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
         return;
     case OpenRoute::TablespaceProperties:

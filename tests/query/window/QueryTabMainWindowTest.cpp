@@ -48,6 +48,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
 
@@ -288,6 +289,116 @@ TEST_F(QueryTabInMainWindow, DesigningAnOpenSavedQueryAgainBringsItsTabForward)
     EXPECT_EQ(openTabs().size(), 2) << "the saved query opened in a second tab";
     EXPECT_EQ(item->tabView()->selectedTabViewItem(), item) << "its open tab came forward";
     QFile::remove(folder + "/again.sql");
+}
+
+// A double click on a saved query's row, in the object list or in the connection tree, brings its
+// open tab forward instead of opening a second: for a query saved from its tab and for one listed
+// from its file.
+TEST_F(QueryTabInMainWindow, DoubleClickingAnOpenSavedQueryBringsItsTabForward)
+{
+    QString folder;
+    ASSERT_TRUE(savedQuery("listed", "select ENAME from EMP", &folder));
+    ASSERT_TRUE(savedQuery("intree", "select SAL from EMP", &folder));
+    main->NewQuery(nullptr);
+    QueryView *fresh = openTab();
+    ASSERT_TRUE(fresh);
+    fresh->setSQLEditorString("select EMPNO from EMP");
+    fresh->setSqlEdited(true);
+    fresh->saveNameAnswer = [] { return std::optional<QString>("fromtab"); };
+    // The tab's bottom bar stands in the window below its tabs.
+    QToolButton *save = nullptr;
+    for (QToolButton *button : main->window()->findChildren<QToolButton *>("save"))
+        if (button->isVisible())
+            save = button;
+    ASSERT_TRUE(save);
+    save->click();
+    ASSERT_EQ(fresh->entityName(), "fromtab");
+    ASSERT_TRUE(main->KindButton("QueryButton:", nullptr));
+
+    // As the window system delivers a double click: press, release, double click, release.
+    const auto doubleClickOn = [](QAbstractItemView *view, const QModelIndex &row) {
+        view->scrollTo(row);
+        const QPoint at = view->visualRect(row).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    const auto inTheList = [&](const QString &name) {
+        // The object list is in front again, as the user finds it before the click.
+        TabControlView *strip = main->mainTabControlView();
+        strip->tabView()->selectTabViewItem(strip->tabView()->tabViewItems().value(0));
+        QCoreApplication::processEvents();
+        QAbstractItemModel *rows = main->objectListModel();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->index(r, 0).data().toString() == name) {
+                doubleClickOn(main->majoroutlineview(), rows->index(r, 0));
+                return true;
+            }
+        return false;
+    };
+    const auto inTheTree = [&](const QString &name) {
+        // The query's row: below the schema, in its kind's group, opened.
+        QAbstractItemModel *tree = main->connectionTreeModel();
+        const QModelIndex connection = tree->index(0, 0);
+        for (int s = 0; s < tree->rowCount(connection); ++s) {
+            const QModelIndex schema = tree->index(s, 0, connection);
+            if (schema.data().toString() != "SCOTT")
+                continue;
+            main->connectionTree()->expand(schema);
+            for (int g = 0; g < tree->rowCount(schema); ++g) {
+                const QModelIndex group = tree->index(g, 0, schema);
+                main->connectionTree()->expand(group);
+                for (int r = 0; r < tree->rowCount(group); ++r)
+                    if (tree->index(r, 0, group).data().toString() == name) {
+                        doubleClickOn(main->connectionTree(), tree->index(r, 0, group));
+                        return true;
+                    }
+            }
+        }
+        return false;
+    };
+    const auto tabsOf = [&](const QString &name) {
+        QList<QueryView *> tabs;
+        for (QueryView *tab : openTabs())
+            if (tab->entityName() == name)
+                tabs << tab;
+        return tabs;
+    };
+    const auto itemOf = [](QueryView *tab) -> KRVTabViewItem * {
+        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+            if (each->identifier() == tab)
+                return each;
+        return nullptr;
+    };
+
+    const struct
+    {
+        const char *name;
+        bool tree;      // double clicked in the connection tree, else in the object list
+        int tabsBefore; // its tabs open before the first double click
+    } cases[] = {
+        {"fromtab", false, 1},
+        {"listed", false, 0},
+        {"fromtab", true, 1},
+        {"intree", true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.tree ? " in the tree" : " in the list"));
+        ASSERT_EQ(tabsOf(c.name).size(), c.tabsBefore);
+        for (int click = 0; click < 3; ++click) {
+            SCOPED_TRACE(click);
+            ASSERT_TRUE(c.tree ? inTheTree(c.name) : inTheList(c.name)) << "the query has its row";
+            const QList<QueryView *> tabs = tabsOf(c.name);
+            ASSERT_EQ(tabs.size(), 1) << "one tab of the query";
+            waitWhileRunning(tabs.first());
+            KRVTabViewItem *item = itemOf(tabs.first());
+            ASSERT_TRUE(item && item->tabView());
+            EXPECT_EQ(item->tabView()->selectedTabViewItem(), item) << "its tab is in front";
+        }
+    }
+    for (const char *name : {"listed", "intree", "fromtab"})
+        QFile::remove(folder + "/" + name + ".sql");
 }
 
 // A saved query opens with nothing to undo: Ctrl+Z pressed first in its text keeps the text and the
