@@ -13,6 +13,7 @@
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DirectoryStatements.h"
+#include "standins/server/Divisions.h"
 #include "standins/server/EventTriggers.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
@@ -269,7 +270,7 @@ std::string describedName(sqlite3 *db, sqlite3_stmt *st, int i, const std::vecto
                           std::map<std::string, std::vector<std::string>> &declared)
 {
     const char *name = sqlite3_column_name(st, i);
-    const std::string shown = name ? name : "";
+    const std::string shown = standin::withoutDivisorCalls(name ? name : "");
     const char *origin = sqlite3_column_origin_name(st, i);
     const char *table = sqlite3_column_table_name(st, i);
     const char *database = sqlite3_column_database_name(st, i);

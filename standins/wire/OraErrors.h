@@ -95,6 +95,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1445, "cannot select ROWID from, or sample, a join view without a key-preserved table"},
     {1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc."},
     {1460, "unimplemented or unreasonable conversion requested"},
+    {1476, "divisor is equal to zero"},
     {1511, "error in renaming log/data files"},
     {1516, "nonexistent log file, data file, or temporary file \"%s\""},
     {1525, "error in renaming data files"},
