@@ -566,8 +566,11 @@ void fnToDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                       : timestamp ? "YYYY-MM-DD HH24:MI:SS.FF"
                                   : "YYYY-MM-DD HH24:MI:SS";
     standin::DateTimeFields f;
-    if (!standin::parseWithFormat(text, fmt, f) && !standin::parseStoredDateTime(text, f)) {
-        sqlite3_result_error(ctx, oraError(1861).text.c_str(), -1);
+    int code = standin::parseWithFormatError(text, fmt, f);
+    if (code && standin::parseStoredDateTime(text, f))
+        code = 0;
+    if (code) {
+        sqlite3_result_error(ctx, oraError(code).text.c_str(), -1);
         return;
     }
     std::string s = standin::storedDateTime(f, timestamp, kind == 2 && f.hasZone);

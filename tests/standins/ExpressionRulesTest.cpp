@@ -1,6 +1,7 @@
 // Values as the server computes and refuses them: a division is exact and refuses a zero divisor
-// (ORA-01476) wherever it stands, MOD by zero answers its dividend, REMAINDER by zero is refused. A
-// refused change leaves the rows as they were.
+// (ORA-01476) wherever it stands, MOD by zero answers its dividend, REMAINDER by zero is refused; a date
+// text with a field out of its range is refused with the field's own error. A refused change leaves the
+// rows as they were.
 
 #include "standins/StandinClientSession.h"
 
@@ -110,4 +111,54 @@ TEST_F(StandinClient, DivisionIsExactAndRefusesZero)
         {"INSERT INTO N (ID, A) VALUES (3, 10/4)", 0, 1, "1:3.5 2:9 3:2.5"},
     };
     korvane::test::expectChanges(c, changes, "SELECT ID || ':' || A FROM N ORDER BY ID");
+}
+
+TEST_F(StandinClient, DateTextsOutOfRangeAreRefused)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE D (ID NUMBER, W DATE)"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *text;
+        const char *answer; // TO_DATE(text, 'YYYY-MM-DD HH24:MI:SS') as text, or the error
+    } cases[] = {
+        {"2020-02-29 23:59:59", "2020-02-29 23:59:59"},
+        {"2000-02-29 00:00:00", "2000-02-29 00:00:00"},
+        {"2021-02-29 00:00:00", "<error> ORA-01839: date not valid for month specified"},
+        {"1900-02-29 00:00:00", "<error> ORA-01839: date not valid for month specified"},
+        {"2020-04-31 00:00:00", "<error> ORA-01839: date not valid for month specified"},
+        {"2020-01-32 00:00:00", "<error> ORA-01847: day of month must be between 1 and last day of month"},
+        {"2020-01-00 00:00:00", "<error> ORA-01847: day of month must be between 1 and last day of month"},
+        {"2020-13-01 00:00:00", "<error> ORA-01843: not a valid month"},
+        {"2020-00-01 00:00:00", "<error> ORA-01843: not a valid month"},
+        {"2020-01-01 24:00:00", "<error> ORA-01850: hour must be between 0 and 23"},
+        {"2020-01-01 10:60:00", "<error> ORA-01851: minutes must be between 0 and 59"},
+        {"2020-01-01 10:00:60", "<error> ORA-01852: seconds must be between 0 and 59"},
+        {"2020-01-0x 00:00:00", "<error> ORA-01861: literal does not match format string"},
+    };
+    for (const auto &k : cases) {
+        const std::string literal = "'" + std::string(k.text) + "'";
+        EXPECT_EQ(rowsAnswer(c, "SELECT TO_CHAR(TO_DATE(" + literal +
+                                    ", 'YYYY-MM-DD HH24:MI:SS'), 'YYYY-MM-DD HH24:MI:SS') FROM DUAL"),
+                  k.answer)
+            << k.text;
+        // The timestamp the grid writes, and a date of another format, read the same fields.
+        const std::string timestamp = std::string(k.text) + ".5";
+        EXPECT_EQ(rowsAnswer(c, "SELECT TO_CHAR(TO_TIMESTAMP('" + timestamp +
+                                    "', 'YYYY-MM-DD HH24:MI:SS.FF'), 'YYYY-MM-DD HH24:MI:SS') FROM DUAL"),
+                  k.answer)
+            << timestamp;
+    }
+    // A refused date writes nothing.
+    const std::vector<korvane::test::ChangeRow> changes = {
+        {"INSERT INTO D VALUES (1, TO_DATE('2021-02-29 00:00:00', 'YYYY-MM-DD HH24:MI:SS'))", 1839, 0, ""},
+        {"INSERT INTO D VALUES (1, TO_DATE('2020-02-29 00:00:00', 'YYYY-MM-DD HH24:MI:SS'))", 0, 1,
+         "1:2020-02-29"},
+        {"UPDATE D SET W = TO_DATE('2020-02-30 00:00:00', 'YYYY-MM-DD HH24:MI:SS')", 1839, 0, "1:2020-02-29"},
+        {"UPDATE D SET W = TO_DATE('31.12.2020', 'DD.MM.YYYY')", 0, 1, "1:2020-12-31"},
+        {"UPDATE D SET W = TO_DATE('31.11.2020', 'DD.MM.YYYY')", 1839, 0, "1:2020-12-31"},
+    };
+    korvane::test::expectChanges(c, changes,
+                                 "SELECT ID || ':' || TO_CHAR(W, 'YYYY-MM-DD') FROM D ORDER BY ID");
 }
