@@ -47,6 +47,22 @@ size_t operandEnd(const std::vector<Token> &t, const std::vector<size_t> &s, siz
     return end;
 }
 
+// The raw index of the last token of the number at raw index i: an exponent written after it ("1e3",
+// "1.5E-3") comes as a word, a sign and a number of their own.
+size_t numberEnd(const std::vector<Token> &t, size_t i)
+{
+    const auto exponent = [](const std::string &w) {
+        return !w.empty() && (w[0] == 'e' || w[0] == 'E') &&
+               w.find_first_not_of("0123456789", 1) == std::string::npos;
+    };
+    if (i + 1 >= t.size() || t[i + 1].kind != Token::Word || !exponent(t[i + 1].text))
+        return i;
+    if (t[i + 1].text.size() == 1 && i + 3 < t.size() && (t[i + 2].text == "-" || t[i + 2].text == "+") &&
+        t[i + 3].kind == Token::Number)
+        return i + 3;
+    return i + 1;
+}
+
 } // namespace
 
 void rewriteDivisions(std::vector<Token> &t)
@@ -60,7 +76,7 @@ void rewriteDivisions(std::vector<Token> &t)
         if (end >= s.size())
             continue;
         ++opens[s[k + 1]];
-        ++closes[s[end]];
+        ++closes[t[s[end]].kind == Token::Number ? numberEnd(t, s[end]) : s[end]];
     }
     if (opens.empty())
         return;

@@ -83,6 +83,7 @@ TEST_F(StandinClient, DivisionIsExactAndRefusesZero)
         {"SELECT SUM(A)/COUNT(*) FROM N", "8"},
         {"SELECT A/CASE WHEN B = 0 THEN 4 ELSE B END FROM N ORDER BY ID", "3.5 2.25"},
         {"SELECT TRUNC(7/2) FROM DUAL", "3"},
+        {"SELECT 3/1.5e-1 FROM DUAL", "20"},
         // A text divisor converts as TO_NUMBER reads it.
         {"SELECT A/T FROM N WHERE ID = 1", "1.75"},
         {"SELECT A/T FROM N WHERE ID = 2", "<error> ORA-01722: invalid number"},

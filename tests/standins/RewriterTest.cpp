@@ -38,6 +38,10 @@ const Case kCases[] = {
      "UPDATE N SET A = A/NVL(B, 1)/(B + C/D) WHERE A/CASE WHEN B = 0 THEN 1 ELSE B END > 1", Rewritten::Sql,
      "UPDATE N SET A = A/korvane_divisor(NVL(B, 1))/korvane_divisor((B + C/korvane_divisor(D))) "
      "WHERE A/korvane_divisor(CASE WHEN B = 0 THEN 1 ELSE B END) > 1"},
+    {"a divisor written with an exponent is one number", "SELECT A/1e3, A/1.5E-3, A/2E+1, A/1 e FROM N",
+     Rewritten::Sql,
+     "SELECT A/korvane_divisor(1e3), A/korvane_divisor(1.5E-3), A/korvane_divisor(2E+1), "
+     "A/korvane_divisor(1) e FROM N"},
     {"a slash in a text, a comment or a hint divides nothing",
      "SELECT /*+ FIRST_ROWS */ '1/0', X /* /0 */ FROM N", Rewritten::Sql, "SELECT   '1/0', X   FROM N"},
     {"a definition keeps its division as written", "ALTER TABLE N ADD CHECK (A/B > 1)", Rewritten::Sql,
