@@ -1,5 +1,6 @@
 #include "standins/server/Rewriter.h"
 
+#include "standins/server/Divisions.h"
 #include "standins/server/EmptyStrings.h"
 #include "standins/server/GroupingSets.h"
 #include "standins/server/IdentityOptions.h"
@@ -1193,6 +1194,9 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     r.query = first == "SELECT" || first == "WITH";
     r.ddl =
         first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
+    // A definition keeps its text as written (defaults, checks and views are read back from it).
+    if (!r.ddl)
+        rewriteDivisions(t);
 
     if (first == "INSERT") {
         OraError err;

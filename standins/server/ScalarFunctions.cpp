@@ -1,5 +1,6 @@
 #include "standins/server/ScalarFunctions.h"
 
+#include "standins/server/Divisions.h"
 #include "standins/server/plsql/Value.h"
 #include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
@@ -341,6 +342,42 @@ void fnMod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
 }
 
+// REMAINDER(m, n): m - n * N, N the integer nearest m / n (an even one for a half); a zero n is refused,
+// where MOD answers m.
+void fnRemainder(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    double m = 0, n = 0;
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!numberOf(ctx, argv[0], &m) || !numberOf(ctx, argv[1], &n))
+        return;
+    if (n == 0) {
+        fail(ctx, oraError(1476));
+        return;
+    }
+    resultNumber(ctx, std::remainder(m, n));
+}
+
+// The right operand of a division (the rewriter hands each one here): zero is refused, a text
+// converts as TO_NUMBER reads it, and the rest comes back real, so that 7/2 is 3.5.
+void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double n = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!numberOf(ctx, argv[0], &n))
+        return;
+    if (n == 0) {
+        fail(ctx, oraError(1476));
+        return;
+    }
+    sqlite3_result_double(ctx, n);
+}
+
 // ASCII(text): the first character's bytes as one number, the way CHR takes it.
 void fnAscii(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -555,6 +592,8 @@ void installScalarFunctions(sqlite3 *db)
         {"trunc", 1, 2, fnRoundOrTrunc, &yes},
         {"round", 1, 2, fnRoundOrTrunc, nullptr},
         {"mod", 2, 2, fnMod, nullptr},
+        {"remainder", 2, 2, fnRemainder, nullptr},
+        {kDivisorFunction, 1, 1, fnDivisor, nullptr},
         {"ascii", 1, 1, fnAscii, nullptr},
         {"translate", 3, 3, fnTranslate, nullptr},
         {"concat", 2, 2, fnConcat, nullptr},

@@ -2,8 +2,9 @@
 
 // SQL's text, number and date functions the way the server computes them, for each session's
 // connection (PL/SQL evaluates them through it too): LPAD, RPAD, NVL2, GREATEST, LEAST, TO_NUMBER,
-// INSTR, REPLACE, TRUNC and ROUND of numbers and dates, ASCII, TRANSLATE, CONCAT, ADD_MONTHS,
-// LAST_DAY and MONTHS_BETWEEN. Texts count in characters; a text where a number belongs is ORA-01722.
+// INSTR, REPLACE, TRUNC and ROUND of numbers and dates, MOD, REMAINDER, the divisor of "/" (ORA-01476
+// for zero), ASCII, TRANSLATE, CONCAT, ADD_MONTHS, LAST_DAY and MONTHS_BETWEEN. Texts count in
+// characters; a text where a number belongs is ORA-01722.
 
 #include <string>
 

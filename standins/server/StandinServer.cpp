@@ -13,6 +13,7 @@
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DirectoryStatements.h"
+#include "standins/server/Divisions.h"
 #include "standins/server/EventTriggers.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
@@ -269,7 +270,7 @@ std::string describedName(sqlite3 *db, sqlite3_stmt *st, int i, const std::vecto
                           std::map<std::string, std::vector<std::string>> &declared)
 {
     const char *name = sqlite3_column_name(st, i);
-    const std::string shown = name ? name : "";
+    const std::string shown = standin::withoutDivisorCalls(name ? name : "");
     const char *origin = sqlite3_column_origin_name(st, i);
     const char *table = sqlite3_column_table_name(st, i);
     const char *database = sqlite3_column_database_name(st, i);
@@ -565,8 +566,11 @@ void fnToDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                       : timestamp ? "YYYY-MM-DD HH24:MI:SS.FF"
                                   : "YYYY-MM-DD HH24:MI:SS";
     standin::DateTimeFields f;
-    if (!standin::parseWithFormat(text, fmt, f) && !standin::parseStoredDateTime(text, f)) {
-        sqlite3_result_error(ctx, oraError(1861).text.c_str(), -1);
+    int code = standin::parseWithFormatError(text, fmt, f);
+    if (code && standin::parseStoredDateTime(text, f))
+        code = 0;
+    if (code) {
+        sqlite3_result_error(ctx, oraError(code).text.c_str(), -1);
         return;
     }
     std::string s = standin::storedDateTime(f, timestamp, kind == 2 && f.hasZone);

@@ -71,11 +71,29 @@ char *putZone(char *p, int minutes)
 
 inline bool validFields(const DateTimeFields &f)
 {
-    return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour >= 0 && f.hour <= 23 &&
-           f.minute >= 0 && f.minute <= 59 && f.second >= 0 && f.second <= 59;
+    return dateFieldsError(f) == 0;
 }
 
 } // namespace
+
+int dateFieldsError(const DateTimeFields &f)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (f.month < 1 || f.month > 12)
+        return 1843;
+    if (f.day < 1 || f.day > 31)
+        return 1847;
+    const bool leap = (f.year % 4 == 0 && f.year % 100 != 0) || f.year % 400 == 0;
+    if (f.day > kDays[f.month - 1] + (f.month == 2 && leap ? 1 : 0))
+        return 1839;
+    if (f.hour < 0 || f.hour > 23)
+        return 1850;
+    if (f.minute < 0 || f.minute > 59)
+        return 1851;
+    if (f.second < 0 || f.second > 59)
+        return 1852;
+    return 0;
+}
 
 bool parseZone(std::string_view text, int &minutes)
 {
@@ -386,6 +404,12 @@ bool putInLayout(const FormatLayout &layout, const DateTimeFields &f, char *out)
 
 bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFields &out)
 {
+    return parseWithFormatError(text, format, out) == 0;
+}
+
+int parseWithFormatError(std::string_view text, std::string_view format, DateTimeFields &out)
+{
+    const int kMismatch = 1861;
     DateTimeFields f;
     size_t t = 0;
     for (const FormatElement &e : formatElements(format)) {
@@ -397,7 +421,7 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
         case FormatElement::Day:
         case FormatElement::Second:
             if (!readInt(text, t, numberDigits(e.kind), f.*kNumberFields[e.kind]))
-                return false;
+                return kMismatch;
             break;
         case FormatElement::Fraction: {
             uint32_t scale = 100000000;
@@ -412,7 +436,7 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
             while (end < text.size() && text[end] != ' ')
                 ++end;
             if (!parseZone(text.substr(t, end - t), f.zoneMinutes))
-                return false;
+                return kMismatch;
             f.hasZone = true;
             t = end;
             break;
@@ -424,7 +448,7 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
                 if (startsWithNoCase(text, t, kMonthNames[m]))
                     month = m + 1;
             if (!month)
-                return false;
+                return kMismatch;
             f.month = month;
             t += 3;
             break;
@@ -434,16 +458,18 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
             if (t < text.size() && text[t] == e.c)
                 ++t;
             else if (e.c != ' ')
-                return false;
+                return kMismatch;
             break;
         }
     }
     while (t < text.size() && text[t] == ' ')
         ++t;
-    if (t != text.size() || !validFields(f))
-        return false;
+    if (t != text.size())
+        return kMismatch;
+    if (const int code = dateFieldsError(f))
+        return code;
     out = f;
-    return true;
+    return 0;
 }
 
 size_t formatWithFormatInto(const DateTimeFields &f, std::string_view format, int fsprec, char *out)

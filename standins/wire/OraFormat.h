@@ -27,6 +27,12 @@ bool parseStoredDateTime(std::string_view text, DateTimeFields &out);
 std::string storedDateTime(const DateTimeFields &f, bool withFraction, bool withZone);
 
 bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFields &out);
+// The same, answering the server's error: 1861 for a text that does not match the format, else that of
+// dateFieldsError; 0 when out holds the date.
+int parseWithFormatError(std::string_view text, std::string_view format, DateTimeFields &out);
+// The error of fields that are no date: a month (1843), a day of no month (1847) or not of this one
+// (1839), an hour (1850), minute (1851) or second (1852) out of range; 0 for a date.
+int dateFieldsError(const DateTimeFields &f);
 // fsprec: digits written for a bare FF (0 gives 6).
 std::string formatWithFormat(const DateTimeFields &f, std::string_view format, int fsprec);
 // The same into `out`, which has room for formattedLengthBound(format) bytes (no terminator); answers

@@ -59,6 +59,9 @@ TEST_F(StandinClient, DescribeKeepsTheLettersOfQuotedNames)
          {"<i>c5</i>", "Mixed", "ID", "LOWER_CASE"}},
         {"select id as \"aLias\", id as other, \"Mixed\" m, count(*) from \"<b>red</b>\" group by id, \"Mixed\"",
          {"aLias", "OTHER", "M", "COUNT(*)"}},
+        // A division is named as written, whatever the server does to run it.
+        {"select id/2, id / (id + 1), count(*)/2, '(/)'/1 from \"<b>red</b>\" group by id",
+         {"ID/2", "ID / (ID + 1)", "COUNT(*)/2", "'(/)'/1"}},
     };
     for (const auto &k : cases)
         EXPECT_EQ(describedNames(c, k.sql), k.names) << k.sql;
