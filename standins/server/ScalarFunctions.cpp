@@ -123,13 +123,6 @@ void resultDate(sqlite3_context *ctx, const DateTimeFields &f)
     resultText(ctx, storedDateTime(f, false, false));
 }
 
-int daysInMonth(int year, int month)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 // LPAD and RPAD (the user data says which): the text cut or padded to n characters.
 void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {

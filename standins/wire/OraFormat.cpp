@@ -76,15 +76,20 @@ inline bool validFields(const DateTimeFields &f)
 
 } // namespace
 
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 int dateFieldsError(const DateTimeFields &f)
 {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (f.month < 1 || f.month > 12)
         return 1843;
     if (f.day < 1 || f.day > 31)
         return 1847;
-    const bool leap = (f.year % 4 == 0 && f.year % 100 != 0) || f.year % 400 == 0;
-    if (f.day > kDays[f.month - 1] + (f.month == 2 && leap ? 1 : 0))
+    if (f.day > daysInMonth(f.year, f.month))
         return 1839;
     if (f.hour < 0 || f.hour > 23)
         return 1850;

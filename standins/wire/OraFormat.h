@@ -30,6 +30,8 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
 // The same, answering the server's error: 1861 for a text that does not match the format, else that of
 // dateFieldsError; 0 when out holds the date.
 int parseWithFormatError(std::string_view text, std::string_view format, DateTimeFields &out);
+// The days of the month (1-12) in the year, leap years counted.
+int daysInMonth(int year, int month);
 // The error of fields that are no date: a month (1843), a day of no month (1847) or not of this one
 // (1839), an hour (1850), minute (1851) or second (1852) out of range; 0 for a date.
 int dateFieldsError(const DateTimeFields &f);
