@@ -102,6 +102,17 @@ protected:
         }
         return nullptr;
     }
+    // Ticks a connection's box as the user does: a click on its row, then Space.
+    static void tickInOutline(ServerMonitor *monitor, const QString &name)
+    {
+        auto *tree = monitor->view()->findChild<QTreeView *>("serverConnectionTree");
+        QStandardItem *item = outlineItem(monitor, name);
+        ASSERT_TRUE(tree && item) << name.toStdString();
+        tree->scrollTo(item->index());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(item->index()).center());
+        QTest::keyClick(tree, Qt::Key_Space);
+        ASSERT_EQ(outlineItem(monitor, name)->checkState(), Qt::Checked) << name.toStdString();
+    }
     // Checks a connection's box as a click does and waits for the page it reloads with its rows.
     static void check(ServerMonitor *monitor, const QString &name)
     {
@@ -856,10 +867,10 @@ TEST_F(ServerMonitorInProgram, AConnectionCheckedWhileAnotherLogsInLeavesThatOne
     // A login's last statement waits on the server.
     ASSERT_GE(SlowStatements(slow, "USERENV('SID')", 1500), 0);
     PasswordPromptAnswer answer(QString("demo"));
-    outlineItem(monitor, "FIRST")->setCheckState(Qt::Checked);
+    tickInOutline(monitor, "FIRST");
     ASSERT_TRUE(RunEventsUntil([&] { return sessions() > before; }, 20000))
         << "FIRST's login reached the server";
-    outlineItem(monitor, "SECOND")->setCheckState(Qt::Checked);
+    tickInOutline(monitor, "SECOND");
     ASSERT_TRUE(
         RunEventsUntil([&] { return !monitor->isFetching() && rowsOf(monitor, "SECOND", "") > 0; }, 60000))
         << monitor->statusString().toStdString();
