@@ -6,25 +6,10 @@ namespace standin {
 
 namespace {
 
-// The solid index of the token closing the bracket or CASE opened at k; s.size() when it never closes.
-size_t closing(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
-{
-    const bool bracket = t[s[k]].text == "(";
-    int depth = 0;
-    for (size_t j = k; j < s.size(); ++j) {
-        const Token &tok = t[s[j]];
-        if (bracket ? tok.text == "(" : isWord(tok, "CASE"))
-            ++depth;
-        else if ((bracket ? tok.text == ")" : isWord(tok, "END")) && --depth == 0)
-            return j;
-    }
-    return s.size();
-}
-
 // The last solid index of the operand starting at k (its signs, then one term: a number, text, bind,
 // bracket, CASE, or a name with its dots and its call's arguments); s.size() for anything else, such
 // as a typed literal (DATE '...', INTERVAL '1' DAY), which is left as it is.
-size_t operandEnd(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
+size_t divisorEnd(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
 {
     while (k < s.size() && (t[s[k]].text == "-" || t[s[k]].text == "+"))
         ++k;
@@ -33,12 +18,12 @@ size_t operandEnd(const std::vector<Token> &t, const std::vector<size_t> &s, siz
     const Token &first = t[s[k]];
     size_t end = k;
     if (first.text == "(" || isWord(first, "CASE")) {
-        end = closing(t, s, k);
+        end = pairOf(t, s, k, 1);
     } else if (first.kind == Token::Word || first.kind == Token::Quoted) {
         while (end + 2 < s.size() && t[s[end + 1]].text == "." && isName(t[s[end + 2]]))
             end += 2;
         if (end + 1 < s.size() && t[s[end + 1]].text == "(")
-            end = closing(t, s, end + 1);
+            end = pairOf(t, s, end + 1, 1);
         else if (end + 1 < s.size() && t[s[end + 1]].kind == Token::String)
             return s.size();
     } else if (first.kind != Token::Number && first.kind != Token::String && first.kind != Token::Bind) {
@@ -72,7 +57,7 @@ void rewriteDivisions(std::vector<Token> &t)
     for (size_t k = 1; k + 1 < s.size(); ++k) {
         if (t[s[k]].kind != Token::Punct || t[s[k]].text != "/")
             continue;
-        const size_t end = operandEnd(t, s, k + 1);
+        const size_t end = divisorEnd(t, s, k + 1);
         if (end >= s.size())
             continue;
         ++opens[s[k + 1]];

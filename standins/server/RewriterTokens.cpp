@@ -66,4 +66,21 @@ std::string literalValue(const Token &t)
     return v;
 }
 
+size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k, int step)
+{
+    const bool parenthesis = t[s[k]].text == "(" || t[s[k]].text == ")";
+    int depth = 0;
+    for (size_t j = k; j < s.size(); j += static_cast<size_t>(step)) {
+        const Token &tok = t[s[j]];
+        const bool opens = parenthesis ? tok.text == "(" : isWord(tok, "CASE");
+        const bool closes = parenthesis ? tok.text == ")" : isWord(tok, "END");
+        depth += (step > 0 ? opens : closes) ? 1 : (step > 0 ? closes : opens) ? -1 : 0;
+        if (depth == 0)
+            return j;
+        if (j == 0 && step < 0)
+            break;
+    }
+    return s.size();
+}
+
 } // namespace standin

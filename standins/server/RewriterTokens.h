@@ -18,6 +18,9 @@ struct Token
 std::vector<Token> tokenize(const std::string &s);
 // Indices of the tokens that are not blanks.
 std::vector<size_t> solid(const std::vector<Token> &t);
+// The solid index of the parenthesis or END that pairs with the one at solid index k, walking by step
+// (+1 or -1); s.size() when there is none.
+size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k, int step);
 // The solid tokens of the items of the first parenthesised list at or after `from`, split at its
 // top-level commas.
 std::vector<std::vector<Token>> listItems(const std::vector<Token> &t, size_t from);
