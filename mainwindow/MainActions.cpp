@@ -390,35 +390,15 @@ bool MainActions::DesignObjectOfKind(KorvaneMain &main, int typeId, const TAdmOb
     return main.openers().reportUnopened(object->performDesignAction(&main));
 }
 
-namespace {
-
-// The body of a package or object type, made once from its declared unit when it has none.
-template <typename Body, typename Unit> std::shared_ptr<Body> bodyOf(const std::shared_ptr<Unit> &unit)
-{
-    if (!unit->body()) {
-        // The body bears the name of its package or type.
-        auto body = Body::GetInstanceByContext(unit->sharedConnection());
-        body->setName(unit->name());
-        const auto holder = unit->holder();
-        body->setHolder(holder);
-        body->setServer(holder ? holder->sharedServer() : nullptr);
-        body->setOwner(unit->owner());
-        body->setConnection(unit->sharedConnection());
-        body->setInterface(unit);
-        unit->setBody(body);
-    }
-    return unit->body();
-}
-
-} // namespace
-
 bool MainActions::DesignBodyOfKind(KorvaneMain &main, int typeId, const TAdmObjectPtr &passed)
 {
     const TAdmObjectPtr object = main.openers().objectToDesign(typeId, passed);
     if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
-        return main.openers().reportUnopened(bodyOf<TAdmPackageBody>(package)->performDesignAction(&main));
+        return main.openers().reportUnopened(
+            BodyToDesign<TAdmPackageBody>(package)->performDesignAction(&main));
     if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
-        return main.openers().reportUnopened(bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(&main));
+        return main.openers().reportUnopened(
+            BodyToDesign<TAdmObjectTypeBody>(type)->performDesignAction(&main));
     return false;
 }
 

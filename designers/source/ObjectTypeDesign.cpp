@@ -111,14 +111,7 @@ void ObjectTypeDesign::ShowTypeBody()
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     if (!shown || !schema || isNewUnit())
         return;
-    std::shared_ptr<TAdmObjectTypeBody> body = shown->body();
-    if (!body) {
-        body = TAdmObjectTypeBody::GetInstanceByContext(sqlConnection());
-        BindNewUnitToSchema(*body, schema);
-        body->setInterface(shown);
-        shown->setBody(body);
-    }
-    body->performDesignAction(SharedMainWindowController());
+    BodyToDesign<TAdmObjectTypeBody>(shown)->performDesignAction(SharedMainWindowController());
 }
 
 QObject *ObjectTypeDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

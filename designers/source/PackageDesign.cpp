@@ -111,14 +111,7 @@ void PackageDesign::ShowPackageBody()
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     if (!shown || !schema || isNewUnit())
         return;
-    std::shared_ptr<TAdmPackageBody> body = shown->body();
-    if (!body) {
-        body = TAdmPackageBody::GetInstanceByContext(sqlConnection());
-        BindNewUnitToSchema(*body, schema);
-        body->setInterface(shown);
-        shown->setBody(body);
-    }
-    body->performDesignAction(SharedMainWindowController());
+    BodyToDesign<TAdmPackageBody>(shown)->performDesignAction(SharedMainWindowController());
 }
 
 QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,

@@ -156,3 +156,21 @@ private:
 };
 
 using TAdmPackagePtr = std::shared_ptr<TAdmPackage>;
+
+// The body a unit's body designer opens: the stored one, or, when the server has none, a new one
+// kept by the unit. The new body is nameless, so it counts as unsaved (it is saved before it runs)
+// and its tab is untitled until then.
+template <class Body, class Unit> std::shared_ptr<Body> BodyToDesign(const std::shared_ptr<Unit> &unit)
+{
+    if (!unit->body()) {
+        auto body = Body::GetInstanceByContext(unit->sharedConnection());
+        const auto holder = unit->holder();
+        body->setHolder(holder);
+        body->setServer(holder ? holder->sharedServer() : nullptr);
+        body->setConnection(unit->sharedConnection());
+        body->setOwner(holder ? holder->name() : unit->owner());
+        body->setInterface(unit);
+        unit->setBody(body);
+    }
+    return unit->body();
+}

@@ -7,6 +7,7 @@
 #include "DemoProgramFixture.h"
 #include "DesignerLookups.h"
 #include "app/Preferences.h"
+#include "designers/source/PackageBodyDesign.h"
 #include "grid/TableView.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
@@ -117,6 +118,25 @@ protected:
         // Not the view's setCurrentIndex: it reads the keyboard's modifiers, which an earlier
         // Ctrl+C may leave pressed.
         list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // The visible item of that text on the list's menu for the listed object, as a right click opens
+    // it; the menu is closed again. Null when the menu has no such item.
+    QAction *listMenuItem(const QString &name, const QString &text)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        const QPoint at = list->visualRect(listedRow(name)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        if (!RunEventsUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                            5000))
+            return nullptr;
+        QAction *found = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->isVisible() && item->text() == text)
+                found = item;
+        menu->close();
+        return found;
     }
     // Opens the demo's EMP table as Open Table does; the table data tab it brings forward.
     TableView *openEmp()
@@ -1005,19 +1025,8 @@ TEST_F(NewUser, ADuplicatedFunctionCompilesUnderItsNewName)
     openDemo();
     listKind(kTypeIdFunction);
     selectListed("DEPT_HEADCOUNT");
-    ColorOutlineView *list = main->majoroutlineview();
-    const QPoint at = list->visualRect(listedRow("DEPT_HEADCOUNT")).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(list->viewport(), &event);
-    QMenu *menu = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    QAction *duplicate = nullptr;
-    for (QAction *item : menu->actions())
-        if (item->isVisible() && item->text() == Localized("duplicatestoredproc"))
-            duplicate = item;
+    QAction *duplicate = listMenuItem("DEPT_HEADCOUNT", Localized("duplicatestoredproc"));
     ASSERT_TRUE(duplicate) << "the list's menu offers Duplicate Function";
-    menu->close();
     duplicate->trigger();
     ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT_HEADCOUNT_copy").isValid(); }, 10000));
     korvane::test::Client demo;
@@ -1025,6 +1034,34 @@ TEST_F(NewUser, ADuplicatedFunctionCompilesUnderItsNewName)
     EXPECT_EQ(demo.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'DEPT_HEADCOUNT_copy'"),
               "VALID");
     EXPECT_EQ(demo.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'DEPT_HEADCOUNT_copy'"), "0");
+}
+
+// Design Package Body on the list's menu, for a package the server holds without a body: the body
+// opens new and untitled, and is saved before it runs, as the package designer's own button opens it.
+TEST_F(NewUser, DesignPackageBodyOfAPackageWithoutOneOpensANewBodyThatIsSavedBeforeItRuns)
+{
+    korvane::test::Client demo;
+    ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
+    ASSERT_EQ(demo.run("CREATE OR REPLACE PACKAGE HEAD_ONLY AS PROCEDURE P; END;"), OCI_SUCCESS);
+    openDemo();
+    listKind(kTypeIdPackage);
+    selectListed("HEAD_ONLY");
+    QAction *designBody = listMenuItem("HEAD_ONLY", Localized("designpackagebody") + QChar(0x2026));
+    ASSERT_TRUE(designBody) << "the list's menu offers Design Package Body";
+    designBody->trigger();
+    PackageBodyDesign *body = nullptr;
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return (body = qobject_cast<PackageBodyDesign *>(selectedTab())); }, 10000));
+    EXPECT_EQ(body->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    screenshot("new-package-body-from-the-list");
+
+    QTest::mouseClick(body->executeBtn(), Qt::LeftButton);
+    QMessageBox *alert = main->window()->findChild<QMessageBox *>("sourceAlert");
+    ASSERT_TRUE(alert) << "an unsaved body is not run";
+    EXPECT_EQ(alert->informativeText(), Localized("msgSavePackageBodyFirst"));
+    EXPECT_EQ(demo.scalar("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME = 'HEAD_ONLY' AND "
+                          "OBJECT_TYPE = 'PACKAGE BODY'"),
+              "0");
 }
 
 // A duplicate of a connection whose password is not saved keeps that choice: the copy asks for the

@@ -293,7 +293,9 @@ TEST_F(KindCommands, APackageWithoutABodyGetsOneOnceAndItsBodyIsDesigned)
     ASSERT_TRUE(body);
     EXPECT_TRUE(MainActions::DesignBodyOfKind(*main, 51));
     EXPECT_EQ(package->body(), body) << "the second design keeps the body";
-    EXPECT_EQ(host.opened, QStringList({"PackageBodyDesign PKG SCOTT", "PackageBodyDesign PKG SCOTT"}));
+    // Nameless: a body the server does not hold yet is saved before it runs.
+    EXPECT_EQ(host.opened, QStringList({"PackageBodyDesign new SCOTT", "PackageBodyDesign new SCOTT"}));
+    EXPECT_TRUE(body->isNewDesignItem());
     EXPECT_EQ(body->owner(), package->owner());
 }
 
@@ -827,7 +829,7 @@ TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
         {"triggers listed", 53, {}, 1741, true, "TriggerDesign new SCOTT"},
         {"1741 with tables listed", 1, {}, 1741, false, nullptr},
         {"202 is no action", 1, {}, 202, false, nullptr},
-        {"a package body", 51, {"PKG"}, 1737, true, "PackageBodyDesign PKG SCOTT"},
+        {"a package body", 51, {"PKG"}, 1737, true, "PackageBodyDesign new SCOTT"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

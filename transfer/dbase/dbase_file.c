@@ -228,6 +228,15 @@ static const char *dbf_take_field(DBaseFile *dbf, int field, int *length)
     return text;
 }
 
+/* A date is YYYYMMDD only when it is all digits; anything else is passed on as stored. */
+static int dbf_all_digits(const char *text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (!isdigit((unsigned char)text[i]))
+            return 0;
+    return 1;
+}
+
 static int dbf_set(char *dest, const char *text)
 {
     strcpy(dest, text);
@@ -255,7 +264,7 @@ int DBF_ReadString(char *dest, DBaseFile *dbf, int field)
     case 'D':
         if (length == 8 && memcmp(raw, "        ", 8) == 0)
             return dbf_set(dest, "NULL");
-        if (length == 8) {
+        if (length == 8 && dbf_all_digits(raw, 8)) {
             memcpy(dest, raw, 4);
             dest[4] = '-';
             memcpy(dest + 5, raw + 4, 2);

@@ -24,7 +24,8 @@ std::optional<QUrl> getURL(const QString &text)
     for (const Scheme &scheme : kSchemes)
         if (text.startsWith(QLatin1String(scheme.prefix), Qt::CaseInsensitive) &&
             text.size() > scheme.minimumLength) {
-            const QUrl url = QUrl::fromEncoded(QUrl::toPercentEncoding(text, "!#$&'()*+,/:;=?@[]~%"));
+            // Tolerant: spaces and other stray characters are encoded, an escape typed as "%20" is kept.
+            const QUrl url(text, QUrl::TolerantMode);
             if (url.isValid())
                 return url;
         }
@@ -135,6 +136,12 @@ bool DownloadObject::download()
     return true;
 }
 
+QString DownloadObject::shownAddress() const
+{
+    // Shown and logged: never the password of the address.
+    return m_url.toString(QUrl::RemovePassword);
+}
+
 void DownloadObject::cancel()
 {
     m_delegate->downloadObjectDidCancel(this);
@@ -147,7 +154,7 @@ void DownloadObject::finished(int code)
             m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer.data())
                              : QString::fromUtf8(Curl()->easy_strerror(static_cast<CURLcode>(code)));
         m_delegate->downloadObjectDidFail(
-            this, QStringLiteral("Download failed! Error - %1 %2").arg(description, m_url.toString()));
+            this, QStringLiteral("Download failed! Error - %1 %2").arg(description, shownAddress()));
         return;
     }
     QString suggested = SuggestedFileNameFromHeader(m_contentDisposition);
@@ -157,7 +164,7 @@ void DownloadObject::finished(int code)
     if (directory.isEmpty()) {
         m_delegate->downloadObjectDidFail(this,
                                           QStringLiteral("Download failed! Error - %1 %2")
-                                              .arg(QStringLiteral("no temporary folder"), m_url.toString()));
+                                              .arg(QStringLiteral("no temporary folder"), shownAddress()));
         return;
     }
     if (!m_part) { // an empty file
@@ -166,12 +173,14 @@ void DownloadObject::finished(int code)
         m_part->open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
     m_part->close();
-    m_filepath = directory + "/" + ImportDownloadFileName(suggested);
+    // Each source in a folder of its own: two addresses ending in one file name are two files.
+    const QString folder = QStringLiteral("%1/%2").arg(directory).arg(m_pathindex);
+    m_filepath = folder + "/" + ImportDownloadFileName(suggested);
     QFile::remove(m_filepath);
-    if (!m_part->rename(m_filepath)) {
+    if (!QDir().mkpath(folder) || !m_part->rename(m_filepath)) {
         m_delegate->downloadObjectDidFail(
             this,
-            QStringLiteral("Download failed! Error - %1 %2").arg(m_part->errorString(), m_url.toString()));
+            QStringLiteral("Download failed! Error - %1 %2").arg(m_part->errorString(), shownAddress()));
         return;
     }
     m_part.reset();

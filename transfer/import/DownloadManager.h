@@ -44,6 +44,7 @@ public:
 private:
     static size_t writeData(char *data, size_t size, size_t count, void *self);
     static size_t headerData(char *data, size_t size, size_t count, void *self);
+    QString shownAddress() const;
 
     QUrl m_url;
     qsizetype m_pathindex;

@@ -116,6 +116,8 @@ TEST(DBaseRead, FieldTextsConvertByType)
         {"character all blank", 'C', 3, "   ", ""},
         {"date of 5 January 2020", 'D', 8, "20200105", "2020-01-05"},
         {"blank date", 'D', 8, "        ", "NULL"},
+        {"date of eight non-digits stays", 'D', 8, "UNKNOWN!", "UNKNOWN!"},
+        {"date with a blank inside stays", 'D', 8, "2020 105", "2020 105"},
         {"logical T", 'L', 1, "T", "1"},
         {"logical y", 'L', 1, "y", "1"},
         {"logical N", 'L', 1, "N", "0"},

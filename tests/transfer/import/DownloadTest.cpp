@@ -120,10 +120,12 @@ TEST(ImportDownloads, SuggestedNamesAreSavedInsideTheJobsFolder)
         downloads.addURL(std::get<QUrl>(paths[0]), 0);
         ASSERT_TRUE(downloads.download()) << downloads.getFailMessage().toStdString();
         const QString saved = bookmarkPath(paths[0]);
-        EXPECT_EQ(saved.toStdString(), (downloads.downloadToDirectory() + "/" + c.saved).toStdString());
+        EXPECT_EQ(saved.toStdString(), (downloads.downloadToDirectory() + "/0/" + c.saved).toStdString());
         EXPECT_EQ(contentOf(saved), kRows);
-        EXPECT_EQ(QDir(downloads.downloadToDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        EXPECT_EQ(QDir(downloads.downloadToDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 0)
             << "nothing else written there";
+        EXPECT_EQ(QDir(downloads.downloadToDirectory() + "/0").entryList(QDir::Files | QDir::Hidden).size(),
+                  1);
     }
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/../escape.csv"));
 }
@@ -234,6 +236,47 @@ TEST(ImportDownloads, ALoadedProfilesAddressesAreConfirmedBeforeAnyDownload)
 
 // An address with a password: the download uses it, the profile file names the address without it,
 // and a job loaded from the file finds it in the secret store again.
+// Two addresses that end in one file name are two sources: each imports its own rows.
+TEST(ImportDownloads, AddressesEndingInOneFileNameKeepTheirOwnFiles)
+{
+    HttpPeer peer;
+    peer.route("/a/rows.csv", {"200 OK", "", "ID,NAME\n1,from a\n"});
+    peer.route("/b/rows.csv", {"200 OK", "", "ID,NAME\n2,from b\n"});
+    TAdmImportProfile job;
+    ASSERT_TRUE(job.importFromPathArray({*getURL(peer.url("/a/rows.csv")), *getURL(peer.url("/b/rows.csv"))}))
+        << job.getLoadErrorMessage().toStdString();
+    ASSERT_EQ(job.correctPaths().size(), 2);
+    const QString first = bookmarkPath(job.correctPaths()[0]), second = bookmarkPath(job.correctPaths()[1]);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(contentOf(first), "ID,NAME\n1,from a\n");
+    EXPECT_EQ(contentOf(second), "ID,NAME\n2,from b\n");
+    EXPECT_EQ(QFileInfo(second).fileName().toStdString(), "rows.csv") << "the name the table is named after";
+}
+
+// An address is fetched as typed: an escape stays one escape, a space is escaped; a failure names the
+// address without its password.
+TEST(ImportDownloads, AnAddressIsFetchedAsTypedAndAFailureHidesItsPassword)
+{
+    HttpPeer peer;
+    peer.route("/x%20y.csv", {"200 OK", "", kRows});
+    for (const char *typed : {"/x%20y.csv", "/x y.csv"}) {
+        SCOPED_TRACE(typed);
+        TAdmImportProfile job;
+        ASSERT_TRUE(job.importFromPathArray({*getURL(peer.url(typed))}))
+            << job.getLoadErrorMessage().toStdString();
+        EXPECT_EQ(contentOf(bookmarkPath(job.correctPaths().value(0))), kRows);
+    }
+    QUrl address(peer.url("/gone.csv"));
+    address.setUserName("reader");
+    address.setPassword("s3cret");
+    TAdmImportProfile failed;
+    EXPECT_FALSE(failed.importFromPathArray({*getURL(address.toString())}));
+    EXPECT_TRUE(failed.getLoadErrorMessage().contains("404")) << failed.getLoadErrorMessage().toStdString();
+    EXPECT_FALSE(failed.getLoadErrorMessage().contains("s3cret"))
+        << failed.getLoadErrorMessage().toStdString();
+    EXPECT_TRUE(failed.getLoadErrorMessage().contains("reader@127.0.0.1"));
+}
+
 TEST(ImportDownloads, AnAddressPasswordGoesToTheSecretStoreNotTheProfile)
 {
     HttpPeer peer;
