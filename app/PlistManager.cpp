@@ -457,6 +457,8 @@ QVariantMap &PlistManager::loginDataEntry()
 
 void PlistManager::cleanLoginData()
 {
+    // Sign-out runs on the GUI thread while the cloud's queue may still be writing the login entry.
+    std::lock_guard<std::recursive_mutex> guard(SettingsLock());
     plistTopLevelEntryByProductEdition().remove(kLoginData);
     SettingsSecretStore().remove(TicketService(), TicketAccount(stringValueOfEdition(m_currentEdition)));
 }

@@ -722,6 +722,7 @@ TEST_F(Chrome, ARestoredSignInShowsTheActivityPanelTheLastRunLeftOpen)
             << row;
         main.reset();
     }
+    QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
     korvane::test::ClearSignIn(record);
     PlistManager::defaultManager().cleanLoginData();
     PlistManager::defaultManager().savePlistSetting();
