@@ -176,6 +176,8 @@ QWidget *ImportWizard::buildSourcesPage()
     connect(m_sourceList, &QListWidget::itemSelectionChanged, this,
             [this] { m_removeSelected->setEnabled(!m_sourceList->selectedItems().isEmpty()); });
     connect(m_encoding, &QComboBox::activated, this, [this] { changed(ImportWizardChange::Encoding); });
+    // The Remove buttons start as the list is: nothing to remove from an empty one.
+    showSources();
     return page;
 }
 
@@ -404,6 +406,9 @@ void ImportWizard::chooseTaggedSource(int index)
     m_filling = true;
     m_rowTag->clear();
     m_rowTag->addItem(Localized(json ? QStringLiteral("chooseJsonTag") : QStringLiteral("tagAt2ndLevel")));
+    // JSON offers an empty tag too: the records are the file's own array.
+    if (json)
+        m_rowTag->addItem(QString());
     QStringList tags;
     if (object.getSourceSSB())
         const_cast<SecurityScopedBookmark &>(*object.getSourceSSB()).startAccessing();

@@ -207,6 +207,8 @@ protected:
         find<QButtonGroup>(wizard, "radImportDataFormat")->button(format)->click();
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step2");
+        EXPECT_FALSE(find<QPushButton>(wizard, "btnRemoveSelectedEntries")->isEnabled()) << "an empty list";
+        EXPECT_FALSE(find<QPushButton>(wizard, "btnRemoveAllEntries")->isEnabled()) << "an empty list";
         if (file.startsWith("http", Qt::CaseInsensitive))
             wizard->addSourceURL(file);
         else
@@ -886,7 +888,8 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
             auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
             ASSERT_GE(tag->count(), 2);
             EXPECT_EQ(tag->itemText(0), c.firstItem);
-            EXPECT_EQ(tag->findText(""), -1) << "no empty item: the first one clears the row tag";
+            EXPECT_EQ(tag->findText(""), c.format == kImportJSON ? 1 : -1)
+                << "JSON alone offers an empty tag";
             const int index = tag->findText(c.tag);
             ASSERT_GE(index, 0) << c.tag.toStdString();
             if (c.typed) {
