@@ -9,11 +9,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -70,24 +71,36 @@ void QCXPageControl::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawEllipse(dot.translated(0, 1.5));
-        const int grey = i == m_current ? 115 : 217;
+        const int grey = i == m_current ? 115 : i == m_pressed ? 150 : 217;
         painter.setBrush(QColor(grey, grey, grey));
         painter.setPen(QPen(QColor(25, 25, 25, 38), 1));
         painter.drawEllipse(dot);
     }
 }
 
-void QCXPageControl::mousePressEvent(QMouseEvent *event)
+int QCXPageControl::pageAt(const QPoint &point) const
 {
-    // A click anywhere in a dot's column picks that dot.
-    const int x = event->position().toPoint().x();
+    // A point anywhere in a dot's column is that dot.
     for (int i = 0; i < m_pages; ++i) {
         const QRect column = dotRect(i).adjusted(-kDotMargin / 2, -4, kDotMargin / 2, 4);
-        if (x >= column.left() && x <= column.right()) {
-            emit didSelectPageAtIndex(i);
-            return;
-        }
+        if (point.x() >= column.left() && point.x() <= column.right())
+            return i;
     }
+    return -1;
+}
+
+void QCXPageControl::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = pageAt(event->position().toPoint());
+    update();
+}
+
+void QCXPageControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_pressed, -1);
+    update();
+    if (pressed >= 0 && pageAt(event->position().toPoint()) == pressed)
+        emit didSelectPageAtIndex(pressed);
 }
 
 QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWidget *parent)
@@ -96,20 +109,39 @@ QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWid
     setObjectName(QStringLiteral("QCXWelcomeView"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
-    auto *pages = new QHBoxLayout;
     btnLeft = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
     btnLeft->setObjectName(QStringLiteral("btnLeft"));
     btnLeft->setFlat(true);
     btnRight = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
     btnRight->setObjectName(QStringLiteral("btnRight"));
     btnRight->setFlat(true);
-    containerView = new QStackedWidget(this);
-    containerView->addWidget(Page(QStringLiteral("qcxwelcomepage1")));
-    containerView->addWidget(Page(QStringLiteral("qcxwelcomepage2")));
-    pages->addWidget(btnLeft);
-    pages->addWidget(containerView, 1);
-    pages->addWidget(btnRight);
-    layout->addLayout(pages);
+    // The pages stand side by side in a strip that slides inside a container of one page's size, so
+    // the window keeps its size whichever page shows.
+    containerView = new QWidget(this);
+    m_strip = new QWidget(containerView);
+    auto *row = new QHBoxLayout(m_strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QSize pageSize(420, 220);
+    QList<QLabel *> pagesShown = {Page(QStringLiteral("qcxwelcomepage1")),
+                                  Page(QStringLiteral("qcxwelcomepage2"))};
+    for (QLabel *page : pagesShown)
+        pageSize.setHeight(std::max(pageSize.height(), page->heightForWidth(pageSize.width())));
+    for (QLabel *page : pagesShown) {
+        page->setFixedSize(pageSize);
+        row->addWidget(page);
+    }
+    containerView->setFixedSize(pageSize);
+    m_strip->setFixedSize(pageSize.width() * int(pagesShown.size()), pageSize.height());
+    m_slide = new QPropertyAnimation(m_strip, "pos", this);
+    m_slide->setDuration(250);
+    m_slide->setEasingCurve(QEasingCurve::InOutQuad);
+    // The arrows lie at the window's edges beside the pages, outside the layout: showing one or the
+    // other never moves the pages.
+    const int side = std::max(btnLeft->sizeHint().width(), btnRight->sizeHint().width());
+    layout->setContentsMargins(side, layout->contentsMargins().top(), side,
+                               layout->contentsMargins().bottom());
+    layout->addWidget(containerView, 0, Qt::AlignHCenter);
     m_control = new QCXPageControl(this);
     layout->addWidget(m_control, 0, Qt::AlignHCenter);
     connect(m_control, &QCXPageControl::didSelectPageAtIndex, this,
@@ -132,10 +164,11 @@ QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWid
 
 void QCXWelcomeView::PrepareShow()
 {
-    totalNumOfPages = containerView->count();
+    totalNumOfPages = m_strip->layout()->count();
     m_currentPageNum = 0;
     m_control->setNumberOfPages(totalNumOfPages);
     setWindowTitle(Localized(QStringLiteral("korvanecloud")));
+    slideToPage(m_currentPageNum, false);
     showPageAtNum(m_currentPageNum);
     SetUserDefaultValue(QStringLiteral("didCloudWelcomePageShow"), true);
     SynchronizeUserDefault();
@@ -148,8 +181,32 @@ void QCXWelcomeView::showPageAtNum(int page)
         return;
     btnLeft->setHidden(page == 0);
     btnRight->setHidden(page == totalNumOfPages - 1);
-    containerView->setCurrentIndex(page);
     m_control->setCurrentPage(page);
+}
+
+void QCXWelcomeView::slideToPage(int page, bool animated)
+{
+    const QPoint end(-page * containerView->width(), 0);
+    m_slide->stop();
+    if (!animated) {
+        m_strip->move(end);
+        return;
+    }
+    m_slide->setStartValue(m_strip->pos());
+    m_slide->setEndValue(end);
+    m_slide->start();
+}
+
+void QCXWelcomeView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRect pages = containerView->geometry();
+    for (QPushButton *arrow : {btnLeft, btnRight}) {
+        arrow->resize(arrow->sizeHint().width(), pages.height());
+        arrow->raise();
+    }
+    btnLeft->move(0, pages.top());
+    btnRight->move(width() - btnRight->width(), pages.top());
 }
 
 void QCXWelcomeView::enterEvent(QEnterEvent *event)
@@ -169,6 +226,7 @@ void QCXWelcomeView::nextPage()
 {
     if (m_currentPageNum >= totalNumOfPages - 1)
         return;
+    slideToPage(m_currentPageNum + 1, true);
     showPageAtNum(m_currentPageNum + 1);
 }
 
@@ -176,6 +234,7 @@ void QCXWelcomeView::previousPage()
 {
     if (m_currentPageNum <= 0)
         return;
+    slideToPage(m_currentPageNum - 1, true);
     showPageAtNum(m_currentPageNum - 1);
 }
 

@@ -7,10 +7,11 @@
 #include <QWidget>
 #include <functional>
 
+class QPropertyAnimation;
 class QPushButton;
-class QStackedWidget;
 
-// A row of page dots: the current one darker; a click on a dot reports its index.
+// A row of page dots: the current one darker, a pressed one mid grey; a click on a dot reports its
+// index when the button comes up over it.
 class QCXPageControl : public QWidget
 {
     Q_OBJECT
@@ -30,10 +31,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int pageAt(const QPoint &point) const;
+
     int m_pages = 0;
     int m_current = 0;
+    int m_pressed = -1;
 };
 
 class QCXWelcomeView : public QWidget
@@ -55,6 +60,9 @@ public:
     QPushButton *leftArrow() const { return btnLeft; }
     QPushButton *rightArrow() const { return btnRight; }
     QCXPageControl *pageControl() const { return m_control; }
+    // The row of pages side by side, moved inside its clipping container to show one.
+    QWidget *pageStrip() const { return m_strip; }
+    QWidget *pageContainer() const { return containerView; }
 
     void loginBtnAction();
     void newAccBtnAction();
@@ -63,12 +71,17 @@ protected:
     // The arrows show while the pointer is over the window and go when it leaves.
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void openAccountWindow(bool newAccount);
+    // Moves the strip to show the page: slid over 0.25 s, or at once.
+    void slideToPage(int page, bool animated);
 
     std::function<void(bool)> m_openAccountWindow;
-    QStackedWidget *containerView = nullptr;
+    QWidget *containerView = nullptr;
+    QWidget *m_strip = nullptr;
+    QPropertyAnimation *m_slide = nullptr;
     QCXPageControl *m_control = nullptr;
     QPushButton *btnLeft = nullptr;
     QPushButton *btnRight = nullptr;

@@ -510,9 +510,25 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     QCXPageControl *dots = welcome->pageControl();
     QTest::mouseClick(dots, Qt::LeftButton, {}, dots->dotRect(0).center());
     EXPECT_EQ(arrows(), "0->");
-    QTest::mouseClick(dots, Qt::LeftButton, {}, dots->dotRect(1).center());
+    // Pressed, a dot is mid grey; it turns the page when the button comes up over it.
+    const int width = welcome->width();
+    const QPoint dot = dots->dotRect(1).center();
+    QTest::mousePress(dots, Qt::LeftButton, {}, dot);
+    EXPECT_EQ(arrows(), "0->") << "not before the button comes up";
+    EXPECT_EQ(QColor(dots->grab().toImage().pixel(dot)), QColor(150, 150, 150));
+    QTest::mouseRelease(dots, Qt::LeftButton, {}, dot);
     EXPECT_EQ(arrows(), "1<-");
     EXPECT_EQ(dots->currentPage(), 1);
+    // The pages slide one page width to the left, passing between the two, and the window keeps its size.
+    QWidget *strip = welcome->pageStrip();
+    const int end = -welcome->pageContainer()->width();
+    bool between = false;
+    EXPECT_TRUE(WaitUntil([&] {
+        between = between || (strip->x() < 0 && strip->x() > end);
+        return strip->x() == end;
+    }));
+    EXPECT_TRUE(between) << "slid, not jumped";
+    EXPECT_EQ(welcome->width(), width);
     SavePicture("welcome-page-2", welcome);
     welcome->nextPage();
     EXPECT_EQ(arrows(), "1<-");
