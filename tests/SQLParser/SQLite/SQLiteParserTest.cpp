@@ -5,7 +5,9 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/SQLite/SQLiteGrammarSupport.h"
 #include "tests/SQLParser/SQLite/support/SQLiteParse.h"
+#include "tests/SQLParser/support/RowGuard.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,14 +42,30 @@ TEST_P(SQLiteTrees, RowsParseToTheirTreesQuietly)
     ASSERT_FALSE(rows.empty()) << GetParam();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    for (const auto &row : rows) {
-        SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
-        EXPECT_EQ(parse.dump(), row.expected) << row.name << " [" << row.text << "]";
-        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
-        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
-    }
+    for (const auto &row : rows)
+        korvane::test::grammar::CheckRow(row.name, [&] {
+            SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
+            EXPECT_EQ(parse.dump(), row.expected) << row.name << " [" << row.text << "]";
+            EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
+            EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
+        });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A row the harness cannot read fails by its name, and the rows after it are still checked.
+TEST(SQLiteRows, ARowThatCannotBeReadFailsByItsNameAndTheNextRowsStillRun)
+{
+    int read = 0;
+    EXPECT_NONFATAL_FAILURE(for (const std::string name
+                                 : {"nosuchrule: a", "expr: b"})
+                                korvane::test::grammar::CheckRow(name,
+                                                                 [&] {
+                                                                     entryOfRow(name);
+                                                                     ++read;
+                                                                 }),
+                            "nosuchrule: a: no entry rule in row nosuchrule: a");
+    EXPECT_EQ(read, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, SQLiteTrees,
@@ -63,13 +81,14 @@ TEST_P(SQLiteTrees, MarkerNodesShareOneTokenThatHoldsNoRange)
 {
     auto engine = sqliteEngine();
     const std::set<ANTLR3_UINT32> markerTypes(sqlMarkerTypes, sqlMarkerTypes + sqlMarkerTypeCount);
-    for (const auto &row : readCases(casesFolder("sqlite") + "/" + GetParam())) {
-        SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
-        EXPECT_EQ(korvane::test::grammar::markerTokenFaults(korvane::test::sqlite::vocabulary(), parse.tree(),
-                                                            markerTypes),
-                  "")
-            << row.name;
-    }
+    for (const auto &row : readCases(casesFolder("sqlite") + "/" + GetParam()))
+        korvane::test::grammar::CheckRow(row.name, [&] {
+            SQLiteParse parse(row.text, engine.get(), entryOfRow(row.name));
+            EXPECT_EQ(korvane::test::grammar::markerTokenFaults(korvane::test::sqlite::vocabulary(),
+                                                                parse.tree(), markerTypes),
+                      "")
+                << row.name;
+        });
 }
 
 // The engine's list makes TEMP, TEMPORARY, TRIGGER and VIEW reserved words: the statement rows read the
@@ -78,11 +97,12 @@ TEST(SQLiteStatements, SoftWordsGiveTheSameTreesWithAndWithoutTheEnginesList)
 {
     for (const char *file :
          {"statements.txt", "triggers.txt", "views-and-tables.txt", "insert.txt", "update-delete.txt"}) {
-        for (const auto &row : readCases(casesFolder("sqlite") + "/" + file)) {
-            SQLiteParse parse(row.text, nullptr, entryOfRow(row.name));
-            EXPECT_EQ(parse.dump(), row.expected) << file << ": " << row.name << " [" << row.text << "]";
-            EXPECT_EQ(parse.errors(), row.errors) << file << ": " << row.name;
-        }
+        for (const auto &row : readCases(casesFolder("sqlite") + "/" + file))
+            korvane::test::grammar::CheckRow(row.name, [&] {
+                SQLiteParse parse(row.text, nullptr, entryOfRow(row.name));
+                EXPECT_EQ(parse.dump(), row.expected) << file << ": " << row.name << " [" << row.text << "]";
+                EXPECT_EQ(parse.errors(), row.errors) << file << ": " << row.name;
+            });
     }
 }
 

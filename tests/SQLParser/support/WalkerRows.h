@@ -6,6 +6,7 @@
 #include "Common/SelectStmt.h"
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/support/ModelDump.h"
+#include "tests/SQLParser/support/RowGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,13 @@ using EngineMaker = std::function<std::unique_ptr<KParser>()>;
 inline void expectWalkedTrees(const Vocabulary &vocabulary, const KParserGrammar &grammar,
                               const EngineMaker &makeEngine, const std::vector<TreeRow> &rows)
 {
-    for (const TreeRow &row : rows) {
-        std::unique_ptr<KParser> engine = makeEngine();
-        WalkedTree walked(vocabulary, grammar, row.tree, engine.get());
-        EXPECT_EQ(modelDump(vocabulary, *engine), row.model) << row.what;
-        EXPECT_EQ(walked.errors(), row.errors) << row.what;
-    }
+    for (const TreeRow &row : rows)
+        CheckRow(row.what, [&] {
+            std::unique_ptr<KParser> engine = makeEngine();
+            WalkedTree walked(vocabulary, grammar, row.tree, engine.get());
+            EXPECT_EQ(modelDump(vocabulary, *engine), row.model) << row.what;
+            EXPECT_EQ(walked.errors(), row.errors) << row.what;
+        });
 }
 
 // Every row of a dialect's case file parsed by the engine engineFor gives for the row's name, and its
