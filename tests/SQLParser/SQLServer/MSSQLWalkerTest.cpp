@@ -183,6 +183,8 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
          "    from: Select#3 KEY_INSERT block [none..none] holder=#2 alias=d\n"
          "      from: Table#5 TABLE u holder=#3\n",
          0},
+        {"a DELETE without children: a scope with nothing attached", "KEY_DELETE",
+         "Select#1 KEY_DELETE block [none..none] holder=-\n", 0},
         {"a JOIN without children: nothing but its positions",
          queryOf(columnOf("a"), "(KEY_FROM[12..20] KEY_JOIN)"),
          kFromHead +
