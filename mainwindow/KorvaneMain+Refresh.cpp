@@ -4,6 +4,7 @@
 #include "mainwindow/KorvaneMain+Refresh.h"
 
 #include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain+Selection.h"
@@ -208,7 +209,15 @@ const QHash<QString, KindRefresh> &kindRefreshes()
         {"RefreshPublicDatabaseLink:",
          {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetPublicDatabaseLinks)}},
         {"RefreshDirectory:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetDirectories)}},
-        {"RefreshServerUser:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetUsers)}},
+        {"RefreshServerUser:",
+         {RefreshHolder::Server,
+          [](TAdmObject &h) {
+              auto &server = static_cast<TAdmServer &>(h);
+              server.GetUsers(true);
+              // An Oracle user is a schema: Other Schemas lists the users made or dropped too.
+              if (server.serverType() == kServerTypeOracle)
+                  server.GetDatabases(false);
+          }}},
         {"RefreshServerRole:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetRoles)}},
         {"RefreshLinkedServer:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetLinkedServers)}},
         {"RefreshServerTrigger:",

@@ -80,6 +80,12 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
     EXPECT_EQ(designer->tabTitle(), "SAM @(KORVANE_DEMO)");
     EXPECT_FALSE(designer->txtUsername()->isEnabled());
     EXPECT_FALSE(designer->isModified());
+    // A user is a schema: the tree's Other Schemas lists the new one without a Refresh.
+    QAbstractItemModel *tree = main->connectionTreeModel();
+    const QModelIndex others =
+        ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), Localized("otherschemas"));
+    ASSERT_TRUE(others.isValid());
+    EXPECT_TRUE(ChildNamed(tree, others, "SAM").isValid());
     listServerKind(kTypeIdServerUser);
     EXPECT_TRUE(listed().contains("SAM"));
     EXPECT_EQ(previewText(designer), "") << "the tab is what the server holds";
