@@ -465,9 +465,10 @@ void CustomTableHeaderView::sortCol(int item)
         GridCommands::RemoveAllSortingsDoRefresh(*m_grid, true);
         return;
     }
+    // A sort chosen on one column's header sorts by that column alone, whatever else is selected.
     if (QTableView *table = m_grid->dbgrid(); table && table->selectionModel() && table->model())
         table->selectionModel()->select(table->model()->index(0, m_menuSection),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Columns);
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Columns);
     GridCommands::SortColumn(*m_grid, item, true);
 }
 
@@ -488,6 +489,8 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
     if (!showsSortFor(logicalIndex))
         return;
     painter->save();
+    // The section's own painting leaves the painter clipped to nothing: the arrow gets its section.
+    painter->setClipRect(rect, Qt::ReplaceClip);
     const QRect frame(rect.right() + 1 - kSortButtonInset, rect.top(), kSortButtonWidth, rect.height());
     QStyleOption arrow;
     arrow.initFrom(this);

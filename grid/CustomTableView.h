@@ -132,6 +132,8 @@ public:
     // Rows with a selected cell, ascending.
     QList<int> selectedRowIndexes() const;
     int editedColumn() const { return state() == EditingState ? currentIndex().column() : -1; }
+    // The cell whose editor closed last (a click on a picker's button or a menu closes it first).
+    QModelIndex lastClosedEditor() const { return m_lastClosedEditor; }
     void abortEditing();
     // Stores what the open cell editor holds and closes it.
     void commitEditing();
@@ -197,6 +199,7 @@ private:
 
     QList<CustomTableColumnMarks> m_ownMarks;
     RowSelectionAuxController *m_rowHeader = nullptr; // holds the view: outlives it
+    QPersistentModelIndex m_lastClosedEditor;
     int m_preEditedRow = -1;
     int m_editingRow = -1;
     int m_preEditedCol = -1;

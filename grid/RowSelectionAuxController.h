@@ -19,8 +19,11 @@ class SQLDatasetView;
 // The mark of a row: selected (the grid's current row among several, or the one selected row) "‣",
 // the edited one of a single selection "ꀤ", the other selected rows "•"; an unselected row with
 // pending changes "+"; otherwise nothing.
-QString RowHeaderMark(int row, const QList<int> &selectedRows, int currentRow, int editingRow,
+QString RowHeaderMark(int row, const QList<int> &selectedRows, int currentRow, const QSet<int> &editingRows,
                       const QSet<int> &pendingRows);
+// The rows shown as edited: the row typed into in the table, and the grid's edited row while one of
+// its fields is marked edited (-1: none). Both count, also when they differ.
+QSet<int> RowHeaderEditingRows(int tableEditingRow, int gridEditingRow, bool fieldEdited);
 
 // The row header table: one column of marks, as many rows as the grid.
 class RSAuxTableView : public QTableView
