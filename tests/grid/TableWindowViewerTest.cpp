@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextDocumentLayout>
+#include <QSplitter>
 #include <QTextBlock>
 #include <functional>
 
@@ -235,6 +236,50 @@ TEST_F(TableWindowWords, TheHexViewersTextColumnEditsWholeCharacters)
         EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, row).value.toString(),
                   QString::fromUtf8(QByteArray::fromHex(c.bytes)))
             << c.what;
+    }
+    closeWindow(window);
+}
+
+// A viewer hidden and chosen again comes back at the height it had, beside the grid.
+TEST_F(TableWindowBytes, AViewerShownAgainKeepsItsHeight)
+{
+    const InstalledViewers viewers;
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    clickCell(grid, 0, 1);
+    QSplitter *split = grid->splitview();
+    ASSERT_TRUE(split);
+    const auto paneHeight = [&] { return split->count() == 2 ? split->sizes().value(1) : -1; };
+    chooseViewer(window, "HexEditor:");
+    ASSERT_EQ(grid->editorPane().editorState(), kEditorHex);
+    ASSERT_TRUE(RunEventsUntil([&] { return paneHeight() > 0; }, 5000)) << "the pane shown";
+    QApplication::processEvents();
+    // The shown one chosen again hides it; another takes its place. The hex viewer comes back at
+    // the height it left with; the text viewer, new to the pane, at a height of its own.
+    int hexHeight = paneHeight();
+    const struct
+    {
+        const char *viewer;
+        bool shown;
+    } steps[] = {{"HexEditor:", false},
+                 {"HexEditor:", true},
+                 {"ToggleTextEditor:", true},
+                 {"ToggleTextEditor:", false},
+                 {"HexEditor:", true}};
+    for (const auto &step : steps) {
+        if (grid->editorPane().editorState() == kEditorHex)
+            hexHeight = paneHeight();
+        chooseViewer(window, step.viewer);
+        if (!step.shown) {
+            EXPECT_TRUE(RunEventsUntil([&] { return paneHeight() == -1; }, 5000)) << step.viewer << " hidden";
+            continue;
+        }
+        const bool hex = grid->editorPane().editorState() == kEditorHex;
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return hex ? paneHeight() == hexHeight : paneHeight() >= 40; }, 5000))
+            << step.viewer << " shown at " << paneHeight() << ", the hex viewer left at " << hexHeight;
+        EXPECT_GT(split->sizes().value(0), 0) << step.viewer << ": the grid keeps its part";
     }
     closeWindow(window);
 }
