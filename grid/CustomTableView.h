@@ -228,6 +228,10 @@ QString GetQueryToChangeRow(const QVariantMap &from, const QVariantMap &to, cons
 // The field limit typed with the digit keys: -1 none. Answers the new limit; *beep when it overflowed.
 qint64 FieldLimitAfterDigit(qint64 limit, int digit, bool *beep);
 
+// The grid's row stripes in a view's viewport, row for row with the view's rows (the grid's own rows
+// and the row header beside them).
+void PaintRowStripes(QTableView *view, int style, const QRect &clip);
+
 // The data grid's table view: striped rows, vertical lines only, the keys that save, cancel and
 // delete rows, the field limit, copy, cut and paste of whole records.
 class ColorTableView : public CustomTableView

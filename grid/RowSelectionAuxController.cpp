@@ -117,6 +117,13 @@ RSAuxTableView::RSAuxTableView(CustomTableView *dataTable, RowSelectionAuxContro
     setCornerButtonEnabled(false);
 }
 
+void RSAuxTableView::paintEvent(QPaintEvent *event)
+{
+    if (const auto *grid = qobject_cast<const ColorTableView *>(m_dataTableView))
+        PaintRowStripes(this, grid->gridBgStyle(), event->rect());
+    QTableView::paintEvent(event);
+}
+
 void RSAuxTableView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = m_dataTableView->menuForEvent(QModelIndex());

@@ -39,6 +39,8 @@ protected:
                                                          const QEvent *event = nullptr) const override;
     // The grid table's menu (no clicked cell).
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Beside a striped grid the header's rows carry the same stripes.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     CustomTableView *m_dataTableView;

@@ -321,6 +321,28 @@ TEST_F(GridPaste, TheHoveredHeaderPaintsItsSortArrow)
     EXPECT_EQ(frameAfterHoverOn(0), away) << "and gone when the pointer moves on";
 }
 
+// The row header beside the grid carries the grid's row stripes, row for row.
+TEST_F(GridPaste, TheRowHeaderIsStripedAsTheGrid)
+{
+    load("K", 4);
+    view()->clearSelection();
+    ASSERT_TRUE(grid()->rowHeaderController());
+    RSAuxTableView *header = grid()->rowHeaderController()->rowHeader();
+    ASSERT_TRUE(header->isVisible());
+    for (int style : {0, 1}) {
+        view()->setGridBgStyle(style);
+        const QImage painted = header->viewport()->grab().toImage();
+        const QImage grid = view()->viewport()->grab().toImage();
+        for (int row = 0; row < 4; ++row) {
+            const int y = header->rowViewportPosition(row) + header->rowHeight(row) / 2;
+            EXPECT_EQ(painted.pixel(1, y), ColorTableView::RowBackgroundColor(style, row).rgb())
+                << "style " << style << ", row " << row;
+            EXPECT_EQ(painted.pixel(1, y), grid.pixel(1, view()->rowViewportPosition(row) + 2))
+                << "style " << style << ", row " << row << ": as the grid's row";
+        }
+    }
+}
+
 TEST_F(GridPaste, ValuePaneShowsTheCellAndWritesTheViewersEditIntoTheRow)
 {
     static RecordingViewer *viewers[3];
