@@ -274,6 +274,8 @@ void HexTextView::dropEvent(QDropEvent *event)
     qint64 position = cursorForPosition(event->position().toPoint()).position();
     if (this == m_controller->hexView())
         position /= 3; // the start of its byte
+    else
+        position = m_controller->byteOfAsciiPosition(position); // after whole characters
     m_controller->dropText(this, event->mimeData()->text(), fromHex, fromThisViewer, position);
     // The moved bytes are already gone: a move would make the dragging column delete its selection
     // from the rebuilt text as well.
@@ -572,6 +574,11 @@ CellRange HexEditorController::bytesOfAscii(const CellRange &chars) const
     const qint64 start = m_asciiOffsets[std::clamp<qsizetype>(chars.location, 0, last)];
     const qint64 end = m_asciiOffsets[std::clamp<qsizetype>(chars.location + chars.length, 0, last)];
     return CellRange{start, end - start};
+}
+
+qint64 HexEditorController::byteOfAsciiPosition(qint64 position) const
+{
+    return bytesOfAscii(CellRange{position, 0}).location;
 }
 
 CellRange HexEditorController::asciiOfBytes(const CellRange &bytes) const

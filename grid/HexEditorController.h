@@ -97,6 +97,8 @@ public:
 
     // The selection of a column as a byte range; null for the offset column.
     CellRange byteSelection(const HexTextView *view) const;
+    // The byte offset of a position in the text column (its characters stand for their bytes).
+    qint64 byteOfAsciiPosition(qint64 position) const;
     void selectBytes(const CellRange &bytes);
 
     // Edits of a column, each one undo step (the commands of HexTextView).
