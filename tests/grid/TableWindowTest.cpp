@@ -383,12 +383,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     ASSERT_TRUE(window->datasetView()->transactionInAutoCommit());
     SQLDatasetView *grid = window->datasetView();
     ASSERT_TRUE(typeIntoCell(grid, 2, 1, "PENDING"));
-    window->validateMenus();
-    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
-    window->menuAction("ApplyButton:")->trigger();
-    EXPECT_TRUE(
-        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
-        << "the save to end";
+    ASSERT_TRUE(saveFromTheMenu(window)) << "the save to end";
     EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "PENDING");
     EXPECT_TRUE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "not committed";
@@ -598,12 +593,7 @@ TEST_F(TableWindow, RawModeFromTheMenuKeepsTheTextBeingTyped)
     raw->trigger();
     EXPECT_EQ(grid->editMode(), 1);
     EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "'JONESY'");
-    window->validateMenus();
-    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
-    window->menuAction("ApplyButton:")->trigger();
-    EXPECT_TRUE(
-        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
-        << "the save to end";
+    ASSERT_TRUE(saveFromTheMenu(window)) << "the save to end";
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "JONESY");
     closeWindow(window);
 }
