@@ -33,14 +33,13 @@ struct CellLook
 };
 
 // The find marks a table column keeps: one row with a highlighted range and any number of rows whose
-// whole cell is highlighted. A column with a focused row (the drop-down editor of an enumeration
-// column) draws that row with its second editor.
+// whole cell is highlighted. (The drop-down editor of an enumeration column is the view's editor of
+// its one edited cell: the column keeps no focused row of its own.)
 struct CustomTableColumnMarks
 {
     qint64 highlightRow = -1;
     CellRange highlightRange;
     QList<qint64> highlightRows;
-    qint64 focusedRow = -1;
 
     void highlightRangeAtRow(const CellRange &range, qint64 row)
     {

@@ -100,20 +100,23 @@ QColor ColorTableView::RowBackgroundColor(int style, int row)
     return (row / 3) % 2 == 0 ? lightBlue : beige;
 }
 
+void PaintRowStripes(QTableView *view, int style, const QRect &clip)
+{
+    QPainter painter(view->viewport());
+    const int step = std::max(1, view->verticalHeader()->defaultSectionSize());
+    // Content y of the viewport's top edge: stripes keep their rows while scrolling.
+    const int offset = view->model() && view->model()->rowCount() > 0 ? -view->rowViewportPosition(0) : 0;
+    const QRect visible = view->viewport()->rect();
+    for (int top = ((clip.top() + offset) / step) * step; top - offset <= clip.bottom(); top += step) {
+        const QRect row = QRect(visible.left(), top - offset, visible.width(), step).intersected(clip);
+        painter.fillRect(row, ColorTableView::RowBackgroundColor(style, (top + step / 2) / step));
+    }
+}
+
 void ColorTableView::paintEvent(QPaintEvent *event)
 {
     const QRect clip = event->rect();
-    {
-        QPainter painter(viewport());
-        const int step = std::max(1, verticalHeader()->defaultSectionSize());
-        // Content y of the viewport's top edge: stripes keep their rows while scrolling.
-        const int offset = model() && model()->rowCount() > 0 ? -rowViewportPosition(0) : 0;
-        const QRect visible = viewport()->rect();
-        for (int top = ((clip.top() + offset) / step) * step; top - offset <= clip.bottom(); top += step) {
-            const QRect row = QRect(visible.left(), top - offset, visible.width(), step).intersected(clip);
-            painter.fillRect(row, RowBackgroundColor(m_iGridBgStyle, (top + step / 2) / step));
-        }
-    }
+    PaintRowStripes(this, m_iGridBgStyle, clip);
     QTableView::paintEvent(event);
     QPainter painter(viewport());
     painter.setPen(QColor::fromRgbF(0.85f, 0.85f, 0.85f));
@@ -465,9 +468,10 @@ void CustomTableHeaderView::sortCol(int item)
         GridCommands::RemoveAllSortingsDoRefresh(*m_grid, true);
         return;
     }
+    // A sort chosen on one column's header sorts by that column alone, whatever else is selected.
     if (QTableView *table = m_grid->dbgrid(); table && table->selectionModel() && table->model())
         table->selectionModel()->select(table->model()->index(0, m_menuSection),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Columns);
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Columns);
     GridCommands::SortColumn(*m_grid, item, true);
 }
 
@@ -488,6 +492,8 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
     if (!showsSortFor(logicalIndex))
         return;
     painter->save();
+    // The section's own painting leaves the painter clipped to nothing: the arrow gets its section.
+    painter->setClipRect(rect, Qt::ReplaceClip);
     const QRect frame(rect.right() + 1 - kSortButtonInset, rect.top(), kSortButtonWidth, rect.height());
     QStyleOption arrow;
     arrow.initFrom(this);

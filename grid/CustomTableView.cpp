@@ -544,6 +544,7 @@ void CustomTableView::commitEditing()
 
 void CustomTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    m_lastClosedEditor = currentIndex();
     m_preEditedRow = -1;
     m_preEditedCol = -1;
     setEditingRow(-1);

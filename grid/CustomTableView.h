@@ -132,6 +132,8 @@ public:
     // Rows with a selected cell, ascending.
     QList<int> selectedRowIndexes() const;
     int editedColumn() const { return state() == EditingState ? currentIndex().column() : -1; }
+    // The cell whose editor closed last (a click on a picker's button or a menu closes it first).
+    QModelIndex lastClosedEditor() const { return m_lastClosedEditor; }
     void abortEditing();
     // Stores what the open cell editor holds and closes it.
     void commitEditing();
@@ -197,6 +199,7 @@ private:
 
     QList<CustomTableColumnMarks> m_ownMarks;
     RowSelectionAuxController *m_rowHeader = nullptr; // holds the view: outlives it
+    QPersistentModelIndex m_lastClosedEditor;
     int m_preEditedRow = -1;
     int m_editingRow = -1;
     int m_preEditedCol = -1;
@@ -224,6 +227,10 @@ QString GetQueryToChangeRow(const QVariantMap &from, const QVariantMap &to, cons
 
 // The field limit typed with the digit keys: -1 none. Answers the new limit; *beep when it overflowed.
 qint64 FieldLimitAfterDigit(qint64 limit, int digit, bool *beep);
+
+// The grid's row stripes in a view's viewport, row for row with the view's rows (the grid's own rows
+// and the row header beside them).
+void PaintRowStripes(QTableView *view, int style, const QRect &clip);
 
 // The data grid's table view: striped rows, vertical lines only, the keys that save, cancel and
 // delete rows, the field limit, copy, cut and paste of whole records.

@@ -57,6 +57,8 @@ bool isNull(const QVariant &v)
 
 } // namespace
 
+constexpr char kPaneHeightProperty[] = "korvanePaneHeight";
+
 // Sizes the pane once the split view is laid out, then shares each change of the split view's height
 // between the grid and the pane as the grid's rule says.
 class EditorSplitResizeRule : public QObject
@@ -398,28 +400,34 @@ void Editor::swapViewerWithViewer(QWidget *view)
     QSplitter *split = m_splitView;
     if (!split || !view || split->count() < 1 || split->count() > 2)
         return;
+    // A view leaving the pane keeps the height it had there: out of the split view Qt lays it out
+    // anew (down to nothing), and the next showing is to give it its old height back.
+    const auto leave = [split](QWidget *leaving) {
+        if (const int height = split->sizes().value(1); height > 0)
+            leaving->setProperty(kPaneHeightProperty, height);
+        leaving->hide();
+        leaving->setParent(nullptr);
+    };
     if (split->count() == 2 && split->widget(1) == view) {
-        view->hide();
-        view->setParent(nullptr);
+        leave(view);
         return;
     }
-    if (split->count() == 2) {
-        QWidget *old = split->replaceWidget(1, view);
-        if (old) {
-            old->hide();
-            old->setParent(nullptr);
-        }
-    } else {
+    if (split->count() == 2)
+        leave(split->widget(1));
+    const int kept = view->property(kPaneHeightProperty).toInt();
+    const int height = kept > 0 ? kept : view->height();
+    if (split->count() == 2)
+        split->replaceWidget(1, view);
+    else
         split->addWidget(view);
-    }
     view->show();
     m_syn.EditorButtonViewDidChange();
     const int total = split->height() - split->handleWidth();
-    const int paneHeight = std::min(view->height(), std::max(total, 0));
+    const int paneHeight = std::min(height, std::max(total, 0));
     split->setSizes({std::max(total - paneHeight, 0), paneHeight});
     // A split view not laid out yet gets its sizes when it shows.
     if (m_resizeRule)
-        m_resizeRule->pendingPaneHeight = split->isVisible() ? -1 : view->height();
+        m_resizeRule->pendingPaneHeight = split->isVisible() ? -1 : height;
 }
 
 EditorControllerProtocol *Editor::getCurrentEditor() const

@@ -647,6 +647,21 @@ void FilterViewController::updateDocumentViewSize()
         width = std::max(width, e->view()->sizeHint().width());
     m_document->setMinimumWidth(width + static_cast<int>(m_maxIndentLevel) * kIndentWidth);
     m_document->adjustSize();
+    chainTabOrder();
+}
+
+// Tab goes through the entries in the order shown, then to the buttons: an entry added between two
+// others would otherwise come last, where its widgets joined the window.
+void FilterViewController::chainTabOrder()
+{
+    QList<QWidget *> chain;
+    for (const FilterEntryViewController *e : m_entries)
+        for (QWidget *w : e->view()->findChildren<QWidget *>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->window() == m_document->window())
+                chain.append(w); // a pull-down's list is a window of its own
+    chain << m_applyBtn << m_clearBtn << m_profileBtn;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QMenu *FilterViewController::profileSubmenu(int tag) const

@@ -196,6 +196,7 @@ private:
     void releaseMembers(qsizetype from, qsizetype end, bool groupWasOff);
     void lowerMaxIndentLevel();
     void updateDocumentViewSize();
+    void chainTabOrder();
 
     QPointer<QScrollArea> m_view;
     QWidget *m_document = nullptr;

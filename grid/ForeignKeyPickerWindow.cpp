@@ -332,9 +332,9 @@ void RecordValueSelectionController::chooseSelectedRow()
 
 void RecordValueSelectionController::chooseRow(int64_t row)
 {
+    QVariantMap byColumn;
     if (row >= 0 && m_datasetView && m_datasetViewForListing) {
         const QVariantMap values = m_datasetViewForListing->getRowAtIndex(row);
-        QVariantMap byColumn;
         for (qsizetype i = 0; i < m_key.nativeFieldNames.size(); ++i) {
             const NonFlattenPath referenced = m_key.lookupFields.value(i);
             QVariant value = values.value(referenced.lastPathComponent());
@@ -343,9 +343,11 @@ void RecordValueSelectionController::chooseRow(int64_t row)
                                                                  referenced.lastPathComponent()));
             byColumn.insert(m_key.nativeFieldNames[i], value);
         }
-        m_datasetView->pickers().setForeignKeyValues(byColumn);
     }
+    // Closed first: the grid takes up editing its cell again only without a picker open.
     abortChoice();
+    if (!byColumn.isEmpty() && m_datasetView)
+        m_datasetView->pickers().setForeignKeyValues(byColumn);
 }
 
 void RecordValueSelectionController::abortChoice()

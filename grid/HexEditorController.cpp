@@ -3,6 +3,7 @@
 #include "access/FileObject.h"
 #include "access/SQLEncoding.h"
 #include "platform/Localized.h"
+#include "platform/StringEncoding.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -273,6 +274,8 @@ void HexTextView::dropEvent(QDropEvent *event)
     qint64 position = cursorForPosition(event->position().toPoint()).position();
     if (this == m_controller->hexView())
         position /= 3; // the start of its byte
+    else
+        position = m_controller->byteOfAsciiPosition(position); // after whole characters
     m_controller->dropText(this, event->mimeData()->text(), fromHex, fromThisViewer, position);
     // The moved bytes are already gone: a move would make the dragging column delete its selection
     // from the rebuilt text as well.
@@ -503,6 +506,7 @@ void HexEditorController::refreshData()
         {m_hex, HexEditorDelegate::hexRepresentation(m_resource)},
         {m_ascii, stringWithRange(CellRange{0, m_resource.size()})},
     };
+    m_asciiOffsets = asciiOffsetsOf(columns[2].text);
     m_mirroring = true;
     for (const auto &c : columns) {
         const QSignalBlocker block(c.view);
@@ -524,13 +528,72 @@ CellRange HexEditorController::byteSelection(const HexTextView *view) const
     if (view == m_hex)
         return HexEditorDelegate::byteRangeFromHexRange(selectionOf(m_hex));
     if (view == m_ascii)
-        return selectionOf(m_ascii);
+        return bytesOfAscii(selectionOf(m_ascii));
     return CellRange{};
+}
+
+// The byte offset of every position of the text column: a character stands for as many bytes as
+// its encoding takes, or one where the bytes did not decode and show as Latin-1.
+QList<qint64> HexEditorController::asciiOffsetsOf(const QString &text) const
+{
+    const auto encodedLength = [this](const QString &part) {
+        if (m_encoding == kStringEncodingUTF8) {
+            const char32_t c =
+                part.size() == 2 ? QChar::surrogateToUcs4(part[0], part[1]) : part[0].unicode();
+            return static_cast<qint64>(c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4);
+        }
+        uint64_t length = 0;
+        cStringFromString(part, m_encoding, &length);
+        return static_cast<qint64>(length);
+    };
+    const bool decoded = text.size() != m_resource.size();
+    QList<qint64> offsets;
+    offsets.reserve(text.size() + 1);
+    qint64 at = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        offsets.append(at);
+        if (!decoded) {
+            ++at;
+        } else if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            offsets.append(at);
+            at += encodedLength(text.mid(i, 2));
+            ++i;
+        } else {
+            at += encodedLength(QString(text[i]));
+        }
+    }
+    offsets.append(at);
+    return offsets;
+}
+
+CellRange HexEditorController::bytesOfAscii(const CellRange &chars) const
+{
+    if (m_asciiOffsets.isEmpty())
+        return CellRange{0, 0};
+    const qsizetype last = m_asciiOffsets.size() - 1;
+    const qint64 start = m_asciiOffsets[std::clamp<qsizetype>(chars.location, 0, last)];
+    const qint64 end = m_asciiOffsets[std::clamp<qsizetype>(chars.location + chars.length, 0, last)];
+    return CellRange{start, end - start};
+}
+
+qint64 HexEditorController::byteOfAsciiPosition(qint64 position) const
+{
+    return bytesOfAscii(CellRange{position, 0}).location;
+}
+
+CellRange HexEditorController::asciiOfBytes(const CellRange &bytes) const
+{
+    const auto position = [this](qint64 byte) {
+        return static_cast<qint64>(std::lower_bound(m_asciiOffsets.cbegin(), m_asciiOffsets.cend(), byte) -
+                                   m_asciiOffsets.cbegin());
+    };
+    const qint64 start = position(bytes.location);
+    return CellRange{start, position(bytes.location + bytes.length) - start};
 }
 
 void HexEditorController::selectBytes(const CellRange &bytes)
 {
-    select(m_ascii, bytes);
+    select(m_ascii, asciiOfBytes(bytes));
     applySelectionFrom(m_ascii);
 }
 
@@ -545,9 +608,9 @@ void HexEditorController::applySelectionFrom(QPlainTextEdit *view)
         const CellRange snapped = HexEditorDelegate::adjustedHexSelection(selectionOf(m_hex));
         if (!(snapped == selectionOf(m_hex)))
             select(m_hex, snapped);
-        select(m_ascii, HexEditorDelegate::asciiSelectionForHex(snapped));
+        select(m_ascii, asciiOfBytes(HexEditorDelegate::asciiSelectionForHex(snapped)));
     } else {
-        select(m_hex, HexEditorDelegate::hexSelectionForAscii(selectionOf(m_ascii)));
+        select(m_hex, HexEditorDelegate::hexSelectionForAscii(bytesOfAscii(selectionOf(m_ascii))));
     }
     m_mirroring = false;
 }
@@ -618,7 +681,7 @@ QByteArray HexEditorController::replace(const CellRange &range, const QByteArray
     changed.replace(location, length, bytes);
     modifyResource(changed, true);
     const CellRange caret{location + bytes.size(), 0};
-    select(m_ascii, caret);
+    select(m_ascii, asciiOfBytes(caret));
     applySelectionFrom(m_ascii);
     if (m_hex->hasFocus())
         select(m_hex, HexEditorDelegate::hexRangeFromByteRange(caret));
@@ -690,7 +753,9 @@ void HexEditorController::deleteBackward(HexTextView *view)
     if (sel.length > 0)
         editData(sel, {});
     else if (sel.location > 0)
-        editData(CellRange{sel.location - 1, 1}, {});
+        editData(view == m_ascii ? bytesOfAscii(CellRange{selectionOf(m_ascii).location - 1, 1})
+                                 : CellRange{sel.location - 1, 1},
+                 {});
 }
 
 void HexEditorController::deleteForward(HexTextView *view)
@@ -701,7 +766,10 @@ void HexEditorController::deleteForward(HexTextView *view)
     if (sel.length > 0)
         editData(sel, {});
     else if (sel.location < m_resource.size()) {
-        editData(CellRange{sel.location, 1}, {});
+        // In the text column the character after the caret goes, all its bytes.
+        editData(view == m_ascii ? bytesOfAscii(CellRange{selectionOf(m_ascii).location, 1})
+                                 : CellRange{sel.location, 1},
+                 {});
         selectBytes(CellRange{sel.location, 0});
     }
 }

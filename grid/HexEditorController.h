@@ -97,6 +97,8 @@ public:
 
     // The selection of a column as a byte range; null for the offset column.
     CellRange byteSelection(const HexTextView *view) const;
+    // The byte offset of a position in the text column (its characters stand for their bytes).
+    qint64 byteOfAsciiPosition(qint64 position) const;
     void selectBytes(const CellRange &bytes);
 
     // Edits of a column, each one undo step (the commands of HexTextView).
@@ -130,6 +132,10 @@ private:
     bool acceptsEdit(HexTextView *view) const;
     void refreshData();
     void applySelectionFrom(QPlainTextEdit *view);
+    // Positions of the text column are characters, each standing for its bytes.
+    QList<qint64> asciiOffsetsOf(const QString &text) const;
+    CellRange bytesOfAscii(const CellRange &chars) const;
+    CellRange asciiOfBytes(const CellRange &bytes) const;
     // Bytes R replaced by E, shown and synchronised, the caret after them; answers the bytes R held.
     QByteArray replace(const CellRange &range, const QByteArray &bytes);
     void layoutColumns();
@@ -143,6 +149,7 @@ private:
     HexTextView *m_ascii = nullptr;
     QLabel *m_alert = nullptr;
     QByteArray m_resource;
+    QList<qint64> m_asciiOffsets{0}; // the byte offset of each text column position
     uint64_t m_encoding;
     bool m_hasFont = true;
     bool m_editable = false;

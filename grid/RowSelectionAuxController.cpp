@@ -13,15 +13,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QString RowHeaderMark(int row, const QList<int> &selectedRows, int currentRow, int editingRow,
+QString RowHeaderMark(int row, const QList<int> &selectedRows, int currentRow, const QSet<int> &editingRows,
                       const QSet<int> &pendingRows)
 {
     if (selectedRows.contains(row)) {
         if (selectedRows.size() < 2)
-            return row == editingRow ? QString(QChar(0xA024)) : QString(QChar(0x2023));
+            return editingRows.contains(row) ? QString(QChar(0xA024)) : QString(QChar(0x2023));
         return row == currentRow ? QString(QChar(0x2023)) : QString(QChar(0x2022));
     }
     return pendingRows.contains(row) ? QStringLiteral("+") : QString();
+}
+
+QSet<int> RowHeaderEditingRows(int tableEditingRow, int gridEditingRow, bool fieldEdited)
+{
+    QSet<int> rows;
+    if (tableEditingRow >= 0)
+        rows.insert(tableEditingRow);
+    if (fieldEdited && gridEditingRow >= 0)
+        rows.insert(gridEditingRow);
+    return rows;
 }
 
 namespace {
@@ -105,6 +115,13 @@ RSAuxTableView::RSAuxTableView(CustomTableView *dataTable, RowSelectionAuxContro
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setSectionsMovable(false);
     setCornerButtonEnabled(false);
+}
+
+void RSAuxTableView::paintEvent(QPaintEvent *event)
+{
+    if (const auto *grid = qobject_cast<const ColorTableView *>(m_dataTableView))
+        PaintRowStripes(this, grid->gridBgStyle(), event->rect());
+    QTableView::paintEvent(event);
 }
 
 void RSAuxTableView::contextMenuEvent(QContextMenuEvent *event)
@@ -238,21 +255,19 @@ void RowSelectionAuxController::animatedShowHide()
 
 QString RowSelectionAuxController::markForRow(int row) const
 {
-    int editingRow = -1;
-    if (m_dataTable->editingRow() >= 0) {
-        editingRow = m_dataTable->editingRow();
-    } else if (m_grid && m_grid->editingRowIndex() >= 0 && m_grid->dataset()) {
+    bool fieldEdited = false;
+    if (m_grid && m_grid->dataset())
         for (const DatasetFieldRef &field : m_grid->dataset()->fieldsInOrder())
-            if (field->edited)
-                editingRow = static_cast<int>(m_grid->editingRowIndex());
-    }
+            fieldEdited = fieldEdited || field->edited;
+    const QSet<int> editingRows = RowHeaderEditingRows(
+        m_dataTable->editingRow(), m_grid ? static_cast<int>(m_grid->editingRowIndex()) : -1, fieldEdited);
     QSet<int> pending;
     if (m_grid && m_grid->dataset() &&
         (m_grid->resultViewType() == kResultViewTableData || m_grid->resultViewType() == kResultViewQuery)) {
         for (const QVariantMap &cell : m_grid->dataset()->getEditedCellInGrid())
             pending.insert(cell.value(QStringLiteral("rowIndex")).toInt());
     }
-    return RowHeaderMark(row, SelectedRowsOf(m_dataTable), m_dataTable->currentIndex().row(), editingRow,
+    return RowHeaderMark(row, SelectedRowsOf(m_dataTable), m_dataTable->currentIndex().row(), editingRows,
                          pending);
 }
 

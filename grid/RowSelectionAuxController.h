@@ -19,8 +19,11 @@ class SQLDatasetView;
 // The mark of a row: selected (the grid's current row among several, or the one selected row) "‣",
 // the edited one of a single selection "ꀤ", the other selected rows "•"; an unselected row with
 // pending changes "+"; otherwise nothing.
-QString RowHeaderMark(int row, const QList<int> &selectedRows, int currentRow, int editingRow,
+QString RowHeaderMark(int row, const QList<int> &selectedRows, int currentRow, const QSet<int> &editingRows,
                       const QSet<int> &pendingRows);
+// The rows shown as edited: the row typed into in the table, and the grid's edited row while one of
+// its fields is marked edited (-1: none). Both count, also when they differ.
+QSet<int> RowHeaderEditingRows(int tableEditingRow, int gridEditingRow, bool fieldEdited);
 
 // The row header table: one column of marks, as many rows as the grid.
 class RSAuxTableView : public QTableView
@@ -36,6 +39,8 @@ protected:
                                                          const QEvent *event = nullptr) const override;
     // The grid table's menu (no clicked cell).
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Beside a striped grid the header's rows carry the same stripes.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     CustomTableView *m_dataTableView;

@@ -96,7 +96,7 @@ const Rule kRules[] = {
     {RuleKind::Plain, Dialects::PostgreSQLOnly, u"<any-in-sqr-bracket>::="},
     {RuleKind::Plain, Dialects::PostgreSQLOnly, u"<func-entity>::=\f<?entity-unit>[<any-in-sqr-bracket>]"},
     {RuleKind::Plain, Dialects::All, u"<entity>::=<func-entity>|<string-consts>|<pure-entity>"},
-    {RuleKind::Optional, Dialects::All, u"<Field+Alias>::=<entity>[ AS <?entity-unit>]"},
+    {RuleKind::Optional, Dialects::All, u"<Field+Alias>::=<BOOL-expr>[ AS <?entity-unit>]"},
     {RuleKind::Optional, Dialects::All, u"<Field+Alias*>::=<Field+Alias>[,<Field+Alias*>]"},
     {RuleKind::Optional, Dialects::All, u"<AS_OPTIONAL>::=[ AS]"},
     {RuleKind::Optional, Dialects::All,

@@ -23,12 +23,13 @@ void TogglePrimitiveValues(GridCommandsHost &grid)
     if (grid.state() != kGridEdit && grid.state() != kGridInsert && grid.state() != kGridBatchEdit)
         return;
     const int editedColumn = grid.dbgrid()->editedColumn();
+    // What is being typed in a cell belongs to the row: it is kept and shown as a literal too.
+    grid.dbgrid()->commitEditing();
     const int64_t index = grid.selectedRow();
     QVariantMap row = grid.rowCache().getCurrentRow();
     QWidget *focused = grid.isGridView() ? nullptr : grid.searchFormControlFromFirstResponder();
     if (grid.isGridView())
         grid.dbgrid()->setFocus();
-    grid.dbgrid()->abortEditing();
     grid.setEditMode(1);
     SQLConnection *connection = grid.dataset()->connection();
     for (const DatasetFieldRef &f : grid.dataset()->fieldsInOrder()) {

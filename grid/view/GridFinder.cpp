@@ -416,6 +416,9 @@ int64_t GridFinder::countColumnTitles(const QString &text, bool matchcase) const
 
 bool GridFinder::FindColumn(const QString &text, int mode, bool matchcase)
 {
+    // The cell editor closes when the search bar takes the keyboard (and on the save below); the
+    // cell it was in stays the grid's current cell, and its column is where the search starts.
+    const QModelIndex current = m_view.dbgrid() ? m_view.dbgrid()->currentIndex() : QModelIndex();
     if (m_view.state() != kGridBrowse) {
         m_view.Post();
         if (m_view.state() != kGridBrowse)
@@ -430,6 +433,8 @@ bool GridFinder::FindColumn(const QString &text, int mode, bool matchcase)
         s = header->visualIndex(m_find.highlighter->highlightedTableColumn());
     else if (!m_view.dbgrid()->getSelectedTableColumns().isEmpty())
         s = header->visualIndex(m_view.dbgrid()->getSelectedTableColumns().first());
+    else if (current.isValid() && current.column() < count)
+        s = header->visualIndex(current.column());
     if (mode == 2)
         s = s == 0 ? count - 1 : s - 1;
     else if (mode == 1)

@@ -374,7 +374,8 @@ void GridForm::updateForm()
         } else if (auto *view = qobject_cast<QPlainTextEdit *>(control)) {
             const bool textual =
                 value.userType() == QMetaType::QString || value.userType() == QMetaType::QByteArray;
-            view->setPlainText(textual && !isNull ? text : QString());
+            // NULL shows its mark as in every other control; other values that are no text show empty.
+            view->setPlainText(textual || isNull ? text : QString());
         } else if (auto *image = qobject_cast<QLabel *>(control)) {
             QPixmap pixmap;
             if (value.userType() == QMetaType::QByteArray)

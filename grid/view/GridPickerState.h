@@ -21,4 +21,8 @@ struct GridPickerState
     bool directoriesLoading = false; // the read before the first file picker is on its way
     QStringList directoryOptions;
     QPointer<QWidget> openPicker;
+    // The cell whose editor was open when the foreign-key picker opened (-1: none): the picker's
+    // window takes the keyboard and so closes that editor; a choice opens it again.
+    int foreignKeyEditedRow = -1;
+    int foreignKeyEditedColumn = -1;
 };

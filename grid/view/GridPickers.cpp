@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -46,9 +47,17 @@ QString DatetimePickerText(const SQLDatasetField &field, const QDateTime &date)
     if (!DatetimePickerKind(field, &type, &pattern))
         return QString();
     QString text = date.toString(pattern);
-    // The session's time zone applies to a zone-less TIMESTAMP WITH TIME ZONE literal.
-    if (field.typeIsOracleTimestampWithTimezone())
+    // An Oracle timestamp is saved through the format "... HH24:MI:SS.FF", one with a time zone
+    // through "... .FF TZR": the text carries the fraction, and the picked moment's own offset.
+    if (field.typeIsOracleTimestamp() || field.typeIsOracleTimestampWithTimezone())
         text += QStringLiteral(".000000");
+    if (field.typeIsOracleTimestampWithTimezone()) {
+        const int offset = date.offsetFromUtc() / 60;
+        text += QStringLiteral(" %1%2:%3")
+                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                    .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                    .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    }
     return text;
 }
 
@@ -358,6 +367,14 @@ void GridPickers::chooseForeignValue(int shownColumn, int64_t row)
     RecordValueSelectionController *picker = column ? foreignKeyPickerForColumn(column->identifier) : nullptr;
     if (!picker || m_state.controlWindowOpened || m_view.resultViewType() == kResultViewForeignKeyPicker)
         return;
+    // The press on the button (or the menu) has already closed the cell's editor.
+    QModelIndex edited;
+    if (m_view.isGridView() && m_view.dbgrid())
+        edited = m_view.dbgrid()->editedColumn() >= 0 ? m_view.dbgrid()->currentIndex()
+                                                      : m_view.dbgrid()->lastClosedEditor();
+    const bool resumes = edited.isValid() && edited.row() == row && edited.column() == shownColumn;
+    m_state.foreignKeyEditedColumn = resumes ? edited.column() : -1;
+    m_state.foreignKeyEditedRow = resumes ? edited.row() : -1;
     if (m_view.isGridView())
         selectCell(shownColumn, row);
     else
@@ -376,6 +393,15 @@ void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)
     const int64_t row = m_view.selectedRow();
     if (row < 0 || !m_view.dataset())
         return;
+    // The cell being edited (or edited when the picker opened) is closed while the values go in,
+    // and opened again after, with them.
+    int editedColumn = m_view.dbgrid() ? m_view.dbgrid()->editedColumn() : -1;
+    int editedRow = editedColumn >= 0 ? m_view.dbgrid()->currentIndex().row() : -1;
+    if (editedColumn < 0) {
+        editedColumn = m_state.foreignKeyEditedColumn;
+        editedRow = m_state.foreignKeyEditedRow;
+    }
+    m_state.foreignKeyEditedColumn = m_state.foreignKeyEditedRow = -1;
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
     for (auto it = byColumn.constBegin(); it != byColumn.constEnd(); ++it) {
@@ -394,4 +420,10 @@ void GridPickers::setForeignKeyValues(const QVariantMap &byColumn)
         }
     }
     pickerDidWrite();
+    if (editedColumn >= 0 && m_view.isGridView() && m_view.dbgrid() && m_view.tableModel()) {
+        const QModelIndex cell = m_view.tableModel()->index(editedRow, editedColumn);
+        m_view.dbgrid()->setFocus();
+        m_view.dbgrid()->setCurrentIndex(cell);
+        m_view.dbgrid()->edit(cell);
+    }
 }

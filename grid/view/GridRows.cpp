@@ -159,6 +159,35 @@ void GridRows::DeleteRow()
     box->open();
 }
 
+// Removes a row from a pending batch: its entry and edit marks, its place in the snapshot, the row
+// itself; the entries and marks of the rows after it move up by one.
+void GridRows::forgetBatchRow(int64_t row)
+{
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
+    QList<QVariantMap> &all = m_view.dataset()->getAllValues();
+    batch.removeIf(
+        [row](const QVariant &e) { return e.toMap().value(QStringLiteral("index")).toLongLong() == row; });
+    edited.removeIf(
+        [row](const QVariantMap &c) { return c.value(QStringLiteral("rowIndex")).toLongLong() == row; });
+    if (row >= 0 && row < all.size())
+        all.removeAt(row);
+    removeRowAtIndex(row);
+    for (QVariant &entry : batch) {
+        QVariantMap e = entry.toMap();
+        const qlonglong at = e.value(QStringLiteral("index")).toLongLong();
+        if (at > row) {
+            e.insert(QStringLiteral("index"), at - 1);
+            entry = e;
+        }
+    }
+    for (QVariantMap &c : edited) {
+        const qlonglong at = c.value(QStringLiteral("rowIndex")).toLongLong();
+        if (at > row)
+            c.insert(QStringLiteral("rowIndex"), at - 1);
+    }
+}
+
 void GridRows::alertDidEndDeleteRow(bool confirmed)
 {
     if (!confirmed || !m_view.dataset() || !m_view.dbgrid())
@@ -166,34 +195,11 @@ void GridRows::alertDidEndDeleteRow(bool confirmed)
     SQLConnection *connection = m_view.dataset()->connection();
     const QString table = FormatIdent2(m_view.dataset()->tablePath(), connection);
     QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
-    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
-    // In a pending batch, deleting a row takes back its pending change only.
-    auto takeBackBatchEntry = [&](int64_t row) {
-        for (qsizetype i = 0; i < batch.size(); ++i) {
-            if (batch[i].toMap().value(QStringLiteral("index")).toLongLong() != row)
-                continue;
-            batch.removeAt(i);
-            removeRowAtIndex(row);
-            edited.erase(std::remove_if(edited.begin(), edited.end(),
-                                        [row](const QVariantMap &c) {
-                                            return c.value(QStringLiteral("rowIndex")).toLongLong() == row;
-                                        }),
-                         edited.end());
-            for (QVariant &entry : batch) {
-                QVariantMap e = entry.toMap();
-                const qlonglong at = e.value(QStringLiteral("index")).toLongLong();
-                if (at > row) {
-                    e.insert(QStringLiteral("index"), at - 1);
-                    entry = e;
-                }
-            }
-            for (QVariantMap &c : edited) {
-                const qlonglong at = c.value(QStringLiteral("rowIndex")).toLongLong();
-                if (at > row)
-                    c.insert(QStringLiteral("rowIndex"), at - 1);
-            }
-            return;
-        }
+    const auto pendingEntry = [&](int64_t row) -> QVariantMap {
+        for (const QVariant &entry : batch)
+            if (entry.toMap().value(QStringLiteral("index")).toLongLong() == row)
+                return entry.toMap();
+        return {};
     };
     QList<int64_t> rows;
     for (const QModelIndex &index : m_view.dbgrid()->selectionModel()->selectedRows())
@@ -201,17 +207,31 @@ void GridRows::alertDidEndDeleteRow(bool confirmed)
     if (rows.isEmpty())
         rows.append(m_view.selectedRow());
     std::sort(rows.begin(), rows.end(), std::greater<int64_t>());
-    // Rows of a pending batch are taken back here; the others are deleted on the server, bottom up,
-    // on the connection's worker, until one fails.
+    // In a pending batch a pasted new row only exists here: deleting it takes back its INSERT. A row
+    // with a pending UPDATE exists on the server, so it is deleted there like any other (found by the
+    // values it had before the change), and its entry goes with it once the DELETE has run. A row
+    // without an entry stays. The others are deleted on the server, bottom up, on the connection's
+    // worker, until one fails.
     QList<RowDeletion> plan;
     for (int64_t row : rows) {
+        QVariantMap before;
         if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
-            takeBackBatchEntry(row);
-            continue;
+            const QVariantMap entry = pendingEntry(row);
+            if (entry.isEmpty())
+                continue;
+            if (entry.value(QStringLiteral("insert")).toBool()) {
+                forgetBatchRow(row);
+                for (RowDeletion &planned : plan)
+                    if (planned.row > row)
+                        --planned.row;
+                continue;
+            }
+            before = entry.value(QStringLiteral("dict")).toMap();
         }
-        const QString where =
-            rows.size() == 1 ? m_view.dataset()->GetWhereString() : m_view.GetWhereStringAtIndex(row);
-        const QVariantMap values = m_view.getRowAtIndex(row);
+        const QString where = !before.isEmpty()  ? m_view.dataset()->GetWhereStringForRow(before)
+                              : rows.size() == 1 ? m_view.dataset()->GetWhereString()
+                                                 : m_view.GetWhereStringAtIndex(row);
+        const QVariantMap values = before.isEmpty() ? m_view.getRowAtIndex(row) : before;
         if (where.isEmpty())
             break;
         plan.append({row,
@@ -273,15 +293,22 @@ void GridRows::showDeletion(const QList<RowDeletion> &plan, const RowDeletionAns
     if (!m_view.dataset() || !m_view.dbgrid())
         return;
     SQLConnection *connection = m_view.dataset()->connection();
+    const bool pending = !m_view.dataset()->getContentForBatchUpdate().isEmpty();
     for (int i = 0; i < answer.deleted; ++i) {
-        m_view.dataset()->getEditedCellInGrid().clear();
-        removeRowAtIndex(plan[i].row);
+        if (pending) {
+            forgetBatchRow(plan[i].row);
+        } else {
+            m_view.dataset()->getEditedCellInGrid().clear();
+            removeRowAtIndex(plan[i].row);
+        }
         if ((connection && !connection->isAutoCommit()) || m_view.saver().state().transactionInAutoCommit)
             m_view.saver().state().needCommit = true;
     }
     const QString &shown = answer.shown;
     const QString &failure = answer.failure;
-    m_view.rebuildAllValues();
+    // The pending entries still find their rows by the snapshot, kept row for row above.
+    if (m_view.dataset()->getContentForBatchUpdate().isEmpty())
+        m_view.rebuildAllValues();
     m_view.setSQLTextFieldString(shown);
     m_view.tableModel()->reloadData();
     m_view.ResetFields();

@@ -52,6 +52,7 @@ public:
 private:
     static RowDeletionAnswer DeleteRows(SQLConnection *connection, const QList<RowDeletion> &plan);
     void showDeletion(const QList<RowDeletion> &plan, const RowDeletionAnswer &answer, int stateBefore);
+    void forgetBatchRow(int64_t row);
 
     GridRowsHost &m_view;
     TaskGeneration m_deleteRuns;

@@ -44,6 +44,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimeZone>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -251,13 +252,19 @@ TEST(GridPickerRules, PlacementTextAndStart)
     } texts[] = {
         {"date", field(14, 12), "2024-03-05"},
         {"date and time", field(13, 12), "2024-03-05 07:08:09"},
-        {"timestamp", field(10, 187), "2024-03-05 07:08:09"},
-        {"timestamp with time zone", field(11, 188), "2024-03-05 07:08:09.000000"},
+        {"timestamp", field(10, 187), "2024-03-05 07:08:09.000000"},
+        {"timestamp with local time zone", field(10, 232), "2024-03-05 07:08:09.000000"},
         {"time", field(15, 0), "07:08:09"},
         {"text", field(30, 1), ""},
     };
     for (const auto &t : texts)
         EXPECT_EQ(DatetimePickerText(t.f, moment), QString(t.text)) << t.name;
+    // With a time zone the moment's own offset is written.
+    for (const auto &[offset, text] : {std::pair{2 * 3600, "2024-03-05 07:08:09.000000 +02:00"},
+                                       std::pair{-(9 * 3600 + 30 * 60), "2024-03-05 07:08:09.000000 -09:30"}})
+        EXPECT_EQ(
+            DatetimePickerText(field(11, 188), QDateTime(moment.date(), moment.time(), QTimeZone(offset))),
+            QString(text));
     const QDateTime now(QDate(2030, 1, 2), QTime(3, 4, 5));
     EXPECT_EQ(DatetimePickerStart(field(13, 12), QString("2024-03-05 07:08:09"), now), moment);
     EXPECT_EQ(DatetimePickerStart(field(14, 12), QString("2024-03-05"), now),

@@ -493,6 +493,46 @@ TEST_F(GridSaving, DeleteInABatchTakesBackThePendingRowOnly)
     EXPECT_EQ(stored("select count(*) from T where ID = 20"), "0");
 }
 
+// A row with a pending UPDATE (pasted over) exists on the server: Delete deletes it there, by the
+// values it had, and takes its entry with it; the entries of later rows follow it up and still save.
+TEST_F(GridSaving, DeleteOfARowWithAPendingUpdateDeletesItOnTheServer)
+{
+    load();
+    ColorTableView *view = grid()->colorTableView();
+    view->setFocus();
+    select(1);
+    grid()->dbgrid()->selectionModel()->select(index(3, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->setRecordValues("2\tp2\tx2\n4\tp4\tx4\n");
+    ASSERT_EQ(grid()->state(), kGridBatchEdit);
+    const QVariantList &batch = grid()->dataset()->getContentForBatchUpdate();
+    ASSERT_EQ(batch.size(), 2);
+    ASSERT_EQ(cell(1, 1), "p2");
+
+    select(1);
+    grid()->rows().DeleteRow();
+    press(sheet("rusuredelrow"), "ok");
+    waitWhile([&] { return grid()->isProcessing(); });
+    EXPECT_EQ(errorSheet(), nullptr);
+    EXPECT_EQ(stored("select count(*) from T where ID = 2"), "0");
+    EXPECT_TRUE(grid()->sqlTextFieldString().startsWith("delete from \"S\".\"T\" where ROWID='"));
+    EXPECT_EQ(grid()->numberOfRows(), 4);
+    EXPECT_EQ(grid()->state(), kGridBatchEdit);
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch[0].toMap().value("index").toLongLong(), 2);
+    for (const QVariantMap &m : grid()->dataset()->getEditedCellInGrid())
+        EXPECT_EQ(m.value("rowIndex").toLongLong(), 2);
+    EXPECT_EQ(cell(2, 1), "p4");
+
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(stored("select NAME from T where ID = 4"), "p4");
+    EXPECT_EQ(stored("select count(*) from T"), "4");
+    runQuery(); // refreshed, the deleted row stays gone
+    EXPECT_EQ(grid()->numberOfRows(), 4);
+}
+
 namespace {
 
 // Pending changes of rows 0..count-1 as a paste leaves them: new NAMEs in storage, the old rows in

@@ -34,11 +34,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -276,6 +278,69 @@ TEST_F(GridPaste, HeaderPullDownSortsOnlyWhileBrowsing)
     header->sortCol(1);
     EXPECT_EQ(grid()->numberOfRows(), 5) << "no reload while rows are pending";
     header->sortMenu()->hide();
+}
+
+// A sort chosen from a column's own pull-down sorts by that column alone, also while another column
+// is selected.
+TEST_F(GridPaste, HeaderPullDownSortsByItsOwnColumnOnly)
+{
+    load("K", 4);
+    auto *header = qobject_cast<CustomTableHeaderView *>(view()->horizontalHeader());
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    ASSERT_EQ(view()->selectedTableColumns(), QList<int>{0}) << "the ID column selected";
+    const int name = 1;
+    QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(name) + 5, 5));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sortFrame(name).right() + 2, 5));
+    ASSERT_TRUE(header->sortMenu()->isVisible());
+    header->sortMenu()->findChild<QAction *>("sortasc")->trigger();
+    header->sortMenu()->hide();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    const QString sql = owner.executer->queryString();
+    EXPECT_TRUE(sql.contains("order by \"NAME\"")) << sql.toStdString();
+    EXPECT_FALSE(sql.contains("\"ID\", \"NAME\"") || sql.contains("order by \"ID\"")) << sql.toStdString();
+}
+
+// The pull-down's arrow is painted on the hovered unsorted column's header, at its right end.
+TEST_F(GridPaste, TheHoveredHeaderPaintsItsSortArrow)
+{
+    load("K", 4);
+    auto *header = qobject_cast<CustomTableHeaderView *>(view()->horizontalHeader());
+    ASSERT_TRUE(header);
+    const int name = 1;
+    const QRect frame = header->sortFrame(name);
+    const auto frameAfterHoverOn = [&](int section) {
+        QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(section) + 5, 5));
+        return header->viewport()->grab(frame).toImage();
+    };
+    const QImage away = frameAfterHoverOn(0);
+    const QImage over = frameAfterHoverOn(name);
+    ASSERT_TRUE(header->showsSortFor(name));
+    EXPECT_NE(over, away) << "the arrow drawn in the pull-down's frame";
+    EXPECT_EQ(frameAfterHoverOn(0), away) << "and gone when the pointer moves on";
+}
+
+// The row header beside the grid carries the grid's row stripes, row for row.
+TEST_F(GridPaste, TheRowHeaderIsStripedAsTheGrid)
+{
+    load("K", 4);
+    view()->clearSelection();
+    ASSERT_TRUE(grid()->rowHeaderController());
+    RSAuxTableView *header = grid()->rowHeaderController()->rowHeader();
+    ASSERT_TRUE(header->isVisible());
+    for (int style : {0, 1}) {
+        view()->setGridBgStyle(style);
+        const QImage painted = header->viewport()->grab().toImage();
+        const QImage grid = view()->viewport()->grab().toImage();
+        for (int row = 0; row < 4; ++row) {
+            const int y = header->rowViewportPosition(row) + header->rowHeight(row) / 2;
+            EXPECT_EQ(painted.pixel(1, y), ColorTableView::RowBackgroundColor(style, row).rgb())
+                << "style " << style << ", row " << row;
+            EXPECT_EQ(painted.pixel(1, y), grid.pixel(1, view()->rowViewportPosition(row) + 2))
+                << "style " << style << ", row " << row << ": as the grid's row";
+        }
+    }
 }
 
 TEST_F(GridPaste, ValuePaneShowsTheCellAndWritesTheViewersEditIntoTheRow)

@@ -123,21 +123,37 @@ TEST(RowHeaderMarks, SelectedEditedAndPendingRows)
         int row;
         QList<int> selected;
         int currentRow;
-        int editingRow;
+        QSet<int> editingRows;
         QString expected;
     } cases[] = {
-        {"the one selected row", 3, {3}, 3, -1, current},
-        {"the one selected row, edited", 3, {3}, 3, 3, editing},
-        {"another row is edited", 3, {3}, 3, 4, current},
-        {"several: the current one", 7, {2, 5, 7}, 7, -1, current},
-        {"several: another one", 2, {2, 5, 7}, 7, -1, other},
-        {"several: an edited one keeps its dot", 5, {2, 5, 7}, 7, 5, other},
-        {"unselected, pending", 9, {2}, 2, -1, "+"},
-        {"unselected", 8, {2}, 2, -1, ""},
-        {"selected and pending", 2, {2}, 2, -1, current},
+        {"the one selected row", 3, {3}, 3, {}, current},
+        {"the one selected row, edited", 3, {3}, 3, {3}, editing},
+        {"another row is edited", 3, {3}, 3, {4}, current},
+        {"two rows edited, this one among them", 3, {3}, 3, {4, 3}, editing},
+        {"several: the current one", 7, {2, 5, 7}, 7, {}, current},
+        {"several: another one", 2, {2, 5, 7}, 7, {}, other},
+        {"several: an edited one keeps its dot", 5, {2, 5, 7}, 7, {5}, other},
+        {"unselected, pending", 9, {2}, 2, {}, "+"},
+        {"unselected", 8, {2}, 2, {}, ""},
+        {"selected and pending", 2, {2}, 2, {}, current},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RowHeaderMark(c.row, c.selected, c.currentRow, c.editingRow, {2, 9}), c.expected) << c.what;
+        EXPECT_EQ(RowHeaderMark(c.row, c.selected, c.currentRow, c.editingRows, {2, 9}), c.expected)
+            << c.what;
+
+    // The table's typed-into row and the grid's edited row both count.
+    const struct
+    {
+        int tableRow, gridRow;
+        bool fieldEdited;
+        QSet<int> rows;
+    } sources[] = {
+        {-1, -1, false, {}}, {4, -1, false, {4}},  {-1, 3, true, {3}},
+        {-1, 3, false, {}},  {4, 3, true, {4, 3}}, {4, 3, false, {4}},
+    };
+    for (const auto &s : sources)
+        EXPECT_EQ(RowHeaderEditingRows(s.tableRow, s.gridRow, s.fieldEdited), s.rows)
+            << s.tableRow << " " << s.gridRow << " " << s.fieldEdited;
 }
 
 } // namespace

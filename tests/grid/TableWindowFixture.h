@@ -184,6 +184,19 @@ protected:
         QTest::keyClicks(editor, text);
         return true;
     }
+    // Apply chosen from the window's menu, as the user does: false when it is not enabled or the save
+    // does not end.
+    static bool saveFromTheMenu(TableView *window)
+    {
+        window->validateMenus();
+        QAction *apply = window->menuAction("ApplyButton:");
+        if (!apply || !apply->isEnabled())
+            return false;
+        apply->trigger();
+        SQLDatasetView *grid = window->datasetView();
+        return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; },
+                              10000);
+    }
     // One entry of the table's state record.
     static QVariant stored(const QString &key)
     {

@@ -3,10 +3,13 @@
 // listed row, Return or OK puts the referenced value into the cell; Escape and Cancel leave it.
 
 #include "TableWindowFixture.h"
+#include "grid/DatetimePicker.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/SQLDataset.h"
 #include "grid/ShowHideColumnsController.h"
 #include "ui/controls/TableCells.h"
 
+#include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QRegion>
@@ -81,6 +84,17 @@ protected:
             << "the listing to load";
         QApplication::processEvents();
         return picker;
+    }
+};
+
+// A table of timestamps, with and without a time zone.
+class TableWindowStamps : public TableWindowPicker
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE STAMPS (ID NUMBER PRIMARY KEY, TS TIMESTAMP, TZ TIMESTAMP WITH TIME ZONE)",
+                "INSERT INTO STAMPS VALUES (1, NULL, NULL)"};
     }
 };
 
@@ -386,4 +400,66 @@ TEST_F(TableWindowPicker, AListingTheServerRefusesIsToldAndChangesNothing)
     EXPECT_FALSE(picker->panel()->isVisible());
     EXPECT_EQ(grid->getRowAtIndex(0).value("DEPTNO").toString(), "10");
     EXPECT_EQ(grid->state(), kGridBrowse);
+}
+
+// A moment picked from a timestamp cell's context menu saves: the text written is one the column's
+// save format reads, its time zone too.
+TEST_F(TableWindowStamps, AMomentPickedIntoATimestampIsSaved)
+{
+    TableView *window = openByDoubleClick("STAMPS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 1);
+    const QDateTime picked(QDate(2026, 5, 4), QTime(3, 2, 1));
+    for (const char *column : {"TS", "TZ"}) {
+        const int shown = columnOf(grid, column);
+        ASSERT_GE(shown, 0) << column;
+        const QModelIndex cell = grid->tableModel()->index(0, shown);
+        grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        std::unique_ptr<QMenu> menu(grid->dbgrid()->menuForEvent(cell));
+        QAction *pick = menu ? menu->findChild<QAction *>("setDatetime:") : nullptr;
+        ASSERT_TRUE(pick && pick->isEnabled()) << column;
+        pick->trigger();
+        auto *picker = qobject_cast<DatetimePicker *>(grid->openPicker());
+        ASSERT_TRUE(picker) << column;
+        picker->txtDatetimePicker->setDateTime(picked);
+        QTest::mouseClick(picker->findChild<QPushButton *>("OK"), Qt::LeftButton);
+        EXPECT_EQ(grid->state(), kGridEdit) << column;
+        QTest::keyClick(grid->dbgrid(), Qt::Key_Return); // the grid saves the row
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return grid->state() == kGridBrowse && !grid->isThreadRunning(); }, 20000))
+            << column << ": saved";
+        EXPECT_EQ(grid->dataset()->getEditedCellInGrid().size(), 0) << column << ": nothing left edited";
+        EXPECT_EQ(
+            queryAsScott(QString("SELECT TO_CHAR(%1, 'YYYY-MM-DD HH24:MI:SS') FROM STAMPS").arg(column)),
+            "2026-05-04 03:02:01")
+            << column;
+    }
+}
+
+// A value chosen while the cell's editor was open goes on being edited there: the editor holds the
+// chosen value, and Return in it saves the row.
+TEST_F(TableWindowPicker, EditingGoesOnInTheCellAfterAChoice)
+{
+    TableView *window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000));
+    const int deptno = columnOf(grid, "DEPTNO");
+    RecordValueSelectionController *picker = openPicker(grid, 1, deptno);
+    ASSERT_NE(picker, nullptr);
+    CustomTableView *listing = picker->listingGrid()->dbgrid();
+    QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
+                      listing->visualRect(listing->model()->index(2, 0)).center());
+    QTest::keyClick(listing, Qt::Key_Return);
+    ASSERT_FALSE(picker->panel()->isVisible());
+    const QModelIndex cell = grid->tableModel()->index(1, deptno);
+    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+    ASSERT_TRUE(editor) << "the cell's editor is open again";
+    EXPECT_EQ(editor->text(), "30");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return grid->state() == kGridBrowse && !grid->isThreadRunning(); }, 20000))
+        << "the save";
+    EXPECT_EQ(queryAsScott("SELECT DEPTNO FROM STAFF WHERE ID = 2"), "30");
 }

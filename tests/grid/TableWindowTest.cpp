@@ -5,12 +5,15 @@
 
 #include "TableWindowFixture.h"
 #include "grid/EditorViewers.h"
+#include "grid/FilterView.h"
+#include "grid/SearchBarController.h"
 #include "grid/view/GridCommands.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
 
 #include <QClipboard>
+#include <algorithm>
 
 TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsItsState)
 {
@@ -380,12 +383,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     ASSERT_TRUE(window->datasetView()->transactionInAutoCommit());
     SQLDatasetView *grid = window->datasetView();
     ASSERT_TRUE(typeIntoCell(grid, 2, 1, "PENDING"));
-    window->validateMenus();
-    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
-    window->menuAction("ApplyButton:")->trigger();
-    EXPECT_TRUE(
-        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
-        << "the save to end";
+    ASSERT_TRUE(saveFromTheMenu(window)) << "the save to end";
     EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "PENDING");
     EXPECT_TRUE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "not committed";
@@ -578,6 +576,28 @@ TEST_F(TableWindow, TheFileMenuFollowsTheObjectKindAndItsOpeners)
     EXPECT_FALSE(actionNames(view->extraeditmenu()).contains("Commit:")) << "a view has no transaction";
 }
 
+// Raw Mode chosen from the menu while a cell is being typed in keeps the typing: the row shows it as
+// its literal and the save writes it.
+TEST_F(TableWindow, RawModeFromTheMenuKeepsTheTextBeingTyped)
+{
+    SetUserDefaultValue("preferences",
+                        QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(typeIntoCell(grid, 2, 1, "JONESY"));
+    ASSERT_EQ(grid->dbgrid()->editedColumn(), 1) << "the cell editor is open";
+    window->validateMenus();
+    QAction *raw = window->menuAction("Raw:");
+    ASSERT_TRUE(raw && raw->isEnabled());
+    raw->trigger();
+    EXPECT_EQ(grid->editMode(), 1);
+    EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, 2).value.toString(), "'JONESY'");
+    ASSERT_TRUE(saveFromTheMenu(window)) << "the save to end";
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "JONESY");
+    closeWindow(window);
+}
+
 TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
 {
     SetUserDefaultValue("preferences",
@@ -661,6 +681,81 @@ TEST_F(TableWindow, TheFilterWizardAndTheEditorsShareThePane)
     closeWindow(window);
     for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
         SetEditorViewerFactory(kind, nullptr);
+}
+
+// A title search begun while a cell was being edited starts from that cell's column.
+TEST_F(TableWindow, TheTitleSearchStartsFromTheEditedColumn)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const QModelIndex cell = grid->tableModel()->index(2, 1);
+    grid->dbgrid()->setFocus();
+    for (int click = 0; click < 2; ++click) // the row, then its cell's editor
+        QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {},
+                          grid->dbgrid()->visualRect(cell).center());
+    ASSERT_EQ(grid->dbgrid()->editedColumn(), 1) << "ENAME is being edited";
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("Find:")->isEnabled());
+    window->menuAction("Find:")->trigger();
+    SearchBarController *bar = grid->GetSearchBarController();
+    ASSERT_TRUE(bar && bar->isShown());
+    QAction *titles = nullptr;
+    for (QAction *item : bar->searchMenu()->actions())
+        if (item->text() == Localized("findcolumn"))
+            titles = item;
+    ASSERT_TRUE(titles);
+    titles->trigger();
+    ASSERT_FALSE(bar->FindDataFlag());
+    bar->searchField()->setFocus();
+    QTest::keyClicks(bar->searchField(), "E"); // in EMPNO and ENAME: the search stays on ENAME
+    EXPECT_EQ(grid->finder().highlightColumnIndex(), 1);
+    for (QAction *item : bar->searchMenu()->actions()) // the bars' kept choice back to data
+        if (item->text() == Localized("finddata"))
+            item->trigger();
+    EXPECT_TRUE(bar->FindDataFlag());
+    closeWindow(window);
+}
+
+// Tab from an entry's value goes to the next entry shown, also to one added between two others.
+TEST_F(TableWindow, TabInTheFilterEntriesFollowsTheOrderShown)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    FilterViewController *list = window->datasetView()->filterManager()->filterViewController();
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton);
+    ASSERT_TRUE(list && list->entries().size() == 1);
+    QTest::mouseClick(list->entries()[0]->addBtn(), Qt::LeftButton);
+    QTest::mouseClick(list->entries()[0]->addBtn(), Qt::LeftButton); // between the first and the second
+    ASSERT_EQ(list->entries().size(), 3);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            return std::all_of(list->entries().cbegin(), list->entries().cend(),
+                               [](FilterEntryViewController *e) { return e->view()->isVisible(); });
+        },
+        5000))
+        << "the new entries shown";
+    const auto entryOf = [&](QWidget *w) {
+        for (qsizetype i = 0; i < list->entries().size(); ++i)
+            if (w && list->entries()[i]->view()->isAncestorOf(w))
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (int from : {0, 1}) {
+        QLineEdit *value = list->entries()[from]->valueTxt();
+        ASSERT_TRUE(value->isVisible()) << from;
+        value->setFocus();
+        ASSERT_TRUE(RunEventsUntil([&] { return value->hasFocus(); }, 5000)) << from;
+        QWidget *at = value;
+        for (int step = 0; step < 12 && entryOf(at) == from; ++step) {
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+        }
+        EXPECT_EQ(entryOf(at), from + 1) << "Tab from the value of entry " << from << " reached "
+                                         << (at ? at->metaObject()->className() : "nothing") << " "
+                                         << (at ? at->objectName().toStdString() : "");
+    }
+    closeWindow(window);
 }
 
 // The bottom bar's filter wizard button shows the entry list below the grid; the cell editor's Filter

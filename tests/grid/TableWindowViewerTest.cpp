@@ -9,8 +9,12 @@
 #include "grid/RowSelectionAuxController.h"
 #include "support/WhenModal.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextDocumentLayout>
+#include <QSplitter>
 #include <QTextBlock>
+#include <functional>
 
 namespace {
 
@@ -126,6 +130,157 @@ TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsB
     // Another cell clicked: the viewer follows it.
     clickCell(grid, 1, 1);
     EXPECT_EQ(hex->data(), QByteArray("A"));
+    closeWindow(window);
+}
+
+namespace {
+
+// Rows of one two-character text whose first character takes two bytes in UTF-8.
+class TableWindowWords : public TableWindowBytes
+{
+protected:
+    QStringList moreTables() const override
+    {
+        QStringList tables{"CREATE TABLE WORDS (ID NUMBER PRIMARY KEY, W VARCHAR2(20))"};
+        for (int id = 1; id <= 4; ++id)
+            tables << QString::fromUtf8("INSERT INTO WORDS VALUES (%1, '\xC3\xA9"
+                                        "a')")
+                          .arg(id);
+        return tables;
+    }
+};
+
+} // namespace
+
+namespace {
+
+// A row of NULLs in the columns the form shows in multi-line text controls.
+class TableWindowNulls : public TableWindowBytes
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE NOTES (ID NUMBER PRIMARY KEY, C CLOB, R RAW(10))",
+                "INSERT INTO NOTES VALUES (1, NULL, NULL)"};
+    }
+};
+
+} // namespace
+
+// A NULL in a multi-line control of the form shows the NULL mark, as in the one-line fields.
+TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
+{
+    TableView *window = openByDoubleClick("NOTES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 1);
+    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+    ASSERT_FALSE(grid->isGridView());
+    ASSERT_EQ(grid->formControls().size(), 3);
+    for (int i : {1, 2}) {
+        auto *text = qobject_cast<QPlainTextEdit *>(grid->formControls()[i]);
+        ASSERT_TRUE(text) << i << ": a multi-line control";
+        EXPECT_EQ(text->toPlainText(), "[Null]") << i;
+    }
+    EXPECT_EQ(grid->state(), kGridBrowse) << "showing the mark edits nothing";
+    closeWindow(window);
+}
+
+// The text column counts characters, the value bytes: an edit after a character of two bytes lands
+// after both of them, by typing, deleting and pasting.
+TEST_F(TableWindowWords, TheHexViewersTextColumnEditsWholeCharacters)
+{
+    const InstalledViewers viewers;
+    TableView *window = openByDoubleClick("WORDS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 4) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    const struct
+    {
+        const char *what;
+        std::function<void(QWidget *)> keys;
+        const char *bytes; // the value afterwards, in hexadecimal
+    } cases[] = {
+        {"typed", [](QWidget *w) { QTest::keyClick(w, Qt::Key_X, {}); }, "C3A97861"},
+        {"backspace", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Backspace); }, "61"},
+        {"forward delete", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Delete); }, "C3A9"},
+        {"pasted",
+         [](QWidget *w) {
+             QApplication::clipboard()->setText(QString::fromUtf8("\xC3\xBC"));
+             QTest::keySequence(w, QKeySequence::Paste);
+         },
+         "C3A9C3BC61"},
+    };
+    grid->dbgrid()->setFocus();
+    for (int row = 0; row < 4; ++row) {
+        const auto &c = cases[row];
+        clickCell(grid, row, 1); // saves the row edited before
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 20000))
+            << c.what << ": the save of the row before";
+        clickCell(grid, row, 1);
+        clickCell(grid, row, 1);
+        if (row == 0)
+            chooseViewer(window, "HexEditor:");
+        auto *hex = dynamic_cast<HexEditorController *>(grid->editor()->getCurrentEditor());
+        ASSERT_TRUE(hex) << c.what;
+        ASSERT_TRUE(RunEventsUntil([&] { return hex->data() == QByteArray::fromHex("C3A961"); }, 5000))
+            << c.what << ": the viewer shows the row's value, not " << hex->data().toHex().toStdString();
+        ASSERT_TRUE(hex->isEditable()) << c.what;
+        QPlainTextEdit *text = hex->asciiView();
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Home);
+        QTest::keyClick(text, Qt::Key_Right); // after the first character
+        c.keys(text);
+        EXPECT_EQ(hex->data().toHex().toUpper(), QByteArray(c.bytes)) << c.what;
+        EXPECT_EQ(grid->dataSource().objectValueForTableColumn(1, row).value.toString(),
+                  QString::fromUtf8(QByteArray::fromHex(c.bytes)))
+            << c.what;
+    }
+    closeWindow(window);
+}
+
+// A viewer hidden and chosen again comes back at the height it had, beside the grid.
+TEST_F(TableWindowBytes, AViewerShownAgainKeepsItsHeight)
+{
+    const InstalledViewers viewers;
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    clickCell(grid, 0, 1);
+    QSplitter *split = grid->splitview();
+    ASSERT_TRUE(split);
+    const auto paneHeight = [&] { return split->count() == 2 ? split->sizes().value(1) : -1; };
+    chooseViewer(window, "HexEditor:");
+    ASSERT_EQ(grid->editorPane().editorState(), kEditorHex);
+    ASSERT_TRUE(RunEventsUntil([&] { return paneHeight() > 0; }, 5000)) << "the pane shown";
+    QApplication::processEvents();
+    // The shown one chosen again hides it; another takes its place. The hex viewer comes back at
+    // the height it left with; the text viewer, new to the pane, at a height of its own.
+    int hexHeight = paneHeight();
+    const struct
+    {
+        const char *viewer;
+        bool shown;
+    } steps[] = {{"HexEditor:", false},
+                 {"HexEditor:", true},
+                 {"ToggleTextEditor:", true},
+                 {"ToggleTextEditor:", false},
+                 {"HexEditor:", true}};
+    for (const auto &step : steps) {
+        if (grid->editorPane().editorState() == kEditorHex)
+            hexHeight = paneHeight();
+        chooseViewer(window, step.viewer);
+        if (!step.shown) {
+            EXPECT_TRUE(RunEventsUntil([&] { return paneHeight() == -1; }, 5000)) << step.viewer << " hidden";
+            continue;
+        }
+        const bool hex = grid->editorPane().editorState() == kEditorHex;
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return hex ? paneHeight() == hexHeight : paneHeight() >= 40; }, 5000))
+            << step.viewer << " shown at " << paneHeight() << ", the hex viewer left at " << hexHeight;
+        EXPECT_GT(split->sizes().value(0), 0) << step.viewer << ": the grid keeps its part";
+    }
     closeWindow(window);
 }
 

@@ -304,6 +304,32 @@ TEST_F(HexViewer, DroppedTextMovesOrInsertsBytes)
     EXPECT_EQ(hex.data(), QByteArray("ABcdabef")) << "a read-only viewer takes no drop";
 }
 
+// Text column positions are characters: a drop or selection there lands after whole characters, and
+// bytes that do not decode count one a byte.
+TEST_F(HexViewer, TextColumnPositionsStandForTheirCharactersBytes)
+{
+    const struct
+    {
+        const char *bytes;    // hexadecimal
+        QList<qint64> byteAt; // the byte offset of each text position, and past the end
+    } cases[] = {
+        {"C3A961", {0, 2, 3}},        // "éa"
+        {"61E282AC62", {0, 1, 4, 5}}, // "a€b"
+        {"F09F988061", {0, 0, 4, 5}}, // a character beyond 16 bits takes two positions, one its start
+        {"C341", {0, 1, 2}},          // no UTF-8: shown as Latin-1, one a byte
+    };
+    for (const auto &c : cases) {
+        show(QByteArray::fromHex(c.bytes));
+        for (qsizetype position = 0; position < c.byteAt.size(); ++position)
+            EXPECT_EQ(hex.byteOfAsciiPosition(position), c.byteAt[position]) << c.bytes << " at " << position;
+    }
+    show(QByteArray::fromHex("C3A961"));
+    hex.dropText(hex.asciiView(), "x", false, false, hex.byteOfAsciiPosition(1));
+    EXPECT_EQ(hex.data().toHex().toUpper(), "C3A97861") << "dropped after the whole character";
+    hex.selectBytes({2, 1});
+    EXPECT_EQ(selectionOf(hex.asciiView()), (CellRange{1, 1})) << "the byte of x is the second character";
+}
+
 TEST_F(HexViewer, SelectionInOneColumnSelectsTheSameBytesInTheOther)
 {
     show(counting(8));

@@ -93,6 +93,12 @@ TEST(BNFParser, WholeSentenceMatchesOfTheDefaultGrammar)
         {kPostgreSQL, "<array-or-subquery>", "SELECT", false},
         {kPostgreSQL, "<SELECT stmt>", "select a from t where a || b = c", true},
         {kOracle, "<SELECT stmt>", "select a from", false},
+        // Select items are expressions, with their operators.
+        {kOracle, "<SELECT stmt>", "select sal*2 from emp", true},
+        {kOracle, "<SELECT stmt>", "select a+b AS c from t", true},
+        {kOracle, "<SELECT stmt>", "select -a, b from t", true},
+        {kOracle, "<SELECT stmt>", "select case when a = 1 then 'x' end AS k from t", true},
+        {kMySQL, "<SELECT stmt>", "select a / (b - 1) from t", true},
     };
     for (const Case &c : cases) {
         BNFParser &parser = defaultParser(c.server);

@@ -733,6 +733,20 @@ TEST_F(QueryModel, ParseTreesFillTablesSelectListAndClauses)
     EXPECT_EQ(query.sortingPreference[1].value2, "ASC");
 }
 
+// An item with operators is read whole: a complex expression of its text, with its alias.
+TEST_F(QueryModel, ParseTreeItemsWithOperatorsBecomeExpressions)
+{
+    SQLQuery query;
+    query.m_lnkActiveDBConn = connectionOfType(3);
+    query.interpretParseTree(selectTree(query, "SELECT SAL*2, A+B AS C, -A FROM emp"));
+    QStringList items;
+    for (const NamedEntityPtr &entity : query.projectionFields) {
+        const auto *field = static_cast<const NESelectedField *>(entity.get());
+        items << QString("%1|%2").arg(field->stringValue(), field->alias.isNull() ? "-" : field->alias);
+    }
+    EXPECT_EQ(items, QStringList({"SAL * 2|-", "C|C", "- A|-"})); // an aliased item shows its alias
+}
+
 TEST_F(QueryModel, ParseTreeOperationsKeepTheirOperatorsAndParents)
 {
     SQLQuery query;

@@ -10,7 +10,10 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 namespace {
 
@@ -136,6 +139,70 @@ TEST_F(TableDesignerExternal, AnExistingExternalTableShowsItsSettingsWithTheDriv
     EXPECT_EQ(designer->selectedPageIdentifier(), TABLE_EXTERNAL_PROPERTIES_ID);
     EXPECT_EQ(sentChanges(), QStringList());
     alert->done(0);
+}
+
+// Locations are deleted with the page's button after a confirmation: Cancel keeps them, OK takes the
+// selected rows away, the tab shows the table edited, and the save leaves the server the one kept.
+TEST_F(TableDesignerExternal, SelectedLocationsAreDeletedAfterTheConfirmationAndTheSaveKeepsTheRest)
+{
+    TableDesign_oracle *designer = designTable("EXT_T");
+    ASSERT_TRUE(designer);
+    designer->selectPage(TABLE_EXTERNAL_PROPERTIES_ID);
+    TableExternalPropertiesPage *page = designer->externalPage();
+    ASSERT_TRUE(page);
+    QTableView *grid = page->locationSpecificationsGrid;
+    for (const char *file : {"b.dmp", "c.dmp"}) { // typed into the new row's cells
+        page->addLocationButton->click();
+        auto *directory = qobject_cast<QComboBox *>(gridEditor(page));
+        ASSERT_TRUE(directory) << file;
+        directory->setCurrentIndex(directory->findText("DATA_DIR"));
+        page->endEditing();
+        const QModelIndex location =
+            page->locationsModel->index(grid->currentIndex().row(), LocationsGridModel::Location);
+        grid->setCurrentIndex(location);
+        grid->edit(location);
+        auto *text = qobject_cast<QLineEdit *>(gridEditor(page));
+        ASSERT_TRUE(text) << file;
+        QTest::keyClicks(text, file);
+        page->endEditing();
+    }
+    ASSERT_EQ(page->locationsModel->rowCount(), 3);
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, modifiers,
+            grid->visualRect(page->locationsModel->index(row, LocationsGridModel::Location)).center());
+    };
+    const auto answer = [&](const QString &button) {
+        QMessageBox *ask = nullptr;
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>("deleteLocationAlert"))
+            ask = box->isVisible() ? box : ask;
+        if (!ask)
+            return false;
+        for (QAbstractButton *b : ask->buttons())
+            if (b->text() == button)
+                b->click();
+        return true;
+    };
+    for (const QString &button : {Localized("cancel"), Localized("ok")}) {
+        clickRow(0, Qt::NoModifier);
+        clickRow(2, Qt::ControlModifier);
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 2) << button.toStdString();
+        QTest::mouseClick(page->deleteLocationButton, Qt::LeftButton);
+        ASSERT_TRUE(answer(button)) << "the confirmation";
+    }
+    ASSERT_EQ(page->locationsModel->rowCount(), 1);
+    EXPECT_EQ(page->locationsModel->index(0, LocationsGridModel::Location).data().toString(), "b.dmp");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty()) << "two deleted: nothing selected";
+
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(rows("SELECT DIRECTORY_NAME, LOCATION FROM ALL_EXTERNAL_LOCATIONS WHERE OWNER = 'DEMO' AND "
+                   "TABLE_NAME = 'EXT_T'"),
+              "DATA_DIR,b.dmp");
+    EXPECT_FALSE(designer->isModified());
 }
 
 // The degree text shows what the statement takes: "3q" stayed on screen while the statement said
