@@ -184,6 +184,13 @@ std::shared_ptr<TAdmSchema> TableView::holder() const
     return nullptr;
 }
 
+QColor TableView::labelColor() const
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
+    return server ? server->color() : QColor();
+}
+
 std::shared_ptr<TAdmObject> TableView::documentHolder() const
 {
     return holder();

@@ -65,6 +65,8 @@ public:
     bool needRefresh() const { return m_needRefresh; }
 
     QString statusString() const override { return m_statusString; }
+    // The colour of the table's connection, as the other tabs of that connection show it.
+    QColor labelColor() const override;
     bool statusProgressIndicator() const override { return m_statusProgressIndicator; }
     std::shared_ptr<TAdmObject> documentHolder() const override;
     void setStatusString(const QString &text);

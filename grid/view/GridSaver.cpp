@@ -751,8 +751,10 @@ QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QString
     }
     if (!buttons.isEmpty())
         box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
-    QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [buttons, answer](QAbstractButton *b) { answer(static_cast<int>(buttons.indexOf(b))); });
+    // Answered once the sheet has gone: an answer that closes the window finds no sheet keeping it.
+    QObject::connect(box, &QDialog::finished, box, [box, buttons, answer](int) {
+        answer(static_cast<int>(buttons.indexOf(box->clickedButton())));
+    });
     box->open();
     return box;
 }

@@ -66,6 +66,52 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
 
 // The records-per-page button on the grid's bar opens the limit editor; the page field takes what the
 // user types, a page past any 64-bit row number included.
+// The tab of a table shows its connection's colour, as the connection's query tabs do.
+TEST_F(TableWindow, TheTabShowsTheConnectionsColour)
+{
+    main->GetSelectedServer()->setColor(QColor(200, 30, 40));
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_TRUE(window);
+    KRVTabViewItem *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == window)
+            tab = item;
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->labelColor(), QColor(200, 30, 40));
+}
+
+// Closing the tab with a typed edit asks; Don't Save drops the edit and the tab closes.
+TEST_F(TableWindow, DontSaveInTheCloseQuestionDropsTheEditAndClosesTheTab)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(typeIntoCell(window->datasetView(), 0, 1, "CHANGED"));
+    // The editor goes as focus leaves it: the row holds the edit, not saved.
+    QApplication::focusWidget()->clearFocus();
+    ASSERT_EQ(window->datasetView()->state(), kGridEdit);
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QAbstractButton *dontSave = nullptr;
+        for (QMessageBox *box :
+             window->window()->sheetParent()->window()->findChildren<QMessageBox *>("wanttosave"))
+            if (box->isVisible())
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("donotsave"))
+                        dontSave = button;
+        if (!dontSave)
+            return;
+        answer.stop();
+        asked = true;
+        QTest::mouseClick(dontSave, Qt::LeftButton);
+    });
+    answer.start(10);
+    closeWindow(window);
+    EXPECT_TRUE(RunEventsUntil([] { return openWindow() == nullptr; }, 10000)) << "the tab closes";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "E1") << "nothing saved";
+}
+
 TEST_F(TableWindow, TheLimitButtonChangesTheRecordsPerPageAndThePageFieldTakesAnyNumber)
 {
     TableView *window = openByDoubleClick("EMP");
