@@ -116,6 +116,19 @@ const tabu_row *RowReader::nextRaw(uint64_t rowsPerFetch)
     return tabu_table_row(&raw.table, raw.next++);
 }
 
+uint64_t RowReader::nextBlock(tabu_table *table, uint64_t maxRows)
+{
+    if (m_over)
+        return 0;
+    const uint64_t got = m_result->fetchRowsMaxCount(table, maxRows == 0 ? 1 : maxRows);
+    if (got == 0) {
+        finish();
+        return 0;
+    }
+    m_rows += got;
+    return got;
+}
+
 void RowReader::stop()
 {
     if (m_over)

@@ -15,6 +15,7 @@
 class SQLConnectionBase;
 class SQLResult;
 struct tabu_row;
+struct tabu_st_table_st;
 
 // How a read of rows ended: every row arrived, a failure cut it (with the error), or the reader
 // stopped on purpose before the end.
@@ -67,6 +68,9 @@ public:
     bool nextBatch(uint64_t maxRows, RowForm form, QVariantList *rows);
     // The next row as the result holds its bytes, valid until the next call; null at the end or a cut.
     const tabu_row *nextRaw(uint64_t rowsPerFetch);
+    // Appends the next block of at most maxRows rows to table as the result holds their bytes; 0 at the
+    // end or a cut.
+    uint64_t nextBlock(tabu_st_table_st *table, uint64_t maxRows);
 
     // Ends the read before the last row on purpose.
     void stop();

@@ -1,6 +1,7 @@
 #include "access/SQLEncoding.h"
 
 #include "Common/ServerType.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLContext.h"
 #include "access/SQLResult.h"
@@ -297,19 +298,19 @@ QVariantList SQLEncoding::fetchValuesOfColumn(const QVariant &column, const QStr
     QVariantList values;
     if (connection == nullptr)
         return values;
-    std::unique_ptr<SQLResult> result = connection->queryString(query);
-    if (result) {
-        if (IsMySQLFamily(connection->serverType()))
-            result->setAbsentOfBinaryData(true);
-        const bool byIndex = column.typeId() != QMetaType::QString;
-        for (;;) {
-            QVariant row = byIndex ? result->fetchRowAsArray() : result->fetchRowAsDictionary();
-            if (!row.isValid())
-                break;
-            values.append(byIndex ? row.toList().value(column.toInt())
-                                  : row.toMap().value(column.toString()));
-        }
+    RowReader reader(connection->queryString(query));
+    if (reader.result() && IsMySQLFamily(connection->serverType()))
+        reader.result()->setAbsentOfBinaryData(true);
+    if (column.typeId() != QMetaType::QString) {
+        for (QVariantList row; reader.next(&row);)
+            values.append(row.value(column.toInt()));
+    } else {
+        for (QVariantMap row; reader.nextDictionary(&row);)
+            values.append(row.value(column.toString()));
     }
+    // A list cut part-way offers nothing.
+    if (reader.outcome().isCut())
+        values.clear();
     if (sorts)
         std::sort(values.begin(), values.end(), [](const QVariant &a, const QVariant &b) {
             return QVariant::compare(a, b) == QPartialOrdering::Less;

@@ -2,6 +2,7 @@
 
 #include "access/ConnectionWorker.h"
 #include "access/CopyConnectionConfig.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/DatasetFilterManager.h"
@@ -190,10 +191,12 @@ bool SQLExecuter_oracle::_CanSelectRowId()
         std::unique_ptr<SQLResult> result = c->queryString(sql);
         if (!result)
             return;
-        for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
-             row = result->fetchRowAsDictionary())
-            any = any || !row.toMap().value(QStringLiteral("COLUMN_NAME")).toString().isEmpty();
-        result->fetchIsOver();
+        RowReader reader(std::move(result));
+        for (QVariantMap row; reader.nextDictionary(&row);)
+            any = any || !row.value(QStringLiteral("COLUMN_NAME")).toString().isEmpty();
+        // A list cut part-way cannot say a column is updatable: the view is read without ROWID.
+        if (reader.outcome().isCut())
+            any = false;
     });
     return any;
 }

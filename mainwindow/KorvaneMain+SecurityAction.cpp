@@ -3,6 +3,7 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/ConnectionWorker.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "mainwindow/KorvaneMain.h"
@@ -140,9 +141,9 @@ void KorvaneMainSecurityActions::SetEventScheduler(QObject *)
                 connection->queryString(QStringLiteral("show variables like 'event_scheduler'"));
             if (!connection->getLastErrorMessage().isEmpty() || !result)
                 return std::nullopt;
-            const QVariantMap row = result->fetchRowAsDictionary().toMap();
-            result->fetchIsOver();
-            if (!row.contains(QStringLiteral("Value")))
+            RowReader reader(std::move(result));
+            QVariantMap row;
+            if (!reader.nextDictionary(&row) || !row.contains(QStringLiteral("Value")))
                 return std::nullopt;
             return row.value(QStringLiteral("Value")).toString();
         },

@@ -426,8 +426,8 @@ bool openSavedProfile(KorvaneMain &main, bool exporting, const std::shared_ptr<T
     const int typeId = profile ? GetTypeIdForEntity(profile.get()) : 0;
     if (!(exporting ? isExportProfileType(typeId) : isImportProfileType(typeId)))
         return false;
-    if (ShouldCreateNewInstanceOfClass(
-            exporting ? QStringLiteral("ExportWizard") : QStringLiteral("ImportWizard"), profile.get()))
+    if (ShouldCreateNewInstanceOfClass(QLatin1String(exporting ? kExportWizardClass : kImportWizardClass),
+                                       profile.get()))
         main.openers().openTransferWizard(profileRequest(exporting, profile));
     return true;
 }

@@ -42,6 +42,10 @@ struct TransferWizardRequest
     // Export of a query tab's result: the text whose rows are exported (the editor's).
     QString sql;
 };
+// The wizards' classes as the instance policy knows them (InstallTransferWizards registers them).
+inline constexpr char kExportWizardClass[] = "ExportWizardWindow";
+inline constexpr char kImportWizardClass[] = "ImportWizard";
+
 using TransferWizardOpener = std::function<bool(const TransferWizardRequest &request)>;
 void SetTransferWizardOpener(TransferWizardOpener opener);
 bool HasTransferWizardOpener();

@@ -2,7 +2,7 @@
 
 // The GUI thread never waits on the server. While the main thread serves an event (a click, a key, a
 // timer, a job's done step), a statement sent or a connection opened on it is reported with its call
-// site, unless a wait listed in the architecture notes is open around it (GuiGuardListedWait).
+// site, unless a wait listed in tests/layers/check_gui_waits.py is open around it (GuiGuardListedWait).
 // KORVANE_GUI_GUARD chooses: `fail` (the test programs' default) fails the running test, `report`
 // prints each case, `off` (the program's default) looks at nothing.
 

@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
@@ -142,15 +143,19 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
         lastPrinted.clear();
         ConsoleResultColumns columns;
         tabu_table rows{nullptr, 0, 0};
+        QString cut;
         if (result) {
             for (const SQLDatasetField &field : result->fetchFields()) {
                 columns.names << field.getComposedName();
                 columns.nullable << field.allownull;
             }
             tabu_table_init_rows(&rows, static_cast<uint32_t>(columns.names.size()));
-            while (result->fetchRowsMaxCount(&rows, kFetchBlock) > 0 && !m_fTermSignal.load()) {
+            RowReader reader(std::move(result));
+            while (reader.nextBlock(&rows, kFetchBlock) > 0 && !m_fTermSignal.load()) {
             }
-            result->fetchIsOver();
+            // Rows cut part-way are no table: the cut is told as the statement's error.
+            if (reader.outcome().isCut())
+                cut = reader.outcome().error();
         }
         auto freeRows = [&rows] { tabu_table_free(rows); };
         if (m_fTermSignal.load()) {
@@ -158,7 +163,9 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
             stopped = true;
             break;
         }
-        const QString error = c->getLastErrorMessage();
+        QString error = c->getLastErrorMessage();
+        if (error.isEmpty())
+            error = cut;
         const QString warning = c->getLastWarningMessage();
         const double seconds = started.nsecsElapsed() / 1e9;
         bool goOn = true;

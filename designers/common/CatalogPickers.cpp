@@ -1,6 +1,7 @@
 #include "designers/common/CatalogPickers.h"
 
 #include "access/ConnectionWorker.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "access/tabu_table.h"
@@ -23,12 +24,15 @@ const char *const kFullSignature = " || '(' || oidvectortypes(proargtypes) || ')
 
 constexpr uint64_t kFetchBatch = 256;
 
-// A column of a fetched row as bytes; empty for SQL NULL or a column the row lacks.
-QByteArray columnBytes(const tabu_row &row, uint32_t column, uint32_t columns)
+// A fetched row's columns as bytes; empty for SQL NULL.
+QList<QByteArray> rowBytes(const tabu_row &row, uint32_t columns)
 {
-    if (column >= columns || !row.values[column])
-        return {};
-    return QByteArray(row.values[column], qsizetype(row.lengths[column]));
+    QList<QByteArray> bytes;
+    bytes.reserve(columns);
+    for (uint32_t column = 0; column < columns; ++column)
+        bytes << (row.values[column] ? QByteArray(row.values[column], qsizetype(row.lengths[column]))
+                                     : QByteArray());
+    return bytes;
 }
 
 } // namespace
@@ -46,48 +50,38 @@ NameSelectionComboBoxProxy::NameSelectionComboBoxProxy(std::shared_ptr<SQLConnec
 
 void NameSelectionComboBoxProxy::reloadObjectValues()
 {
-    struct Fetched
-    {
-        std::shared_ptr<tabu_table> table;
-        uint32_t columns = 0;
-    };
     if (!m_connection || !mayQuery()) {
         m_loads.dropAll();
-        takeRows(nullptr, 0);
+        takeRows({});
         return;
     }
-    RunOnConnection<Fetched>(
+    RunOnConnection<QList<QList<QByteArray>>>(
         m_connection, this, m_loads,
         [connection = m_connection.get(), query = getQueryString()](const TaskTicket &) {
-            Fetched fetched;
+            QList<QList<QByteArray>> rows;
             connection->_clearErrorBuffer();
-            std::unique_ptr<SQLResult> result = connection->queryString(query);
+            RowReader reader(connection->queryString(query));
             // A picker needs the prefix and the name.
-            fetched.columns = result ? uint32_t(result->numOfFields()) : 0;
-            if (fetched.columns < 2)
-                return fetched;
-            fetched.table = std::shared_ptr<tabu_table>(new tabu_table, [](tabu_table *table) {
-                tabu_table_free(*table);
-                delete table;
-            });
-            tabu_table_alloc(fetched.table.get(), fetched.columns);
-            while (result->fetchRowsMaxCount(fetched.table.get(), kFetchBatch) > 0) {
-            }
-            result->fetchIsOver();
-            return fetched;
+            const uint32_t columns = reader.result() ? uint32_t(reader.result()->numOfFields()) : 0;
+            if (columns < 2)
+                return rows;
+            while (const tabu_row *row = reader.nextRaw(kFetchBatch))
+                rows << rowBytes(*row, columns);
+            // A list cut part-way lists nothing, as a failed query does.
+            if (reader.outcome().isCut())
+                rows.clear();
+            return rows;
         },
-        [this](Fetched fetched) { takeRows(fetched.table, fetched.columns); });
+        [this](const QList<QList<QByteArray>> &rows) { takeRows(rows); });
 }
 
-void NameSelectionComboBoxProxy::takeRows(const std::shared_ptr<tabu_st_table_st> &table, uint32_t columns)
+void NameSelectionComboBoxProxy::takeRows(const QList<QList<QByteArray>> &rows)
 {
     beginResetModel();
     m_objectValues.clear();
-    m_fetchedColumns = columns;
-    for (uint64_t r = 0; table && r < table->row_count; ++r) {
-        const tabu_row &row = *tabu_table_row(table.get(), r);
-        const QByteArray prefix = columnBytes(row, 0, m_fetchedColumns);
-        const QByteArray name = columnBytes(row, 1, m_fetchedColumns);
+    for (const QList<QByteArray> &row : rows) {
+        const QByteArray prefix = row.value(0);
+        const QByteArray name = row.value(1);
         const QString prefixText =
             m_connection->stringWithCString(prefix.constData(), uint64_t(prefix.size()));
         const QString nameText = m_connection->stringWithCString(name.constData(), uint64_t(name.size()));
@@ -242,10 +236,10 @@ QString FunctionSelectionComboBoxProxy::getQueryString()
     return FunctionSelectionQuery(m_fFullPrototype, m_filterClause);
 }
 
-void FunctionSelectionComboBoxProxy::internalRowProcessor(const tabu_row &row)
+void FunctionSelectionComboBoxProxy::internalRowProcessor(const QList<QByteArray> &row)
 {
-    m_proargtypes << QString::fromUtf8(columnBytes(row, 2, fetchedColumnCount()));
-    m_prorettypes << QString::fromUtf8(columnBytes(row, 3, fetchedColumnCount()));
+    m_proargtypes << QString::fromUtf8(row.value(2));
+    m_prorettypes << QString::fromUtf8(row.value(3));
 }
 
 QString GetBaseTypeOrElementType(const TAdmFieldDef &field)

@@ -19,8 +19,6 @@
 class QComboBox;
 class SQLConnectionBase;
 class TAdmFieldDef;
-struct tabu_row;
-struct tabu_st_table_st;
 
 // The rows a list shows at once for its number of items.
 int CatalogPickerVisibleItems(qsizetype items);
@@ -59,20 +57,19 @@ protected:
     // Asked right after the fetch; NO sorts the items.
     virtual bool queryResultIsSorted() { return false; }
     // Called for each fetched row after its item was appended.
-    virtual void internalRowProcessor(const tabu_row &row) { (void)row; }
+    virtual void internalRowProcessor(const QList<QByteArray> &row) { (void)row; }
     // Whether reloading may run the query at all.
     virtual bool mayQuery() const { return true; }
-    uint32_t fetchedColumnCount() const { return m_fetchedColumns; }
     QStringList m_objectValues;
 
 private:
     void tellComboBox();
-    void takeRows(const std::shared_ptr<tabu_st_table_st> &table, uint32_t columns);
+    // Each row's columns as bytes (empty for NULL).
+    void takeRows(const QList<QList<QByteArray>> &rows);
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     TaskGeneration m_loads;
     QPointer<QComboBox> m_comboBox;
-    uint32_t m_fetchedColumns = 0;
 };
 
 // The type picker's query for its settings.
@@ -134,7 +131,7 @@ public:
 protected:
     QString getQueryString() override;
     bool queryResultIsSorted() override { return true; }
-    void internalRowProcessor(const tabu_row &row) override;
+    void internalRowProcessor(const QList<QByteArray> &row) override;
     bool mayQuery() const override { return !m_filterRefused; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "access/BindSQL.h"
 #include "access/CopyConnectionConfig.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
@@ -111,14 +112,16 @@ bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     QString sessionId;
     {
         std::unique_ptr<SQLResult> result = t.queryString(QString::fromLatin1(kInitialize));
-        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-             row = result->fetchRowAsArray())
-            sessionId = row.toList().value(0).toString();
-        if (result)
-            result->fetchIsOver();
+        const QString statementError = t.getLastErrorMessage();
+        if (!statementError.isEmpty())
+            return fail(statementError);
+        // The controller attaches to the id the target's session answered: a read cut before it is no id.
+        RowReader reader(std::move(result));
+        for (QVariantList row; reader.next(&row);)
+            sessionId = row.value(0).toString();
+        if (reader.outcome().isCut())
+            return fail(reader.outcome().error());
     }
-    if (!t.getLastErrorMessage().isEmpty())
-        return fail(t.getLastErrorMessage());
     statement(ticket, t, QString::fromLatin1(kDebugOn));
 
     SQLConnection &c = *m_controller;

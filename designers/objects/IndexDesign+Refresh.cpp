@@ -2,6 +2,7 @@
 // copy, the layout of each type and the catalog lists.
 #include "designers/objects/IndexDesign.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/common/PhysicalAttributes.h"
@@ -154,9 +155,14 @@ void IndexDesign::readIndexRows(const QString &statement,
             if (!read.message.isEmpty() || !result)
                 return read;
             read.rows.emplace();
-            for (QVariant r = result->fetchRowAsDictionary(); r.isValid() && !r.isNull();
-                 r = result->fetchRowAsDictionary())
-                read.rows->append(r.toMap());
+            RowReader reader(std::move(result));
+            for (QVariantMap row; reader.nextDictionary(&row);)
+                read.rows->append(row);
+            // A read cut part-way is a failed read, never the index's rows.
+            if (reader.outcome().isCut()) {
+                read.rows.reset();
+                read.message = reader.outcome().error();
+            }
             return read;
         },
         [then = std::move(then)](const Read &read) { then(read.rows, read.message); });

@@ -1,6 +1,7 @@
 #include "designers/objects/JavaUpload.h"
 
 #include "access/BindSQL.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "query/PrivateConnection.h"
@@ -38,7 +39,14 @@ JavaUploadOutcome RunJavaUpload(const TaskTicket &, SQLConnection *shared, const
     {
         std::unique_ptr<SQLResult> result = connection->queryString(leftoverQuery);
         error = connection->getLastErrorMessage();
-        left = error.isEmpty() && result && !result->fetchRowAsArray().toList().isEmpty();
+        if (error.isEmpty() && result) {
+            RowReader reader(std::move(result));
+            QVariantList row;
+            left = reader.next(&row) && !row.isEmpty();
+            // A check cut before its row cannot say there is none.
+            if (!left && reader.outcome().isCut())
+                error = reader.outcome().error();
+        }
     }
     if (failed(error) || (left && failed(runUploadStatement(connection.get(), statements[3]))) ||
         failed(runUploadStatement(connection.get(), statements[0]))) {

@@ -3,6 +3,7 @@
 
 #include "designers/objects/IndexGridModel.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/oracle/TAdmTablespace.h"
@@ -108,13 +109,13 @@ void TablespaceDesign_oracle::SetupFilePath()
     // The folder of the SYSTEM tablespace's file, where a new file goes by default.
     runJob<QString>(
         [](SQLConnectionBase &connection) {
-            auto result = connection.queryString(
-                QStringLiteral("SELECT FILE_NAME FROM DBA_DATA_FILES WHERE TABLESPACE_NAME LIKE 'SYSTEM'"));
-            if (!result)
+            RowReader reader(connection.queryString(
+                QStringLiteral("SELECT FILE_NAME FROM DBA_DATA_FILES WHERE TABLESPACE_NAME LIKE 'SYSTEM'")));
+            // No file read (none, a failed or cut read): no default folder.
+            QVariantList row;
+            if (!reader.next(&row) || row.isEmpty())
                 return QString();
-            const QVariantList row = result->fetchRowAsArray().toList();
-            result->fetchIsOver();
-            return row.isEmpty() ? QString() : TAdmDataFile::splitFileName(row.first().toString()).first;
+            return TAdmDataFile::splitFileName(row.first().toString()).first;
         },
         [this](QString path) { m_filePath = path; });
 }

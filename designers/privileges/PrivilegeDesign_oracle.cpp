@@ -1,6 +1,7 @@
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "Common/ServerType.h"
 #include "access/ConnectionWorker.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/privileges/OraclePrivilegeStatements.h"
@@ -265,16 +266,13 @@ void PrivilegeDesign_oracle::read(TaskGeneration &series, QTableView *page, cons
         [connection = m_connection.get(), statements](const TaskTicket &) {
             Read read;
             for (const QString &sql : statements) {
+                QVariantList all;
+                const RowsOutcome outcome =
+                    ReadAllRows(*connection, sql, RowForm::Dictionaries, &all, kBatch);
                 QList<QVariantMap> rows;
-                if (std::unique_ptr<SQLResult> result = connection->queryString(sql)) {
-                    for (QVariant batch = result->fetchRowsAsDictionaries(kBatch); batch.isValid();
-                         batch = result->fetchRowsAsDictionaries(kBatch)) {
-                        for (const QVariant &row : batch.toList())
-                            rows << row.toMap();
-                    }
-                    result->fetchIsOver();
-                }
-                read.error = connection->getLastErrorMessage();
+                for (const QVariant &row : all)
+                    rows << row.toMap();
+                read.error = outcome.error();
                 if (!read.error.isEmpty())
                     break;
                 read.rows << rows;

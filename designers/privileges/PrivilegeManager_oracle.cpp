@@ -1,5 +1,6 @@
 #include "designers/privileges/PrivilegeManager_oracle.h"
 #include "access/ConnectionWorker.h"
+#include "access/RowReader.h"
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
@@ -249,16 +250,13 @@ void PrivilegeManager_oracle::loadRows(
     RunOnConnection<Rows>(
         m_server->sqlConnection(), this, series,
         [connection = m_server->sqlConnection().get(), sql](const TaskTicket &) -> Rows {
-            std::unique_ptr<SQLResult> result = connection->queryString(sql);
-            if (!result || !connection->getLastErrorMessage().isEmpty())
+            QVariantList all;
+            // A failed read, or a list cut part-way, leaves the list empty.
+            if (ReadAllRows(*connection, sql, RowForm::Dictionaries, &all, kRowBatch).isCut())
                 return std::nullopt;
             QList<QVariantMap> rows;
-            for (QVariant batch = result->fetchRowsAsDictionaries(kRowBatch); batch.isValid();
-                 batch = result->fetchRowsAsDictionaries(kRowBatch)) {
-                for (const QVariant &item : batch.toList())
-                    rows << item.toMap();
-            }
-            result->fetchIsOver();
+            for (const QVariant &item : all)
+                rows << item.toMap();
             return rows;
         },
         [this, system, &list, recordsOfRow = std::move(recordsOfRow),

@@ -1,5 +1,6 @@
 #include "designers/source/ObjectTypeBodyDesign.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "designers/source/ObjectTypeDesign.h"
@@ -69,13 +70,13 @@ void ObjectTypeBodyDesign::DrawBodyTemplate()
             // A failed query leaves the body without methods.
             QList<QVariantMap> rows;
             std::unique_ptr<SQLResult> result = connection.queryString(statement);
-            if (result && connection.getLastErrorMessage().isEmpty())
-                for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
-                     row = result->fetchRowAsDictionary())
-                    rows << row.toMap();
-            if (result)
-                result->fetchIsOver();
-            if (!connection.getLastErrorMessage().isEmpty())
+            if (!result || !connection.getLastErrorMessage().isEmpty())
+                return rows;
+            RowReader reader(std::move(result));
+            for (QVariantMap row; reader.nextDictionary(&row);)
+                rows << row;
+            // A list cut part-way leaves the body without methods too.
+            if (reader.outcome().isCut())
                 rows.clear();
             return rows;
         },

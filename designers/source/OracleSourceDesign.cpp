@@ -1,5 +1,6 @@
 #include "designers/source/OracleSourceDesign.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "designers/common/DesignerSaveRoad.h"
@@ -218,23 +219,34 @@ void OracleSourceDesign::showErrorTableView()
 void OracleSourceDesign::getCompilationError(const QString &schema, const QString &name, const QString &kind,
                                              std::function<void()> then)
 {
-    runJob<QList<FunctionError>>(
+    struct Read
+    {
+        QList<FunctionError> errors;
+        QString cut; // the server's error of a read cut part-way
+    };
+    runJob<Read>(
         [schema, name, kind](SQLConnectionBase &connection) {
-            QList<FunctionError> errors;
+            Read read;
             const int version = connection.version;
             std::unique_ptr<SQLResult> result =
                 connection.queryString(CompilationErrorQuery(schema, name, kind, version, &connection));
             // A failed error query lists nothing.
-            if (result && connection.getLastErrorMessage().isEmpty()) {
-                for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
-                     row = result->fetchRowAsDictionary())
-                    errors << FunctionErrorOfRow(row.toMap(), kind, version);
+            if (!result || !connection.getLastErrorMessage().isEmpty())
+                return read;
+            RowReader reader(std::move(result));
+            for (QVariantMap row; reader.nextDictionary(&row);)
+                read.errors << FunctionErrorOfRow(row, kind, version);
+            // A list cut part-way is no list: the rows before the cut are not all the errors.
+            if (reader.outcome().isCut()) {
+                read.errors.clear();
+                read.cut = reader.outcome().error();
             }
-            if (result)
-                result->fetchIsOver();
-            return errors;
+            return read;
         },
-        [this, then = std::move(then)](const QList<FunctionError> &errors) {
+        [this, then = std::move(then)](const Read &read) {
+            const QList<FunctionError> &errors = read.errors;
+            if (!read.cut.isEmpty())
+                showErrorSheet(QStringLiteral("compileErrorsReadAlert"), read.cut);
             m_errorModel.setErrors(errors);
             const int rowHeight = 14 * ErrorRowLines(errors) + 4;
             m_errorTableView->verticalHeader()->setMinimumSectionSize(rowHeight);

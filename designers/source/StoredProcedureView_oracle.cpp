@@ -2,6 +2,7 @@
 #include "designers/source/SourceDesigners.h"
 
 #include "Common/ObjectTypeId.h"
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
@@ -244,13 +245,16 @@ void StoredProcedureView_oracle::withRunSQL(std::function<void(const QString &bl
             Arguments read;
             std::unique_ptr<SQLResult> result = connection.queryString(statement);
             read.error = connection.getLastErrorMessage();
-            if (!read.error.isEmpty())
+            if (!read.error.isEmpty() || !result)
                 return read;
-            for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
-                 row = result->fetchRowAsArray())
-                read.rows << row.toList();
-            if (result)
-                result->fetchIsOver();
+            RowReader reader(std::move(result));
+            for (QVariantList row; reader.next(&row);)
+                read.rows << row;
+            // Arguments cut part-way would ask for too few values.
+            if (reader.outcome().isCut()) {
+                read.rows.clear();
+                read.error = reader.outcome().error();
+            }
             return read;
         },
         [this, schema, name, then = std::move(then)](Arguments read) {

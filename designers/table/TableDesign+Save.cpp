@@ -2,6 +2,7 @@
 // statements the working copy derives against the table as loaded run in order, and the tab bound
 // to the table as the server now has it; and the statements the SQL preview shows.
 
+#include "access/RowReader.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerSaveRoad.h"
@@ -97,11 +98,9 @@ void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
     // The check compares exactly: a name differing in case only is another quoted table.
     runJob<bool>(
         [statement = getCheckTableExistSQL(*typed)](SQLConnectionBase &connection) {
-            std::unique_ptr<SQLResult> found = connection.queryString(statement);
-            const bool exists = found && found->fetchRowAsArray().isValid();
-            if (found)
-                found->fetchIsOver();
-            return exists;
+            RowReader found(connection.queryString(statement));
+            QVariantList row;
+            return found.next(&row);
         },
         [this, name = *typed](bool exists) {
             if (exists)

@@ -12,6 +12,7 @@
 #include "access/ConnectionWorker.h"
 #include "access/FileObject.h"
 #include "access/PartialText.h"
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
@@ -82,10 +83,12 @@ FetchedCellValue FetchCellValue(SQLConnection *connection, const QString &sql)
     out.error = connection->getLastErrorMessage();
     if (out.error.isEmpty() && (!result || result->fetchFields().size() != 1))
         out.error = Localized(QStringLiteral("error"));
-    if (out.error.isEmpty())
-        out.values = result->fetchRowAsArray().toList();
-    if (result)
-        result->fetchIsOver();
+    if (!out.error.isEmpty())
+        return out;
+    RowReader reader(std::move(result));
+    // No row is no value; a read cut before the row is an error.
+    if (!reader.next(&out.values) && reader.outcome().isCut())
+        out.error = reader.outcome().error();
     return out;
 }
 

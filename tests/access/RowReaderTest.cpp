@@ -60,6 +60,18 @@ const std::vector<std::pair<const char *, Drive>> kWaysOfReading = {
              got << r.result()->valueOfRawRow(*row, 0).toLongLong();
          return got;
      }},
+    {"blocks of 6 into a table",
+     [](RowReader &r) {
+         QList<qlonglong> got;
+         tabu_table table;
+         tabu_table_init_rows(&table, 1);
+         while (r.nextBlock(&table, 6) > 0) {
+         }
+         for (uint64_t i = 0; i < table.row_count; ++i)
+             got << r.result()->valueOfRawRow(*tabu_table_row(&table, i), 0).toLongLong();
+         tabu_table_free(table);
+         return got;
+     }},
 };
 
 QList<qlonglong> upTo(int n)

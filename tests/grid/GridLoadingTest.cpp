@@ -464,6 +464,8 @@ TEST_F(GridLoading, CustomSortOrdersByTheKeysChosenInTheDialog)
     EXPECT_EQ(cell(0, 0), "1");
 }
 
+// A join view refuses ROWID (ORA-01445): read again without it, the filter stays, or the grid would show
+// rows the user filtered out.
 TEST_F(GridLoading, JoinViewRetriesWithoutRowidAndKeepsTheFilter)
 {
     owner.executer->setDataSourceIsAView(true);

@@ -44,6 +44,8 @@ protected:
     }
 };
 
+// The save panel makes the file empty before the dump starts (its bookmark needs a file): a dump that
+// writes nothing removes it again, so a server down at the start or a Stop leaves no 0-byte file.
 TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
 {
     // Rows enough for a Stop to land among them.

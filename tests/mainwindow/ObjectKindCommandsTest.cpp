@@ -390,6 +390,8 @@ TEST_F(KindCommands, RenameInTheObjectListRenamesTheTableOnTheServer)
     runAsScott({"SELECT COUNT(*) FROM DEPARTMENTS"}); // the server knows the new name
 }
 
+// The rename ran inside the list model's setData on the GUI thread: it is a job on the connection's worker,
+// the list refreshed in its done step.
 TEST_F(KindCommands, ARenameTheServerRefusesIsToldOnceAndTheListKeepsTheOldName)
 {
     const GuiThreadWatched watched;

@@ -49,6 +49,7 @@ TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
     EXPECT_FALSE(again.listen()) << "a running program keeps its name";
 }
 
+// The socket lives in the abstract namespace, so a program killed with -9 leaves no file behind.
 TEST(SingleInstance, TheNameLeavesNoFileAndIsFreeOnceItsHolderEnds)
 {
     const QString name = UniqueName();

@@ -5,9 +5,11 @@
 
 #include "access/tunnel/TunnelServices.h"
 #include "designers/common/DesignerRegistry.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/MainWindowUnderTest.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TableDesignOpener.h"
+#include "mainwindow/TransferWizardOpener.h"
 #include "model/ModelServices.h"
 #include "platform/Hook.h"
 
@@ -71,6 +73,15 @@ TEST(ProgramHooks, TheInstallListLeavesNoHookEmpty)
     // The tunnels' table has defaults for its dialogs; what only the program knows is filled.
     EXPECT_TRUE(tunnelServices().findServer);
     EXPECT_TRUE(tunnelServices().savedSSHPassword);
+}
+
+// The openers ask the instance policy by class name; a name it does not know answers "open another"
+// whatever is open, so each wizard name they ask with is a class the install list registered.
+TEST(ProgramHooks, TheWizardClassesTheOpenersNameAreKnownToTheInstancePolicy)
+{
+    InstallHooks();
+    for (const char *name : {kExportWizardClass, kImportWizardClass})
+        EXPECT_TRUE(IsInstancePolicyClass(InstancePolicyClassNamed(QString::fromLatin1(name)))) << name;
 }
 
 TEST(ProgramHooks, EveryHookHasItsOwnName)

@@ -443,6 +443,7 @@ TEST(EditorMenu, WordWrapBecomesTheDefaultOfTheNextEditor)
     SetUserDefaultValue("preferences", reset);
 }
 
+// No clear-text request leaves the program: "http:" opens as "https:", anything else not at all.
 TEST(EditorMenu, DocumentationSearchOpensOnlyWebAddressesOverHttps)
 {
     const struct

@@ -47,6 +47,8 @@ TEST(KorvaneSplitter, ReportsTheMySQLDelimiter)
     EXPECT_EQ(KorvaneSplitter(&mysql, "DELIMITER //\nSELECT 1//", "").delimiter(), "//");
 }
 
+// A unit cut between two reads would corrupt its character: UTF-32 is decoded in whole 4-byte units (past an
+// FF FE 00 00 mark), UTF-16 keeps its surrogate pairs whole, UTF-8 stops before a partial character.
 TEST(ScriptEncoding, DecodableRanges)
 {
     struct Row

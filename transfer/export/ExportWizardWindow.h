@@ -104,6 +104,8 @@ public:
     const QList<ExportFilePtr> &exportFilesList() const { return m_files; }
     const QList<ExportColumnPtr> &selectedColumnsList() const { return m_columns; }
     std::shared_ptr<TAdmExportProfile> profile() const { return m_profile; }
+    // The wizard of that very profile (the instance policy asks).
+    bool isEntityEqualTo(const TAdmObject *object) const { return object && object == m_profile.get(); }
     QString logText() const;
 
     // ExportRunHost

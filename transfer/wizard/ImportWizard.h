@@ -51,6 +51,8 @@ public:
     void PrepareShow();
 
     TAdmImportProfile *profile() const { return m_profile.get(); }
+    // The wizard of that very profile (the instance policy asks).
+    bool isEntityEqualTo(const TAdmObject *object) const { return object && object == m_profile.get(); }
     QString profilePath() const { return m_profilePath; }
     QString logPath() const { return m_logPath; }
     ImportWizardSteps &steps() { return m_steps; }

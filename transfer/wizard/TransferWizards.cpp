@@ -3,6 +3,7 @@
 #include "transfer/export/ExportWizardOpener.h"
 
 #include "Common/ServerType.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/TransferWizardOpener.h"
@@ -12,6 +13,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "transfer/TAdmImportProfile.h"
+#include "transfer/export/ExportWizardWindow.h"
 #include "transfer/wizard/ImportWizard.h"
 
 #include <QFileInfo>
@@ -140,6 +142,8 @@ bool OpenExportWizard(const TransferWizardRequest &request)
 
 void InstallTransferWizards()
 {
+    RegisterInstancePolicyClass<ExportWizardWindow>();
+    RegisterInstancePolicyClass<ImportWizard>();
     SetTransferWizardOpener([](const TransferWizardRequest &request) {
         return request.exporting ? OpenExportWizard(request) : OpenImportWizard(request);
     });

@@ -440,6 +440,8 @@ TEST_F(TunnelWithSshd, LibraryRefusesAChangedHostKeyAndUnknownKeysWithoutUI)
     }
 }
 
+// A re-acquire that Stop cancelled, or that timed out, kept the earlier tunnel's entry port, which then
+// pointed the connection at a closed port: the entry port is cleared first.
 TEST_F(TunnelWithSshd, LibraryCancelLeavesNoEntryFromAnEarlierTunnel)
 {
     TunnelProxy::iHateNewSSH = false;

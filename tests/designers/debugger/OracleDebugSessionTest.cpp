@@ -308,6 +308,37 @@ TEST_F(SlowDebugSession, TwoRunsBackToBackEachTellTheirEndBeforeTheSessionIsIdle
     EXPECT_FALSE(session->debugging());
 }
 
+// The controller attaches to the session id the target reads: a read of it the server cut fails the run
+// with the server's error, never attaches to no id.
+TEST_F(SlowDebugSession, ACutReadOfTheTargetsSessionIdFailsTheRunWithItsError)
+{
+    const struct
+    {
+        const char *name;
+        uint32_t fetchFailCode; // 0: the session is dropped
+        const char *error;
+    } cases[] = {
+        {"the fetch refused, the session alive", 1555, "ORA-01555"},
+        {"the session dropped", 0, "ORA-03113"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.forgetEnds();
+        recorder.log.clear();
+        standin::FaultSwitches cut;
+        cut.dropAfterFetches = 0;
+        cut.fetchText = "DBMS_DEBUG.INITIALIZE";
+        cut.fetchFailCode = c.fetchFailCode;
+        ASSERT_EQ(standin().setFaults(cut), 0);
+        ASSERT_TRUE(session->start(kRaiseBlock, {}));
+        ASSERT_TRUE(recorder.waitFor([&] { return recorder.ended; })) << recorder.log.toStdString();
+        EXPECT_EQ(standin().setFaults({}), 1) << "the read of the session id was cut";
+        EXPECT_TRUE(recorder.log.startsWith(QString("Error: ") + c.error)) << recorder.log.toStdString();
+        EXPECT_FALSE(recorder.finished) << "the target block never ran";
+        EXPECT_FALSE(session->debugging());
+    }
+}
+
 TEST(OracleDebugStatementsTest, ReadsStopsAndBacktraces)
 {
     const Stop stop = ReadStop({"0", "Success", "0", "1", "1", " ", " ", "0"});

@@ -14,6 +14,7 @@
 #include "model/TAdmStoredProc.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "support/GuiThreadWatched.h"
+#include "support/SlowServer.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -165,6 +166,33 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_EQ(status("RAISE_SALARY"), "VALID");
     EXPECT_TRUE(designer->originalFunction()->valid());
     EXPECT_FALSE(designer->isModified());
+}
+
+using RoutineDesignerOnFaultyDemo = OnSlowServer<RoutineDesignerOnDemo>;
+
+// The server's compilation errors are listed whole or not at all: a read the server cut is told with its
+// error, where the rows before the cut passed for the routine's errors.
+TEST_F(RoutineDesignerOnFaultyDemo, ACutReadOfTheCompilationErrorsIsToldAndListsNone)
+{
+    StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(designer);
+    WaitForDesignerJobs();
+    typeAtLine(designer, 3, "+ ");
+    standin::FaultSwitches cut;
+    cut.dropAfterFetches = 0;
+    cut.fetchText = "SYS.ALL_ERRORS";
+    cut.fetchFailCode = 1555;
+    ASSERT_EQ(server->setFaults(cut), 0);
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    EXPECT_EQ(server->setFaults({}), 1) << "the read of the errors was cut";
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(status("RAISE_SALARY"), "INVALID") << "saved with its errors";
+    EXPECT_TRUE(designer->errorList().isEmpty());
+    const auto *told = main->window()->findChild<KRVScrollableAlert *>("compileErrorsReadAlert");
+    ASSERT_TRUE(told) << "the cut is told";
+    EXPECT_TRUE(told->informativeText().contains("ORA-01555")) << told->informativeText().toStdString();
 }
 
 TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheTabOpen)

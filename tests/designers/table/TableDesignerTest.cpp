@@ -103,6 +103,8 @@ TEST_F(TableDesignerOnDemo, NamesGuessTheirTypeAndTabAddsRowsOnlyWhenEveryRowIsC
     EXPECT_EQ(at(designer), designer->fieldsModel()->index(5, FieldsGridModel::Type));
 }
 
+// "5x" stayed on screen while the field stored 0 and the statement said NUMBER: the cells take only
+// digits (a scale a leading minus too).
 TEST_F(TableDesignerOnDemo, LengthAndScaleCellsTakeOnlyTheNumberTheyShow)
 {
     TableDesign_oracle *designer = newTable();

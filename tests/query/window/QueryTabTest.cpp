@@ -737,6 +737,8 @@ TEST_F(QueryTab, RecoveryDropsAnEntryWhoseFileWasNeverWritten)
     RemoveAutosaveItem(written);
 }
 
+// An editor that cannot open now (its connection gone or closed) keeps its recovery entry and file for
+// another start: dropping them would lose the unsaved text.
 TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
 {
     InstallQueryTabs();
