@@ -6,11 +6,14 @@
 #include "OracleTestSupport.h"
 #include "TabFixtures.h"
 #include "access/SQLConnection.h"
+#include "access/oracle/OracleLibrary.h"
+#include "access/oracle/OracleLibraryErrorWindow.h"
 #include "access/tunnel/TunnelLinks.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "access/tunnel/TunnelServices.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
+#include "app/Preferences.h"
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/AutosaveHooks.h"
@@ -24,6 +27,7 @@
 #include "support/ClosedPort.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -36,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
@@ -369,4 +374,40 @@ TEST_F(MainWindow, APushOfChangedQueryFilesAsksTheCloudInformationOfEachQuery)
     QCoreApplication::processEvents();
     recorder.asked.sort();
     EXPECT_EQ(recorder.asked, QStringList({"first", "second"}));
+}
+
+// No client library loads: the window says so in words, and its Set Environments button closes it and
+// opens the Preferences on the Environments pane.
+TEST_F(MainWindow, SetEnvironmentsOfTheClientLibraryFailureOpensPreferences)
+{
+    auto main = started<KorvaneMain>();
+    const QString home = QString::fromStdString(korvane::test::TestHomePath()) + "/no-client";
+    QDir().mkpath(home);
+    qputenv("ORACLE_HOME", home.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("ORACLE_HOME"); });
+    QString message, button;
+    WhenModal([&](QWidget *modal) {
+        auto *window = qobject_cast<OracleLibraryErrorWindow *>(modal);
+        ASSERT_TRUE(window);
+        message = window->txtError->text();
+        button = window->environmentsButton->text();
+        QTest::mouseClick(window->environmentsButton, Qt::LeftButton);
+    });
+    EXPECT_FALSE(LoadOracleLibrary());
+    EXPECT_EQ(message, Localized("oracleclientnotfound"));
+    EXPECT_NE(message, "oracleclientnotfound");
+    EXPECT_EQ(button, Localized("setenvironments"));
+    EXPECT_NE(button, "setenvironments");
+    ::Preferences *preferences = nullptr;
+    EXPECT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *open = qobject_cast<::Preferences *>(window); open && open->isVisible())
+                    preferences = open;
+            return preferences != nullptr;
+        },
+        5000));
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("environments"));
+    preferences->close();
 }
