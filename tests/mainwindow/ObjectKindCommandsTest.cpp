@@ -1276,3 +1276,81 @@ TEST_F(KindCommands, TheStatusLineCountsEachListTheConnectionHolds)
             << main->statusString().toStdString() << " instead of " << expected.toStdString();
     }
 }
+
+// One menu serves procedures and functions: opened on a routine's row, its items name that row's kind.
+TEST_F(KindCommands, TheRoutineMenuNamesTheKindOfTheRowItIsOpenedOn)
+{
+    runAsScott({"CREATE FUNCTION F1 RETURN NUMBER AS BEGIN RETURN 1; END;"});
+    listKind("SCOTT", 5);
+    main->refresh().RefreshByEntityId(5);
+    const struct
+    {
+        const char *row;
+        QStringList titles;
+    } rows[] = {
+        {"P1",
+         {"designprocedure", "deleteprocedure", "duplicateprocedure", "executeprocedure", "debugprocedure"}},
+        {"F1",
+         {"designstoredproc", "deletestoredproc", "duplicatestoredproc", "executestoredproc",
+          "debugstoredproc"}},
+    };
+    ColorOutlineView *list = main->majoroutlineview();
+    ObjectListModel *model = main->objectListModel();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        QModelIndex index;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == row.row)
+                index = model->index(r, 0);
+        ASSERT_TRUE(index.isValid());
+        const QPoint at = list->visualRect(index).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QStringList shown;
+        for (QAction *item : menu->actions())
+            if (!item->isSeparator())
+                shown << item->text();
+        menu->close();
+        for (const QString &key : row.titles)
+            EXPECT_TRUE(ItemTitled(menu, key))
+                << key.toStdString() << " in " << shown.join('|').toStdString();
+    }
+}
+
+// Focus moving from the tree into the object list clears the list's old selection first: a Ctrl-click into
+// the list after working in the tree selects the clicked row alone, and within the list it adds.
+TEST_F(KindCommands, FocusComingFromTheTreeClearsTheListsOldSelection)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    listKind("SCOTT", 1);
+    selectListed({"DEPT"});
+    ColorOutlineView *list = main->majoroutlineview();
+    ColorOutlineView *tree = main->connectionTree();
+    ObjectListModel *model = main->objectListModel();
+    const auto rowOf = [&](const QString &name) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return list->visualRect(model->index(r, 0)).center();
+        return QPoint(-1, -1);
+    };
+    const auto selected = [&] {
+        QStringList names;
+        for (const QModelIndex &index : list->selectionModel()->selectedRows())
+            names << index.data().toString();
+        names.sort();
+        return names;
+    };
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->currentIndex()).center());
+    ASSERT_TRUE(tree->hasFocus());
+    ASSERT_EQ(selected(), QStringList{"DEPT"}) << "a click in the tree leaves the list's selection";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf("EMP"));
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(selected(), QStringList{"EMP"});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf("DEPT"));
+    EXPECT_EQ(selected(), (QStringList{"DEPT", "EMP"}));
+}
