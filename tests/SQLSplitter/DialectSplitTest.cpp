@@ -422,8 +422,8 @@ const TextCase kMSSQL[] = {
      "begin_dialog_and_conversation_timer",
      "BEGIN DIALOG CONVERSATION @h FROM SERVICE a TO SERVICE 'b'; BEGIN CONVERSATION TIMER (@h) TIMEOUT = 60; "
      "SELECT 1;",
-     {"BEGIN DIALOG CONVERSATION @h FROM SERVICE a TO SERVICE 'b'", " BEGIN CONVERSATION TIMER (@h) TIMEOUT = 60",
-      " SELECT 1"}},
+     {"BEGIN DIALOG CONVERSATION @h FROM SERVICE a TO SERVICE 'b'",
+      " BEGIN CONVERSATION TIMER (@h) TIMEOUT = 60", " SELECT 1"}},
 };
 
 const TextCase kSQLite[] = {
@@ -457,7 +457,10 @@ const TextCase kSQLite[] = {
     {SQLite, "hyphen_comment", "SELECT 1 -- x;\n; SELECT 2;", {"SELECT 1 -- x;\n", " SELECT 2"}},
     {SQLite, "hash_comment", "SELECT 1 # x;\n; SELECT 2;", {"SELECT 1 # x;\n", " SELECT 2"}},
     // A lone carriage return ends a line comment: the delimiter after it still cuts.
-    {SQLite, "bare_cr_ends_a_hyphen_comment", "SELECT 1 -- a\rb; SELECT 2;", {"SELECT 1 -- a\rb", " SELECT 2"}},
+    {SQLite,
+     "bare_cr_ends_a_hyphen_comment",
+     "SELECT 1 -- a\rb; SELECT 2;",
+     {"SELECT 1 -- a\rb", " SELECT 2"}},
     {SQLite, "bare_cr_ends_a_hash_comment", "SELECT 1 # a\rb; SELECT 2;", {"SELECT 1 # a\rb", " SELECT 2"}},
     {SQLite,
      "quoted_names_and_strings",
