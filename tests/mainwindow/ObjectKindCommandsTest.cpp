@@ -1354,3 +1354,26 @@ TEST_F(KindCommands, FocusComingFromTheTreeClearsTheListsOldSelection)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf("DEPT"));
     EXPECT_EQ(selected(), (QStringList{"DEPT", "EMP"}));
 }
+
+// The tree's and the list's selection handlers install the main window's own File menu only while it has
+// one (the object list in front of the main window); otherwise the bar keeps the menu it shows.
+TEST_F(KindCommands, ASelectionChangeBehindAnotherWindowLeavesTheFileMenu)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    main->setMainMenuSource(main.get());
+    const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    QMenu *kinds = barFile();
+    ASSERT_TRUE(ItemTitled(kinds, "designtable"));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    selectListed({"DEPT"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barFile(), kinds) << "not the main File menu while another window is in front";
+}
