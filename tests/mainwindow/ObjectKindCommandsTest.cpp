@@ -1377,3 +1377,56 @@ TEST_F(KindCommands, ASelectionChangeBehindAnotherWindowLeavesTheFileMenu)
     QCoreApplication::processEvents();
     EXPECT_EQ(barFile(), kinds) << "not the main File menu while another window is in front";
 }
+
+// The server drops only the login user's own private links: the link menu offers Delete on those alone.
+TEST_F(KindCommands, DeleteIsOfferedOnlyForTheLoginUsersOwnDatabaseLinks)
+{
+    runAsScott({"CREATE DATABASE LINK OWN_L USING 'far'"});
+    runAs("hr", "hr", {"CREATE DATABASE LINK OTHER_L USING 'far'"});
+    const struct
+    {
+        const char *schema, *link;
+        bool offered;
+    } rows[] = {{"SCOTT", "OWN_L", true}, {"HR", "OTHER_L", false}};
+    ColorOutlineView *list = main->majoroutlineview();
+    ObjectListModel *model = main->objectListModel();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.link);
+        if (QString(row.schema) == "SCOTT") {
+            listKind(row.schema, 48);
+        } else {
+            // Another schema, from the tree's Other Schemas, opened.
+            const QModelIndex others = child(child({}, "KORVANE_DEMO"), "Other Schemas");
+            main->connectionTree()->expand(others);
+            QCoreApplication::processEvents();
+            const QModelIndex schemaRow = child(others, row.schema);
+            ASSERT_TRUE(schemaRow.isValid());
+            main->setSelectedType(48);
+            main->connectionTree()->setCurrentIndex(schemaRow);
+            ASSERT_TRUE(main->GetSelectedServer()->FindDatabase(row.schema)->Activate());
+            main->didSelectConnectionTree();
+            list->setFocus();
+            QCoreApplication::processEvents();
+        }
+        main->refresh().RefreshByEntityId(48);
+        QModelIndex index;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                for (int r = 0; r < model->rowCount(); ++r)
+                    if (model->index(r, 0).data().toString() == row.link)
+                        index = model->index(r, 0);
+                return index.isValid();
+            },
+            10000));
+        const QPoint at = list->visualRect(index).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QAction *remove = MenuItemWithTag(menu, 1713);
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(remove->isEnabled(), row.offered);
+        menu->close();
+    }
+}
