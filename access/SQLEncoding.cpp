@@ -57,6 +57,66 @@ bool iconvConvert(const char *from, const char *to, const QByteArray &in, QByteA
     return ok;
 }
 
+// Non-lossy ASCII keeps every character: a backslash is written twice, 0x80-0xFF as a backslash and three
+// octal digits, anything above as a backslash, 'u' and four hex digits per UTF-16 unit.
+QByteArray nonLossyASCII(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\')
+            bytes.append("\\\\");
+        else if (u < 0x80)
+            bytes.append(static_cast<char>(u));
+        else if (u < 0x100)
+            bytes.append(QString::asprintf("\\%03o", static_cast<unsigned>(u)).toLatin1());
+        else
+            bytes.append(QString::asprintf("\\u%04x", static_cast<unsigned>(u)).toLatin1());
+    }
+    return bytes;
+}
+
+QString fromNonLossyASCII(const QByteArray &in)
+{
+    QString text;
+    text.reserve(in.size());
+    auto digits = [&](qsizetype at, int count, int base, char16_t *value) {
+        if (at + count > in.size())
+            return false;
+        uint n = 0;
+        for (qsizetype k = at; k < at + count; ++k) {
+            const char c = in[k];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : base;
+            if (d >= base)
+                return false;
+            n = n * static_cast<uint>(base) + static_cast<uint>(d);
+        }
+        *value = static_cast<char16_t>(n);
+        return true;
+    };
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        char16_t value = 0;
+        if (c == '\\' && i + 1 < in.size() && in[i + 1] == '\\') {
+            text += QChar('\\');
+            ++i;
+        } else if (c == '\\' && i + 1 < in.size() && in[i + 1] == 'u' && digits(i + 2, 4, 16, &value)) {
+            text += QChar(value);
+            i += 5;
+        } else if (c == '\\' && digits(i + 1, 3, 8, &value) && value < 0x100) {
+            text += QChar(value);
+            i += 3;
+        } else {
+            text += QChar::fromLatin1(c);
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 QByteArray cStringFromString(const QString &text, uint64_t encoding, uint64_t *length)
@@ -74,8 +134,10 @@ QByteArray cStringFromString(const QString &text, uint64_t encoding, uint64_t *l
     case kStringEncodingISOLatin1:
         bytes = text.toLatin1();
         break;
-    case kStringEncodingASCII:
     case kStringEncodingNonLossyASCII:
+        bytes = nonLossyASCII(text);
+        break;
+    case kStringEncodingASCII:
         bytes.reserve(text.size());
         for (QChar c : text)
             bytes.append(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
@@ -120,9 +182,10 @@ QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding)
             return s;
         return QString::fromLatin1(in);
     }
-    case 1:
-    case 7: // bytes above 127 are not ASCII: the Latin-1 reading is the fallback anyway
+    case kStringEncodingASCII: // bytes above 127 are not ASCII: the Latin-1 reading is the fallback anyway
         return QString::fromLatin1(in);
+    case kStringEncodingNonLossyASCII:
+        return fromNonLossyASCII(in);
     case 10: {
         QStringDecoder dec(QStringConverter::Utf16, QStringConverter::Flag::Stateless);
         QString s = dec.decode(in);

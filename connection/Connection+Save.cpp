@@ -40,14 +40,24 @@ bool shownBox(const QCheckBox *box)
 }
 
 // The blob of a password; null when there is none (or the store refused it).
+// The blob of a password; false when the store failed (then *blob is untouched).
+bool storeBlob(const QString &service, const QString &account, const QString &password, QByteArray *blob)
+{
+    QByteArray made;
+    // Through the store the model reads the blobs with (the program installs this library's own).
+    QByteArray bytes = password.toUtf8();
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    if (CurrentSavedPasswordStore().StorePassword(service, account, &made, bytes) != 0)
+        return false;
+    *blob = made;
+    return true;
+}
+
 QByteArray blobOf(const QString &service, const QString &account, const QString &password)
 {
     QByteArray blob;
-    const QByteArray bytes = password.toUtf8();
-    if (StorePassword(service.toUtf8().constData(), account.toUtf8().constData(), &blob, bytes.constData(),
-                      static_cast<uint32_t>(bytes.size())) != 0)
-        return {};
-    return blob;
+    return storeBlob(service, account, password, &blob) ? blob : QByteArray();
 }
 
 const QString kMyConnections = QStringLiteral("MyConnections");
@@ -264,13 +274,18 @@ void Connection::SaveButton()
     else
         entry.insert("socketfile", socketPath);
     entry.insert("username", usernamefield->text());
-    entry.remove("key");
     if (ticked(savepasswordbutton)) {
-        const QByteArray key =
-            blobOf(QStringLiteral("korvane%1").arg(name), usernamefield->text(), passwordfield->text());
-        if (!key.isNull())
-            entry.insert("key", key);
+        // A failed store leaves the stored key as it was: the password saved before still opens it.
+        QByteArray key;
+        if (storeBlob(QStringLiteral("korvane%1").arg(name), usernamefield->text(), passwordfield->text(),
+                      &key)) {
+            if (key.isNull())
+                entry.remove("key");
+            else
+                entry.insert("key", key);
+        }
     } else {
+        entry.remove("key");
         // A password kept by an older version in the secret store goes too.
         StorePassword(QStringLiteral("korvane%1").arg(name).toUtf8().constData(),
                       usernamefield->text().toUtf8().constData(), nullptr, nullptr, 0);
@@ -344,8 +359,14 @@ void Connection::SaveButton()
         // The completion may have added the cloud keys.
         SetServerToAllServers(name, cloud, entry, all, cloud ? projectUUID : server->qcxProjectUUID());
     }
-    // 15
-    if (!oldconnectionname.isEmpty() && name != oldconnectionname && server->qcxSync()) {
+    // 15: the connection's own saved-query folder and its windows' settings follow a new name.
+    const bool renamed = !oldconnectionname.isEmpty() && name != oldconnectionname;
+    const QString pathBeforeRename = server->savepath();
+    if (renamed && server->moveOwnFilesToName(oldconnectionname, name) != pathBeforeRename) {
+        entry.insert("savepath", server->savepath());
+        SetServerToAllServers(name, cloud, entry, all, cloud ? projectUUID : server->qcxProjectUUID());
+    }
+    if (renamed && server->qcxSync()) {
         for (const char *k :
              {"qcxSync", "qcxID", "qcxLastRetrievedHash", "qcxLoginUserUUID", "qcxProjectUUID"})
             entry.remove(QString::fromLatin1(k));
@@ -365,6 +386,8 @@ void Connection::SaveButton()
         // the form stays open with what the user typed, so the save can be tried again.
         SetAllServersSettingsByServerTypeAndUserInfo(type, allAsStored, accountUUID,
                                                      signedIn ? center->korvaneID() : QString());
+        if (renamed && server->savepath() != pathBeforeRename)
+            server->moveOwnFilesToName(name, oldconnectionname);
         restoreBackupServer();
         // A new cloud connection joined the list at its upload; the cloud keeps it, the next sync brings it.
         if (newServer && TAdmServer::servers().removeAll(server) > 0)
@@ -381,6 +404,9 @@ void Connection::SaveButton()
     if (newServer && !server->qcxSyncTmp() && !server->qcxSync() && !TAdmServer::servers().contains(server))
         TAdmServer::servers().append(server);
     done(1);
+    // A saved connection may count against the account's quota: the badge is drawn from fresh figures.
+    if (signedIn)
+        center->getOrRefreshQuotaAndThenUpdateAvatar();
 }
 
 bool Connection::savedPasswordsFit()

@@ -27,6 +27,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NullValue.h"
 #include "ui/controls/ColumnWidths.h"
+#include "ui/controls/MyGradient.h"
 #include "ui/controls/SegmentedTabController.h"
 
 #include <QAbstractItemModel>
@@ -673,8 +674,15 @@ InformationView::InformationView(QSplitter *splitView)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The bar carries the segmented control, centred.
-    m_tabBar = new QWidget;
+    // The bar carries the segmented control, centred, and drags the divider above the pane, keeping
+    // 120 points for the object list and for the pane.
+    auto *bar = new SplitViewGradientBar;
+    bar->setMyGradientBarStyle(0);
+    bar->setMyBorderMask(0);
+    bar->setSplitView(splitView);
+    bar->setConstrainUpperMinCoordinate(120);
+    bar->setConstrainLowerMinCoordinate(120);
+    m_tabBar = bar;
     m_tabBar->setObjectName(QStringLiteral("informationTabBar"));
     m_tabBar->setFixedHeight(35);
     m_segmentedControl = new QTabBar(m_tabBar);

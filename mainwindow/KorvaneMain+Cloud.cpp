@@ -336,6 +336,14 @@ void KorvaneMainCloud::Preferences(QObject *)
     window->show();
 }
 
+void KorvaneMainCloud::openPreferencesPane(const QString &pane)
+{
+    Preferences(nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *open = qobject_cast<::Preferences *>(window); open && open->isVisible())
+            open->selectPrefsPaneName(pane);
+}
+
 void KorvaneMainCloud::CheckForUpdates(QObject *)
 {
     // Nothing is downloaded: the maker's page tells whether a newer version exists.

@@ -85,6 +85,8 @@ public:
     void ExecuteBatchFile(QObject *sender);
     void DropDatabase(QObject *sender);
     void Preferences(QObject *sender);
+    // Preferences, open or opened, showing the named pane.
+    void openPreferencesPane(const QString &pane);
     void CheckForUpdates(QObject *sender);
     void ShowQCXWindow(QObject *sender);
     // The account window, run modally (an open one only comes to the front).

@@ -200,35 +200,48 @@ void KorvaneMain::SetupFileMenuTo(QMenu *menu)
 
 void KorvaneMain::SetupFileMenu()
 {
-    // The current source's File menu; without one (or when it has none) the main File menu.
-    auto *source = dynamic_cast<KorvaneMainMenuSource *>(m_menus._mainMenuSource);
-    SetupFileMenuTo(source ? source->fileMenu() : nullptr);
+    // The tree's and the list's own File menu, only while the object list is in front of the main
+    // window; otherwise the menu of whatever is in front stays.
+    if (QMenu *menu = fileMenu())
+        SetupFileMenuTo(menu);
 }
 
 void KorvaneMain::setupEditMenu(QMenu *menu)
 {
     if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
+    QMenu *made = nullptr;
     if (!menu) {
         // The copy of the defaults installed last serves again.
         if (m_menus.m_defaultEditCopy &&
             m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == m_menus.m_defaultEditCopy.data())
             return;
-        menu = CopyMenu(*m_menus.m_defaultEditMenu, m_window.mainsheet);
-        m_menus.m_defaultEditCopy = menu;
+        menu = made = CopyMenu(*m_menus.m_defaultEditMenu, m_window.mainsheet);
     }
     if (m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == menu)
         return;
     if (IsSubmenuElsewhere(menu, *m_menus.m_mainMenuBar, m_menus.menuitemEdit)) {
         SystemLog(QStringLiteral(
             "Warning - SetupExtraEditMenu: Menu to be set as submenu is already a submenu of some menu."));
+        delete made;
         return;
     }
-    RunOnMainThreadAndWait([this, menu] {
+    RunOnMainThreadAndWait([this, menu, made] {
         menu->setTitle(m_menus.m_defaultEditMenu->title());
         m_menus.m_mainMenuBar->setMenuOf(m_menus.menuitemEdit, menu);
         SetMenuTag(m_menus.menuitemEdit, kEditTag);
+        keepMadeEditMenu(made);
+        m_menus.m_defaultEditCopy = made;
     });
+}
+
+void KorvaneMain::keepMadeEditMenu(QMenu *made)
+{
+    // Only the Edit menu this controller made last is kept: the one before is no longer on the bar and
+    // is freed, so a window that installs its menu on every activation piles no copies up.
+    if (m_menus.m_madeEditMenu && m_menus.m_madeEditMenu.data() != made)
+        m_menus.m_madeEditMenu->deleteLater();
+    m_menus.m_madeEditMenu = made;
 }
 
 void KorvaneMain::setupOtherMenus(const QList<QMenu *> &menus)
@@ -255,12 +268,12 @@ void KorvaneMain::SetupExtraEditMenu(QMenu *menu)
     if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
     QMenu *edit = NewExtraEditMenu(*m_menus.m_defaultEditMenu, menu, m_window.mainsheet);
-    if (m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == edit)
-        return;
     RunOnMainThreadAndWait([this, edit] {
         edit->setTitle(m_menus.m_defaultEditMenu->title());
         m_menus.m_mainMenuBar->setMenuOf(m_menus.menuitemEdit, edit);
         SetMenuTag(m_menus.menuitemEdit, kExtraEditTag);
+        keepMadeEditMenu(edit);
+        m_menus.m_defaultEditCopy = nullptr;
     });
 }
 

@@ -10,6 +10,7 @@
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
+#include "access/oracle/OracleLibraryErrorWindow.h"
 #include "access/tunnel/TunnelServices.h"
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -91,6 +93,11 @@ void InstallMaintenanceErrorAlert()
 
 void KorvaneMain::installProgramServices()
 {
+    // The client-library failure window's Environments button.
+    SetPreferencesPaneOpener([main = QPointer<KorvaneMain>(this)](const QString &pane) {
+        if (main)
+            main->openPreferencesPane(pane);
+    });
     // The program installs these before any window; a window made without it (tests) does so itself.
     InstallTunnelServices();
     InstallInstancePolicy();

@@ -369,6 +369,7 @@ signals:
     void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
+    void keepMadeEditMenu(QMenu *made);
     std::unique_ptr<KorvaneMainServices> m_services;
     ConnectionInformationFacts connectionInformationFacts() const;
     // MainWindowConstructionSteps. The first controller to build its window becomes the shared

@@ -9,6 +9,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "access/SQLContext.h"
+#include "app/TextFunctions.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -193,6 +194,35 @@ QMenu *KorvaneMainResources_oracle::typeMenu(int typeId, bool isFile) const
     return (isFile ? m_fileMenus : m_contextMenus).value(MenuTypeOf(typeId));
 }
 
+namespace {
+
+// One menu serves procedures and functions: its items name the kind of the routine they act on.
+void TitleRoutineItems(QMenu *menu, const TAdmObject *item)
+{
+    const auto *routine = dynamic_cast<const TAdmStoredProc *>(item);
+    const bool procedure =
+        routine && routine->procedureType().compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0;
+    static const struct
+    {
+        const char *action, *function, *procedure;
+        bool dialog;
+    } rows[] = {
+        {"DesignStoredProc:", "designstoredproc", "designprocedure", true},
+        {"DeleteStoredProc:", "deletestoredproc", "deleteprocedure", true},
+        {"DuplicateStoredProc:", "duplicatestoredproc", "duplicateprocedure", false},
+        {"ExecuteStoredProc:", "executestoredproc", "executeprocedure", true},
+        {"DebugStoredProc:", "debugstoredproc", "debugprocedure", true},
+    };
+    for (QAction *action : menu->actions())
+        for (const auto &row : rows)
+            if (MenuItemAction(action) == QLatin1String(row.action)) {
+                const QString text = Localized(QString::fromLatin1(procedure ? row.procedure : row.function));
+                action->setText(row.dialog ? GetNeedPopupFormat(text) : text);
+            }
+}
+
+} // namespace
+
 QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context,
                                                            int typeId, TAdmObject *item, bool isFile)
 {
@@ -219,6 +249,8 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
         fillMaintainItem(menu, typeId, item);
         if (menuType == kTypeIdTable)
             fillNewTableItem(menu);
+        if (menuType == kTypeIdProcedure)
+            TitleRoutineItems(menu, item);
         return menu;
     }
     if (!IsRebuiltFileType(menuType))

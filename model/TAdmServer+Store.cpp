@@ -303,15 +303,15 @@ QString ownFolderAfterRename(const QString &savepath, const QString &oldName, co
 }
 
 // The connection's view settings (column widths, record windows) follow it to its new name.
-void moveViewSettings(const TAdmServer &server, const QString &newName)
+void moveViewSettings(const TAdmServer &server, const QString &oldName, const QString &newName)
 {
     const bool cloud = isCloud(server);
     const QString account = currentAccountId();
     QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(server.serverType(), account);
-    const QVariant entry = GetServerFromAllServers(server.name(), cloud, prefs, server.qcxProjectUUID());
+    const QVariant entry = GetServerFromAllServers(oldName, cloud, prefs, server.qcxProjectUUID());
     if (!entry.isValid())
         return;
-    RemoveServerFromAllServers(server.name(), cloud, prefs, server.qcxProjectUUID());
+    RemoveServerFromAllServers(oldName, cloud, prefs, server.qcxProjectUUID());
     SetServerToAllServers(newName, cloud, entry, prefs, server.qcxProjectUUID());
     SetAllServersPreferencesSettingsByServerTypeAndUserInfo(server.serverType(), prefs, account,
                                                             currentAccountCloudId(account));
@@ -361,22 +361,28 @@ bool TAdmServer::renameStoredServer(const QString &newName, bool sendToCloud)
     QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     QVariantMap dictionary = stored.isValid() ? stored.toMap() : userPreference();
     dictionary.insert(key::Name, newName);
-    // The saved-query folder follows the name; another folder already there is never replaced,
-    // and then the connection keeps its folder.
-    const QString folder = ownFolderAfterRename(m_savepath, name(), newName);
-    if (!folder.isEmpty() && RenamePathWithoutOverwriting(m_savepath, folder)) {
-        m_savepath = folder;
-        dictionary.insert(key::SavePath, folder);
-    }
+    const QString before = m_savepath;
+    if (moveOwnFilesToName(name(), newName) != before)
+        dictionary.insert(key::SavePath, m_savepath);
     RemoveServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     SetServerToAllServers(newName, isCloud(*this), dictionary, all, qcxProjectUUID());
     SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account, currentAccountCloudId(account));
-    moveViewSettings(*this, newName);
     // Not uploaded now, the rename waits for the next sync.
     if (isCloud(*this) && !uploaded)
         setQcxDirtyFlag(true);
     SynchronizeSettings();
     return true;
+}
+
+QString TAdmServer::moveOwnFilesToName(const QString &oldName, const QString &newName)
+{
+    // The saved-query folder follows the name; another folder already there is never replaced, and then
+    // the connection keeps its folder.
+    const QString folder = ownFolderAfterRename(m_savepath, oldName, newName);
+    if (!folder.isEmpty() && RenamePathWithoutOverwriting(m_savepath, folder))
+        m_savepath = folder;
+    moveViewSettings(*this, oldName, newName);
+    return m_savepath;
 }
 
 TAdmServerPtr TAdmServer::unsavedDuplicate()

@@ -131,6 +131,10 @@ public:
     bool duplicate() override;
     // The stored-settings halves of renaming and duplicating a connection.
     bool renameStoredServer(const QString &newName, bool sendToCloud);
+    // What follows a connection from one name to the other besides its settings entry: its own
+    // saved-query folder (never onto another folder) and the view settings of its windows. Answers the
+    // save path after it. The settings are kept in memory; the caller writes them.
+    QString moveOwnFilesToName(const QString &oldName, const QString &newName);
     TAdmServerPtr duplicateStoredServer();
     // A copy with a free name ("<name>_copy", then "<name>_copy2", ...) in the same place, in no
     // list and not saved; null when it cannot be made.

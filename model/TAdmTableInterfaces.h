@@ -60,7 +60,7 @@ using TAdmPhysicalAttributesPtr = std::shared_ptr<TAdmPhysicalAttributes>;
     X(bool, nested, Nested, false)                                                                           \
     X(bool, monitoring, Monitoring, false)                                                                   \
     X(bool, dependencies, Dependencies, false)                                                               \
-    X(int64_t, degree, Degree, -1)                                                                           \
+    X(int64_t, degree, Degree, 0)                                                                            \
     X(int64_t, instances, Instances, -1)                                                                     \
     X(QString, blocks, Blocks, QString())                                                                    \
     X(QString, emptyBlocks, EmptyBlocks, QString())                                                          \

@@ -51,7 +51,9 @@ SL_COMMENT
         '--' (' ' | '\t')
       | '#'
       )
-      (~('\n' | '\r'))* ('\r'? '\n' | EOF) { SKIP(); }
+      // A carriage return alone ends the line as well: its recovery would drop what follows (a delimiter
+      // among it).
+      (~('\n' | '\r'))* ('\r' '\n'? | '\n' | EOF) { SKIP(); }
     ;
 
 ML_COMMENT

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #define KRV_DEFINE_ENTRY_POINT(ret, name, params) name##_fn Krv##name = nullptr;
@@ -22,12 +23,29 @@ int64_t _libhpretaincount = 0;
 // Sockets are created on several threads: first load and last unload are serialised.
 std::mutex g_libraryLock;
 
-void resolveEntryPoints(void *handle)
+// Entry points a caller tests for null before use (older clients lack them), or that nothing calls.
+bool mayBeMissing(const char *name)
 {
+    static const char *const optional[] = {"OCIPing", "OCIClientVersion", "OCINlsCharSetIdToName",
+                                           "OCILobCharSetId", "OCILobFlushBuffer"};
+    for (const char *o : optional)
+        if (!strcmp(o, name))
+            return true;
+    return false;
+}
+
+// Fills the table; answers the required entry points the library lacks (the table is then unusable:
+// a call through a null slot would crash the program where it is made).
+QStringList resolveEntryPoints(void *handle)
+{
+    QStringList missing;
 #define KRV_RESOLVE_ENTRY_POINT(ret, name, params)                                                           \
-    Krv##name = reinterpret_cast<name##_fn>(dlsym(handle, #name));
+    Krv##name = reinterpret_cast<name##_fn>(dlsym(handle, #name));                                           \
+    if (!Krv##name && !mayBeMissing(#name))                                                                  \
+        missing << QStringLiteral(#name);
     KRV_OCI_ENTRY_POINTS(KRV_RESOLVE_ENTRY_POINT)
 #undef KRV_RESOLVE_ENTRY_POINT
+    return missing;
 }
 
 void clearEntryPoints()
@@ -66,10 +84,17 @@ bool LoadOracleLibrary()
         for (const QString &candidate : OracleLibraryCandidates(getenv("ORACLE_HOME"))) {
             void *handle = dlopen(candidate.toUtf8().constData(), RTLD_NOW | RTLD_GLOBAL);
             if (handle) {
-                _libhp = handle;
-                ++_libhpretaincount;
-                resolveEntryPoints(handle);
-                return true;
+                const QStringList missing = resolveEntryPoints(handle);
+                if (missing.isEmpty()) {
+                    _libhp = handle;
+                    ++_libhpretaincount;
+                    return true;
+                }
+                clearEntryPoints();
+                dlclose(handle);
+                failures +=
+                    QStringLiteral("%1: missing entry points %2\n").arg(candidate, missing.join(", "));
+                continue;
             }
             const char *why = dlerror();
             failures += QString::asprintf("%s\n", why ? why : "");

@@ -1,5 +1,6 @@
 #include "access/oracle/OracleLibraryErrorWindow.h"
 
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/SystemLog.h"
@@ -12,6 +13,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+Hook<PreferencesPaneOpener> g_preferencesPaneOpener("PreferencesPaneOpener");
+
+} // namespace
+
+void SetPreferencesPaneOpener(PreferencesPaneOpener opener)
+{
+    g_preferencesPaneOpener.set(std::move(opener));
+}
 
 OracleLibraryErrorWindow::OracleLibraryErrorWindow(const QString &loaderMessages, QWidget *parent)
     : QDialog(parent)
@@ -46,23 +58,11 @@ OracleLibraryErrorWindow::OracleLibraryErrorWindow(const QString &loaderMessages
 void OracleLibraryErrorWindow::_Environments()
 {
     done(0);
-    const QString pane = Localized("environments");
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->inherits("Preferences")) {
-            QMetaObject::invokeMethod(w, "selectPrefsPaneName", Q_ARG(QString, pane));
-            w->raise();
-            w->activateWindow();
-            return;
-        }
-    }
     // The Preferences window opens on its last pane: remember Environments as that pane.
+    const QString pane = Localized("environments");
     UserDefaults::standard().setValue("Preferences_Last_Pane_Defaults_Key", pane);
     UserDefaults::standard().synchronize();
-    for (QObject *o : qApp->children())
-        if (o->inherits("KorvaneMain")) {
-            QMetaObject::invokeMethod(o, "Preferences", Q_ARG(QObject *, nullptr));
-            return;
-        }
+    g_preferencesPaneOpener.call(pane);
 }
 
 void ShowOracleLibraryError(const QString &loaderMessages)

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,6 +25,11 @@ public slots:
     // The extra button's action.
     void _Environments();
 };
+
+// Opens the Preferences window (or brings the open one forward) on the named pane. The main window
+// controller, which owns that window, installs it.
+using PreferencesPaneOpener = std::function<void(const QString &pane)>;
+void SetPreferencesPaneOpener(PreferencesPaneOpener opener);
 
 // Shows the window application-modally on the main thread (logs the messages without a user interface).
 void ShowOracleLibraryError(const QString &loaderMessages);

@@ -17,6 +17,7 @@ struct MainMenuOutlets
     QMenu *m_defaultEditMenu = nullptr;
     QMenu *extraeditmenu = nullptr;
     QPointer<QMenu> m_defaultEditCopy;
+    QPointer<QMenu> m_madeEditMenu; // the Edit menu copy made last, freed when the next is installed
     bool _appendedEditMenuDefaultItems = false;
     QAction *menuitemfile = nullptr, *menuitemEdit = nullptr, *menuitemView = nullptr;
     QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemTools = nullptr,

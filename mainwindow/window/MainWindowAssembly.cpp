@@ -63,6 +63,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -481,7 +482,21 @@ void MainWindowAssembly::connectTreeView()
             GetContextForEntity(item.object.get()), GetTypeIdForEntity(item.object.get()), item.object.get());
     };
 
+    // Focus moving from the tree into the object list clears the list's old selection first. Each view
+    // asks as it takes the focus, before the application reports the change, so the widget last reported
+    // focused is the one the focus comes from.
+    auto focused = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(qApp, &QApplication::focusChanged, &m_main,
+                     [focused](QWidget *, QWidget *now) { *focused = now; });
+    const auto removeSelectionOnObjectList = [this, focused] {
+        if (focused->data() == m_parts.window.connectiontree && m_parts.window.m_majoroutlineview)
+            m_parts.window.m_majoroutlineview->clearSelection();
+    };
+    m_parts.window.m_majoroutlineview->colorDelegate().removeSelectionOnObjectList =
+        removeSelectionOnObjectList;
+
     ColorOutlineViewDelegate &delegate = m_parts.window.connectiontree->colorDelegate();
+    delegate.removeSelectionOnObjectList = removeSelectionOnObjectList;
     delegate.menuForRow = [this](ColorOutlineView *view, int row) -> QMenu * {
         const ConnectionTreeItem item = m_parts.treeModel->itemForIndex(view->indexForRow(row));
         const bool localHeading = item.kind == ConnectionTreeItem::Heading &&

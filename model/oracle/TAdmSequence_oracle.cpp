@@ -10,6 +10,8 @@ namespace {
 // The registry name of the designer Design opens; the kind's row in the main window names the same
 // designer, and the program's kind test holds the two together.
 constexpr QLatin1String kSequenceDesigner("SequenceDesign");
+// The cache size the server gives a sequence created without one.
+constexpr const char *kOracleDefaultSequenceCache = "20";
 } // namespace
 
 namespace {
@@ -124,7 +126,10 @@ QString TAdmSequence_oracle::GetAddChangeSQL(const TAdmSequence *loaded, const Q
             minValue().isEmpty() ? QStringLiteral(" NOMINVALUE") : QStringLiteral(" MINVALUE ") + minValue();
     if (cycle() != loaded->cycle())
         clauses += cycleWord(cycle());
-    if (hasCache() == loaded->hasCache() || hasCache()) {
+    if (hasCache() && !loaded->hasCache() && cache().isEmpty()) {
+        // No Cache cleared with no size given: the server's default size, not a choice silently dropped.
+        clauses += QStringLiteral(" CACHE ") + QLatin1String(kOracleDefaultSequenceCache);
+    } else if (hasCache() == loaded->hasCache() || hasCache()) {
         if (cache() != loaded->cache() && !cache().isEmpty())
             clauses += QStringLiteral(" CACHE ") + cache();
     } else if (loaded->hasCache()) {

@@ -86,16 +86,6 @@ void TAdmTable_oracle::keepOnlyColumns(bool withPrimaryKey)
         m_primaryKey.reset();
 }
 
-int64_t TAdmTable_oracle::parallelCount(const QString &text, int64_t unchanged)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    static const QRegularExpression leading(QStringLiteral("^[+-]?\\d+"));
-    const QRegularExpressionMatch m = leading.match(trimmed);
-    return m.hasMatch() ? m.captured(0).toLongLong() : unchanged;
-}
-
 int16_t TAdmTable_oracle::GetPrikeyDegree() const
 {
     return m_primaryKey ? static_cast<int16_t>(m_primaryKey->numberOfColumns()) : 0;

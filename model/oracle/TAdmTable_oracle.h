@@ -5,6 +5,7 @@
 // builds the CREATE script of a new table or the ALTER script against the table as loaded.
 
 #include "model/TAdmTable.h"
+#include "model/oracle/CatalogNumbers.h"
 
 class TAdmServer;
 
@@ -162,11 +163,11 @@ public:
     // other text (DEFAULT) leaves the value as it was.
     void setDegreeWithString(const QString &text) override
     {
-        m_properties.degree = parallelCount(text, m_properties.degree);
+        m_properties.degree = CatalogLeadingInteger(text, m_properties.degree);
     }
     void setInstancesWithString(const QString &text) override
     {
-        m_properties.instances = parallelCount(text, m_properties.instances);
+        m_properties.instances = CatalogLeadingInteger(text, m_properties.instances);
     }
 
 private:
@@ -184,7 +185,6 @@ private:
     const TAdmTable_oracle *comparedBase(const TAdmTable *originalTable) const;
     QList<TAdmConstraintDefPtr> constraintsOfKind(int kind) const;
     QString triggerName(const TAdmTrigger &trigger) const;
-    static int64_t parallelCount(const QString &text, int64_t unchanged);
 
 #define KORVANE_ORACLE_PROPERTY_FIELD(Type, getter, Setter, fallback) Type getter = fallback;
     struct Properties

@@ -19,6 +19,9 @@ bool runTypeStatement(const TAdmOracleSource &unit, SQLConnectionBase *connectio
     const std::shared_ptr<TAdmObjectSpace> space = unit.holder();
     if (!space || !connection)
         return false;
+    // The schema's session may have been closed (the server lost and back) since the list was read.
+    if (!connection->isConnected())
+        connection->connect();
     return RunOracleAlterStatement(
         connection,
         format.arg(FormatIdent(space->name(), connection), FormatIdent(unit.name(), connection)) + action);
@@ -135,6 +138,8 @@ QVariantList TAdmType_oracle::getObjectValues()
 QString TAdmType_oracle::getObjectDDL()
 {
     SQLConnectionBase *connection = holderConnection();
+    if (connection && !connection->isConnected())
+        connection->connect();
     const std::shared_ptr<TAdmObjectSpace> space = holder();
     return OracleObjectDDL(connection, QStringLiteral("TYPE"), name(), space ? space->name() : QString());
 }

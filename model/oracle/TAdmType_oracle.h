@@ -3,6 +3,7 @@
 // Object and collection types of a schema and their bodies: what the dictionary lists of them,
 // their source, drop and compile.
 
+#include "model/oracle/CatalogNumbers.h"
 #include "model/oracle/TAdmOracleSource.h"
 
 class TAdmType_oracle;
@@ -54,13 +55,25 @@ public:
     bool isFinal() const { return m_final; }
     void setFinal(bool v) { m_final = v; }
     int attributes() const { return m_attributes; }
-    void setAttributesWithString(const QString &v) { m_attributes = v.trimmed().toInt(); }
+    void setAttributesWithString(const QString &v)
+    {
+        m_attributes = static_cast<int>(CatalogLeadingInteger(v, m_attributes));
+    }
     int methods() const { return m_methods; }
-    void setMethodsWithString(const QString &v) { m_methods = v.trimmed().toInt(); }
+    void setMethodsWithString(const QString &v)
+    {
+        m_methods = static_cast<int>(CatalogLeadingInteger(v, m_methods));
+    }
     int localAttributes() const { return m_localAttributes; }
-    void setLocalAttributesWithString(const QString &v) { m_localAttributes = v.trimmed().toInt(); }
+    void setLocalAttributesWithString(const QString &v)
+    {
+        m_localAttributes = static_cast<int>(CatalogLeadingInteger(v, m_localAttributes));
+    }
     int localMethods() const { return m_localMethods; }
-    void setLocalMethodsWithString(const QString &v) { m_localMethods = v.trimmed().toInt(); }
+    void setLocalMethodsWithString(const QString &v)
+    {
+        m_localMethods = static_cast<int>(CatalogLeadingInteger(v, m_localMethods));
+    }
     QString supertypeOwner() const { return m_supertypeOwner; }
     void setSupertypeOwner(const QString &v) { m_supertypeOwner = v; }
     QString supertypeName() const { return m_supertypeName; }
@@ -76,8 +89,8 @@ public:
 
 private:
     QString m_typecode, m_supertypeOwner, m_supertypeName;
-    bool m_isObjectType = true, m_predefined = false, m_incomplete = false, m_instantiable = true,
-         m_final = true;
+    bool m_isObjectType = false, m_predefined = false, m_incomplete = false, m_instantiable = false,
+         m_final = false;
     bool m_hasBody = false;
     int m_attributes = 0, m_methods = 0, m_localAttributes = 0, m_localMethods = 0;
     std::shared_ptr<TAdmObjectTypeBody> m_body;

@@ -293,14 +293,15 @@ int linkCredentials(Cursor &c, std::string *user, std::string *password = nullpt
     return code ? code : linkPassword(c, password);
 }
 
-bool runLinkStatement(sqlite3 *sys, const std::string &user, const std::string &schema, Cursor &c,
-                      bool create, bool shared, bool isPublic, const std::string &now,
-                      CatalogStatementResult *result)
+bool runLinkStatement(sqlite3 *sys, const std::string &user, Cursor &c, bool create, bool shared,
+                      bool isPublic, const std::string &now, CatalogStatementResult *result)
 {
     if (isPublic &&
         !hasPrivilege(sys, user, create ? "CREATE PUBLIC DATABASE LINK" : "DROP PUBLIC DATABASE LINK"))
         return refuse(result, oraError(1031));
-    const std::string owner = isPublic ? "PUBLIC" : schema;
+    // A private link belongs to the login user whatever the session's current schema: it can be neither made
+    // nor dropped in another schema.
+    const std::string owner = isPublic ? "PUBLIC" : user;
     std::string name;
     if (!linkName(c, &name))
         return refuse(result, oraError(900));
@@ -415,13 +416,13 @@ bool runSchemaObjectStatement(sqlite3 *sys, const std::string &user, const std::
     if (shared && !(c.take("DATABASE") && c.take("LINK")))
         return refuse(result, oraError(901));
     if (shared)
-        return runLinkStatement(sys, user, schema, c, true, true, isPublic, now, result);
+        return runLinkStatement(sys, user, c, true, true, isPublic, now, result);
     if (c.take("SYNONYM"))
         return runSynonymStatement(sys, user, schema, c, create, replace, isPublic, result);
     if (!replace && c.take("DATABASE")) {
         if (!c.take("LINK"))
             return refuse(result, oraError(900));
-        return runLinkStatement(sys, user, schema, c, create, false, isPublic, now, result);
+        return runLinkStatement(sys, user, c, create, false, isPublic, now, result);
     }
     return isPublic ? refuse(result, oraError(900)) : false;
 }

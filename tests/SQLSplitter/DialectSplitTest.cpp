@@ -414,6 +414,16 @@ const TextCase kMSSQL[] = {
      "begin_tran_inside_block",
      "BEGIN BEGIN TRAN; SELECT 1; END; SELECT 2;",
      {"BEGIN BEGIN TRAN; SELECT 1; END", " SELECT 2"}},
+    {MSSQL,
+     "begin_distributed_transaction",
+     "BEGIN DISTRIBUTED TRANSACTION; UPDATE t SET a = 1; COMMIT;",
+     {"BEGIN DISTRIBUTED TRANSACTION", " UPDATE t SET a = 1", " COMMIT"}},
+    {MSSQL,
+     "begin_dialog_and_conversation_timer",
+     "BEGIN DIALOG CONVERSATION @h FROM SERVICE a TO SERVICE 'b'; BEGIN CONVERSATION TIMER (@h) TIMEOUT = 60; "
+     "SELECT 1;",
+     {"BEGIN DIALOG CONVERSATION @h FROM SERVICE a TO SERVICE 'b'",
+      " BEGIN CONVERSATION TIMER (@h) TIMEOUT = 60", " SELECT 1"}},
 };
 
 const TextCase kSQLite[] = {
@@ -446,6 +456,12 @@ const TextCase kSQLite[] = {
      {"SELECT 1 --x", "\nSELECT 2"}},
     {SQLite, "hyphen_comment", "SELECT 1 -- x;\n; SELECT 2;", {"SELECT 1 -- x;\n", " SELECT 2"}},
     {SQLite, "hash_comment", "SELECT 1 # x;\n; SELECT 2;", {"SELECT 1 # x;\n", " SELECT 2"}},
+    // A lone carriage return ends a line comment: the delimiter after it still cuts.
+    {SQLite,
+     "bare_cr_ends_a_hyphen_comment",
+     "SELECT 1 -- a\rb; SELECT 2;",
+     {"SELECT 1 -- a\rb", " SELECT 2"}},
+    {SQLite, "bare_cr_ends_a_hash_comment", "SELECT 1 # a\rb; SELECT 2;", {"SELECT 1 # a\rb", " SELECT 2"}},
     {SQLite,
      "quoted_names_and_strings",
      "SELECT `a;b`, \"c;d\", 'e;f'; SELECT 2;",

@@ -149,6 +149,34 @@ TEST(Encoding, ConversionsRoundTripAndFallBackToLatin1)
     EXPECT_EQ(stringFromCString(nullptr, 0, 4), "");
 }
 
+// Non-lossy ASCII writes what ASCII cannot hold as escapes and reads them back: nothing becomes '?'.
+TEST(Encoding, NonLossyASCIIKeepsEveryCharacter)
+{
+    struct Case
+    {
+        const char *text;
+        const char *bytes;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\xc3\xa9", "caf\\351"},
+        {"\xe6\x9d\xb1\xe4\xba\xac", "\\u6771\\u4eac"},
+        {"a\\b", "a\\\\b"},
+        {"\xf0\x9f\x98\x80", "\\ud83d\\ude00"}, // beyond 16 bits: one escape per UTF-16 unit
+        {"\\u00e9", "\\\\u00e9"},               // a backslash the user typed stays a backslash
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        uint64_t length = 0;
+        const QByteArray bytes = cStringFromString(text, 7, &length);
+        EXPECT_EQ(bytes, QByteArray(c.bytes)) << c.text;
+        EXPECT_EQ(length, static_cast<uint64_t>(qstrlen(c.bytes)));
+        EXPECT_EQ(stringFromCString(bytes.constData(), length, 7), text) << c.bytes;
+    }
+    // A backslash that begins no escape reads as itself.
+    EXPECT_EQ(stringFromCString("a\\q\\u12", 7, 7), "a\\q\\u12");
+}
+
 TEST(Encoding, MySQLCharsetNames)
 {
     struct Case

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -468,8 +469,16 @@ TEST_F(AccountWindow, TheUsedUnitsPerKindThePlanAndTheWarnings)
                       .replace("basicplan", Localized("basicplan"))
                       .replace("proplan", Localized("proplan")));
         QStringList extras;
-        for (KRVPercentageBarLabel *entry : box->legendEntries())
+        for (KRVPercentageBarLabel *entry : box->legendEntries()) {
             extras << entry->extraString();
+            // Each column holds its texts as they are drawn, after the swatch ("Queries" was clipped).
+            QFont font = entry->font();
+            font.setPixelSize(13);
+            const QFontMetricsF metrics(font);
+            EXPECT_GE(entry->width(), 18 + std::max(metrics.horizontalAdvance(entry->string()),
+                                                    metrics.horizontalAdvance(entry->extraString())))
+                << entry->string().toStdString() << " at " << r.used;
+        }
         const auto unitsOf = [](int n) {
             return QString("%1 %2").arg(n).arg(Localized(n == 1 ? "unit" : "units"));
         };

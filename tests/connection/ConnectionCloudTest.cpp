@@ -323,6 +323,27 @@ TEST_F(CloudDialogAtService, ANewProjectIsMadeFromTheMenu)
     EXPECT_EQ(d->addToPopupbutton->findText("Refused"), -1);
 }
 
+// A saved connection may count against the account's quota: the save asks for the quota again.
+TEST_F(CloudDialogAtService, SavingAConnectionReadsTheQuotaAgain)
+{
+    const auto quotaAsked = [&] {
+        const std::string requests = service->post("/_test/requests", "{}").second;
+        int count = 0;
+        for (size_t at = requests.find("/v1/account/quota"); at != std::string::npos;
+             at = requests.find("/v1/account/quota", at + 1))
+            ++count;
+        return count;
+    };
+    const int before = quotaAsked();
+    auto d = openNew();
+    fillBasic(*d);
+    d->connectionnamefield->setText("Local");
+    d->show();
+    QTest::mouseClick(d->savebutton, Qt::LeftButton);
+    ASSERT_EQ(d->userAction(), 1);
+    EXPECT_TRUE(RunEventsUntil([&] { return quotaAsked() > before; }, 10000));
+}
+
 // The main window's New Connection, the add-to menu's last item chosen from the keyboard: the project
 // made there shows under the cloud heading of the tree behind the dialog while the dialog is open.
 TEST_F(CloudDialogAtService, ANewProjectFromTheDialogShowsInTheTree)

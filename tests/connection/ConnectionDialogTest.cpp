@@ -23,6 +23,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -546,6 +547,91 @@ TEST_F(ConnectionDialog, NamesAreCheckedBeforeAnythingIsWritten)
 
 // A settings file that cannot be written is said so: the dialog stays open with the form as typed, the
 // connection keeps what it was, and OK saves once the folder can be written again.
+// Renamed in Edit Connection, the connection takes its saved-query folder and its windows' settings along.
+TEST_F(ConnectionDialog, ARenameTakesTheSavedQueryFolderAndTheWindowSettingsAlong)
+{
+    saveNew("Sales");
+    TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
+    TAdmServer::servers().append(sales);
+    const QString folder = sales->savepath();
+    ASSERT_TRUE(folder.endsWith("/Sales")) << folder.toStdString();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile query(folder + "/report.sql");
+    ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+    query.write("SELECT 1 FROM DUAL");
+    query.close();
+    const QString frame = "10 10 400 300";
+    SetServerPrefsUserDefaultValue(3, "Sales", false, QString(), QString(), QString(), QString(), "SCOTT",
+                                   "EMP", 2, "frame", frame);
+    const auto windowFrame = [](const QString &name) {
+        return GetServerPrefsUserDefaultValue(3, name, false, QString(), QString(), QString(), "SCOTT", "EMP",
+                                              2, "frame");
+    };
+    ASSERT_EQ(windowFrame("Sales").toString(), frame);
+
+    auto d = open(sales, false);
+    d->show();
+    d->connectionnamefield->setText("Prod");
+    QTest::mouseClick(d->savebutton, Qt::LeftButton);
+    ASSERT_EQ(d->userAction(), 1);
+    const QString moved = QFileInfo(folder).path() + "/Prod";
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(moved + "/report.sql"));
+    EXPECT_EQ(sales->savepath(), moved);
+    EXPECT_EQ(stored().value("Prod").toMap().value("savepath").toString(), moved);
+    EXPECT_EQ(windowFrame("Prod").toString(), frame) << "as the file holds it";
+    EXPECT_FALSE(windowFrame("Sales").isValid());
+}
+
+namespace {
+
+// A store that refuses every new password and reads the blobs the real one made.
+class RefusingStore : public SavedPasswordStore
+{
+public:
+    explicit RefusingStore(std::shared_ptr<SavedPasswordStore> real) : m_real(std::move(real)) {}
+    int StorePassword(const QString &, const QString &, QByteArray *, const QByteArray &) override
+    {
+        return -25308;
+    }
+    int RetrievePassword(const QString &service, const QString &account, const QByteArray &blob,
+                         QByteArray *outPassword, int bufferSize) override
+    {
+        return m_real->RetrievePassword(service, account, blob, outPassword, bufferSize);
+    }
+
+private:
+    std::shared_ptr<SavedPasswordStore> m_real;
+};
+
+} // namespace
+
+// A password the store cannot keep leaves the saved one as it was: the connection still opens with it.
+TEST_F(ConnectionDialog, APasswordTheStoreRefusesKeepsTheSavedOne)
+{
+    auto d = openNew();
+    fillBasic(*d);
+    d->connectionnamefield->setText("Sales");
+    d->savebutton->click();
+    ASSERT_EQ(d->userAction(), 1);
+    const QByteArray key = stored().value("Sales").toMap().value("key").toByteArray();
+    ASSERT_FALSE(key.isEmpty());
+
+    std::shared_ptr<SavedPasswordStore> real = InstallSavedPasswordStore(nullptr);
+    InstallSavedPasswordStore(std::make_shared<RefusingStore>(real));
+    TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
+    auto edit = open(sales, false);
+    edit->show();
+    edit->passwordfield->selectAll();
+    QTest::keyClicks(edit->passwordfield, "lion");
+    QTest::mouseClick(edit->savebutton, Qt::LeftButton);
+    ASSERT_EQ(edit->userAction(), 1);
+    EXPECT_EQ(stored().value("Sales").toMap().value("key").toByteArray(), key);
+    QString password;
+    EXPECT_TRUE(DecryptSavedPassword("korvaneSales", "scott", key, kLoginPasswordBufferSize, &password));
+    EXPECT_EQ(password, "tiger");
+}
+
 TEST_F(ConnectionDialog, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
     saveNew("Sales");

@@ -20,6 +20,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -718,4 +720,35 @@ TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
     rows.sort();
     EXPECT_EQ(rows, QStringList({"EMP|SCOTT|Table|0.063", "SALES:P1|SCOTT|Table Partition|2"}));
     saveScreenshot(main->window(), "information-pane-tablespace");
+}
+
+// The pane's bar drags the divider between the object list and the pane, keeping 120 points for each.
+TEST_F(InformationPaneOnStandin, DraggingThePanesBarMovesTheDividerAboveIt)
+{
+    start("scott");
+    showPane();
+    QWidget *bar = pane()->tabBar();
+    auto *split = qobject_cast<QSplitter *>(pane()->view()->parentWidget());
+    ASSERT_TRUE(split) << "the pane lies in the main window's right split view";
+    ASSERT_EQ(split->count(), 2);
+    ASSERT_EQ(split->indexOf(pane()->view()), 1);
+    main->window()->resize(1000, 800);
+    RunEventsUntil([&] { return split->height() > 500; }, 5000);
+    split->setSizes({400, split->height() - 400 - split->handleWidth()});
+    QCoreApplication::processEvents();
+    const auto drag = [&](int dy) {
+        const QPoint at(4, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at.x(), at.y() + dy),
+                         bar->mapToGlobal(QPointF(at.x(), at.y() + dy)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dy));
+        QCoreApplication::processEvents();
+        return split->sizes().value(0);
+    };
+    EXPECT_EQ(drag(-50), 350);
+    EXPECT_EQ(drag(-1000), 120) << "the object list keeps 120 points";
+    EXPECT_GT(drag(5000), 350);
+    EXPECT_GE(split->sizes().value(1), 120) << "the pane keeps at least 120 points";
 }

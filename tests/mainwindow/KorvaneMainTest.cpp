@@ -6,11 +6,13 @@
 #include "OracleTestSupport.h"
 #include "TabFixtures.h"
 #include "access/SQLConnection.h"
+#include "access/oracle/OracleLibraryErrorWindow.h"
 #include "access/tunnel/TunnelLinks.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "access/tunnel/TunnelServices.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
+#include "app/Preferences.h"
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/AutosaveHooks.h"
@@ -24,6 +26,7 @@
 #include "support/ClosedPort.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -36,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
@@ -369,4 +373,38 @@ TEST_F(MainWindow, APushOfChangedQueryFilesAsksTheCloudInformationOfEachQuery)
     QCoreApplication::processEvents();
     recorder.asked.sort();
     EXPECT_EQ(recorder.asked, QStringList({"first", "second"}));
+}
+
+// No client library loads: the window says so in words, and its Set Environments button closes it and
+// opens the Preferences on the Environments pane.
+TEST_F(MainWindow, SetEnvironmentsOfTheClientLibraryFailureOpensPreferences)
+{
+    auto main = started<KorvaneMain>();
+    QString message, button;
+    WhenModal([&](QWidget *modal) {
+        auto *window = qobject_cast<OracleLibraryErrorWindow *>(modal);
+        ASSERT_TRUE(window);
+        message = window->txtError->text();
+        button = window->environmentsButton->text();
+        QTest::mouseClick(window->environmentsButton, Qt::LeftButton);
+    });
+    // What the loader shows when no client library file opens (an earlier test of this process may
+    // hold the library loaded, so the window is asked for as the loader asks for it).
+    ShowOracleLibraryError("libclntsh.so: cannot open shared object file\n");
+    EXPECT_EQ(message, Localized("oracleclientnotfound"));
+    EXPECT_NE(message, "oracleclientnotfound");
+    EXPECT_EQ(button, Localized("setenvironments"));
+    EXPECT_NE(button, "setenvironments");
+    ::Preferences *preferences = nullptr;
+    EXPECT_TRUE(RunEventsUntil(
+        [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *open = qobject_cast<::Preferences *>(window); open && open->isVisible())
+                    preferences = open;
+            return preferences != nullptr;
+        },
+        5000));
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->currentPaneName(), Localized("environments"));
+    preferences->close();
 }

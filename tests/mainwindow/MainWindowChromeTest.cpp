@@ -385,6 +385,40 @@ TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
     main->setMainMenuSource(nullptr);
 }
 
+// The record picker and the debugger install their extra Edit menu each time their window becomes key and
+// the default one when it resigns: a copy the bar no longer shows is freed, however often that happens,
+// and the bar's Edit entry always shows a live menu.
+TEST_F(Chrome, EditMenusTheBarNoLongerShowsAreFreed)
+{
+    main = started<KorvaneMain>();
+    QMenu extra;
+    extra.addAction("Find Value");
+    MenuSource source;
+    const auto menus = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return main->window()->findChildren<QMenu *>().size();
+    };
+    const auto barEdit = [&] { return main->mainWindow()->menuBar()->actions().value(1)->menu(); };
+    main->SetupExtraEditMenu(&extra);
+    main->SetupExtraEditMenu(nullptr);
+    const qsizetype settled = menus();
+    for (int i = 0; i < 4; ++i) {
+        main->SetupExtraEditMenu(&extra);
+        ASSERT_TRUE(barEdit());
+        QStringList titles;
+        for (QAction *item : barEdit()->actions())
+            titles << item->text();
+        EXPECT_TRUE(titles.contains("Find Value"));
+        main->SetupExtraEditMenu(nullptr);
+        main->setupEditMenu(&source.edit);
+        EXPECT_EQ(barEdit(), &source.edit);
+        main->setupEditMenu(nullptr);
+        EXPECT_EQ(menus(), settled) << "round " << i;
+    }
+    ASSERT_TRUE(barEdit());
+    EXPECT_EQ(barEdit()->actions().size(), main->defaultEditMenu()->actions().size());
+}
+
 // The bar's connection entry and the tree's general connection menu.
 QList<QMenu *> ConnectionMenus(KorvaneMain &main)
 {

@@ -1280,3 +1280,157 @@ TEST_F(KindCommands, TheStatusLineCountsEachListTheConnectionHolds)
             << main->statusString().toStdString() << " instead of " << expected.toStdString();
     }
 }
+
+// One menu serves procedures and functions: opened on a routine's row, its items name that row's kind.
+TEST_F(KindCommands, TheRoutineMenuNamesTheKindOfTheRowItIsOpenedOn)
+{
+    runAsScott({"CREATE FUNCTION F1 RETURN NUMBER AS BEGIN RETURN 1; END;"});
+    listKind("SCOTT", 5);
+    main->refresh().RefreshByEntityId(5);
+    const struct
+    {
+        const char *row;
+        QStringList titles;
+    } rows[] = {
+        {"P1",
+         {"designprocedure", "deleteprocedure", "duplicateprocedure", "executeprocedure", "debugprocedure"}},
+        {"F1",
+         {"designstoredproc", "deletestoredproc", "duplicatestoredproc", "executestoredproc",
+          "debugstoredproc"}},
+    };
+    ColorOutlineView *list = main->majoroutlineview();
+    ObjectListModel *model = main->objectListModel();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        QModelIndex index;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == row.row)
+                index = model->index(r, 0);
+        ASSERT_TRUE(index.isValid());
+        const QPoint at = list->visualRect(index).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QStringList shown;
+        for (QAction *item : menu->actions())
+            if (!item->isSeparator())
+                shown << item->text();
+        menu->close();
+        for (const QString &key : row.titles)
+            EXPECT_TRUE(ItemTitled(menu, key))
+                << key.toStdString() << " in " << shown.join('|').toStdString();
+    }
+}
+
+// Focus moving from the tree into the object list clears the list's old selection first: a Ctrl-click into
+// the list after working in the tree selects the clicked row alone, and within the list it adds.
+TEST_F(KindCommands, FocusComingFromTheTreeClearsTheListsOldSelection)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    listKind("SCOTT", 1);
+    selectListed({"DEPT"});
+    ColorOutlineView *list = main->majoroutlineview();
+    ColorOutlineView *tree = main->connectionTree();
+    ObjectListModel *model = main->objectListModel();
+    const auto rowOf = [&](const QString &name) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return list->visualRect(model->index(r, 0)).center();
+        return QPoint(-1, -1);
+    };
+    const auto selected = [&] {
+        QStringList names;
+        for (const QModelIndex &index : list->selectionModel()->selectedRows())
+            names << index.data().toString();
+        names.sort();
+        return names;
+    };
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->currentIndex()).center());
+    ASSERT_TRUE(tree->hasFocus());
+    ASSERT_EQ(selected(), QStringList{"DEPT"}) << "a click in the tree leaves the list's selection";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf("EMP"));
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(selected(), QStringList{"EMP"});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf("DEPT"));
+    EXPECT_EQ(selected(), (QStringList{"DEPT", "EMP"}));
+}
+
+// The tree's and the list's selection handlers install the main window's own File menu only while it has
+// one (the object list in front of the main window); otherwise the bar keeps the menu it shows.
+TEST_F(KindCommands, ASelectionChangeBehindAnotherWindowLeavesTheFileMenu)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    main->setMainMenuSource(main.get());
+    const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    QMenu *kinds = barFile();
+    ASSERT_TRUE(ItemTitled(kinds, "designtable"));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    selectListed({"DEPT"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barFile(), kinds) << "not the main File menu while another window is in front";
+}
+
+// The server drops only the login user's own private links: the link menu offers Delete on those alone.
+TEST_F(KindCommands, DeleteIsOfferedOnlyForTheLoginUsersOwnDatabaseLinks)
+{
+    runAsScott({"CREATE DATABASE LINK OWN_L USING 'far'"});
+    runAs("hr", "hr", {"CREATE DATABASE LINK OTHER_L USING 'far'"});
+    const struct
+    {
+        const char *schema, *link;
+        bool offered;
+    } rows[] = {{"SCOTT", "OWN_L", true}, {"HR", "OTHER_L", false}};
+    ColorOutlineView *list = main->majoroutlineview();
+    ObjectListModel *model = main->objectListModel();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.link);
+        if (QString(row.schema) == "SCOTT") {
+            listKind(row.schema, 48);
+        } else {
+            // Another schema, from the tree's Other Schemas, opened.
+            const QModelIndex others = child(child({}, "KORVANE_DEMO"), "Other Schemas");
+            main->connectionTree()->expand(others);
+            QCoreApplication::processEvents();
+            const QModelIndex schemaRow = child(others, row.schema);
+            ASSERT_TRUE(schemaRow.isValid());
+            main->setSelectedType(48);
+            main->connectionTree()->setCurrentIndex(schemaRow);
+            ASSERT_TRUE(main->GetSelectedServer()->FindDatabase(row.schema)->Activate());
+            main->didSelectConnectionTree();
+            list->setFocus();
+            QCoreApplication::processEvents();
+        }
+        main->refresh().RefreshByEntityId(48);
+        QModelIndex index;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                for (int r = 0; r < model->rowCount(); ++r)
+                    if (model->index(r, 0).data().toString() == row.link)
+                        index = model->index(r, 0);
+                return index.isValid();
+            },
+            10000));
+        const QPoint at = list->visualRect(index).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QAction *remove = MenuItemWithTag(menu, 1713);
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(remove->isEnabled(), row.offered);
+        menu->close();
+    }
+}

@@ -56,13 +56,13 @@ TEST(OracleSourceDesign, AnswersYesOnlyWhenADesignerWasMade)
         {"PackageDesign PACKAGE", [&] { return TAdmPackage::GetInstanceByContext(connection); }},
         {"PackageBodyDesign PACKAGE BODY", [&] { return TAdmPackageBody::GetInstanceByContext(connection); }},
         // An object type and a collection ask for their own designers.
-        {"ObjectTypeDesign TYPE", [&] { return TAdmType_oracle::GetInstanceByContext(connection); }},
-        {"CollectionTypeDesign TYPE",
+        {"ObjectTypeDesign TYPE",
          [&] {
              auto type = TAdmType_oracle::GetInstanceByContext(connection);
-             type->setIsObjectType(false);
+             type->setIsObjectType(true);
              return type;
          }},
+        {"CollectionTypeDesign TYPE", [&] { return TAdmType_oracle::GetInstanceByContext(connection); }},
         {"ObjectTypeBodyDesign TYPE BODY",
          [&] { return TAdmObjectTypeBody::GetInstanceByContext(connection); }},
     };
@@ -89,4 +89,40 @@ TEST(OracleSourceDesign, AnswersYesOnlyWhenADesignerWasMade)
             EXPECT_EQ(host.added, h.makes ? 1 : 0);
         }
     }
+}
+
+// The dictionary's counts of a type: blank text gives 0, a leading integer is taken, and a text without
+// one leaves the count as it was; a fresh type claims no kind and no flag until the loader sets them.
+TEST(OracleTypes, CatalogCountsAndAFreshTypesFlags)
+{
+    const auto connection = PlainConnection(kServerTypeOracle);
+    auto type = TAdmType_oracle::GetInstanceByContext(connection);
+    EXPECT_FALSE(type->isObjectType());
+    EXPECT_FALSE(type->isFinal());
+    EXPECT_FALSE(type->instantiable());
+    using Setter = void (TAdmType_oracle::*)(const QString &);
+    using Getter = int (TAdmType_oracle::*)() const;
+    const struct
+    {
+        const char *name;
+        Setter set;
+        Getter get;
+    } counts[] = {
+        {"attributes", &TAdmType_oracle::setAttributesWithString, &TAdmType_oracle::attributes},
+        {"methods", &TAdmType_oracle::setMethodsWithString, &TAdmType_oracle::methods},
+        {"local attributes", &TAdmType_oracle::setLocalAttributesWithString,
+         &TAdmType_oracle::localAttributes},
+        {"local methods", &TAdmType_oracle::setLocalMethodsWithString, &TAdmType_oracle::localMethods},
+    };
+    const struct
+    {
+        const char *text;
+        int expected; // from 7
+    } texts[] = {{"3abc", 3}, {"  12", 12}, {"none", 7}, {"", 0}, {"   ", 0}};
+    for (const auto &count : counts)
+        for (const auto &text : texts) {
+            ((*type).*count.set)("7");
+            ((*type).*count.set)(text.text);
+            EXPECT_EQ(((*type).*count.get)(), text.expected) << count.name << " '" << text.text << "'";
+        }
 }

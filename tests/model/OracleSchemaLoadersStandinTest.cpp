@@ -17,6 +17,8 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
 
+#include <functional>
+
 namespace {
 
 class OracleSchemaLoadersOnStandin : public OracleServerOnStandin
@@ -433,6 +435,33 @@ TEST_F(OracleSchemaLoadersOnStandin, TypesShowTheirRowsAndAreCompiledAndDropped)
             korvane::test::FailsWithAlert([&] { return names->runAlterAction("COMPILE"); }, "ORA-04043"));
         EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return addr->drop(false); }, "ORA-04043"));
     }
+}
+
+// The schema's session closed since the list was read (the server lost and back): compile, the DDL pane
+// and drop open it again instead of failing on a closed session.
+TEST_F(OracleSchemaLoadersOnStandin, TypesReopenTheSchemasSessionToCompileAndDrop)
+{
+    auto schema = scott(kBanner112, {"CREATE TYPE ADDR_T AS OBJECT (STREET VARCHAR2(30))"});
+    ASSERT_TRUE(schema);
+    schema->GetTypes(true);
+    auto addr = std::dynamic_pointer_cast<TAdmType_oracle>(schema->types().value(0));
+    ASSERT_TRUE(addr);
+    const struct
+    {
+        const char *what;
+        std::function<bool()> act;
+    } rows[] = {
+        {"compile", [&] { return addr->runAlterAction("COMPILE"); }},
+        {"DDL pane", [&] { return addr->getObjectDDL().contains("ADDR_T"); }},
+        {"drop", [&] { return addr->drop(); }},
+    };
+    for (const auto &row : rows) {
+        schema->sqlConnection()->disconnect();
+        ASSERT_FALSE(schema->sqlConnection()->isConnected());
+        EXPECT_TRUE(row.act()) << row.what << ": " << error().toStdString();
+    }
+    schema->GetTypes(true);
+    EXPECT_TRUE(schema->types().isEmpty());
 }
 
 TEST_F(OracleSchemaLoadersOnStandin, StoredUnitsAnswerTheServersErrors)

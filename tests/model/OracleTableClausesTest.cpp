@@ -84,6 +84,11 @@ TEST(OracleTableClauses, NewTables)
          },
          "table-create-options.sql"},
         {"normal with nothing set", 1, nothing, nullptr},
+        {"normal, parallel with the default degree", 1, [](TAdmTable_oracle &t) { t.setDegree(-1); },
+         "table-create-parallel-default.sql"},
+        {"normal, no parallel", 1, [](TAdmTable_oracle &t) { t.setDegree(0); }, nullptr},
+        {"index-organized, parallel with the default degree", 3, [](TAdmTable_oracle &t) { t.setDegree(-1); },
+         "table-create-iot-parallel-default.sql"},
         {"external", 2,
          [](TAdmTable_oracle &t) {
              t.setAccessDriverType("ORACLE_LOADER");

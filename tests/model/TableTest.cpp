@@ -205,6 +205,41 @@ TEST_F(Tables, AlterScriptAgainstTheTableAsLoaded)
     EXPECT_TRUE(created->GenerateTableSQLOptions() == all);
 }
 
+// The generic drop-column clauses (servers whose table classes keep them): one clause per dropped
+// column the loaded table still has, in list order, each followed by a comma.
+TEST_F(Tables, GenericDropColumnClauses)
+{
+    for (const char *name : {"ID", "OLD", "Say \"hi\""})
+        table->addField(column(name, "NUMBER", 10));
+    struct Row
+    {
+        const char *what;
+        QStringList dropped;
+        bool newTable;
+        bool withLoaded;
+        QString clauses;
+    };
+    const Row rows[] = {
+        {"two dropped", {"OLD", "ID"}, false, true, " DROP COLUMN \"ID\", DROP COLUMN \"OLD\","},
+        {"quoted name", {"Say \"hi\""}, false, true, " DROP COLUMN \"Say \"\"hi\"\"\","},
+        {"nothing dropped", {}, false, true, ""},
+        {"a new table", {"OLD"}, true, true, ""},
+        {"no loaded table", {"OLD"}, false, false, ""},
+        {"not in the loaded table", {"GONE"}, false, true, ""},
+    };
+    for (const Row &row : rows) {
+        auto edited = table->cloneTableWithConnection(server->sqlConnection());
+        auto gone = column("GONE", "DATE", 0);
+        edited->addField(gone);
+        edited->setNewTable(row.newTable);
+        for (const TAdmFieldDefPtr &field : edited->GetFieldDefs())
+            if (row.dropped.contains(field->oldname()))
+                field->setChangeStatus(ChangeStatusDropped);
+        EXPECT_EQ(edited->TAdmTable::GetDropFieldSQL(row.withLoaded ? table.get() : nullptr), row.clauses)
+            << row.what;
+    }
+}
+
 TEST_F(Tables, DetachedTableAndLoadedNameLookups)
 {
     auto detached = TAdmTable::GetInstanceByContext(server->sqlConnection());
@@ -315,20 +350,20 @@ TEST_F(Tables, PropertyAnswers)
         {"rows", [&] { t.setRows(12); }, [&] { return t.rows(); }, 0, 12},
         {"external access driver", [&] { t.setAccessDriverType("ORACLE_DATAPUMP"); },
          [&] { return QVariant(t.accessDriverType()); }, "ORACLE_LOADER", "ORACLE_DATAPUMP"},
-        {"degree", [&] { t.setDegree(4); }, [&] { return QVariant::fromValue(t.degree()); }, qint64(-1),
+        {"degree", [&] { t.setDegree(4); }, [&] { return QVariant::fromValue(t.degree()); }, qint64(0),
          qint64(4)},
         {"degree read as text", [&] { t.setDegreeWithString("         8"); },
-         [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(8)},
+         [&] { return QVariant::fromValue(t.degree()); }, qint64(0), qint64(8)},
         {"instances DEFAULT", [&] { t.setInstancesWithString("DEFAULT"); },
          [&] { return QVariant::fromValue(t.instances()); }, qint64(-1), qint64(-1)},
         {"degree DEFAULT keeps the degree", [&] { t.setDegree(4), t.setDegreeWithString("   DEFAULT"); },
-         [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(4)},
+         [&] { return QVariant::fromValue(t.degree()); }, qint64(0), qint64(4)},
         {"blank degree", [&] { t.setDegreeWithString("     "); },
-         [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(0)},
+         [&] { return QVariant::fromValue(t.degree()); }, qint64(0), qint64(0)},
         {"null instances", [&] { t.setInstancesWithString(QString()); },
          [&] { return QVariant::fromValue(t.instances()); }, qint64(-1), qint64(0)},
         {"degree before other text", [&] { t.setDegreeWithString("  12 x"); },
-         [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(12)},
+         [&] { return QVariant::fromValue(t.degree()); }, qint64(0), qint64(12)},
         {"index-organized name", [&] { t.setIOTName("SYS_IOT"); }, [&] { return QVariant(t.IOTName()); },
          QVariant(QString()), "SYS_IOT"},
         {"key compression", [&] { t.setKeyCompress(2); },

@@ -96,7 +96,13 @@ const std::map<int, ModelObjectMaker> kModelObjects = {
     {kTypeIdPackage, MadeByContext<TAdmPackage>()},
     {kTypeIdSequence, MadeByContext<TAdmSequence>()},
     {kTypeIdTrigger, MadeByContext<TAdmTrigger>()},
-    {kTypeIdType, MadeByContext<TAdmType_oracle>()},
+    {kTypeIdType,
+     [](const auto &connection, const auto &) {
+         // New Object Type chooses the kind; a type claims none of its own.
+         auto type = TAdmType_oracle::GetInstanceByContext(connection);
+         type->setIsObjectType(true);
+         return type;
+     }},
     {kTypeIdXMLSchema, MadeByContext<TAdmXMLSchema>()},
     {kTypeIdServerUser,
      [](const auto &connection, const auto &) { return TAdmUser::GetInstanceByContext(connection, true); }},

@@ -356,3 +356,19 @@ TEST_F(DesignerStatements, AnAccountReadsItsOwnSettingsButNotTheDbaViews)
                   "FROM SYS.USER_ROLE_PRIVS ORDER BY GRANTED_ROLE"),
         (std::vector<std::string>{"HR:CONNECT:NO:YES"}));
 }
+
+// A private link belongs to the login user: switching the session's current schema neither makes a link in
+// that schema nor drops that schema's link of the same name.
+TEST_F(DesignerStatements, PrivateLinksBelongToTheLoginUserWhateverTheCurrentSchema)
+{
+    runAll({
+        {"scott's own link", &scott, "CREATE DATABASE LINK \"L\" USING 'far'", 0},
+        {"hr in scott's schema", &hr, "ALTER SESSION SET CURRENT_SCHEMA = SCOTT", 0},
+        {"hr has no link of that name", &hr, "drop database link \"L\"", 2024},
+        {"made in hr's own schema", &hr, "CREATE DATABASE LINK \"M\" USING 'far'", 0},
+        {"and dropped from it", &hr, "drop database link \"M\"", 0},
+        {"made again", &hr, "CREATE DATABASE LINK \"M\" USING 'far'", 0},
+    });
+    EXPECT_EQ(scott.column("SELECT OWNER || '.' || DB_LINK FROM ALL_DB_LINKS ORDER BY OWNER, DB_LINK"),
+              (std::vector<std::string>{"HR.M", "SCOTT.L"}));
+}

@@ -96,16 +96,23 @@ TEST_F(TabStripTest, HidingForASingleTabMovesTheStripAndThePartnerBy24)
     strip()->setHideForSingleTab(true);
     EXPECT_FALSE(strip()->isTabBarHidden());
 
+    // The strip slides out over 0.2 s while the view below grows into its place, and slides back in.
+    const QRect stripShown = strip()->scrollControl()->geometry();
     view->closeTab(tabs->tabViewItemAtIndex(1));
     EXPECT_TRUE(strip()->isTabBarHidden());
+    EXPECT_TRUE(strip()->isShowHideAnimating()) << "the strip slides, it does not jump";
+    EXPECT_EQ(strip()->scrollControl()->geometry(), stripShown) << "the slide starts where the strip was";
+    ASSERT_TRUE(RunEventsUntil([&] { return !strip()->isShowHideAnimating(); }, 5000));
     EXPECT_EQ(tabs->geometry(), partnerShown.adjusted(0, -24, 0, 0));
     EXPECT_EQ(strip()->scrollControl()->geometry().height(), 0);
     EXPECT_TRUE(view->addTabButton()->isHidden());
 
     addDocuments(1);
     EXPECT_FALSE(strip()->isTabBarHidden());
+    EXPECT_TRUE(strip()->isShowHideAnimating());
+    ASSERT_TRUE(RunEventsUntil([&] { return !strip()->isShowHideAnimating(); }, 5000));
     EXPECT_EQ(tabs->geometry(), partnerShown);
-    EXPECT_EQ(strip()->scrollControl()->geometry().height(), 24);
+    EXPECT_EQ(strip()->scrollControl()->geometry(), stripShown);
 }
 
 TEST_F(TabStripTest, TheObjectsButtonLeftOfTheStripIsShownWholeAndTheFirstTabStartsAfterIt)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 QList<KRVPercentageBarSegment> KRVPercentageBarSegments(const QList<KRVPercentageBarColorItem> &items)
@@ -114,11 +115,31 @@ KRVPercentageBarLabel::KRVPercentageBarLabel(const QColor &color, const QString 
         setFixedHeight(16);
 }
 
+namespace {
+
+QFont LegendFont(const QWidget &entry)
+{
+    QFont font = entry.font();
+    font.setPixelSize(13);
+    return font;
+}
+
+// Where the two-line entry's texts start, after the swatch.
+constexpr double kLegendTextX = 18;
+
+} // namespace
+
+double KRVPercentageBarLabel::textWidth() const
+{
+    const QFontMetricsF metrics(LegendFont(*this));
+    return kLegendTextX +
+           std::max(metrics.horizontalAdvance(m_string), metrics.horizontalAdvance(m_extraString));
+}
+
 void KRVPercentageBarLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QFont font = this->font();
-    font.setPixelSize(13);
+    const QFont font = LegendFont(*this);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     if (isInOneLine()) {
@@ -131,8 +152,8 @@ void KRVPercentageBarLabel::paintEvent(QPaintEvent *)
         return;
     }
     painter.fillRect(QRectF(3, 1, 10, 10), m_color);
-    painter.drawText(QPointF(18, metrics.ascent()), m_string);
-    painter.drawText(QPointF(18, 18 + metrics.ascent()), m_extraString);
+    painter.drawText(QPointF(kLegendTextX, metrics.ascent()), m_string);
+    painter.drawText(QPointF(kLegendTextX, 18 + metrics.ascent()), m_extraString);
 }
 
 KRVPercentageBarBox::KRVPercentageBarBox(QWidget *parent) : QFrame(parent)
@@ -176,6 +197,17 @@ void KRVPercentageBarBox::setItems(const std::optional<QList<KRVPercentageBarCol
     }
     m_bar->setSegments(KRVPercentageBarSegments(m_items));
     m_labelListView->setMinimumHeight(isVertical ? int(m_items.size()) * 16 : (m_items.isEmpty() ? 0 : 36));
+    // The columns share the width by their texts' lengths in characters; the legend is made wide enough
+    // that each column still holds its texts as they are drawn.
+    double minimumWidth = 0;
+    if (!isVertical) {
+        const QList<double> shares = KRVPercentageBarLegendWidths(m_items, 1.0);
+        const QList<KRVPercentageBarLabel *> entries = legendEntries();
+        for (qsizetype i = 0; i < entries.size() && i < shares.size(); ++i)
+            if (shares[i] > 0)
+                minimumWidth = std::max(minimumWidth, (entries[i]->textWidth() + 1) / shares[i]);
+    }
+    m_labelListView->setMinimumWidth(int(std::ceil(minimumWidth)));
     layOutLegend();
     m_bar->repaint();
 }

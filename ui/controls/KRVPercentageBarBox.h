@@ -75,6 +75,8 @@ public:
     QString string() const { return m_string; }
     QString extraString() const { return m_extraString; }
     bool isInOneLine() const { return m_parentView != nullptr; }
+    // The width its two-line texts take, the swatch before them included.
+    double textWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

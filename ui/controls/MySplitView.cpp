@@ -262,10 +262,10 @@ void MySplitView::replaceSubview(QWidget *oldView, QWidget *newView, bool animat
         const int at = indexOf(oldPane);
         if (at < 0)
             return;
+        // The splitter hands the old pane back without a parent and hidden, but not hidden for good: shown
+        // here it would be a window of its own; placed again, it shows with its new parent.
         replaceWidget(at, newPane);
         oldPane->setGraphicsEffect(nullptr);
-        oldPane->show();
-        oldPane->setParent(nullptr);
         auto *fadeIn = new QGraphicsOpacityEffect(newPane);
         newPane->setGraphicsEffect(fadeIn);
         auto *in = new QPropertyAnimation(fadeIn, "opacity", this);

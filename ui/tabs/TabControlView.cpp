@@ -57,6 +57,7 @@ TabControlView::TabControlView(QWidget *parent)
     m_tabBar->setTabView(m_tabView);
     m_tabBar->setDelegate(this);
     m_tabBar->setPartnerView(m_tabView);
+    connect(m_tabBar, &TBXTabBarControl::showHideAnimationFinished, this, &TabControlView::layoutStrip);
     m_tabView->setTabControl(this);
     m_addTabButton->setToolTip(Localized(QStringLiteral("newquery")));
     connect(m_addTabButton, &QToolButton::clicked, this, &TabControlView::actionNewQuery);
@@ -149,10 +150,13 @@ void TabControlView::layoutStrip()
         m_leadingWidget->setGeometry(0, 0, leading, kStripHeight);
         m_leadingWidget->setVisible(!hidden);
     }
-    m_tabBar->scrollControl()->setGeometry(leading, hidden ? -kStripHeight : 0, width() - leading - addWidth,
-                                           hidden ? 0 : kStripHeight);
     m_addTabButton->setGeometry(width() - addWidth, 0, addWidth, kStripHeight);
     m_addTabButton->setVisible(!hidden);
+    // While the strip slides, the slide moves it and the view below; the pass after it places both.
+    if (m_tabBar->isShowHideAnimating())
+        return;
+    m_tabBar->scrollControl()->setGeometry(leading, hidden ? -kStripHeight : 0, width() - leading - addWidth,
+                                           hidden ? 0 : kStripHeight);
     m_tabView->setGeometry(0, top, width(), height() - top);
 }
 

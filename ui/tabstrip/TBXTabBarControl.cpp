@@ -16,6 +16,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <QWidgetAction>
 
@@ -242,29 +245,66 @@ void TBXTabBarControl::updateTabBar(bool selectedIntoView)
     emit tabBarUpdated();
 }
 
-void TBXTabBarControl::hideTabBar(bool hide, bool)
+void TBXTabBarControl::hideTabBar(bool hide, bool animate)
 {
-    if (hide == m_isHidden)
+    // The frames set here resize the strip, whose layout pass asks again: one request at a time.
+    if (hide == m_isHidden || m_changingShowHide)
         return;
+    const QScopedValueRollback<bool> changing(m_changingShowHide, true);
+    // A slide still running ends where it was going before this one starts from there.
+    if (m_showHide)
+        m_showHide->setCurrentTime(m_showHide->totalDuration());
     QRect container = m_scrollView->geometry();
     QRect partner = m_partnerView ? m_partnerView->geometry() : QRect();
+    QRect containerFrom = container;
+    QRect containerTo;
     if (hide) {
         if (container.height() != 24)
             return;
-        container.translate(0, -24);
+        // It slides up out of sight at its full height and collapses once it is gone.
+        containerTo = container.translated(0, -24);
+        container = containerTo;
         container.setHeight(0);
         partner.setTop(partner.top() - 24);
     } else {
         if (container.height() != 0)
             return;
+        containerFrom = QRect(container.x(), container.y(), container.width(), 24);
         container.translate(0, 24);
         container.setHeight(24);
+        containerTo = container;
         partner.setTop(partner.top() + 24);
     }
-    m_scrollView->setGeometry(container);
-    if (m_partnerView)
-        m_partnerView->setGeometry(partner);
-    m_isHidden = hide;
+    if (animate && m_scrollView->isVisible()) {
+        auto *group = new QParallelAnimationGroup(this);
+        const auto slide = [group](QWidget *view, const QRect &from, const QRect &to) {
+            auto *move = new QPropertyAnimation(view, "geometry", group);
+            move->setDuration(200);
+            move->setEasingCurve(QEasingCurve::InOutQuad);
+            move->setStartValue(from);
+            move->setEndValue(to);
+        };
+        slide(m_scrollView, containerFrom, containerTo);
+        if (m_partnerView)
+            slide(m_partnerView, m_partnerView->geometry(), partner);
+        QPointer<QWidget> scroll(m_scrollView), partnerView(m_partnerView);
+        connect(group, &QAbstractAnimation::finished, this, [this, scroll, partnerView, container, partner] {
+            if (scroll)
+                scroll->setGeometry(container);
+            if (partnerView)
+                partnerView->setGeometry(partner);
+            m_showHide = nullptr;
+            emit showHideAnimationFinished();
+        });
+        m_isHidden = hide;
+        m_showHide = group;
+        group->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        m_isHidden = hide;
+        m_scrollView->setGeometry(container);
+        if (m_partnerView)
+            m_partnerView->setGeometry(partner);
+    }
     if (m_delegate) {
         if (hide)
             m_delegate->tabViewTabBarDidHide(m_tabView, this);

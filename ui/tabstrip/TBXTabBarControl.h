@@ -2,6 +2,7 @@
 
 #include "ui/tabs/TabControlTabView.h"
 
+#include <QAbstractAnimation>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -85,9 +86,11 @@ public:
     // selectedIntoView the selected tab is scrolled into view.
     void updateTabBar(bool selectedIntoView = false);
 
-    // Shows or hides the strip: the container collapses to 0 and the partner view grows by 24.
-    // Animations set their end state at once.
+    // Shows or hides the strip: the container collapses to 0 and the partner view grows by 24. Animated,
+    // the strip slides out (or in) over 0.2 s while the partner grows (or shrinks); the state changes at
+    // once, the frames at the end.
     void hideTabBar(bool hide, bool animate);
+    bool isShowHideAnimating() const { return m_showHide != nullptr; }
 
     // The menu of all tabs that the list button opens (rebuilt by every layout pass).
     QMenu *scrollListMenu() const;
@@ -130,6 +133,8 @@ public:
 signals:
     // A layout pass ended (tests and the scroll container follow it).
     void tabBarUpdated();
+    // A slide of hideTabBar ended: the frames are the end ones.
+    void showHideAnimationFinished();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -160,6 +165,8 @@ private:
     qint64 m_cellMaxWidth = 300;
     qint64 m_cellOptimumWidth = 230;
     bool m_isHidden = false;
+    QPointer<QAbstractAnimation> m_showHide;
+    bool m_changingShowHide = false;
     bool m_hideIndicators = false;
     QPointer<QWidget> m_partnerView;
     bool m_hasMouseDown = false;

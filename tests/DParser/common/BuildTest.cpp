@@ -162,6 +162,32 @@ TEST_F(Builder, ListsGrowFromWhereTheyWereCut)
     EXPECT_EQ(chain, "a|s.t|u|x|");
 }
 
+// A grammar action assigns the answer back to its list: a missing token or node leaves the list as it was
+// (never null, which would lose it), and deleting from the first node leaves the nodes to the arena.
+TEST_F(Builder, TokenListsSurviveMissingTokensAndADeleteFromTheirStart)
+{
+    DParserToken a = word("a"), b = word("b");
+    DParserDToken *tokens = DParserAddToken(&handle, nullptr, &a);
+    DParserAddToken(&handle, tokens, &b);
+    const struct
+    {
+        const char *what;
+        DParserDToken *answer;
+    } rows[] = {
+        {"no token", DParserAddToken(&handle, tokens, nullptr)},
+        {"no node", DParserAddDToken(&handle, tokens, nullptr)},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.answer, tokens) << row.what;
+    EXPECT_EQ(DParserAddToken(&handle, nullptr, nullptr), nullptr);
+    DParserDeleteToken(&handle, tokens);
+    std::string chain;
+    for (DParserDToken *t = tokens; t; t = t->next)
+        chain += std::string(t->token.z, t->token.n) + "|";
+    EXPECT_EQ(chain, "a|b|") << "the arena releases them with the handle";
+    EXPECT_EQ(tokens->last, tokens->next);
+}
+
 TEST_F(Builder, InternalPointersNeedAModel)
 {
     DParserSetSelectInternalPointer(&handle, text, nullptr, text, text + 1);

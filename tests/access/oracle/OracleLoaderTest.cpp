@@ -130,6 +130,43 @@ TEST(OracleLoader, FailureWindowFromAWorkerThread)
 
 // The tests that load the library come last: a library the loader once mapped may stay mapped, and a
 // bare name then finds it.
+// A library that opens but lacks entry points the program calls is refused at load, naming what it lacks,
+// instead of crashing at the first call through an empty slot; the entry points callers test for null
+// (the stand-in's legacy build lacks them) may be missing.
+TEST(OracleLoader, LibraryLackingEntryPointsIsNamedAtLoad)
+{
+    struct Row
+    {
+        std::string home;
+        bool loads;
+    } rows[] = {
+        {PARTIAL_ORACLE_HOME, false},
+        {korvane::test::StandinServerProcess::legacyOracleHome(), true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.home);
+        setenv("ORACLE_HOME", row.home.c_str(), 1);
+        bool loaded = !row.loads;
+        const QString detail = failureWindowDuring(LoadOracleLibrary, &loaded);
+        EXPECT_EQ(loaded, row.loads);
+        if (row.loads) {
+            EXPECT_EQ(detail, "");
+            EXPECT_EQ(KrvOCIPing, nullptr);
+            EXPECT_EQ(UnloadOracleLibrary(), 0);
+            continue;
+        }
+        EXPECT_TRUE(detail.contains(QString::fromStdString(row.home) +
+                                    "/lib/libclntsh.so: missing entry points OCIHandleAlloc, "))
+            << detail.toStdString();
+        EXPECT_TRUE(detail.contains("XmlSaveDom")) << detail.toStdString();
+        for (const char *present : {"OCIEnvNlsCreate,", "OCIPing", "OCIClientVersion"})
+            EXPECT_FALSE(detail.contains(present)) << present;
+        EXPECT_FALSE(IsOracleLibraryLoaded());
+        EXPECT_EQ(OracleLibraryRetainCount(), 0);
+        EXPECT_EQ(KrvOCIEnvNlsCreate, nullptr);
+    }
+}
+
 TEST(OracleLoader, RenamedLibraryFiles)
 {
     const fs::path library =

@@ -255,6 +255,27 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     EXPECT_EQ(openTabs<SequenceDesign_oracle>().size(), 1);
 }
 
+// No Cache cleared on a NOCACHE sequence with the size left empty caches with the server's default size;
+// the choice is kept, not undone by a statement without a CACHE clause.
+TEST_F(SequenceDesignerOnDemo, ClearingNoCacheWithoutASizeCachesTheDefaultSize)
+{
+    SequenceDesign_oracle *designer = designSequence("S3");
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(designer->chkNoCache()->isChecked());
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    QTest::keyClick(designer->chkNoCache(), Qt::Key_Space);
+    EXPECT_FALSE(designer->chkNoCache()->isChecked());
+    EXPECT_TRUE(designer->txtCacheSize()->isEnabled());
+    EXPECT_EQ(designer->txtCacheSize()->text(), "");
+    EXPECT_EQ(previewText(designer), "ALTER SEQUENCE \"DEMO\".\"S3\" CACHE 20;");
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_TRUE(storedSequence("S3").endsWith(" 20")) << storedSequence("S3").toStdString();
+    EXPECT_FALSE(designer->chkNoCache()->isChecked()) << "the reload shows what the server holds";
+    EXPECT_EQ(designer->txtCacheSize()->text(), "20");
+}
+
 // A number field shows what the statement takes: a letter typed among the digits never stays on
 // screen while the statement drops the clause (a maximum typed as 1e5 saved no maximum at all).
 TEST_F(SequenceDesignerOnDemo, ANumberFieldShowsWhatTheStatementTakes)

@@ -186,6 +186,55 @@ TEST_F(TableDesignerOptions, ANewTableOffersNotGivenAndACancelledSheetLeavesTheT
     EXPECT_EQ(sheet->form().pctFree, "");
 }
 
+// A new table has no degree of its own: Parallel ticked without a degree asks for the server's default
+// degree, unticked asks for nothing (NOPARALLEL is a change against a table that had one).
+TEST_F(TableDesignerOptions, ANewTablesParallelBoxWritesItsClauseAfterTheColumns)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "ID");
+    designer->fieldsgrid()->endEditing();
+    dismissAlerts();
+    designer->selectPage(TABLE_OPTION_ID);
+    TableOptionsPage *page = designer->optionsPage();
+    ASSERT_TRUE(page);
+    const auto tail = [&] {
+        for (const QString &statement : preview(designer))
+            if (statement.startsWith("CREATE TABLE"))
+                return statement.mid(statement.lastIndexOf(')') + 1);
+        return QStringLiteral("(no CREATE TABLE)");
+    };
+    EXPECT_EQ(tail(), "");
+    struct Row
+    {
+        const char *what;
+        std::function<void()> act;
+        bool ticked;
+        QString tail;
+    };
+    const Row rows[] = {
+        {"ticked, no degree",
+         [&] {
+             if (!page->tableParallelButton->isChecked())
+                 QTest::keyClick(page->tableParallelButton, Qt::Key_Space);
+             retype(page->txtTableDegree, "");
+         },
+         true, " PARALLEL"},
+        {"unticked", [&] { QTest::keyClick(page->tableParallelButton, Qt::Key_Space); }, false, ""},
+        {"ticked, degree 4",
+         [&] {
+             QTest::keyClick(page->tableParallelButton, Qt::Key_Space);
+             QTest::keyClicks(page->txtTableDegree, "4");
+         },
+         true, " PARALLEL 4"},
+    };
+    for (const Row &row : rows) {
+        row.act();
+        EXPECT_EQ(page->tableParallelButton->isChecked(), row.ticked) << row.what;
+        EXPECT_EQ(tail(), row.tail) << row.what;
+    }
+}
+
 TEST_F(TableDesignerOptions, AnIndexOrganizedTableOffersTheColumnsFromTheLastKeyColumnOn)
 {
     TableDesign_oracle *designer = designTable("IOT_T");

@@ -523,6 +523,9 @@ TEST(MenuValidation, ItemsFollowTheirFamilysRuleByTag)
         {"another schema: rename synonym", MenuFamily::Synonym, 1704, otherSchemaObject, false},
         {"another schema: new database link", MenuFamily::DatabaseLink, 1712, otherSchemaObject, false},
         {"own schema: new database link", MenuFamily::DatabaseLink, 1712, ownSchemaObject, true},
+        // The server drops only the login user's own private links.
+        {"another schema: delete database link", MenuFamily::DatabaseLink, 1713, otherSchemaObject, false},
+        {"own schema: delete database link", MenuFamily::DatabaseLink, 1713, ownSchemaObject, true},
         {"another schema: delete sequence", MenuFamily::Sequence, 1503, otherSchemaObject, true},
         {"tablespace rename at 92000", MenuFamily::Tablespace, 604, otherSchemaObject, false},
         {"tablespace rename at 100000", MenuFamily::Tablespace, 604, recent, true},

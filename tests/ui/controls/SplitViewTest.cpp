@@ -3,6 +3,7 @@
 
 #include "support/RunEventsUntil.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -234,6 +235,8 @@ TEST(MySplitView, AnAnimatedReplaceFadesTheNewPaneIntoTheOldOnesPlace)
     EXPECT_EQ(fresh->geometry(), oldFrame);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->parentWidget(), nullptr);
+    EXPECT_FALSE(old->isVisible()) << "no window of its own on the screen";
+    EXPECT_FALSE(QApplication::topLevelWidgets().contains(old) && old->isVisible());
     EXPECT_EQ(old->graphicsEffect(), nullptr) << "no faded look is left on it";
     // Taken out, not hidden for good: placed again, it shows with its new parent.
     QWidget host;
