@@ -6,6 +6,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/LoopWatch.h"
 #include "bench/support/TableGrid.h"
 #include "bench/tabledesign/BenchStandin.h"
 #include "designers/table/FieldsGridModel.h"
@@ -40,63 +41,11 @@
 namespace {
 
 const uint32_t kDelayMs = korvane::bench::BenchSize(300u, 20u);
-constexpr int kTickMs = 5;
 constexpr int kRows = 50;
 constexpr int kRowsPerPage = 10;
 
-// The longest stretch the main thread did not turn its event loop: a 5 ms tick that came late, or a call
-// another thread queued that waited for its turn.
-class LoopWatch
-{
-public:
-    explicit LoopWatch(QApplication &app) : m_app(app)
-    {
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max<qint64>(m_longest, m_sinceTick.elapsed() - kTickMs);
-            m_sinceTick.restart();
-        });
-        m_sinceTick.start();
-        m_tick.start(kTickMs);
-        m_asker = std::thread([this] {
-            while (!m_stop) {
-                QElapsedTimer asked;
-                asked.start();
-                auto answered = std::make_shared<std::promise<void>>();
-                std::future<void> answer = answered->get_future();
-                QMetaObject::invokeMethod(
-                    &m_app, [answered] { answered->set_value(); }, Qt::QueuedConnection);
-                answer.wait();
-                m_longestWait = std::max<qint64>(m_longestWait, asked.elapsed());
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            m_finished = true;
-        });
-    }
-    ~LoopWatch()
-    {
-        m_stop = true;
-        // The asker's last call is answered here.
-        while (!m_finished)
-            QApplication::processEvents(QEventLoop::AllEvents, kTickMs);
-        m_asker.join();
-    }
-    // The longest stretch since the last call.
-    qint64 take()
-    {
-        const qint64 longest = std::max<qint64>(m_longest, m_longestWait.exchange(0));
-        m_longest = 0;
-        return longest;
-    }
-
-private:
-    QApplication &m_app;
-    QTimer m_tick;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
-    std::atomic<qint64> m_longestWait{0};
-    std::atomic<bool> m_stop{false}, m_finished{false};
-    std::thread m_asker;
-};
+using korvane::bench::LoopWatch;
+constexpr int kTickMs = LoopWatch::kTickMs;
 
 struct Figures
 {
