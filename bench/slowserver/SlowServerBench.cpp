@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -138,8 +139,8 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
         [] { return true; });
 }
 
-void DesignerSteps(LoopWatch &watch, Figures &figures, const std::shared_ptr<TAdmServer_oracle> &server,
-                   const std::shared_ptr<TAdmTable> &table)
+void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinServerProcess &process,
+                   const std::shared_ptr<TAdmServer_oracle> &server, const std::shared_ptr<TAdmTable> &table)
 {
     std::unique_ptr<TableDesign> designer;
     Step(
@@ -171,6 +172,33 @@ void DesignerSteps(LoopWatch &watch, Figures &figures, const std::shared_ptr<TAd
             designer->saveBtn()->click();
         },
         [&] { return !designer->isProcessing(); });
+    // The server killed and started again: two Saves meet it gone (the session lost, then the connection
+    // closed), each box closed as it comes; the Save after the restart opens the session again.
+    const auto closeBoxes = [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(0);
+    };
+    const int port = process.port();
+    process.kill();
+    for (int away = 0; away < 2; ++away) {
+        QAbstractItemModel *model = designer->fieldsModel();
+        model->setData(model->index(1, FieldsGridModel::Length), QString::number(41 + away), Qt::EditRole);
+        Step(
+            watch, figures, "table designer", "save (server gone)", [&] { designer->saveBtn()->click(); },
+            [&] {
+                closeBoxes();
+                return !designer->isProcessing();
+            });
+        closeBoxes();
+    }
+    if (!process.start(port)) {
+        figures.failed = true;
+        return;
+    }
+    SlowEveryStatement(process, kDelayMs);
+    Step(
+        watch, figures, "table designer", "save (after restart)", [&] { designer->saveBtn()->click(); },
+        [&] { return !designer->isProcessing() && !designer->isModified(); });
     Step(
         watch, figures, "table designer", "close",
         [&] {
@@ -261,7 +289,7 @@ int main(int argc, char **argv)
     {
         LoopWatch watch(app);
         GridSteps(watch, figures, process);
-        DesignerSteps(watch, figures, server, table);
+        DesignerSteps(watch, figures, process, server, table);
         ExportSteps(watch, figures, server, table, folder);
     }
     SlowEveryStatement(process, 0);
