@@ -305,21 +305,33 @@ void stretchSteps(QApplication &app, int lines)
             return;
         }
     }
-    // The file opened into a query tab's editor, shown with its language.
+    // The file opened into a query tab's editor, shown with its language: Ctrl+End as the next event after
+    // the open, and after an open the editor was left to style.
+    const auto readFile = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    {
+        KRVQueryEditor editor;
+        showEditor(editor);
+        QTest::qWait(100);
+        stretchStep(
+            app, "open, ctrl+end next", textLines,
+            [&] {
+                editor.setString(readFile());
+                // The key as the next event, before the editor painted the text.
+                QTimer::singleShot(0, &editor, [&editor] {
+                    QTest::keyClick(editor.scintillaView(), Qt::Key_End, Qt::ControlModifier);
+                });
+            },
+            [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
+    }
     KRVQueryEditor editor;
     showEditor(editor);
     QTest::qWait(100);
     stretchStep(
-        app, "open", textLines,
-        [&] {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                editor.setString(QString::fromUtf8(file.readAll()));
-        },
-        [&] {
-            return editor.scintillaView()->lines() > textLines &&
-                   !editor.scintillaView()->sqlLexer()->hasPendingStyling();
-        });
+        app, "open", textLines, [&] { editor.setString(readFile()); },
+        [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
     stretchStep(
         app, "ctrl+end", textLines,
         [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_End, Qt::ControlModifier); },

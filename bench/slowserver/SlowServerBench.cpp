@@ -59,6 +59,12 @@ struct Figures
 void Step(LoopWatch &watch, Figures &figures, const char *window, const char *step,
           const std::function<void()> &act, const std::function<bool()> &done)
 {
+    // A few ticks first: a stretch of the benchmark's own before the step (a stand-in started) is not
+    // the step's.
+    QElapsedTimer before;
+    before.start();
+    while (before.elapsed() < 4 * kTickMs)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kTickMs);
     watch.take();
     QElapsedTimer clock;
     clock.start();
@@ -169,7 +175,7 @@ void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinSer
         [&] {
             QAbstractItemModel *model = designer->fieldsModel();
             model->setData(model->index(1, FieldsGridModel::Length), QStringLiteral("40"), Qt::EditRole);
-            designer->saveBtn()->click();
+            QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
         },
         [&] { return !designer->isProcessing(); });
     // The server killed and started again: two Saves meet it gone (the session lost, then the connection
@@ -184,7 +190,8 @@ void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinSer
         QAbstractItemModel *model = designer->fieldsModel();
         model->setData(model->index(1, FieldsGridModel::Length), QString::number(41 + away), Qt::EditRole);
         Step(
-            watch, figures, "table designer", "save (server gone)", [&] { designer->saveBtn()->click(); },
+            watch, figures, "table designer", "save (server gone)",
+            [&] { QTest::mouseClick(designer->saveBtn(), Qt::LeftButton); },
             [&] {
                 closeBoxes();
                 return !designer->isProcessing();
@@ -197,7 +204,8 @@ void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinSer
     }
     SlowEveryStatement(process, kDelayMs);
     Step(
-        watch, figures, "table designer", "save (after restart)", [&] { designer->saveBtn()->click(); },
+        watch, figures, "table designer", "save (after restart)",
+        [&] { QTest::mouseClick(designer->saveBtn(), Qt::LeftButton); },
         [&] { return !designer->isProcessing() && !designer->isModified(); });
     Step(
         watch, figures, "table designer", "close",

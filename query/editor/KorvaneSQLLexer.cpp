@@ -221,108 +221,110 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     bool afterDot = false;
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
+    // The line's text and what it started in, for the token handler made once for every line.
+    std::string_view text;
+    bool startsInComment = false;
+    const std::function<void(const editorsql::Token &)> onToken = [&](const editorsql::Token &t) {
+        int style = Default;
+        switch (t.kind) {
+        case editorsql::Kind::LineComment:
+            style = LineComment;
+            break;
+        case editorsql::Kind::BlockComment:
+            style = BlockComment;
+            if (m_foldComments && t.unterminated && !startsInComment)
+                ++foldDepth;
+            else if (m_foldComments && startsInComment && t.begin == 0 && !t.unterminated && foldDepth > 0)
+                --foldDepth;
+            break;
+        case editorsql::Kind::String:
+            style = String;
+            break;
+        case editorsql::Kind::QuotedName:
+            style = QuotedIdentifier;
+            break;
+        case editorsql::Kind::Number:
+            style = Number;
+            break;
+        case editorsql::Kind::Word: {
+            const std::string_view word = text.substr(t.begin, t.end - t.begin);
+            if (styles) {
+                const std::string lower = editorsql::LowerAscii(word);
+                style = styleOfWord(lower);
+                // A qualifier and the member after its dot are names, whatever words they are.
+                const size_t next = lineStart + t.end;
+                if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
+                    style = Identifier;
+            }
+            const auto is = [&word](std::string_view lower) { return SameWord(word, lower); };
+            bool opens = false;
+            if (oracle && is("declare")) {
+                block.open(true, false);
+                block.routineHeading = false;
+            } else if (oracle && (is("procedure") || is("function") || is("package") || is("trigger"))) {
+                block.routineHeading = true;
+            } else if (oracle && block.routineHeading && (is("is") || is("as"))) {
+                // A routine's or package's declarations, up to its BEGIN or END.
+                block.open(true, true);
+                block.routineHeading = false;
+            } else if (oracle && is("begin") && block.declarations) {
+                // The body of the block whose declarations these were.
+                block.declarations = false;
+                block.routineHeading = false;
+            } else if (is("begin")) {
+                block.routineHeading = false;
+                // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
+                size_t at = lineStart + t.end;
+                while (at < all.size() &&
+                       (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
+                    ++at;
+                const std::string after = editorsql::LowerAscii(all.substr(at, 11));
+                opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
+                          after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
+            } else if (is("case")) {
+                opens = !previousWasEnd;
+            } else if (oracle && (is("if") || is("loop"))) {
+                opens = !previousWasEnd;
+            } else if (is("end") && block.depth > 0) {
+                block.close();
+            }
+            if (opens)
+                block.open(false, false);
+            previousWasEnd = is("end");
+            break;
+        }
+        case editorsql::Kind::Semicolon:
+            style = block.depth == 0 ? StatementEnd : Operator;
+            block.routineHeading = false;
+            previousWasEnd = false;
+            break;
+        case editorsql::Kind::OpenParen:
+            style = Operator;
+            ++foldDepth;
+            break;
+        case editorsql::Kind::CloseParen:
+            style = Operator;
+            foldDepth = std::max(0, foldDepth - 1);
+            break;
+        case editorsql::Kind::Space:
+            break;
+        default:
+            style = Operator;
+            break;
+        }
+        if (styles)
+            styles->append(static_cast<qsizetype>(t.end - t.begin), static_cast<char>(style));
+        if (t.kind != editorsql::Kind::Space)
+            afterDot = t.kind == editorsql::Kind::Dot;
+    };
     for (int line = run.firstLine; line <= run.lastLine; ++line) {
         const long lineEnd =
             line + 1 < lines ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) - start
                              : static_cast<long>(length - start);
-        const std::string_view text =
-            all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
+        text = all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
         const int foldAtStart = foldDepth;
-        const bool startsInComment = state.open == editorsql::State::BlockComment;
-        state = editorsql::Scan(text, state, m_dialect, [&](const editorsql::Token &t) {
-            int style = Default;
-            switch (t.kind) {
-            case editorsql::Kind::LineComment:
-                style = LineComment;
-                break;
-            case editorsql::Kind::BlockComment:
-                style = BlockComment;
-                if (m_foldComments && t.unterminated && !startsInComment)
-                    ++foldDepth;
-                else if (m_foldComments && startsInComment && t.begin == 0 && !t.unterminated &&
-                         foldDepth > 0)
-                    --foldDepth;
-                break;
-            case editorsql::Kind::String:
-                style = String;
-                break;
-            case editorsql::Kind::QuotedName:
-                style = QuotedIdentifier;
-                break;
-            case editorsql::Kind::Number:
-                style = Number;
-                break;
-            case editorsql::Kind::Word: {
-                const std::string_view word = text.substr(t.begin, t.end - t.begin);
-                if (styles) {
-                    const std::string lower = editorsql::LowerAscii(word);
-                    style = styleOfWord(lower);
-                    // A qualifier and the member after its dot are names, whatever words they are.
-                    const size_t next = lineStart + t.end;
-                    if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
-                        style = Identifier;
-                }
-                const auto is = [&word](std::string_view lower) { return SameWord(word, lower); };
-                bool opens = false;
-                if (oracle && is("declare")) {
-                    block.open(true, false);
-                    block.routineHeading = false;
-                } else if (oracle && (is("procedure") || is("function") || is("package") || is("trigger"))) {
-                    block.routineHeading = true;
-                } else if (oracle && block.routineHeading && (is("is") || is("as"))) {
-                    // A routine's or package's declarations, up to its BEGIN or END.
-                    block.open(true, true);
-                    block.routineHeading = false;
-                } else if (oracle && is("begin") && block.declarations) {
-                    // The body of the block whose declarations these were.
-                    block.declarations = false;
-                    block.routineHeading = false;
-                } else if (is("begin")) {
-                    block.routineHeading = false;
-                    // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
-                    size_t at = lineStart + t.end;
-                    while (at < all.size() &&
-                           (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
-                        ++at;
-                    const std::string after = editorsql::LowerAscii(all.substr(at, 11));
-                    opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
-                              after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
-                } else if (is("case")) {
-                    opens = !previousWasEnd;
-                } else if (oracle && (is("if") || is("loop"))) {
-                    opens = !previousWasEnd;
-                } else if (is("end") && block.depth > 0) {
-                    block.close();
-                }
-                if (opens)
-                    block.open(false, false);
-                previousWasEnd = is("end");
-                break;
-            }
-            case editorsql::Kind::Semicolon:
-                style = block.depth == 0 ? StatementEnd : Operator;
-                block.routineHeading = false;
-                previousWasEnd = false;
-                break;
-            case editorsql::Kind::OpenParen:
-                style = Operator;
-                ++foldDepth;
-                break;
-            case editorsql::Kind::CloseParen:
-                style = Operator;
-                foldDepth = std::max(0, foldDepth - 1);
-                break;
-            case editorsql::Kind::Space:
-                break;
-            default:
-                style = Operator;
-                break;
-            }
-            if (styles)
-                styles->append(static_cast<qsizetype>(t.end - t.begin), static_cast<char>(style));
-            if (t.kind != editorsql::Kind::Space)
-                afterDot = t.kind == editorsql::Kind::Dot;
-        });
+        startsInComment = state.open == editorsql::State::BlockComment;
+        state = editorsql::Scan(text, state, m_dialect, onToken);
         prior = packState(state, block);
         if (styles) {
             ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, prior);
@@ -408,6 +410,7 @@ void KorvaneSQLLexer::styleText(int start, int end)
         styleLines(firstLine, lastLine, priorState(firstLine));
         if (hasPendingStyling() && firstLine <= m_unstyledFrom)
             keepUnstyledFrom(lastLine + 1);
+        scheduleSlice();
         return;
     }
     // Far ahead of what is styled (a jump, a long paste): the lines asked for last are the ones shown.
@@ -453,13 +456,34 @@ void KorvaneSQLLexer::keepUnstyledFrom(int line)
         m_unstyledFrom = m_unstyledTo = 0;
 }
 
+bool KorvaneSQLLexer::styleAhead()
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return false;
+    const long endStyled = ed->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (endStyled >= ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH))
+        return false;
+    const int firstLine =
+        static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, endStyled));
+    styleLines(firstLine, std::min(firstLine + kSliceLines, ed->lines()) - 1, priorState(firstLine));
+    return true;
+}
+
 void KorvaneSQLLexer::styleSlice()
 {
+    // The lines left unstyled first, then the text past the end of styling, so that a later jump finds
+    // its lines styled.
     QElapsedTimer slice;
     slice.start();
-    while (hasPendingStyling() && slice.elapsed() < kSliceMs)
-        fillUnstyled(m_unstyledFrom + kSliceLines - 1);
-    if (hasPendingStyling())
+    bool more = true;
+    while (more && slice.elapsed() < kSliceMs) {
+        if (hasPendingStyling())
+            fillUnstyled(m_unstyledFrom + kSliceLines - 1);
+        else
+            more = styleAhead();
+    }
+    if (more)
         scheduleSlice();
 }
 

@@ -11,7 +11,8 @@
 // A qualifier and the member after its dot are identifiers even when they are keywords.
 // Painting asks for the lines from the end of styling to the end of the view. Far ahead of what is styled
 // (a jump to the end, a long paste) the lines shown are styled at once from the state a scan of the lines
-// before them gives, a scan that writes nothing; those lines before are styled in slices between events.
+// before them gives, a scan that writes nothing; those lines before are styled in slices between events,
+// and then the text past what painting asked for.
 // Readers of styles (colourise) style what they read first.
 // Folding, when the "fold" property is "1": block openers and "(" raise the level of the following
 // lines, END and ")" lower it; "fold.comment" folds block comments of several lines.
@@ -98,6 +99,8 @@ private:
     void keepUnstyledFrom(int line);
     void fillUnstyled(int upToLine);
     void scheduleSlice();
+    // Styles lines past the end of styling; false once the text is styled to its end.
+    bool styleAhead();
     void styleSlice();
 
     int m_lexerId = 133;

@@ -1,7 +1,7 @@
-// A long text in the SQL editor: a paste with Ctrl+V and the first Ctrl+End after opening style no more
+// A long text in the SQL editor: a paste with Ctrl+V and a Ctrl+End at once after opening style no more
 // lines at once than the lexer allows, the lines shown take the colours a whole styling gives them (a
 // string, comment or quoted name opened far above included), and the lines left for later get theirs
-// between events.
+// between events, then the rest of the text.
 
 #include "query/editor/KRVQueryEditor.h"
 #include "query/editor/KorvaneSQLLexer.h"
@@ -84,30 +84,43 @@ TEST(EditorLongText, PasteAndJumpToTheEndStyleWhatIsShownAtOnceAndTheRestBetween
         {"a quoted name", "\"a name;", "  its end;\" + 1;"},
         {"an alternative-quote string", "q'[it's;", "  its end;]' || 'x';"},
     };
-    enum class Way { Paste, OpenThenCtrlEnd };
+    enum class Way { Paste, OpenThenCtrlEnd, OpenRestThenCtrlEnd };
+    const char *const wayNames[] = {", pasted", ", opened, then Ctrl+End",
+                                    ", opened, the editor left to style, then Ctrl+End"};
     for (const Construct &c : constructs)
-        for (const Way way : {Way::Paste, Way::OpenThenCtrlEnd}) {
-            const std::string name =
-                std::string(c.name) + (way == Way::Paste ? ", pasted" : ", opened, then Ctrl+End");
+        for (const Way way : {Way::Paste, Way::OpenThenCtrlEnd, Way::OpenRestThenCtrlEnd}) {
+            const std::string name = std::string(c.name) + wayNames[static_cast<int>(way)];
             const QString text = longTextBody(c.opened, c.closing);
             const LongTextStyled whole = longTextWholeStyling(text);
             KRVQueryEditor editor;
             KorvaneScintillaView *view = editor.scintillaView();
             KorvaneSQLLexer *lexer = view->sqlLexer();
-            if (way == Way::OpenThenCtrlEnd)
-                editor.setString(text);
             showLongTextEditor(editor);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor)) << name;
-            ASSERT_TRUE(RunEventsUntil(
-                [&] { return view->getGeneralProperty(SB::SCI_GETENDSTYLED) > 0 || way == Way::Paste; },
-                10000))
-                << name;
             lexer->resetMostLinesStyledAtOnce();
             if (way == Way::Paste) {
                 QApplication::clipboard()->setText(text);
                 QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-            } else {
+            } else if (way == Way::OpenThenCtrlEnd) {
+                // The file's text opened into the shown editor, Ctrl+End pressed before the editor
+                // styled anything of it between events.
+                editor.setString(text);
                 QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+            } else {
+                // Left a moment, the editor styles the text past the lines shown between events: the
+                // jump then finds the last lines styled.
+                editor.setString(text);
+                ASSERT_TRUE(RunEventsUntil(
+                    [&] {
+                        return view->getGeneralProperty(SB::SCI_GETENDSTYLED) >=
+                               view->getGeneralProperty(SB::SCI_GETLENGTH);
+                    },
+                    20000))
+                    << name;
+                lexer->resetMostLinesStyledAtOnce();
+                QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+                view->viewport()->repaint();
+                EXPECT_EQ(lexer->mostLinesStyledAtOnce(), 0) << name << ": nothing left to style";
             }
             const long length = view->getGeneralProperty(SB::SCI_GETLENGTH);
             ASSERT_EQ(length, whole.styles.size()) << name;
@@ -139,9 +152,9 @@ TEST(EditorLongText, AnEditOrAReadAmongTheLinesLeftForLaterSeesWholeStyling)
     for (const bool edit : {true, false}) {
         KRVQueryEditor editor;
         KorvaneScintillaView *view = editor.scintillaView();
-        editor.setString(text);
         showLongTextEditor(editor);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setString(text);
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         view->viewport()->repaint();
         ASSERT_GE(view->getGeneralProperty(SB::SCI_GETENDSTYLED),
