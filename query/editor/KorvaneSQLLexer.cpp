@@ -410,7 +410,11 @@ void KorvaneSQLLexer::styleText(int start, int end)
         styleLines(firstLine, lastLine, priorState(firstLine));
         if (hasPendingStyling() && firstLine <= m_unstyledFrom)
             keepUnstyledFrom(lastLine + 1);
-        scheduleSlice();
+        // A text styled from its start (opened, a new language) is styled on ahead; an edit further down
+        // is not: a key typed would restyle the rest of a long text each time.
+        m_styleAhead = firstLine == 0;
+        if (m_styleAhead || hasPendingStyling())
+            scheduleSlice();
         return;
     }
     // Far ahead of what is styled (a jump, a long paste): the lines asked for last are the ones shown.
@@ -421,6 +425,7 @@ void KorvaneSQLLexer::styleText(int start, int end)
     styleLines(shownFrom, lastLine, atShown);
     m_unstyledFrom = hasPendingStyling() ? std::min(m_unstyledFrom, firstLine) : firstLine;
     m_unstyledTo = shownFrom;
+    m_styleAhead = true;
     scheduleSlice();
 }
 
@@ -481,7 +486,7 @@ void KorvaneSQLLexer::styleSlice()
         if (hasPendingStyling())
             fillUnstyled(m_unstyledFrom + kSliceLines - 1);
         else
-            more = styleAhead();
+            more = m_styleAhead && styleAhead();
     }
     if (more)
         scheduleSlice();

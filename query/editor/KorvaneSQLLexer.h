@@ -12,7 +12,7 @@
 // Painting asks for the lines from the end of styling to the end of the view. Far ahead of what is styled
 // (a jump to the end, a long paste) the lines shown are styled at once from the state a scan of the lines
 // before them gives, a scan that writes nothing; those lines before are styled in slices between events,
-// and then the text past what painting asked for.
+// and then (after such a jump, or a text styled from its start) the text past what painting asked for.
 // Readers of styles (colourise) style what they read first.
 // Folding, when the "fold" property is "1": block openers and "(" raise the level of the following
 // lines, END and ")" lower it; "fold.comment" folds block comments of several lines.
@@ -112,5 +112,6 @@ private:
     int m_unstyledFrom = 0;
     int m_unstyledTo = 0;
     int m_mostLinesStyledAtOnce = 0;
+    bool m_styleAhead = false; // slices go on past the end of styling
     QTimer *m_sliceTimer = nullptr;
 };
