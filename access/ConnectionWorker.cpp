@@ -44,6 +44,12 @@ bool ConnectForCommand(SQLConnectionBase &connection)
     return connected;
 }
 
+void AfterConnectOnWorker(SQLConnectionBase &connection, const std::function<void()> &work)
+{
+    const WorkerWaitScope scope;
+    RunOnWorkerAndWait(connection.serialWorker(), work);
+}
+
 bool ProveConnectedOnWorker(SQLConnectionBase &connection)
 {
     bool connected = false;

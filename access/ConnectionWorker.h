@@ -27,6 +27,10 @@ void ForCommandOnWorker(const std::shared_ptr<SQLConnectionBase> &connection,
 // through the connect window on a thread of its own; the window paints meanwhile. Whether it is there.
 bool ConnectForCommand(SQLConnectionBase &connection);
 
+// The work of a connect past its socket's (the session's version, the after-connect statements) when the
+// main thread connects: on the connection's worker, the windows painting meanwhile.
+void AfterConnectOnWorker(SQLConnectionBase &connection, const std::function<void()> &work);
+
 // An open session's check before a loader's statements (a ping unless pings are held, a dead session
 // opened again without a window), on the connection's worker inside a command's wait scope and at once
 // elsewhere. Model code may call it: it opens no scope itself.

@@ -2,6 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "access/BasicResultInfo.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/SQLResult.h"
@@ -143,7 +144,8 @@ bool SQLConnectionBase::connect(bool onCallingThread)
         }
     }
 
-    // A connect through its own thread shows the window with Stop and answers its caller: a listed wait.
+    // A connect through its own thread shows the window with Stop and answers its caller: a listed wait,
+    // for the socket's connect alone.
     std::optional<GuiGuardListedWait> listedWait;
     if (onCallingThread)
         GuardServerWork("a connect");
@@ -196,30 +198,40 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     // After a cancel the connect thread owns the socket and closes it itself.
     if (!m_fCanceled)
         m_socketPtr = socket;
+    listedWait.reset();
 
-    if (ok) {
-        DBSocket *s = socket->asDBSocket();
-        if (s->errorNo() != 0)
-            SystemLog(QStringLiteral("Connect succeed but with error: %1 (%2)")
-                          .arg(s->errorNo())
-                          .arg(s->getLastErrorMessage()));
-        // The driver may have replaced an expired password during the connect.
-        const DBSocketAddress *used = socket->destinationAddress();
-        if (used && m_address && used->password() != m_address->password())
-            m_address->setPassword(used->password());
-        version = _getVersion();
-        edition = _getEdition();
-        s->lookupBackendPid();
-        m_fTransactionOpen = false;
-        if (serverType() != kServerTypeSQLServer && m_timeoutValue > 0)
-            startKeepAliveTimer();
-    }
-    m_fConnected = ok;
-    m_fConnecting = false;
-    // Connects that fail after the told loss (a loader's own try) belong to the same loss.
-    if (ok)
-        m_linkLostTold = false;
-    _afterConnect(ok);
+    // What the session is asked once open (version, edition, the after-connect statements) is server
+    // work of the connect: on the main thread it goes to the connection's worker, the windows painting.
+    const auto afterSocketConnect = [&] {
+        if (ok) {
+            GuardServerWork("a connect's statements");
+            DBSocket *s = socket->asDBSocket();
+            if (s->errorNo() != 0)
+                SystemLog(QStringLiteral("Connect succeed but with error: %1 (%2)")
+                              .arg(s->errorNo())
+                              .arg(s->getLastErrorMessage()));
+            // The driver may have replaced an expired password during the connect.
+            const DBSocketAddress *used = socket->destinationAddress();
+            if (used && m_address && used->password() != m_address->password())
+                m_address->setPassword(used->password());
+            version = _getVersion();
+            edition = _getEdition();
+            s->lookupBackendPid();
+            m_fTransactionOpen = false;
+        }
+        m_fConnected = ok;
+        m_fConnecting = false;
+        // Connects that fail after the told loss (a loader's own try) belong to the same loss.
+        if (ok)
+            m_linkLostTold = false;
+        _afterConnect(ok);
+    };
+    if (!onCallingThread && IsMainThread())
+        AfterConnectOnWorker(*this, afterSocketConnect);
+    else
+        afterSocketConnect();
+    if (ok && serverType() != kServerTypeSQLServer && m_timeoutValue > 0)
+        startKeepAliveTimer();
     if (wasConnected && !ok && !m_fCanceled) {
         // The session ended and no new one could be opened: whoever shows this connection learns it.
         DBSocket *s = dbSocket();
@@ -397,6 +409,7 @@ int32_t SQLConnectionBase::_getEdition()
 void SQLConnectionBase::getFileData(const QString &fileName, const QString &directory, bool *outExists,
                                     QByteArray *outData)
 {
+    GuardServerWork("a LOB read");
     if (DBSocket *s = dbSocket())
         s->getFileData(fileName, directory, outExists, outData);
 }

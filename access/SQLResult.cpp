@@ -1,6 +1,7 @@
 #include "access/SQLResult.h"
 
 #include "access/RawValueConversion.h"
+#include "platform/GuiGuard.h"
 #include "platform/NullValue.h"
 #include "platform/StringEncoding.h"
 
@@ -50,6 +51,7 @@ QVariant SQLResult::fetchBatch(uint64_t maxCount, bool asDictionaries, bool sing
 {
     if (!m_resultPtr || maxCount == 0)
         return QVariant();
+    GuardServerWork("a fetch");
     const auto columns = static_cast<uint32_t>(m_resultPtr->numberOfColumns());
     tabu_table table;
     tabu_table_init_rows(&table, columns);
@@ -113,6 +115,7 @@ uint64_t SQLResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount,
 {
     if (!m_resultPtr || table == nullptr)
         return 0;
+    GuardServerWork("a fetch");
     // A table of another width would make the driver write rows the caller reads wrongly.
     if (table->column_count != m_resultPtr->numberOfColumns()) {
         if (error)

@@ -11,6 +11,7 @@
 #include "access/tunnel/TunnelProxy.h"
 #include "model/format/FormatIdent.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/GuiGuard.h"
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 
@@ -225,6 +226,7 @@ bool SQLConnection::_selectDB(const QString &name, bool shouldReconnect)
         return true;
     if (!shouldReconnect ? !isConnected() : !connect())
         return false;
+    GuardServerWork("a statement");
     if (!socket() || !socket()->switchSqlSchema(name))
         return false;
     if (fLogsQuery && sqlEscapeMethods())

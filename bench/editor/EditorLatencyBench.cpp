@@ -4,21 +4,29 @@
 // through the body; the names job the editor runs after each edit; and a letter typed to the list
 // open (the autocompletion delay included), the worst of a few keys; the peak memory over letters typed
 // after the body's END against the text's own. At 1,000, 10,000 and 30,000 lines
-// (200 in the smoke run; other sizes in lines as arguments), with the peak resident memory after each size.
+// (200 in the smoke run; other sizes in lines as arguments, --stretch for the stretch steps alone), with the
+// peak resident memory after each size. Then, per size, the longest stretch the GUI thread did not turn its
+// event loop (aim: under 50 ms) while the body is pasted into an empty editor with Ctrl+V, while a file of it
+// is opened into a fresh editor, and at the first Ctrl+End after that open, each step until the whole text is
+// coloured.
 
 #include "query/editor/EngineCandidateRuns.h"
 #include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneSQLLexer.h"
 
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/LoopWatch.h"
 #include "support/EngineNamesSource.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -239,20 +248,116 @@ void runSize(int lines)
         std::printf("ERROR OCCURRED: the completion list did not open\n");
 }
 
+// Every line styled: the end of styling reached the text's end and nothing waits to be styled again.
+bool wholeTextStyled(KRVQueryEditor &editor)
+{
+    KorvaneScintillaView *view = editor.scintillaView();
+    return view->getGeneralProperty(SB::SCI_GETENDSTYLED) >= view->getGeneralProperty(SB::SCI_GETLENGTH) &&
+           !view->sqlLexer()->hasPendingStyling();
+}
+
+// Acts, turns the event loop until done holds (bounded), then prints the step's longest stretch.
+void stretchStep(QApplication &app, const char *step, int textLines, const std::function<void()> &act,
+                 const std::function<bool()> &done)
+{
+    korvane::bench::LoopWatch watch(app);
+    QTest::qWait(50);
+    watch.take();
+    const Clock::time_point start = Clock::now();
+    act();
+    const bool ended = waitFor(done, 120000);
+    const double took = millisecondsSince(start);
+    QTest::qWait(50);
+    std::printf("%s %d lines: took %.0f ms, longest_stretch_ms: %lld%s\n", step, textLines, took,
+                static_cast<long long>(watch.take()), ended ? "" : " (did not end)");
+    std::fflush(stdout);
+    if (!ended)
+        std::printf("ERROR OCCURRED: %s did not end\n", step);
+}
+
+void showEditor(KRVQueryEditor &editor)
+{
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    editor.resize(800, 500);
+    editor.show();
+    editor.scintillaView()->setFocus();
+}
+
+void stretchSteps(QApplication &app, int lines)
+{
+    const QString text = packageBody(lines);
+    const int textLines = static_cast<int>(text.count('\n'));
+    {
+        KRVQueryEditor editor;
+        showEditor(editor);
+        QTest::qWait(100);
+        QApplication::clipboard()->setText(text);
+        stretchStep(
+            app, "paste", textLines,
+            [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_V, Qt::ControlModifier); },
+            [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
+    }
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/body.sql";
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+            std::printf("ERROR OCCURRED: cannot write %s\n", qPrintable(path));
+            return;
+        }
+    }
+    // The file opened into a query tab's editor, shown with its language: Ctrl+End as the next event after
+    // the open, and after an open the editor was left to style.
+    const auto readFile = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    {
+        KRVQueryEditor editor;
+        showEditor(editor);
+        QTest::qWait(100);
+        stretchStep(
+            app, "open, ctrl+end next", textLines,
+            [&] {
+                editor.setString(readFile());
+                // The key as the next event, before the editor painted the text.
+                QTimer::singleShot(0, &editor, [&editor] {
+                    QTest::keyClick(editor.scintillaView(), Qt::Key_End, Qt::ControlModifier);
+                });
+            },
+            [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
+    }
+    KRVQueryEditor editor;
+    showEditor(editor);
+    QTest::qWait(100);
+    stretchStep(
+        app, "open", textLines, [&] { editor.setString(readFile()); },
+        [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
+    stretchStep(
+        app, "ctrl+end", textLines,
+        [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_End, Qt::ControlModifier); },
+        [&] { return wholeTextStyled(editor); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
     QApplication app(argc, argv);
-    // Sizes given as arguments replace the usual ones.
+    // Sizes given as arguments replace the usual ones; --stretch runs the stretch steps alone.
     std::vector<int> sizes;
+    bool stretchOnly = false;
     for (int i = 1; i < argc; ++i)
         if (const int lines = std::atoi(argv[i]); lines > 0)
             sizes.push_back(lines);
+        else
+            stretchOnly = stretchOnly || std::strcmp(argv[i], "--stretch") == 0;
     if (sizes.empty())
         sizes = korvane::bench::SmokeRun() ? std::vector<int>{200} : std::vector<int>{1000, 10000, 30000};
     for (const int lines : sizes)
-        runSize(lines);
+        if (!stretchOnly)
+            runSize(lines);
+    for (const int lines : sizes)
+        stretchSteps(app, lines);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/LoopWatch.h"
 #include "bench/support/TableGrid.h"
 #include "bench/tabledesign/BenchStandin.h"
 #include "designers/table/FieldsGridModel.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -40,63 +42,11 @@
 namespace {
 
 const uint32_t kDelayMs = korvane::bench::BenchSize(300u, 20u);
-constexpr int kTickMs = 5;
 constexpr int kRows = 50;
 constexpr int kRowsPerPage = 10;
 
-// The longest stretch the main thread did not turn its event loop: a 5 ms tick that came late, or a call
-// another thread queued that waited for its turn.
-class LoopWatch
-{
-public:
-    explicit LoopWatch(QApplication &app) : m_app(app)
-    {
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max<qint64>(m_longest, m_sinceTick.elapsed() - kTickMs);
-            m_sinceTick.restart();
-        });
-        m_sinceTick.start();
-        m_tick.start(kTickMs);
-        m_asker = std::thread([this] {
-            while (!m_stop) {
-                QElapsedTimer asked;
-                asked.start();
-                auto answered = std::make_shared<std::promise<void>>();
-                std::future<void> answer = answered->get_future();
-                QMetaObject::invokeMethod(
-                    &m_app, [answered] { answered->set_value(); }, Qt::QueuedConnection);
-                answer.wait();
-                m_longestWait = std::max<qint64>(m_longestWait, asked.elapsed());
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            m_finished = true;
-        });
-    }
-    ~LoopWatch()
-    {
-        m_stop = true;
-        // The asker's last call is answered here.
-        while (!m_finished)
-            QApplication::processEvents(QEventLoop::AllEvents, kTickMs);
-        m_asker.join();
-    }
-    // The longest stretch since the last call.
-    qint64 take()
-    {
-        const qint64 longest = std::max<qint64>(m_longest, m_longestWait.exchange(0));
-        m_longest = 0;
-        return longest;
-    }
-
-private:
-    QApplication &m_app;
-    QTimer m_tick;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
-    std::atomic<qint64> m_longestWait{0};
-    std::atomic<bool> m_stop{false}, m_finished{false};
-    std::thread m_asker;
-};
+using korvane::bench::LoopWatch;
+constexpr int kTickMs = LoopWatch::kTickMs;
 
 struct Figures
 {
@@ -109,6 +59,12 @@ struct Figures
 void Step(LoopWatch &watch, Figures &figures, const char *window, const char *step,
           const std::function<void()> &act, const std::function<bool()> &done)
 {
+    // A few ticks first: a stretch of the benchmark's own before the step (a stand-in started) is not
+    // the step's.
+    QElapsedTimer before;
+    before.start();
+    while (before.elapsed() < 4 * kTickMs)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kTickMs);
     watch.take();
     QElapsedTimer clock;
     clock.start();
@@ -189,8 +145,8 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
         [] { return true; });
 }
 
-void DesignerSteps(LoopWatch &watch, Figures &figures, const std::shared_ptr<TAdmServer_oracle> &server,
-                   const std::shared_ptr<TAdmTable> &table)
+void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinServerProcess &process,
+                   const std::shared_ptr<TAdmServer_oracle> &server, const std::shared_ptr<TAdmTable> &table)
 {
     std::unique_ptr<TableDesign> designer;
     Step(
@@ -219,9 +175,38 @@ void DesignerSteps(LoopWatch &watch, Figures &figures, const std::shared_ptr<TAd
         [&] {
             QAbstractItemModel *model = designer->fieldsModel();
             model->setData(model->index(1, FieldsGridModel::Length), QStringLiteral("40"), Qt::EditRole);
-            designer->saveBtn()->click();
+            QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
         },
         [&] { return !designer->isProcessing(); });
+    // The server killed and started again: two Saves meet it gone (the session lost, then the connection
+    // closed), each box closed as it comes; the Save after the restart opens the session again.
+    const auto closeBoxes = [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(0);
+    };
+    const int port = process.port();
+    process.kill();
+    for (int away = 0; away < 2; ++away) {
+        QAbstractItemModel *model = designer->fieldsModel();
+        model->setData(model->index(1, FieldsGridModel::Length), QString::number(41 + away), Qt::EditRole);
+        Step(
+            watch, figures, "table designer", "save (server gone)",
+            [&] { QTest::mouseClick(designer->saveBtn(), Qt::LeftButton); },
+            [&] {
+                closeBoxes();
+                return !designer->isProcessing();
+            });
+        closeBoxes();
+    }
+    if (!process.start(port)) {
+        figures.failed = true;
+        return;
+    }
+    SlowEveryStatement(process, kDelayMs);
+    Step(
+        watch, figures, "table designer", "save (after restart)",
+        [&] { QTest::mouseClick(designer->saveBtn(), Qt::LeftButton); },
+        [&] { return !designer->isProcessing() && !designer->isModified(); });
     Step(
         watch, figures, "table designer", "close",
         [&] {
@@ -312,7 +297,7 @@ int main(int argc, char **argv)
     {
         LoopWatch watch(app);
         GridSteps(watch, figures, process);
-        DesignerSteps(watch, figures, server, table);
+        DesignerSteps(watch, figures, process, server, table);
         ExportSteps(watch, figures, server, table, folder);
     }
     SlowEveryStatement(process, 0);

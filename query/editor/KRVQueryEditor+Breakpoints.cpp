@@ -158,9 +158,10 @@ void KRVQueryEditor::setMouseDwellTime(int64_t milliseconds)
 // paint): what reads styles styles it first.
 void KRVQueryEditor::styleUpTo(long position)
 {
+    // Before the end of styling, lines left for later are styled (an empty range asks only that).
     const long styledTo = m_scintillaView->SendScintilla(SB::SCI_GETENDSTYLED);
-    if (position > styledTo)
-        m_scintillaView->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(styledTo), position);
+    m_scintillaView->SendScintilla(SB::SCI_COLOURISE,
+                                   static_cast<unsigned long>(std::min(styledTo, position)), position);
 }
 
 void KRVQueryEditor::mouseDwellStarted(int x, int y)

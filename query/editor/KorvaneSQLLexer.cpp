@@ -5,6 +5,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace {
 
@@ -83,6 +85,19 @@ BlockState unpackBlockState(int packed)
     block.routineHeading = (bits >> 27) & 1;
     block.routines = (bits >> 28) & 0xf;
     return block;
+}
+
+// The word is the lower-case word, letters compared without case.
+bool SameWord(std::string_view word, std::string_view lower)
+{
+    if (word.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) != lower[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -180,142 +195,317 @@ int KorvaneSQLLexer::styleOfWord(const std::string &lower) const
     return Identifier;
 }
 
-void KorvaneSQLLexer::styleText(int start, int end)
+// The Scintilla view a run reads from and writes to.
+struct KorvaneSQLLexer::Run
 {
-    QsciScintilla *ed = editor();
-    if (!ed || end <= start)
-        return;
-    const long length = ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const int firstLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
-    const int lastLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
-    start = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine));
-    // A look-ahead past the last line tells "BEGIN;" (a transaction) from a block opener.
-    const long textEnd =
-        std::min<long>(length, ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine) + 64);
-    QByteArray bytes(static_cast<int>(textEnd - start) + 1, '\0');
-    ed->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, textEnd, bytes.data());
-    bytes.chop(1);
-    const std::string_view all(bytes.constData(), static_cast<size_t>(bytes.size()));
+    QsciScintilla *ed;
+    long length;          // the document's
+    long start;           // of the first line
+    std::string_view all; // from start, with the look-ahead past the last line
+    int firstLine;
+    int lastLine;
+};
 
-    int prior = firstLine > 0
-                    ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1))
-                    : 0;
+int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
+{
+    QsciScintilla *ed = run.ed;
+    const std::string_view all = run.all;
+    const long start = run.start;
+    const long length = run.length;
+    const int lines = ed->lines();
     editorsql::ScanState state = unpackScanState(prior);
     BlockState block = unpackBlockState(prior);
     int &foldDepth = block.fold;
     const bool oracle = serverTypeOfLexer(m_lexerId) == kServerTypeOracle;
-    std::string previousWord;
+    bool previousWasEnd = false; // the word before was END
     bool afterDot = false;
 
-    startStyling(start);
-    for (int line = firstLine; line <= lastLine; ++line) {
-        const long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line) - start;
-        const long lineEnd =
-            line + 1 < ed->lines()
-                ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) - start
-                : static_cast<long>(length - start);
-        const std::string_view text =
-            all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
-        const int foldAtStart = foldDepth;
-        const bool startsInComment = state.open == editorsql::State::BlockComment;
-        state = editorsql::Scan(text, state, m_dialect, [&](const editorsql::Token &t) {
-            const std::string_view tokenText = text.substr(t.begin, t.end - t.begin);
-            int style = Default;
-            switch (t.kind) {
-            case editorsql::Kind::LineComment:
-                style = LineComment;
-                break;
-            case editorsql::Kind::BlockComment:
-                style = BlockComment;
-                if (m_foldComments && t.unterminated && !startsInComment)
-                    ++foldDepth;
-                else if (m_foldComments && startsInComment && t.begin == 0 && !t.unterminated &&
-                         foldDepth > 0)
-                    --foldDepth;
-                break;
-            case editorsql::Kind::String:
-                style = String;
-                break;
-            case editorsql::Kind::QuotedName:
-                style = QuotedIdentifier;
-                break;
-            case editorsql::Kind::Number:
-                style = Number;
-                break;
-            case editorsql::Kind::Word: {
-                const std::string lower = editorsql::LowerAscii(tokenText);
+    long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
+    // The line's text and what it started in, for the token handler made once for every line.
+    std::string_view text;
+    bool startsInComment = false;
+    const std::function<void(const editorsql::Token &)> onToken = [&](const editorsql::Token &t) {
+        int style = Default;
+        switch (t.kind) {
+        case editorsql::Kind::LineComment:
+            style = LineComment;
+            break;
+        case editorsql::Kind::BlockComment:
+            style = BlockComment;
+            if (m_foldComments && t.unterminated && !startsInComment)
+                ++foldDepth;
+            else if (m_foldComments && startsInComment && t.begin == 0 && !t.unterminated && foldDepth > 0)
+                --foldDepth;
+            break;
+        case editorsql::Kind::String:
+            style = String;
+            break;
+        case editorsql::Kind::QuotedName:
+            style = QuotedIdentifier;
+            break;
+        case editorsql::Kind::Number:
+            style = Number;
+            break;
+        case editorsql::Kind::Word: {
+            const std::string_view word = text.substr(t.begin, t.end - t.begin);
+            if (styles) {
+                const std::string lower = editorsql::LowerAscii(word);
                 style = styleOfWord(lower);
                 // A qualifier and the member after its dot are names, whatever words they are.
                 const size_t next = lineStart + t.end;
                 if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
                     style = Identifier;
-                bool opens = false;
-                if (oracle && lower == "declare") {
-                    block.open(true, false);
-                    block.routineHeading = false;
-                } else if (oracle && (lower == "procedure" || lower == "function" || lower == "package" ||
-                                      lower == "trigger")) {
-                    block.routineHeading = true;
-                } else if (oracle && block.routineHeading && (lower == "is" || lower == "as")) {
-                    // A routine's or package's declarations, up to its BEGIN or END.
-                    block.open(true, true);
-                    block.routineHeading = false;
-                } else if (oracle && lower == "begin" && block.declarations) {
-                    // The body of the block whose declarations these were.
-                    block.declarations = false;
-                    block.routineHeading = false;
-                } else if (lower == "begin") {
-                    block.routineHeading = false;
-                    // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
-                    size_t at = lineStart + t.end;
-                    while (at < all.size() &&
-                           (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
-                        ++at;
-                    const std::string after = editorsql::LowerAscii(all.substr(at, 11));
-                    opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
-                              after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
-                } else if (lower == "case") {
-                    opens = previousWord != "end";
-                } else if (oracle && (lower == "if" || lower == "loop")) {
-                    opens = previousWord != "end";
-                } else if (lower == "end" && block.depth > 0) {
-                    block.close();
-                }
-                if (opens)
-                    block.open(false, false);
-                previousWord = lower;
-                break;
             }
-            case editorsql::Kind::Semicolon:
-                style = block.depth == 0 ? StatementEnd : Operator;
+            const auto is = [&word](std::string_view lower) { return SameWord(word, lower); };
+            bool opens = false;
+            if (oracle && is("declare")) {
+                block.open(true, false);
                 block.routineHeading = false;
-                previousWord.clear();
-                break;
-            case editorsql::Kind::OpenParen:
-                style = Operator;
-                ++foldDepth;
-                break;
-            case editorsql::Kind::CloseParen:
-                style = Operator;
-                foldDepth = std::max(0, foldDepth - 1);
-                break;
-            case editorsql::Kind::Space:
-                break;
-            default:
-                style = Operator;
-                break;
+            } else if (oracle && (is("procedure") || is("function") || is("package") || is("trigger"))) {
+                block.routineHeading = true;
+            } else if (oracle && block.routineHeading && (is("is") || is("as"))) {
+                // A routine's or package's declarations, up to its BEGIN or END.
+                block.open(true, true);
+                block.routineHeading = false;
+            } else if (oracle && is("begin") && block.declarations) {
+                // The body of the block whose declarations these were.
+                block.declarations = false;
+                block.routineHeading = false;
+            } else if (is("begin")) {
+                block.routineHeading = false;
+                // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
+                size_t at = lineStart + t.end;
+                while (at < all.size() &&
+                       (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
+                    ++at;
+                const std::string after = editorsql::LowerAscii(all.substr(at, 11));
+                opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
+                          after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
+            } else if (is("case")) {
+                opens = !previousWasEnd;
+            } else if (oracle && (is("if") || is("loop"))) {
+                opens = !previousWasEnd;
+            } else if (is("end") && block.depth > 0) {
+                block.close();
             }
-            setStyling(static_cast<int>(t.end - t.begin), style);
-            if (t.kind != editorsql::Kind::Space)
-                afterDot = t.kind == editorsql::Kind::Dot;
-        });
-        ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, packState(state, block));
-        if (m_fold) {
-            // A line belongs to the block open at its start; the closing line is the block's last.
-            int level = kFoldBase + foldAtStart;
-            if (foldDepth > foldAtStart)
-                level |= kFoldHeader;
-            ed->SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, line, level);
+            if (opens)
+                block.open(false, false);
+            previousWasEnd = is("end");
+            break;
         }
+        case editorsql::Kind::Semicolon:
+            style = block.depth == 0 ? StatementEnd : Operator;
+            block.routineHeading = false;
+            previousWasEnd = false;
+            break;
+        case editorsql::Kind::OpenParen:
+            style = Operator;
+            ++foldDepth;
+            break;
+        case editorsql::Kind::CloseParen:
+            style = Operator;
+            foldDepth = std::max(0, foldDepth - 1);
+            break;
+        case editorsql::Kind::Space:
+            break;
+        default:
+            style = Operator;
+            break;
+        }
+        if (styles)
+            styles->append(static_cast<qsizetype>(t.end - t.begin), static_cast<char>(style));
+        if (t.kind != editorsql::Kind::Space)
+            afterDot = t.kind == editorsql::Kind::Dot;
+    };
+    for (int line = run.firstLine; line <= run.lastLine; ++line) {
+        const long lineEnd =
+            line + 1 < lines ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) - start
+                             : static_cast<long>(length - start);
+        text = all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
+        const int foldAtStart = foldDepth;
+        startsInComment = state.open == editorsql::State::BlockComment;
+        state = editorsql::Scan(text, state, m_dialect, onToken);
+        prior = packState(state, block);
+        if (styles) {
+            ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, prior);
+            if (m_fold) {
+                // A line belongs to the block open at its start; the closing line is the block's last.
+                int level = kFoldBase + foldAtStart;
+                if (foldDepth > foldAtStart)
+                    level |= kFoldHeader;
+                ed->SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, line, level);
+            }
+        }
+        lineStart = lineEnd;
     }
+    return prior;
+}
+
+KorvaneSQLLexer::Run KorvaneSQLLexer::readLines(int firstLine, int lastLine) const
+{
+    QsciScintilla *ed = editor();
+    Run run{ed, ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 0, {}, firstLine, lastLine};
+    run.start = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
+    // A look-ahead past the last line tells "BEGIN;" (a transaction) from a block opener.
+    const long textEnd = std::min<long>(
+        run.length, ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine) + 64);
+    // The document's own bytes, read in place (valid until the text changes): a long run copies none.
+    const auto *bytes = reinterpret_cast<const char *>(ed->SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(run.start), textEnd - run.start));
+    if (bytes)
+        run.all = std::string_view(bytes, static_cast<size_t>(textEnd - run.start));
+    return run;
+}
+
+int KorvaneSQLLexer::priorState(int line) const
+{
+    return line > 0 ? static_cast<int>(editor()->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line - 1))
+                    : 0;
+}
+
+void KorvaneSQLLexer::styleLines(int firstLine, int lastLine, int prior)
+{
+    const Run run = readLines(firstLine, lastLine);
+    QByteArray styles;
+    styles.reserve(static_cast<qsizetype>(run.all.size()));
+    scanLines(run, prior, &styles);
+    QsciScintilla *ed = run.ed;
+    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(run.start), 0L);
+    ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()),
+                      styles.constData());
+    m_mostLinesStyledAtOnce = std::max(m_mostLinesStyledAtOnce, lastLine - firstLine + 1);
+}
+
+void KorvaneSQLLexer::clipUnstyled()
+{
+    // Scintilla restyles from the end of styling on; an edit at or above the lines left unstyled moved
+    // that end back to it, so what lies past it is Scintilla's again.
+    if (m_unstyledFrom >= m_unstyledTo)
+        return;
+    QsciScintilla *ed = editor();
+    const long endStyled = ed->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    const int endLine =
+        static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, endStyled));
+    m_unstyledTo = std::min(m_unstyledTo, endLine);
+    keepUnstyledFrom(m_unstyledFrom);
+}
+
+bool KorvaneSQLLexer::hasPendingStyling() const
+{
+    return m_unstyledFrom < m_unstyledTo;
+}
+
+void KorvaneSQLLexer::styleText(int start, int end)
+{
+    QsciScintilla *ed = editor();
+    if (!ed || end <= start)
+        return;
+    clipUnstyled();
+    int firstLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+    const int lastLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
+    // A line left unstyled has no state of its own: the run starts where those lines start.
+    if (hasPendingStyling() && firstLine > m_unstyledFrom && firstLine <= m_unstyledTo)
+        firstLine = m_unstyledFrom;
+    if (lastLine - firstLine < kLinesStyledAtOnce) {
+        styleLines(firstLine, lastLine, priorState(firstLine));
+        if (hasPendingStyling() && firstLine <= m_unstyledFrom)
+            keepUnstyledFrom(lastLine + 1);
+        // A text styled from its start (opened, a new language) is styled on ahead; an edit further down
+        // is not: a key typed would restyle the rest of a long text each time.
+        m_styleAhead = firstLine == 0;
+        if (m_styleAhead || hasPendingStyling())
+            scheduleSlice();
+        return;
+    }
+    // Far ahead of what is styled (a jump, a long paste): the lines asked for last are the ones shown.
+    // Their state at the start follows from a scan of the lines before that writes nothing; those lines
+    // are styled in slices between events.
+    const int shownFrom = lastLine - kLinesStyledAtOnce + 1;
+    const int atShown = scanLines(readLines(firstLine, shownFrom - 1), priorState(firstLine), nullptr);
+    styleLines(shownFrom, lastLine, atShown);
+    m_unstyledFrom = hasPendingStyling() ? std::min(m_unstyledFrom, firstLine) : firstLine;
+    m_unstyledTo = shownFrom;
+    m_styleAhead = true;
+    scheduleSlice();
+}
+
+void KorvaneSQLLexer::scheduleSlice()
+{
+    if (!m_sliceTimer) {
+        m_sliceTimer = new QTimer(this);
+        m_sliceTimer->setSingleShot(true);
+        connect(m_sliceTimer, &QTimer::timeout, this, [this] { styleSlice(); });
+    }
+    if (!m_sliceTimer->isActive())
+        m_sliceTimer->start(0);
+}
+
+void KorvaneSQLLexer::fillUnstyled(int upToLine)
+{
+    QsciScintilla *ed = editor();
+    clipUnstyled();
+    if (!ed || !hasPendingStyling() || upToLine < m_unstyledFrom)
+        return;
+    const int lastLine = std::min(upToLine, m_unstyledTo - 1);
+    // Styling moves Scintilla's end of styling; it goes back to where it was, past the lines styled.
+    const long endStyled = ed->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    styleLines(m_unstyledFrom, lastLine, priorState(m_unstyledFrom));
+    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(endStyled), 0L);
+    keepUnstyledFrom(lastLine + 1);
+}
+
+void KorvaneSQLLexer::keepUnstyledFrom(int line)
+{
+    m_unstyledFrom = std::max(m_unstyledFrom, line);
+    if (m_unstyledFrom >= m_unstyledTo)
+        m_unstyledFrom = m_unstyledTo = 0;
+}
+
+bool KorvaneSQLLexer::styleAhead()
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return false;
+    const long endStyled = ed->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (endStyled >= ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH))
+        return false;
+    const int firstLine =
+        static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, endStyled));
+    styleLines(firstLine, std::min(firstLine + kSliceLines, ed->lines()) - 1, priorState(firstLine));
+    return true;
+}
+
+void KorvaneSQLLexer::styleSlice()
+{
+    // The lines left unstyled first, then the text past the end of styling, so that a later jump finds
+    // its lines styled.
+    QElapsedTimer slice;
+    slice.start();
+    bool more = true;
+    while (more && slice.elapsed() < kSliceMs) {
+        if (hasPendingStyling())
+            fillUnstyled(m_unstyledFrom + kSliceLines - 1);
+        else
+            more = m_styleAhead && styleAhead();
+    }
+    if (more)
+        scheduleSlice();
+}
+
+void KorvaneSQLLexer::colourise(int start, int end)
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return;
+    clipUnstyled();
+    const int firstLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+    const int lastLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
+    // The lines left unstyled before the range first, unless the range starts at or above them.
+    if (end <= start || firstLine > m_unstyledFrom)
+        fillUnstyled(lastLine);
+    if (end <= start)
+        return;
+    styleLines(firstLine, lastLine, priorState(firstLine));
+    if (hasPendingStyling() && firstLine <= m_unstyledFrom)
+        keepUnstyledFrom(lastLine + 1);
 }

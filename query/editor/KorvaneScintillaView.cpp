@@ -130,10 +130,8 @@ long KorvaneScintillaView::dispatch(unsigned int msg, uintptr_t wParam, intptr_t
         if (lexer() == m_sqlLexer) {
             // Styled again as painting (or a reader of styles) asks: restyling a long text at once would
             // stall the keystroke whose completion list brought new identifiers.
-            if (changed) {
-                QsciScintillaBase::SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
-                self->viewport()->update();
-            }
+            if (changed)
+                self->restyleAsShown();
             return 0;
         }
         return QsciScintillaBase::SendScintilla(msg, wParam, words ? words : "");
@@ -143,7 +141,7 @@ long KorvaneScintillaView::dispatch(unsigned int msg, uintptr_t wParam, intptr_t
         if (lexer() == m_sqlLexer) {
             const long length = QsciScintillaBase::SendScintilla(SCI_GETLENGTH);
             const long end = lParam < 0 || lParam > length ? length : static_cast<long>(lParam);
-            m_sqlLexer->styleText(static_cast<int>(wParam), static_cast<int>(end));
+            m_sqlLexer->colourise(static_cast<int>(wParam), static_cast<int>(end));
             return 0;
         }
         return QsciScintillaBase::SendScintilla(msg, static_cast<unsigned long>(wParam),
@@ -178,7 +176,7 @@ void KorvaneScintillaView::selectLexer(int id)
         m_sqlLexer->setFolding(lexerProperty("fold") != "0", lexerProperty("fold.comment") != "0");
         setFont(m_font);
         applyLanguageColours();
-        recolor();
+        restyleAsShown();
         return;
     }
     m_lexerId = id;
@@ -187,6 +185,12 @@ void KorvaneScintillaView::selectLexer(int id)
     QsciScintillaBase::SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(id));
     applyForeignLexerColours();
     QsciScintillaBase::SendScintilla(SCI_COLOURISE, 0UL, -1L);
+}
+
+void KorvaneScintillaView::restyleAsShown()
+{
+    QsciScintillaBase::SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
+    viewport()->update();
 }
 
 void KorvaneScintillaView::setColorProperty(unsigned int msg, long parameter, const QColor &color)
@@ -211,7 +215,7 @@ void KorvaneScintillaView::setLexerProperty(const QString &name, const QString &
     if (name == "fold" || name == "fold.comment") {
         m_sqlLexer->setFolding(lexerProperty("fold") != "0", lexerProperty("fold.comment") != "0");
         if (lexer() == m_sqlLexer)
-            recolor();
+            restyleAsShown();
     }
 }
 

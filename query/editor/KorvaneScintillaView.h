@@ -190,6 +190,9 @@ protected:
 private:
     long dispatch(unsigned int msg, uintptr_t wParam, intptr_t lParam) const;
     void selectLexer(int id);
+    // Styled again as painting (or a reader of styles) asks: restyling a long text at once would stall the
+    // window (a new language, new keywords, folding switched).
+    void restyleAsShown();
     // One colour slot of a language type, which becomes the language whose colours were set last.
     void setLanguageColour(int language, int slot, const QColor &c, bool bold);
     void applyLanguageColours();

@@ -3,11 +3,13 @@
 #include "access/QueryLog.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "platform/GuiGuard.h"
 #include "platform/Task.h"
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -255,5 +257,54 @@ TEST_F(SQLConnectionKilled, TheNextStatementHearsTheKillOnceWhicheverPingMetIt)
         EXPECT_FALSE(c->queryStringGrabsResult(insert, nullptr)) << c->getLastErrorMessage().toStdString();
         EXPECT_EQ(firstValue(*admin, QString("SELECT COUNT(*) FROM SCOTT.T WHERE N = %1").arg(n)), "1");
         EXPECT_NE(c->lookupBackendPid().toString(), sid);
+    }
+}
+
+// The run-time guard sees a result's rows fetched and a file read (a BFILE's bytes) on the main thread
+// while it serves an event (here a timer's), statements run before it outside any event; the same
+// fetch on the connection's worker is no case.
+TEST_F(SQLConnectionOracle, TheGuardSeesFetchesAndFileReadsTheMainThreadStartsInAnEvent)
+{
+    auto c = oracleConnection(server->port());
+    ASSERT_TRUE(c->connect());
+    const struct
+    {
+        const char *name;
+        std::function<void(SQLResult &)> read;
+    } rows[] = {
+        {"rows as arrays", [](SQLResult &r) { r.fetchRowsAsArrays(10); }},
+        {"a row as a dictionary", [](SQLResult &r) { r.fetchRowAsDictionary(); }},
+        {"rows into a table",
+         [](SQLResult &r) {
+             tabu_table table;
+             tabu_table_init_rows(&table, 1);
+             r.fetchRowsMaxCount(&table, 10);
+             tabu_table_free(table);
+         }},
+        {"a file's bytes", [&c](SQLResult &) { c->getFileData("f.txt", "NO_SUCH_DIR", nullptr, nullptr); }},
+    };
+    const GuiGuardMode before = CurrentGuiGuardMode();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool onWorker : {false, true}) {
+            std::unique_ptr<SQLResult> result = c->queryString("SELECT USERNAME FROM ALL_USERS");
+            ASSERT_TRUE(result) << c->getLastErrorMessage().toStdString();
+            SetGuiGuardMode(GuiGuardMode::Report);
+            const int cases = GuiGuardCases();
+            bool read = false;
+            QTimer::singleShot(0, [&] {
+                if (onWorker) {
+                    const WorkerWaitScope scope;
+                    RunOnWorkerAndWait(c->serialWorker(), [&] { row.read(*result); });
+                } else
+                    row.read(*result);
+                read = true;
+            });
+            EXPECT_TRUE(RunEventsUntil([&] { return read; }, 10000));
+            const int seen = GuiGuardCases() - cases;
+            SetGuiGuardMode(before);
+            EXPECT_EQ(seen, onWorker ? 0 : 1) << (onWorker ? "on the worker" : "on the main thread");
+            result->fetchIsOver();
+        }
     }
 }
