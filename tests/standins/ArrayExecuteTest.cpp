@@ -168,3 +168,25 @@ TEST_F(ArrayExecute, AWholeArrayIsOneRoundTripAndOneCommit)
     EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM SCOTT.T"), "1001");
     OCIHandleFree(st, OCI_HTYPE_STMT);
 }
+
+// --round-trip-delay MS takes whole milliseconds up to a minute; anything else is refused at the start.
+TEST(StandinRoundTripDelay, TakesWholeMillisecondsAndRefusesAnythingElse)
+{
+    const struct
+    {
+        const char *value;
+        bool starts;
+    } rows[] = {{"1", true}, {"0", true}, {"x", false}, {"-1", false}, {"1ms", false}, {"", false}};
+    int i = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.value);
+        StandinServerProcess server(TestHomePath() + "/standin-delay-" + std::to_string(i++),
+                                    {"--user", "scott:tiger", "--round-trip-delay", r.value});
+        ASSERT_EQ(server.start(), r.starts);
+        if (!r.starts)
+            continue;
+        Client c;
+        ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(c.scalar("SELECT 1 FROM DUAL"), "1");
+    }
+}
