@@ -1004,14 +1004,21 @@ QByteArray FileBytes(const QString &path)
 // the log names the table as failed (never "Not done: nothing"), and the target's table holds what
 // it held, or that plus exactly the rows reported committed; a dump's previous file stays byte for
 // byte. The fault is armed before the run on the job's own SELECT and asserted to have struck.
-TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
+// The source's T_CUT of kCutRows rows.
+void FillCutTable(ServerTransfer &test)
 {
-    run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
-    run("INSERT INTO T_CUT VALUES (1, 'new')");
+    test.run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    test.run("INSERT INTO T_CUT VALUES (1, 'new')");
     for (int step = 1; step < kCutRows; step *= 2)
-        run(QString("INSERT INTO T_CUT SELECT ID + %1, 'new ' || (ID + %1) FROM T_CUT WHERE ID + %1 <= %2")
+        test.run(
+            QString("INSERT INTO T_CUT SELECT ID + %1, 'new ' || (ID + %1) FROM T_CUT WHERE ID + %1 <= %2")
                 .arg(step)
                 .arg(kCutRows));
+}
+
+TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
+{
+    FillCutTable(*this);
     run(CutTableDefinition(true));
     run("INSERT INTO T_IOT SELECT ID, V FROM T_CUT");
     const QStringList sourceRows = Rows(*source->sqlConnection(), CutRowsQuery("T_CUT"));
@@ -1166,6 +1173,54 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             source = Connect(*first, "demo");
             ASSERT_TRUE(source->Active());
         }
+    }
+}
+
+// A stop while the rows go in arrays of 100, each row slow on the target, after the first, the third
+// or the fifth array has landed: the array on its way finishes and no other goes, and the table holds
+// exactly the rows the log reports committed, whole arrays of them.
+TEST_F(DemoServerTransfer, AStopInAnyArrayEndsBetweenArraysWithWhatTheLogSays)
+{
+    FillCutTable(*this);
+    const QString file = QString::fromStdString(korvane::test::TestHomePath()) + "/stop-unused.sql";
+    const CutSetup rowByRow{"rows added one by one", false, false, false, false};
+    for (const int landed : {1, 3, 5}) {
+        SCOPED_TRACE(std::to_string(landed) + " arrays landed before the stop");
+        target = Connect(*second, "tgt");
+        ASSERT_TRUE(target->Active());
+        const TAdmServerPtr watcher = Connect(*second, "tgt");
+        ASSERT_TRUE(watcher->Active());
+        run(CutTableDefinition(false), target->sqlConnection().get());
+        ASSERT_EQ(second->setFaults({}, {5, "INSERT INTO \"T_CUT\""}), 0);
+        DTTransfer engine(DataTransferProfile(CutChoice(rowByRow, file)), source->sqlConnection(),
+                          target->sqlConnection(), false);
+        engine.setRowArrayLimits({100, uint64_t(1) << 20});
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        const auto held = [&] {
+            return Rows(*watcher->sqlConnection(), "SELECT COUNT(*) FROM T_CUT").value(0).toInt();
+        };
+        const bool stopped =
+            RunEventsUntil([&] { return result.load() >= 0 || held() >= 100 * landed; }, 120000);
+        engine.Cancel();
+        EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000)) << "the stopped run's end";
+        worker.join();
+        second->setFaults({});
+        const QString log = engine.logLines().join("");
+        ASSERT_TRUE(stopped);
+        const int rows = held();
+        EXPECT_EQ(result.load(), 0) << log.toStdString();
+        EXPECT_EQ(uint64_t(rows), engine.numberOfTransferredRecords()) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString("Rows committed: %1.").arg(rows))) << log.toStdString();
+        EXPECT_EQ(rows % 100, 0) << "whole arrays";
+        EXPECT_GE(rows, 100 * landed);
+        if (landed < 5) {
+            EXPECT_LT(rows, kCutRows) << "no array went after the stop";
+        }
+        run("DROP TABLE T_CUT PURGE", target->sqlConnection().get());
+        watcher->Close();
+        target->Close();
+        target.reset();
     }
 }
 
