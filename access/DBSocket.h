@@ -14,6 +14,7 @@
 
 class SQLDatasetField;
 class BindSQL;
+class BindArraySQL;
 
 // Status of a finished statement (the class BasicResultInfo is the immutable snapshot of it).
 class BasicResultInfoProtocol
@@ -111,6 +112,18 @@ public:
     virtual int32_t runQueryBindSQL(BindSQL *bindSQL)
     {
         (void)bindSQL;
+        return -1;
+    }
+    // Array statements: the rows of a bind statement in one execute, the outcome into the array. The
+    // connection calls runQueryBindArray only for rows this accepts, and otherwise runs them one by one.
+    virtual bool acceptsBindArray(const BindArraySQL &array) const
+    {
+        (void)array;
+        return false;
+    }
+    virtual int32_t runQueryBindArray(BindArraySQL *array)
+    {
+        (void)array;
         return -1;
     }
     // Reads a server file (Oracle BFILE). Sockets without it do nothing and answer false.

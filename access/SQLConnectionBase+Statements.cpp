@@ -7,6 +7,8 @@
 
 #include "Common/ServerType.h"
 #include "access/BasicResultInfo.h"
+#include "access/BindArraySQL.h"
+#include "access/BindSQL.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
 #include "access/TransactionEffect.h"
@@ -51,6 +53,44 @@ std::unique_ptr<SQLResult> SQLConnectionBase::queryBindSQL(BindSQL *bindSQL)
     std::unique_ptr<SQLResult> result;
     _queryPolyString(bindSQL, 'b', 0, &result);
     return result;
+}
+
+void SQLConnectionBase::queryBindArraySQL(BindArraySQL *array)
+{
+    array->clearOutcome();
+    if (array->rows.empty())
+        return;
+    DBSocket *s = dbSocket();
+    if (array->rows.size() > 1 && s != nullptr && s->acceptsBindArray(*array)) {
+        _queryPolyString(array, 'a', 0, nullptr);
+        if (!m_refusedStatement.isNull()) {
+            array->clearOutcome();
+            array->rowsRun = 1;
+            array->errors.push_back({0, getLastErrorNumber(), m_refusedStatement});
+        }
+        // A failed row ends the execute before its commit: one execute a row committed those before it.
+        if (m_fAutoCommit && !array->goesOnAfterErrors && !array->errors.empty() &&
+            array->errors.back().row > 0 && !IsLostLinkError(array->errors.back().number))
+            runHousekeeping(QStringLiteral("COMMIT"));
+        return;
+    }
+    for (qsizetype i = 0; i < qsizetype(array->rows.size()); ++i) {
+        BindSQL bind = array->usecquery
+                           ? BindSQL(array->cquery, array->cquerylen, array->rows[size_t(i)], array->types,
+                                     array->nchars)
+                           : BindSQL(array->query, array->rows[size_t(i)], array->types, array->nchars);
+        _clearErrorBuffer();
+        queryBindSQL(&bind);
+        array->rowsRun = i + 1;
+        const QString error = getLastErrorMessage();
+        if (error.isEmpty()) {
+            array->affectedRows += getLastAffectedRows();
+            continue;
+        }
+        array->errors.push_back({i, getLastErrorNumber(), error});
+        if (!array->goesOnAfterErrors)
+            break;
+    }
 }
 
 bool SQLConnectionBase::queryStringGrabsResult(const QString &query, std::unique_ptr<SQLResult> *result)
@@ -106,6 +146,11 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
     case 'b':
         text = queryTextOfBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
         break;
+    case 'a': {
+        const auto *array = static_cast<const BindArraySQL *>(statement);
+        text = array->usecquery ? QString() : array->query;
+        break;
+    }
     default:
         text = QString("");
         break;
@@ -139,6 +184,9 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
             if (s->implementsRunQueryBindSQL())
                 s->runQueryBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
             break;
+        case 'a':
+            s->runQueryBindArray(static_cast<BindArraySQL *>(const_cast<void *>(statement)));
+            break;
         default:
             break;
         }
@@ -148,7 +196,9 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
             m_refusedStatement = m_undeliveredLoss; // told with this statement's own error
             m_undeliveredLoss = QString();
         }
-        trackTransaction(text, error != 0);
+        // Rows done before a failed row of an array are changes of the transaction.
+        const auto *array = formatChar == 'a' ? static_cast<const BindArraySQL *>(statement) : nullptr;
+        trackTransaction(text, array ? array->rowsRun <= qsizetype(array->errors.size()) : error != 0);
     }
     // Only the first error survives until somebody reads the error state.
     if (m_oldErrorMsg.isNull() && (!m_refusedStatement.isNull() || (s != nullptr && s->errorNo() != 0))) {

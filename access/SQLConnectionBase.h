@@ -18,6 +18,7 @@ class QProgressBar;
 class SQLResult;
 class TunnelProxy;
 class BindSQL;
+class BindArraySQL;
 class SerialWorker;
 
 // Set at start-up from the preference "useSystemSSH": the system SSH client is used for tunnels.
@@ -113,6 +114,11 @@ public:
     bool queryCStringLengthGrabsResult(const char *query, uint32_t length,
                                        std::unique_ptr<SQLResult> *result);
     bool queryBindSQLGrabsResult(BindSQL *bindSQL, std::unique_ptr<SQLResult> *result);
+    // The rows of one bind statement, in one execute where the driver takes them so and one by one
+    // otherwise; every row's outcome is in the array afterwards, as one execute a row gives it (under
+    // autocommit the rows done are committed, those before a failed row too). Read the outcome, not
+    // the connection's last error: a commit after a failed row may follow it.
+    void queryBindArraySQL(BindArraySQL *array);
     bool _queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
                           std::unique_ptr<SQLResult> *result);
 

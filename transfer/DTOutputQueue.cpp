@@ -158,6 +158,27 @@ void DTOutputQueue::waitForItem(const std::function<bool()> &producerRunning,
     }
 }
 
+void DTOutputQueue::waitForMore(size_t items, uint64_t bytes,
+                                const std::function<bool(const DTData &)> &gathers,
+                                const std::function<bool()> &producerRunning,
+                                const std::function<bool()> &proceed)
+{
+    std::unique_lock lock(m_dataLock);
+    const auto gathering = [&] {
+        return !m_data.empty() && m_data.size() < items && m_queuedBytes < bytes &&
+               m_bufferRemain.load() >= 0 && gathers(m_data.front());
+    };
+    while (gathering()) {
+        lock.unlock();
+        if (!producerRunning() || !proceed())
+            return;
+        lock.lock();
+        ++m_itemWaiters;
+        m_itemQueued.wait_for(lock, kPoll, [&] { return !gathering(); });
+        --m_itemWaiters;
+    }
+}
+
 void DTOutputQueue::wake()
 {
     m_itemQueued.notify_all();

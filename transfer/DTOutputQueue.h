@@ -42,6 +42,11 @@ public:
     // Waits until an item is queued, the producer finished or proceed answers NO; a short time-out
     // keeps a pause or cancel seen without a wake-up of its own.
     void waitForItem(const std::function<bool()> &producerRunning, const std::function<bool()> &proceed);
+    // While the first item queued is one `gathers` takes together with the ones after it: waits until
+    // `items` of them or `bytes` are queued, the budget is spent, the producer finished or proceed
+    // answers NO, so that a writer faster than its producer still sends its rows many to an execute.
+    void waitForMore(size_t items, uint64_t bytes, const std::function<bool(const DTData &)> &gathers,
+                     const std::function<bool()> &producerRunning, const std::function<bool()> &proceed);
     // Wakes every waiter (a cancel, the producer's end).
     void wake();
     bool isEmpty() const;

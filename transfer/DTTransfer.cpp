@@ -1,6 +1,7 @@
 #include "transfer/DTTransfer.h"
 
 #include "Common/ServerType.h"
+#include "access/BindArraySQL.h"
 #include "access/BindSQL.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
@@ -17,6 +18,7 @@
 #include "platform/Task.h"
 #include "transfer/DTErrorRules.h"
 #include "transfer/DTProcesses.h"
+#include "transfer/DTRowArray.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -601,6 +603,13 @@ void DTTransfer::stepProgress(uint64_t load)
         isOutputToServer() || m_isCallFromDump);
 }
 
+QString DTTransfer::stepOf(const DTData &item) const
+{
+    return QStringLiteral("Transfer Data [%1]")
+        .arg(MinimaxString(item.sql(), kLoggedStatementLength, 0, QStringLiteral(" ... "),
+                           m_targetConnection->encoding()));
+}
+
 void DTTransfer::execute(const DTData &item)
 {
     SQLConnection &target = *m_targetConnection;
@@ -620,11 +629,7 @@ void DTTransfer::execute(const DTData &item)
     if (result)
         result->fetchIsOver();
     // Only an error names the step: shortening every row's statement for it cost the writer a copy a row.
-    const auto step = [&] {
-        return QStringLiteral("Transfer Data [%1]")
-            .arg(MinimaxString(item.sql(), kLoggedStatementLength, 0, QStringLiteral(" ... "),
-                               target.encoding()));
-    };
+    const auto step = [&] { return stepOf(item); };
     if (item.size() != 0) {
         if (target.serverType() == kServerTypePostgreSQL) {
             m_numTransferredRecords += item.load();
@@ -640,8 +645,13 @@ void DTTransfer::execute(const DTData &item)
             countRows(item, target.getLastAffectedRows());
         }
     }
-    const QString error = target.getLastErrorMessage();
-    const int32_t number = target.getLastErrorNumber();
+    settle(item, target.getLastErrorMessage(), target.getLastErrorNumber(), losses);
+}
+
+void DTTransfer::settle(const DTData &item, const QString &error, int32_t number, uint64_t losses)
+{
+    SQLConnection &target = *m_targetConnection;
+    const auto step = [&] { return stepOf(item); };
     const bool failed = !error.isEmpty();
     const bool lost = failed && targetLost(step(), error, number);
     // A transaction the link took along took its rows: none of them is committed by a later COMMIT.
@@ -679,6 +689,34 @@ void DTTransfer::execute(const DTData &item)
             m_heldRows.erase(held);
         }
     }
+}
+
+size_t DTTransfer::executeRows(const std::vector<DTData> &items, size_t from, size_t count)
+{
+    SQLConnection &target = *m_targetConnection;
+    const DTData &first = items[from];
+    const uint64_t losses = target.transactionLosses();
+    BindArraySQL array(first.sql(), *first.types(), *first.nchars());
+    array.rows.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        array.rows.push_back(*items[from + i].values());
+    array.goesOnAfterErrors = m_profile->isContinueOnError();
+    target.queryBindArraySQL(&array);
+    countRows(first, array.affectedRows);
+    // Each row as its own execute would have come out, in order: a failed one logged in its place.
+    const size_t run = std::max<size_t>(1, size_t(array.rowsRun));
+    auto error = array.errors.begin();
+    for (size_t i = 0; i < run; ++i) {
+        const DTData &item = items[from + i];
+        if (error != array.errors.end() && size_t(error->row) == i) {
+            settle(item, error->message, error->number, losses);
+            ++error;
+        } else {
+            settle(item, QString(), 0, losses);
+        }
+        stepProgress(item.load());
+    }
+    return run;
 }
 
 bool DTTransfer::targetLost(const QString &step, const QString &error, int32_t number)
@@ -837,13 +875,20 @@ void DTTransfer::consume(Run &run)
 {
     // A file's items come off the queue and go back to the producer in batches: a lock a batch, not
     // two a row. A server's come one by one, so that those a stop leaves queued can all be named.
-    const size_t batchSize = isOutputToServer() ? 1 : 256;
+    // Rows of one bound statement go to an Oracle server many to an execute.
+    const bool arrays =
+        isOutputToServer() && m_targetConnection && m_targetConnection->serverType() == kServerTypeOracle;
+    const size_t batchSize = arrays ? m_rowArrays.rows : isOutputToServer() ? 1 : 256;
+    const auto producing = [this] { return m_isGettingData.load(); };
+    const auto proceed = [this] { return shouldContinue(); };
     std::vector<DTData> batch;
     for (;;) {
         if (!shouldContinue())
             break;
         logQueuedMessages();
-        m_data.waitForItem([this] { return m_isGettingData.load(); }, [this] { return shouldContinue(); });
+        m_data.waitForItem(producing, proceed);
+        if (arrays)
+            m_data.waitForMore(m_rowArrays.rows, m_rowArrays.bytes, IsArrayRow, producing, proceed);
         m_data.takeSome(&batch, batchSize);
         if (batch.empty()) {
             if (!m_isGettingData && m_data.isEmpty())
@@ -851,15 +896,21 @@ void DTTransfer::consume(Run &run)
             continue;
         }
         size_t handled = 0;
-        for (; handled < batch.size(); ++handled) {
+        while (handled < batch.size()) {
             // A stop that came while the writer waited for this item holds it back, to be named as
-            // not done.
+            // not done; one that comes while an array runs takes effect after it.
             if (!shouldContinue())
                 break;
             const DTData &item = batch[handled];
             if (item.hasMessage())
                 logMessage(*item.message());
+            const size_t rows = arrays ? RowsInOneExecute(batch, handled, m_rowArrays) : 1;
+            if (rows > 1) {
+                handled += executeRows(batch, handled, rows);
+                continue;
+            }
             handle(run, item);
+            ++handled;
         }
         m_data.putBack(&batch, handled);
         m_data.handled(&batch);

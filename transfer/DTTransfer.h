@@ -10,6 +10,7 @@
 #include "model/TransferEngine.h"
 #include "transfer/DTData.h"
 #include "transfer/DTOutputQueue.h"
+#include "transfer/DTRowArray.h"
 #include "transfer/DTRowBatch.h"
 
 #include <QPointer>
@@ -55,6 +56,9 @@ public:
     QObject *callback() const { return m_callback; }
     void setCallback(QObject *callback) { m_callback = callback; }
     void setShowMessage(std::function<void(const QString &)> show) { m_showMessage = std::move(show); }
+    // How many rows, and how many of their bytes, go to the target in one execute (tests take fewer,
+    // so that a small table makes several arrays).
+    void setRowArrayLimits(const DTRowArrayLimits &limits) { m_rowArrays = limits; }
     QString controlName() const { return m_ctrlName; }
     void setControlName(const QString &name) { m_ctrlName = name; }
     QString messagePrefix() const { return m_msgPrefix; }
@@ -117,6 +121,13 @@ private:
     void consume(Run &run);
     void handle(Run &run, const DTData &item);
     void execute(const DTData &item);
+    // The step an item's error names.
+    QString stepOf(const DTData &item) const;
+    // What an executed item's outcome makes of the run: its error logged, its parts and rows counted.
+    void settle(const DTData &item, const QString &error, int32_t number, uint64_t transactionLosses);
+    // The `count` row items from `from` on in one execute; answers how many ran (the rest were not
+    // run: a row failed and the run does not go on after errors).
+    size_t executeRows(const std::vector<DTData> &items, size_t from, size_t count);
     bool checkError(SQLConnection *connection, const QString &message, const QString &error, int32_t number);
     // An error that stops the run whatever Continue on error says.
     void logError(const QString &text, bool stops);
@@ -175,6 +186,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_pause{false};
     DTOutputQueue m_data;
+    DTRowArrayLimits m_rowArrays;
     DTRowBatch m_fileRows; // the producer's
     std::mutex m_messageLock;
     QStringList m_message;

@@ -2,6 +2,7 @@
 // counters, pause and stop, and the log.
 
 #include "Common/ServerType.h"
+#include "access/BindArraySQL.h"
 #include "access/BindSQL.h"
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
@@ -52,6 +53,13 @@ private:
     enum class Next { Record, Object, Finish };
     Next importObject(ImportObject &object);
     Next executeRecord(ImportObject &object, int count);
+    // Append's and Copy's records of one bound INSERT go to an Oracle server many to an execute.
+    bool sendsRowsInArrays(ImportObject &object) const;
+    // The record joins the rows waiting for their execute; false when it cannot (another statement).
+    bool keepRow(ImportObject &object);
+    bool rowsAreFull() const;
+    // The waiting rows in one execute, each one's outcome as its own execute gave it.
+    Next sendRows(ImportObject &object);
     // Runs a statement; answers whether it succeeded.
     bool execute(ImportStatement &statement);
     bool executePlain(const QByteArray &text);
@@ -80,7 +88,117 @@ private:
     double jsonStep = 0;
     void advanceEstimate();
     void warnOfEncoding(ImportObject &object);
+
+    // The rows waiting for their execute: one statement's, with each row's number and the file's
+    // position after it.
+    struct WaitingRows
+    {
+        QByteArray text;
+        QList<int> types;
+        QList<bool> nchars;
+        std::vector<QVariantList> rows;
+        std::vector<int64_t> numbers;
+        std::vector<double> positions;
+        uint64_t bytes = 0;
+    } waiting;
 };
+
+namespace {
+// Rows and their bytes in one execute.
+constexpr size_t kArrayRows = 1000;
+constexpr uint64_t kArrayBytes = uint64_t(1) << 20;
+
+uint64_t BytesOf(const QVariantList &values)
+{
+    uint64_t bytes = 0;
+    for (const QVariant &value : values)
+        bytes += value.typeId() == QMetaType::QByteArray ? uint64_t(value.toByteArray().size())
+                 : value.typeId() == QMetaType::QString  ? uint64_t(value.toString().size()) * 2
+                                                         : 8;
+    return bytes;
+}
+} // namespace
+
+bool ImportRun::sendsRowsInArrays(ImportObject &object) const
+{
+    const int mode = object.getImportMode();
+    return c.serverType() == kServerTypeOracle && (mode == kImportAppend || mode == kImportCopy) &&
+           !job.fUseExtendedInsert;
+}
+
+bool ImportRun::keepRow(ImportObject &object)
+{
+    const ImportStatement &insert = object.insertstr();
+    if (insert.values.isEmpty())
+        return false;
+    if (!waiting.rows.empty() &&
+        (insert.text != waiting.text || insert.types != waiting.types || insert.nchars != waiting.nchars ||
+         insert.values.size() != waiting.rows.front().size()))
+        return false;
+    if (waiting.rows.empty()) {
+        waiting.text = insert.text;
+        waiting.types = insert.types;
+        waiting.nchars = insert.nchars;
+    }
+    waiting.rows.push_back(insert.values);
+    waiting.numbers.push_back(job.statProcessed.load());
+    waiting.positions.push_back(finishedSize + object.getFileCurrentPosition());
+    waiting.bytes += BytesOf(insert.values);
+    return true;
+}
+
+bool ImportRun::rowsAreFull() const
+{
+    return waiting.rows.size() >= kArrayRows || waiting.bytes >= kArrayBytes;
+}
+
+ImportRun::Next ImportRun::sendRows(ImportObject &object)
+{
+    if (waiting.rows.empty())
+        return Next::Record;
+    const size_t count = waiting.rows.size();
+    BindArraySQL array(waiting.text.constData(), static_cast<uint32_t>(waiting.text.size()), waiting.types,
+                       waiting.nchars);
+    array.rows = std::move(waiting.rows);
+    array.goesOnAfterErrors = job.fContinueOnErr;
+    c._clearErrorBuffer();
+    c.queryBindArraySQL(&array);
+    const char *word = object.getImportMode() == kImportCopy ? "copy" : "insert";
+    if (count > 1 && array.errors.size() == 1 && array.errors.front().row == 0 &&
+        IsLostLinkError(array.errors.front().number)) {
+        // The lost session took every row of the execute along: all of them are named.
+        fail(QString::asprintf("Cannot %s rows %lld - %lld:", word,
+                               static_cast<long long>(waiting.numbers.front()),
+                               static_cast<long long>(waiting.numbers.back())),
+             waiting.text, array.errors.front().message);
+        job.statErrors += 1;
+        if (!jsonEstimate)
+            job.statProgress = waiting.positions.back();
+        waiting = WaitingRows{};
+        return Next::Finish;
+    }
+    const size_t run = std::max<size_t>(1, size_t(array.rowsRun));
+    Next next = Next::Record;
+    auto error = array.errors.begin();
+    for (size_t i = 0; i < run; ++i) {
+        if (error == array.errors.end() || size_t(error->row) != i) {
+            job.statAdded += 1;
+            continue;
+        }
+        fail(QString::asprintf("Cannot %s row %lld:", word, static_cast<long long>(waiting.numbers[i])),
+             waiting.text, error->message);
+        job.statErrors += 1;
+        if (IsLostLinkError(error->number) || !job.fContinueOnErr)
+            next = Next::Finish;
+        ++error;
+    }
+    // The rows after the one that ended the run never ran: one execute a row never read them.
+    job.statProcessed -= int64_t(count - run);
+    if (!jsonEstimate)
+        job.statProgress = waiting.positions[run - 1];
+    waiting = WaitingRows{};
+    return next;
+}
 
 // Text that does not read in the chosen encoding would go in garbled: said once, where it starts. The
 // XML parser reads the document's own declaration and reports its faults itself.
@@ -301,35 +419,61 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
     }
     bool whole = true;
     int64_t records = 0;
+    const bool arrays = sendsRowsInArrays(object);
+    // Rows read before a stop, a parse error or the end go in their execute first: one execute a row
+    // ran them before it.
+    const auto sendWaiting = [&] { return arrays ? sendRows(object) : Next::Record; };
     for (int count = object.readRecordFromBase(); count > 0; count = object.readRecordFromBase()) {
         records += count;
         const QString parseError = object.getBase()->getLastErrorMessage();
         if (!parseError.isEmpty()) {
+            if (sendWaiting() == Next::Finish) {
+                next = Next::Finish;
+                break;
+            }
             job._logMessage(QStringLiteral("Parse error:"), nullptr, &parseError);
             job.statErrors += 1;
             whole = false;
             break;
         }
         if (job.stopImport) {
+            sendWaiting();
             next = Next::Finish;
             break;
         }
         while (job.pauseImport && !job.stopImport)
             Sleep(10);
         if (job.stopImport) {
+            sendWaiting();
             next = Next::Finish;
             break;
         }
         job.statProcessed += count;
-        next = executeRecord(object, count);
+        if (!arrays) {
+            next = executeRecord(object, count);
+        } else if (!keepRow(object)) {
+            // Another statement: the rows before it go first; a failure among them ends the run
+            // before this record, as one execute a row never read it.
+            next = sendRows(object);
+            if (next == Next::Finish) {
+                job.statProcessed -= count;
+                break;
+            }
+            if (!keepRow(object))
+                next = executeRecord(object, count);
+        }
+        if (arrays && next != Next::Finish && rowsAreFull())
+            next = sendRows(object);
         if (next == Next::Finish)
             break;
         if (jsonEstimate)
             advanceEstimate();
-        else
+        else if (!arrays)
             job.statProgress = finishedSize + object.getFileCurrentPosition();
         next = Next::Record;
     }
+    if (next != Next::Finish && sendWaiting() == Next::Finish)
+        next = Next::Finish;
     // A parse error at the end of the data shows as no record at all.
     if (whole && next != Next::Finish && !object.getBase()->getLastErrorMessage().isEmpty()) {
         const QString parseError = object.getBase()->getLastErrorMessage();

@@ -1,9 +1,11 @@
 #include "access/oracle/OracleAPISocket.h"
 
 #include "access/BasicResultInfo.h"
+#include "access/BindArraySQL.h"
 #include "access/BindSQL.h"
 #include "access/FileObject.h"
 #include "access/SQLEncoding.h"
+#include "access/oracle/OracleBindMemory.h"
 #include "access/oracle/OracleDBResult.h"
 #include "access/oracle/OracleLibrary.h"
 #include "platform/Hook.h"
@@ -39,33 +41,6 @@ void SetOracleSessionServices(OracleSessionServices services)
 {
     g_services.set(std::move(services));
 }
-
-// Descriptors, locators and buffers of one statement's binds: they live until the statement has run and
-// are released with it. A temporary LOB outlives its locator in the session unless it is freed first.
-// The frees report on an error handle of their own: the statement's error (a violated key) stays
-// readable on the connection's handle after them.
-struct OracleBindMemory
-{
-    OCIEnv *environment = nullptr;
-    OCISvcCtx *serviceContext = nullptr;
-    BindArena *arena = nullptr; // the values' bytes, indicators and descriptor pointers
-    std::vector<std::pair<void *, ub4>> descriptors;
-    std::vector<OCILobLocator *> temporaryLobs;
-    ~OracleBindMemory()
-    {
-        OCIError *error = nullptr;
-        if (!temporaryLobs.empty() && KrvOCILobFreeTemporary &&
-            KrvOCIHandleAlloc(environment, reinterpret_cast<void **>(&error), OCI_HTYPE_ERROR, 0, nullptr) ==
-                OCI_SUCCESS) {
-            for (OCILobLocator *lob : temporaryLobs)
-                KrvOCILobFreeTemporary(serviceContext, error, lob);
-            KrvOCIHandleFree(error, OCI_HTYPE_ERROR);
-        }
-        for (auto &[desc, type] : descriptors)
-            if (KrvOCIDescriptorFree)
-                KrvOCIDescriptorFree(desc, type);
-    }
-};
 
 std::shared_ptr<OracleAPISocket> OracleAPISocket::create()
 {
@@ -346,15 +321,19 @@ void OracleAPISocket::forgetKeptStatement()
     m_keptText.clear();
 }
 
-int32_t OracleAPISocket::execute(OCIStmt *stmt, OracleBindMemory *)
+int32_t OracleAPISocket::execute(OCIStmt *stmt, OracleBindMemory *, BindArraySQL *array)
 {
     ub2 type = 0;
     m_status = KrvOCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, errorHandler_);
     if (m_status == OCI_SUCCESS) {
+        const ub4 iters = array ? static_cast<ub4>(array->rows.size()) : type == OCI_STMT_SELECT ? 0 : 1;
+        const ub4 mode = (m_fAutoCommit ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT) |
+                         (array && array->goesOnAfterErrors ? OCI_BATCH_ERRORS : OCI_DEFAULT);
         lockSocket();
         m_status =
-            KrvOCIStmtExecute(serviceContextHandler_, stmt, errorHandler_, type == OCI_STMT_SELECT ? 0 : 1, 0,
-                              nullptr, nullptr, m_fAutoCommit ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT);
+            KrvOCIStmtExecute(serviceContextHandler_, stmt, errorHandler_, iters, 0, nullptr, nullptr, mode);
+        if (array)
+            readArrayOutcome(stmt, array);
         unlockSocket();
     }
     // Success with information keeps its result: the warning is reported, the rows are not lost.
@@ -401,6 +380,79 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
     return execute(stmt, nullptr);
 }
 
+QByteArray OracleAPISocket::bindText(const QVariant &v) const
+{
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return cStringFromString(v.toString(), m_ourEncoding, nullptr);
+}
+
+sword OracleAPISocket::timestampOf(const QVariant &value, ub2 type, OCIDateTime *dt)
+{
+    sword rc = OCI_SUCCESS;
+    // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none, and its
+    // offset is not looked up (each look-up asks the system's zone again).
+    const bool zoned = type != SQLT_TIMESTAMP;
+    if (const LocalDateTime *local = localFields(value); local && !zoned) {
+        rc = KrvOCIDateTimeConstruct(environmentHandler_, errorHandler_, dt, static_cast<sb2>(local->year),
+                                     static_cast<ub1>(local->month), static_cast<ub1>(local->day),
+                                     static_cast<ub1>(local->hour), static_cast<ub1>(local->minute),
+                                     static_cast<ub1>(local->second), 0, nullptr, 0);
+    } else if (local || value.metaType().id() == QMetaType::QDateTime) {
+        QDateTime t = value.toDateTime().toLocalTime();
+        char zone[16];
+        int zoneLength = 0;
+        if (zoned) {
+            const int offset = t.offsetFromUtc() / 60;
+            zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                                  std::abs(offset) / 60, std::abs(offset) % 60);
+        }
+        rc = KrvOCIDateTimeConstruct(environmentHandler_, errorHandler_, dt,
+                                     static_cast<sb2>(t.date().year()), static_cast<ub1>(t.date().month()),
+                                     static_cast<ub1>(t.date().day()), static_cast<ub1>(t.time().hour()),
+                                     static_cast<ub1>(t.time().minute()), static_cast<ub1>(t.time().second()),
+                                     0, zoned ? reinterpret_cast<OraText *>(zone) : nullptr,
+                                     zoned ? static_cast<size_t>(zoneLength) : 0);
+    } else {
+        QByteArray text = bindText(value);
+        const char *fmt = DateTimeFormatForType(type);
+        rc = KrvOCIDateTimeFromText(environmentHandler_, errorHandler_,
+                                    reinterpret_cast<const OraText *>(text.constData()),
+                                    static_cast<size_t>(text.size()), reinterpret_cast<const OraText *>(fmt),
+                                    static_cast<ub1>(strlen(fmt)), nullptr, 0, dt);
+    }
+    return rc;
+}
+
+bool OracleAPISocket::dateOf(const QVariant &value, OCIDate *date)
+{
+    if (const LocalDateTime *local = localFields(value)) {
+        date->OCIDateYYYY = static_cast<sb2>(local->year);
+        date->OCIDateMM = static_cast<ub1>(local->month);
+        date->OCIDateDD = static_cast<ub1>(local->day);
+        date->OCIDateTime.OCITimeHH = static_cast<ub1>(local->hour);
+        date->OCIDateTime.OCITimeMI = static_cast<ub1>(local->minute);
+        date->OCIDateTime.OCITimeSS = static_cast<ub1>(local->second);
+    } else if (value.metaType().id() == QMetaType::QDateTime) {
+        QDateTime t = value.toDateTime().toLocalTime();
+        date->OCIDateYYYY = static_cast<sb2>(t.date().year());
+        date->OCIDateMM = static_cast<ub1>(t.date().month());
+        date->OCIDateDD = static_cast<ub1>(t.date().day());
+        date->OCIDateTime.OCITimeHH = static_cast<ub1>(t.time().hour());
+        date->OCIDateTime.OCITimeMI = static_cast<ub1>(t.time().minute());
+        date->OCIDateTime.OCITimeSS = static_cast<ub1>(t.time().second());
+    } else {
+        QByteArray text = bindText(value);
+        m_status = KrvOCIDateFromText(errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
+                                      static_cast<ub4>(text.size()),
+                                      reinterpret_cast<const OraText *>(OracleDateFormat),
+                                      static_cast<ub1>(strlen(OracleDateFormat)), nullptr, 0, date);
+        if (m_status != OCI_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
 bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemory &memory)
 {
     for (qsizetype i = 0; i < bindSQL->values.size(); ++i) {
@@ -428,11 +480,6 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             memcpy(holder, &pointer, sizeof pointer);
             return holder;
         };
-        auto textOf = [&](const QVariant &v) -> QByteArray {
-            if (v.metaType().id() == QMetaType::QByteArray)
-                return v.toByteArray();
-            return cStringFromString(v.toString(), m_ourEncoding, nullptr);
-        };
         // The type's identity alone: asking whether a value converts looks up the conversion tables.
         if (value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
             BindOutputObject *out = value.value<BindOutputObject *>();
@@ -456,69 +503,15 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             if (m_status != OCI_SUCCESS)
                 return false;
             memory.descriptors.push_back({dt, dtype});
-            // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none, and its
-            // offset is not looked up (each look-up asks the system's zone again).
-            const bool zoned = type != SQLT_TIMESTAMP;
-            if (const LocalDateTime *local = localFields(value); local && !zoned) {
-                m_status = KrvOCIDateTimeConstruct(
-                    environmentHandler_, errorHandler_, dt, static_cast<sb2>(local->year),
-                    static_cast<ub1>(local->month), static_cast<ub1>(local->day),
-                    static_cast<ub1>(local->hour), static_cast<ub1>(local->minute),
-                    static_cast<ub1>(local->second), 0, nullptr, 0);
-            } else if (local || value.metaType().id() == QMetaType::QDateTime) {
-                QDateTime t = value.toDateTime().toLocalTime();
-                char zone[16];
-                int zoneLength = 0;
-                if (zoned) {
-                    const int offset = t.offsetFromUtc() / 60;
-                    zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
-                                          std::abs(offset) / 60, std::abs(offset) % 60);
-                }
-                m_status = KrvOCIDateTimeConstruct(
-                    environmentHandler_, errorHandler_, dt, static_cast<sb2>(t.date().year()),
-                    static_cast<ub1>(t.date().month()), static_cast<ub1>(t.date().day()),
-                    static_cast<ub1>(t.time().hour()), static_cast<ub1>(t.time().minute()),
-                    static_cast<ub1>(t.time().second()), 0,
-                    zoned ? reinterpret_cast<OraText *>(zone) : nullptr,
-                    zoned ? static_cast<size_t>(zoneLength) : 0);
-            } else {
-                QByteArray text = textOf(value);
-                const char *fmt = DateTimeFormatForType(type);
-                m_status = KrvOCIDateTimeFromText(
-                    environmentHandler_, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
-                    static_cast<size_t>(text.size()), reinterpret_cast<const OraText *>(fmt),
-                    static_cast<ub1>(strlen(fmt)), nullptr, 0, dt);
-            }
+            m_status = timestampOf(value, type, dt);
             if (m_status != OCI_SUCCESS)
                 return false;
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, keepPointer(dt), sizeof(void *),
                                        type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else if (type == SQLT_DAT || type == SQLT_ODT || type == SQLT_DATE) {
             OCIDate date{};
-            if (const LocalDateTime *local = localFields(value)) {
-                date.OCIDateYYYY = static_cast<sb2>(local->year);
-                date.OCIDateMM = static_cast<ub1>(local->month);
-                date.OCIDateDD = static_cast<ub1>(local->day);
-                date.OCIDateTime.OCITimeHH = static_cast<ub1>(local->hour);
-                date.OCIDateTime.OCITimeMI = static_cast<ub1>(local->minute);
-                date.OCIDateTime.OCITimeSS = static_cast<ub1>(local->second);
-            } else if (value.metaType().id() == QMetaType::QDateTime) {
-                QDateTime t = value.toDateTime().toLocalTime();
-                date.OCIDateYYYY = static_cast<sb2>(t.date().year());
-                date.OCIDateMM = static_cast<ub1>(t.date().month());
-                date.OCIDateDD = static_cast<ub1>(t.date().day());
-                date.OCIDateTime.OCITimeHH = static_cast<ub1>(t.time().hour());
-                date.OCIDateTime.OCITimeMI = static_cast<ub1>(t.time().minute());
-                date.OCIDateTime.OCITimeSS = static_cast<ub1>(t.time().second());
-            } else {
-                QByteArray text = textOf(value);
-                m_status = KrvOCIDateFromText(
-                    errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
-                    static_cast<ub4>(text.size()), reinterpret_cast<const OraText *>(OracleDateFormat),
-                    static_cast<ub1>(strlen(OracleDateFormat)), nullptr, 0, &date);
-                if (m_status != OCI_SUCCESS)
-                    return false;
-            }
+            if (!dateOf(value, &date))
+                return false;
             char *buf = keep(QByteArray(reinterpret_cast<const char *>(&date), sizeof date), 0);
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, sizeof(OCIDate), SQLT_ODT,
                                        nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
@@ -555,7 +548,7 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             if (m_status == OCI_SUCCESS && !file) {
                 // The locator is not buffered: the write reaches the LOB itself and there is nothing to
                 // flush.
-                QByteArray bytes = textOf(value);
+                QByteArray bytes = bindText(value);
                 oraub8 amount = static_cast<oraub8>(bytes.size());
                 oraub8 characters = 0; // 0: the byte amount counts
                 m_status = KrvOCILobOpen(serviceContextHandler_, errorHandler_, lob, OCI_LOB_READWRITE);
@@ -570,7 +563,7 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             }
         } else if (type == SQLT_VBI || type == SQLT_LVB) {
             // VARRAW and LONG VARRAW carry their byte count in front: 2 and 4 bytes.
-            QByteArray bytes = textOf(value);
+            QByteArray bytes = bindText(value);
             const bool shortForm = type == SQLT_VBI;
             if (shortForm && bytes.size() > 65533) {
                 setLocalError(QString("The value of bind variable %1 is too long for VARRAW.").arg(position));
@@ -587,7 +580,7 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, static_cast<sb4>(prefixed.size()),
                                 type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else {
-            QByteArray bytes = textOf(value);
+            QByteArray bytes = bindText(value);
             const bool raw = type == SQLT_BIN || type == SQLT_LBI;
             char *buf = keep(bytes, raw ? 0 : 2);
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf,
@@ -600,6 +593,40 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             return false;
     }
     return true;
+}
+
+OCIStmt *OracleAPISocket::preparedStatement(const QByteArray &text)
+{
+    OCIStmt *stmt = nullptr;
+    m_status = OCI_SUCCESS;
+    if (m_keptStatement && m_keptText == text)
+        return m_keptStatement;
+    forgetKeptStatement();
+    m_status =
+        KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
+    if (m_status == OCI_SUCCESS)
+        m_status = KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
+                                     static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
+    // A change (an import's INSERT a record) is kept for the same text's next run; a query is not:
+    // its result may still be read when the next statement comes.
+    ub2 type = 0;
+    if (m_status == OCI_SUCCESS &&
+        KrvOCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, errorHandler_) ==
+            OCI_SUCCESS &&
+        (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE)) {
+        m_keptStatement = stmt;
+        m_keptText = QByteArray(text.constData(), text.size());
+    }
+    return stmt;
+}
+
+void OracleAPISocket::dropStatement(OCIStmt *stmt)
+{
+    if (stmt == m_keptStatement)
+        forgetKeptStatement();
+    else if (stmt)
+        KrvOCIHandleFree(stmt, OCI_HTYPE_STMT);
+    _updateLatestResultInfo();
 }
 
 int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
@@ -615,40 +642,10 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
     QByteArray text = bindSQL->usecquery ? QByteArray::fromRawData(bindSQL->cquery,
                                                                    static_cast<qsizetype>(bindSQL->cquerylen))
                                          : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
-    OCIStmt *stmt = nullptr;
-    m_status = OCI_SUCCESS;
-    if (m_keptStatement && m_keptText == text) {
-        stmt = m_keptStatement;
-    } else {
-        forgetKeptStatement();
-        m_status = KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0,
-                                     nullptr);
-        if (m_status == OCI_SUCCESS)
-            m_status =
-                KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
-                                  static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
-        // A change (an import's INSERT a record) is kept for the same text's next run; a query is not:
-        // its result may still be read when the next statement comes.
-        ub2 type = 0;
-        if (m_status == OCI_SUCCESS &&
-            KrvOCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, errorHandler_) ==
-                OCI_SUCCESS &&
-            (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE)) {
-            m_keptStatement = stmt;
-            m_keptText = QByteArray(text.constData(), text.size());
-        }
-    }
-    m_bindArena.reset();
-    OracleBindMemory memory;
-    memory.arena = &m_bindArena;
-    memory.environment = environmentHandler_;
-    memory.serviceContext = serviceContextHandler_;
+    OCIStmt *stmt = preparedStatement(text);
+    OracleBindMemory memory(environmentHandler_, serviceContextHandler_, &m_bindArena);
     if (m_status != OCI_SUCCESS || !bindValues(stmt, bindSQL, memory)) {
-        if (stmt == m_keptStatement)
-            forgetKeptStatement();
-        else if (stmt)
-            KrvOCIHandleFree(stmt, OCI_HTYPE_STMT);
-        _updateLatestResultInfo();
+        dropStatement(stmt);
         return m_status;
     }
     const int32_t status = execute(stmt, &memory);

@@ -42,6 +42,8 @@ public:
     int32_t runQuery(const char *query, uint64_t length) override;
     bool implementsRunQueryBindSQL() const override { return true; }
     int32_t runQueryBindSQL(BindSQL *bindSQL) override;
+    bool acceptsBindArray(const BindArraySQL &array) const override;
+    int32_t runQueryBindArray(BindArraySQL *array) override;
     std::shared_ptr<DBResult> grabPendingDbResult() override;
     bool hasMoreResult() override { return false; }
     bool readNextResult() override { return false; }
@@ -91,8 +93,19 @@ protected:
 
 private:
     QString getLastMessage(bool errors);
-    int32_t execute(OCIStmt *stmt, struct OracleBindMemory *binds);
+    // A query, one row of a change, or the rows of an array (its outcome read into it).
+    int32_t execute(OCIStmt *stmt, struct OracleBindMemory *binds, BindArraySQL *array = nullptr);
     bool bindValues(OCIStmt *stmt, BindSQL *bindSQL, struct OracleBindMemory &memory);
+    bool bindArray(OCIStmt *stmt, const BindArraySQL &array, struct OracleBindMemory &memory);
+    void readArrayOutcome(OCIStmt *stmt, BindArraySQL *array);
+    int32_t runRowsOneByOne(BindArraySQL *array);
+    // The statement of the text, prepared (m_status tells); a change is kept for its next run.
+    OCIStmt *preparedStatement(const QByteArray &text);
+    // After a failure before the execute.
+    void dropStatement(OCIStmt *stmt);
+    QByteArray bindText(const QVariant &value) const;
+    bool dateOf(const QVariant &value, OCIDate *date);
+    sword timestampOf(const QVariant &value, ub2 type, OCIDateTime *dt);
     void readSessionId();
     void notConnected();
     void forgetKeptStatement();

@@ -5,9 +5,13 @@
 // Beside both, in the same run, the sqlite3 shell's .import of the same file into a new database, and the
 // import's anchor: a minimal client of the same client library sending the same rows to the same server as
 // one autocommitted bound INSERT a row (bench/support/OneInsertClient.h), the least Append mode can take.
+// Then the same import onto a second server that adds 1 ms to every round trip, as a network between
+// client and server does, with the ratio of the two; and the round trips a thousand rows cost, counted
+// by the server.
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "access/SQLResult.h"
 #include "access/oracle/OracleLibrary.h"
 #include "bench/support/ChildRun.h"
 #include "bench/support/CpuTime.h"
@@ -16,6 +20,7 @@
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "platform/LocalTimeZone.h"
+#include "standins/RoundTripCount.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 #include "transfer/TAdmImportProfile.h"
@@ -118,6 +123,34 @@ std::shared_ptr<TAdmImportProfile> appendJob(const std::shared_ptr<TAdmSchema_or
     return job->setupImportMode() ? job : nullptr;
 }
 
+std::shared_ptr<TAdmServer_oracle> signedIn(int port, const QString &login, const QString &password)
+{
+    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
+    server->setName(login);
+    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+        login, QString("127.0.0.1"), QString::number(port), QString(""), 0, QString("ORCL"),
+        QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), login, password, QString(""),
+        QByteArray(), false, QString("")));
+    return server->Activate() ? server : nullptr;
+}
+
+std::shared_ptr<TAdmSchema_oracle> scottOf(const std::shared_ptr<TAdmServer_oracle> &server)
+{
+    server->GetSchemas(true);
+    auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
+    return schema && schema->Activate() ? schema : nullptr;
+}
+
+long roundTrips(SQLConnectionBase &counter)
+{
+    std::unique_ptr<SQLResult> result =
+        counter.queryString(QString::fromLatin1(korvane::test::kRoundTripsQuery));
+    const QVariant row = result ? result->fetchRowAsArray() : QVariant();
+    if (result)
+        result->fetchIsOver();
+    return row.toList().value(0).toLongLong();
+}
+
 void BM_ImportMillionRows(benchmark::State &state)
 {
     korvane::test::IsolateHome();
@@ -127,25 +160,26 @@ void BM_ImportMillionRows(benchmark::State &state)
         state.SkipWithError("cannot write the source file");
         return;
     }
-    korvane::test::StandinServerProcess process(home + "/standin", {"--user", "scott:tiger"});
-    if (!process.start()) {
-        state.SkipWithError("cannot start the stand-in server");
+    korvane::test::StandinServerProcess process(
+        home + "/standin", {"--user", "scott:tiger", "--user", korvane::test::kRoundTripCounterUser});
+    korvane::test::StandinServerProcess delayed(home + "/delayed",
+                                                {"--user", "scott:tiger", "--round-trip-delay", "1"});
+    if (!process.start() || !delayed.start()) {
+        state.SkipWithError("cannot start the stand-in servers");
         return;
     }
     setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
-    server->setName("bench");
-    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-        QString("bench"), QString("127.0.0.1"), QString::number(process.port()), QString(""), 0,
-        QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("scott"),
-        QString("tiger"), QString(""), QByteArray(), false, QString("")));
-    if (!server->Activate()) {
+    auto server = signedIn(process.port(), "scott", "tiger");
+    auto delayedServer = signedIn(delayed.port(), "scott", "tiger");
+    const QString counterLogin = QString::fromLatin1(korvane::test::kRoundTripCounterLogin);
+    auto counter = signedIn(process.port(), counterLogin, counterLogin);
+    if (!server || !delayedServer || !counter) {
         state.SkipWithError("cannot sign in");
         return;
     }
-    server->GetSchemas(true);
-    auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
-    if (!schema || !schema->Activate()) {
+    auto schema = scottOf(server);
+    auto delayedSchema = scottOf(delayedServer);
+    if (!schema || !delayedSchema) {
         state.SkipWithError("no schema");
         return;
     }
@@ -155,14 +189,30 @@ void BM_ImportMillionRows(benchmark::State &state)
             state.SkipWithError("cannot prepare the job");
             return;
         }
+        const long trips0 = roundTrips(*counter->sqlConnection());
+        const long tripsIdle = roundTrips(*counter->sqlConnection());
         const double cpu = processCpuSeconds();
         const double server0 = korvane::bench::cpuSecondsOfProcess(process.pid());
         const double wall = wallSeconds([&] { job->start(); });
         const double ownCpu = processCpuSeconds() - cpu;
         const double serverCpu = korvane::bench::cpuSecondsOfProcess(process.pid()) - server0;
+        const long trips =
+            korvane::test::RoundTripsOfWork(trips0, tripsIdle, roundTrips(*counter->sqlConnection()));
         state.SetIterationTime(wall);
         if (job->statAdded != kRows) {
             state.SkipWithError(("rows added: " + std::to_string(job->statAdded.load())).c_str());
+            return;
+        }
+
+        auto slow = appendJob(delayedSchema, QString::fromStdString(source), "BIG");
+        if (!slow) {
+            state.SkipWithError("cannot prepare the job on the delayed server");
+            return;
+        }
+        const double delayedWall = wallSeconds([&] { slow->start(); });
+        if (slow->statAdded != kRows) {
+            state.SkipWithError(
+                ("rows added with the delay: " + std::to_string(slow->statAdded.load())).c_str());
             return;
         }
 
@@ -204,6 +254,11 @@ void BM_ImportMillionRows(benchmark::State &state)
         std::printf("one autocommitted INSERT a row: wall %.2f s (%.0f rows/s); CPU: client %.2f s, stand-in "
                     "server %.2f s\n",
                     anchorWall, kRows / anchorWall, anchorOwnCpu, anchorServerCpu);
+        std::printf("round trips of the whole run: %ld, %.2f per 1,000 rows (aim: at most 2)\n", trips,
+                    1000.0 * double(trips) / kRows);
+        std::printf(
+            "with 1 ms added to every round trip: wall %.2f s, ratio to without %.2f (aim: at most 1.5)\n",
+            delayedWall, delayedWall / wall);
         std::printf("ratio import/one-insert-a-row: %.2f (aim: at most 2)\n", wall / anchorWall);
         std::printf("ratio import/sqlite3: %.2f (aim: at most 5)\n", wall / shell.seconds);
         std::printf("ratio own share/sqlite3: %.2f (aim: at most 1.5)\n", memoryWall / shell.seconds);
@@ -213,6 +268,8 @@ void BM_ImportMillionRows(benchmark::State &state)
         std::printf("ratio own share/sqlite3 by CPU: %.2f\n", memoryOwnCpu / shell.cpuSeconds);
         state.counters["rows_per_s"] = kRows / wall;
         state.counters["own_share_pct"] = 100.0 * memoryWall / wall;
+        state.counters["round_trips_per_1000_rows"] = 1000.0 * double(trips) / kRows;
+        state.counters["delayed_ratio"] = delayedWall / wall;
     }
 }
 

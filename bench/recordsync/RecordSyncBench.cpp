@@ -5,14 +5,18 @@
 // shell does the same EXCEPT comparison and the same set-based DELETE, INSERT ... SELECT and UPDATE over
 // two attached database files, and sqldiff writes the statements that turn a copy of the target file into
 // the source and the shell applies them. Prints rows compared and statements per second, the ratios to
-// the shell and to sqldiff with its apply, and the peak memory.
+// the shell and to sqldiff with its apply, and the peak memory. The synchronisation runs again on a second
+// server that adds 1 ms to every round trip, as a network does; the first server counts the round trips
+// of the run.
 //   bench_recordsync [rows ...]
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "access/SQLResult.h"
 #include "bench/support/BenchSize.h"
 #include "bench/support/ChildRun.h"
 #include "model/ModelConnection.h"
+#include "standins/RoundTripCount.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 #include "transfer/sync/DBRecordsSyncDelegate_oracle.h"
@@ -224,9 +228,38 @@ int main(int argc, char **argv)
                         "' && sqlite3 '" + diffTarget + "' < '" + diff + "'"},
                        true);
         const std::string counted = home + "/statements.txt";
+        const std::shared_ptr<SQLConnection> counter = Login(server.port(), "src");
+        if (!counter->connect())
+            return 1;
+        const auto roundTrips = [&] {
+            std::unique_ptr<SQLResult> result =
+                counter->queryString(QString::fromLatin1(korvane::test::kRoundTripsQuery));
+            const QVariant row = result ? result->fetchRowAsArray() : QVariant();
+            if (result)
+                result->fetchIsOver();
+            return row.toList().value(0).toLongLong();
+        };
+        const long trips0 = roundTrips(), tripsIdle = roundTrips();
         const Measure own = RunInChild(
             {"/proc/self/exe", "--child", std::to_string(server.port()), std::to_string(rows), counted},
             false);
+        const long trips = korvane::test::RoundTripsOfWork(trips0, tripsIdle, roundTrips());
+        counter->disconnect();
+        StandinServerProcess delayed(
+            home + "/delayed-" + std::to_string(rows),
+            {"--user", "src:src:dba", "--user", "tgt:tgt", "--round-trip-delay", "1"});
+        if (!delayed.start()) {
+            std::fprintf(stderr, "cannot start the delayed stand-in server\n");
+            return 1;
+        }
+        const std::shared_ptr<SQLConnection> delayedDba = Login(delayed.port(), "src");
+        if (!delayedDba->connect() || !FillSchemas(*delayedDba, "T", rows))
+            return 1;
+        delayedDba->disconnect();
+        const Measure slow = RunInChild({"/proc/self/exe", "--child", std::to_string(delayed.port()),
+                                         std::to_string(rows), home + "/statements-delayed.txt"},
+                                        false);
+        delayed.stop();
         long statements = 0;
         if (FILE *in = std::fopen(counted.c_str(), "r")) {
             if (std::fscanf(in, "%ld", &statements) != 1)
@@ -245,9 +278,13 @@ int main(int argc, char **argv)
                     own.ok ? "" : "  FAILED");
         std::printf("ratio recordsync/sqldiff and its apply: %.2f (aim: at most 2)\n",
                     own.seconds / sqldiff.seconds);
+        std::printf("round trips: %ld, %.2f per 1,000 rows compared, %.2f per 1,000 rows changed\n", trips,
+                    1000.0 * double(trips) / double(rows), 1000.0 * double(trips) / double(kDifferences));
+        std::printf("with 1 ms added to every round trip: %.2f s, ratio to without %.2f%s\n", slow.seconds,
+                    slow.seconds / own.seconds, slow.ok ? "" : "  FAILED");
         std::fflush(stdout);
         server.stop();
-        failed = failed || !shell.ok || !sqldiff.ok || !own.ok;
+        failed = failed || !shell.ok || !sqldiff.ok || !own.ok || !slow.ok;
     }
     return failed ? 1 : 0;
 }

@@ -6,6 +6,8 @@
 // Beside the server copy, its anchor: a minimal client of the same client library that sends the same
 // bound INSERT, one a row, to the same target server in one transaction as the transfer's profile does
 // (bench/support/OneInsertClient.h).
+// The server copy runs again onto a third server that adds 1 ms to every round trip, as a network
+// between client and target does; the target's round trips per 1,000 rows are counted by its server.
 // Prints rows per second, the ratio to the shell and to that client, the peak memory and the program's
 // own CPU share and CPU per row.
 //   bench_transfer [--dump-only] [--keep-dump PATH] [rows ...]
@@ -14,10 +16,12 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "access/SQLResult.h"
 #include "bench/support/ChildRun.h"
 #include "bench/support/OneInsertClient.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
+#include "standins/RoundTripCount.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 #include "transfer/DTTransfer.h"
@@ -221,16 +225,27 @@ int main(int argc, char **argv)
     const std::string home = korvane::test::TestHomePath();
     setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
     StandinServerProcess first(home + "/first", {"--user", "src:src"});
-    StandinServerProcess second(home + "/second", {"--user", "tgt:tgt"});
-    if (!first.start() || !second.start()) {
+    StandinServerProcess second(home + "/second",
+                                {"--user", "tgt:tgt", "--user", korvane::test::kRoundTripCounterUser});
+    StandinServerProcess delayed(home + "/delayed", {"--user", "tgt:tgt", "--round-trip-delay", "1"});
+    if (!first.start() || !second.start() || !delayed.start()) {
         std::fprintf(stderr, "cannot start the stand-in servers\n");
         return 1;
     }
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     const TAdmServerPtr source = Connect(first.port(), "src");
-    if (!source)
+    const TAdmServerPtr counter = Connect(second.port(), korvane::test::kRoundTripCounterLogin);
+    if (!source || !counter)
         return 1;
+    const auto roundTrips = [&] {
+        std::unique_ptr<SQLResult> result =
+            counter->sqlConnection()->queryString(QString::fromLatin1(korvane::test::kRoundTripsQuery));
+        const QVariant row = result ? result->fetchRowAsArray() : QVariant();
+        if (result)
+            result->fetchIsOver();
+        return row.toList().value(0).toLongLong();
+    };
     bool failed = false;
     std::printf("%10s %-14s %10s %9s %8s %10s %12s %8s\n", "rows", "run", "seconds", "rows/s", "x shell",
                 "peak MiB", "cpu s (own)", "share");
@@ -252,10 +267,17 @@ int main(int argc, char **argv)
         const std::string ports[] = {std::to_string(first.port()), std::to_string(second.port())};
         const Measure fileRun = RunInChild(
             {self, "--child", table.toStdString(), file, ports[0], ports[1], std::to_string(rows)}, false);
+        const long trips0 = roundTrips(), tripsIdle = roundTrips();
         const Measure serverRun = dumpOnly ? Measure{0, 0, 0, true}
                                            : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
                                                          ports[1], std::to_string(rows)},
                                                         false);
+        const long trips = korvane::test::RoundTripsOfWork(trips0, tripsIdle, roundTrips());
+        const Measure delayedRun = dumpOnly
+                                       ? Measure{0, 0, 0, true}
+                                       : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
+                                                     std::to_string(delayed.port()), std::to_string(rows)},
+                                                    false);
         const Measure anchorRun =
             dumpOnly
                 ? Measure{0, 0, 0, true}
@@ -272,7 +294,12 @@ int main(int argc, char **argv)
         if (!dumpOnly) {
             line("shell copy", shellCopy, nullptr);
             line("server copy", serverRun, &shellCopy);
+            line("copy, 1 ms", delayedRun, &serverRun);
             line("one-insert", anchorRun, nullptr);
+            std::printf("target round trips: %ld, %.2f per 1,000 rows (aim: at most 2)\n", trips,
+                        1000.0 * double(trips) / double(rows));
+            std::printf("ratio with 1 ms a round trip/without: %.2f (aim: at most 1.5)\n",
+                        delayedRun.seconds / serverRun.seconds);
             std::printf("ratio transfer/one-insert client: %.2f (aim: at most 1.5)\n",
                         serverRun.seconds / anchorRun.seconds);
             std::printf("CPU per row: transfer %.1f us, one-insert client %.1f us\n",
@@ -281,8 +308,10 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         if (!keepDump.empty() && !QFile::copy(QString::fromStdString(file), QString::fromStdString(keepDump)))
             std::fprintf(stderr, "cannot copy the dump file to %s\n", keepDump.c_str());
-        failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok || !anchorRun.ok;
+        failed = failed || !shellDump.ok || !shellCopy.ok || !fileRun.ok || !serverRun.ok || !delayedRun.ok ||
+                 !anchorRun.ok;
     }
     source->Close();
+    counter->Close();
     return failed ? 1 : 0;
 }

@@ -31,6 +31,16 @@ struct Err : Handle
 {
     sb4 code = 0;
     std::string text;
+    // An array execute's failed rows in batch-error mode, read with OCIParamGet; a row's own error
+    // record carries its offset in the array.
+    struct RowError
+    {
+        ub4 row = 0;
+        sb4 code = 0;
+        std::string text;
+    };
+    std::vector<RowError> rowErrors;
+    ub4 rowOffset = 0;
 };
 
 template <typename T> T *as(const void *p, ub4 type)

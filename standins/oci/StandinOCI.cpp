@@ -342,6 +342,7 @@ struct Stmt : Handle
     std::string answer; // the last batch as it came, kept so that the next one reuses its memory
     ub4 rowsFetched = 0;
     ub4 rowCount = 0;
+    ub4 dmlErrors = 0; // failed rows of the last array execute in batch-error mode
     // LONG pieces of the row being fetched
     bool piecesActive = false;
     std::vector<Value> pieceRow;
@@ -1435,9 +1436,14 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
             return put(static_cast<ub4>(st->rowCount));
         case OCI_ATTR_ROWS_FETCHED:
             return put(static_cast<ub4>(st->rowsFetched));
+        case OCI_ATTR_NUM_DML_ERRORS:
+            return put(static_cast<ub4>(st->dmlErrors));
         default:
             break;
         }
+    } else if (trghndltyp == OCI_HTYPE_ERROR) {
+        if (attrtype == OCI_ATTR_DML_ROW_OFFSET)
+            return put(static_cast<ub4>(static_cast<Err *>(h)->rowOffset));
     } else if (trghndltyp == OCI_DTYPE_PARAM) {
         const Column &c = static_cast<Param *>(h)->col;
         switch (attrtype) {
@@ -1483,6 +1489,20 @@ extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void
 {
     if (sword rc = OCI_SUCCESS; parmdpp && objectParamGet(hndlp, htype, errhp, parmdpp, pos, rc))
         return rc;
+    if (htype == OCI_HTYPE_ERROR) {
+        // The failed rows of an array execute, from 0: copied into the error handle the caller made.
+        Err *from = as<Err>(hndlp, OCI_HTYPE_ERROR);
+        Err *to = parmdpp ? as<Err>(*parmdpp, OCI_HTYPE_ERROR) : nullptr;
+        if (!from || !to)
+            return invalid();
+        if (pos >= from->rowErrors.size())
+            return fail(errhp, oraError(24334));
+        const Err::RowError &row = from->rowErrors[pos];
+        to->code = row.code;
+        to->text = row.text;
+        to->rowOffset = row.row;
+        return OCI_SUCCESS;
+    }
     Stmt *st = htype == OCI_HTYPE_STMT ? as<Stmt>(hndlp, OCI_HTYPE_STMT) : nullptr;
     if (!st || !parmdpp)
         return invalid();
@@ -1537,7 +1557,85 @@ extern "C" sword OCIBindByPos(OCIStmt *stmtp, OCIBind **bindp, OCIError *errhp, 
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4, ub4,
+// The room a text bind's buffer gives a value (0: any), so that the server refuses a longer OUT value
+// as the real server does instead of the text being cut here.
+static uint32_t bindRoom(const Bind *b)
+{
+    const bool text = b && b->valuep && b->size > 0 &&
+                      (b->dty == SQLT_STR || b->dty == SQLT_CHR || b->dty == SQLT_AFC || b->dty == SQLT_VCS);
+    return text ? static_cast<uint32_t>(b->size) - (b->dty == SQLT_STR ? 1 : 0) : 0;
+}
+
+// One DML statement for `iters` rows of array binds from row `rowoff` on: element i of a bind is i
+// value sizes past its first, with its own indicator and length. Without batch errors the first
+// failed row ends the execute and the row count says how many rows before it were done; with them
+// every row runs and the failed ones are read from the error handle.
+static sword executeArray(SvcCtx *svc, Stmt *st, OCIError *errhp, ub4 iters, ub4 rowoff, ub4 mode)
+{
+    const ub4 count = st->binds.empty() ? 0 : st->binds.rbegin()->first;
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::ExecArray))
+        .str(st->sql)
+        .u8((mode & OCI_COMMIT_ON_SUCCESS) ? 1 : 0)
+        .u8((mode & OCI_BATCH_ERRORS) ? 1 : 0)
+        .u32(iters)
+        .u32(count);
+    for (ub4 row = rowoff; row < rowoff + iters; ++row)
+        for (ub4 pos = 1; pos <= count; ++pos) {
+            auto it = st->binds.find(pos);
+            Value v;
+            if (it != st->binds.end()) {
+                const Bind *b = it->second;
+                Bind element = *b;
+                const size_t skip = b->size > 0 ? static_cast<size_t>(b->size) : 0;
+                if (b->valuep)
+                    element.valuep = static_cast<char *>(b->valuep) + row * skip;
+                element.ind = b->ind ? b->ind + row : nullptr;
+                element.alen = b->alen ? b->alen + row : nullptr;
+                if (!bindValue(&element, v))
+                    return fail(errhp, oraError(1460));
+            }
+            req.value(v);
+        }
+    for (ub4 pos = 1; pos <= count; ++pos) {
+        auto it = st->binds.find(pos);
+        req.u32(bindRoom(it == st->binds.end() ? nullptr : it->second));
+    }
+    st->svc = svc;
+    std::string answer;
+    size_t at = 0;
+    bool info = false;
+    const sword rc = roundTrip(svc->server, errhp, req, answer, at, info);
+    if (rc == OCI_ERROR) {
+        // The rows done before the failed one follow the error.
+        standin::Reader r(answer);
+        r.u8();
+        r.u32();
+        r.str();
+        const uint64_t done = r.u64();
+        const uint32_t failedRow = r.u32();
+        st->rowCount = r.ok() ? static_cast<ub4>(done) : 0;
+        if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR); e && r.ok())
+            e->rowOffset = rowoff + failedRow;
+        return rc;
+    }
+    standin::Reader r(answer, at);
+    st->rowCount = static_cast<ub4>(r.u64());
+    const uint32_t failed = r.u32();
+    Err *e = as<Err>(errhp, OCI_HTYPE_ERROR);
+    for (uint32_t i = 0; i < failed && r.ok(); ++i) {
+        Err::RowError row;
+        row.row = rowoff + r.u32();
+        row.code = static_cast<sb4>(r.u32());
+        row.text = r.str();
+        if (e)
+            e->rowErrors.push_back(std::move(row));
+    }
+    st->dmlErrors = e ? static_cast<ub4>(e->rowErrors.size()) : 0;
+    return rc;
+}
+
+extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4 iters, ub4 rowoff,
                                 const OCISnapshot *, OCISnapshot *, ub4 mode)
 {
     SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
@@ -1546,6 +1644,19 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
         return invalid();
     if (!svc->server || !svc->session)
         return fail(errhp, oraError(3114));
+    if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
+        e->rowErrors.clear();
+        e->rowOffset = 0;
+    }
+    st->dmlErrors = 0;
+    if (st->stmtType != OCI_STMT_SELECT && (iters > 1 || rowoff > 0 || (mode & OCI_BATCH_ERRORS))) {
+        st->cursorOpen = false;
+        st->buffered.clear();
+        st->piecesActive = false;
+        st->rowsFetched = 0;
+        st->rowCount = 0;
+        return executeArray(svc, st, errhp, iters, rowoff, mode);
+    }
     ub4 count = st->binds.empty() ? 0 : st->binds.rbegin()->first;
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::Exec))
@@ -1559,15 +1670,9 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
             return fail(errhp, oraError(1460));
         req.value(v);
     }
-    // The bytes of text each buffer takes (0: any), so that the server refuses a longer OUT value as the
-    // real server does instead of the text being cut here.
     for (ub4 pos = 1; pos <= count; ++pos) {
         auto it = st->binds.find(pos);
-        const Bind *b = it == st->binds.end() ? nullptr : it->second;
-        const bool text =
-            b && b->valuep && b->size > 0 &&
-            (b->dty == SQLT_STR || b->dty == SQLT_CHR || b->dty == SQLT_AFC || b->dty == SQLT_VCS);
-        req.u32(text ? static_cast<uint32_t>(b->size) - (b->dty == SQLT_STR ? 1 : 0) : 0);
+        req.u32(bindRoom(it == st->binds.end() ? nullptr : it->second));
     }
     std::string body;
     st->cursorOpen = false;

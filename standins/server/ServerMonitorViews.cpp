@@ -237,9 +237,12 @@ bool fillMonitorViews(sqlite3 *db, const std::vector<SessionRow> &sessions, std:
         return false;
     const ServerCounters &c = serverCounters();
     const std::vector<std::tuple<int, const char *, uint64_t>> statistics = {
-        {0, "logons cumulative", c.logons.load()},     {6, "user commits", c.userCommits.load()},
-        {7, "user rollbacks", c.userRollbacks.load()}, {5, "user calls", c.userCalls.load()},
+        {0, "logons cumulative", c.logons.load()},
+        {6, "user commits", c.userCommits.load()},
+        {7, "user rollbacks", c.userRollbacks.load()},
+        {5, "user calls", c.userCalls.load()},
         {13, "execute count", c.executeCount.load()},
+        {557, "SQL*Net roundtrips to/from client", c.roundTrips.load()},
     };
     return insertRows(
         db, "INSERT INTO \"V$SYSSTAT\" VALUES (?, ?, ?)", statistics,

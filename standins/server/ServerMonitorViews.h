@@ -38,6 +38,8 @@ struct ServerCounters
     std::atomic<uint64_t> userRollbacks{0};
     std::atomic<uint64_t> executeCount{0};
     std::atomic<uint64_t> userCalls{0};
+    // Requests answered, every kind: what a client waits for a network's latency on.
+    std::atomic<uint64_t> roundTrips{0};
 };
 ServerCounters &serverCounters();
 

@@ -128,6 +128,7 @@ struct Options
     int failLogon = 0;  // every logon fails with this error number (0: none) and text
     std::string failLogonText;
     bool faultControl = false; // the Faults request is served
+    int roundTripDelayMs = 0;  // added before every answer, as a network's latency
 };
 
 Options g_options;
@@ -639,6 +640,7 @@ public:
     {
         std::string frame;
         while (m_requests.next(frame)) {
+            ++standin::serverCounters().roundTrips;
             standin::Reader in(frame);
             auto op = static_cast<standin::Op>(in.u8());
             // The answer's memory is kept from request to request: a fetch writes its rows straight
@@ -653,10 +655,14 @@ public:
                 login(in, out);
                 break;
             case standin::Op::Exec:
+            case standin::Op::ExecArray:
                 if (answerKilled(out))
                     break;
                 beginCall();
-                exec(in, out);
+                if (op == standin::Op::Exec)
+                    exec(in, out);
+                else
+                    execArray(in, out);
                 if (m_dropped)
                     return; // as a lost connection: the open transaction is rolled back
                 break;
@@ -715,11 +721,14 @@ public:
                 fail(out, oraError(3106));
             }
             endCall();
+            // The latency of a network between client and server, on every answer.
+            if (g_options.roundTripDelayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(g_options.roundTripDelayMs));
             if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
                 break;
             if (out.bytes().capacity() > (4u << 20))
                 out = standin::Writer{};
-            if (op == standin::Op::Fetch || op == standin::Op::Exec)
+            if (op == standin::Op::Fetch || op == standin::Op::Exec || op == standin::Op::ExecArray)
                 readAhead();
         }
     }
@@ -1436,6 +1445,30 @@ private:
         out.u8(0).u32(standin::setFaults(s, delay, detail));
     }
 
+    // A request's bind values; false with the error answered when one cannot be bound.
+    bool readBinds(standin::Reader &in, uint32_t count, std::vector<Value> &binds, standin::Writer &out)
+    {
+        binds.reserve(count);
+        for (uint32_t i = 0; i < count && in.ok(); ++i) {
+            binds.push_back(in.value());
+            // A fetched locator bound again stands for its value.
+            if (binds.back().kind == Value::LobRef && !m_cursorLobValues.resolve(binds.back())) {
+                fail(out, oraError(22922));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The room of each bind's buffer, from clients that send it.
+    static std::vector<size_t> readBindRooms(standin::Reader &in, uint32_t count)
+    {
+        std::vector<size_t> rooms;
+        for (uint32_t i = 0; i < count && in.ok() && !in.atEnd(); ++i)
+            rooms.push_back(in.u32());
+        return rooms;
+    }
+
     void exec(standin::Reader &in, standin::Writer &out)
     {
         ++m_executeCount;
@@ -1446,18 +1479,9 @@ private:
         uint8_t autoCommit = in.u8();
         uint32_t nbinds = in.u32();
         std::vector<Value> binds;
-        for (uint32_t i = 0; i < nbinds && in.ok(); ++i) {
-            binds.push_back(in.value());
-            // A fetched locator bound again stands for its value.
-            if (binds.back().kind == Value::LobRef && !m_cursorLobValues.resolve(binds.back())) {
-                fail(out, oraError(22922));
-                return;
-            }
-        }
-        // The room of each bind's buffer, from clients that send it.
-        std::vector<size_t> bindRooms;
-        for (uint32_t i = 0; i < nbinds && in.ok() && !in.atEnd(); ++i)
-            bindRooms.push_back(in.u32());
+        if (!readBinds(in, nbinds, binds, out))
+            return;
+        const std::vector<size_t> bindRooms = readBindRooms(in, nbinds);
         // The schema's and the database's triggers of the statement's event, around it.
         const standin::DdlEvent ddl =
             m_db && !m_firingEvent
@@ -1483,6 +1507,82 @@ private:
             fail(out, e);
         else
             out.raw(answer.bytes());
+    }
+
+    // One statement for many rows of binds: each row runs as its own statement would, so a failed row
+    // is undone alone; the rows are committed together at the end when autocommit asks for it.
+    void execArray(standin::Reader &in, standin::Writer &out)
+    {
+        const std::string sql = in.str();
+        const uint8_t autoCommit = in.u8();
+        const bool batchErrors = in.u8() != 0;
+        const uint32_t rowCount = in.u32();
+        const uint32_t bindCount = in.u32();
+        std::vector<std::vector<Value>> rows(in.ok() ? rowCount : 0);
+        for (std::vector<Value> &row : rows)
+            if (!readBinds(in, bindCount, row, out))
+                return;
+        const std::vector<size_t> bindRooms = readBindRooms(in, bindCount);
+        if (!in.ok()) {
+            fail(out, oraError(3106));
+            return;
+        }
+        m_command = standin::commandOfStatement(sql);
+        struct RowError
+        {
+            uint32_t row;
+            OraError error;
+        };
+        std::vector<RowError> errors;
+        uint64_t changed = 0;
+        standin::Writer answer;
+        for (uint32_t row = 0; row < rows.size(); ++row) {
+            ++m_executeCount;
+            ++standin::serverCounters().executeCount;
+            m_cursorText = sql;
+            answer.clear();
+            execStatement(sql, 0, rows[row], bindRooms, answer);
+            if (m_dropped)
+                return;
+            standin::Reader r(answer.bytes());
+            const auto status = static_cast<standin::Reply>(r.u8());
+            if (status == standin::Reply::Error) {
+                OraError e;
+                e.code = static_cast<int>(r.u32());
+                e.text = r.str();
+                if (!batchErrors) {
+                    // The rows before stay, uncommitted: the client learns how many there were.
+                    fail(out, e);
+                    out.u64(changed).u32(row);
+                    return;
+                }
+                errors.push_back({row, std::move(e)});
+                continue;
+            }
+            if (status == standin::Reply::Info) {
+                r.u32();
+                r.str();
+            }
+            changed += r.u64();
+        }
+        if (autoCommit) {
+            OraError e;
+            if (!commit(e)) {
+                fail(out, e);
+                out.u64(changed).u32(static_cast<uint32_t>(rows.empty() ? 0 : rows.size() - 1));
+                return;
+            }
+            ++standin::serverCounters().userCommits;
+        }
+        if (errors.empty()) {
+            out.u8(static_cast<uint8_t>(standin::Reply::Ok));
+        } else {
+            out.u8(static_cast<uint8_t>(standin::Reply::Info));
+            out.error(oraError(24381));
+        }
+        out.u64(changed).u32(static_cast<uint32_t>(errors.size()));
+        for (const RowError &e : errors)
+            out.u32(e.row).error(e.error);
     }
 
     OraError fireEventTriggers(const standin::DdlEvent &ddl, bool before)
@@ -4937,7 +5037,8 @@ int usage()
         "                              [--seed-statements SCHEMA=FILE]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
         "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N[:TEXT]]\n"
-        "                              [--refuse-connect N] [--delay-statement MS[:TEXT]] [--fault-control]\n");
+        "                              [--refuse-connect N] [--delay-statement MS[:TEXT]] [--fault-control]\n"
+        "                              [--round-trip-delay MS]\n");
     return 2;
 }
 
@@ -4982,6 +5083,13 @@ int main(int argc, char **argv)
             g_options.failLogonText = colon == std::string::npos ? std::string() : value.substr(colon + 1);
             if (g_options.failLogon <= 0)
                 return usage();
+        } else if (a == "--round-trip-delay") {
+            const std::string value = next();
+            char *end = nullptr;
+            const long ms = strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || ms < 0 || ms > 60000)
+                return usage();
+            g_options.roundTripDelayMs = static_cast<int>(ms);
         } else if (a == "--fault-control") {
             g_options.faultControl = true;
         } else if (standin::isFaultFlag(a)) {

@@ -232,6 +232,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {12991, "column is referenced in a multi-column constraint"},
     {20000, "%s"},
     {21700, "object does not exist or is marked for delete"},
+    {24381, "error(s) in array DML"},
     {21710, "argument is expecting a valid memory address of an object"},
     {22275, "invalid LOB locator specified"},
     {22276, "invalid locator for LOB buffering"},

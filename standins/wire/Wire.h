@@ -30,6 +30,11 @@ enum class Op : uint8_t {
     // A LOB of the open cursor sent as a reference (FetchedLobs.h): its length, and a piece of it.
     LobLength = 10,
     LobRead = 11,
+    // One statement run for many rows of binds: its text, autocommit, batch-error mode, the row and
+    // bind counts, the rows' values row by row, then each bind's room. Answers the rows changed and the
+    // failed rows (offset, number, text); without batch errors the first failure ends the rows and
+    // answers an error followed by the rows changed before it.
+    ExecArray = 12,
 };
 enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
 

@@ -7,6 +7,7 @@
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "platform/NullValue.h"
+#include "standins/RoundTripCount.h"
 #include "standins/StandinServerProcess.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
@@ -476,6 +477,130 @@ TEST_F(ServerTransfer, RefusedRowsStopTheRunAndKeepTheRowsBefore)
     }
 }
 
+// The target's round trips, counted by its server: the rows of a larger table add at most two for
+// every thousand, whatever the statements of the run around them cost.
+TEST_F(ServerTransfer, AThousandRowsMoreCostTheTargetAtMostTwoRoundTrips)
+{
+    run("CREATE TABLE T_TRIPS (ID NUMBER PRIMARY KEY, V VARCHAR2(30), D DATE)");
+    run("INSERT INTO T_TRIPS VALUES (1, 'row 1', TO_DATE('2024-01-02', 'YYYY-MM-DD'))");
+    int held = 1;
+    const auto fillTo = [&](int rows) {
+        for (; held < rows; held = std::min(2 * held, rows))
+            run(QString(
+                    "INSERT INTO T_TRIPS SELECT ID + %1, 'row ' || (ID + %1), D FROM T_TRIPS WHERE ID + %1 <= "
+                    "%2")
+                    .arg(held)
+                    .arg(rows));
+    };
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    const TAdmServerPtr counter = Connect(*second, "tgt");
+    ASSERT_TRUE(counter->Active());
+    const auto trips = [&] {
+        return Rows(*counter->sqlConnection(), QString::fromLatin1(korvane::test::kRoundTripsQuery))
+            .value(0)
+            .toLong();
+    };
+    const auto tripsOfRun = [&](int rows) {
+        fillTo(rows);
+        const long before = trips();
+        const long idle = trips();
+        const Outcome outcome = RunTransfer(ServerProfile("SRC", "TGT"), source, target);
+        const long after = trips();
+        EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_EQ(outcome.transferred, uint64_t(rows));
+        return korvane::test::RoundTripsOfWork(before, idle, after);
+    };
+    const long small = tripsOfRun(2000);
+    const long large = tripsOfRun(6000);
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM T_TRIPS"), QStringList{"6000"});
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large - small, 2 * 4) << small << " round trips for 2,000 rows, " << large << " for 6,000";
+    counter->Close();
+}
+
+// Rows onto an existing table that refuses one of them, in the first, a middle or the last of the
+// arrays the rows travel in: the log's errors, the rows committed it reports and the rows the target
+// holds are those of the same run sending one row an execute, stopping at the error or going on.
+TEST_F(ServerTransfer, ARefusedRowInAnyArrayEndsAsOneRowAnExecuteEndsIt)
+{
+    constexpr int kRows = 600; // six arrays of 100
+    run("CREATE TABLE T_ROWS (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    run("INSERT INTO T_ROWS VALUES (1, 'row 1')");
+    for (int step = 1; step < kRows; step *= 2)
+        run(QString("INSERT INTO T_ROWS SELECT ID + %1, 'row ' || (ID + %1) FROM T_ROWS WHERE ID + %1 <= %2")
+                .arg(step)
+                .arg(kRows));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    SQLConnectionBase &tgt = *target->sqlConnection();
+    const struct
+    {
+        const char *name;
+        bool transaction, continueOnError;
+    } setups[] = {
+        {"in a transaction, stopping at the error", true, false},
+        {"in a transaction, going on after errors", true, true},
+        {"row by row, stopping at the error", false, false},
+        {"row by row, going on after errors", false, true},
+    };
+    const struct
+    {
+        const char *name;
+        int refused; // the ID the target holds already
+    } places[] = {{"the first row of the first array", 1},
+                  {"inside a middle array", 350},
+                  {"the last row of the last array", kRows}};
+    struct Run
+    {
+        bool succeeded = false;
+        QStringList errors;
+        QString committedLine;
+        uint64_t transferred = 0;
+        QStringList held;
+    };
+    for (const auto &setup : setups) {
+        for (const auto &place : places) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + place.name);
+            Run byRow, byArray;
+            for (Run *r : {&byRow, &byArray}) {
+                run("CREATE TABLE T_ROWS (ID NUMBER PRIMARY KEY, V VARCHAR2(30))", &tgt);
+                run(QString("INSERT INTO T_ROWS VALUES (%1, 'taken')").arg(place.refused), &tgt);
+                TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
+                profile->setCreateTable(false);
+                profile->setDropTableBeforeCreate(false);
+                profile->setUseTransaction(setup.transaction);
+                profile->setContinueOnError(setup.continueOnError);
+                DTTransfer engine(profile, source->sqlConnection(), target->sqlConnection(), false);
+                engine.setRowArrayLimits({r == &byRow ? 1u : 100u, uint64_t(1) << 20});
+                std::atomic<int> result{-1};
+                std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+                EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000));
+                worker.join();
+                r->succeeded = result.load() == 1;
+                for (const QString &line : engine.logLines())
+                    if (line.contains("[Err]"))
+                        r->errors << line;
+                    else if (line.contains("Rows committed:"))
+                        r->committedLine = line.mid(line.indexOf("Rows committed:"));
+                r->transferred = engine.numberOfTransferredRecords();
+                r->held = Rows(tgt, "SELECT ID, V FROM T_ROWS ORDER BY ID");
+                run("DROP TABLE T_ROWS PURGE", &tgt);
+            }
+            EXPECT_FALSE(byArray.succeeded);
+            EXPECT_EQ(byArray.errors, byRow.errors);
+            ASSERT_EQ(byArray.errors.size(), 1);
+            EXPECT_TRUE(byArray.errors[0].contains("ORA-00001")) << byArray.errors[0].toStdString();
+            EXPECT_EQ(byArray.committedLine, byRow.committedLine);
+            EXPECT_EQ(byArray.transferred, byRow.transferred);
+            EXPECT_EQ(byArray.transferred, uint64_t(setup.continueOnError ? kRows - 1 : place.refused - 1));
+            EXPECT_EQ(byArray.held, byRow.held);
+            EXPECT_EQ(uint64_t(byArray.held.size()), byArray.transferred + 1)
+                << "the taken row and those reported";
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -879,14 +1004,21 @@ QByteArray FileBytes(const QString &path)
 // the log names the table as failed (never "Not done: nothing"), and the target's table holds what
 // it held, or that plus exactly the rows reported committed; a dump's previous file stays byte for
 // byte. The fault is armed before the run on the job's own SELECT and asserted to have struck.
-TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
+// The source's T_CUT of kCutRows rows.
+void FillCutTable(ServerTransfer &test)
 {
-    run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
-    run("INSERT INTO T_CUT VALUES (1, 'new')");
+    test.run("CREATE TABLE T_CUT (ID NUMBER PRIMARY KEY, V VARCHAR2(30))");
+    test.run("INSERT INTO T_CUT VALUES (1, 'new')");
     for (int step = 1; step < kCutRows; step *= 2)
-        run(QString("INSERT INTO T_CUT SELECT ID + %1, 'new ' || (ID + %1) FROM T_CUT WHERE ID + %1 <= %2")
+        test.run(
+            QString("INSERT INTO T_CUT SELECT ID + %1, 'new ' || (ID + %1) FROM T_CUT WHERE ID + %1 <= %2")
                 .arg(step)
                 .arg(kCutRows));
+}
+
+TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
+{
+    FillCutTable(*this);
     run(CutTableDefinition(true));
     run("INSERT INTO T_IOT SELECT ID, V FROM T_CUT");
     const QStringList sourceRows = Rows(*source->sqlConnection(), CutRowsQuery("T_CUT"));
@@ -933,6 +1065,8 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             // As the window starts the job.
             DTTransfer engine(DataTransferProfile(CutChoice(setup, file)), source->sqlConnection(),
                               setup.toFile ? nullptr : target->sqlConnection(), false);
+            // The rows travel in arrays of 100: each cut lands in one of several.
+            engine.setRowArrayLimits({100, uint64_t(1) << 20});
             bool killed = false;
             if (cut.killTarget)
                 engine.setShowMessage([&](const QString &line) {
@@ -1039,6 +1173,54 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             source = Connect(*first, "demo");
             ASSERT_TRUE(source->Active());
         }
+    }
+}
+
+// A stop while the rows go in arrays of 100, each row slow on the target, after the first, the third
+// or the fifth array has landed: the array on its way finishes and no other goes, and the table holds
+// exactly the rows the log reports committed, whole arrays of them.
+TEST_F(DemoServerTransfer, AStopInAnyArrayEndsBetweenArraysWithWhatTheLogSays)
+{
+    FillCutTable(*this);
+    const QString file = QString::fromStdString(korvane::test::TestHomePath()) + "/stop-unused.sql";
+    const CutSetup rowByRow{"rows added one by one", false, false, false, false};
+    for (const int landed : {1, 3, 5}) {
+        SCOPED_TRACE(std::to_string(landed) + " arrays landed before the stop");
+        target = Connect(*second, "tgt");
+        ASSERT_TRUE(target->Active());
+        const TAdmServerPtr watcher = Connect(*second, "tgt");
+        ASSERT_TRUE(watcher->Active());
+        run(CutTableDefinition(false), target->sqlConnection().get());
+        ASSERT_EQ(second->setFaults({}, {5, "INSERT INTO \"T_CUT\""}), 0);
+        DTTransfer engine(DataTransferProfile(CutChoice(rowByRow, file)), source->sqlConnection(),
+                          target->sqlConnection(), false);
+        engine.setRowArrayLimits({100, uint64_t(1) << 20});
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        const auto held = [&] {
+            return Rows(*watcher->sqlConnection(), "SELECT COUNT(*) FROM T_CUT").value(0).toInt();
+        };
+        const bool stopped =
+            RunEventsUntil([&] { return result.load() >= 0 || held() >= 100 * landed; }, 120000);
+        engine.Cancel();
+        EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000)) << "the stopped run's end";
+        worker.join();
+        second->setFaults({});
+        const QString log = engine.logLines().join("");
+        ASSERT_TRUE(stopped);
+        const int rows = held();
+        EXPECT_EQ(result.load(), 0) << log.toStdString();
+        EXPECT_EQ(uint64_t(rows), engine.numberOfTransferredRecords()) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString("Rows committed: %1.").arg(rows))) << log.toStdString();
+        EXPECT_EQ(rows % 100, 0) << "whole arrays";
+        EXPECT_GE(rows, 100 * landed);
+        if (landed < 5) {
+            EXPECT_LT(rows, kCutRows) << "no array went after the stop";
+        }
+        run("DROP TABLE T_CUT PURGE", target->sqlConnection().get());
+        watcher->Close();
+        target->Close();
+        target.reset();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NullValue.h"
+#include "standins/RoundTripCount.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/HttpPeer.h"
 #include "transfer/import/ImportObject.h"
@@ -477,12 +478,114 @@ TEST_F(ImportRunOnStandin, AServerGoneAtTheStartStopsTheRunBeforeAnyStatement)
     }
 }
 
+// Records go to the server a thousand to an execute in Append and Copy: a record the server refuses
+// in the first, a middle or the last array is that record's error alone, in its place, and the run
+// stops there (Copy rolling back) or goes on, its counters and the table what one execute a record left.
+TEST_F(ImportRunOnStandin, ARefusedRecordInAnyArrayEndsTheRunAsItsOwnExecuteWould)
+{
+    constexpr int kRows = 2500;
+    const struct
+    {
+        const char *name;
+        int refused;
+    } places[] = {{"the first array's first record", 1},
+                  {"a middle array", 1500},
+                  {"the last array's last record", kRows}};
+    for (const int32_t mode : {kImportAppend, kImportCopy}) {
+        for (const bool goOn : {false, true}) {
+            for (const auto &place : places) {
+                SCOPED_TRACE(std::string(STR_ImportMode[mode]) + (goOn ? ", going on, " : ", stopping, ") +
+                             place.name);
+                std::string source = "ID,NAME\n";
+                for (int i = 1; i <= kRows; ++i)
+                    source += std::to_string(i) + "," +
+                              (i == place.refused ? std::string() : "n" + std::to_string(i)) + "\n";
+                run({"CREATE TABLE IMP (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40) NOT NULL)",
+                     "INSERT INTO IMP VALUES (10001, 'old')"});
+                auto profile = job({{source.c_str(), "IMP"}}, mode, goOn);
+                ASSERT_TRUE(profile->setupImportMode());
+                const QStringList lines = startLogged(*profile);
+                const std::string log = lines.join('\n').toStdString();
+                const QStringList errors = lines.filter("[Err]");
+                ASSERT_EQ(errors.size(), 1) << log;
+                EXPECT_EQ(errors[0].toStdString(), QString("[Err] [Imp] Cannot %1 row %2:")
+                                                       .arg(mode == kImportCopy ? "copy" : "insert")
+                                                       .arg(place.refused)
+                                                       .toStdString());
+                // The record's own error follows its line.
+                const qsizetype at = lines.indexOf(errors[0]);
+                EXPECT_TRUE(lines.mid(at, 4).join('\n').contains("ORA-01400")) << log;
+                const int processed = goOn ? kRows : place.refused;
+                const int added = goOn ? kRows - 1 : mode == kImportCopy ? 0 : place.refused - 1;
+                const int deleted = mode == kImportCopy && goOn ? 1 : 0;
+                EXPECT_TRUE(lines.contains(QString::asprintf(
+                    "[Msg] [Imp] Processed: %d, Added: %d, Updated: 0, Deleted: %d, Error: 1", processed,
+                    added, deleted)))
+                    << log;
+                // The table: every record run and not refused, and the old row unless Copy replaced it.
+                int count = 0;
+                long long sum = 0;
+                if (mode == kImportAppend || !goOn) {
+                    ++count;
+                    sum += 10001;
+                }
+                if (mode == kImportAppend || goOn) {
+                    const int last = goOn ? kRows : place.refused - 1;
+                    count += last - (goOn ? 1 : 0);
+                    sum += (long long)last * (last + 1) / 2 - (goOn ? place.refused : 0);
+                }
+                EXPECT_EQ(rows("IMP", "COUNT(*), SUM(ID)"),
+                          std::vector<std::string>{std::to_string(count) + "|" + std::to_string(sum)})
+                    << log;
+                nextRow("IMP");
+            }
+        }
+    }
+}
+
+// The server counts the requests: a thousand more records cost Append at most two of them.
+TEST_F(ImportRunOnStandin, AThousandRecordsMoreCostAtMostTwoRoundTrips)
+{
+    fresh({"--user", korvane::test::kRoundTripCounterUser});
+    SQLConnection counter(3, "127.0.0.1", korvane::test::kRoundTripCounterLogin,
+                          korvane::test::kRoundTripCounterLogin, process()->port());
+    counter.setServiceName("ORCL");
+    ASSERT_TRUE(counter.connect()) << counter.getLastErrorMessage().toStdString();
+    const auto trips = [&] {
+        const std::vector<std::string> value =
+            StandinRows(counter, "V$SYSSTAT WHERE NAME = 'SQL*Net roundtrips to/from client'", "VALUE");
+        return value.size() == 1 ? std::stol(value[0]) : -1L;
+    };
+    const auto tripsOfRun = [&](int records) {
+        std::string source = "ID,NAME\n";
+        for (int i = 1; i <= records; ++i)
+            source += std::to_string(i) + ",n" + std::to_string(i) + "\n";
+        run({kEmpTable});
+        auto profile = job({{source.c_str(), "IMP"}}, kImportAppend, true);
+        EXPECT_TRUE(profile->setupImportMode());
+        const long before = trips();
+        const long idle = trips();
+        const QStringList lines = startLogged(*profile);
+        const long after = trips();
+        EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully");
+        EXPECT_EQ(profile->statAdded, records);
+        nextRow("IMP");
+        return korvane::test::RoundTripsOfWork(before, idle, after);
+    };
+    const long small = tripsOfRun(2000);
+    const long large = tripsOfRun(6000);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large - small, 2 * 4) << small << " round trips for 2,000 records, " << large << " for 6,000";
+}
+
 // The server killed while the rows go in: under autocommit the rows the run counted as added are on
-// disk after the restart (and at most the one whose answer the kill cut off), in the source's order;
+// disk after the restart (and at most the array whose answer the kill cut off), in the source's order;
 // in one open transaction none of the run's rows is. Either way the run reports its failure.
 TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
 {
-    constexpr int kRows = 400;
+    // Three arrays of rows: the kill lands in the second.
+    constexpr int kRows = 2500;
+    constexpr int kArrayRows = 1000;
     // Each row carries a date of its own: a row on disk holds its whole date, never another's.
     const auto day = [](int i) { return 1 + i % 28; };
     std::string source = "ID,NAME,D\n";
@@ -500,14 +603,14 @@ TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
         ASSERT_TRUE(profile->setupImportMode());
         ASSERT_EQ(profile->getConnection()->isAutoCommit(), autoCommit);
         // Each row waits on the server a moment, so that the kill lands inside the run.
-        ASSERT_EQ(process()->setFaults({}, {10, "insert into"}), 0);
+        ASSERT_EQ(process()->setFaults({}, {1, "insert into"}), 0);
         QFile::remove(logPath());
         FILE *log = OpenImportLogFile(*schema);
         ASSERT_NE(log, nullptr);
         profile->setLogFile(log);
         std::thread killer([&] {
-            // Waits for the fifth row, at most 60 s of 10 ms steps, then kills the server.
-            for (int step = 0; step < 6000 && profile->statProcessed < 5; ++step)
+            // Waits for the first array's rows, at most 60 s of 10 ms steps, then kills the server.
+            for (int step = 0; step < 6000 && profile->statAdded < kArrayRows; ++step)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             process()->kill();
         });
@@ -517,7 +620,7 @@ TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
         std::fclose(log);
         const int64_t added = profile->statAdded;
         ASSERT_LT(added, kRows) << "the kill landed inside the run";
-        ASSERT_GE(profile->statProcessed, 5);
+        ASSERT_GE(profile->statProcessed, kArrayRows);
         const QStringList lines = logLines();
         EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Unsuccessfully")
             << lines.join('\n').toStdString();
@@ -528,9 +631,9 @@ TEST_F(ImportRunOnStandin, AServerKilledMidRunKeepsTheCommittedRowsOnly)
         EXPECT_EQ(now.front(), "0|kept|<null>");
         const int64_t found = static_cast<int64_t>(now.size()) - 1;
         if (autoCommit) {
-            EXPECT_TRUE(found == added || found == added + 1)
+            EXPECT_TRUE(found == added || (found > added && found <= added + kArrayRows))
                 << found << " rows on disk, " << added << " added";
-            EXPECT_GE(added, 4);
+            EXPECT_GE(added, kArrayRows);
         } else {
             EXPECT_EQ(found, 0) << "no row of the open transaction";
         }
@@ -598,8 +701,9 @@ TEST_F(ImportRunOnStandin, ASessionLostDuringTheRunStopsItWithOneError)
         if (c.mode == kImportCopy) {
             EXPECT_EQ(now, kept);
         } else {
-            // The rows before the failed one went in; none after it was sent.
-            static const QRegularExpression failed(R"(Cannot insert row (\d+):)");
+            // The rows before the failed execute went in; none of its rows, which the lost session took
+            // along (the log names them all), nor any after them.
+            static const QRegularExpression failed(R"(Cannot insert rows? (\d+)( - \d+)?:)");
             const QRegularExpressionMatch match = failed.match(lines.join('\n'));
             ASSERT_TRUE(match.hasMatch()) << lines.join('\n').toStdString();
             const int lost = match.captured(1).toInt();
@@ -1524,7 +1628,15 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                                        : mode == kImportUpdate     ? "Cannot update row "
                                        : mode == kImportCopy       ? "Cannot copy row "
                                                                    : "Cannot insert row ";
-                    EXPECT_EQ(lines.filter(QString(what) + QString::number(row.at)).size(), 1) << log;
+                    // Copy and Append send their six records in one execute: a lost session takes them
+                    // all along, and the log names them all.
+                    const bool arrayLost = code == 3113u && (mode == kImportCopy || mode == kImportAppend);
+                    EXPECT_EQ(lines
+                                  .filter(arrayLost ? QString(what).replace("row ", "rows ") + "1 - 6:"
+                                                    : QString(what) + QString::number(row.at))
+                                  .size(),
+                              1)
+                        << log;
                 }
                 // The counters the window shows last are those of the log's summary.
                 const int64_t added = wizard.last.added, updated = wizard.last.updated;
