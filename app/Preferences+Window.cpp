@@ -661,7 +661,7 @@ void Preferences::SaveButton()
     const QString address = txtCloudServiceAddress->text().trimmed();
     if (!address.isEmpty() && !IsAcceptableCloudServiceAddress(address)) {
         // Nothing is stored: the window stays open on the address to mend.
-        loadPrefsPaneNamed(QStringLiteral("general"), true);
+        loadPrefsPaneNamed(Localized(QStringLiteral("general")), true);
         presentAlert(Localized(QStringLiteral("cloudserviceaddressrefused")),
                      LocalizedWithArguments(QStringLiteral("cloudserviceaddressrefusedmsg"), {address}),
                      false);

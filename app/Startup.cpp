@@ -4,6 +4,7 @@
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
 #include "platform/Alert.h"
+#include "platform/AtomicFile.h"
 #include "platform/GuiGuard.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/MainBundle.h"
@@ -54,7 +55,10 @@ bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
         return false;
     QVariantMap dictionary = info.toMap();
     change(dictionary);
-    return WritePlistFile(path, dictionary);
+    // The bundle's own file, read by every user of the installed program: it keeps its mode (0644 when
+    // new), never the private mode of the settings files.
+    const QByteArray data = PlistToData(dictionary);
+    return !data.isEmpty() && WriteFileAtomically(path, data, 0644);
 }
 
 // A settings file the start could not read was moved aside: the user learns where, and why the

@@ -946,6 +946,37 @@ TEST_F(NewUser, PreferencesOpenOnThePaneShownLast)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Save with a refused cloud address shown on another pane brings back the General pane, where the
+// address is to mend.
+TEST_F(NewUser, ARefusedCloudAddressBringsBackTheGeneralPaneOnSave)
+{
+    SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), Localized("grids"));
+    for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+        if (entry->menu() && entry->text() == Localized("file"))
+            for (QAction *item : entry->menu()->actions())
+                if (item->text() == Localized("preferences"))
+                    item->trigger();
+    ::Preferences *preferences = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (preferences = main->window()->findChild<::Preferences *>()) != nullptr; }, 5000));
+    ASSERT_EQ(preferences->currentPaneName(), Localized("grids"));
+    QStringList alerts;
+    ::Preferences::setAlertPresenter([&](const QString &title, const QString &, bool) {
+        alerts << title;
+        return true;
+    });
+    preferences->txtCloudServiceAddress->setText("http://evil.example.com");
+    auto *save = preferences->findChild<QPushButton *>("SaveButton");
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ::Preferences::setAlertPresenter(nullptr);
+    EXPECT_EQ(alerts, QStringList{Localized("cloudserviceaddressrefused")});
+    EXPECT_EQ(preferences->currentPaneName(), Localized("general")) << "the pane of the address to mend";
+    EXPECT_TRUE(preferences->txtCloudServiceAddress->isVisible());
+    preferences->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The windows of their own that the main window opens come up over it, not at the screen's top
 // left, and Escape closes them; the query log also closes from its own button.
 TEST_F(NewUser, FreeStandingWindowsOpenOverTheMainWindowAndCloseOnEscape)

@@ -265,6 +265,10 @@ TEST(Startup, SetEnvironmentEditsInfoPlist)
         SCOPED_TRACE(row.name);
         ProgramCopy program;
         program.setEnvironment(before);
+        // As installed: every user reads the bundle's file.
+        const QFile::Permissions installed =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(program.infoPlist(), installed));
         if (!row.preferences.isEmpty())
             program.setPreferences(row.preferences);
         const RunResult run = program.run(row.args);
@@ -272,6 +276,9 @@ TEST(Startup, SetEnvironmentEditsInfoPlist)
         EXPECT_EQ(QString::fromUtf8(run.out),
                   row.out.contains("%1") ? row.out.arg(program.executable()) : row.out);
         EXPECT_EQ(program.environment(), row.after);
+        EXPECT_EQ(QFileInfo(program.infoPlist()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                  installed)
+            << "the bundle's file keeps its mode";
     }
 }
 
