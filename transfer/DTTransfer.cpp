@@ -774,6 +774,13 @@ bool NamedIn(const QStringList &parts, const QString &title)
 }
 } // namespace
 
+void DTTransfer::noteDefinitionNotRead(const QString &title, const QString &error)
+{
+    logError(QStringLiteral("Get definition of %1:\n%2").arg(title, error));
+    m_unreadObjects << title;
+    m_unusedParts << QStringLiteral("%1 (failed)").arg(title);
+}
+
 void DTTransfer::logWhatStands(const QStringList &notDone)
 {
     const auto listed = [](const QStringList &parts) {
@@ -1020,6 +1027,7 @@ void DTTransfer::transfer(Run &run)
     m_dropped.clear();
     m_skipped.clear();
     m_cutTables.clear();
+    m_unreadObjects.clear();
     m_unusedParts.clear();
     m_madeAside.clear();
     m_failed.clear();
@@ -1140,13 +1148,20 @@ bool DTTransfer::Start()
     bool written = false;
     if (run.file) {
         // A cancelled or unfinished run keeps nothing under the target's name, nor does one that
-        // went on after a table's rows were cut: the file there stays as it was.
-        if (m_cancel || !run.reachedEnd || !m_cutTables.isEmpty()) {
+        // went on after a table's rows were cut or an object's definition was not read: the file
+        // there stays as it was.
+        if (m_cancel || !run.reachedEnd || !m_cutTables.isEmpty() || !m_unreadObjects.isEmpty()) {
             run.file->cancelWriting();
-            if (!m_cutTables.isEmpty() && !m_cancel) {
-                const QString text =
-                    QStringLiteral("The file %1 is not written: the rows of %2 did not all arrive")
-                        .arg(run.path, m_cutTables.join(QLatin1String(", ")));
+            if ((!m_cutTables.isEmpty() || !m_unreadObjects.isEmpty()) && !m_cancel) {
+                QStringList why;
+                if (!m_cutTables.isEmpty())
+                    why << QStringLiteral("the rows of %1 did not all arrive")
+                               .arg(m_cutTables.join(QLatin1String(", ")));
+                if (!m_unreadObjects.isEmpty())
+                    why << QStringLiteral("the definition of %1 could not be read")
+                               .arg(m_unreadObjects.join(QLatin1String(", ")));
+                const QString text = QStringLiteral("The file %1 is not written: %2")
+                                         .arg(run.path, why.join(QLatin1String("; ")));
                 logError(text);
                 // Going on after errors, a dump shows none of them: this one the user is told.
                 if (m_isCallFromDump)

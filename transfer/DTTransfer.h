@@ -83,6 +83,9 @@ public:
     // table whose structure cannot be): logged with the reason and kept for the end of the run.
     void noteLeftOut(const QString &object, const QString &reason);
     QStringList leftOutObjects() const override;
+    // An object whose definition did not all arrive (title: its kind and name): the run's error, and it
+    // is written nowhere, named as not done; a dump keeps the file it would have replaced.
+    void noteDefinitionNotRead(const QString &title, const QString &error);
     // The tables a run onto a server made beside their tables and could not drop again when it
     // stopped before its end: left on the target, by the names its statements gave them.
     QStringList leftOnTarget() const;
@@ -197,6 +200,7 @@ private:
     // The producer's, read once it ended: tables whose rows were cut, and what of the run their rows,
     // and those of a table stopped in the middle, were to make.
     QStringList m_cutTables;
+    QStringList m_unreadObjects; // whose definitions did not all arrive
     QStringList m_unusedParts;
     ProcessMaker m_processMaker;
 };
