@@ -444,6 +444,7 @@ void TAdmImportProfile::afterImport(bool failed)
     } else {
         _logMessage(QStringLiteral("Finished - %1").arg(statErrors < 1 ? "Successfully" : "Unsuccessfully"));
         text = Localized(failed ? "importfailed" : "importfinish");
+        m_succeeded = statErrors < 1 && !failed;
     }
     std::fflush(logfp);
     // The wizard hears it once the run ended.
@@ -453,6 +454,7 @@ void TAdmImportProfile::afterImport(bool failed)
 void TAdmImportProfile::start()
 {
     endRun(); // the one before, if any
+    m_succeeded = false;
     if (!beforeImport())
         return;
     stopImport = false;

@@ -313,7 +313,9 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
             late = late || QByteArray(source.second) == "LATE";
         if (late)
             run({"CREATE TABLE LATE (ID NUMBER, NAME VARCHAR2(9))"});
-        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        // The run's answer is what its last line says.
+        EXPECT_EQ(runHeadless(*profile), QString(c.log.back()) == "Finished - Successfully")
+            << logLines().join(QChar(10)).toStdString();
         QStringList expected = {"[Msg] [Imp] Import start", "[Msg] [Imp] Import type - CSV"};
         for (const char *line : c.log) {
             QString text =
@@ -360,7 +362,8 @@ TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
         fresh();
         run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
         auto profile = job({{brokenThird.c_str(), "IMP"}}, c.mode, true, kImportXML);
-        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        EXPECT_FALSE(runHeadless(*profile)) << "a run that ended early is no success\n"
+                                            << logLines().join(QChar(10)).toStdString();
         const QStringList log = logLines();
         ASSERT_GE(log.size(), 3);
         EXPECT_TRUE(log.filter("[Err] [Imp] Parse error:").size() == 1) << log.join('\n').toStdString();
@@ -437,6 +440,7 @@ TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
             profile->setLogFile(log);
             ASSERT_TRUE(profile->setupImportMode());
             profile->start();
+            ran = profile->lastRunSucceeded();
         }
         std::fclose(log);
         const QStringList lines = logLines();
@@ -447,7 +451,8 @@ TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
             EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully");
         } else {
             EXPECT_EQ(now, kept) << "neither every row nor the rows before";
-            EXPECT_EQ(lines.filter("[Err]").size() + (ran ? 0 : 1), 1) << lines.join('\n').toStdString();
+            EXPECT_FALSE(ran) << "a failed run is no success";
+            EXPECT_LE(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
             EXPECT_FALSE(lines.contains("[Msg] [Imp] Finished - Successfully"))
                 << lines.join('\n').toStdString();
         }
@@ -989,7 +994,8 @@ TEST_F(ImportRunOnStandin, ATableWithoutAPrimaryKeyIsMatchedOnTheKeyItsProfileKe
                 ASSERT_FALSE(object.isNewTable());
                 object.getImportFieldMapping().findTargetFieldWithName("ID")->setKey(keyed);
                 ASSERT_EQ(object.isHasKey(), keyed);
-                ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+                // A job refused for its missing key is no success.
+                EXPECT_EQ(runHeadless(*profile), keyed) << logLines().join(QChar(10)).toStdString();
                 const QStringList lines = logLines();
                 if (keyed) {
                     EXPECT_TRUE(lines.contains(QString("[Msg] [Imp] ") + m.counts))
