@@ -93,7 +93,7 @@ void DTSourceProcess_oracle::noteKindsNotTransferred()
     const QString step = QStringLiteral("Get other objects");
     // A list cut short would leave objects out without naming them.
     if (outcome.isCut() && connection.getLastErrorMessage().isEmpty())
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, outcome.error()));
+        m_transfer.logStepError(step, outcome.error());
     else
         loaded(step);
 }
@@ -249,7 +249,7 @@ void DTSourceProcess_oracle::noteTablesReferringToTheChosen()
     const DefinitionRead keys = m_schema->GetTableConstraints(nullptr, false);
     // A list cut short would lose keys without naming them.
     if (!keys.isWhole()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(keysStep, keys.error()));
+        m_transfer.logStepError(keysStep, keys.error());
         return;
     }
     if (!loaded(keysStep))
@@ -286,7 +286,7 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
         return;
     // A list cut short would lose keys without naming them.
     if (outcome.isCut()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, outcome.error()));
+        m_transfer.logStepError(step, outcome.error());
         return;
     }
     QMap<QString, QStringList> tablesOfSchema; // owner -> its referring tables, each once
@@ -307,7 +307,7 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
     if (!loaded(step))
         return;
     if (granted.isCut()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, granted.error()));
+        m_transfer.logStepError(step, granted.error());
         return;
     }
     for (const QVariant &row : grants) {
@@ -325,7 +325,7 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
         other->GetTablesWithDetailsAndReloadCategories(false, false);
         const DefinitionRead keys = other->GetTableConstraints(nullptr, false);
         if (!keys.isWhole()) {
-            m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, keys.error()));
+            m_transfer.logStepError(step, keys.error());
             return;
         }
         if (!loaded(step))
@@ -400,7 +400,7 @@ uint64_t DTSourceProcess_oracle::queryRowsCountForTable(const TAdmTable &table)
     if (!m_transfer.checkErrorForConnection(&connection, step))
         return 0;
     if (reader.outcome().isCut()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, reader.outcome().error()));
+        m_transfer.logStepError(step, reader.outcome().error());
         return 0;
     }
     return count;

@@ -232,7 +232,17 @@ void DTTransfer::appendLogLine(const QString &line)
 void DTTransfer::logMessage(const QString &text)
 {
     showText(text);
-    appendLogLine(QStringLiteral("[Msg] %1 %2").arg(m_msgPrefix, FormatMsgLine(text)));
+    // A message is one line: a name holding a line break writes it as an escape, never a line of its own.
+    const QString line = FormatMsgLine(text);
+    appendLogLine(QStringLiteral("[Msg] %1 %2")
+                      .arg(m_msgPrefix, line.isEmpty()
+                                            ? line
+                                            : EscapedControlCharacters(line.chopped(1)) + QLatin1Char('\n')));
+}
+
+void DTTransfer::logStepError(const QString &step, const QString &error)
+{
+    logError(QStringLiteral("%1:\n%2").arg(EscapedControlCharacters(step), error));
 }
 
 void DTTransfer::logError(const QString &text)
@@ -358,7 +368,7 @@ bool DTTransfer::checkError(SQLConnection *connection, const QString &message, c
         logMessage(QStringLiteral("End transaction on target server"));
     }
     const bool cancelledBefore = m_cancel;
-    logError(QStringLiteral("%1:\n%2").arg(message, error));
+    logStepError(message, error);
     SystemLog(QStringLiteral("Error:[%1][%2]").arg(number).arg(error));
     if (number == 1577) {
         // This error is reported but neither counted nor stopping; a Stop pressed before stays.
@@ -776,7 +786,7 @@ bool NamedIn(const QStringList &parts, const QString &title)
 
 void DTTransfer::noteDefinitionNotRead(const QString &title, const QString &error)
 {
-    logError(QStringLiteral("Get definition of %1:\n%2").arg(title, error));
+    logStepError(QStringLiteral("Get definition of %1").arg(title), error);
     m_unreadObjects << title;
     m_unusedParts << QStringLiteral("%1 (failed)").arg(title);
 }

@@ -71,6 +71,8 @@ public:
     bool shouldContinue() const;
     void logMessage(const QString &text);
     void logError(const QString &text);
+    // The error of a step ("step:" then the error); the step's names are written on its one line.
+    void logStepError(const QString &step, const QString &error);
     // YES when the connection has no error; else the server's error rules (the statement or step it ran).
     bool checkErrorForConnection(SQLConnection *connection, const QString &message);
     void addData(DTData data);
