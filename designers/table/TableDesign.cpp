@@ -1061,8 +1061,12 @@ void TableDesign_oracle::GetMembersInfo()
     // A read that fails keeps the last table known: the next Save compares with what the server had,
     // never with a table the failed read emptied.
     auto *oracle = dynamic_cast<TAdmTable_oracle *>(m_originalTable.get());
-    const std::shared_ptr<TAdmTable> known =
-        oracle ? m_originalTable->cloneTableWithConnection(m_originalTable->sharedConnection()) : nullptr;
+    const std::shared_ptr<TAdmTable> last = m_lastKnownTable ? m_lastKnownTable : m_originalTable;
+    m_lastKnownTable.reset();
+    const std::shared_ptr<TAdmTable_oracle> known =
+        oracle && last ? std::dynamic_pointer_cast<TAdmTable_oracle>(
+                             last->cloneTableWithConnection(last->sharedConnection()))
+                       : nullptr;
     readOnWorker([this, existing, external, listsServer, oracle, known] {
         DefinitionRead read = DefinitionRead::whole();
         if (existing) {
@@ -1077,7 +1081,7 @@ void TableDesign_oracle::GetMembersInfo()
         }
         read &= readTableDetails();
         if (!read.isWhole() && known)
-            oracle->takeDefinitionOf(static_cast<const TAdmTable_oracle &>(*known));
+            oracle->takeDefinitionOf(*known);
         if (listsServer)
             readServerLists(*listsServer);
     });

@@ -293,6 +293,8 @@ protected:
     void readOnWorker(const std::function<void()> &reads);
 
     std::shared_ptr<TAdmTable> m_originalTable;
+    // The table as last read, kept over a reload until the reload read it whole.
+    std::shared_ptr<TAdmTable> m_lastKnownTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
     QList<TAdmFieldDefPtr> m_fielddefs;
     QList<TAdmIndexPtr> m_indexdefs;
