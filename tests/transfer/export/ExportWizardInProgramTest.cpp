@@ -1272,15 +1272,21 @@ TEST_F(ExportWizardOnSlowServer, TheWizardAnswersWhileTheRunWaitsForTheServer)
 }
 
 // Closing the wizard while the run waits for the server asks first; OK stops the run and the window
-// closes once it ended, with no half-written file left in the folder.
+// closes once it ended, with no half-written file left in the folder. The server holds the run's
+// statement until the close was asked and answered, whatever the machine's pace.
 TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
 {
     QPointer<ExportWizardWindow> wizard = atRunStepOnEmp();
     ASSERT_TRUE(wizard);
     ASSERT_FALSE(HasFailure());
-    ASSERT_GE(SlowStatements(*server, "EMP", 1500), 0);
+    constexpr uint32_t kHeld = 600000;
+    ASSERT_GE(SlowStatements(*server, "EMP", kHeld), 0);
     click(wizard, "exportStart");
     ASSERT_TRUE(wizard->isRunning());
+    // Setting the same delay again keeps the statement held and counts it once it is.
+    int held = 0;
+    ASSERT_TRUE(RunEventsUntil([&] { return (held += SlowStatements(*server, "EMP", kHeld)) > 0; }, 60000))
+        << "a statement of the run is held";
     QString asked;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1293,6 +1299,9 @@ TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
     LogAtClose watch(wizard, &logAtClose);
     wizard->close();
     EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    EXPECT_TRUE(wizard && wizard->isRunning()) << "the run still waits for its statement";
+    // The stop is asked: the server lets the statement go.
+    EXPECT_GE(SlowStatements(*server, "", 0), 0);
     ASSERT_TRUE(WaitForExport([&] { return !wizard || !wizard->isVisible(); })) << "the window to close";
     EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
