@@ -39,6 +39,7 @@ public:
     bool takesRawRowsOf(DTDataResult &result) override;
     void processRawRow(const tabu_row &row, DTDataResult &result) override;
     void runEndOptionsForData() override;
+    bool rowsGoAside() const override { return !m_rowsHeldIn.isEmpty(); }
     QString abandonRowsOfTable(bool begun) override;
     QStringList pendingParts() const override;
     QList<DTData> cleanupItems() const override;

@@ -656,7 +656,7 @@ void DTTransfer::execute(const DTData &item)
     const bool lost = failed && targetLost(step(), error, number);
     // A transaction the link took along took its rows: none of them is committed by a later COMMIT.
     if (target.transactionLosses() != losses)
-        m_uncommittedRows.clear();
+        forgetUncommittedRows();
     if (failed && !lost)
         checkError(&target, step(), error, number);
     if (failed && !IsMissingObjectDropError(target.serverType(), target.version, number, error, item.sql())) {
@@ -672,7 +672,7 @@ void DTTransfer::execute(const DTData &item)
     if (item.commitsRows())
         commitRows();
     if (item.rollsBackRows())
-        m_uncommittedRows.clear();
+        forgetUncommittedRows();
     if (item.dropsNewTable())
         forgetNewTable(item.rowsHeldIn());
     if (!item.landsRowsOf().isEmpty()) {
@@ -712,13 +712,17 @@ bool DTTransfer::targetLost(const QString &step, const QString &error, int32_t n
 void DTTransfer::countRows(const DTData &item, uint64_t rows)
 {
     if (m_targetConnection->isAutoCommit()) {
-        if (item.rowsHeldIn().isEmpty())
+        if (item.rowsHeldIn().isEmpty()) {
             m_numTransferredRecords += rows;
-        else
+            m_committedInPlace[item.rowsPart()] += rows;
+        } else {
             m_heldRows[item.rowsHeldIn()] += rows;
+        }
         return;
     }
     m_uncommittedRows[item.rowsHeldIn()] += rows;
+    if (item.rowsHeldIn().isEmpty())
+        m_uncommittedInPlace[item.rowsPart()] += rows;
 }
 
 void DTTransfer::commitRows()
@@ -729,7 +733,15 @@ void DTTransfer::commitRows()
         else
             m_heldRows[table] += rows;
     }
+    for (const auto &[part, rows] : m_uncommittedInPlace)
+        m_committedInPlace[part] += rows;
+    forgetUncommittedRows();
+}
+
+void DTTransfer::forgetUncommittedRows()
+{
     m_uncommittedRows.clear();
+    m_uncommittedInPlace.clear();
 }
 
 void DTTransfer::forgetNewTable(const QString &table)
@@ -799,10 +811,13 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
     QStringList pending;
     for (const QString &part : m_failed)
         pending << QStringLiteral("%1 (failed)").arg(part);
+    // Each part once: one that failed is not named again as unused or skipped.
     for (const QString &part : m_unusedParts)
-        if (!pending.contains(part))
+        if (!pending.contains(part) && !NamedIn(pending, part))
             pending << part;
-    pending << m_skipped;
+    for (const QString &part : m_skipped)
+        if (!NamedIn(pending, part))
+            pending << part;
     for (const QString &part : notDone)
         if (!part.isEmpty() && !NamedIn(pending, part) && !m_failed.contains(part) && !m_made.contains(part))
             pending << part;
@@ -819,11 +834,17 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
         left.isEmpty()
             ? QString()
             : QStringLiteral(" Left on the target, to be dropped: %1.").arg(left.join(QLatin1String(", ")));
+    // Rows written straight into a table stay there once committed, whatever became of the rest.
+    QStringList made = m_made;
+    for (const auto &[part, rows] : m_committedInPlace)
+        if (rows != 0 && !part.isEmpty())
+            made << QStringLiteral("%1 %2").arg(rows).arg(part);
     // One substitution for all: a name holding "%4" stays as it is.
     logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.%5")
-                   .arg(m_cancel ? QStringLiteral("The run stopped before its end.")
-                                 : QStringLiteral("The run ended with errors."),
-                        listed(m_made), listed(pending), QString::number(m_numTransferredRecords), leftLine));
+                   .arg(!m_cancel          ? QStringLiteral("The run ended with errors.")
+                        : m_numErrors != 0 ? QStringLiteral("The run stopped at an error before its end.")
+                                           : QStringLiteral("The run stopped before its end."),
+                        listed(made), listed(pending), QString::number(m_numTransferredRecords), leftLine));
 }
 
 void DTTransfer::handle(Run &run, const DTData &item)
@@ -997,17 +1018,21 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
     } else {
         if (outcome.isCut())
             logError(outcome.error());
-        // No part of a table whose rows did not all arrive is used: it stays as it was.
+        // No part of a table whose rows did not all arrive is used: it stays as it was, unless the
+        // rows went straight into it without a transaction.
+        const bool keptAsItWas =
+            !isOutputToServer() || (transaction && begun) || m_targetProcess->rowsGoAside();
         const QString part = m_targetProcess->abandonRowsOfTable(begun);
         if (transaction && begun)
             requestTargetAutoCommit(true);
         if (outcome.isCut()) {
             m_cutTables << table->name();
             m_unusedParts << QStringLiteral("%1 (failed)").arg(part);
-            logMessage(
-                QStringLiteral("The rows of %1 did not all arrive (%2 read): the table is left as it was")
-                    .arg(name)
-                    .arg(offset));
+            logMessage(QStringLiteral("The rows of %1 did not all arrive (%2 read): %3")
+                           .arg(name)
+                           .arg(offset)
+                           .arg(keptAsItWas ? QStringLiteral("the table is left as it was")
+                                            : QStringLiteral("the rows written before stay in the table")));
         } else {
             m_unusedParts << part;
         }
@@ -1030,7 +1055,8 @@ void DTTransfer::transfer(Run &run)
         m_leftOut.clear();
         m_leftOnTarget.clear();
     }
-    m_uncommittedRows.clear();
+    forgetUncommittedRows();
+    m_committedInPlace.clear();
     m_heldRows.clear();
     m_made.clear();
     m_landed.clear();
@@ -1129,7 +1155,7 @@ void DTTransfer::transfer(Run &run)
                     if (std::unique_ptr<SQLResult> result =
                             m_targetConnection->queryString(QStringLiteral("ROLLBACK")))
                         result->fetchIsOver();
-                    m_uncommittedRows.clear();
+                    forgetUncommittedRows();
                     m_targetConnection->setAutoCommit(true);
                 }
                 dropWhatWasMadeAside();

@@ -130,6 +130,8 @@ private:
     // The rows an executed row item wrote, as they wait for their commit or their table's swap.
     void countRows(const DTData &item, uint64_t rows);
     void commitRows();
+    // The rows not committed are gone (rolled back, or taken along by a lost transaction).
+    void forgetUncommittedRows();
     // After a run onto a server that stopped before its end: what stands on the target and what not.
     void logWhatStands(const QStringList &notDone);
     // Drops the new tables that did not take their table's place, while the target answers.
@@ -192,6 +194,10 @@ private:
     // new table (empty: the rows' own table).
     std::map<QString, uint64_t> m_uncommittedRows;
     std::map<QString, uint64_t> m_heldRows;
+    // Rows written straight into existing tables, by the part they make ("rows of table T"): those not
+    // committed yet, and those the target holds now.
+    std::map<QString, uint64_t> m_uncommittedInPlace;
+    std::map<QString, uint64_t> m_committedInPlace;
     QStringList m_made;                          // what statements that ran made on the target, in order
     QStringList m_landed;                        // new tables that took their table's place
     QStringList m_dropped;                       // new tables dropped again

@@ -625,7 +625,7 @@ TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAd
         const QString log = engine.logLines().join("");
         EXPECT_GT(first->setFaults({}), 0) << "the drop struck\n" << log.toStdString();
         EXPECT_EQ(result.load(), 0) << log.toStdString();
-        EXPECT_TRUE(log.contains("The run stopped before its end.")) << log.toStdString();
+        EXPECT_TRUE(log.contains("The run stopped at an error before its end.")) << log.toStdString();
         const QStringList after = Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG ORDER BY ID");
         ASSERT_GE(after.size(), before.size());
         EXPECT_EQ(after.mid(after.size() - before.size()), before) << "the rows it had";
@@ -635,6 +635,17 @@ TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAd
             << log.toStdString();
         if (c.dropAndCreate) {
             EXPECT_EQ(after, before) << "the old table stays until the new one is full";
+        }
+        // What the log says stands is what the target holds.
+        if (engine.numberOfTransferredRecords() != 0) {
+            EXPECT_FALSE(log.contains("the table is left as it was")) << log.toStdString();
+            EXPECT_TRUE(log.contains("the rows written before stay in the table")) << log.toStdString();
+            EXPECT_TRUE(log.contains(QString("On the target now: %1 rows of table T_BIG.")
+                                         .arg(engine.numberOfTransferredRecords())))
+                << log.toStdString();
+        } else {
+            EXPECT_TRUE(log.contains("the table is left as it was")) << log.toStdString();
+            EXPECT_TRUE(log.contains("On the target now: nothing.")) << log.toStdString();
         }
         EXPECT_EQ(Rows(*target->sqlConnection(),
                        "SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'TGT' AND TABLE_NAME <> 'T_BIG'"),
@@ -675,7 +686,7 @@ TEST_F(DemoServerTransfer, AFailedObjectStopsTheRunAndTheLogSaysWhatStands)
     EXPECT_EQ(Rows(*target->sqlConnection(),
                    "SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' ORDER BY 1"),
               QStringList{"OLD_EMP_PK"});
-    const qsizetype stands = log.indexOf("The run stopped before its end. On the target now: ");
+    const qsizetype stands = log.indexOf("The run stopped at an error before its end. On the target now: ");
     ASSERT_GE(stands, 0) << log.toStdString();
     const QString summary = log.mid(stands);
     for (const char *notDone :
@@ -1000,6 +1011,11 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             EXPECT_FALSE(log.contains("Not done: nothing")) << log.toStdString();
             EXPECT_LE(log.count("with the transferred rows (failed)"), 1) << "named once\n"
                                                                           << log.toStdString();
+            EXPECT_LE(log.mid(log.indexOf("Not done: "))
+                          .count(QString("table %1 with the transferred rows").arg(table)),
+                      1)
+                << "named once\n"
+                << log.toStdString();
             if (setup.toFile) {
                 EXPECT_EQ(FileBytes(file), previousFile) << log.toStdString();
                 EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"t_cut.sql"})
@@ -1032,6 +1048,12 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     for (const QString &row : added)
                         EXPECT_TRUE(sourceRows.contains(row)) << row.toStdString();
                     EXPECT_LT(added.size(), kCutRows);
+                    // The log says what stands: the rows committed stay in the table.
+                    if (!added.isEmpty()) {
+                        EXPECT_TRUE(log.contains(QString("%1 rows of table %2").arg(added.size()).arg(table)))
+                            << log.toStdString();
+                        EXPECT_FALSE(log.contains("the table is left as it was")) << log.toStdString();
+                    }
                 }
                 // What the run made aside it drops; with the target killed it cannot, and says so.
                 const QStringList tables =
