@@ -216,22 +216,24 @@ ImportRun::Next ImportRun::executeRecord(ImportObject &object, int count)
     case kImportUpdateAppend: {
         const QString message = QString::asprintf("Cannot update/append row %lld",
                                                   static_cast<long long>(job.statProcessed.load()));
+        // The record's row is counted first: a count that cannot be read leaves the record out whole,
+        // one error and neither an update nor an insert, so that each record has one outcome.
         ImportStatement *failed = nullptr;
         QString readError;
-        if (!execute(object.updatestr())) {
-            failed = &object.updatestr();
+        std::optional<int64_t> found;
+        if (!execute(object.selectstr())) {
+            failed = &object.selectstr();
+        } else if (found = selectedCount(&readError); !found) {
+            failed = &object.selectstr();
+        } else if (*found != 0) {
+            if (execute(object.updatestr()))
+                job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
+            else
+                failed = &object.updatestr();
+        } else if (execute(object.insertstr())) {
+            job.statAdded += static_cast<int64_t>(c.getLastAffectedRows());
         } else {
-            job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
-            if (!execute(object.selectstr())) {
-                failed = &object.selectstr();
-            } else if (const std::optional<int64_t> found = selectedCount(&readError); !found) {
-                failed = &object.selectstr();
-            } else if (*found == 0) {
-                if (execute(object.insertstr()))
-                    job.statAdded += static_cast<int64_t>(c.getLastAffectedRows());
-                else
-                    failed = &object.insertstr();
-            }
+            failed = &object.insertstr();
         }
         if (!failed)
             return Next::Record;

@@ -1562,6 +1562,12 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                     EXPECT_EQ(added, 0);
                     EXPECT_LE(updated, 1);
                 } else {
+                    // One outcome for each record read, and none for the one whose count was cut: it
+                    // is neither updated nor added.
+                    EXPECT_EQ(added + updated + wizard.last.errors, wizard.last.processed) << log;
+                    if (row.at == 1) {
+                        EXPECT_EQ(updated, 0) << log;
+                    }
                     // Record 1 updates the old row; each later one is added.
                     expected.push_back(updated > 0 ? "1|n1" : "1|old");
                     for (int i = 2; i <= added + 1; ++i)
