@@ -323,6 +323,17 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
             break;
         }
         job.statProcessed += count;
+        // A record the source holds but that cannot be imported as written is that record's error.
+        if (const QString recordError = object.getBase()->recordError(); !recordError.isEmpty()) {
+            job._logMessage(QString::asprintf("Cannot import row %lld:",
+                                              static_cast<long long>(job.statProcessed.load())),
+                            nullptr, &recordError);
+            job.statErrors += 1;
+            next = nextOrFinish();
+            if (next == Next::Finish)
+                break;
+            continue;
+        }
         next = executeRecord(object, count);
         if (next == Next::Finish)
             break;

@@ -961,6 +961,45 @@ TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
                                                          "NAME -> FULL_NAME NVARCHAR2(60) null"}));
 }
 
+// An XML record whose value holds an entity the reader does not substitute is that record's error: going
+// on after errors, the records after it are imported; stopping, nothing after it is.
+TEST_F(ImportRunOnStandin, AnUnexpandedEntityIsItsRecordsErrorAndTheNextRecordsFollow)
+{
+    const char *const xml = "<!DOCTYPE rows [<!ENTITY far SYSTEM \"http://127.0.0.1:9/x\">]>\n<rows>\n"
+                            "<row><ID>1</ID><NAME>one</NAME></row>\n<row><ID>2</ID><NAME>&far;</NAME></row>\n"
+                            "<row><ID>3</ID><NAME>three</NAME></row>\n</rows>\n";
+    const struct
+    {
+        const char *name;
+        bool continueOnErrors;
+        std::vector<std::string> rows;
+        const char *summary;
+    } cases[] = {
+        {"going on after errors",
+         true,
+         {"1|one", "3|three"},
+         "Processed: 3, Added: 2, Updated: 0, Deleted: 0, Error: 1"},
+        {"stopping at the first error",
+         false,
+         {"1|one"},
+         "Processed: 2, Added: 1, Updated: 0, Deleted: 0, Error: 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run({kEmpTable});
+        auto profile = job({{xml, "IMP"}}, kImportAppend, c.continueOnErrors, kImportXML);
+        EXPECT_FALSE(runHeadless(*profile)) << "a run with a record in error is no success";
+        const QStringList lines = logLines();
+        EXPECT_EQ(rows("IMP"), c.rows) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("[Err] [Imp] Cannot import row 2:").size(), 1)
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("The entity &far; is not expanded").size(), 1)
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QString("[Msg] [Imp] ") + c.summary)) << lines.join('\n').toStdString();
+    }
+}
+
 // A table without a primary key is matched on the columns the user marked as the key: the saved
 // profile keeps them, in a CSV and an XML source alike. A job that has no key column in a mode that
 // matches rows is refused with its table named, and a run that read none of the file's records says so.
