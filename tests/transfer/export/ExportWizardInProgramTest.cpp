@@ -1308,6 +1308,29 @@ TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
 }
 
+// A killed export leaves its half-written file beside the one it was writing: the next export into the
+// folder, of whatever file, removes it; a file of another kind or a name of another form stays.
+TEST_F(ExportWizardInProgram, AnExportRemovesWhatKilledExportsLeftInItsFolder)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+    const QStringList left = {"T_HUGE.csv.tmp-MfX5e2", "OTHER.json.tmp-a1B2c3"};
+    const QStringList kept = {"notes.txt", "T_HUGE.csv.tmp-short", "photo.png.tmp-Ab12Cd"};
+    for (const QString &name : left + kept)
+        WriteFile(folder + "/" + name, "half-written\n");
+    startAndWait(wizard);
+    EXPECT_TRUE(wizard->logText().contains(ExportLog::kSuccessful)) << wizard->logText().toStdString();
+    QStringList expected = kept;
+    expected << "EMP.csv";
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Start over a file of the same name asks first, in the dump's words, No the default: No keeps the
 // file and runs nothing, Yes runs; appending asks nothing, since nothing is replaced.
 TEST_F(ExportWizardInProgram, StartAsksBeforeReplacingAFile)
