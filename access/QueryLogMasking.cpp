@@ -208,8 +208,34 @@ private:
         if (!setsSecretAttribute(arguments, procedure))
             return;
         for (const Argument &argument : arguments)
-            if (argument.isAt(procedure.secret) && argument.first < argument.end)
+            if (argument.isAt(procedure.secret) && argument.first < argument.end) {
                 m_ranges.emplace_back(at(argument.first).start, at(argument.end - 1).end);
+                if (argument.end == argument.first + 1 && !at(argument.first).isQuoted())
+                    valuesGivenTo(at(argument.first));
+            }
+    }
+
+    // A variable handed over as the secret holds it from where it is given its value: ":=" or
+    // DEFAULT after its name in its declaration (its type between) or in an assignment.
+    void valuesGivenTo(const Token &variable)
+    {
+        constexpr size_t kDeclarationTokens = 12;
+        for (size_t k = 0; k < m_tokens.size(); ++k) {
+            if (!at(k).is(variable.text.constData()) || at(k - 1).is(".") || (k > 0 && at(k - 1).is("=")))
+                continue;
+            for (size_t j = k + 1; exists(j) && j <= k + kDeclarationTokens; ++j) {
+                if (at(j).is(";") || at(j).is("=") || at(j).is(",") || at(j).is("|") || at(j).isLiteral())
+                    break;
+                const size_t assigned = at(j).is(":=")                       ? j + 1
+                                        : at(j).is(":") && at(j + 1).is("=") ? j + 2
+                                        : at(j).is("DEFAULT")                ? j + 1
+                                                                             : 0;
+                if (assigned != 0) {
+                    value(assigned);
+                    break;
+                }
+            }
+        }
     }
 
     Argument argument(size_t first, size_t end, int position) const

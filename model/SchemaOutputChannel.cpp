@@ -215,9 +215,11 @@ void SchemaOutputChannel::writeTableSpec(TAdmTable *table)
                                              m_connToGetInfo.get())
                               : table->name();
     std::shared_ptr<TAdmTable> copy = table->cloneTableWithConnection(m_connToGetInfo);
-    copy->GetFieldsInfo();
+    DefinitionRead read = copy->GetFieldsInfo();
     if (m_connToGetInfo->serverType() == kServerTypeOracle)
-        copy->GetForeignKeysInfo();
+        read &= copy->GetForeignKeysInfo();
+    if (!read.isWhole() && m_readFailure.isEmpty())
+        m_readFailure = read.error();
     const QList<TAdmFieldDefPtr> fields = copy->GetFieldDefs();
     copy.reset();
     outputLines(filled(format("titleOfTable"), {escaped(title)}));

@@ -37,6 +37,8 @@ public:
     void outputColumns(const QStringList &cells, bool keyField);
     void outputLines(const QString &text);
     void closeChannel();
+    // The first table definition that could not be read whole; empty while all were.
+    const QString &readFailure() const { return m_readFailure; }
 
     static const QVariantMap *GetFormatDictionaryForFormat(const QString &format);
     static QString GetWidthOfColumn(const QString &columnFormat) { return columnFormat.left(2); }
@@ -52,4 +54,5 @@ private:
     std::unique_ptr<QFile> m_fileToWrite;
     QByteArray *m_dataToWrite = nullptr;
     const QVariantMap *m_pDictForFormating = nullptr;
+    QString m_readFailure;
 };

@@ -3,6 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLEncoding.h"
 #include "model/EntityKinds.h"
+#include "model/ModelServices.h"
 #include "model/SchemaOutputChannel.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
@@ -50,6 +51,11 @@ bool ViewTargetTablesStructureAndReturnFilePath(TAdmObjectSpace *objectSpace,
         else if (auto *schema = dynamic_cast<TAdmSchema *>(objectSpace))
             channel.writeSchemaSpec(schema, tables);
         channel.closeChannel();
+        // A report of tables read short would show them without columns they have.
+        if (!channel.readFailure().isEmpty()) {
+            ModelAlertError(channel.readFailure());
+            return false;
+        }
     }
 
     const qsizetype head = report.left(256).indexOf("<head>");

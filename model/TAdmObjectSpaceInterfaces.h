@@ -7,6 +7,7 @@
 // names it; the later sets say where it is.
 
 #include "model/DEMObjectStorageProxy.h" // DEMObjectStorage, owned by the caller
+#include "model/DefinitionRead.h"
 #include "model/NeutralInterface.h"
 #include "model/TAdmObject.h"
 
@@ -99,8 +100,9 @@ public:
 
     // Details readers. A null table or view stands for all of them.
     virtual QList<TAdmTablePtr> GetTableDefs() const { return {}; }
-    virtual void GetTableFields(TAdmTable *, bool) {}
-    virtual void GetTableConstraints(TAdmTable *, bool) {}
+    // How the read ended; a space without these readers has nothing to read.
+    virtual DefinitionRead GetTableFields(TAdmTable *, bool) { return DefinitionRead::whole(); }
+    virtual DefinitionRead GetTableConstraints(TAdmTable *, bool) { return DefinitionRead::whole(); }
     virtual void GetStoredProcDetails(bool) {}
     virtual void GetStoredProcParameters(bool) {}
     // skip primary-key indexes, show errors

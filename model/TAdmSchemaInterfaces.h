@@ -4,6 +4,7 @@
 // class (TAdmSchema_oracle) implements the readers of its lists and its extra kinds.
 // GetTableFields:showError: and GetTableConstraints:showError: are the object space's.
 
+#include "model/DefinitionRead.h"
 #include "model/NeutralInterface.h"
 #include "model/TAdmObject.h"
 
@@ -49,7 +50,7 @@ public:
     KORVANE_NEUTRAL_PROPERTY(QString, owner, Owner, QStringLiteral(""))
     KORVANE_NEUTRAL_PROPERTY(QString, comment, Comment, QStringLiteral(""))
     KORVANE_NEUTRAL_PROPERTY(QVariantMap, acl, Acl, QVariantMap())
-    virtual void GetTableIndexes(TAdmTable *, bool) {}
+    virtual DefinitionRead GetTableIndexes(TAdmTable *, bool) { return DefinitionRead::whole(); }
     virtual void GetTableInfo(TAdmTable *, bool) {}
     virtual void GetTableRules(TAdmTable *, bool) {}
     // Also the SQL Server set's.

@@ -4,6 +4,7 @@
 // truncate), lookups of its definition items by their loaded names, and the details interface
 // (TAdmTable+Details.cpp) that the Oracle table class implements.
 
+#include "model/DefinitionRead.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
@@ -98,10 +99,11 @@ public:
     virtual QList<TAdmConstraintDefPtr> GetUniqueDefs() const { return {}; }
     virtual QList<TAdmConstraintDefPtr> GetCheckDefs() const { return {}; }
     virtual TAdmPrimaryKeyDefPtr primaryKeyDef() const { return nullptr; }
-    virtual void GetFieldsInfo() {}
-    virtual void GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) {}
-    virtual void GetForeignKeysInfo() {}
-    virtual void GetTriggersInfo() {}
+    // The definition readers answer how their reads ended; a generic table has nothing to read.
+    virtual DefinitionRead GetFieldsInfo() { return DefinitionRead::whole(); }
+    virtual DefinitionRead GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) { return DefinitionRead::whole(); }
+    virtual DefinitionRead GetForeignKeysInfo() { return DefinitionRead::whole(); }
+    virtual DefinitionRead GetTriggersInfo() { return DefinitionRead::whole(); }
     TAdmFieldDefPtr FindField(const QString &name) const;
     // The definition lists' edits; generic: nothing is stored.
     virtual void addField(const TAdmFieldDefPtr &) {}
@@ -164,9 +166,9 @@ public:
 
     // Oracle details set (TAdmTableDetailsInterfaceOracle): neutral here. Constraint types: 0 both,
     // 1 uniques, 2 checks. A null text stands for "none".
-    virtual void GetTableCommentInfo() {}
-    virtual void GetExternalTable() {}
-    virtual void GetIndexOrganizedTable() {}
+    virtual DefinitionRead GetTableCommentInfo() { return DefinitionRead::whole(); }
+    virtual DefinitionRead GetExternalTable() { return DefinitionRead::whole(); }
+    virtual DefinitionRead GetIndexOrganizedTable() { return DefinitionRead::whole(); }
     virtual QString GetDropPrimaryKeySQL(const TAdmTable *) const { return QStringLiteral(""); }
     virtual QString GetAddChangePrimaryKeySQL(const TAdmTable *) const { return QStringLiteral(""); }
     virtual QString GetTableCommentSQL(const TAdmTable *) const { return QStringLiteral(""); }

@@ -69,11 +69,12 @@ bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements,
 
     bool succeeded = true;
     const auto loaded = [&] { succeeded = ConnectionSucceeded(connection.get()) && succeeded; };
+    DefinitionRead read = DefinitionRead::whole();
     // Given lists go into the table's own lists, which only the Oracle table class keeps.
     auto lists = std::dynamic_pointer_cast<TAdmTable_oracle>(table);
     const auto giveOrLoad = [&](const auto *given, auto add, auto load) {
         if (!given) {
-            load();
+            read &= load();
             loaded();
             return true;
         }
@@ -85,19 +86,21 @@ bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements,
     };
     if (!giveOrLoad(
             columns, [&](const TAdmFieldDefPtr &column) { lists->addField(column); },
-            [&] { table->GetFieldsInfo(); }) ||
+            [&] { return table->GetFieldsInfo(); }) ||
         !giveOrLoad(
             indexes, [&](const TAdmIndexPtr &index) { lists->addIndex(index); },
-            [&] { table->GetIndexesInfoWithUpdatePrimaryKeyInfo(true); }))
+            [&] { return table->GetIndexesInfoWithUpdatePrimaryKeyInfo(true); }))
         return false;
-    table->GetForeignKeysInfo();
+    // A reader's own answer, and the connection's error for a reader that gives none.
+    read &= table->GetForeignKeysInfo();
     loaded();
     table->GetChecksInfo();
     loaded();
     table->GetRulesInfo();
     loaded();
-    table->GetTriggersInfo();
+    read &= table->GetTriggersInfo();
     loaded();
+    succeeded = succeeded && read.isWhole();
 
     if (!schemaName.isEmpty())
         table->relocateSchema(schemaName);

@@ -152,6 +152,8 @@ public:
         (void)schema;
         (void)table;
     }
+    // Whether the rows of the table being handled go into a table of their own until they all arrived.
+    virtual bool rowsGoAside() const { return false; }
     // In place of runEndOptionsForData when the rows of the table being handled did not all arrive
     // (begun: some were handed over): nothing made of them takes the table's place. Answers what of
     // the run those rows were, as the log names it.

@@ -9,6 +9,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
 #include "transfer/DTLeftOutObjects.h"
 #include "transfer/DTTransfer.h"
@@ -92,7 +93,7 @@ void DTSourceProcess_oracle::noteKindsNotTransferred()
     const QString step = QStringLiteral("Get other objects");
     // A list cut short would leave objects out without naming them.
     if (outcome.isCut() && connection.getLastErrorMessage().isEmpty())
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, outcome.error()));
+        m_transfer.logStepError(step, outcome.error());
     else
         loaded(step);
 }
@@ -244,8 +245,14 @@ void DTSourceProcess_oracle::noteTablesReferringToTheChosen()
     if (profile->isSelectAllTables() || !m_transfer.shouldContinue())
         return;
     // The keys of every table of the schema, in one statement; each chosen table reads its own again.
-    m_schema->GetTableConstraints(nullptr, false);
-    if (!loaded(QStringLiteral("Get foreign keys of the other tables")))
+    const QString keysStep = QStringLiteral("Get foreign keys of the other tables");
+    const DefinitionRead keys = m_schema->GetTableConstraints(nullptr, false);
+    // A list cut short would lose keys without naming them.
+    if (!keys.isWhole()) {
+        m_transfer.logStepError(keysStep, keys.error());
+        return;
+    }
+    if (!loaded(keysStep))
         return;
     QSet<QString> chosen;
     for (const std::shared_ptr<TAdmTable> &table : m_tables)
@@ -279,7 +286,7 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
         return;
     // A list cut short would lose keys without naming them.
     if (outcome.isCut()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, outcome.error()));
+        m_transfer.logStepError(step, outcome.error());
         return;
     }
     QMap<QString, QStringList> tablesOfSchema; // owner -> its referring tables, each once
@@ -300,7 +307,7 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
     if (!loaded(step))
         return;
     if (granted.isCut()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, granted.error()));
+        m_transfer.logStepError(step, granted.error());
         return;
     }
     for (const QVariant &row : grants) {
@@ -316,7 +323,11 @@ void DTSourceProcess_oracle::noteTablesOfOtherSchemasReferring()
         other->setName(it.key());
         other->setActive(true);
         other->GetTablesWithDetailsAndReloadCategories(false, false);
-        other->GetTableConstraints(nullptr, false);
+        const DefinitionRead keys = other->GetTableConstraints(nullptr, false);
+        if (!keys.isWhole()) {
+            m_transfer.logStepError(step, keys.error());
+            return;
+        }
         if (!loaded(step))
             return;
         for (const QString &name : it.value())
@@ -389,33 +400,32 @@ uint64_t DTSourceProcess_oracle::queryRowsCountForTable(const TAdmTable &table)
     if (!m_transfer.checkErrorForConnection(&connection, step))
         return 0;
     if (reader.outcome().isCut()) {
-        m_transfer.logError(QStringLiteral("%1:\n%2").arg(step, reader.outcome().error()));
+        m_transfer.logStepError(step, reader.outcome().error());
         return 0;
     }
     return count;
 }
 
-void DTSourceProcess_oracle::loadTableDetails(TAdmTable &table)
+DefinitionRead DTSourceProcess_oracle::loadTableDetails(TAdmTable &table)
 {
     const TAdmDataTransferProfilePtr profile = m_transfer.profile();
-    if (!profile->isCreateTable()) {
-        if (RowsChangeServerType(*profile))
-            table.GetFieldsInfo();
-        return;
-    }
+    if (!profile->isCreateTable())
+        return RowsChangeServerType(*profile) ? table.GetFieldsInfo() : DefinitionRead::whole();
     const int32_t type = table.tableTypeID();
+    DefinitionRead read = DefinitionRead::whole();
     if (type == kTableTypeExternal)
-        table.GetExternalTable();
+        read &= table.GetExternalTable();
     else if (type == kTableTypeIndexOrganized)
-        table.GetIndexOrganizedTable();
-    table.GetFieldsInfo();
+        read &= table.GetIndexOrganizedTable();
+    read &= table.GetFieldsInfo();
     if (type != kTableTypeExternal)
-        table.GetForeignKeysInfo();
+        read &= table.GetForeignKeysInfo();
     if (profile->isCreateTriggers())
-        table.GetTriggersInfo();
+        read &= table.GetTriggersInfo();
     if (profile->isCreateIndexes())
-        table.GetIndexesInfoWithUpdatePrimaryKeyInfo(false);
-    table.GetTableCommentInfo();
+        read &= table.GetIndexesInfoWithUpdatePrimaryKeyInfo(false);
+    read &= table.GetTableCommentInfo();
+    return read;
 }
 
 std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index)
@@ -423,17 +433,27 @@ std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index
     if (index >= uint64_t(m_objects.size()))
         return nullptr;
     const std::shared_ptr<TAdmObject> object = m_objects.at(qsizetype(index));
-    // The details each object's statements are made of, read just before it is converted.
+    // The details each object's statements are made of, read just before it is converted. The view's
+    // and the sequence's readers answer only yes or no: the watch keeps their reads' first error.
+    OracleDictionary::ReadFailureWatch watch;
+    DefinitionRead read = DefinitionRead::whole();
     if (auto table = std::dynamic_pointer_cast<TAdmTable>(object)) {
-        loadTableDetails(*table);
+        read = loadTableDetails(*table);
     } else if (auto view = std::dynamic_pointer_cast<TAdmView>(object)) {
-        view->GetViewInfo();
+        bool whole = view->GetViewInfo();
         if (m_transfer.profile()->isCreateTriggers())
-            view->GetTriggersInfo();
+            whole = view->GetTriggersInfo() && whole;
+        if (!whole || !watch.failure().isEmpty())
+            read = DefinitionRead::failed(watch.failure());
     } else if (auto sequence = std::dynamic_pointer_cast<TAdmSequence>(object)) {
-        sequence->GetSequenceInfo();
+        if (!sequence->GetSequenceInfo() || !watch.failure().isEmpty())
+            read = DefinitionRead::failed(watch.failure());
     } else if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {
-        routine->obtainObjectDetailWithReplace(m_transfer.profile()->isDropTableBeforeCreate());
+        read = routine->obtainObjectDetailWithReplace(m_transfer.profile()->isDropTableBeforeCreate());
+    }
+    if (!read.isWhole()) {
+        m_transfer.noteDefinitionNotRead(objectTitle(index), read.error());
+        return nullptr;
     }
     return object;
 }

@@ -6,6 +6,7 @@
 
 #include "transfer/DTProcesses.h"
 
+#include "model/DefinitionRead.h"
 #include "model/format/NonFlattenPath.h"
 
 #include <QList>
@@ -48,7 +49,8 @@ private:
     void collectChosen(const QList<NonFlattenPath> &chosen, const char *missing, Find find);
     // YES when the kind was loaded; a load error is logged as the step.
     bool loaded(const QString &step);
-    void loadTableDetails(TAdmTable &table);
+    // The details a table's statements are made of, and how their reads ended.
+    DefinitionRead loadTableDetails(TAdmTable &table);
     uint64_t queryRowsCountForTable(const TAdmTable &table);
 
     std::shared_ptr<TAdmSchema> m_schema;

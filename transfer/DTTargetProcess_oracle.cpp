@@ -16,6 +16,7 @@
 #include "transfer/DTTransfer.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 DTTargetProcess_oracle::DTTargetProcess_oracle(DTTransfer &transfer)
@@ -142,6 +143,9 @@ QStringList DTTargetProcess_oracle::pendingParts() const
         for (const DTData &item : *list)
             if (!item.part().isEmpty() && !parts.contains(item.part()))
                 parts << item.part();
+    for (const QString &part : m_notRun)
+        if (!parts.contains(part))
+            parts << part;
     return parts;
 }
 
@@ -405,6 +409,21 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
         addStatement(statement, sqlDelimiter);
     addFooter();
 
+    // Every step queued from here on belongs to the table. A table made aside keeps its old copy when
+    // its new one's rows fail: the steps then never run against the old one.
+    const qsizetype postBefore = m_postData.size(), keysBefore = m_foreignKeyData.size();
+    const auto noteSteps = qScopeGuard([this, title, aside, postBefore, keysBefore] {
+        QSet<QString> &steps = m_stepsOfTable[title];
+        for (auto [list, from] :
+             {std::pair{&m_postData, postBefore}, std::pair{&m_foreignKeyData, keysBefore}})
+            for (qsizetype i = from; i < list->size(); ++i) {
+                DTData &item = (*list)[i];
+                steps.insert(item.part());
+                if (aside && !item.part().isEmpty())
+                    item.setNeedsRowsOf(rowsPart(title, true));
+            }
+        steps.remove(QString());
+    });
     TableSQLGenerateOptions fullOptions;
     fullOptions.includeSchemaName = profile->isIncludeSchemaNameInStatements();
     fullOptions.includePrimaryKeys = type != kTableTypeIndexOrganized;
@@ -714,5 +733,15 @@ QString DTTargetProcess_oracle::abandonRowsOfTable(bool begun)
     m_transfer.addData(std::move(drop));
     m_abandoned << *swap;
     m_swaps.erase(swap);
+    // The table's later steps would run against the old table, which stays as it was.
+    const QSet<QString> steps = m_stepsOfTable.take(title);
+    for (QList<DTData> *list : {&m_postData, &m_foreignKeyData})
+        list->removeIf([&](const DTData &item) {
+            if (!steps.contains(item.part()))
+                return false;
+            if (!m_notRun.contains(item.part()))
+                m_notRun << item.part();
+            return true;
+        });
     return rowsPart(title, true);
 }

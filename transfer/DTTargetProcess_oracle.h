@@ -9,6 +9,7 @@
 #include "transfer/DTProcesses.h"
 #include "transfer/DTRowStatements.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ public:
     bool takesRawRowsOf(DTDataResult &result) override;
     void processRawRow(const tabu_row &row, DTDataResult &result) override;
     void runEndOptionsForData() override;
+    bool rowsGoAside() const override { return !m_rowsHeldIn.isEmpty(); }
     QString abandonRowsOfTable(bool begun) override;
     QStringList pendingParts() const override;
     QList<DTData> cleanupItems() const override;
@@ -89,6 +91,10 @@ private:
     };
     QList<Swap> m_swaps;
     QList<Swap> m_abandoned; // new tables whose rows did not all arrive
+    // The deferred steps (keys, indexes, triggers, comment, ...) of each table made aside, by their parts:
+    // a table whose new copy is abandoned keeps its old one, which none of them may touch.
+    QHash<QString, QSet<QString>> m_stepsOfTable;
+    QStringList m_notRun; // the parts of those steps taken off the queue
     bool m_swapsQueued = false;
     QStringList m_views;  // the views made, in order
     QString m_rowsHeldIn; // target name of the new table the rows being handled go into

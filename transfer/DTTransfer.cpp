@@ -234,7 +234,17 @@ void DTTransfer::appendLogLine(const QString &line)
 void DTTransfer::logMessage(const QString &text)
 {
     showText(text);
-    appendLogLine(QStringLiteral("[Msg] %1 %2").arg(m_msgPrefix, FormatMsgLine(text)));
+    // A message is one line: a name holding a line break writes it as an escape, never a line of its own.
+    const QString line = FormatMsgLine(text);
+    appendLogLine(QStringLiteral("[Msg] %1 %2")
+                      .arg(m_msgPrefix, line.isEmpty()
+                                            ? line
+                                            : EscapedControlCharacters(line.chopped(1)) + QLatin1Char('\n')));
+}
+
+void DTTransfer::logStepError(const QString &step, const QString &error)
+{
+    logError(QStringLiteral("%1:\n%2").arg(EscapedControlCharacters(step), error));
 }
 
 void DTTransfer::logError(const QString &text)
@@ -360,7 +370,7 @@ bool DTTransfer::checkError(SQLConnection *connection, const QString &message, c
         logMessage(QStringLiteral("End transaction on target server"));
     }
     const bool cancelledBefore = m_cancel;
-    logError(QStringLiteral("%1:\n%2").arg(message, error));
+    logStepError(message, error);
     SystemLog(QStringLiteral("Error:[%1][%2]").arg(number).arg(error));
     if (number == 1577) {
         // This error is reported but neither counted nor stopping; a Stop pressed before stays.
@@ -656,7 +666,7 @@ void DTTransfer::settle(const DTData &item, const QString &error, int32_t number
     const bool lost = failed && targetLost(step(), error, number);
     // A transaction the link took along took its rows: none of them is committed by a later COMMIT.
     if (target.transactionLosses() != losses)
-        m_uncommittedRows.clear();
+        forgetUncommittedRows();
     if (failed && !lost)
         checkError(&target, step(), error, number);
     if (failed && !IsMissingObjectDropError(target.serverType(), target.version, number, error, item.sql())) {
@@ -672,7 +682,7 @@ void DTTransfer::settle(const DTData &item, const QString &error, int32_t number
     if (item.commitsRows())
         commitRows();
     if (item.rollsBackRows())
-        m_uncommittedRows.clear();
+        forgetUncommittedRows();
     if (item.dropsNewTable())
         forgetNewTable(item.rowsHeldIn());
     if (!item.landsRowsOf().isEmpty()) {
@@ -740,13 +750,17 @@ bool DTTransfer::targetLost(const QString &step, const QString &error, int32_t n
 void DTTransfer::countRows(const DTData &item, uint64_t rows)
 {
     if (m_targetConnection->isAutoCommit()) {
-        if (item.rowsHeldIn().isEmpty())
+        if (item.rowsHeldIn().isEmpty()) {
             m_numTransferredRecords += rows;
-        else
+            m_committedInPlace[item.rowsPart()] += rows;
+        } else {
             m_heldRows[item.rowsHeldIn()] += rows;
+        }
         return;
     }
     m_uncommittedRows[item.rowsHeldIn()] += rows;
+    if (item.rowsHeldIn().isEmpty())
+        m_uncommittedInPlace[item.rowsPart()] += rows;
 }
 
 void DTTransfer::commitRows()
@@ -757,7 +771,15 @@ void DTTransfer::commitRows()
         else
             m_heldRows[table] += rows;
     }
+    for (const auto &[part, rows] : m_uncommittedInPlace)
+        m_committedInPlace[part] += rows;
+    forgetUncommittedRows();
+}
+
+void DTTransfer::forgetUncommittedRows()
+{
     m_uncommittedRows.clear();
+    m_uncommittedInPlace.clear();
 }
 
 void DTTransfer::forgetNewTable(const QString &table)
@@ -812,6 +834,13 @@ bool NamedIn(const QStringList &parts, const QString &title)
 }
 } // namespace
 
+void DTTransfer::noteDefinitionNotRead(const QString &title, const QString &error)
+{
+    logStepError(QStringLiteral("Get definition of %1").arg(title), error);
+    m_unreadObjects << title;
+    m_unusedParts << QStringLiteral("%1 (failed)").arg(title);
+}
+
 void DTTransfer::logWhatStands(const QStringList &notDone)
 {
     const auto listed = [](const QStringList &parts) {
@@ -820,10 +849,13 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
     QStringList pending;
     for (const QString &part : m_failed)
         pending << QStringLiteral("%1 (failed)").arg(part);
+    // Each part once: one that failed is not named again as unused or skipped.
     for (const QString &part : m_unusedParts)
-        if (!pending.contains(part))
+        if (!pending.contains(part) && !NamedIn(pending, part))
             pending << part;
-    pending << m_skipped;
+    for (const QString &part : m_skipped)
+        if (!NamedIn(pending, part))
+            pending << part;
     for (const QString &part : notDone)
         if (!part.isEmpty() && !NamedIn(pending, part) && !m_failed.contains(part) && !m_made.contains(part))
             pending << part;
@@ -840,11 +872,17 @@ void DTTransfer::logWhatStands(const QStringList &notDone)
         left.isEmpty()
             ? QString()
             : QStringLiteral(" Left on the target, to be dropped: %1.").arg(left.join(QLatin1String(", ")));
+    // Rows written straight into a table stay there once committed, whatever became of the rest.
+    QStringList made = m_made;
+    for (const auto &[part, rows] : m_committedInPlace)
+        if (rows != 0 && !part.isEmpty())
+            made << QStringLiteral("%1 %2").arg(rows).arg(part);
     // One substitution for all: a name holding "%4" stays as it is.
     logMessage(QStringLiteral("%1 On the target now: %2. Not done: %3. Rows committed: %4.%5")
-                   .arg(m_cancel ? QStringLiteral("The run stopped before its end.")
-                                 : QStringLiteral("The run ended with errors."),
-                        listed(m_made), listed(pending), QString::number(m_numTransferredRecords), leftLine));
+                   .arg(!m_cancel          ? QStringLiteral("The run ended with errors.")
+                        : m_numErrors != 0 ? QStringLiteral("The run stopped at an error before its end.")
+                                           : QStringLiteral("The run stopped before its end."),
+                        listed(made), listed(pending), QString::number(m_numTransferredRecords), leftLine));
 }
 
 void DTTransfer::handle(Run &run, const DTData &item)
@@ -1031,17 +1069,21 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
     } else {
         if (outcome.isCut())
             logError(outcome.error());
-        // No part of a table whose rows did not all arrive is used: it stays as it was.
+        // No part of a table whose rows did not all arrive is used: it stays as it was, unless the
+        // rows went straight into it without a transaction.
+        const bool keptAsItWas =
+            !isOutputToServer() || (transaction && begun) || m_targetProcess->rowsGoAside();
         const QString part = m_targetProcess->abandonRowsOfTable(begun);
         if (transaction && begun)
             requestTargetAutoCommit(true);
         if (outcome.isCut()) {
             m_cutTables << table->name();
             m_unusedParts << QStringLiteral("%1 (failed)").arg(part);
-            logMessage(
-                QStringLiteral("The rows of %1 did not all arrive (%2 read): the table is left as it was")
-                    .arg(name)
-                    .arg(offset));
+            logMessage(QStringLiteral("The rows of %1 did not all arrive (%2 read): %3")
+                           .arg(name)
+                           .arg(offset)
+                           .arg(keptAsItWas ? QStringLiteral("the table is left as it was")
+                                            : QStringLiteral("the rows written before stay in the table")));
         } else {
             m_unusedParts << part;
         }
@@ -1064,13 +1106,15 @@ void DTTransfer::transfer(Run &run)
         m_leftOut.clear();
         m_leftOnTarget.clear();
     }
-    m_uncommittedRows.clear();
+    forgetUncommittedRows();
+    m_committedInPlace.clear();
     m_heldRows.clear();
     m_made.clear();
     m_landed.clear();
     m_dropped.clear();
     m_skipped.clear();
     m_cutTables.clear();
+    m_unreadObjects.clear();
     m_unusedParts.clear();
     m_madeAside.clear();
     m_failed.clear();
@@ -1162,7 +1206,7 @@ void DTTransfer::transfer(Run &run)
                     if (std::unique_ptr<SQLResult> result =
                             m_targetConnection->queryString(QStringLiteral("ROLLBACK")))
                         result->fetchIsOver();
-                    m_uncommittedRows.clear();
+                    forgetUncommittedRows();
                     m_targetConnection->setAutoCommit(true);
                 }
                 dropWhatWasMadeAside();
@@ -1191,13 +1235,20 @@ bool DTTransfer::Start()
     bool written = false;
     if (run.file) {
         // A cancelled or unfinished run keeps nothing under the target's name, nor does one that
-        // went on after a table's rows were cut: the file there stays as it was.
-        if (m_cancel || !run.reachedEnd || !m_cutTables.isEmpty()) {
+        // went on after a table's rows were cut or an object's definition was not read: the file
+        // there stays as it was.
+        if (m_cancel || !run.reachedEnd || !m_cutTables.isEmpty() || !m_unreadObjects.isEmpty()) {
             run.file->cancelWriting();
-            if (!m_cutTables.isEmpty() && !m_cancel) {
-                const QString text =
-                    QStringLiteral("The file %1 is not written: the rows of %2 did not all arrive")
-                        .arg(run.path, m_cutTables.join(QLatin1String(", ")));
+            if ((!m_cutTables.isEmpty() || !m_unreadObjects.isEmpty()) && !m_cancel) {
+                QStringList why;
+                if (!m_cutTables.isEmpty())
+                    why << QStringLiteral("the rows of %1 did not all arrive")
+                               .arg(m_cutTables.join(QLatin1String(", ")));
+                if (!m_unreadObjects.isEmpty())
+                    why << QStringLiteral("the definition of %1 could not be read")
+                               .arg(m_unreadObjects.join(QLatin1String(", ")));
+                const QString text = QStringLiteral("The file %1 is not written: %2")
+                                         .arg(run.path, why.join(QLatin1String("; ")));
                 logError(text);
                 // Going on after errors, a dump shows none of them: this one the user is told.
                 if (m_isCallFromDump)

@@ -75,6 +75,8 @@ public:
     bool shouldContinue() const;
     void logMessage(const QString &text);
     void logError(const QString &text);
+    // The error of a step ("step:" then the error); the step's names are written on its one line.
+    void logStepError(const QString &step, const QString &error);
     // YES when the connection has no error; else the server's error rules (the statement or step it ran).
     bool checkErrorForConnection(SQLConnection *connection, const QString &message);
     void addData(DTData data);
@@ -87,6 +89,9 @@ public:
     // table whose structure cannot be): logged with the reason and kept for the end of the run.
     void noteLeftOut(const QString &object, const QString &reason);
     QStringList leftOutObjects() const override;
+    // An object whose definition did not all arrive (title: its kind and name): the run's error, and it
+    // is written nowhere, named as not done; a dump keeps the file it would have replaced.
+    void noteDefinitionNotRead(const QString &title, const QString &error);
     // The tables a run onto a server made beside their tables and could not drop again when it
     // stopped before its end: left on the target, by the names its statements gave them.
     QStringList leftOnTarget() const;
@@ -136,6 +141,8 @@ private:
     // The rows an executed row item wrote, as they wait for their commit or their table's swap.
     void countRows(const DTData &item, uint64_t rows);
     void commitRows();
+    // The rows not committed are gone (rolled back, or taken along by a lost transaction).
+    void forgetUncommittedRows();
     // After a run onto a server that stopped before its end: what stands on the target and what not.
     void logWhatStands(const QStringList &notDone);
     // Drops the new tables that did not take their table's place, while the target answers.
@@ -199,6 +206,10 @@ private:
     // new table (empty: the rows' own table).
     std::map<QString, uint64_t> m_uncommittedRows;
     std::map<QString, uint64_t> m_heldRows;
+    // Rows written straight into existing tables, by the part they make ("rows of table T"): those not
+    // committed yet, and those the target holds now.
+    std::map<QString, uint64_t> m_uncommittedInPlace;
+    std::map<QString, uint64_t> m_committedInPlace;
     QStringList m_made;                          // what statements that ran made on the target, in order
     QStringList m_landed;                        // new tables that took their table's place
     QStringList m_dropped;                       // new tables dropped again
@@ -209,6 +220,7 @@ private:
     // The producer's, read once it ended: tables whose rows were cut, and what of the run their rows,
     // and those of a table stopped in the middle, were to make.
     QStringList m_cutTables;
+    QStringList m_unreadObjects; // whose definitions did not all arrive
     QStringList m_unusedParts;
     ProcessMaker m_processMaker;
 };

@@ -440,10 +440,12 @@ void DataTransferWindow::StopButton()
 
 void DataTransferWindow::runEnded(bool succeeded)
 {
-    // An error stops the run as Stop does: a run that logged one failed.
-    const bool cancelled = m_engine && m_engine->IsCancelled() && m_engine->numberOfErrors() == 0;
+    // An error stops the run as Stop does; the label says which of the two, as the log does.
+    const bool stopped = m_engine && m_engine->IsCancelled();
+    const bool cancelled = stopped && m_engine->numberOfErrors() == 0;
     QStringList texts{Localized(cancelled   ? QStringLiteral("datatransferstopped")
                                 : succeeded ? QStringLiteral("datatransferfinished")
+                                : stopped   ? QStringLiteral("datatransferstoppedaterror")
                                             : QStringLiteral("datatransferfailed"))};
     if (m_engine) {
         if (m_engine->numberOfTransferredRecords() != 0 || !succeeded)

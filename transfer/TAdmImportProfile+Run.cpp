@@ -334,22 +334,24 @@ ImportRun::Next ImportRun::executeRecord(ImportObject &object, int count)
     case kImportUpdateAppend: {
         const QString message = QString::asprintf("Cannot update/append row %lld",
                                                   static_cast<long long>(job.statProcessed.load()));
+        // The record's row is counted first: a count that cannot be read leaves the record out whole,
+        // one error and neither an update nor an insert, so that each record has one outcome.
         ImportStatement *failed = nullptr;
         QString readError;
-        if (!execute(object.updatestr())) {
-            failed = &object.updatestr();
+        std::optional<int64_t> found;
+        if (!execute(object.selectstr())) {
+            failed = &object.selectstr();
+        } else if (found = selectedCount(&readError); !found) {
+            failed = &object.selectstr();
+        } else if (*found != 0) {
+            if (execute(object.updatestr()))
+                job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
+            else
+                failed = &object.updatestr();
+        } else if (execute(object.insertstr())) {
+            job.statAdded += static_cast<int64_t>(c.getLastAffectedRows());
         } else {
-            job.statUpdated += static_cast<int64_t>(c.getLastAffectedRows());
-            if (!execute(object.selectstr())) {
-                failed = &object.selectstr();
-            } else if (const std::optional<int64_t> found = selectedCount(&readError); !found) {
-                failed = &object.selectstr();
-            } else if (*found == 0) {
-                if (execute(object.insertstr()))
-                    job.statAdded += static_cast<int64_t>(c.getLastAffectedRows());
-                else
-                    failed = &object.insertstr();
-            }
+            failed = &object.insertstr();
         }
         if (!failed)
             return Next::Record;
@@ -449,6 +451,23 @@ ImportRun::Next ImportRun::importObject(ImportObject &object)
             break;
         }
         job.statProcessed += count;
+        // A record the source holds but that cannot be imported as written is that record's error;
+        // the rows before it go first, so the log keeps the records' order.
+        if (const QString recordError = object.getBase()->recordError(); !recordError.isEmpty()) {
+            if (arrays && sendRows(object) == Next::Finish) {
+                job.statProcessed -= count;
+                next = Next::Finish;
+                break;
+            }
+            job._logMessage(QString::asprintf("Cannot import row %lld:",
+                                              static_cast<long long>(job.statProcessed.load())),
+                            nullptr, &recordError);
+            job.statErrors += 1;
+            next = nextOrFinish();
+            if (next == Next::Finish)
+                break;
+            continue;
+        }
         if (!arrays) {
             next = executeRecord(object, count);
         } else if (!keepRow(object)) {
@@ -588,6 +607,7 @@ void TAdmImportProfile::afterImport(bool failed)
     } else {
         _logMessage(QStringLiteral("Finished - %1").arg(statErrors < 1 ? "Successfully" : "Unsuccessfully"));
         text = Localized(failed ? "importfailed" : "importfinish");
+        m_succeeded = statErrors < 1 && !failed;
     }
     std::fflush(logfp);
     // The wizard hears it once the run ended.
@@ -597,6 +617,7 @@ void TAdmImportProfile::afterImport(bool failed)
 void TAdmImportProfile::start()
 {
     endRun(); // the one before, if any
+    m_succeeded = false;
     if (!beforeImport())
         return;
     stopImport = false;

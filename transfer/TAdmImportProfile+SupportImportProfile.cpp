@@ -687,6 +687,7 @@ bool TAdmImportProfile::RunImportInCMDWithKorvaneMain(void *main,
         std::fflush(job.logfp);
         return false;
     }
+    // A scheduled job reads the answer: a run with a failed record or a lost server is no success.
     job.start();
-    return true;
+    return job.lastRunSucceeded();
 }

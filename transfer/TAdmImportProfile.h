@@ -120,6 +120,8 @@ public:
     bool beforeImport();
     // failed: the run ended early by a failure or rolled a Copy back, and did not finish.
     void afterImport(bool failed);
+    // Whether the last run ended, neither stopped nor failed, without an error on any record.
+    bool lastRunSucceeded() const { return m_succeeded; }
     void importThread();
     void _displayInfo();
     // Asks the main window to reload its table list, after a run that created a table.
@@ -222,4 +224,5 @@ private:
     std::unique_ptr<QTimer> m_display;
     QStringList m_fileExtensions; // the wizard's for the import type, read before the run
     QString m_finishingText;
+    bool m_succeeded = false;
 };

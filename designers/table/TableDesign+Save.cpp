@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Alert.h"
@@ -127,27 +128,43 @@ void TableDesign::runSaveStatements(bool saveAs)
     }
     if (!connectForSave())
         return afterSave();
-    runJob<StatementRunOutcome>(
+    // The statements' outcome, and whether the session went with the failing one.
+    struct SaveRun
+    {
+        StatementRunOutcome run;
+        bool lost = false;
+    };
+    runJob<SaveRun>(
         [all = statements + followUp](SQLConnectionBase &connection) {
-            return RunStatementsInOrder(all, [&connection](const QString &statement) {
+            SaveRun save;
+            save.run = RunStatementsInOrder(all, [&connection](const QString &statement) {
                 connection.queryString(statement);
                 while (connection.getLastErrorMessage().isEmpty() && connection.readNextResult()) {
                 }
                 return connection.getLastErrorMessage();
             });
+            save.lost = !save.run.succeeded() && IsLostLinkError(connection.getLastErrorNumber());
+            return save;
         },
-        [this, saveAs, created = statements.size()](const StatementRunOutcome &run) {
+        [this, saveAs, created = statements.size()](const SaveRun &save) {
+            const StatementRunOutcome &run = save.run;
             if (run.succeeded()) {
                 m_refreshModifiedTable = true;
                 RefreshTableView();
                 if (m_optionsPage)
                     m_optionsPage->updateViewForSavedObject();
             } else {
-                showSaveError(run.message);
+                // A session lost under the statement is told once (by the main window's box when it
+                // told it, else by this sheet), and nothing is read again on it: the designer keeps the
+                // table it knew.
+                const bool told = TAdmServer::linkLostIsTold(sqlConnection().get());
+                const bool lost = told || save.lost;
+                if (!told)
+                    showSaveError(run.message);
                 if (saveAs && run.failedAt < created) {
                     // The table was not created: the tab is a new table again and asks its name.
                     m_modifiedTable->setName(QString());
-                } else {
+                } else if (!lost) {
                     m_refreshModifiedTable = false;
                     RefreshTableView();
                 }
@@ -187,6 +204,8 @@ void TableDesign::RefreshTableView()
     if (schema && (!main || main->GetSelectedDatabase() != schema))
         readOnWorker([&schema] { schema->GetTables(); });
     const std::shared_ptr<TAdmTable> found = schema ? schema->FindTable(m_modifiedTable->name()) : nullptr;
+    // What the designer knew of the table, should the read of the new list's object fail.
+    m_lastKnownTable = m_originalTable;
     if (found) {
         if (m_refreshModifiedTable) {
             setAdmTable(found);

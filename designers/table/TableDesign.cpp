@@ -341,17 +341,19 @@ QWidget *TableDesign::buildPage(const QString &identifier)
     return new QWidget;
 }
 
-void TableDesign::readTableDetails()
+DefinitionRead TableDesign::readTableDetails()
 {
     if (!m_originalTable || m_originalTable->name().isEmpty())
-        return;
+        return DefinitionRead::whole();
     const int type = tableTypeID();
+    DefinitionRead read = DefinitionRead::whole();
     if (type == kTableTypeExternal)
-        m_originalTable->GetExternalTable();
+        read &= m_originalTable->GetExternalTable();
     if (type == kTableTypeIndexOrganized)
-        m_originalTable->GetIndexOrganizedTable();
+        read &= m_originalTable->GetIndexOrganizedTable();
     if (type != kTableTypeExternal)
-        m_originalTable->GetTableCommentInfo();
+        read &= m_originalTable->GetTableCommentInfo();
+    return read;
 }
 
 void TableDesign::readOnWorker(const std::function<void()> &reads)
@@ -1056,18 +1058,30 @@ void TableDesign_oracle::GetMembersInfo()
     const bool existing = !m_originalTable->name().isEmpty();
     const bool external = tableTypeID() == kTableTypeExternal;
     TAdmServer *listsServer = serverOfListsReadWithTable();
-    readOnWorker([this, existing, external, listsServer] {
+    // A read that fails keeps the last table known: the next Save compares with what the server had,
+    // never with a table the failed read emptied.
+    auto *oracle = dynamic_cast<TAdmTable_oracle *>(m_originalTable.get());
+    const std::shared_ptr<TAdmTable> last = m_lastKnownTable ? m_lastKnownTable : m_originalTable;
+    m_lastKnownTable.reset();
+    const std::shared_ptr<TAdmTable_oracle> known =
+        oracle && last ? std::dynamic_pointer_cast<TAdmTable_oracle>(
+                             last->cloneTableWithConnection(last->sharedConnection()))
+                       : nullptr;
+    readOnWorker([this, existing, external, listsServer, oracle, known] {
+        DefinitionRead read = DefinitionRead::whole();
         if (existing) {
-            m_originalTable->GetFieldsInfo();
+            read &= m_originalTable->GetFieldsInfo();
             // The primary key's own index is not listed; an external table has none.
             if (!external)
-                m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+                read &= m_originalTable->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
             // The key positions of the fields come with the table's constraints.
-            m_originalTable->GetForeignKeysInfo();
+            read &= m_originalTable->GetForeignKeysInfo();
             if (!external)
-                m_originalTable->GetTriggersInfo();
+                read &= m_originalTable->GetTriggersInfo();
         }
-        readTableDetails();
+        read &= readTableDetails();
+        if (!read.isWhole() && known)
+            oracle->takeDefinitionOf(*known);
         if (listsServer)
             readServerLists(*listsServer);
     });

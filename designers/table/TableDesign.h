@@ -8,6 +8,7 @@
 #include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
 #include "designers/table/TableDesignRules.h"
+#include "model/DefinitionRead.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
@@ -280,8 +281,9 @@ protected:
     // The options and comment pages show the working copy: the tablespace lists read again, and
     // the values of an existing table.
     void GetTableInfo(bool listsRead = false);
-    // The table's own details (external, index-organized, comment) read into the table as loaded.
-    void readTableDetails();
+    // The table's own details (external, index-organized, comment) read into the table as loaded, and
+    // how the reads ended.
+    DefinitionRead readTableDetails();
     // The server's tablespace and directory names the pages offer; the server, when they are read on the
     // table's own session (else null: the pages read them as they show).
     TAdmServer *serverOfListsReadWithTable() const;
@@ -291,6 +293,8 @@ protected:
     void readOnWorker(const std::function<void()> &reads);
 
     std::shared_ptr<TAdmTable> m_originalTable;
+    // The table as last read, kept over a reload until the reload read it whole.
+    std::shared_ptr<TAdmTable> m_lastKnownTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
     QList<TAdmFieldDefPtr> m_fielddefs;
     QList<TAdmIndexPtr> m_indexdefs;

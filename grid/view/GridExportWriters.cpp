@@ -109,6 +109,9 @@ bool openFileHandleForExport(FILE **fp, const QString &path, bool append)
 {
     *fp = nullptr;
     CreateDirectories(QFileInfo(path).absolutePath());
+    // What killed exports into this folder left half-written (of any file, not only this one's), as
+    // long as no live export holds it.
+    RemoveStaleTemporaryFilesOfFolder(QFileInfo(path).absolutePath(), {"csv", "txt", "xml", "json"});
     *fp = OpenFileStreamAtomically(path, append);
     return *fp != nullptr;
 }

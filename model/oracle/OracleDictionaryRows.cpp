@@ -49,37 +49,48 @@ void ReadFailureWatch::note(const QString &failure)
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows)
 {
+    return readRows(connection, statement, showError, rows, batchRows).isComplete();
+}
+
+RowsOutcome readRows(SQLConnectionBase *connection, const QString &statement, bool showError,
+                     QVariantList *rows, int batchRows)
+{
     if (!connection)
-        return false;
+        return RowsOutcome::cut(QStringLiteral("There is no connection to read from."), 0);
     QString message;
+    uint64_t read = 0;
     WithConnectionOnWorker(*connection, [&] {
         if (!connection->isConnected())
             connection->connect();
         connection->_clearErrorBuffer();
         std::unique_ptr<SQLResult> result = connection->queryString(statement);
         message = connection->getLastErrorMessage();
-        if (!message.isEmpty() || !result)
+        if (!message.isEmpty() || !result) {
+            if (message.isEmpty())
+                message = QStringLiteral("The statement returned no rows to read.");
             return;
+        }
         // A fetch that fails part-way hands over nothing: a partial list would pass for the whole one.
         QVariantList fetched;
         RowReader reader(std::move(result));
-        const RowsOutcome read = ReadRows(reader, uint64_t(batchRows), RowForm::Dictionaries,
-                                          [&fetched](const QVariantList &batch) {
-                                              fetched += batch;
-                                              return true;
-                                          });
-        if (read.isComplete())
+        const RowsOutcome outcome = ReadRows(reader, uint64_t(batchRows), RowForm::Dictionaries,
+                                             [&fetched](const QVariantList &batch) {
+                                                 fetched += batch;
+                                                 return true;
+                                             });
+        read = outcome.rows();
+        if (outcome.isComplete())
             *rows += fetched;
         else
-            message = read.error();
+            message = outcome.error();
     });
     if (message.isEmpty())
-        return true;
+        return RowsOutcome::allRows(read);
     ReadFailureWatch::note(message);
     // A session that ended and could not be opened again is told once, by the link-lost box.
     if (showError && !TAdmServer::linkLostIsTold(connection))
         ModelQueueAlertError(message);
-    return false;
+    return RowsOutcome::cut(message, read);
 }
 
 RowsOutcome joinedFirstColumn(SQLConnectionBase &connection, const QString &statement, QString *text)

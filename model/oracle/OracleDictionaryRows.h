@@ -27,6 +27,10 @@ constexpr int kLargeListBatchRows = 10000;
 // error came part-way through the fetch); with showError the message is shown first (on the main thread).
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows = 100);
+// The same read answering how it ended: every row (appended to rows), or the statement's or the fetch's
+// error. The definition loaders read through this one and answer its outcome.
+RowsOutcome readRows(SQLConnectionBase *connection, const QString &statement, bool showError,
+                     QVariantList *rows, int batchRows = 100);
 // The first column's texts of every row appended to text (the lines of a unit's source), only when
 // every row arrived: a failed statement or a cut leaves text as it was, never a part of the source.
 RowsOutcome joinedFirstColumn(SQLConnectionBase &connection, const QString &statement, QString *text);

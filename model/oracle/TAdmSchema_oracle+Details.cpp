@@ -190,37 +190,46 @@ TAdmTable_oracle *TAdmSchema_oracle::detailTarget(TAdmTable *table, const QVaria
     return dynamic_cast<TAdmTable_oracle *>(table);
 }
 
+QString TAdmSchema_oracle::unopenedError() const
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    const QString message = connection ? connection->getLastErrorMessage() : QString();
+    return message.isEmpty() ? QStringLiteral("The schema %1 could not be opened.").arg(name()) : message;
+}
+
 QString TAdmSchema_oracle::detailOwner(TAdmTable *table) const
 {
     const TAdmSchemaPtr tableHolder = table ? table->holder() : nullptr;
     return tableHolder ? tableHolder->name() : name();
 }
 
-void TAdmSchema_oracle::GetTableConstraints(TAdmTable *table, bool showError)
+DefinitionRead TAdmSchema_oracle::GetTableConstraints(TAdmTable *table, bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection || (!Active() && !Activate()))
-        return;
+        return DefinitionRead::failed(unopenedError());
     QVariantList rows;
-    if (!fetchRows(
-            connection.get(),
-            tableConstraintsStatement(FormatValue(detailOwner(table), connection.get()),
-                                      table ? FormatValue(table->name(), connection.get()) : QString()),
-            showError, &rows))
-        return;
+    const RowsOutcome read = OracleDictionary::readRows(
+        connection.get(),
+        tableConstraintsStatement(FormatValue(detailOwner(table), connection.get()),
+                                  table ? FormatValue(table->name(), connection.get()) : QString()),
+        showError, &rows);
+    if (!read.isComplete())
+        return DefinitionRead::of(read);
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
         TAdmTablePtr keep;
         if (TAdmTable_oracle *target = detailTarget(table, row, &keep))
             addConstraintRow(*target, row, connection);
     }
+    return DefinitionRead::whole();
 }
 
-void TAdmSchema_oracle::GetTableIndexes(TAdmTable *table, bool showError)
+DefinitionRead TAdmSchema_oracle::GetTableIndexes(TAdmTable *table, bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection || (!Active() && !Activate()))
-        return;
+        return DefinitionRead::failed(unopenedError());
     QList<TAdmTable_oracle *> targets;
     const QList<TAdmTablePtr> listed = tables();
     if (table)
@@ -233,9 +242,10 @@ void TAdmSchema_oracle::GetTableIndexes(TAdmTable *table, bool showError)
         t->clearIndexes();
     TAdmObject *subject = table ? static_cast<TAdmObject *>(table) : this;
     QVariantList rows;
-    if (!fetchRows(connection.get(), TAdmIndex_oracle::GetDesignInfoQueryForObject(subject, true), showError,
-                   &rows))
-        return;
+    const RowsOutcome read = OracleDictionary::readRows(
+        connection.get(), TAdmIndex_oracle::GetDesignInfoQueryForObject(subject, true), showError, &rows);
+    if (!read.isComplete())
+        return DefinitionRead::of(read);
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     bool anyJoin = false;
     for (const QVariant &entry : rows) {
@@ -259,10 +269,12 @@ void TAdmSchema_oracle::GetTableIndexes(TAdmTable *table, bool showError)
         anyJoin = anyJoin || index->isJoin();
     }
     if (!anyJoin)
-        return;
+        return DefinitionRead::whole();
     QVariantList joins;
-    if (!fetchRows(connection.get(), TAdmIndex_oracle::GetJoinInfoQueryForObject(subject), showError, &joins))
-        return;
+    const RowsOutcome joined = OracleDictionary::readRows(
+        connection.get(), TAdmIndex_oracle::GetJoinInfoQueryForObject(subject), showError, &joins);
+    if (!joined.isComplete())
+        return DefinitionRead::of(joined);
     for (const QVariant &entry : joins) {
         const QVariantMap row = entry.toMap();
         for (TAdmTable_oracle *t : targets)
@@ -272,4 +284,5 @@ void TAdmSchema_oracle::GetTableIndexes(TAdmTable *table, bool showError)
                 break;
             }
     }
+    return DefinitionRead::whole();
 }

@@ -810,20 +810,22 @@ void setColumnSize(TAdmFieldDef &field, const QVariantMap &row, int32_t version)
 }
 } // namespace
 
-void TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
+DefinitionRead TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection || (!Active() && !Activate()))
-        return;
+        return DefinitionRead::failed(unopenedError());
     const int32_t version = connection->version;
     const TAdmSchemaPtr tableHolder = table ? table->holder() : nullptr;
     const QString owner = table && tableHolder ? tableHolder->name() : name();
     QVariantList rows;
-    if (!fetchRows(connection.get(),
-                   tableFieldsStatement(version, FormatValue(owner, connection.get()),
-                                        table ? FormatValue(table->name(), connection.get()) : QString()),
-                   showError, &rows))
-        return;
+    const RowsOutcome read = OracleDictionary::readRows(
+        connection.get(),
+        tableFieldsStatement(version, FormatValue(owner, connection.get()),
+                             table ? FormatValue(table->name(), connection.get()) : QString()),
+        showError, &rows);
+    if (!read.isComplete())
+        return DefinitionRead::of(read);
     const QStringList available = getAvailableFieldTypes();
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
@@ -870,6 +872,7 @@ void TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
         field->setChangeStatus(-1);
         oracleTable->addField(field);
     }
+    return DefinitionRead::whole();
 }
 
 void TAdmSchema_oracle::GetStoredProcDetails(bool showError)

@@ -31,12 +31,12 @@ public:
     void GetPackages(bool showError) override;
     QList<TAdmTablePtr> GetTableDefs() const override { return allTables(); }
     // Appends the columns to the table's field list (every listed table's without a table).
-    void GetTableFields(TAdmTable *table, bool showError) override;
+    DefinitionRead GetTableFields(TAdmTable *table, bool showError) override;
     static QString tableFieldsStatement(int32_t version, const QString &owner, const QString &table);
     // Fill the table's keys, foreign keys, unique and check constraints, and replace its indexes
     // (every listed table's without a table; TAdmSchema_oracle+Details.cpp).
-    void GetTableConstraints(TAdmTable *table, bool showError) override;
-    void GetTableIndexes(TAdmTable *table, bool showError) override;
+    DefinitionRead GetTableConstraints(TAdmTable *table, bool showError) override;
+    DefinitionRead GetTableIndexes(TAdmTable *table, bool showError) override;
     static QString tableConstraintsStatement(const QString &owner, const QString &table);
     // The schema's indexes made anew with their design details, in place of the index list
     // (TAdmSchema_oracle+IndexDetails.cpp); answers the empty text.
@@ -195,6 +195,8 @@ private:
     // kept alive by keep), and the owner a detail statement names.
     TAdmTable_oracle *detailTarget(TAdmTable *table, const QVariantMap &row, TAdmTablePtr *keep) const;
     QString detailOwner(TAdmTable *table) const;
+    // Why a detail reader read nothing: the schema has no connection or could not be opened.
+    QString unopenedError() const;
     bool dbaUser() const;
     // The loaded trigger rows as triggers, each found again by name or made; the list is not replaced.
     QList<TAdmNamedObjectPtr> MergeTriggerRows(const QVariantList &rows);

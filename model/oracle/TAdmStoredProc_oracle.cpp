@@ -30,7 +30,7 @@ std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
     return copy;
 }
 
-void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
+DefinitionRead TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
     SQLConnectionBase *holderConnection = space ? space->sharedConnection().get() : nullptr;
@@ -38,14 +38,16 @@ void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
     SQLConnectionBase *connection =
         server && server->sqlConnection() ? server->sqlConnection().get() : holderConnection;
     QString text = replace ? QStringLiteral("CREATE OR REPLACE\n") : QStringLiteral("CREATE\n");
+    if (!space || !connection)
+        return DefinitionRead::failed(
+            QStringLiteral("The routine %1 has no connection to read it from.").arg(name()));
     // A source whose lines were cut part-way never stands for the unit's source.
-    if (space && connection &&
-        !OracleDictionary::joinedFirstColumn(
-             *connection,
-             TAdmOracleSource::sourceQuery(space->name(), name(), procedureType(), holderConnection), &text)
-             .isComplete())
-        return;
-    setDefinition(text);
+    const RowsOutcome read = OracleDictionary::joinedFirstColumn(
+        *connection, TAdmOracleSource::sourceQuery(space->name(), name(), procedureType(), holderConnection),
+        &text);
+    if (read.isComplete())
+        setDefinition(text);
+    return DefinitionRead::of(read);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The Oracle stand-alone procedure or function (and a routine of a package): what the dictionary
 // lists of it, kept as the catalog texts.
 
+#include "model/DefinitionRead.h"
 #include "model/TAdmStoredProc.h"
 
 // clang-format off
@@ -66,8 +67,9 @@ public:
     QString getObjectDDL() override;
     std::shared_ptr<TAdmStoredProc> copyProc() const override;
     // The source text: "CREATE OR REPLACE\n" (or "CREATE\n") and the stored lines.
-    void obtainObjectDetailWithReplace(bool replace);
-    void obtainObjectDetail() override { obtainObjectDetailWithReplace(true); }
+    // How the read of the source ended; a cut leaves the definition as it was.
+    DefinitionRead obtainObjectDetailWithReplace(bool replace);
+    void obtainObjectDetail() override { (void)obtainObjectDetailWithReplace(true); }
 
 #define KORVANE_ROUTINE_TEXT(getter, Setter)                                                                 \
     QVariant getter() const override                                                                         \

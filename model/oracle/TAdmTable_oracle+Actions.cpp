@@ -58,21 +58,26 @@ std::shared_ptr<TAdmTable_oracle> TAdmTable_oracle::duplicateCopy(TAdmSchema &ta
         std::dynamic_pointer_cast<TAdmTable_oracle>(cloneTableWithConnection(own->sharedConnection()));
     if (!copy)
         return nullptr;
-    copy->GetFieldsInfo();
+    DefinitionRead read = copy->GetFieldsInfo();
     const int32_t type = tableTypeID();
     if (type == 1 || type == 3) {
         if (type == 3)
-            copy->GetIndexOrganizedTable();
-        copy->GetForeignKeysInfo();
-        copy->GetIndexesInfoWithUpdatePrimaryKeyInfo(false);
-        copy->GetTriggersInfo();
+            read &= copy->GetIndexOrganizedTable();
+        read &= copy->GetForeignKeysInfo();
+        read &= copy->GetIndexesInfoWithUpdatePrimaryKeyInfo(false);
+        read &= copy->GetTriggersInfo();
     } else if (type == 2) {
-        copy->GetExternalTable();
+        read &= copy->GetExternalTable();
     } else {
         ModelAlertError(QStringLiteral("Table Type is not supported!"));
         return nullptr;
     }
-    copy->GetTableCommentInfo();
+    read &= copy->GetTableCommentInfo();
+    // A copy made from a definition read short would be another table.
+    if (!read.isWhole()) {
+        ModelAlertError(read.error());
+        return nullptr;
+    }
 
     // The server names the copy's constraints.
     if (copy->m_primaryKey)
@@ -215,11 +220,14 @@ QString TAdmTable_oracle::obtainObjectDDLWithIndex(bool, bool) const
     auto copy = std::dynamic_pointer_cast<TAdmTable_oracle>(cloneTableWithConnection(connection()));
     if (!copy)
         return QStringLiteral("");
-    copy->GetFieldsInfo();
-    copy->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
-    copy->GetForeignKeysInfo();
-    copy->GetTriggersInfo();
-    copy->GetTableCommentInfo();
+    DefinitionRead read = copy->GetFieldsInfo();
+    read &= copy->GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+    read &= copy->GetForeignKeysInfo();
+    read &= copy->GetTriggersInfo();
+    read &= copy->GetTableCommentInfo();
+    // No DDL from a definition read short: it would make another table.
+    if (!read.isWhole())
+        return QStringLiteral("");
     copy->setNewTable(true);
     QStringList statements, followUp;
     if (!copy->PrepareAlterSQL(&statements, &followUp, nullptr))

@@ -1,7 +1,7 @@
 // The definition readers of an Oracle table: keys and constraints and indexes through its schema's
 // detail loaders, triggers (with their ordering from 11.0) with a statement of their own, and the
 // lookups of its indexes and triggers by their loaded names. Errors of the readers' own statements
-// are not shown: a failed statement reads as no rows.
+// are not shown: each reader answers how its reads ended, and its caller decides.
 
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmSchema.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-using OracleDictionary::fetchRows;
 using OracleDictionary::isSqlNull;
 using OracleDictionary::rowFlag;
 using OracleDictionary::rowText;
@@ -92,26 +91,32 @@ TAdmTriggerPtr TAdmTable_oracle::FindTriggerOfOwner(const QString &name, const Q
     return nullptr;
 }
 
-void TAdmTable_oracle::GetIndexesInfoWithUpdatePrimaryKeyInfo(bool)
+DefinitionRead TAdmTable_oracle::GetIndexesInfoWithUpdatePrimaryKeyInfo(bool)
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
-    if (name().isEmpty() || !schema)
-        return;
+    if (name().isEmpty())
+        return DefinitionRead::whole();
+    if (!schema)
+        return DefinitionRead::failed(
+            QStringLiteral("The table %1 has no schema to read it from.").arg(name()));
     m_indexes.clear();
-    schema->GetTableIndexes(this, false);
+    return schema->GetTableIndexes(this, false);
 }
 
-void TAdmTable_oracle::GetForeignKeysInfo()
+DefinitionRead TAdmTable_oracle::GetForeignKeysInfo()
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
-    if (name().isEmpty() || !schema)
-        return;
+    if (name().isEmpty())
+        return DefinitionRead::whole();
+    if (!schema)
+        return DefinitionRead::failed(
+            QStringLiteral("The table %1 has no schema to read it from.").arg(name()));
     m_foreignKeys.clear();
     m_checks.clear();
     m_uniques.clear();
     if (m_primaryKey)
         m_primaryKey->removeAllColumns();
-    schema->GetTableConstraints(this, false);
+    return schema->GetTableConstraints(this, false);
 }
 
 QString TAdmTable_oracle::triggersStatement(const QString &owner, const QString &table)
@@ -124,17 +129,23 @@ QString TAdmTable_oracle::triggerOrderingStatement(const QString &owner, const Q
     return kTriggerOrderingQuery.arg(owner, trigger);
 }
 
-void TAdmTable_oracle::GetTriggersInfo()
+DefinitionRead TAdmTable_oracle::GetTriggersInfo()
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (name().isEmpty() || !schema || !connection)
-        return;
+    if (name().isEmpty())
+        return DefinitionRead::whole();
+    if (!schema || !connection)
+        return DefinitionRead::failed(
+            QStringLiteral("The table %1 has no schema to read it from.").arg(name()));
     m_triggers.clear();
     connection->connect();
     const auto literal = [&](const QString &value) { return FormatValue(value, connection.get()); };
     QVariantList rows;
-    fetchRows(connection.get(), triggersStatement(literal(schema->name()), literal(name())), false, &rows);
+    DefinitionRead read = DefinitionRead::of(OracleDictionary::readRows(
+        connection.get(), triggersStatement(literal(schema->name()), literal(name())), false, &rows));
+    if (!read.isWhole())
+        return read;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
         auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(
@@ -149,13 +160,13 @@ void TAdmTable_oracle::GetTriggersInfo()
             trigger->setUpdateOfColumnList(trigger->updateOfColumnList() << rowText(row, "COLUMN_NAME"));
     }
     if (connection->version < kTriggerOrderingVersion)
-        return;
+        return read;
     for (const TAdmTriggerPtr &entry : std::as_const(m_triggers)) {
         auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(entry);
         QVariantList ordering;
-        fetchRows(connection.get(),
-                  triggerOrderingStatement(literal(trigger->owner()), literal(trigger->name())), false,
-                  &ordering);
+        read &= DefinitionRead::of(OracleDictionary::readRows(
+            connection.get(), triggerOrderingStatement(literal(trigger->owner()), literal(trigger->name())),
+            false, &ordering));
         QStringList follows;
         for (const QVariant &o : ordering) {
             const QVariantMap row = o.toMap();
@@ -165,4 +176,5 @@ void TAdmTable_oracle::GetTriggersInfo()
         }
         trigger->setFollowsString(follows.join(QStringLiteral(", ")));
     }
+    return read;
 }

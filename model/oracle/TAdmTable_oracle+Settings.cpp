@@ -12,7 +12,6 @@
 
 namespace {
 
-using OracleDictionary::fetchRows;
 using OracleDictionary::isSqlNull;
 using OracleDictionary::rowText;
 
@@ -63,25 +62,29 @@ QString TAdmTable_oracle::indexOrganizedTableStatement(const QString &owner, con
     return kIndexOrganizedTableQuery.arg(owner, table, table);
 }
 
-bool TAdmTable_oracle::settingsRows(QString (*statement)(const QString &, const QString &),
-                                    QVariantList *rows) const
+DefinitionRead TAdmTable_oracle::settingsRows(QString (*statement)(const QString &, const QString &),
+                                              QVariantList *rows) const
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (name().isEmpty() || !schema || !connection)
-        return false;
+    if (!schema || !connection)
+        return DefinitionRead::failed(
+            QStringLiteral("The table %1 has no schema to read it from.").arg(name()));
     connection->connect();
-    fetchRows(connection.get(),
-              statement(FormatValue(schema->name(), connection.get()), FormatValue(name(), connection.get())),
-              false, rows);
-    return true;
+    return DefinitionRead::of(OracleDictionary::readRows(
+        connection.get(),
+        statement(FormatValue(schema->name(), connection.get()), FormatValue(name(), connection.get())),
+        false, rows));
 }
 
-void TAdmTable_oracle::GetExternalTable()
+DefinitionRead TAdmTable_oracle::GetExternalTable()
 {
+    if (name().isEmpty())
+        return DefinitionRead::whole();
     QVariantList rows;
-    if (!settingsRows(&TAdmTable_oracle::externalTableStatement, &rows))
-        return;
+    const DefinitionRead read = settingsRows(&TAdmTable_oracle::externalTableStatement, &rows);
+    if (!read.isWhole())
+        return read;
     QVariantList locations;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
@@ -97,17 +100,19 @@ void TAdmTable_oracle::GetExternalTable()
         locations.append(QVariant::fromValue(location));
     }
     setLocationList(locations);
+    return read;
 }
 
-void TAdmTable_oracle::GetIndexOrganizedTable()
+DefinitionRead TAdmTable_oracle::GetIndexOrganizedTable()
 {
-    if (name().isEmpty() || !holder() || !sharedConnection())
-        return;
+    if (name().isEmpty())
+        return DefinitionRead::whole();
     if (!overflowPhyAttrs())
         setOverflowPhyAttrs(std::make_shared<TAdmPhysicalAttributes>());
     QVariantList rows;
-    if (!settingsRows(&TAdmTable_oracle::indexOrganizedTableStatement, &rows))
-        return;
+    const DefinitionRead read = settingsRows(&TAdmTable_oracle::indexOrganizedTableStatement, &rows);
+    if (!read.isWhole())
+        return read;
     setOverflow(false);
     setMapping(false);
     for (const QVariant &entry : rows) {
@@ -133,4 +138,5 @@ void TAdmTable_oracle::GetIndexOrganizedTable()
             OracleDictionary::readPhysicalAttributes(normalPhyAttrs().get(), row, "TABLE_", false);
         }
     }
+    return read;
 }

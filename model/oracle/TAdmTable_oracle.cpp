@@ -43,30 +43,38 @@ TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBa
 {
     auto copy = std::static_pointer_cast<TAdmTable_oracle>(TAdmTable::cloneTableWithConnection(connection));
     copy->setHolder(holder());
-    for (const TAdmFieldDefPtr &field : m_fields) {
-        if (TAdmFieldDefPtr column = field->copy())
-            copy->m_fields.append(column);
-    }
-    for (const TAdmIndexPtr &index : m_indexes)
-        copy->m_indexes.append(index->copy());
-    for (const TAdmForeignKeyDefPtr &key : m_foreignKeys)
-        copy->m_foreignKeys.append(key->copy());
-    for (const TAdmConstraintDefPtr &unique : m_uniques)
-        copy->m_uniques.append(unique->copy());
-    for (const TAdmConstraintDefPtr &check : m_checks)
-        copy->m_checks.append(check->copy());
-    for (const TAdmTriggerPtr &trigger : m_triggers)
-        copy->m_triggers.append(trigger->copy());
-    copy->m_primaryKey = m_primaryKey ? m_primaryKey->copy() : nullptr;
+    copy->takeDefinitionOf(*this);
     copy->m_newTable = m_newTable;
-    copy->m_properties = m_properties;
-    // The segment attributes are values: edits of the copy never reach this table.
-    for (TAdmPhysicalAttributesPtr *attributes :
-         {&copy->m_properties.normalPhyAttrs, &copy->m_properties.overflowPhyAttrs})
-        if (*attributes)
-            *attributes = std::make_shared<TAdmPhysicalAttributes>(**attributes);
     copy->m_options = m_options;
     return copy;
+}
+
+void TAdmTable_oracle::takeDefinitionOf(const TAdmTable_oracle &source)
+{
+    QList<TAdmFieldDefPtr> fields;
+    for (const TAdmFieldDefPtr &field : source.m_fields) {
+        if (TAdmFieldDefPtr column = field->copy())
+            fields.append(column);
+    }
+    m_fields = fields;
+    const auto copies = [](const auto &items) {
+        std::remove_cvref_t<decltype(items)> copied;
+        for (const auto &item : items)
+            copied.append(item->copy());
+        return copied;
+    };
+    m_indexes = copies(source.m_indexes);
+    m_foreignKeys = copies(source.m_foreignKeys);
+    m_uniques = copies(source.m_uniques);
+    m_checks = copies(source.m_checks);
+    m_triggers = copies(source.m_triggers);
+    m_primaryKey = source.m_primaryKey ? source.m_primaryKey->copy() : nullptr;
+    m_properties = source.m_properties;
+    // The segment attributes are values: edits of the one never reach the other.
+    for (TAdmPhysicalAttributesPtr *attributes :
+         {&m_properties.normalPhyAttrs, &m_properties.overflowPhyAttrs})
+        if (*attributes)
+            *attributes = std::make_shared<TAdmPhysicalAttributes>(**attributes);
 }
 
 void TAdmTable_oracle::clearDefinitionItems()
@@ -150,30 +158,39 @@ bool TAdmTable_oracle::empty()
     return false;
 }
 
-void TAdmTable_oracle::GetFieldsInfo()
+DefinitionRead TAdmTable_oracle::GetFieldsInfo()
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
-    if (name().isEmpty() || !schema)
-        return;
+    if (name().isEmpty())
+        return DefinitionRead::whole();
+    if (!schema)
+        return DefinitionRead::failed(
+            QStringLiteral("The table %1 has no schema to read it from.").arg(name()));
     m_fields.clear();
-    schema->GetTableFields(this, false);
+    return schema->GetTableFields(this, false);
 }
 
-void TAdmTable_oracle::GetTableCommentInfo()
+DefinitionRead TAdmTable_oracle::GetTableCommentInfo()
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (name().isEmpty() || !schema || !connection)
-        return;
+    if (name().isEmpty())
+        return DefinitionRead::whole();
+    if (!schema || !connection)
+        return DefinitionRead::failed(
+            QStringLiteral("The table %1 has no schema to read it from.").arg(name()));
     connection->connect();
-    std::unique_ptr<SQLResult> result = connection->queryString(
+    RowReader reader = RowReader::ofQuery(
+        *connection,
         QStringLiteral("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = %1 AND TABLE_NAME = %2 AND "
                        "TABLE_TYPE = 'TABLE'")
             .arg(FormatValue(schema->name(), connection.get()), FormatValue(name(), connection.get())));
-    RowReader reader(std::move(result));
     QVariantList row;
     if (reader.next(&row)) {
         const QVariant comment = row.value(0);
         setComment(comment.isNull() || IsNullValue(comment) ? QStringLiteral("") : comment.toString());
+        reader.stop();
+        return DefinitionRead::whole();
     }
+    return DefinitionRead::of(reader.outcome());
 }

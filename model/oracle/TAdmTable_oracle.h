@@ -15,6 +15,9 @@ public:
     bool init() override;
     std::shared_ptr<TAdmTable>
     cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const override;
+    // The definition lists and settings of source, copied in place of this table's own (a designer's
+    // last known table, kept when a read of the new one failed).
+    void takeDefinitionOf(const TAdmTable_oracle &source);
 
     QList<TAdmFieldDefPtr> GetFieldDefs() const override { return m_fields; }
     QList<TAdmIndexPtr> GetIndexDefs() const override { return m_indexes; }
@@ -67,13 +70,13 @@ public:
     void ResetGenerateTableSQLOptions() override;
 
     // The definition readers: each replaces what its list held.
-    void GetFieldsInfo() override;
-    void GetTableCommentInfo() override;
-    void GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) override;
-    void GetForeignKeysInfo() override;
-    void GetTriggersInfo() override;
-    void GetExternalTable() override;
-    void GetIndexOrganizedTable() override;
+    DefinitionRead GetFieldsInfo() override;
+    DefinitionRead GetTableCommentInfo() override;
+    DefinitionRead GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) override;
+    DefinitionRead GetForeignKeysInfo() override;
+    DefinitionRead GetTriggersInfo() override;
+    DefinitionRead GetExternalTable() override;
+    DefinitionRead GetIndexOrganizedTable() override;
     // The readers' own statements; owner and table are literals.
     static QString triggersStatement(const QString &owner, const QString &table);
     static QString triggerOrderingStatement(const QString &owner, const QString &trigger);
@@ -176,9 +179,10 @@ private:
     // The degree a base table lacks: that of a table nobody set one on.
     int64_t baseDegree(const TAdmTable *base) const;
     QList<QPair<QString, QString>> informationRows() const;
-    // The rows of a settings statement (owner, table) on the table's connection; false for a
-    // table without a name, holder or connection.
-    bool settingsRows(QString (*statement)(const QString &, const QString &), QVariantList *rows) const;
+    // The rows of a settings statement (owner, table) on the table's connection, and how the read
+    // ended (a failure for a table without a holder or connection).
+    DefinitionRead settingsRows(QString (*statement)(const QString &, const QString &),
+                                QVariantList *rows) const;
     // The quoted table, schema-qualified when the options ask for it.
     QString tableReference() const;
     // The base to compare with: none for a new table.

@@ -148,6 +148,18 @@ TEST(QueryLogMasking, SecretsNeverReachTheLogWhereverTheStatementPutsThem)
          "begin dbms_scheduler.set_attribute(value => ********, name => 'c', attribute => ' Password '); end;"},
         {"BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', v_attribute, v_value); END;",
          "BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', v_attribute, ********); END;"},
+        // The secret handed over in a variable: where the variable is given its value.
+        {"DECLARE v VARCHAR2(30) := 'S3cr3t-Pa55'; BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('C1','password', v); END;",
+         "DECLARE v VARCHAR2(30) := ********; BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('C1','password', ********); END;"},
+        {"declare\n  pw constant varchar2(30) default \"S3cr3t\";\nbegin\n  pw2 := 'x';\n  "
+         "dbms_credential.create_credential('c', 'u', pw);\nend;",
+         "declare\n  pw constant varchar2(30) default ********;\nbegin\n  pw2 := 'x';\n  "
+         "dbms_credential.create_credential('c', 'u', ********);\nend;"},
+        {"DECLARE v VARCHAR2(30); BEGIN v := 'S3cr3t-Pa55'; DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'password', v); END;",
+         "DECLARE v VARCHAR2(30); BEGIN v := ********; DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'password', ********); "
+         "END;"},
+        {"DECLARE v VARCHAR2(30) := 'scott'; BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'username', v); END;",
+         "DECLARE v VARCHAR2(30) := 'scott'; BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('c', 'username', v); END;"},
         {"EXECUTE IMMEDIATE 'BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE(''c'', ''password'', ''S3cr3t-Pa55''); END;'",
          "EXECUTE IMMEDIATE 'BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE(''c'', ''password'', ********); END;'"},
         {"EXECUTE IMMEDIATE 'BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL(''c'', ''u'', ''S3cr3t-Pa55''); END;'",

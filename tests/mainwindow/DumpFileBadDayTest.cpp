@@ -1,6 +1,7 @@
 // Dump SQL File of the demo schema as the user starts it (the schema's menu item, the save panel
 // answered) on a bad day: the server refuses the dump's logon (its fault switch), the Stop button of
-// the progress window mid-rows, the server gone. Nothing is left at a new file's name, and a previous
+// the progress window mid-rows, the server gone, a read of a table's columns cut (its fault switch on the
+// dump's own statement). Nothing is left at a new file's name, and a previous
 // file at that name stays byte for byte as it was; a failure's alert names the dump and the file.
 // With KORVANE_SCREENSHOT_DIR set, a picture of the alert is saved there.
 
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
     QDir().mkpath(folder);
     const QByteArray previous = "-- the dump of last week\nCREATE TABLE KEPT (ID NUMBER);\n";
 
-    enum Way { Written, RefusedLogon, Stop, ServerGone };
+    enum Way { Written, RefusedLogon, Stop, ServerGone, ColumnsCut };
     const struct
     {
         const char *name;
@@ -70,6 +72,8 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
         {"logon refused, previous file", RefusedLogon, true},
         {"stopped, new name", Stop, false},
         {"stopped, previous file", Stop, true},
+        {"columns read cut, new name", ColumnsCut, false},
+        {"columns read cut, previous file", ColumnsCut, true},
         {"server gone, new name", ServerGone, false},
         {"server gone, previous file", ServerGone, true},
     };
@@ -88,10 +92,16 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
             ASSERT_EQ(server->setFaults(refuse), 0);
         } else if (c.way == ServerGone && server->pid() > 0) {
             server->kill();
+        } else if (c.way == ColumnsCut) {
+            standin::FaultSwitches cut;
+            cut.dropAfterFetches = 0;
+            cut.fetchText = "\"ALL_TAB_COLUMNS\" C";
+            cut.fetchFailCode = 1555;
+            ASSERT_EQ(server->setFaults(cut), 0);
         }
         const QStringList alerts = dumpSchemaTo(path, c.way == Stop);
-        if (c.way == RefusedLogon) {
-            EXPECT_GT(server->setFaults({}), 0) << "the refusal struck";
+        if (c.way == RefusedLogon || c.way == ColumnsCut) {
+            EXPECT_GT(server->setFaults({}), 0) << "the fault struck";
         }
         const QString fate = c.previousFile ? LocalizedWithArguments("dumpfilekept", {path})
                                             : LocalizedWithArguments("dumpnofile", {path});
@@ -107,12 +117,17 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
             EXPECT_EQ(alerts, QStringList()) << "a stop asked for is no failure";
         } else {
             ASSERT_EQ(alerts.size(), 1);
-            EXPECT_TRUE(
-                alerts.first().startsWith(LocalizedWithArguments("dumpfailed", {"schema DEMO"}) + "|"))
+            EXPECT_TRUE(alerts.first().startsWith(
+                LocalizedWithArguments("dumpfailed", {c.way == ColumnsCut ? "table DEPT" : "schema DEMO"}) +
+                "|"))
                 << alerts.first().toStdString();
             EXPECT_TRUE(alerts.first().endsWith("\n\n" + fate)) << alerts.first().toStdString();
-            EXPECT_TRUE(alerts.first().contains("Fail to connect to server \"KORVANE_DEMO\": ORA-"))
-                << alerts.first().toStdString();
+            // The first table is named with the server's error, never left out as one that cannot be
+            // written.
+            const QRegularExpression says(c.way == ColumnsCut
+                                              ? "Get definition of table DEPT:\nORA-01555"
+                                              : "Fail to connect to server \"KORVANE_DEMO\": ORA-");
+            EXPECT_TRUE(alerts.first().contains(says)) << alerts.first().toStdString();
         }
         if (c.previousFile) {
             QFile file(path);
@@ -122,7 +137,7 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
             EXPECT_FALSE(QFileInfo::exists(path)) << "the save panel's empty file went with the dump";
         }
     }
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing half-written stays";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 5) << "nothing half-written stays";
 }
 
 // The save panel opens where the last dump went, as long as that folder is there; else in the home.

@@ -22,15 +22,17 @@ public:
     static inline QList<TAdmForeignKeyDefPtr> keys;
     static inline QString triggerQuery;
 
-    void GetForeignKeysInfo() override
+    DefinitionRead GetForeignKeysInfo() override
     {
         for (const TAdmForeignKeyDefPtr &key : keys)
             addForeignKey(key->copy());
+        return DefinitionRead::whole();
     }
-    void GetTriggersInfo() override
+    DefinitionRead GetTriggersInfo() override
     {
         if (!triggerQuery.isEmpty())
             connection()->queryString(triggerQuery);
+        return DefinitionRead::whole();
     }
 };
 

@@ -25,7 +25,7 @@ class KnownColumnsTable : public TAdmTable_oracle
 {
 public:
     static inline QMap<QString, QStringList> columns;
-    void GetFieldsInfo() override {}
+    DefinitionRead GetFieldsInfo() override { return DefinitionRead::whole(); }
     QList<TAdmFieldDefPtr> GetFieldDefs() const override
     {
         QList<TAdmFieldDefPtr> defs;

@@ -487,8 +487,8 @@ TEST_F(DataTransferOnSlowServer, ACutRunNamesWhatItLeftOnTheTarget)
          {}},
         {"server killed",
          true,
-         Localized("datatransferfailed") + ". " + LocalizedWithArguments("datatransferrows", {"0"}) + ". " +
-             LocalizedWithArguments("datatransferleftontarget", {"\"KRV$NEW$1\""}),
+         Localized("datatransferstoppedaterror") + ". " + LocalizedWithArguments("datatransferrows", {"0"}) +
+             ". " + LocalizedWithArguments("datatransferleftontarget", {"\"KRV$NEW$1\""}),
          {"KRV$NEW$1"}},
     };
     for (const auto &c : cases) {
@@ -526,11 +526,17 @@ TEST_F(DataTransferOnSlowServer, ACutRunNamesWhatItLeftOnTheTarget)
         EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
                   c.label.toStdString())
             << log.toStdString();
-        const QString closing = log.mid(log.lastIndexOf("The run stopped before its end."));
+        // The log says what the label says: stopped, or stopped at an error.
+        const QString closing = log.mid(log.lastIndexOf(c.kill ? "The run stopped at an error before its end."
+                                                               : "The run stopped before its end."));
         ASSERT_FALSE(closing.isEmpty()) << log.toStdString();
         const qsizetype notDone = closing.indexOf("Not done: ") + 10;
         QStringList parts = closing.mid(notDone, closing.indexOf(". Rows committed") - notDone).split(", ");
-        EXPECT_TRUE(parts.contains("table BIGT with the transferred rows")) << closing.toStdString();
+        // Once, as failed where the server was lost under it.
+        EXPECT_TRUE(parts.contains(c.kill ? "table BIGT with the transferred rows (failed)"
+                                          : "table BIGT with the transferred rows"))
+            << closing.toStdString();
+        EXPECT_EQ(parts.filter("table BIGT with the transferred rows").size(), 1) << closing.toStdString();
         EXPECT_FALSE(parts.contains("table BIGT")) << "named twice: " << closing.toStdString();
         EXPECT_EQ(parts.removeDuplicates(), 0) << closing.toStdString();
         EXPECT_EQ(closing.contains("Left on the target, to be dropped: \"KRV$NEW$1\"."), c.kill)
@@ -570,8 +576,9 @@ TEST_F(DataTransferInProgram, ALostServerIsNamedAsTheConnectionReachesIt)
     const QString log = logOf(window);
     EXPECT_TRUE(log.contains("[Err] [Dtf] Fail to connect to server \"KORVANE_DEMO\": ORA-12541"))
         << log.toStdString();
-    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
-              (Localized("datatransferfailed") + ". " + LocalizedWithArguments("datatransferrows", {"0"}))
-                  .toStdString());
+    EXPECT_EQ(
+        window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
+        (Localized("datatransferstoppedaterror") + ". " + LocalizedWithArguments("datatransferrows", {"0"}))
+            .toStdString());
     ASSERT_TRUE(server->start(server->port()));
 }

@@ -1089,6 +1089,45 @@ TEST_F(FaultyStandinDump, ADroppedSessionEndsTheDumpWithAnAlert)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half-written";
 }
 
+// A name holding a line break writes no line of its own into the run's log, in its messages or in a
+// step's error: it is written with the break as an escape.
+TEST_F(FaultyStandinDump, ANameWithALineBreakWritesNoLineOfItsOwnIntoTheLog)
+{
+    const QString name = "A\n[Err] [Dtf] forged";
+    run("CREATE TABLE \"" + name + "\" (ID NUMBER)");
+    run("INSERT INTO \"" + name + "\" (ID) VALUES (1)");
+    const struct
+    {
+        const char *name;
+        bool columnsCut;
+    } cases[] = {{"the run's messages", false}, {"the columns' read failing", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap options;
+        TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithTables({table(name)}, &options);
+        profile->setToFile(true);
+        profile->setToFilePath(folder + "/named.sql");
+        profile->setCreateTable(true);
+        profile->setCreateRecord(true);
+        standin::FaultSwitches cut;
+        if (c.columnsCut) {
+            cut.dropAfterFetches = 0;
+            cut.fetchText = "\"ALL_TAB_COLUMNS\" C";
+            cut.fetchFailCode = 1555;
+        }
+        ASSERT_EQ(OracleStandinTest::server->setFaults(cut), 0);
+        DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
+        EXPECT_EQ(runEngine(engine), !c.columnsCut) << engine.logLines().join("").toStdString();
+        if (c.columnsCut) {
+            EXPECT_GT(OracleStandinTest::server->setFaults({}), 0) << "the cut struck";
+        }
+        const QString log = engine.logLines().join("");
+        EXPECT_TRUE(log.contains("A\\n[Err] [Dtf] forged")) << log.toStdString();
+        for (const QString &line : log.split(QRegularExpression("\r\n|\r|\n|\u2028")))
+            EXPECT_FALSE(line.startsWith("[Err] [Dtf] forged")) << log.toStdString();
+    }
+}
+
 // A dump that goes on after errors, whose table's rows are cut: the user is told in an alert that the
 // file is not written, and the file already at the chosen name stays byte for byte.
 TEST_F(FaultyStandinDump, GoingOnAfterErrorsACutTableKeepsThePreviousFile)

@@ -750,7 +750,7 @@ TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAd
         const QString log = engine.logLines().join("");
         EXPECT_GT(first->setFaults({}), 0) << "the drop struck\n" << log.toStdString();
         EXPECT_EQ(result.load(), 0) << log.toStdString();
-        EXPECT_TRUE(log.contains("The run stopped before its end.")) << log.toStdString();
+        EXPECT_TRUE(log.contains("The run stopped at an error before its end.")) << log.toStdString();
         const QStringList after = Rows(*target->sqlConnection(), "SELECT ID, V FROM T_BIG ORDER BY ID");
         ASSERT_GE(after.size(), before.size());
         EXPECT_EQ(after.mid(after.size() - before.size()), before) << "the rows it had";
@@ -760,6 +760,17 @@ TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAd
             << log.toStdString();
         if (c.dropAndCreate) {
             EXPECT_EQ(after, before) << "the old table stays until the new one is full";
+        }
+        // What the log says stands is what the target holds.
+        if (engine.numberOfTransferredRecords() != 0) {
+            EXPECT_FALSE(log.contains("the table is left as it was")) << log.toStdString();
+            EXPECT_TRUE(log.contains("the rows written before stay in the table")) << log.toStdString();
+            EXPECT_TRUE(log.contains(QString("On the target now: %1 rows of table T_BIG.")
+                                         .arg(engine.numberOfTransferredRecords())))
+                << log.toStdString();
+        } else {
+            EXPECT_TRUE(log.contains("the table is left as it was")) << log.toStdString();
+            EXPECT_TRUE(log.contains("On the target now: nothing.")) << log.toStdString();
         }
         EXPECT_EQ(Rows(*target->sqlConnection(),
                        "SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'TGT' AND TABLE_NAME <> 'T_BIG'"),
@@ -800,7 +811,7 @@ TEST_F(DemoServerTransfer, AFailedObjectStopsTheRunAndTheLogSaysWhatStands)
     EXPECT_EQ(Rows(*target->sqlConnection(),
                    "SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' ORDER BY 1"),
               QStringList{"OLD_EMP_PK"});
-    const qsizetype stands = log.indexOf("The run stopped before its end. On the target now: ");
+    const qsizetype stands = log.indexOf("The run stopped at an error before its end. On the target now: ");
     ASSERT_GE(stands, 0) << log.toStdString();
     const QString summary = log.mid(stands);
     for (const char *notDone :
@@ -918,8 +929,9 @@ const CutSetup kCutSetups[] = {
      true},
 };
 
-// Where the run is cut: a fetch of the source's rows (the session dropped, or the fetch failing
-// with the session alive), or the target refusing a statement or killed.
+// Where the run is cut: a fetch of the source's rows or of a read of the table's definition (the
+// session dropped, or the fetch failing with the session alive), or the target refusing a statement
+// or killed.
 struct CutPoint
 {
     const char *name;
@@ -930,6 +942,9 @@ struct CutPoint
     const char *error = "";
     uint32_t targetFailCode = 1031; // what the target's failing statement answers
     bool fileFull = false;          // the dump's file takes only its first bytes, as on a full disk
+    // The source's statement cut (its text, in part); none: the SELECT of the table's rows. A read of
+    // the definition is made only by a run that creates its tables.
+    const char *definitionRead = nullptr;
 };
 
 const CutPoint kCutPoints[] = {
@@ -944,6 +959,16 @@ const CutPoint kCutPoints[] = {
     {"on the target, the link lost once", -1, 0, 20, false, "ORA-03113", 3113},
     {"on the target, the server killed", -1, 0, 0, true, "ORA-03113"},
     {"on the target, the file's disk full", -1, 0, 0, false, "Cannot write to file", 0, true},
+    {"reading the columns, fetch failing", 0, 1555, 0, false, "ORA-01555", 1031, false,
+     "\"ALL_TAB_COLUMNS\" C"},
+    {"reading the columns, session dropped", 0, 0, 0, false, "ORA-03113", 1031, false,
+     "\"ALL_TAB_COLUMNS\" C"},
+    {"reading the keys, fetch failing", 0, 1555, 0, false, "ORA-01555", 1031, false,
+     "AND CONS.TABLE_NAME = "},
+    {"reading the indexes, session dropped", 0, 0, 0, false, "ORA-03113", 1031, false, "I.TABLE_OWNER ="},
+    {"reading the triggers, fetch failing", 0, 1555, 0, false, "ORA-01555", 1031, false, "ALL_TRIGGERS DT"},
+    {"reading the comment, fetch failing", 0, 1555, 0, false, "ORA-01555", 1031, false,
+     "ALL_TAB_COMMENTS WHERE OWNER"},
 };
 
 // The process's files take no byte past the limit while it stands (a write there fails, as on a full
@@ -1034,6 +1059,8 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                 continue; // a file has no target server
             if (!setup.toFile && cut.fileFull)
                 continue;
+            if (cut.definitionRead && !setup.dropBeforeCreate)
+                continue; // the run reads no definition
             SCOPED_TRACE(std::string(setup.name) + ", cut " + cut.name);
             const QString table = setup.table();
             target = Connect(*second, "tgt");
@@ -1045,6 +1072,12 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     run(QString("INSERT INTO %2 VALUES (%1, 'old %1')").arg(1000 + i).arg(table), &tgt);
             }
             const QStringList before = setup.toFile ? QStringList() : Rows(tgt, CutRowsQuery(table));
+            const QString keysQuery =
+                QString(
+                    "SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE FROM ALL_CONSTRAINTS WHERE OWNER = 'TGT' AND "
+                    "TABLE_NAME = '%1' ORDER BY 1")
+                    .arg(table);
+            const QStringList keysBefore = setup.toFile ? QStringList() : Rows(tgt, keysQuery);
             {
                 QFile previous(file);
                 ASSERT_TRUE(previous.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -1053,7 +1086,8 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             standin::FaultSwitches sourceFault, targetFault;
             if (cut.sourceFetch >= 0) {
                 sourceFault.dropAfterFetches = cut.sourceFetch;
-                sourceFault.fetchText = CutSelect(table).toStdString();
+                sourceFault.fetchText =
+                    cut.definitionRead ? cut.definitionRead : CutSelect(table).toStdString();
                 sourceFault.fetchFailCode = cut.fetchFailCode;
             }
             if (cut.targetStatement != 0) {
@@ -1111,6 +1145,11 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             EXPECT_FALSE(log.contains("Not done: nothing")) << log.toStdString();
             EXPECT_LE(log.count("with the transferred rows (failed)"), 1) << "named once\n"
                                                                           << log.toStdString();
+            EXPECT_LE(log.mid(log.indexOf("Not done: "))
+                          .count(QString("table %1 with the transferred rows").arg(table)),
+                      1)
+                << "named once\n"
+                << log.toStdString();
             if (setup.toFile) {
                 EXPECT_EQ(FileBytes(file), previousFile) << log.toStdString();
                 EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"t_cut.sql"})
@@ -1118,7 +1157,9 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
             } else {
                 SQLConnectionBase &after = *target->sqlConnection();
                 const QStringList rows = Rows(after, CutRowsQuery(table));
-                EXPECT_TRUE(log.contains(QString(setup.dropBeforeCreate
+                // A table whose definition was not read is not made at all.
+                EXPECT_TRUE(log.contains(QString(cut.definitionRead ? "Not done: table %1 (failed)"
+                                                 : setup.dropBeforeCreate
                                                      ? "table %1 with the transferred rows (failed)"
                                                      : "rows of table %1 (failed)")
                                              .arg(table)))
@@ -1141,6 +1182,12 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     for (const QString &row : added)
                         EXPECT_TRUE(sourceRows.contains(row)) << row.toStdString();
                     EXPECT_LT(added.size(), kCutRows);
+                    // The log says what stands: the rows committed stay in the table.
+                    if (!added.isEmpty()) {
+                        EXPECT_TRUE(log.contains(QString("%1 rows of table %2").arg(added.size()).arg(table)))
+                            << log.toStdString();
+                        EXPECT_FALSE(log.contains("the table is left as it was")) << log.toStdString();
+                    }
                 }
                 // What the run made aside it drops; with the target killed it cannot, and says so.
                 const QStringList tables =
@@ -1156,6 +1203,17 @@ TEST_F(DemoServerTransfer, EveryCutLeavesTheTargetAsItWasOrWithWhatWasReported)
                     run("DROP TABLE KRV$NEW$1 PURGE", &after);
                 } else {
                     EXPECT_EQ(tables.join(','), table) << "nothing is left aside\n" << log.toStdString();
+                }
+                if (setup.dropBeforeCreate && !cut.killTarget) {
+                    // The steps of a table whose new copy was abandoned never touch the old one.
+                    EXPECT_EQ(Rows(after, keysQuery), keysBefore) << log.toStdString();
+                    EXPECT_FALSE(log.contains("ORA-02260")) << log.toStdString();
+                    // ... and are named as not done.
+                    if (!setup.indexOrganized && !cut.definitionRead) {
+                        EXPECT_TRUE(log.mid(log.indexOf("Not done: "))
+                                        .contains(QString("Primary key structure for table %1").arg(table)))
+                            << log.toStdString();
+                    }
                 }
                 if (setup.indexOrganized) {
                     EXPECT_EQ(Rows(after,

@@ -234,9 +234,10 @@ QList<std::shared_ptr<TAdmFieldDef>> ImportObject::_retrieveFieldsArray() const
     // proves it alive (or opens it again) before the columns are read.
     if (const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection())
         connection->connect();
-    table->GetFieldsInfo();
-    table->GetForeignKeysInfo();
-    return table->GetFieldDefs();
+    // Columns read short would map the file onto part of the table.
+    DefinitionRead read = table->GetFieldsInfo();
+    read &= table->GetForeignKeysInfo();
+    return read.isWhole() ? table->GetFieldDefs() : QList<std::shared_ptr<TAdmFieldDef>>();
 }
 
 bool ImportObject::isHasFieldMapped() const

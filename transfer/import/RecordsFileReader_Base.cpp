@@ -156,6 +156,7 @@ void RecordsFileReader_Base::allocInternalArrays()
 
 void RecordsFileReader_Base::clearRecord()
 {
+    m_recordError.clear();
     for (Column &column : m_columns)
         column = Column{};
     m_recordLength = 0;

@@ -58,6 +58,9 @@ public:
     uint32_t recordsReadSoFar() const { return m_nRecordsReadSoFar; }
     QString getLastErrorMessage() const { return m_sErrorMsg; }
     void setLastErrorMessage(const QString &message) { m_sErrorMsg = message; }
+    // Why the record just read cannot be imported as written, the source itself read on (empty for
+    // a good record): that record's error, where the last error message ends the source.
+    QString recordError() const { return m_recordError; }
 
     uint32_t totalFieldsCount() const { return m_nTotalFieldsCount; }
     const QStringList &fieldNames() const { return m_asFieldNames; }
@@ -107,6 +110,7 @@ protected:
     std::vector<char> m_szStreamBuffer;
     int32_t m_nRemainRecords = -1;
     QString m_sErrorMsg;
+    QString m_recordError;
     uint32_t m_nTotalFieldsCount = 0;
     uint32_t m_nRecordsReadSoFar = 0;
     bool m_skipping = false; // the records before the window are being passed over

@@ -379,11 +379,12 @@ bool RecordsFileReader_XML::readRecord()
             collected += length;
         } else if (kind == kEntityReference && at == depth + 2 && current >= 0) {
             // Entities are never substituted (no file or address is read for one): a value holding one
-            // cannot be imported as written, and is not imported as what is left of it.
-            if (m_sErrorMsg.isEmpty())
-                m_sErrorMsg = QStringLiteral("The entity &%1; is not expanded\nLine %2 near '%1'")
-                                  .arg(QString::fromUtf8(nodeName(m_xmlReader)))
-                                  .arg(entityLine());
+            // cannot be imported as written, and is not imported as what is left of it. The record is
+            // in error; the records after it are read on.
+            if (m_recordError.isEmpty())
+                m_recordError = QStringLiteral("The entity &%1; is not expanded\nLine %2 near '%1'")
+                                    .arg(QString::fromUtf8(nodeName(m_xmlReader)))
+                                    .arg(entityLine());
         } else if (kind == kEndElement && at == depth + 1 && begun) {
             if (current >= 0) {
                 char *buffer = streamBufferWithSize(collected + 1);

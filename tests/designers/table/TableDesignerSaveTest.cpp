@@ -545,3 +545,110 @@ TEST_F(TableDesignerIdentity, TheDefaultShowsTheIdentityClauseAndSaveAsWritesIt)
     EXPECT_TRUE(copy.contains("\"ID\" NUMBER " + clause + ",")) << copy.toStdString();
     EXPECT_FALSE(copy.contains("ISEQ$$")) << copy.toStdString();
 }
+
+namespace {
+
+class TableDesignerSaveOnBadDay : public TableDesignerSave
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TableDesignerSave::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+    void TearDown() override
+    {
+        server->setFaults({});
+        TableDesignerSave::TearDown();
+    }
+};
+
+// The reload after a Save cannot read the table's columns (the fault switch on its own statement): the
+// designer keeps the table it knew, so the next Save sends the user's next change alone, never a table
+// made again from nothing (a second primary key).
+TEST_F(TableDesignerSaveOnBadDay, AReloadThatFailsKeepsTheLastKnownTableForTheNextSave)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "CUSTOMER"), FieldsGridModel::Length), "30", Qt::EditRole);
+    standin::FaultSwitches cut;
+    cut.dropAfterFetches = 0;
+    cut.fetchText = "C.TABLE_NAME = 'ORDERS_T'";
+    cut.fetchFailCode = 1555;
+    ASSERT_EQ(server->setFaults(cut), 0);
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    EXPECT_GT(server->setFaults({}), 0) << "the reload's read failed";
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ORDER_ID,CUSTOMER,QTY,OLD_NOTE");
+
+    model->setData(model->index(row(designer, "QTY"), FieldsGridModel::Length), "7", Qt::EditRole);
+    const QString preview = previewText(designer);
+    EXPECT_EQ(preview, "ALTER TABLE \"DEMO\".\"ORDERS_T\" MODIFY \"QTY\" NUMBER(7,0);");
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_FALSE(sentChanges().join('\n').contains("PRIMARY KEY")) << sentChanges().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE TABLE_NAME = 'ORDERS_T'"),
+              "PK_ORDERS_T");
+    EXPECT_EQ(rows("SELECT DATA_LENGTH FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'ORDERS_T' AND COLUMN_NAME = "
+                   "'CUSTOMER'"),
+              "30");
+}
+
+// The server killed while it holds the Save's statement (its delay switch on that statement): one box
+// for the one failure, nothing read again on the lost session, the edit kept; once the server is back
+// the same Save sends the change alone.
+TEST_F(TableDesignerSaveOnBadDay, AServerLostUnderTheSavesStatementShowsOneBoxAndTheNextSaveSendsTheChange)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "CUSTOMER"), FieldsGridModel::Length), "30", Qt::EditRole);
+    const QString preview = previewText(designer);
+    standin::StatementDelay held;
+    held.milliseconds = 60000;
+    held.text = "ALTER TABLE";
+    ASSERT_EQ(server->setFaults({}, held), 0);
+    const int port = server->port();
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        int struck = 0;
+        std::vector<int> seen;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                seen.push_back(server->setFaults({}, held));
+                return (struck += std::max(seen.back(), 0)) > 0;
+            },
+            20000))
+            << "the statement is held " << ::testing::PrintToString(seen);
+        server->kill();
+        WaitForDesignerJobs();
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+        RunPostedCalls(3); // the model's boxes come queued: a second one would be shown by now
+        EXPECT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+    }
+    EXPECT_TRUE(designer->isModified()) << "the edit is kept";
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ORDER_ID,CUSTOMER,QTY,OLD_NOTE");
+    ASSERT_TRUE(server->start(port));
+    EXPECT_EQ(previewText(designer), preview) << "the Save to come is the change alone";
+    startLogging();
+    {
+        BoxesShown shown;
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        RunPostedCalls(3);
+        EXPECT_EQ(shown.boxes, QStringList());
+    }
+    EXPECT_FALSE(sentChanges().join('\n').contains("PRIMARY KEY")) << sentChanges().join('\n').toStdString();
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(rows("SELECT DATA_LENGTH FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'ORDERS_T' AND COLUMN_NAME = "
+                   "'CUSTOMER'"),
+              "30");
+}
+
+} // namespace

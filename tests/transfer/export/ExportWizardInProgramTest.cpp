@@ -1272,15 +1272,21 @@ TEST_F(ExportWizardOnSlowServer, TheWizardAnswersWhileTheRunWaitsForTheServer)
 }
 
 // Closing the wizard while the run waits for the server asks first; OK stops the run and the window
-// closes once it ended, with no half-written file left in the folder.
+// closes once it ended, with no half-written file left in the folder. The server holds the run's
+// statement until the close was asked and answered, whatever the machine's pace.
 TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
 {
     QPointer<ExportWizardWindow> wizard = atRunStepOnEmp();
     ASSERT_TRUE(wizard);
     ASSERT_FALSE(HasFailure());
-    ASSERT_GE(SlowStatements(*server, "EMP", 1500), 0);
+    constexpr uint32_t kHeld = 600000;
+    ASSERT_GE(SlowStatements(*server, "EMP", kHeld), 0);
     click(wizard, "exportStart");
     ASSERT_TRUE(wizard->isRunning());
+    // Setting the same delay again keeps the statement held and counts it once it is.
+    int held = 0;
+    ASSERT_TRUE(RunEventsUntil([&] { return (held += SlowStatements(*server, "EMP", kHeld)) > 0; }, 60000))
+        << "a statement of the run is held";
     QString asked;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1293,10 +1299,36 @@ TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
     LogAtClose watch(wizard, &logAtClose);
     wizard->close();
     EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    EXPECT_TRUE(wizard && wizard->isRunning()) << "the run still waits for its statement";
+    // The stop is asked: the server lets the statement go.
+    EXPECT_GE(SlowStatements(*server, "", 0), 0);
     ASSERT_TRUE(WaitForExport([&] { return !wizard || !wizard->isVisible(); })) << "the window to close";
     EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// A killed export leaves its half-written file beside the one it was writing: the next export into the
+// folder, of whatever file, removes it; a file of another kind or a name of another form stays.
+TEST_F(ExportWizardInProgram, AnExportRemovesWhatKilledExportsLeftInItsFolder)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+    const QStringList left = {"T_HUGE.csv.tmp-MfX5e2", "OTHER.json.tmp-a1B2c3"};
+    const QStringList kept = {"notes.txt", "T_HUGE.csv.tmp-short", "photo.png.tmp-Ab12Cd"};
+    for (const QString &name : left + kept)
+        WriteFile(folder + "/" + name, "half-written\n");
+    startAndWait(wizard);
+    EXPECT_TRUE(wizard->logText().contains(ExportLog::kSuccessful)) << wizard->logText().toStdString();
+    QStringList expected = kept;
+    expected << "EMP.csv";
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Start over a file of the same name asks first, in the dump's words, No the default: No keeps the

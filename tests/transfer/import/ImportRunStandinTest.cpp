@@ -314,7 +314,9 @@ TEST_F(ImportRunOnStandin, EveryModeIntoNewAndExistingTables)
             late = late || QByteArray(source.second) == "LATE";
         if (late)
             run({"CREATE TABLE LATE (ID NUMBER, NAME VARCHAR2(9))"});
-        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        // The run's answer is what its last line says.
+        EXPECT_EQ(runHeadless(*profile), QString(c.log.back()) == "Finished - Successfully")
+            << logLines().join(QChar(10)).toStdString();
         QStringList expected = {"[Msg] [Imp] Import start", "[Msg] [Imp] Import type - CSV"};
         for (const char *line : c.log) {
             QString text =
@@ -361,7 +363,8 @@ TEST_F(ImportRunOnStandin, CopyEndedEarlyKeepsTheTableRows)
         fresh();
         run({kEmpTable, "INSERT INTO IMP VALUES (8, 'eight')", "INSERT INTO IMP VALUES (9, 'nine')"});
         auto profile = job({{brokenThird.c_str(), "IMP"}}, c.mode, true, kImportXML);
-        ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+        EXPECT_FALSE(runHeadless(*profile)) << "a run that ended early is no success\n"
+                                            << logLines().join(QChar(10)).toStdString();
         const QStringList log = logLines();
         ASSERT_GE(log.size(), 3);
         EXPECT_TRUE(log.filter("[Err] [Imp] Parse error:").size() == 1) << log.join('\n').toStdString();
@@ -438,6 +441,7 @@ TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
             profile->setLogFile(log);
             ASSERT_TRUE(profile->setupImportMode());
             profile->start();
+            ran = profile->lastRunSucceeded();
         }
         std::fclose(log);
         const QStringList lines = logLines();
@@ -448,7 +452,8 @@ TEST_F(ImportRunOnStandin, ADroppedSessionImportsEveryRowOrStopsWithOneError)
             EXPECT_EQ(lines.last().toStdString(), "[Msg] [Imp] Finished - Successfully");
         } else {
             EXPECT_EQ(now, kept) << "neither every row nor the rows before";
-            EXPECT_EQ(lines.filter("[Err]").size() + (ran ? 0 : 1), 1) << lines.join('\n').toStdString();
+            EXPECT_FALSE(ran) << "a failed run is no success";
+            EXPECT_LE(lines.filter("[Err]").size(), 1) << lines.join('\n').toStdString();
             EXPECT_FALSE(lines.contains("[Msg] [Imp] Finished - Successfully"))
                 << lines.join('\n').toStdString();
         }
@@ -1060,6 +1065,45 @@ TEST_F(ImportRunOnStandin, ASavedJobLoadsWithEverySetting)
                                                          "NAME -> FULL_NAME NVARCHAR2(60) null"}));
 }
 
+// An XML record whose value holds an entity the reader does not substitute is that record's error: going
+// on after errors, the records after it are imported; stopping, nothing after it is.
+TEST_F(ImportRunOnStandin, AnUnexpandedEntityIsItsRecordsErrorAndTheNextRecordsFollow)
+{
+    const char *const xml = "<!DOCTYPE rows [<!ENTITY far SYSTEM \"http://127.0.0.1:9/x\">]>\n<rows>\n"
+                            "<row><ID>1</ID><NAME>one</NAME></row>\n<row><ID>2</ID><NAME>&far;</NAME></row>\n"
+                            "<row><ID>3</ID><NAME>three</NAME></row>\n</rows>\n";
+    const struct
+    {
+        const char *name;
+        bool continueOnErrors;
+        std::vector<std::string> rows;
+        const char *summary;
+    } cases[] = {
+        {"going on after errors",
+         true,
+         {"1|one", "3|three"},
+         "Processed: 3, Added: 2, Updated: 0, Deleted: 0, Error: 1"},
+        {"stopping at the first error",
+         false,
+         {"1|one"},
+         "Processed: 2, Added: 1, Updated: 0, Deleted: 0, Error: 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        run({kEmpTable});
+        auto profile = job({{xml, "IMP"}}, kImportAppend, c.continueOnErrors, kImportXML);
+        EXPECT_FALSE(runHeadless(*profile)) << "a run with a record in error is no success";
+        const QStringList lines = logLines();
+        EXPECT_EQ(rows("IMP"), c.rows) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("[Err] [Imp] Cannot import row 2:").size(), 1)
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("The entity &far; is not expanded").size(), 1)
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QString("[Msg] [Imp] ") + c.summary)) << lines.join('\n').toStdString();
+    }
+}
+
 // A table without a primary key is matched on the columns the user marked as the key: the saved
 // profile keeps them, in a CSV and an XML source alike. A job that has no key column in a mode that
 // matches rows is refused with its table named, and a run that read none of the file's records says so.
@@ -1093,7 +1137,8 @@ TEST_F(ImportRunOnStandin, ATableWithoutAPrimaryKeyIsMatchedOnTheKeyItsProfileKe
                 ASSERT_FALSE(object.isNewTable());
                 object.getImportFieldMapping().findTargetFieldWithName("ID")->setKey(keyed);
                 ASSERT_EQ(object.isHasKey(), keyed);
-                ASSERT_TRUE(runHeadless(*profile)) << logLines().join(QChar(10)).toStdString();
+                // A job refused for its missing key is no success.
+                EXPECT_EQ(runHeadless(*profile), keyed) << logLines().join(QChar(10)).toStdString();
                 const QStringList lines = logLines();
                 if (keyed) {
                     EXPECT_TRUE(lines.contains(QString("[Msg] [Imp] ") + m.counts))
@@ -1668,6 +1713,12 @@ TEST_F(ImportRunOnStandin, ACutRunIsAnErrorAndItsCountsAreWhatTheServerHolds)
                     EXPECT_EQ(added, 0);
                     EXPECT_LE(updated, 1);
                 } else {
+                    // One outcome for each record read, and none for the one whose count was cut: it
+                    // is neither updated nor added.
+                    EXPECT_EQ(added + updated + wizard.last.errors, wizard.last.processed) << log;
+                    if (row.at == 1) {
+                        EXPECT_EQ(updated, 0) << log;
+                    }
                     // Record 1 updates the old row; each later one is added.
                     expected.push_back(updated > 0 ? "1|n1" : "1|old");
                     for (int i = 2; i <= added + 1; ++i)

@@ -148,7 +148,7 @@ TEST(XmlReader, ExternalEntitiesAreNeverFetched)
 }
 
 // A value holding an entity the reader does not substitute is that record's error, never an empty
-// value; the records before it read as they are.
+// value; the records before and after it read as they are.
 TEST(XmlReader, AnUnexpandedEntityIsTheErrorOfItsRecord)
 {
     const struct
@@ -158,10 +158,12 @@ TEST(XmlReader, AnUnexpandedEntityIsTheErrorOfItsRecord)
         const char *entity;
     } cases[] = {
         {"declared in the document",
-         "<!DOCTYPE R [<!ENTITY custom \"value\">]>\n<R>\n<r><a>1</a><b>ok</b></r>\n<r><a>2</a><b>&custom;</b></r>\n</R>\n",
+         "<!DOCTYPE R [<!ENTITY custom \"value\">]>\n<R>\n<r><a>1</a><b>ok</b></r>\n<r><a>2</a><b>&custom;</b></r>\n"
+         "<r><a>3</a><b>next</b></r>\n</R>\n",
          "&custom;"},
         {"beside text",
-         "<!DOCTYPE R [<!ENTITY sig \"S\">]>\n<R>\n<r><a>1</a><b>ok</b></r>\n<r><a>2</a><b>x &sig; y</b></r>\n</R>\n",
+         "<!DOCTYPE R [<!ENTITY sig \"S\">]>\n<R>\n<r><a>1</a><b>ok</b></r>\n<r><a>2</a><b>x &sig; y</b></r>\n"
+         "<r><a>3</a><b>next</b></r>\n</R>\n",
          "&sig;"},
     };
     for (const auto &c : cases) {
@@ -174,10 +176,15 @@ TEST(XmlReader, AnUnexpandedEntityIsTheErrorOfItsRecord)
         ASSERT_TRUE(reader.readRecord());
         EXPECT_TRUE(reader.getLastErrorMessage().isEmpty()) << reader.getLastErrorMessage().toStdString();
         EXPECT_EQ(std::string(reader.columnValue(1), reader.columnLength(1)), "ok");
-        reader.readRecord();
-        const QString error = reader.getLastErrorMessage();
+        EXPECT_TRUE(reader.recordError().isEmpty());
+        ASSERT_TRUE(reader.readRecord());
+        const QString error = reader.recordError();
         EXPECT_TRUE(error.contains(c.entity)) << error.toStdString();
         EXPECT_TRUE(error.contains("Line 4")) << error.toStdString();
+        EXPECT_TRUE(reader.getLastErrorMessage().isEmpty()) << "the source reads on";
+        ASSERT_TRUE(reader.readRecord());
+        EXPECT_TRUE(reader.recordError().isEmpty()) << reader.recordError().toStdString();
+        EXPECT_EQ(std::string(reader.columnValue(1), reader.columnLength(1)), "next");
         reader.closeStream();
     }
 }

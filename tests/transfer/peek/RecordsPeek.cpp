@@ -119,7 +119,10 @@ int main(int argc, char **argv)
     const long limit = options.value("records", "10").toLong();
     reader->openStream();
     long shown = 0;
+    QString recordError;
     for (; shown < limit && reader->readRecord(); ++shown) {
+        if (recordError.isEmpty())
+            recordError = reader->recordError();
         std::string line = "record " + std::to_string(shown + 1) + ":";
         for (uint32_t i = 0; i < reader->totalFieldsCount(); ++i) {
             const char *value = reader->columnValue(i);
@@ -130,7 +133,7 @@ int main(int argc, char **argv)
         }
         std::puts(line.c_str());
     }
-    const QString error = reader->getLastErrorMessage();
+    const QString error = recordError.isEmpty() ? reader->getLastErrorMessage() : recordError;
     reader->closeStream();
     if (!error.isEmpty())
         std::printf("error: %s\n", error.toUtf8().constData());

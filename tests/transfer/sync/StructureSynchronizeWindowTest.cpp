@@ -441,6 +441,7 @@ TEST_F(StructureSyncOnSlowServer, ASideThatCannotBeReadStopsTheComparisonWithIts
         {"the source's columns, in the middle", "COM WHERE C.OWNER = 'DEMO'", 1, "source DEMO"},
         {"the source's columns, at the last fetch", "COM WHERE C.OWNER = 'DEMO'", 2, "source DEMO"},
         {"the target's tables", "WHERE T.OWNER = 'SYNCT'", 0, "target SYNCT"},
+        {"the source's keys", "WHERE CONS.OWNER = 'DEMO'", 0, "source DEMO"},
     };
     for (const auto &cut : cuts) {
         for (const uint32_t failCode : {0u, 600u}) {
@@ -460,10 +461,12 @@ TEST_F(StructureSyncOnSlowServer, ASideThatCannotBeReadStopsTheComparisonWithIts
             ASSERT_NO_FATAL_FAILURE(compare(window));
             EXPECT_GT(server->setFaults({}), 0) << "the cut struck";
             const QString expected =
-                QString("[Err] [Dsy] The %1 could not be read, so nothing was compared: ").arg(cut.side);
+                QString("The %1 could not be read, so nothing was compared: ").arg(cut.side);
             EXPECT_EQ(labelOf(window), Localized("structuresyncloadfailed"));
+            // The box says it as a sentence; the log keeps its marks.
+            EXPECT_TRUE(shown.startsWith(expected)) << shown.toStdString();
             EXPECT_EQ(shown.count(expected), 1) << shown.toStdString();
-            EXPECT_EQ(logOf(window).count(expected), 1) << logOf(window).toStdString();
+            EXPECT_EQ(logOf(window).count("[Err] [Dsy] " + expected), 1) << logOf(window).toStdString();
             EXPECT_EQ(window->view()->findChild<QTreeWidget *>("comparison")->topLevelItemCount(), 0);
             EXPECT_TRUE(window->script().isEmpty()) << window->script().join("\n").toStdString();
             click(window, "runOnTargetButton");

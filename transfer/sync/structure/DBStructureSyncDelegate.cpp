@@ -12,6 +12,7 @@
 #include "model/TAdmSequence.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmView.h"
+#include "transfer/sync/SyncIdent.h"
 
 #include <limits>
 #include <mutex>
@@ -279,13 +280,22 @@ bool DBStructureSyncDelegate::fileSchemaLevelEntity(DBSynchronizer *s, const QVa
                 emptyOtherUrl(c);
             if (copied) {
                 std::lock_guard<std::mutex> lock(queryExecLock());
+                DefinitionRead read = DefinitionRead::whole();
                 if (auto *table = dynamic_cast<TAdmTable *>(ModelObjectOfEntity(e).get())) {
                     if (table->tableTypeID() == kTableTypeExternal)
-                        table->GetExternalTable();
+                        read = table->GetExternalTable();
                     else if (table->tableTypeID() == kTableTypeIndexOrganized)
-                        table->GetIndexOrganizedTable();
+                        read = table->GetIndexOrganizedTable();
+                    // A table made without its settings would be another table.
+                    if (!read.isWhole())
+                        failWithError(
+                            StructureSyncErrorRead,
+                            QStringLiteral(
+                                "[Err] [Dsy] The table %1 could not be read, so it is not made: %2\n")
+                                .arg(OneLineName(table->name()), read.error()));
                 }
-                s->insertInfo().append(e);
+                if (read.isWhole())
+                    s->insertInfo().append(e);
             }
         }
         c->dismiss();

@@ -243,10 +243,10 @@ std::shared_ptr<TAdmSchema> DBStructureSyncDelegate_oracle::ensureStorage(int si
     // The schema that lists the tables keeps their definitions for the parts, so that a part reads
     // the very table objects the comparison walks.
     schema->RealGetTables(false, false, false);
-    schema->GetTableFields(nullptr, false);
+    DefinitionRead read = schema->GetTableFields(nullptr, false);
     if (comparePrimaryKeys || compareForeignKeys || compareUniques || compareChecks)
-        schema->GetTableConstraints(nullptr, false);
-    if (!readsWereWhole(watch, side, name))
+        read &= schema->GetTableConstraints(nullptr, false);
+    if (!readsWereWhole(watch, read, side, name))
         return nullptr;
     setStorageSchema(side, schema);
     return schema;
@@ -298,7 +298,7 @@ QVariantList DBStructureSyncDelegate_oracle::loadKind(Synchronizer *s, const QVa
         default:
             break;
         }
-        if (!readsWereWhole(watch, side, schemaName))
+        if (!readsWereWhole(watch, DefinitionRead::whole(), side, schemaName))
             return {};
     }
     if (isStopRequested())
@@ -381,11 +381,12 @@ bool DBStructureSyncDelegate_oracle::compareTableStatus(Synchronizer *kind, cons
             if (!table)
                 continue;
             OracleDictionary::ReadFailureWatch watch;
+            DefinitionRead read = DefinitionRead::whole();
             if (table->tableTypeID() == kTableTypeExternal)
-                table->GetExternalTable();
+                read = table->GetExternalTable();
             else if (table->tableTypeID() == kTableTypeIndexOrganized)
-                table->GetIndexOrganizedTable();
-            if (!readsWereWhole(watch, side, table->name()))
+                read = table->GetIndexOrganizedTable();
+            if (!readsWereWhole(watch, read, side, table->name()))
                 return false;
         }
     }
@@ -406,14 +407,16 @@ bool DBStructureSyncDelegate_oracle::compareTableStatus(Synchronizer *kind, cons
     return false;
 }
 
-bool DBStructureSyncDelegate_oracle::readsWereWhole(const OracleDictionary::ReadFailureWatch &watch, int side,
+bool DBStructureSyncDelegate_oracle::readsWereWhole(const OracleDictionary::ReadFailureWatch &watch,
+                                                    const DefinitionRead &definitions, int side,
                                                     const QString &schema)
 {
-    if (watch.failure().isEmpty())
+    const QString failure = definitions.isWhole() ? watch.failure() : definitions.error();
+    if (failure.isEmpty())
         return true;
     failWithError(StructureSyncErrorRead,
                   kSideNotRead.arg(side == 0 ? QStringLiteral("source") : QStringLiteral("target"),
-                                   OneLineName(schema), watch.failure()));
+                                   OneLineName(schema), failure));
     return false;
 }
 

@@ -7,6 +7,7 @@
 // index-organized tables; no compound triggers from an 11g source to an older target; no IOT, LOB,
 // unrecognised or generated indexes.
 
+#include "model/DefinitionRead.h"
 #include "transfer/sync/structure/DBStructureSyncDelegate.h"
 
 class TAdmSchema_oracle;
@@ -39,8 +40,9 @@ private:
     QVariantList loadKind(Synchronizer *s, const QVariant &url, int side);
     // A side whose dictionary could not be read whole stops the comparison with the error: compared
     // as it was loaded, its objects would read as missing and be dropped from the target. Answers
-    // whether the reads were whole.
-    bool readsWereWhole(const OracleDictionary::ReadFailureWatch &watch, int side, const QString &schema);
+    // whether the reads were whole: the list loaders' (the watch) and the definition readers'.
+    bool readsWereWhole(const OracleDictionary::ReadFailureWatch &watch, const DefinitionRead &definitions,
+                        int side, const QString &schema);
     QVariantList partEntities(DBSynchronizerEx *s, const QVariant &url, int side);
 
     // The objects loaded by the comparison hold their schema weakly: the schemas stay while it runs.

@@ -29,11 +29,20 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+// The log's lines as a box shows them: without the kind and job marks ("[Err] [Dsy] ") the log keeps.
+QString WithoutLogMarks(const QString &logs)
+{
+    static const QRegularExpression marks(QStringLiteral("^\\[\\w+\\] \\[\\w+\\] "),
+                                          QRegularExpression::MultilineOption);
+    return QString(logs).remove(marks);
+}
 
 // The option boxes: object name, title key and the option's field; all on when the tab opens.
 struct SyncOptionRow
@@ -333,7 +342,7 @@ void StructureSynchronize::compareEnded(const QString &failure)
         m_label->setText(Localized(QStringLiteral("structuresyncloadfailed")));
         m_generator.reset();
         QMessageBox failed(QMessageBox::Warning, Localized(QStringLiteral("structuresynchronization")),
-                           logs.trimmed(), QMessageBox::Ok, view()->window());
+                           WithoutLogMarks(logs.trimmed()), QMessageBox::Ok, view()->window());
         failed.setObjectName(QStringLiteral("structuresyncfailure"));
         failed.setTextFormat(Qt::PlainText);
         failed.exec();
