@@ -4,6 +4,9 @@
 
 #include "SecurityDesignersOnDemo.h"
 #include "support/GuiThreadWatched.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
 
 namespace {
 
@@ -20,6 +23,17 @@ protected:
         type(designer->txtPassword(), password);
         type(designer->txtConfirmPassword(), password);
         return designer;
+    }
+    // Whether the designer's cell in the tab strip shows the edited mark.
+    static bool tabMarkedEdited(RoleDesign_oracle *designer)
+    {
+        KRVTabViewItem *item = tabOf(designer);
+        if (!item)
+            return false;
+        for (TBXTabCell *cell : item->tabView()->tabControl()->tabBar()->cells())
+            if (cell->representedObject() == item)
+                return cell->isEdited;
+        return false;
     }
 };
 
@@ -136,11 +150,14 @@ TEST_F(RoleDesigner, APasswordRoleNeverSendsAnEmptyPassword)
     dismissSaveError();
     EXPECT_EQ(designer->tabTitle(), "AUDITOR @(KORVANE_DEMO)");
     EXPECT_TRUE(designer->isModified());
+    // The grant not sent is still an edit: the tab keeps its edited mark.
+    EXPECT_TRUE(tabMarkedEdited(designer));
     const QStringList rest =
         designer->SQLsForSaveInSQLPreview(designer->sqlPreview()).value_or(QStringList());
     EXPECT_EQ(rest, QStringList{"GRANT \"CONNECT\" TO \"AUDITOR\""});
     save(designer);
     EXPECT_EQ(saveErrorText(), "");
+    EXPECT_FALSE(tabMarkedEdited(designer));
     EXPECT_FALSE(sheet("emptyRolePasswordAlert"));
     EXPECT_EQ(rows("SELECT GRANTED_ROLE FROM SYS.DBA_ROLE_PRIVS WHERE GRANTEE = 'AUDITOR'"),
               QStringList{"CONNECT"});
