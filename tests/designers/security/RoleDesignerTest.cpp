@@ -174,6 +174,28 @@ TEST_F(RoleDesigner, APasswordRoleNeverSendsAnEmptyPassword)
     EXPECT_EQ(rows("SELECT PASSWORD_REQUIRED FROM SYS.DBA_ROLES WHERE ROLE = 'PLAIN'"), QStringList{"NO"});
 }
 
+// A save the server refuses at its first statement keeps every edit, and the tab keeps its edited mark
+// until a save goes through.
+TEST_F(RoleDesigner, ASaveRefusedAtOnceKeepsTheTabMarkedEdited)
+{
+    RoleDesign_oracle *designer = newPasswordRole("REFUSED", "pw1");
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(tabMarkedEdited(designer));
+    ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01031")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(rows("SELECT ROLE FROM SYS.DBA_ROLES WHERE ROLE = 'REFUSED'").isEmpty());
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->txtRolename()->text(), "REFUSED");
+    EXPECT_TRUE(tabMarkedEdited(designer));
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows("SELECT ROLE FROM SYS.DBA_ROLES WHERE ROLE = 'REFUSED'"), QStringList{"REFUSED"});
+    EXPECT_FALSE(tabMarkedEdited(designer));
+}
+
 TEST_F(RoleDesigner, DuplicateRoleCarriesItsRolesMembersAndPrivileges)
 {
     RoleDesign_oracle *source = press<RoleDesign_oracle>("NewServerRole:", kTypeIdServerRole);
