@@ -1435,7 +1435,7 @@ options { memoize = true; }
     : {MS_FORM(SIGN)}?=> ( PLUS | MINUS | BIT_NOT ) expr_elem
     | {MS_FORM(QUERY)}?=> LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(PAREN)}?=> LPAREN ( {MS_IN(IN_PAREN, LA(1))}?=> expr_list_in_paren )? RPAREN
-    | {MS_FORM(SUBQUERY)}?=> ( KEY_NOT? KEY_EXISTS | KEY_ALL | IDENT ) LPAREN select_statement RPAREN -> select_statement
+    | {MS_FORM(SUBQUERY)}?=> ( KEY_NOT? KEY_EXISTS | KEY_ALL | IDENT | RESERVED ) LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {MS_FORM(IN_LIST)}?=> KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)
     | {MS_FORM(CALL)}?=> func

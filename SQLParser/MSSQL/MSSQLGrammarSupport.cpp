@@ -546,6 +546,10 @@ int msQueryItemAhead(pANTLR3_PARSER parser)
 enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
 {
     const ANTLR3_UINT32 next = la(parser, 1);
+    // ANY and SOME, reserved words with the engine's list and names without it, quantify the query after.
+    if ((next == IDENT || next == RESERVED) && kgsAnyOrSome(parser->tstream->_LT(parser->tstream, 1)) &&
+        msQueryAhead(parser, run, 2))
+        return MS_ELEM_SUBQUERY;
     switch (next) {
     case PLUS:
     case MINUS:
@@ -566,16 +570,12 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
         if (la(parser, 2) != LPAREN)
             return MS_ELEM_NONE;
         return msQueryAhead(parser, run, 2) ? MS_ELEM_IN_QUERY : MS_ELEM_IN_LIST;
-    case IDENT: {
-        pANTLR3_COMMON_TOKEN word = parser->tstream->_LT(parser->tstream, 1);
-        if (kgsAnyOrSome(word) && msQueryAhead(parser, run, 2))
-            return MS_ELEM_SUBQUERY;
+    case IDENT:
         if (sequenceValueAhead(parser))
             return MS_ELEM_SEQUENCE_VALUE;
         if (withinGroupAhead(parser))
             return MS_ELEM_WITHIN_GROUP;
         return nameForm(parser);
-    }
     case RESERVED:
         return callAt(parser, 1) ? MS_ELEM_CALL : MS_ELEM_RESERVED;
     case VARIABLE:

@@ -465,10 +465,11 @@ if_block
     }
 
 // A condition the expression rules cannot read is passed over to its THEN or LOOP, never into the
-// branch; then no expression starts there. One rule for every condition, without predicates: its
-// decision stays a plain token test.
+// branch; then no expression starts there. A condition no THEN or LOOP follows is still being typed:
+// it is read as far as it goes, so its names and queries keep their scope. One rule for every
+// condition, without predicates: its decision stays a plain token test.
 condition[ANTLR3_UINT32 stop]
-    : { if (!ORA_TRY_CONDITION($stop)) oraSkipCondition(PARSER, $stop); }
+    : { if (!ORA_TRY_CONDITION($stop) && !oraConditionOpen(PARSER, $stop)) oraSkipCondition(PARSER, $stop); }
       ( options {greedy = true;} : expr )?
     ;
 

@@ -1418,6 +1418,24 @@ void oraSkipCondition(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
     balancedSkip(p, makeSet({static_cast<int>(stop), SEMICOLON}));
 }
 
+int oraConditionOpen(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
+{
+    int depth = 0;
+    for (ANTLR3_INT32 k = 1;; ++k) {
+        const ANTLR3_UINT32 t = la(p, k);
+        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || t == SEMICOLON) {
+            kgsReportOnly(p);
+            return 1;
+        }
+        if (t == LPAREN)
+            ++depth;
+        else if (t == RPAREN && depth > 0)
+            --depth;
+        else if (t == stop && depth == 0)
+            return 0;
+    }
+}
+
 int oraArrowTail(pANTLR3_PARSER p)
 {
     const pANTLR3_COMMON_TOKEN before = lt(p, -1);

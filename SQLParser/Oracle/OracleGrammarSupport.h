@@ -272,6 +272,9 @@ void oraReportOnly(pANTLR3_PARSER parser);
 // A condition the expression rules cannot read: reports it and passes over it, parentheses whole, up to
 // stop (THEN, LOOP) or a SEMICOLON, consuming neither.
 void oraSkipCondition(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
+// Whether no stop (THEN, LOOP) follows the condition at LA(1) before a SEMICOLON or the end, parentheses
+// whole: the condition is the last thing typed; then the missing stop is reported. Consumes nothing.
+int oraConditionOpen(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
 // Whether LA(1) is the ">" of a "=>" (an EQUAL just before it, nothing between).
 int oraArrowTail(pANTLR3_PARSER parser);
 // A word that names a subprogram though no identifier: a reserved word, DELETE, INSERT or UPDATE.

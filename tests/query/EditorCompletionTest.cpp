@@ -187,6 +187,24 @@ TEST(EditorCompletion, AfterADotTheEngineOffersTheLoopRecordsColumns)
     EXPECT_EQ(names, (QStringList{"A", "B"})) << "nothing typed after the dot yet";
 }
 
+// A condition typed before its LOOP or THEN: the query inside it offers its tables and aliases, whatever
+// the flow statement around it.
+TEST(EditorCompletion, AConditionBeingTypedOffersItsQuerysNames)
+{
+    const EngineRow rows[] = {
+        {"a WHILE condition before its LOOP", "BEGIN WHILE EXISTS (SELECT 1 FROM emp e WHERE e.|", {"EMP"}},
+        {"an IF condition before its THEN", "BEGIN IF EXISTS (SELECT 1 FROM emp e WHERE e.|", {"EMP"}},
+        {"an ELSIF condition",
+         "BEGIN IF a = 1 THEN NULL; ELSIF EXISTS (SELECT 1 FROM emp e WHERE e.|",
+         {"EMP"}},
+        {"a WHILE condition in a procedure",
+         "CREATE PROCEDURE p IS BEGIN x := 1; WHILE EXISTS (SELECT 1 FROM dept d WHERE d.|",
+         {"DEPT"}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(candidatesAt(kServerTypeOracle, 112040, row.text, nameOf), row.names) << row.what;
+}
+
 // Letters typed into a block: the word the framework reports is asked of the engine, which answers the
 // block's variables (and a function's parameters), in Oracle and in a PostgreSQL function body alike.
 TEST(EditorCompletion, LettersTypedInABlockAskTheEngineForItsVariables)

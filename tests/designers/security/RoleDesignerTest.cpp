@@ -4,6 +4,9 @@
 
 #include "SecurityDesignersOnDemo.h"
 #include "support/GuiThreadWatched.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
 
 namespace {
 
@@ -20,6 +23,17 @@ protected:
         type(designer->txtPassword(), password);
         type(designer->txtConfirmPassword(), password);
         return designer;
+    }
+    // Whether the designer's cell in the tab strip shows the edited mark.
+    static bool tabMarkedEdited(RoleDesign_oracle *designer)
+    {
+        KRVTabViewItem *item = tabOf(designer);
+        if (!item)
+            return false;
+        for (TBXTabCell *cell : item->tabView()->tabControl()->tabBar()->cells())
+            if (cell->representedObject() == item)
+                return cell->isEdited;
+        return false;
     }
 };
 
@@ -136,11 +150,14 @@ TEST_F(RoleDesigner, APasswordRoleNeverSendsAnEmptyPassword)
     dismissSaveError();
     EXPECT_EQ(designer->tabTitle(), "AUDITOR @(KORVANE_DEMO)");
     EXPECT_TRUE(designer->isModified());
+    // The grant not sent is still an edit: the tab keeps its edited mark.
+    EXPECT_TRUE(tabMarkedEdited(designer));
     const QStringList rest =
         designer->SQLsForSaveInSQLPreview(designer->sqlPreview()).value_or(QStringList());
     EXPECT_EQ(rest, QStringList{"GRANT \"CONNECT\" TO \"AUDITOR\""});
     save(designer);
     EXPECT_EQ(saveErrorText(), "");
+    EXPECT_FALSE(tabMarkedEdited(designer));
     EXPECT_FALSE(sheet("emptyRolePasswordAlert"));
     EXPECT_EQ(rows("SELECT GRANTED_ROLE FROM SYS.DBA_ROLE_PRIVS WHERE GRANTEE = 'AUDITOR'"),
               QStringList{"CONNECT"});
@@ -155,6 +172,28 @@ TEST_F(RoleDesigner, APasswordRoleNeverSendsAnEmptyPassword)
     EXPECT_TRUE(sheet("emptyRolePasswordAlert")) << "the loaded marker is no password of this role";
     dismiss("emptyRolePasswordAlert");
     EXPECT_EQ(rows("SELECT PASSWORD_REQUIRED FROM SYS.DBA_ROLES WHERE ROLE = 'PLAIN'"), QStringList{"NO"});
+}
+
+// A save the server refuses at its first statement keeps every edit, and the tab keeps its edited mark
+// until a save goes through.
+TEST_F(RoleDesigner, ASaveRefusedAtOnceKeepsTheTabMarkedEdited)
+{
+    RoleDesign_oracle *designer = newPasswordRole("REFUSED", "pw1");
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(tabMarkedEdited(designer));
+    ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01031")) << saveErrorText().toStdString();
+    dismissSaveError();
+    EXPECT_TRUE(rows("SELECT ROLE FROM SYS.DBA_ROLES WHERE ROLE = 'REFUSED'").isEmpty());
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->txtRolename()->text(), "REFUSED");
+    EXPECT_TRUE(tabMarkedEdited(designer));
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows("SELECT ROLE FROM SYS.DBA_ROLES WHERE ROLE = 'REFUSED'"), QStringList{"REFUSED"});
+    EXPECT_FALSE(tabMarkedEdited(designer));
 }
 
 TEST_F(RoleDesigner, DuplicateRoleCarriesItsRolesMembersAndPrivileges)
