@@ -421,6 +421,10 @@ private:
     bool m_shouldChangeServerColor = false;
     // A handed SQL file's question is open: files handed meanwhile wait their turn, each once.
     bool m_sqlFileQuestionOpen = false;
+    // A session the server ended, met by a statement of the window: a new one is opened and what the
+    // window shows is read again; a second end met meanwhile is told, naming the connection.
+    void reopenEndedSession(quintptr connection, const QString &message);
+    QSet<quintptr> m_sessionsBeingReopened;
     QStringList m_sqlFilesWaiting;
 
     KorvaneMainSelection m_selection{

@@ -76,9 +76,9 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     if (message.isEmpty())
         return true;
     ReadFailureWatch::note(message);
-    // A session that ended and could not be opened again is told once, by the link-lost box.
-    if (showError && !TAdmServer::linkLostIsTold(connection))
-        ModelQueueAlertError(message);
+    // A session that ended is opened again by the window, or told once by the link-lost box.
+    if (showError)
+        TAdmServer::queueConnectionError(connection, message);
     return false;
 }
 
