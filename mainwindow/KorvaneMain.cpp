@@ -217,6 +217,9 @@ KorvaneMain::KorvaneMain(QObject *parent)
         });
     // A session the server ended (a restart) met by a statement of the window: opened again
     // without a box when the server answers.
+    if (!m_countedAsSessionReopener)
+        TAdmServer::countSessionReopener(1);
+    m_countedAsSessionReopener = true;
     NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("SQLConnectionSessionEndedNotification"), this, [this](const Notification &n) {
             const quintptr ended = n.object.value<quintptr>();
@@ -265,6 +268,10 @@ std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
 {
     auto controller = std::unique_ptr<KorvaneMain>(new KorvaneMain);
     NotificationCenter::defaultCenter().removeObservers(controller.get());
+    if (controller->m_countedAsSessionReopener) {
+        TAdmServer::countSessionReopener(-1);
+        controller->m_countedAsSessionReopener = false;
+    }
     controller->mypreferences = std::make_unique<MySQLPreferences>();
     TAdmServer::loadServerFromPlist();
     if (controller->m_state.m_isSSHMgrInitializer) {
@@ -280,6 +287,8 @@ std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
 KorvaneMain::~KorvaneMain()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
+    if (m_countedAsSessionReopener)
+        TAdmServer::countSessionReopener(-1);
     removeProgramServices();
     if (m_state.m_isSSHMgrInitializer) {
         TunnelLibraryShutDown();

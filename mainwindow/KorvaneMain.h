@@ -425,6 +425,7 @@ private:
     // window shows is read again; a second end met meanwhile is told, naming the connection.
     void reopenEndedSession(quintptr connection, const QString &message);
     QSet<quintptr> m_sessionsBeingReopened;
+    bool m_countedAsSessionReopener = false;
     QStringList m_sqlFilesWaiting;
 
     KorvaneMainSelection m_selection{

@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 
 namespace key = SavedConnectionKey;
 
@@ -81,13 +82,23 @@ bool TAdmServer::linkLostIsTold(const SQLConnectionBase *connection)
     return false;
 }
 
+namespace {
+std::atomic<int> g_sessionReopeners{0};
+}
+
+void TAdmServer::countSessionReopener(int change)
+{
+    g_sessionReopeners += change;
+}
+
 void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QString &message)
 {
     if (linkLostIsTold(connection))
         return;
     static const QRegularExpression number(QStringLiteral("^ORA-(\\d+)"));
     const QRegularExpressionMatch code = number.match(message);
-    if (connection && code.hasMatch() && IsLostLinkError(code.captured(1).toInt())) {
+    if (connection && g_sessionReopeners.load() > 0 && code.hasMatch() &&
+        IsLostLinkError(code.captured(1).toInt())) {
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("SQLConnectionSessionEndedNotification"),
             QVariant::fromValue(reinterpret_cast<quintptr>(connection)),

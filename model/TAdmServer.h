@@ -98,6 +98,9 @@ public:
     // server ended (a restart, a kill) is handed to whoever shows the connection (the notification
     // "SQLConnectionSessionEndedNotification"), which opens a new one; any other error is the alert.
     static void queueConnectionError(SQLConnectionBase *connection, const QString &message);
+    // Whoever opens ended sessions again counts itself in while it observes that notification; with
+    // nobody, an ended session is the alert as any other error.
+    static void countSessionReopener(int change);
     static TAdmServerList &serversRemained();
     static void loadServerFromPlist(TAdmServerList *list);
     static void loadServerFromPlist() { loadServerFromPlist(&servers()); }
