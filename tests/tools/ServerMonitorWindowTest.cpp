@@ -68,6 +68,20 @@ protected:
         main.reset();
         MainWindow::TearDown();
     }
+    // The monitor on the saved demo connection, checked with its password typed, refreshed by hand
+    // only (the automatic refresh off); null when it does not open.
+    ServerMonitor *demoMonitorRefreshedByHand()
+    {
+        SetServerMonitorSettingsByServerType(3, QVariantMap());
+        saveConnection("DEMO", "demo");
+        ServerMonitor *monitor = openMonitor();
+        if (!monitor)
+            return nullptr;
+        monitor->AutoRefreshButton();
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+        return monitor;
+    }
     // Starts the main window and sends the Connection menu's Server Monitor item.
     ServerMonitor *openMonitor()
     {
@@ -488,13 +502,8 @@ TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesA
 TEST_F(ServerMonitorInProgram, TheStatusPageSaysStatusAndTheListsReadsStayOutOfTheQueryLog)
 {
     OpenQueryLog();
-    SetServerMonitorSettingsByServerType(3, QVariantMap());
-    saveConnection("DEMO", "demo");
-    ServerMonitor *monitor = openMonitor();
+    ServerMonitor *monitor = demoMonitorRefreshedByHand();
     ASSERT_TRUE(monitor);
-    monitor->AutoRefreshButton(); // off: the test refreshes by hand
-    PasswordPromptAnswer answer(QString("demo"));
-    check(monitor, "DEMO");
     for (int refresh = 0; refresh < 3; ++refresh) {
         monitor->bottomBarView()->findChild<QPushButton *>("refreshButton")->click();
         waitForPage(monitor);
@@ -923,13 +932,8 @@ TEST_F(ServerMonitorInProgram, AConnectionCheckedWhileAnotherLogsInLeavesThatOne
 
 TEST_F(ServerMonitorInProgram, AHeaderClickedSortsByItsColumnAndTheKeyStaysAcrossRefreshes)
 {
-    SetServerMonitorSettingsByServerType(3, QVariantMap());
-    saveConnection("DEMO", "demo");
-    ServerMonitor *monitor = openMonitor();
+    ServerMonitor *monitor = demoMonitorRefreshedByHand();
     ASSERT_TRUE(monitor);
-    monitor->AutoRefreshButton(); // off: the test refreshes by hand
-    PasswordPromptAnswer answer(QString("demo"));
-    check(monitor, "DEMO");
     QHeaderView *header = monitor->dbgrid()->horizontalHeader();
     const auto clickHeader = [&](const QString &identifier) {
         const int column = columnOf(monitor, identifier);
