@@ -3,7 +3,6 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 
-#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "app/CloudCenter.h"
@@ -28,14 +27,12 @@
 #include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "platform/Task.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace {
 
@@ -227,41 +224,6 @@ KorvaneMain::KorvaneMain(QObject *parent)
             QMetaObject::invokeMethod(
                 this, [this, ended, message] { reopenEndedSession(ended, message); }, Qt::QueuedConnection);
         });
-}
-
-void KorvaneMain::reopenEndedSession(quintptr ended, const QString &message)
-{
-    for (const TAdmServerPtr &server : TAdmServer::servers()) {
-        const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection();
-        if (reinterpret_cast<quintptr>(connection.get()) != ended || !server->Active())
-            continue;
-        if (m_sessionsBeingReopened.contains(ended)) {
-            // The new session ended too: said once, with the connection's name.
-            auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                                 LocalizedWithArguments(QStringLiteral("sessionended"), {server->name()}),
-                                 message, QMessageBox::Ok, m_window.mainsheet);
-            box->setObjectName(QStringLiteral("sessionEnded"));
-            box->open();
-            return;
-        }
-        m_sessionsBeingReopened.insert(ended);
-        // The window waits for these reads as for any command's (the tree and the list need them).
-        const WorkerWaitScope scope;
-        bool reopened = false;
-        ForCommandOnWorker(connection, [&] { reopened = connection->proveSession(); });
-        // A session that could not be opened again was told by the link-lost box.
-        if (reopened) {
-            server->GetDatabases(true);
-            const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
-            reloadConnectionTreeItem(&row);
-            if (GetSelectedServer() == server)
-                ObjectRefreshSegmentedControlAction(nullptr);
-        }
-        // What the reading again meets is queued before this: it finds the connection still being
-        // reopened.
-        QTimer::singleShot(0, this, [this, ended] { m_sessionsBeingReopened.remove(ended); });
-        return;
-    }
 }
 
 std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()

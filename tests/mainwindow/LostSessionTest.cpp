@@ -290,6 +290,9 @@ TEST_F(LostSession, ViewQueryLogShowsTheLog)
     ASSERT_TRUE(viewer);
     const QString text = viewer->findChild<QPlainTextEdit *>("queryLogText")->toPlainText();
     EXPECT_TRUE(text.contains("ALL_TABLES") || text.contains("SELECT")) << text.left(400).toStdString();
+    // The title names the log's file, not the folders above it.
+    EXPECT_EQ(viewer->windowTitle(), Localized("querylog") + QString(" \u2014 QueryExec.log"));
+    EXPECT_EQ(viewer->findChild<QPlainTextEdit *>("queryLogText")->toolTip(), DefaultQueryLogPath());
     viewer->close();
 }
 
