@@ -290,7 +290,9 @@ FindIdentResult SelectStmt::findPossibleIdents(ConnType type, const char *word, 
 
     if (pivotPos == 0 || offset <= pivotPos - base) {
         int32_t n = getPossibleFromObjects(type, word, result, afterDot, false);
-        if (n == 0 && result.empty())
+        // A qualifier an enclosing query's table answers to is that query's (a correlated sub-query):
+        // this query's tables are not offered for it.
+        if (n == 0 && result.empty() && !(afterDot && enclosingQueryAnswers(type, word)))
             getPossibleFromObjects(type, "", result, afterDot, false);
         return n != 0 || soFar == FindIdentMatched ? FindIdentMatched : FindIdentNotMatched;
     }
@@ -305,6 +307,23 @@ FindIdentResult SelectStmt::findPossibleIdents(ConnType type, const char *word, 
         getPossibleSelectObjects(type, word, innerPivoted, result, afterDot);
     }
     return FindIdentStop;
+}
+
+bool SelectStmt::enclosingQueryAnswers(ConnType type, const char *qualifier)
+{
+    for (CodeUnit *unit = getHolderScope(); unit; unit = static_cast<CodeScope *>(unit)->getHolderScope()) {
+        auto *scope = static_cast<CodeScope *>(unit);
+        if (!scope->isClassType(ClassTypeSelectStmt))
+            continue;
+        std::vector<PossibleIdent *> found;
+        const int32_t n =
+            static_cast<SelectStmt *>(scope)->getPossibleFromObjects(type, qualifier, found, true, false);
+        for (PossibleIdent *c : found)
+            deletePossibleIdent(c);
+        if (n != 0)
+            return true;
+    }
+    return false;
 }
 
 void SelectStmt::getPossibleIdents(ConnType type, std::vector<PossibleIdent *> &result)

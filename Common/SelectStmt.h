@@ -74,6 +74,8 @@ public:
                                        std::vector<PossibleIdent *> &result, bool afterDot,
                                        FindIdentResult soFar, bool first);
     void getPossibleIdents(ConnType type, std::vector<PossibleIdent *> &result);
+    // Whether a query around this one has a table the qualifier names (its alias or its name).
+    bool enclosingQueryAnswers(ConnType type, const char *qualifier);
     int32_t getPossibleFromObjects(ConnType type, const char *word, CodeUnit *object,
                                    std::vector<PossibleIdent *> &result, bool afterDot, bool tableContext);
     int32_t getPossibleFromObjects(ConnType type, const char *word, std::vector<PossibleIdent *> &result,

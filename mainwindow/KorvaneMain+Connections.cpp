@@ -4,6 +4,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
@@ -24,6 +25,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -309,4 +311,41 @@ void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
 void KorvaneMainConnections::CloseSchema(TAdmObjectSpace *objectSpace)
 {
     CloseObjectSpace(objectSpace);
+}
+
+// A session the server ended, met by a statement of the window: the session is opened again as the
+// connection opens, and its lists read again.
+void KorvaneMain::reopenEndedSession(quintptr ended, const QString &message)
+{
+    for (const TAdmServerPtr &server : TAdmServer::servers()) {
+        const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection();
+        if (reinterpret_cast<quintptr>(connection.get()) != ended || !server->Active())
+            continue;
+        if (m_sessionsBeingReopened.contains(ended)) {
+            // The new session ended too: said once, with the connection's name.
+            auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                 LocalizedWithArguments(QStringLiteral("sessionended"), {server->name()}),
+                                 message, QMessageBox::Ok, m_window.mainsheet);
+            box->setObjectName(QStringLiteral("sessionEnded"));
+            box->open();
+            return;
+        }
+        m_sessionsBeingReopened.insert(ended);
+        // The window waits for these reads as for any command's (the tree and the list need them).
+        const WorkerWaitScope scope;
+        bool reopened = false;
+        ForCommandOnWorker(connection, [&] { reopened = connection->proveSession(); });
+        // A session that could not be opened again was told by the link-lost box.
+        if (reopened) {
+            server->GetDatabases(true);
+            const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
+            reloadConnectionTreeItem(&row);
+            if (GetSelectedServer() == server)
+                ObjectRefreshSegmentedControlAction(nullptr);
+        }
+        // What the reading again meets is queued before this: it finds the connection still being
+        // reopened.
+        QTimer::singleShot(0, this, [this, ended] { m_sessionsBeingReopened.remove(ended); });
+        return;
+    }
 }

@@ -59,6 +59,23 @@ bool KorvaneMain::openFile(const QString &path)
 
 bool KorvaneMain::openSQLFile(const QString &path)
 {
+    // One question at a time: a file handed while one is open (a second start, a job each minute)
+    // is asked after it, and one already waiting is not asked twice.
+    if (m_sqlFileQuestionOpen) {
+        if (!m_sqlFilesWaiting.contains(path))
+            m_sqlFilesWaiting << path;
+        return false;
+    }
+    m_sqlFileQuestionOpen = true;
+    const bool opened = askAndOpenSQLFile(path);
+    while (!m_sqlFilesWaiting.isEmpty())
+        askAndOpenSQLFile(m_sqlFilesWaiting.takeFirst());
+    m_sqlFileQuestionOpen = false;
+    return opened;
+}
+
+bool KorvaneMain::askAndOpenSQLFile(const QString &path)
+{
     std::unique_ptr<SqlFileDialog> dialog = HasQueryTabOpener() ? NewSqlFileDialog() : nullptr;
     if (!dialog) {
         m_openers.showWindowNotBuilt();

@@ -212,12 +212,28 @@ KorvaneMain::KorvaneMain(QObject *parent)
                 },
                 Qt::QueuedConnection);
         });
+    // A session the server ended (a restart) met by a statement of the window: opened again
+    // without a box when the server answers.
+    if (!m_countedAsSessionReopener)
+        TAdmServer::countSessionReopener(1);
+    m_countedAsSessionReopener = true;
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("SQLConnectionSessionEndedNotification"), this, [this](const Notification &n) {
+            const quintptr ended = n.object.value<quintptr>();
+            const QString message = n.userInfo.value(QStringLiteral("message")).toString();
+            QMetaObject::invokeMethod(
+                this, [this, ended, message] { reopenEndedSession(ended, message); }, Qt::QueuedConnection);
+        });
 }
 
 std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
 {
     auto controller = std::unique_ptr<KorvaneMain>(new KorvaneMain);
     NotificationCenter::defaultCenter().removeObservers(controller.get());
+    if (controller->m_countedAsSessionReopener) {
+        TAdmServer::countSessionReopener(-1);
+        controller->m_countedAsSessionReopener = false;
+    }
     controller->mypreferences = std::make_unique<MySQLPreferences>();
     TAdmServer::loadServerFromPlist();
     if (controller->m_state.m_isSSHMgrInitializer) {
@@ -233,6 +249,8 @@ std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
 KorvaneMain::~KorvaneMain()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
+    if (m_countedAsSessionReopener)
+        TAdmServer::countSessionReopener(-1);
     removeProgramServices();
     if (m_state.m_isSSHMgrInitializer) {
         TunnelLibraryShutDown();

@@ -295,6 +295,7 @@ public:
     // A handed ".sql" file: asks where it opens, then opens it in an edited query tab. YES when the
     // dialog was cancelled or the tab opened; NO when the chosen database was not found.
     bool openSQLFile(const QString &path);
+    bool askAndOpenSQLFile(const QString &path);
     ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
     ConnectionTreeSearch *treeSearch() const { return m_treeSearch.get(); }
 
@@ -419,6 +420,14 @@ private:
     std::unique_ptr<ConnectionTreeDragDrop> m_dragDrop;
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
+    // A handed SQL file's question is open: files handed meanwhile wait their turn, each once.
+    bool m_sqlFileQuestionOpen = false;
+    // A session the server ended, met by a statement of the window: a new one is opened and what the
+    // window shows is read again; a second end met meanwhile is told, naming the connection.
+    void reopenEndedSession(quintptr connection, const QString &message);
+    QSet<quintptr> m_sessionsBeingReopened;
+    bool m_countedAsSessionReopener = false;
+    QStringList m_sqlFilesWaiting;
 
     KorvaneMainSelection m_selection{
         SelectionSources{m_window, m_treeModel, m_objectList, m_dataSource, m_mainTab}};

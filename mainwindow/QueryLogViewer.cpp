@@ -4,6 +4,7 @@
 #include "ui/controls/FreeWindow.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -56,8 +57,12 @@ QWidget *ShowQueryLog(const QString &path, const QWidget *anchor)
         buttons->addWidget(close);
         layout->addLayout(buttons);
     }
-    window->setWindowTitle(Localized(QStringLiteral("querylog")) + QStringLiteral(" \u2014 ") + path);
+    // The file's name: its folder, deep in the user's data folder, would fill the title; the text's
+    // tip gives the whole path.
+    window->setWindowTitle(Localized(QStringLiteral("querylog")) + QStringLiteral(" \u2014 ") +
+                           QFileInfo(path).fileName());
     auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("queryLogText"));
+    text->setToolTip(path);
     text->setPlainText(LogText(path));
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     ShowFreeWindow(window, anchor);

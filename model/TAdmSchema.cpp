@@ -99,10 +99,9 @@ bool TAdmSchema::Close()
 void TAdmSchema::queueConnectionErrorAlert() const
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    // A session that ended and could not be opened again is told once, by the link-lost box.
-    if (TAdmServer::linkLostIsTold(connection.get()))
-        return;
-    ModelQueueAlertError(connection ? connection->getLastErrorMessage() : QString());
+    // A session that ended is opened again by the window, or told once by the link-lost box.
+    TAdmServer::queueConnectionError(connection.get(),
+                                     connection ? connection->getLastErrorMessage() : QString());
 }
 
 bool TAdmSchema::OpenSchema(bool details, int typeId)

@@ -1,6 +1,7 @@
 // All saved connections in the settings store ("servers" locally, "cloudprojectservers" per cloud
 // project of the signed-in account).
 #include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "model/ModelServices.h"
@@ -11,8 +12,11 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <atomic>
 
 namespace key = SavedConnectionKey;
 
@@ -76,6 +80,32 @@ bool TAdmServer::linkLostIsTold(const SQLConnectionBase *connection)
         if (server->sqlConnection().get() == connection)
             return true;
     return false;
+}
+
+namespace {
+std::atomic<int> g_sessionReopeners{0};
+}
+
+void TAdmServer::countSessionReopener(int change)
+{
+    g_sessionReopeners += change;
+}
+
+void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QString &message)
+{
+    if (linkLostIsTold(connection))
+        return;
+    static const QRegularExpression number(QStringLiteral("^ORA-(\\d+)"));
+    const QRegularExpressionMatch code = number.match(message);
+    if (connection && g_sessionReopeners.load() > 0 && code.hasMatch() &&
+        IsLostLinkError(code.captured(1).toInt())) {
+        NotificationCenter::defaultCenter().postNotification(
+            QStringLiteral("SQLConnectionSessionEndedNotification"),
+            QVariant::fromValue(reinterpret_cast<quintptr>(connection)),
+            {{QStringLiteral("message"), message}});
+        return;
+    }
+    ModelQueueAlertError(message);
 }
 
 TAdmServerList &TAdmServer::serversRemained()

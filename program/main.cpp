@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
+#include "connection/PasswordManage.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/objects/ObjectDesigners.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
 #include "platform/SingleInstance.h"
 #include "query/SQLTextWindows.h"
+#include "query/ScriptJob.h"
 #include "query/editor/InformationCodeViewers.h"
 #include "query/window/QueryWindowInstall.h"
 #include "tools/DMImportWizard.h"
@@ -38,9 +40,12 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 void InstallHooks()
 {
@@ -159,8 +164,34 @@ std::unique_ptr<QObject> MainWindow()
 
 } // namespace
 
+// A scheduled script job: no window, no single-instance hand-over; the outcome goes to the job log.
+static int RunScriptJobMain(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    InstallTunnelServices();
+    // The saved connection's password, read from its settings as the program reads it.
+    InstallPasswordManage();
+    OpenQueryLog();
+    QString error;
+    const std::optional<ScriptJobRequest> request =
+        ScriptJobRequestOf(application.arguments().mid(1), &error);
+    int status = 2;
+    if (request) {
+        status = RunScriptJob(*request, DefaultCommandLineLogPath());
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        QFile log(DefaultCommandLineLogPath());
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write(QStringLiteral("script job refused: %1\n").arg(error).toUtf8());
+    }
+    CloseQueryLog();
+    return status;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], kRunScriptOption) == 0)
+        return RunScriptJobMain(argc, argv);
     InstallHooks();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

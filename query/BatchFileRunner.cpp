@@ -4,6 +4,7 @@
 #include "access/QueryLog.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
+#include "access/SQLResult.h"
 #include "platform/Localized.h"
 #include "query/ClientCommands.h"
 #include "query/KorvaneSplitter.h"
@@ -366,6 +367,20 @@ void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, Batch
         if (block.isEmpty())
             return;
     }
+}
+
+BatchStatementAnswer ConnectionStatementRunner::runStatement(const QString &statement)
+{
+    std::unique_ptr<SQLResult> result = m_connection->queryString(statement);
+    BatchStatementAnswer answer;
+    answer.error = m_connection->getLastErrorMessage();
+    // Success with information: a stored unit created, but it did not compile.
+    if (answer.error.isEmpty())
+        answer.compiledWithErrors =
+            m_connection->getLastWarningMessage().contains(QLatin1String("ORA-24344"));
+    if (result)
+        result->fetchIsOver(); // the rows are not read
+    return answer;
 }
 
 QString messageLogString(const BatchLogInfo &info)

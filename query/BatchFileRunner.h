@@ -55,6 +55,18 @@ public:
     virtual BatchStatementAnswer runStatement(const QString &statement) = 0;
 };
 
+// Runs each statement on a connection: its error text, and a unit created invalid (ORA-24344) as
+// compiled with errors; the rows of a query are not read.
+class ConnectionStatementRunner : public BatchStatementRunner
+{
+public:
+    explicit ConnectionStatementRunner(SQLConnection *connection) : m_connection(connection) {}
+    BatchStatementAnswer runStatement(const QString &statement) override;
+
+private:
+    SQLConnection *m_connection;
+};
+
 // The log's text for a statement that compiled with errors ("Package body REGION_API created with
 // compilation errors."), as a command-line client words it, with the unit's name.
 QString CompilationWarningText(const QString &statement);

@@ -37,28 +37,6 @@ namespace {
 
 constexpr auto kRefreshInterval = std::chrono::milliseconds(250);
 
-class ConnectionStatementRunner : public BatchStatementRunner
-{
-public:
-    explicit ConnectionStatementRunner(SQLConnection *connection) : m_connection(connection) {}
-    BatchStatementAnswer runStatement(const QString &statement) override
-    {
-        std::unique_ptr<SQLResult> result = m_connection->queryString(statement);
-        BatchStatementAnswer answer;
-        answer.error = m_connection->getLastErrorMessage();
-        // Success with information: a stored unit created, but it did not compile.
-        if (answer.error.isEmpty())
-            answer.compiledWithErrors =
-                m_connection->getLastWarningMessage().contains(QLatin1String("ORA-24344"));
-        if (result)
-            result->fetchIsOver(); // the rows are not read
-        return answer;
-    }
-
-private:
-    SQLConnection *m_connection;
-};
-
 // Runs nothing: notes the schemas each statement changes by name.
 class SchemaCollector : public BatchStatementRunner
 {

@@ -29,6 +29,21 @@ int SchedulePass::run(const QString &applicationFolder, const QString &program)
     return after.epochMinutes == at.epochMinutes ? 61 - after.second : 1;
 }
 
+QString ScriptJobRefusal(const QStringList &command)
+{
+    // A script handed as a file would open the program's question of connection, schema and encoding
+    // every minute, with nobody there to answer it.
+    const bool runsScript = command.value(0) == QLatin1String("--run-script");
+    for (const QString &argument : command)
+        if (!runsScript && !argument.startsWith(QLatin1Char('-')) &&
+            argument.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive))
+            return QStringLiteral(
+                "a script runs as --run-script FILE --connection NAME, not as a file to open");
+    if (runsScript && !command.contains(QLatin1String("--connection")))
+        return QStringLiteral("the script job names no connection (--connection NAME)");
+    return QString();
+}
+
 void SchedulePass::startDueJobs(const Schedule &schedule, const LocalTime &at, const QString &program)
 {
     const ScheduleTime minute{at.minute, at.hour, at.day, at.month,
@@ -44,9 +59,13 @@ void SchedulePass::startDueJobs(const Schedule &schedule, const LocalTime &at, c
             continue;
         }
         QString error;
-        if (m_launcher.launch(program, job.command, schedule.environment, &error))
+        if (const QString refusal = ScriptJobRefusal(job.command); !refusal.isEmpty())
+            m_log(QStringLiteral("job %1 not started: %2").arg(job.identifier, refusal));
+        else if (m_launcher.launch(program, job.command, schedule.environment, &error)) {
             ++started;
-        else
+            // Its arguments may hold what the log must not (a password): the name of the job alone.
+            m_log(QStringLiteral("job %1 started").arg(job.identifier));
+        } else
             m_log(QStringLiteral("job %1 not started: %2").arg(job.identifier, error));
     }
 }

@@ -47,6 +47,10 @@ public:
 
 inline constexpr int kMaxLaunchesPerPass = 32;
 
+// Why a job's command is not started (empty: it is): a SQL file handed to the program to open, or a
+// script job ("--run-script FILE") that names no connection.
+QString ScriptJobRefusal(const QStringList &command);
+
 class SchedulePass
 {
 public:

@@ -237,8 +237,10 @@ void ServerMonitor::widenUnsavedColumnsToContents()
 
 void ServerMonitor::DrawVariablesGrid()
 {
+    // The names' column is headed by its page: the status page lists status values.
     QList<ServerMonitorGridModel::Column> columns{
-        {QStringLiteral("Variables"), Localized(QStringLiteral("variables"))}};
+        {QStringLiteral("Variables"),
+         Localized(m_listtype == kStatus ? QStringLiteral("status") : QStringLiteral("variables"))}};
     QList<int> widths{GetColumnWidth(QStringLiteral("Variables"), 200)};
     for (const SourceConnection &source : m_sourceconnections)
         if (source.selected) {

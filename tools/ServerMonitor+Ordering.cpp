@@ -29,6 +29,19 @@ void ServerMonitor::sortSelectedColumns(bool ascending)
     RefreshProcessList();
 }
 
+void ServerMonitor::sortByHeader(int column)
+{
+    const QString key = m_gridModel->columns().value(column).identifier;
+    if (key.isEmpty())
+        return;
+    const bool wasAscending = m_plSortDescriptor.size() == 1 && m_plSortDescriptor.first().key == key &&
+                              m_plSortDescriptor.first().ascending;
+    m_plSortDescriptor.clear();
+    setupPlSortDescriptor(m_plSortDescriptor, wasAscending ? kDescending : kAscending, key);
+    showSortIndicator();
+    RefreshProcessList();
+}
+
 void ServerMonitor::RemoveSorting()
 {
     if (m_listtype != kProcessList || m_plSortDescriptor.isEmpty())

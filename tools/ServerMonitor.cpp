@@ -196,9 +196,14 @@ QWidget *ServerMonitor::loadView()
     right->addWidget(m_dbgrid, 1);
     connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { storeColumnWidths(); });
-    // A header click selects its column; the indicator stays with the sort keys.
+    // A header click selects its column and, on the process list, sorts by it (again: the other way);
+    // the indicator stays with the sort keys.
     connect(m_dbgrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this] { showSortIndicator(); });
+    connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_listtype == kProcessList)
+            sortByHeader(column);
+    });
     connect(m_dbgrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (m_listtype == kVariables && index.column() > 0)
             updateVariables(index.row(), index.column());

@@ -173,6 +173,8 @@ private:
     void runStatements(const QList<std::pair<int, QString>> &statements, std::function<void()> after);
     void showStatementError(const QString &message);
     void sortSelectedColumns(bool ascending);
+    // The header's column as the one key, ascending, or descending when it was that already.
+    void sortByHeader(int column);
     QList<QVariantMap> selectedProcessRows() const;
     void applyProcessRows(QList<QVariantMap> rows);
 

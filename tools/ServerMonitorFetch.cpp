@@ -51,9 +51,16 @@ QList<QVariantMap> FetchProcessList(const QList<Source> &sources,
         if (!connection.isConnected())
             continue;
         const int type = connection.serverType();
-        for (const QVariant &row :
-             FetchRows(source, ServerMonitorSQL::GetProcessListQuery(type, connection.serverVersion()),
-                       RowForm::Dictionaries, refused))
+        // The list is read again every second: its reads stay out of the query log, which keeps the
+        // user's own statements (a session ended, a parameter changed).
+        const bool logs = connection.isLoggingQueries();
+        connection.doNotLogsQuery();
+        const QVariantList read =
+            FetchRows(source, ServerMonitorSQL::GetProcessListQuery(type, connection.serverVersion()),
+                      RowForm::Dictionaries, refused);
+        if (logs)
+            connection.logsQuery();
+        for (const QVariant &row : read)
             rows.append(ServerMonitorSQL::ModifyProcessList(type, row.toMap(), source.name,
                                                             source.projectUUID, source.qcxSync, projects));
     }

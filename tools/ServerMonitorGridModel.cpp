@@ -70,8 +70,9 @@ QString ServerMonitorGridModel::cellText(int row, int column) const
         return column < cells.size() ? cells[column] : QString();
     }
     const QVariant value = m_processRows[row].value(m_columns[column].identifier);
+    // A background process has no user: an empty cell, not a user named "Null".
     if (IsNullValue(value))
-        return QStringLiteral("Null");
+        return QString();
     return GetStringFromData(value, nullptr);
 }
 

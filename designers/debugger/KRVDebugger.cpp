@@ -421,7 +421,9 @@ void KRVDebugger::stopDebug()
 {
     m_runShown = false;
     appendLog(QStringLiteral("Function Debug Finished\n----------------------------------\n\n"));
-    clearEditor();
+    // The units stay shown, their margins open for the next run's breakpoints; the next run starts
+    // with an empty editor.
+    m_editorView->setDebugLine(-1);
     for (QAction *action : m_stepActions)
         action->setEnabled(false);
     m_stackList.clear();

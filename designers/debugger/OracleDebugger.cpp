@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -57,6 +59,30 @@ void loadDefinition(TAdmObject *unit)
 }
 
 } // namespace
+
+QRect PlacedOver(const QSize &window, const QRect &owner, const QRect &available)
+{
+    // Centred on the window that asked, inside its screen: never the screen's corner.
+    QRect placed(QPoint(0, 0), window);
+    placed.moveCenter(owner.center());
+    if (available.isValid()) {
+        placed.moveLeft(
+            std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
+    }
+    return placed;
+}
+
+void PlaceOver(QWidget *window, const QWidget *owner)
+{
+    if (!owner || owner == window)
+        return;
+    const QScreen *screen = owner->screen();
+    window->move(
+        PlacedOver(window->size(), owner->frameGeometry(), screen ? screen->availableGeometry() : QRect())
+            .topLeft());
+}
 
 OracleDebugger::OracleDebugger(QWidget *parent) : KRVDebugger(parent)
 {
@@ -142,6 +168,7 @@ void OracleDebugger::startTarget(const QString &block)
         if (const KRVBreakPointPtr breakPoint = weak.lock();
             breakPoint && m_session && breakPoints.contains(breakPoint))
             m_session->alterBreakPoint(breakPoint, false);
+    showTargetUnit();
     if (!m_session || !m_session->start(block, breakPoints)) {
         appendLog(QStringLiteral("Error: %1\n").arg(Localized(QStringLiteral("debuggerrunning"))));
         stopDebug();
@@ -294,6 +321,24 @@ TAdmObjectPtr OracleDebugger::findUnit(const OracleExecutionLineInfo &position)
         unit = schema->FindStoredProc(position.objectName);
     }
     return unit;
+}
+
+void OracleDebugger::showTargetUnit()
+{
+    // The unit the run starts in is shown before its first stop: the user places breakpoints in its
+    // margin while it runs, and a run without one still shows what ran.
+    clearEditor();
+    TAdmObjectPtr unit = m_targetObject;
+    if (const auto package = std::dynamic_pointer_cast<TAdmPackage>(unit))
+        unit = package->body(); // the package's executable lines are its body's
+    auto *named = dynamic_cast<TAdmNamedObject *>(unit.get());
+    const std::shared_ptr<TAdmObjectSpace> schema = holderOf(named);
+    if (!named || !schema || named->name().isEmpty() || definitionOf(named).isEmpty())
+        return;
+    editorPopupButton()->addItem(title(schema->name(), named->name()));
+    m_editorObjectList.append(unit);
+    editorPopupButton()->setCurrentIndex(0);
+    showUnit(0);
 }
 
 TAdmObjectPtr OracleDebugger::readUnitOnWorker(const OracleExecutionLineInfo &position)
@@ -560,6 +605,16 @@ void InstallDebugger()
 {
     SetDebuggerStarter([](const DebugRunRequest &request) {
         OracleDebugger *debugger = OracleDebugger::shared();
+        // The window the command came from; a question it asked first may have taken the focus
+        // with it, leaving the program's main window.
+        QWidget *caller = QApplication::activeWindow();
+        if (!caller || caller == debugger || !caller->isVisible() || caller->isModal())
+            caller = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (!caller && top != debugger && top->isVisible() && qobject_cast<QMainWindow *>(top))
+                caller = top;
+        if (!debugger->isVisible())
+            PlaceOver(debugger, caller);
         debugger->show();
         debugger->raise();
         debugger->activateWindow();

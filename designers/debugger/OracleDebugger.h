@@ -68,6 +68,8 @@ private:
     // The unit of the unit menu's selected entry, when it has source.
     TAdmNamedObject *shownUnit() const;
     void showCodeForCurrentObject();
+    // The target unit (a package's body) in the editor as the run starts.
+    void showTargetUnit();
     // The unit of a stop and its source, read on the server's connection worker.
     TAdmObjectPtr readUnitOnWorker(const OracleExecutionLineInfo &position);
     // Shows the unit of the menu's entry: its text, its breakpoint markers, the stop's line.
@@ -89,6 +91,12 @@ private:
     bool m_valuesPending = false;
     static constexpr int kQuitWaitMilliseconds = 30000;
 };
+
+// Where a top-level window of that size goes over the owner's frame: centred on it, moved inside the
+// screen's available area where it would leave it (an invalid area leaves it as centred).
+QRect PlacedOver(const QSize &window, const QRect &owner, const QRect &available);
+// Moves the window there, over the owner's frame in the owner's screen.
+void PlaceOver(QWidget *window, const QWidget *owner);
 
 // Fills the debugger starter of the main window's openers with the Oracle debugger.
 void InstallDebugger();

@@ -87,9 +87,9 @@ RowsOutcome readRows(SQLConnectionBase *connection, const QString &statement, bo
     if (message.isEmpty())
         return RowsOutcome::allRows(read);
     ReadFailureWatch::note(message);
-    // A session that ended and could not be opened again is told once, by the link-lost box.
-    if (showError && !TAdmServer::linkLostIsTold(connection))
-        ModelQueueAlertError(message);
+    // A session that ended is opened again by the window, or told once by the link-lost box.
+    if (showError)
+        TAdmServer::queueConnectionError(connection, message);
     return RowsOutcome::cut(message, read);
 }
 

@@ -27,7 +27,8 @@ bool StopAfterShownError(SQLConnectionBase *connection, bool showError)
     const QString message = connection->getLastErrorMessage();
     if (message.isEmpty())
         return false;
-    ModelAlertError(message);
+    // A session the server ended goes to the window, which opens a new one.
+    TAdmServer::queueConnectionError(connection, message);
     return true;
 }
 } // namespace
@@ -125,7 +126,7 @@ void TAdmServer_oracle::GetSchemas(bool showError)
     if (outcome.isCut()) {
         OracleDictionary::ReadFailureWatch::note(outcome.error());
         if (showError) {
-            ModelAlertError(outcome.error());
+            TAdmServer::queueConnectionError(connection, outcome.error());
             return;
         }
         rows.clear();
@@ -192,7 +193,7 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
     if (outcome.isCut()) {
         OracleDictionary::ReadFailureWatch::note(outcome.error());
         if (showError)
-            ModelAlertError(outcome.error());
+            TAdmServer::queueConnectionError(connection, outcome.error());
     }
 }
 

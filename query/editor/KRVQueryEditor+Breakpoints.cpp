@@ -3,8 +3,11 @@
 
 #include "query/editor/KRVQueryEditor.h"
 
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -27,6 +30,10 @@ constexpr int kDebugLineMarker = 5;
 constexpr int kDebugLineSecondMarker = 23;
 // Markers 1 to 4 are breakpoints.
 constexpr unsigned kBreakPointMarkerMask = 0x1E;
+// The strip is tinted apart from the line numbers beside it, so that it reads as a place to click.
+const QColor kBreakPointMarginColour(0xf6, 0xe3, 0xe3);
+constexpr int kMarginColourType = 6; // SC_MARGIN_COLOUR
+constexpr int kArrowCursor = 2;      // SC_CURSORARROW
 
 // The four marker images: a breakpoint, its crossed and ticked states and the execution arrow.
 QImage debuggerImage(int kind, int side)
@@ -79,6 +86,41 @@ void KRVQueryEditor::setEnableBreakPoint(bool enable)
     __KRVQueryEditorScintillaView *v = m_scintillaView;
     v->setGeneralProperty(SB::SCI_SETMARGINWIDTHN, kBreakPointMargin, enable ? 16 : 0);
     v->setGeneralProperty(SB::SCI_SETMARGINSENSITIVEN, kBreakPointMargin, enable ? 1 : 0);
+    if (enable) {
+        v->setGeneralProperty(SB::SCI_SETMARGINTYPEN, kBreakPointMargin, kMarginColourType);
+        v->setColorProperty(SB::SCI_SETMARGINBACKN, kBreakPointMargin, kBreakPointMarginColour);
+        v->setGeneralProperty(SB::SCI_SETMARGINCURSORN, kBreakPointMargin, kArrowCursor);
+        if (!m_toggleBreakPointAction) {
+            m_toggleBreakPointAction = new QAction(Localized(QStringLiteral("togglebreakpoint")), this);
+            m_toggleBreakPointAction->setObjectName(QStringLiteral("togglebreakpoint"));
+            m_toggleBreakPointAction->setShortcut(Qt::Key_F9);
+            m_toggleBreakPointAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            connect(m_toggleBreakPointAction, &QAction::triggered, this, [this] {
+                const long caret = m_scintillaView->SendScintilla(SB::SCI_GETCURRENTPOS);
+                const long line = m_menuLine >= 0
+                                      ? m_menuLine
+                                      : m_scintillaView->SendScintilla(SB::SCI_LINEFROMPOSITION,
+                                                                       static_cast<unsigned long>(caret));
+                breakPointMarginClicked(m_scintillaView->SendScintilla(SB::SCI_POSITIONFROMLINE,
+                                                                       static_cast<unsigned long>(line)));
+            });
+            addAction(m_toggleBreakPointAction);
+            // An item chosen is triggered before the menu's hiding is over: the line is forgotten after.
+            connect(m_contextMenu, &QMenu::aboutToHide, this, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { m_menuLine = -1; }, Qt::QueuedConnection);
+            });
+            QAction *first = m_contextMenu->actions().value(0);
+            QAction *separator = m_contextMenu->insertSeparator(first);
+            m_contextMenu->insertAction(separator, m_toggleBreakPointAction);
+            connect(m_toggleBreakPointAction, &QAction::visibleChanged, separator,
+                    [separator, action = m_toggleBreakPointAction] {
+                        separator->setVisible(action->isVisible());
+                    });
+        }
+    }
+    if (m_toggleBreakPointAction)
+        m_toggleBreakPointAction->setVisible(enable);
     if (!enable || imageData_debugger)
         return;
     const int side = static_cast<int>(16 * v->devicePixelRatioF());

@@ -724,7 +724,15 @@ QMenu *KRVQueryEditor::menuForEvent(QMouseEvent *event)
         return nullptr;
     const bool right = event->button() == Qt::RightButton;
     const bool controlLeft = event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier);
-    return right || controlLeft ? m_contextMenu : nullptr;
+    if (!right && !controlLeft)
+        return nullptr;
+    // The menu's breakpoint item acts on the line clicked, not on the caret's.
+    const QPoint at = event->position().toPoint();
+    const long position = m_scintillaView->SendScintilla(
+        SB::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
+    m_menuLine =
+        m_scintillaView->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    return m_contextMenu;
 }
 
 void KRVQueryEditor::setContextMenu(QMenu *menu)

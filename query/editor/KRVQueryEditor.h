@@ -262,6 +262,9 @@ public:
     void deleteBreakPointAtLine(int64_t line);
     void removeAllBreakPoint();
     QList<int64_t> breakPoints() const { return {}; }
+    // The context menu's and F9's toggle: a click in the margin on the caret's line. Null until the
+    // margin was first turned on; hidden while it is off.
+    QAction *toggleBreakPointAction() const { return m_toggleBreakPointAction; }
     void setDebugLine(int64_t line);
     void setMouseDwellTime(int64_t milliseconds);
     QStringList getEditorIdentifiers() { return getEditorIdentifiersAtLine(-1); }
@@ -305,6 +308,8 @@ protected:
     unsigned char *imageData_db = nullptr, *imageData_schema = nullptr, *imageData_table = nullptr,
                   *imageData_view = nullptr, *imageData_field = nullptr, *imageData_func = nullptr,
                   *imageData_proc = nullptr;
+    QAction *m_toggleBreakPointAction = nullptr;
+    long m_menuLine = -1; // the line a mouse click opened the context menu on, while it shows
     unsigned char *imageData_debugger = nullptr, *imageData_debugger_arrow = nullptr,
                   *imageData_debugger_cross = nullptr, *imageData_debugger_tick = nullptr;
     QWidget *m_findBar = nullptr;

@@ -7,7 +7,16 @@
 
 namespace {
 
-enum class Opener { Declarations, UnitDeclarations, Begin, If, Loop, StatementCase, ExpressionCase };
+enum class Opener {
+    Declarations,
+    UnitDeclarations,
+    Begin,
+    If,
+    Loop,
+    StatementCase,
+    ExpressionCase,
+    Parenthesis
+};
 
 struct OpenerWord
 {
@@ -35,6 +44,8 @@ const char *closerOf(Opener opener)
         return "END CASE;";
     case Opener::ExpressionCase:
         return "END";
+    case Opener::Parenthesis:
+        return ")";
     }
     return "";
 }
@@ -60,7 +71,19 @@ std::string ClosersOfOpenBlocks(std::string_view statement)
                 afterEnd = false;
                 routineHead = false;
                 statementPlace = true;
+                // No parenthesis holds a statement's end: those left open were never closed.
+                while (!open.empty() && open.back() == Opener::Parenthesis)
+                    open.pop_back();
                 return;
+            }
+            if (t.kind == editorsql::Kind::OpenParen) {
+                open.push_back(Opener::Parenthesis);
+            } else if (t.kind == editorsql::Kind::CloseParen) {
+                // What the parenthesis holds ends with it: a CASE left open inside is given up too.
+                while (!open.empty() && open.back() == Opener::ExpressionCase)
+                    open.pop_back();
+                if (!open.empty() && open.back() == Opener::Parenthesis)
+                    open.pop_back();
             }
             if (t.kind != editorsql::Kind::Word) {
                 if (t.kind != editorsql::Kind::Space && t.kind != editorsql::Kind::LineComment &&
@@ -100,7 +123,7 @@ std::string ClosersOfOpenBlocks(std::string_view statement)
                 else
                     open.push_back(Opener::Begin);
             } else if (word == "end") {
-                if (!open.empty())
+                if (!open.empty() && open.back() != Opener::Parenthesis)
                     open.pop_back();
             } else if (!afterEnd) {
                 if (word == "case")

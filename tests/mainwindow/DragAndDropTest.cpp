@@ -360,6 +360,31 @@ TEST_F(DragAndDrop, PastesThatDoNotFitTheListedKindBeepTwice)
 
 namespace {
 
+// Hands more files to the program while its question is open, the first time it asks.
+class HandingDialog : public SqlFileDialog
+{
+public:
+    HandingDialog(KorvaneMain *main, QStringList *asked, const QStringList &handed)
+        : m_main(main), m_asked(asked), m_handed(handed)
+    {
+    }
+    std::optional<SqlFileTarget> run() override
+    {
+        *m_asked << QString::number(m_asked->size());
+        if (m_asked->size() == 1) {
+            for (int i = 0; i < 3; ++i)
+                for (const QString &file : m_handed)
+                    m_main->openFile(file);
+        }
+        return std::nullopt;
+    }
+
+private:
+    KorvaneMain *m_main;
+    QStringList *m_asked;
+    QStringList m_handed;
+};
+
 // Answers the handed-file dialog from a list, one answer a run.
 class ScriptedSqlFileDialog : public SqlFileDialog
 {
@@ -493,4 +518,21 @@ TEST_F(DragAndDrop, AShortcutOpensOnlyWhatItsValuesSelect)
         ASSERT_TRUE(WritePlistFile(path, c.content)) << c.name;
         EXPECT_EQ(main->openShortcutFile(path, 3), c.opened) << c.name;
     }
+}
+
+// Files handed while the question is open (a second start, a job each minute) are asked after it,
+// each once however often it came; the program's window is never under two questions at once.
+TEST_F(DragAndDrop, FilesHandedWhileTheQuestionIsOpenAreAskedAfterItEachOnce)
+{
+    SetQueryTabOpener([](const QueryTabRequest &) { return true; });
+    QStringList asked;
+    const QStringList others = {script("other.sql"), script("third.sql")};
+    for (int round = 0; round < 2; ++round) {
+        asked.clear();
+        SetSqlFileDialogFactory([&] { return std::make_unique<HandingDialog>(main.get(), &asked, others); });
+        EXPECT_TRUE(main->openFile(script("handed.sql"))) << "cancelled";
+        EXPECT_EQ(asked.size(), 3) << "the first file, then each waiting one once; round " << round;
+    }
+    SetSqlFileDialogFactory(nullptr);
+    SetQueryTabOpener(nullptr);
 }

@@ -4,6 +4,7 @@
 // window's back. Also View > Query Log.
 
 #include "DemoProgramFixture.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "app/QueryLogFile.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "program/InstallHooks.h"
@@ -19,8 +20,11 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 using korvane::test::Client;
 
@@ -96,6 +100,45 @@ TEST_F(LostSession, ASessionTheServerEndedIsOpenedAgainAtTheNextClick)
     ASSERT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
     EXPECT_NE(admin.scalar("SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'DEMO'"), "0")
         << "a new session serves the window";
+}
+
+// The server restarted under the open connection: its sessions end unanswered (ORA-03113). The
+// object list's Refresh button and the whole tree's refresh (as Sign In runs it) open a new session
+// and read again, without a box.
+TEST_F(LostSession, AServerRestartedUnderTheWindowIsReadAgainWithoutABox)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    ASSERT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000)) << "the tables listed";
+    QToolButton *refresh = nullptr;
+    for (QToolButton *button : main->window()->findChildren<QToolButton *>())
+        if (button->property("bottomBarKey").toString() == "refresh" && button->isVisible())
+            refresh = button;
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    const struct
+    {
+        const char *how;
+        std::function<void()> refresh;
+    } ways[] = {
+        {"the list's Refresh button", [&] { QTest::mouseClick(refresh, Qt::LeftButton); }},
+        {"the tree's Refresh",
+         [&] { PerformResourcesAction(main->resources(), "RefreshConnection:", nullptr); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        ConfirmationAnswer alerts("none");
+        ASSERT_EQ(server->setFaults(standin::FaultSwitches(1, 3113)), 0);
+        way.refresh();
+        RunPostedCalls(3); // the model's reports are queued
+        EXPECT_EQ(server->setFaults({}), 1) << "a statement met the restart";
+        EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000))
+            << listedNames().join(", ").toStdString();
+        RunPostedCalls(3);
+        EXPECT_EQ(alerts.alerts, QStringList()) << "no box";
+        EXPECT_TRUE(alerts.confirmations.isEmpty());
+        EXPECT_TRUE(demo->Active());
+    }
 }
 
 // The server ends the session and refuses the next logon: the tree shows the connection closed and
@@ -247,6 +290,9 @@ TEST_F(LostSession, ViewQueryLogShowsTheLog)
     ASSERT_TRUE(viewer);
     const QString text = viewer->findChild<QPlainTextEdit *>("queryLogText")->toPlainText();
     EXPECT_TRUE(text.contains("ALL_TABLES") || text.contains("SELECT")) << text.left(400).toStdString();
+    // The title names the log's file, not the folders above it.
+    EXPECT_EQ(viewer->windowTitle(), Localized("querylog") + QString(" \u2014 QueryExec.log"));
+    EXPECT_EQ(viewer->findChild<QPlainTextEdit *>("queryLogText")->toolTip(), DefaultQueryLogPath());
     viewer->close();
 }
 

@@ -14,6 +14,12 @@ TEST(OpenBlockClosers, EachOpenBlockIsClosedInnermostFirst)
         const char *closers;
     } rows[] = {
         {"SELECT * FROM emp e WHERE e.", ""},
+        {"SELECT * FROM dept d WHERE d.deptno IN (SELECT x.deptno FROM emp x WHERE x.", "\n)"},
+        {"SELECT * FROM t WHERE a IN (SELECT b FROM u WHERE c > (SELECT MAX(", "\n)\n)\n)"},
+        {"SELECT (CASE WHEN a > (1 THEN", "\n)\nEND\n)"},
+        {"BEGIN FOR r IN (SELECT a FROM t WHERE t.", "\n)\nEND;"},
+        {"BEGIN x := f(a; v := (", "\n)\nEND;"},
+        {"BEGIN x := (CASE WHEN a THEN 1 END) + (", "\n)\nEND;"},
         {"DECLARE v NUMBER; BEGIN NULL; END;", ""},
         {"DECLARE v NUMBER; c NUMBER := ", "\nBEGIN NULL; END;"},
         {"DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM emp x WHERE x.", "\nEND;"},

@@ -7,8 +7,15 @@
 #include "Common/ServerType.h"
 #include "platform/NotificationCenter.h"
 
+#include "support/RunEventsUntil.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -92,6 +99,89 @@ TEST(EditorBreakpoints, MarginClicksPostTheNotificationsInOrder)
     EXPECT_EQ(markersOf(editor, 0) & 0x1E, 0);
     EXPECT_EQ(markersOf(editor, 3) & 0x1E, 0);
     EXPECT_TRUE(editor.breakPoints().isEmpty());
+}
+
+// The point of the breakpoint strip beside a line, or of the line's text.
+QPoint marginPoint(KRVQueryEditor &editor, long line, bool inText = false)
+{
+    auto *v = editor.scintillaView();
+    const long x = inText ? v->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, lineStart(editor, line)) + 4
+                          : v->SendScintilla(SB::SCI_GETMARGINWIDTHN, 0UL) +
+                                v->SendScintilla(SB::SCI_GETMARGINWIDTHN, 1UL) / 2;
+    const long y = v->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, lineStart(editor, line)) +
+                   v->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)) / 2;
+    return QPoint(int(x), int(y));
+}
+
+// The strip beside the line numbers is tinted apart from them, and a user toggles a line's
+// breakpoint by a click in it, by F9 on the caret's line or by the context menu's item on the line
+// clicked: each says will-add on a bare line and will-delete on a marked one.
+TEST(EditorBreakpoints, TheStripF9AndTheMenuItemEachToggleALinesBreakpoint)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(KRVQueryEditor &, long)> toggle;
+    } ways[] = {
+        {"a click in the strip",
+         [](KRVQueryEditor &e, long line) {
+             QTest::mouseClick(e.scintillaView()->viewport(), Qt::LeftButton, {}, marginPoint(e, line));
+         }},
+        {"F9 on the caret's line",
+         [](KRVQueryEditor &e, long line) {
+             e.goToLine(line);
+             QTest::keyClick(e.scintillaView(), Qt::Key_F9);
+         }},
+        {"the context menu's item on the line clicked",
+         [](KRVQueryEditor &e, long line) {
+             e.goToLine(0);
+             QTest::mouseClick(e.scintillaView()->viewport(), Qt::RightButton, {},
+                               marginPoint(e, line, true));
+             ASSERT_TRUE(RunEventsUntil([&] { return e.contextMenu()->isVisible(); }, 5000));
+             QAction *item = e.toggleBreakPointAction();
+             ASSERT_TRUE(item && e.contextMenu()->actions().contains(item) && item->isVisible());
+             QTest::mouseClick(e.contextMenu(), Qt::LeftButton, {},
+                               e.contextMenu()->actionGeometry(item).center());
+             ASSERT_TRUE(RunEventsUntil([&] { return !e.contextMenu()->isVisible(); }, 5000));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypeOracle, 0);
+        editor.setString("begin\n  null;\n  x := 1;\nend;\n");
+        EXPECT_FALSE(editor.toggleBreakPointAction()) << "no breakpoints: no item";
+        editor.setEnableBreakPoint(true);
+        editor.resize(400, 200);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        auto *v = editor.scintillaView();
+        EXPECT_NE(v->SendScintilla(SB::SCI_GETMARGINBACKN, 1UL), v->SendScintilla(SB::SCI_STYLEGETBACK, 33UL))
+            << "the strip reads apart from the line numbers";
+        BreakPointLog log(&editor);
+        // The owner accepts every breakpoint asked for, as the designers do.
+        QObject owner;
+        NotificationCenter::defaultCenter().addObserver(
+            KRVQueryEditorWillAddBreakPointNotification, &owner, [&editor](const Notification &n) {
+                if (n.object.value<QObject *>() == &editor)
+                    editor.addBreakPointAtLine(n.userInfo.value("line").toLongLong(), 1);
+            });
+        way.toggle(editor, 2);
+        EXPECT_EQ(log.entries, QStringList({"will-add 2", "did-add 2"}));
+        EXPECT_EQ(markersOf(editor, 2) & 0x1E, 1 << 1);
+        EXPECT_EQ(markersOf(editor, 0) & 0x1E, 0);
+        log.entries.clear();
+        way.toggle(editor, 2);
+        EXPECT_EQ(log.entries, QStringList({"will-delete 2", "did-remove 2"}));
+        EXPECT_EQ(markersOf(editor, 2) & 0x1E, 0);
+        NotificationCenter::defaultCenter().removeObservers(&owner);
+    }
+    // Turned off, the item goes with the strip.
+    KRVQueryEditor editor;
+    editor.setEnableBreakPoint(true);
+    editor.setEnableBreakPoint(false);
+    ASSERT_TRUE(editor.toggleBreakPointAction());
+    EXPECT_FALSE(editor.toggleBreakPointAction()->isVisible());
 }
 
 TEST(EditorBreakpoints, TheDebugLineMovesAndClears)

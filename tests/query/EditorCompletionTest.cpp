@@ -271,6 +271,27 @@ TEST(EditorCompletion, SQLiteQueriesOfferTheirTablesAndAliases)
         EXPECT_EQ(candidatesAt(kServerTypeSQLite, 30000, row.text, nameOf), row.names) << row.what;
 }
 
+// Oracle text is typed left to right: a sub-query whose parenthesis is not closed yet names its own
+// tables, as it does once closed.
+TEST(EditorCompletion, OracleSubQueriesBeingTypedOfferTheirOwnTables)
+{
+    const QString outer = "SELECT * FROM dept d WHERE d.deptno IN (SELECT x.deptno FROM emp x WHERE ";
+    const EngineRow rows[] = {
+        {"after the inner qualifier's dot, not closed", outer + "x.|", {".EMP"}},
+        {"after the inner qualifier's dot, closed", outer + "x.|)", {".EMP"}},
+        {"a letter typed after the dot, not closed", outer + "x.e|", {".EMP"}},
+        {"the outer qualifier inside the open sub-query", outer + "x.deptno = d.|", {".DEPT"}},
+        {"a second sub-query opened inside the first",
+         outer + "x.sal > (SELECT AVG(y.sal) FROM emp y WHERE y.|",
+         {".EMP"}},
+        {"an open scalar sub-query in the select list",
+         "SELECT d.dname, (SELECT COUNT(*) FROM emp e WHERE e.|",
+         {".EMP"}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(candidatesAt(kServerTypeOracle, 112040, row.text, qualifiedNameOf), row.names) << row.what;
+}
+
 // The editor switched to MySQL or MariaDB asks the engine's MySQL grammar: tables, aliases and columns
 // of queries, derived tables and joins, also inside stored programs, as qualifier.name.
 TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)

@@ -93,7 +93,7 @@ TEST_F(PassFixture, FirstPassRunsAtOnceAndTheNextAtTheFirstSecondOfTheNextMinute
     EXPECT_EQ(launcher.lastProgram, "/opt/KorvaneDesk.app/Contents/MacOS/KorvaneDesk");
     EXPECT_EQ(runAt({at(1, 1)}), 60);
     EXPECT_EQ(launcher.started.size(), 2) << "nothing is due at 10:01";
-    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+    EXPECT_EQ(log, (QStringList{"job five started", "job ten started"}));
 }
 
 TEST_F(PassFixture, APassCrossingTheMinuteAnswersOneSecond)
@@ -131,8 +131,8 @@ TEST_F(PassFixture, AFailedStartIsLoggedAndTheOtherJobsRun)
     schedule({{"a-bad", job("* * * * *", {"fail", "secret"})}, {"b-good", job("* * * * *", {"--b"})}});
     runAt({at(0, 1)});
     EXPECT_EQ(launcher.started, (QStringList{"fail secret", "--b"}));
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log[0], "job a-bad not started: no such program");
+    EXPECT_EQ(log, (QStringList{"job a-bad not started: no such program", "job b-good started"}))
+        << "the arguments are never logged";
 }
 
 TEST_F(PassFixture, APassStartsAtMostThirtyTwoPrograms)
@@ -143,8 +143,46 @@ TEST_F(PassFixture, APassStartsAtMostThirtyTwoPrograms)
     schedule(jobs);
     runAt({at(0, 1)});
     EXPECT_EQ(launcher.started.size(), 32);
-    EXPECT_EQ(log.size(), 8);
-    EXPECT_TRUE(log.value(0).startsWith("job job32 skipped")) << log.value(0).toStdString();
+    EXPECT_EQ(log.size(), 40);
+    EXPECT_EQ(log.filter(" started").size(), 32);
+    EXPECT_TRUE(log.value(32).startsWith("job job32 skipped")) << log.value(32).toStdString();
+}
+
+// A script job names its connection and runs the script itself; a SQL file handed to the program to
+// open would ask its connection, schema and encoding every minute with nobody there to answer.
+TEST_F(PassFixture, AScriptJobNamesItsConnectionOrIsNotStarted)
+{
+    const struct
+    {
+        const char *what;
+        QStringList command;
+        const char *logged; // nullptr: started
+    } rows[] = {
+        {"a file to open", {"/home/u/nightly.sql"}, "a script runs as --run-script FILE --connection NAME"},
+        {"a file to open, in capitals", {"/home/u/NIGHTLY.SQL"}, "a script runs as --run-script FILE"},
+        {"a script without its connection", {"--run-script", "/home/u/nightly.sql"}, "names no connection"},
+        {"a script with its connection",
+         {"--run-script", "/home/u/nightly.sql", "--connection", "DEMO"},
+         nullptr},
+        {"an option that is no script", {"--help"}, nullptr},
+    };
+    int minute = 0;
+    for (const auto &row : rows) {
+        log.clear();
+        launcher.started.clear();
+        schedule({{"nightly", job("* * * * *", row.command)}});
+        runAt({at(minute++, 1)});
+        runAt({at(minute++, 1)});
+        if (!row.logged) {
+            EXPECT_EQ(launcher.started.size(), 2) << row.what;
+            EXPECT_EQ(log, (QStringList{"job nightly started", "job nightly started"})) << row.what;
+            continue;
+        }
+        EXPECT_TRUE(launcher.started.isEmpty()) << row.what;
+        ASSERT_EQ(log.size(), 2) << row.what;
+        EXPECT_TRUE(log[0].startsWith("job nightly not started: ") && log[0].contains(row.logged))
+            << row.what << ": " << log[0].toStdString();
+    }
 }
 
 TEST_F(PassFixture, TheWeekdayIsTheDaysPlaceInTheLocalesWeek)

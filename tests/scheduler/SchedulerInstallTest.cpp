@@ -112,6 +112,16 @@ struct Installed : testing::Test
     }
 };
 
+// Whether the scheduler's log holds lines, and only the lines of the job of that name started.
+bool OnlyStartedLines(const QString &log, const QString &job)
+{
+    const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        if (!line.endsWith(QStringLiteral("job %1 started").arg(job)))
+            return false;
+    return !lines.isEmpty();
+}
+
 TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
 {
     QProcessEnvironment verifyEnv = env;
@@ -182,8 +192,8 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
     EXPECT_EQ(zombieChildren(second.processId()), 0);
     ::kill(pid_t(second.processId()), SIGTERM);
     EXPECT_TRUE(second.waitForFinished());
-    EXPECT_EQ(QString::fromLocal8Bit(second.readAllStandardError()), "")
-        << "nothing but log lines, and none is due";
+    EXPECT_TRUE(OnlyStartedLines(QString::fromLocal8Bit(second.readAllStandardError()), "help"))
+        << "nothing but the started job's lines";
 }
 
 // The timer of the running scheduler: a job for the next minute starts nothing at start and starts the
@@ -222,7 +232,7 @@ TEST_F(Installed, TheRunningSchedulerStartsTheProgramWhenItsMinuteComes)
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().split('\0').value(1), "--next");
-    EXPECT_EQ(QString::fromLocal8Bit(running.readAllStandardError()), "");
+    EXPECT_TRUE(OnlyStartedLines(QString::fromLocal8Bit(running.readAllStandardError()), "next"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "app/QueryLogFile.h"
 #include "grid/SQLExecuter.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmProject.h"
@@ -28,6 +29,7 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProxyStyle>
@@ -42,6 +44,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <functional>
 
 using korvane::test::Client;
 
@@ -64,6 +67,20 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();
         MainWindow::TearDown();
+    }
+    // The monitor on the saved demo connection, checked with its password typed, refreshed by hand
+    // only (the automatic refresh off); null when it does not open.
+    ServerMonitor *demoMonitorRefreshedByHand()
+    {
+        SetServerMonitorSettingsByServerType(3, QVariantMap());
+        saveConnection("DEMO", "demo");
+        ServerMonitor *monitor = openMonitor();
+        if (!monitor)
+            return nullptr;
+        monitor->AutoRefreshButton();
+        PasswordPromptAnswer answer(QString("demo"));
+        check(monitor, "DEMO");
+        return monitor;
     }
     // Starts the main window and sends the Connection menu's Server Monitor item.
     ServerMonitor *openMonitor()
@@ -250,7 +267,8 @@ TEST_F(ServerMonitorInProgram, ConnectionMenuOpensTheMonitorWhichAsksThePassword
     check(monitor, "DEMO");
     EXPECT_EQ(answer.asked, 1);
     const QStringList rows = processes(monitor);
-    EXPECT_TRUE(rows.contains("DEMO:1:Null")) << rows.join("; ").toStdString() << " (the background process)";
+    EXPECT_TRUE(rows.contains("DEMO:1:"))
+        << rows.join("; ").toStdString() << " (the background process, no user)";
     EXPECT_EQ(rows.filter(":DEMO").size(), 1) << rows.join("; ").toStdString();
     EXPECT_GE(columnOf(monitor, "Serial"), 0);
     EXPECT_GE(columnOf(monitor, "Info"), 0) << "11.2 shows the wait event";
@@ -478,6 +496,39 @@ TEST_F(ServerMonitorInProgram, AStalledServerNeverHoldsTheWindowAndTheTabClosesA
     EXPECT_FALSE(saved.contains("selectedcloudconnection"));
     EXPECT_EQ(saved.value("autorefreshrate"), 1);
     QTest::qWait(100); // the broken statement's late answer reaches no window
+}
+
+// The status page is headed by its name; the list read again and again stays out of the query log.
+TEST_F(ServerMonitorInProgram, TheStatusPageSaysStatusAndTheListsReadsStayOutOfTheQueryLog)
+{
+    OpenQueryLog();
+    ServerMonitor *monitor = demoMonitorRefreshedByHand();
+    ASSERT_TRUE(monitor);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        monitor->bottomBarView()->findChild<QPushButton *>("refreshButton")->click();
+        waitForPage(monitor);
+    }
+    const struct
+    {
+        std::function<void()> page;
+        const char *heading;
+    } pages[] = {
+        {[&] { monitor->StatusButton(); }, "status"},
+        {[&] { monitor->VariablesButton(); }, "variables"},
+    };
+    for (const auto &page : pages) {
+        page.page();
+        waitForPage(monitor);
+        EXPECT_EQ(monitor->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  Localized(page.heading));
+    }
+    CloseQueryLog();
+    QFile log(DefaultQueryLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_FALSE(logged.contains("FROM V$SESSION S, AUDIT_ACTIONS A")) << logged.left(600).toStdString();
+    EXPECT_TRUE(logged.contains("SELECT")) << "the log is written";
+    OpenQueryLog();
 }
 
 TEST_F(ServerMonitorInProgram, RefreshRateAndPagesFollowTheirRules)
@@ -879,15 +930,10 @@ TEST_F(ServerMonitorInProgram, AConnectionCheckedWhileAnotherLogsInLeavesThatOne
     EXPECT_GE(SlowStatements(slow, "", 0), 2) << "both logins were slowed";
 }
 
-TEST_F(ServerMonitorInProgram, AColumnChosenByItsHeaderStaysTheSortKeyAcrossRefreshes)
+TEST_F(ServerMonitorInProgram, AHeaderClickedSortsByItsColumnAndTheKeyStaysAcrossRefreshes)
 {
-    SetServerMonitorSettingsByServerType(3, QVariantMap());
-    saveConnection("DEMO", "demo");
-    ServerMonitor *monitor = openMonitor();
+    ServerMonitor *monitor = demoMonitorRefreshedByHand();
     ASSERT_TRUE(monitor);
-    monitor->AutoRefreshButton(); // off: the test refreshes by hand
-    PasswordPromptAnswer answer(QString("demo"));
-    check(monitor, "DEMO");
     QHeaderView *header = monitor->dbgrid()->horizontalHeader();
     const auto clickHeader = [&](const QString &identifier) {
         const int column = columnOf(monitor, identifier);
@@ -908,9 +954,29 @@ TEST_F(ServerMonitorInProgram, AColumnChosenByItsHeaderStaysTheSortKeyAcrossRefr
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "User"));
     EXPECT_EQ(drawnArrow(header), "down");
-    // Choosing another header only selects it: the indicator stays with the key until it is sorted.
-    clickHeader("Id");
-    EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "User"));
+    // Another header clicked sorts by its column, ascending; clicked again, descending.
+    const QStringList ids = [&] {
+        QStringList out;
+        for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+            out << monitor->gridModel()->cellText(r, columnOf(monitor, "Id"));
+        return out;
+    }();
+    ASSERT_GE(ids.size(), 2);
+    for (const auto &[order, arrow] : {std::pair{"Id Asc", "up"}, {"Id Desc", "down"}}) {
+        clickHeader("Id");
+        waitForPage(monitor);
+        EXPECT_EQ(monitor->seqPlSortDescriptor(), order);
+        EXPECT_EQ(header->sortIndicatorSection(), columnOf(monitor, "Id"));
+        EXPECT_EQ(drawnArrow(header), arrow);
+        QList<int> shown, sorted;
+        for (int r = 0; r < monitor->gridModel()->rowCount(); ++r)
+            shown << monitor->gridModel()->cellText(r, columnOf(monitor, "Id")).toInt();
+        sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::string(arrow) == "down")
+            std::reverse(sorted.begin(), sorted.end());
+        EXPECT_EQ(shown, sorted) << order;
+    }
     monitor->Ascending();
     waitForPage(monitor);
     EXPECT_EQ(monitor->seqPlSortDescriptor(), "Id Asc");

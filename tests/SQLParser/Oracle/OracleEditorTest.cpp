@@ -79,6 +79,10 @@ TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
          "SELECT * FROM emp e WHERE e.deptno IN (SELECT d.deptno FROM dept d WHERE d.|)",
          nullptr,
          {{"", "DEPT", 4, 2}}},
+        {"an enclosing query's qualifier in a correlated sub-query",
+         "SELECT * FROM dept d WHERE d.deptno IN (SELECT x.deptno FROM emp x WHERE x.deptno = d.|)",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
         // Right after the dot of one of two qualifiers: that one's table alone, never the other table.
         {"right after the second table's dot",
          "SELECT * FROM emp e, dept d WHERE d.|",

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -91,6 +92,12 @@ protected:
     {
         main->GetSelectedServer()->addBreakPoint(std::make_shared<KRVBreakPoint>(
             KRVBreakPoint{"DEMO", "RAISE_SALARY", "TAdmStoredProc_oracle", line}));
+        return debugRaiseSalaryToTheStop();
+    }
+    // Debug Stored Procedure on RAISE_SALARY with the connection's breakpoints; the debugger once it
+    // shows the stop's variables, else null.
+    OracleDebugger *debugRaiseSalaryToTheStop()
+    {
         listKind(6);
         selectListed("RAISE_SALARY");
         answerInput({"7839", "10"});
@@ -216,19 +223,7 @@ TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatem
     designer->editorView()->breakPointMarginClicked(
         intptr_t(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 14UL)));
     const QString statement = "P_NEW_SAL := ROUND(V_SAL * (1 + P_PERCENT / 100), 2);";
-    const auto debugToTheStop = [&]() -> OracleDebugger * {
-        answerInput({"7839", "10"});
-        listKind(6);
-        selectListed("RAISE_SALARY");
-        PerformResourcesAction(main->resources(), "DebugStoredProc:", nullptr);
-        // The routine's arguments are read first, as a job of its designer.
-        WaitForDesignerJobs();
-        OracleDebugger *d = OracleDebugger::current();
-        if (!d || !waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
-            return nullptr;
-        return d;
-    };
-    OracleDebugger *d = debugToTheStop();
+    OracleDebugger *d = debugRaiseSalaryToTheStop();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->currentInfo().lineNumber, 14);
     d->stepAction(0)->trigger();
@@ -243,7 +238,7 @@ TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatem
     WaitForDesignerJobs();
     ASSERT_FALSE(designer->isModified());
 
-    d = debugToTheStop();
+    d = debugRaiseSalaryToTheStop();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->currentInfo().lineNumber, 15);
     EXPECT_EQ(d->editorView()->string().split('\n').value(15).trimmed(), statement);
@@ -258,6 +253,41 @@ QString bodyDebugSetting(SQLConnectionBase &connection)
         "SELECT PARAM_VALUE FROM SYS.ALL_STORED_SETTINGS WHERE OWNER = 'DEMO' AND OBJECT_NAME = 'EMP_PKG' "
         "AND OBJECT_TYPE = 'PACKAGE BODY' AND PARAM_NAME = 'plsql_debug'");
     return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+}
+
+// A new user's road: a click in the strip of the routine's designer beside a line, then Debug from
+// the object list; the debugger opens over the main window showing the routine, stops there, and
+// keeps the routine shown after the end, so that a click in its own strip sets the next run's stop.
+TEST_F(DebugFromMainWindow, TheStripClickedInTheDesignerStopsTheRunThereWithTheUnitShown)
+{
+    main->window()->move(300, 200);
+    listKind(6);
+    selectListed("RAISE_SALARY");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
+    StoredProcedureView_oracle *designer = openTabs<StoredProcedureView_oracle>().first();
+    ClickBreakPointMargin(designer, 14);
+    ASSERT_EQ(designer->recordedBreakPoints(), QList<int64_t>{14});
+    OracleDebugger *d = debugRaiseSalaryToTheStop();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currentInfo().lineNumber, 14);
+    EXPECT_TRUE(main->window()->frameGeometry().contains(d->frameGeometry().center()))
+        << "over the main window, not in the screen's corner";
+    ASSERT_EQ(d->editorPopupButton()->count(), 1) << "the unit shown first is the one stopped in";
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
+    EXPECT_TRUE(d->editorView()->string().contains("PROCEDURE RAISE_SALARY")) << "the unit stays shown";
+
+    // The debugger's strip: the designer's breakpoint taken away, one set two lines up.
+    ClickBreakPointMargin(d->editorView(), 14);
+    ClickBreakPointMargin(d->editorView(), 12);
+    EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{12})
+        << "the designer shows what the connection records";
+    d = debugRaiseSalaryToTheStop();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currentInfo().lineNumber, 12);
+    d->stepAction(0)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
 }
 
 // A click in the margin of the package body's designer records a breakpoint in the body; Debug

@@ -903,3 +903,26 @@ TEST_F(SlowDebuggerWindow, TheWindowAnswersWhileTheTargetStartsAndAClosedOneGoes
         EXPECT_EQ(salary(), before) << "the block's change rolled back";
     }
 }
+
+// The debugger opens centred over the window that asked, moved inside the screen where it would leave
+// it; never in the screen's corner for an owner away from it.
+TEST(DebuggerPlacement, CentredOverTheOwnerInsideTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const struct
+    {
+        const char *what;
+        QSize window;
+        QRect owner;
+        QRect available;
+        QPoint expected;
+    } cases[] = {
+        {"centred", {800, 600}, {400, 200, 1000, 700}, screen, {500, 250}},
+        {"kept inside the right and bottom edges", {800, 600}, {1000, 600, 600, 400}, screen, {800, 400}},
+        {"kept inside the left and top edges", {800, 600}, {0, 0, 300, 200}, screen, {0, 0}},
+        {"a second screen's area", {400, 300}, {1700, 100, 600, 500}, {1600, 0, 1280, 1024}, {1800, 200}},
+        {"no screen known", {800, 600}, {-100, -50, 400, 300}, QRect(), {-300, -200}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlacedOver(c.window, c.owner, c.available).topLeft(), c.expected) << c.what;
+}

@@ -18,10 +18,10 @@
 #include <functional>
 
 // A click of the mouse in the designer's breakpoint margin beside the line, as a user sets one.
-inline void ClickBreakPointMargin(OracleSourceDesign *designer, long line)
+inline void ClickBreakPointMargin(KRVQueryEditor *editor, long line)
 {
     using SB = QsciScintillaBase;
-    QsciScintillaBase *view = designer->editorView()->scintillaView();
+    QsciScintillaBase *view = editor->scintillaView();
     const long width = view->SendScintilla(SB::SCI_GETMARGINWIDTHN, 1UL);
     EXPECT_GT(width, 0) << "the margin shows";
     const long x = view->SendScintilla(SB::SCI_GETMARGINWIDTHN, 0UL) + width / 2;
@@ -29,6 +29,11 @@ inline void ClickBreakPointMargin(OracleSourceDesign *designer, long line)
     const long y = view->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, at) +
                    view->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)) / 2;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(int(x), int(y)));
+}
+
+inline void ClickBreakPointMargin(OracleSourceDesign *designer, long line)
+{
+    ClickBreakPointMargin(designer->editorView(), line);
 }
 
 // The main window on the demo schema with its units and the source designers installed as the
