@@ -39,6 +39,19 @@ protected:
         reader->sqlConnection()->setAddressNoCopy(address(owner.toLower(), owner.toLower()));
         EXPECT_TRUE(reader->Activate()) << owner.toStdString();
         SQLConnectionBase &on = *reader->sqlConnection();
+        // A table dropped and made again leaves what uses it INVALID until it is used, as on a server:
+        // each is compiled first; one that still fails stays INVALID.
+        QStringList invalid;
+        std::unique_ptr<SQLResult> stale = on.queryString(
+            "SELECT OBJECT_TYPE || ' \"' || OBJECT_NAME || '\"' FROM USER_OBJECTS WHERE STATUS = "
+            "'INVALID' AND OBJECT_TYPE IN ('VIEW', 'FUNCTION', 'PROCEDURE', 'TRIGGER')");
+        for (QVariant row = stale ? stale->fetchRowAsArray() : QVariant(); row.isValid();
+             row = stale->fetchRowAsArray())
+            invalid << row.toStringList().join("");
+        if (stale)
+            stale->fetchIsOver();
+        for (const QString &object : invalid)
+            on.queryString("ALTER " + object + " COMPILE");
         QStringList queries = imageQueries(owner, tables());
         // The function at work on the schema's own rows.
         queries

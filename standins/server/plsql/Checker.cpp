@@ -613,14 +613,15 @@ std::vector<CompileError> checkUnit(const Unit &unit, Host &host, bool checkTabl
     return c.errors;
 }
 
-std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit)
+std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit,
+                                      bool checkTables)
 {
     Parsed parsed = parseUnit(source);
     if (!parsed.errors.empty())
         return parsed.errors;
     if (unit)
         *unit = parsed.unit;
-    return checkUnit(*parsed.unit, host);
+    return checkUnit(*parsed.unit, host, checkTables);
 }
 
 } // namespace plsql
