@@ -250,3 +250,33 @@ TEST(CurrentReleaseForms, DefaultRolesAndGranteesAreLists)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM DBA_ROLE_PRIVS WHERE GRANTEE = 'U2' AND GRANTED_ROLE LIKE 'R_'"),
               "3");
 }
+
+// Object types as frameworks write them: comments before and inside the text, AUTHID, a subtype UNDER
+// its supertype with the supertype's attributes first.
+TEST_F(StandinClient, ObjectTypesTakeCommentsAuthidAndSubtypes)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+    } cases[] = {
+        {"-- the base of every shape\nCREATE TYPE SHAPE_T AUTHID CURRENT_USER AS OBJECT (\n"
+         "  NAME VARCHAR2(20), /* shown */\n  -- its area\n  AREA NUMBER\n) NOT FINAL NOT INSTANTIABLE",
+         0},
+        {"CREATE TYPE CIRCLE_T UNDER SHAPE_T (RADIUS NUMBER) FINAL", 0},
+        {"CREATE TYPE DOT_T UNDER SHAPE_T FINAL", 0},
+        {"CREATE TYPE ODD_T UNDER NOSUCH_T (X NUMBER)", 4043},
+        {"/* a list */ CREATE OR REPLACE TYPE NAMES_T AS TABLE OF VARCHAR2(30)", 0},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(statementFailure(c, k.sql), k.code) << k.sql << "\n" << c.error();
+    EXPECT_EQ(rowsOf(c, "SELECT TYPE_NAME FROM USER_TYPES ORDER BY 1"),
+              (std::vector<std::string>{"CIRCLE_T", "DOT_T", "NAMES_T", "SHAPE_T"}));
+    ASSERT_EQ(statementFailure(c, "CREATE TABLE SHAPES (S CIRCLE_T)"), 0) << c.error();
+    ASSERT_EQ(statementFailure(c, "INSERT INTO SHAPES VALUES (CIRCLE_T('ring', 3.14, 1))"), 0) << c.error();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SHAPES"), "1");
+    // Three attributes: a constructor of two is refused.
+    EXPECT_NE(statementFailure(c, "INSERT INTO SHAPES VALUES (CIRCLE_T('ring', 1))"), 0);
+}

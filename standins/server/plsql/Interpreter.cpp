@@ -1360,6 +1360,10 @@ private:
             const int n = static_cast<int>(-code);
             throw Raised{n, oraText(n, asText(arg(1))), nullptr, {}};
         }
+        // The stand-in keeps no statistics for the optimizer it does not have: gathering, deleting or
+        // locking them changes nothing.
+        if (name.rfind("DBMS_STATS.", 0) == 0)
+            return true;
         if (name == "DBMS_LOCK.SLEEP") {
             if (!m_host.sleep(number(arg(0))))
                 raise(1013, "user requested cancel of current operation");
