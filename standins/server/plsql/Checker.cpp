@@ -378,6 +378,13 @@ private:
         case Stmt::Sql:
             sql(*s.sql);
             break;
+        case Stmt::Execute:
+            for (const ExprPtr &e : s.args)
+                check(e);
+            for (const std::vector<std::string> &t : s.targets)
+                if (!t.empty() && !known(t[0]))
+                    errors.push_back(plsError(201, s.at, t[0]));
+            break;
         case Stmt::Open:
         case Stmt::Fetch:
         case Stmt::Close:
