@@ -77,7 +77,7 @@ void KSplitterOracle::checkPLSQLMode(const char *word, size_t n, bool startsLine
     if (head) {
         if (scriptCall) {
             clientCommand = true;
-        } else if (const oracleclient::Command *command = oracleclient::find(word, n)) {
+        } else if (const oracleclient::Command *command = oracleclient::atHead(word, n)) {
             clientCommand = true;
             // A remark or a prompt is text to its line end: a quote or a semicolon in it is no SQL.
             textToLineEnd = startsLine && command->textToLineEnd;

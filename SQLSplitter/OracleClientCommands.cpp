@@ -74,6 +74,17 @@ constexpr Command kCommands[] = {
     {"WHENEVER", 8, A::Skip, false, {}, nullptr},
 };
 
+// The words an SQL statement or a PL/SQL block starts with, in alphabetical order.
+constexpr std::string_view kStatementWords[] = {
+    "ADMINISTER", "ALTER",     "ANALYZE", "ASSOCIATE", "AUDIT",        "BEGIN",  "CALL",    "COMMENT",
+    "COMMIT",     "CREATE",    "DECLARE", "DELETE",    "DISASSOCIATE", "DROP",   "EXPLAIN", "FLASHBACK",
+    "GRANT",      "INSERT",    "LOCK",    "MERGE",     "NOAUDIT",      "PURGE",  "RENAME",  "REVOKE",
+    "ROLLBACK",   "SAVEPOINT", "SELECT",  "TRUNCATE",  "UPDATE",       "VALUES", "WITH",
+};
+
+// It ends at its line's end or a semicolon, as a setting does: "FOO; SELECT 1" stays two statements.
+constexpr Command kUnknown = {"", 0, A::Skip, false, {}, "unknown command"};
+
 constexpr char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -147,6 +158,17 @@ const Command *find(const char *word, size_t n)
             return &command;
     }
     return nullptr;
+}
+
+const Command *atHead(const char *word, size_t n)
+{
+    if (const Command *command = find(word, n))
+        return command;
+    const std::string_view w(word, n);
+    for (std::string_view statement : kStatementWords)
+        if (sameWord(statement, w))
+            return nullptr;
+    return n > 0 && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z' ? &kUnknown : nullptr;
 }
 
 bool isSQLWith(const Command &command, std::string_view nextWord)

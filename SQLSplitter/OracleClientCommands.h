@@ -40,6 +40,13 @@ inline const Command *find(std::string_view word)
     return find(word.data(), word.size());
 }
 
+// The command a statement's first word names, as find does; a word that is no command and starts no
+// statement (LOAD costs costs.csv) is the client's unknown command, which takes its line and nothing more.
+const Command *atHead(const char *word, size_t length);
+inline const Command *atHead(std::string_view word)
+{
+    return atHead(word.data(), word.size());
+}
 // True when the word after the command word makes the line SQL (SET TRANSACTION).
 bool isSQLWith(const Command &command, std::string_view nextWord);
 

@@ -240,9 +240,11 @@ qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Obse
             case Action::Remark:
                 break;
             case Action::Skip:
-                logNote(QStringLiteral("Skipped before query %1: client command not sent to the server: %2")
+                // The reason of a skipped command says it is one the client does not know.
+                logNote(QStringLiteral("Skipped before query %1: %2 not sent to the server: %3")
                             .arg(number)
-                            .arg(command.line));
+                            .arg(command.reason.isEmpty() ? QStringLiteral("client command") : command.reason,
+                                 command.line));
                 break;
             case Action::Refuse:
                 logError(QStringLiteral("Error at query %1: client command not run: %2: %3")

@@ -29,7 +29,7 @@ const oracleclient::Command *ClientCommandOfLine(const QString &line, bool *scri
     const QStringList parts = WordsOfLine(trimmed);
     if (parts.isEmpty())
         return nullptr;
-    const oracleclient::Command *command = oracleclient::find(parts.first().toStdString());
+    const oracleclient::Command *command = oracleclient::atHead(parts.first().toStdString());
     if (!command)
         return nullptr;
     if (parts.size() > 1 && oracleclient::isSQLWith(*command, parts.at(1).toStdString()))

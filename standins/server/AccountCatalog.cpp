@@ -466,6 +466,16 @@ bool runUserClauses(sqlite3 *sys, const std::string &name, bool create, Cursor &
                 } else if (c.take("ALL")) {
                     changes.push_back(
                         {"UPDATE STORED_ROLE_GRANTS SET DEFAULT_ROLE = 'YES' WHERE GRANTEE = ?", {name}});
+                    // ALL EXCEPT role, ...
+                    for (bool more = c.take("EXCEPT"); more; more = c.take(",")) {
+                        std::string role;
+                        if (!takeName(c, &role))
+                            return refuse(result, oraError(922));
+                        changes.push_back(
+                            {"UPDATE STORED_ROLE_GRANTS SET DEFAULT_ROLE = 'NO' WHERE GRANTEE = ? AND "
+                             "GRANTED_ROLE = ?",
+                             {name, role}});
+                    }
                 } else {
                     changes.push_back(
                         {"UPDATE STORED_ROLE_GRANTS SET DEFAULT_ROLE = 'NO' WHERE GRANTEE = ?", {name}});

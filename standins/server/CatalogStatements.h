@@ -62,9 +62,10 @@ struct Cursor
     size_t k = 0;
     bool atEnd() const { return k >= s.size() || (k + 1 == s.size() && tokens[s[k]].text == ";"); }
     const Token &at() const { return tokens[s[k]]; }
+    // A word, or a punctuation mark such as ",".
     bool take(const char *w)
     {
-        if (atEnd() || !isWord(at(), w))
+        if (atEnd() || !(isWord(at(), w) || (at().kind == Token::Punct && at().text == w)))
             return false;
         ++k;
         return true;

@@ -1,6 +1,7 @@
 #include "standins/server/ColumnLimits.h"
 
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/ScalarFunctions.h"
 #include "standins/wire/OraErrors.h"
 
 #include <sqlite3.h>
@@ -54,6 +55,29 @@ void createCheck(sqlite3 *db, const std::string &table, const std::string &name,
     }
 }
 
+// A TIMESTAMP(p) column keeps p digits of a second: a value written with more is rounded once stored.
+void roundFractions(sqlite3 *db, const std::string &table, const std::string &name,
+                    const std::string &declared)
+{
+    const size_t open = declared.find('(');
+    const long digits = open == std::string::npos ? 6 : strtol(declared.c_str() + open + 1, nullptr, 10);
+    if (digits >= 9)
+        return;
+    const std::string column = quotedIdentifier(name), value = "NEW." + quotedIdentifier(name);
+    const std::string rounded =
+        std::string(kFractionsFunction) + "(" + value + ", " + std::to_string(digits) + ")";
+    for (const char *op : {"INSERT", "UPDATE"}) {
+        const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op + "$FRACTIONS";
+        const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + column : op;
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " AFTER " +
+                                event + " ON " + quotedIdentifier(table) + " WHEN typeof(" + value +
+                                ") = 'text' AND " + value + " <> " + rounded + " BEGIN UPDATE " +
+                                quotedIdentifier(table) + " SET " + column + " = " + rounded +
+                                " WHERE rowid = NEW.rowid; END";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
 void refuseNonNumbers(sqlite3 *db, const std::string &table, const std::string &name)
 {
     createCheck(db, table, name, "1", standin::oraError(1722).text);
@@ -69,6 +93,10 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     const bool national = base == "NVARCHAR2" || base == "NCHAR";
     if (std::find(std::begin(kNumberTypes), std::end(kNumberTypes), base) != std::end(kNumberTypes)) {
         refuseNonNumbers(db, table, name);
+        return;
+    }
+    if (base.rfind("TIMESTAMP", 0) == 0) {
+        roundFractions(db, table, name, d);
         return;
     }
     if (base != "VARCHAR2" && base != "VARCHAR" && base != "CHAR" && !national)

@@ -48,12 +48,62 @@ size_t numberEnd(const std::vector<Token> &t, size_t i)
     return i + 1;
 }
 
+// The first solid index of the dividend left of the "/" at solid k: its terms joined by "*" and "/", each
+// a number, text, bind, bracket, CASE, or a name with its dots and its call's arguments; k when the
+// dividend is something else (an analytic call, a typed literal), or calls NEXTVAL, which a copy
+// would draw twice.
+size_t dividendStart(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
+{
+    size_t at = k;
+    while (at > 0) {
+        size_t j = at - 1;
+        const Token &last = t[s[j]];
+        if (last.text == ")" || isWord(last, "END")) {
+            j = pairOf(t, s, j, -1);
+            if (j >= s.size())
+                return k;
+        } else if (last.kind == Token::Number || last.kind == Token::Bind) {
+        } else if (last.kind == Token::String) {
+            if (j > 0 && t[s[j - 1]].kind == Token::Word)
+                return k; // DATE '...', INTERVAL '1' DAY
+        } else if (!isName(last) || isWord(last, "NEXTVAL") || isWord(last, "CURRVAL")) {
+            return k;
+        }
+        if (last.text == ")" && j > 0 && isName(t[s[j - 1]])) {
+            --j;
+            if (isWord(t[s[j]], "OVER") || isWord(t[s[j]], "GROUP") || isWord(t[s[j]], "KEEP"))
+                return k;
+        }
+        if (isName(t[s[j]]) && s[j] > 0 && t[s[j] - 1].kind == Token::Number)
+            return k; // the exponent of a number
+        while (j >= 2 && t[s[j - 1]].text == "." && isName(t[s[j - 2]]))
+            j -= 2;
+        if (isName(t[s[j]]) && t[s[j]].kind == Token::Word) {
+            static const char *const keywords[] = {"SELECT", "WHERE", "AND",  "OR",     "THEN",     "ELSE",
+                                                   "WHEN",   "BY",    "SET",  "VALUES", "ON",       "NOT",
+                                                   "IN",     "IS",    "LIKE", "FROM",   "DISTINCT", "ALL"};
+            for (const char *w : keywords)
+                if (isWord(t[s[j]], w) && !(j + 1 < s.size() && t[s[j + 1]].text == "("))
+                    return k;
+        }
+        for (size_t i = j; i < at; ++i)
+            if (isWord(t[s[i]], "NEXTVAL"))
+                return k;
+        at = j;
+        if (at == 0 || (t[s[at - 1]].text != "*" && t[s[at - 1]].text != "/"))
+            return at;
+        --at;
+    }
+    return k;
+}
+
 } // namespace
 
 void rewriteDivisions(std::vector<Token> &t)
 {
     const std::vector<size_t> s = solid(t);
-    std::map<size_t, int> opens, closes; // token index: wrappers opening before it, closing after it
+    std::map<size_t, int> opens; // token index: wrappers opening before it
+    CallEnds closes;             // token index: wrappers closing after it
     for (size_t k = 1; k + 1 < s.size(); ++k) {
         if (t[s[k]].kind != Token::Punct || t[s[k]].text != "/")
             continue;
@@ -61,48 +111,22 @@ void rewriteDivisions(std::vector<Token> &t)
         if (end >= s.size())
             continue;
         ++opens[s[k + 1]];
-        ++closes[t[s[end]].kind == Token::Number ? numberEnd(t, s[end]) : s[end]];
-    }
-    if (opens.empty())
-        return;
-    std::vector<Token> out;
-    out.reserve(t.size() + 3 * opens.size());
-    for (size_t i = 0; i < t.size(); ++i) {
-        for (int n = opens.count(i) ? opens[i] : 0; n > 0; --n) {
-            out.push_back({Token::Word, kDivisorFunction});
-            out.push_back({Token::Punct, "("});
+        // The dividend goes along, so that a NULL one divides to NULL whatever the divisor.
+        std::vector<Token> dividend;
+        if (const size_t from = dividendStart(t, s, k); from < k) {
+            dividend = {{Token::Punct, ","}, {Token::Space, " "}};
+            dividend.insert(dividend.end(), t.begin() + static_cast<long>(s[from]),
+                            t.begin() + static_cast<long>(s[k - 1]) + 1);
         }
-        out.push_back(std::move(t[i]));
-        for (int n = closes.count(i) ? closes[i] : 0; n > 0; --n)
-            out.push_back({Token::Punct, ")"});
+        closes[t[s[end]].kind == Token::Number ? numberEnd(t, s[end]) : s[end]].push_back(
+            std::move(dividend));
     }
-    t = std::move(out);
+    wrapInCalls(t, kDivisorFunction, opens, closes);
 }
 
 std::string withoutDivisorCalls(const std::string &name)
 {
-    const std::string call = std::string(kDivisorFunction) + "(";
-    std::string out = name;
-    for (size_t at = 0; (at = out.find(call, at)) != std::string::npos;) {
-        // Its closing bracket, past any quoted text.
-        int depth = 1;
-        char quote = 0;
-        size_t j = at + call.size();
-        for (; j < out.size() && depth > 0; ++j) {
-            const char c = out[j];
-            if (quote)
-                quote = c == quote ? 0 : quote;
-            else if (c == '\'' || c == '"')
-                quote = c;
-            else
-                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-        }
-        if (depth != 0)
-            break;
-        out.erase(j - 1, 1);
-        out.erase(at, call.size());
-    }
-    return out;
+    return withoutCalls(name, kDivisorFunction);
 }
 
 } // namespace standin

@@ -41,7 +41,10 @@ OraError readIdentityOptions(const std::vector<Token> &t, const std::vector<size
             out->cycle = isWord(option, "CYCLE");
         } else if (isWord(option, "ORDER") || isWord(option, "NOORDER")) {
             out->order = isWord(option, "ORDER");
-        } else if (!isWord(option, "NOMAXVALUE") && !isWord(option, "NOMINVALUE")) {
+        } else if (!isWord(option, "NOMAXVALUE") && !isWord(option, "NOMINVALUE") &&
+                   !isWord(option, "KEEP") && !isWord(option, "NOKEEP") && !isWord(option, "SCALE") &&
+                   !isWord(option, "NOSCALE") && !isWord(option, "EXTEND") && !isWord(option, "NOEXTEND")) {
+            // KEEP, SCALE and EXTEND (from 18c) change nothing a single session sees.
             return oraError(933);
         }
         if (!ok)

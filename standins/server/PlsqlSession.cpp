@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace standin {
 
@@ -115,9 +116,22 @@ plsql::StoredUnit PlsqlSessionHost::storedUnit(const std::string &owner, const s
     plsql::StoredUnit u;
     std::string lastDdl;
     bool valid = false;
-    const std::string source = storedSource(owner, name, type, &lastDdl, &valid);
+    std::string source = storedSource(owner, name, type, &lastDdl, &valid);
     if (source.empty())
         return u;
+    // An INVALID unit is compiled again when used, as the server does; it stays INVALID (and a trigger
+    // answers ORA-04098) only when it still fails. A unit compiling now is taken as it is, so that two
+    // that call each other do not compile each other without end.
+    static thread_local std::set<std::string> compiling;
+    const std::string key = unitKey(owner, name, type);
+    if (!valid && type != "TYPE" && type != "TYPE BODY" && compiling.insert(key).second) {
+        const bool body = type == "PACKAGE BODY";
+        compileAfter("ALTER " + std::string(body ? "PACKAGE" : type) + " " + quotedIdentifier(owner) + "." +
+                         quotedIdentifier(name) + " COMPILE" + (body ? " BODY" : ""),
+                     true);
+        compiling.erase(key);
+        source = storedSource(owner, name, type, &lastDdl, &valid);
+    }
     u.owner = owner;
     u.name = name;
     u.type = type;
@@ -188,7 +202,7 @@ bool PlsqlSessionHost::compoundTrigger(const std::string &owner, const std::stri
                 .empty();
 }
 
-bool PlsqlSessionHost::compileAfter(const std::string &sql)
+bool PlsqlSessionHost::compileAfter(const std::string &sql, bool checkTables)
 {
     bool withErrors = false;
     const std::string current = m_hooks.schema;
@@ -217,12 +231,13 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
                 errors = typeBodyErrors(declaration, source);
             // A body that defines what its type declares is compiled as the methods will run.
             if (errors.empty())
-                errors = plsql::compileUnit(source, *this, nullptr);
+                errors = plsql::compileUnit(source, *this, nullptr, checkTables);
         } else if (c.type == "TRIGGER") {
             plsql::Parsed parsed = plsql::parseTrigger(source, compoundTrigger(c.owner, c.name));
-            errors = parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this) : parsed.errors;
+            errors =
+                parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this, checkTables) : parsed.errors;
         } else {
-            errors = plsql::compileUnit(source, *this, nullptr);
+            errors = plsql::compileUnit(source, *this, nullptr, checkTables);
         }
         std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
         recordUnitErrors(m_hooks.sys, c.owner, c.name, c.type, errors);

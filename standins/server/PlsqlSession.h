@@ -80,7 +80,8 @@ public:
 
     // Compiles each unit the statement created or compiled again and records its errors; true when one
     // of them has errors (the client is told ORA-24344).
-    bool compileAfter(const std::string &sql);
+    // checkTables: the tables its SQL names must exist, as when a unit is compiled again on use.
+    bool compileAfter(const std::string &sql, bool checkTables = false);
 
 private:
     std::string storedSource(const std::string &owner, const std::string &name, const std::string &type,

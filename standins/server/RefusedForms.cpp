@@ -9,9 +9,11 @@ namespace standin {
 
 namespace {
 
-// Releases as versionOfBanner reads them: identity columns came with 12.1, JSON with 12.1.0.2.
+// Releases as versionOfBanner reads them: identity columns came with 12.1, JSON with 12.1.0.2, a VALUES
+// clause of several rows with 23.
 constexpr int kIdentityRelease = 121000;
 constexpr int kJsonRelease = 121020;
+constexpr int kRowsRelease = 230000;
 
 // A quoted name closes on a quote that is not doubled; the tokenizer runs an open one to the end.
 bool closedName(const std::string &text)
@@ -49,7 +51,7 @@ bool isPlsqlUnit(const std::vector<Token> &t, const std::vector<size_t> &s)
     return false;
 }
 
-// INSERT ... VALUES (...), (...): one row is all a VALUES clause holds.
+// INSERT ... VALUES (...), (...): one row is all a VALUES clause holds before 23.
 bool insertsSeveralRows(const std::vector<Token> &t, const std::vector<size_t> &s)
 {
     if (s.empty() || !isWord(t[s[0]], "INSERT"))
@@ -145,7 +147,7 @@ OraError refusedForm(const std::string &sql, int release)
     for (size_t k : s)
         if (t[k].kind == Token::Quoted && !closedName(t[k].text))
             return oraError(1740);
-    if (insertsSeveralRows(t, s))
+    if (release > 0 && release < kRowsRelease && insertsSeveralRows(t, s))
         return oraError(933);
     if (release > 0 && release < kIdentityRelease)
         if (OraError e = identityBeforeItsRelease(t, s); e.code)

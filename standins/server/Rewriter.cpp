@@ -5,6 +5,7 @@
 #include "standins/server/GroupingSets.h"
 #include "standins/server/IdentityOptions.h"
 #include "standins/server/JsonTableRewrite.h"
+#include "standins/server/NumberOperands.h"
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RawFunctions.h"
@@ -51,6 +52,9 @@ std::vector<Token> tokenize(const std::string &s)
             while (i < n && isspace(static_cast<unsigned char>(s[i])))
                 ++i;
             out.push_back({Token::Space, " "});
+            // Blanks other than one space as written, so that a view's query keeps its lines.
+            if (i - start != 1 || c != ' ')
+                out.back().written = s.substr(start, i - start);
         } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
             while (i < n && s[i] != '\n')
                 ++i;
@@ -957,7 +961,7 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
     }
     const size_t textEnd = with < s.size() ? s[with] : t.size();
     for (size_t k = s[as + 1]; k < textEnd; ++k)
-        r.viewText += t[k].text;
+        r.viewText += t[k].written.empty() ? t[k].text : t[k].written;
     r.viewText.erase(r.viewText.find_last_not_of(" \t\r\n") + 1);
     if (with < s.size())
         t.erase(t.begin() + static_cast<long>(s[with]), t.end());
@@ -1195,8 +1199,10 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     r.ddl =
         first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
     // A definition keeps its text as written (defaults, checks and views are read back from it).
-    if (!r.ddl)
+    if (!r.ddl) {
+        rewriteNumberOperands(t);
         rewriteDivisions(t);
+    }
 
     if (first == "INSERT") {
         OraError err;

@@ -84,3 +84,59 @@ size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t 
 }
 
 } // namespace standin
+
+namespace standin {
+
+void wrapInCalls(std::vector<Token> &t, const char *function, const std::map<size_t, int> &opens,
+                 const CallEnds &closes)
+{
+    if (opens.empty())
+        return;
+    std::vector<Token> out;
+    out.reserve(t.size() + 3 * opens.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (const auto at = opens.find(i); at != opens.end())
+            for (int n = at->second; n > 0; --n) {
+                out.push_back({Token::Word, function});
+                out.push_back({Token::Punct, "("});
+            }
+        out.push_back(std::move(t[i]));
+        if (const auto at = closes.find(i); at != closes.end())
+            for (const std::vector<Token> &arguments : at->second) {
+                out.insert(out.end(), arguments.begin(), arguments.end());
+                out.push_back({Token::Punct, ")"});
+            }
+    }
+    t = std::move(out);
+}
+
+std::string withoutCalls(const std::string &name, const char *function)
+{
+    const std::string call = std::string(function) + "(";
+    std::string out = name;
+    for (size_t at = 0; (at = out.find(call, at)) != std::string::npos;) {
+        // Its closing bracket, past any quoted text, and the comma before its further arguments.
+        int depth = 1;
+        char quote = 0;
+        size_t j = at + call.size(), comma = std::string::npos;
+        for (; j < out.size() && depth > 0; ++j) {
+            const char c = out[j];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '\'' || c == '"')
+                quote = c;
+            else if (c == ',' && depth == 1 && comma == std::string::npos)
+                comma = j;
+            else
+                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        }
+        if (depth != 0)
+            break;
+        const size_t cut = comma == std::string::npos ? j - 1 : comma;
+        out.erase(cut, j - cut);
+        out.erase(at, call.size());
+    }
+    return out;
+}
+
+} // namespace standin

@@ -3,6 +3,7 @@
 // The tokens of an Oracle statement as the rewriter and the dictionary read them: runs of blanks
 // and comments become one blank token; quoted texts keep their quotes.
 
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@ struct Token
 {
     enum Kind { Word, Quoted, String, Number, Bind, Punct, Space } kind;
     std::string text;
+    std::string written = {}; // a run of blanks as written, when it is more than one space
 };
 
 std::vector<Token> tokenize(const std::string &s);
@@ -24,6 +26,15 @@ size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t 
 // The solid tokens of the items of the first parenthesised list at or after `from`, split at its
 // top-level commas.
 std::vector<std::vector<Token>> listItems(const std::vector<Token> &t, size_t from);
+
+// Puts calls of `function` around ranges of tokens: opens[i] calls open before token i, and each entry
+// of closes[i] closes one after it, its tokens (the call's further arguments) before the bracket.
+using CallEnds = std::map<size_t, std::vector<std::vector<Token>>>;
+void wrapInCalls(std::vector<Token> &t, const char *function, const std::map<size_t, int> &opens,
+                 const CallEnds &closes);
+// A result column's name with the calls of `function` taken out, each with its further arguments:
+// "7/korvane_divisor(2, 7)" is "7/2".
+std::string withoutCalls(const std::string &name, const char *function);
 
 } // namespace standin
 

@@ -1,6 +1,7 @@
 #include "standins/server/ScalarFunctions.h"
 
 #include "standins/server/Divisions.h"
+#include "standins/server/NumberOperands.h"
 #include "standins/server/plsql/Value.h"
 #include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
@@ -353,12 +354,14 @@ void fnRemainder(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultNumber(ctx, std::remainder(m, n));
 }
 
-// The right operand of a division (the rewriter hands each one here): zero is refused, a text
-// converts as TO_NUMBER reads it, and the rest comes back real, so that 7/2 is 3.5.
-void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
+// The right operand of a division (the rewriter hands each one here, with a copy of the dividend where
+// it can): zero is refused, a text converts as TO_NUMBER reads it, and the rest comes back real, so
+// that 7/2 is 3.5. A NULL dividend divides to NULL, by zero too.
+void fnDivisor(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     double n = 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+        (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -369,6 +372,80 @@ void fnDivisor(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     sqlite3_result_double(ctx, n);
+}
+
+// A text in arithmetic, compared with a number or cast to one (the rewriter hands each such text here):
+// it converts as TO_NUMBER reads it, else ORA-01722; numbers pass as they are.
+void fnNumberOperand(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    double d = 0;
+    if (numberOf(ctx, argv[0], &d))
+        resultNumber(ctx, d);
+}
+
+// korvane_fractions(stored timestamp, precision): the fraction of a second rounded to the column's
+// digits, as the server stores it; a carry goes on into the seconds and up to the year.
+void fnFractions(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    DateTimeFields f;
+    const std::string text = textOf(argv[0]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || !parseStoredDateTime(text, f)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const int digits = std::clamp(sqlite3_value_int(argv[1]), 0, 9);
+    uint32_t unit = 1;
+    for (int i = digits; i < 9; ++i)
+        unit *= 10;
+    uint64_t nanos = (uint64_t(f.nanos) + unit / 2) / unit * unit;
+    if (nanos >= 1000000000u) {
+        nanos -= 1000000000u;
+        if (++f.second == 60 && (f.second = 0, ++f.minute == 60) && (f.minute = 0, ++f.hour == 24)) {
+            f.hour = 0;
+            if (++f.day > daysInMonth(f.year, f.month) && (f.day = 1, ++f.month > 12)) {
+                f.month = 1;
+                ++f.year;
+            }
+        }
+    }
+    f.nanos = static_cast<uint32_t>(nanos);
+    resultText(ctx, storedDateTime(f, true, f.hasZone));
+}
+
+// SQRT, LN and LOG refuse an argument outside their domain with ORA-01428, where SQLite answers NULL.
+enum class Domain { Sqrt, Ln, Log };
+void fnMath(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double x = 0, base = 0;
+    if (!numberOf(ctx, argv[argc - 1], &x) || (argc > 1 && !numberOf(ctx, argv[0], &base)))
+        return;
+    const Domain domain = *static_cast<const Domain *>(sqlite3_user_data(ctx));
+    const auto outOfRange = [&](double value) { fail(ctx, oraError(1428, {numberText(value)})); };
+    switch (domain) {
+    case Domain::Sqrt:
+        if (x < 0)
+            return outOfRange(x);
+        return sqlite3_result_double(ctx, std::sqrt(x));
+    case Domain::Ln:
+        if (x <= 0)
+            return outOfRange(x);
+        return sqlite3_result_double(ctx, std::log(x));
+    case Domain::Log:
+        if (base <= 0 || base == 1)
+            return outOfRange(base);
+        if (x <= 0)
+            return outOfRange(x);
+        return sqlite3_result_double(ctx, std::log(x) / std::log(base));
+    }
 }
 
 // ASCII(text): the first character's bytes as one number, the way CHR takes it.
@@ -567,6 +644,7 @@ bool numberWithFormat(double value, std::string format, std::string *out)
 void installScalarFunctions(sqlite3 *db)
 {
     static int yes = 1;
+    static Domain sqrt = Domain::Sqrt, ln = Domain::Ln, log = Domain::Log;
     const struct
     {
         const char *name;
@@ -586,7 +664,12 @@ void installScalarFunctions(sqlite3 *db)
         {"round", 1, 2, fnRoundOrTrunc, nullptr},
         {"mod", 2, 2, fnMod, nullptr},
         {"remainder", 2, 2, fnRemainder, nullptr},
-        {kDivisorFunction, 1, 1, fnDivisor, nullptr},
+        {kDivisorFunction, 1, 2, fnDivisor, nullptr},
+        {kNumberOperandFunction, 1, 1, fnNumberOperand, nullptr},
+        {kFractionsFunction, 2, 2, fnFractions, nullptr},
+        {"sqrt", 1, 1, fnMath, &sqrt},
+        {"ln", 1, 1, fnMath, &ln},
+        {"log", 2, 2, fnMath, &log},
         {"ascii", 1, 1, fnAscii, nullptr},
         {"translate", 3, 3, fnTranslate, nullptr},
         {"concat", 2, 2, fnConcat, nullptr},

@@ -3,8 +3,8 @@
 // SQL's text, number and date functions the way the server computes them, for each session's
 // connection (PL/SQL evaluates them through it too): LPAD, RPAD, NVL2, GREATEST, LEAST, TO_NUMBER,
 // INSTR, REPLACE, TRUNC and ROUND of numbers and dates, MOD, REMAINDER, the divisor of "/" (ORA-01476
-// for zero), ASCII, TRANSLATE, CONCAT, ADD_MONTHS, LAST_DAY and MONTHS_BETWEEN. Texts count in
-// characters; a text where a number belongs is ORA-01722.
+// for zero), SQRT, LN and LOG (ORA-01428 outside their domain), ASCII, TRANSLATE, CONCAT, ADD_MONTHS,
+// LAST_DAY and MONTHS_BETWEEN. Texts count in characters; a text where a number belongs is ORA-01722.
 
 #include <string>
 
@@ -16,6 +16,9 @@ namespace standin {
 // leading or trailing S, a trailing MI, FM); "#" in every place when the number does not fit. False for
 // a format with anything else (the caller answers ORA-01481).
 bool numberWithFormat(double value, std::string format, std::string *out);
+
+// korvane_fractions(value, digits): a stored timestamp rounded to a TIMESTAMP(digits) column's precision.
+inline constexpr const char *kFractionsFunction = "korvane_fractions";
 
 void installScalarFunctions(sqlite3 *db);
 

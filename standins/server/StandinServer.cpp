@@ -12,6 +12,7 @@
 #include "standins/server/CrossSchemaKeys.h"
 #include "standins/server/DebugStatements.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/DimensionStatements.h"
 #include "standins/server/DirectoryStatements.h"
 #include "standins/server/Divisions.h"
 #include "standins/server/EventTriggers.h"
@@ -32,6 +33,7 @@
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
+#include "standins/server/NumberOperands.h"
 #include "standins/server/ObjectAccess.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/ObjectGrants.h"
@@ -117,7 +119,8 @@ struct Options
     std::string dataDir;
     std::string host = "127.0.0.1";
     int port = 0;
-    std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
+    // A current release unless told otherwise; --banner names an older or a later one.
+    std::string banner = "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production";
     std::vector<std::string> users;          // NAME:PASSWORD[:flag,...]
     std::vector<std::string> seeds;          // SCHEMA=file.sql
     std::vector<std::string> seedStatements; // SCHEMA=file of Oracle statements, each ended by "/"
@@ -271,7 +274,8 @@ std::string describedName(sqlite3 *db, sqlite3_stmt *st, int i, const std::vecto
                           std::map<std::string, std::vector<std::string>> &declared)
 {
     const char *name = sqlite3_column_name(st, i);
-    const std::string shown = standin::withoutDivisorCalls(name ? name : "");
+    const std::string shown = standin::withoutCalls(standin::withoutDivisorCalls(name ? name : ""),
+                                                    standin::kNumberOperandFunction);
     const char *origin = sqlite3_column_origin_name(st, i);
     const char *table = sqlite3_column_table_name(st, i);
     const char *database = sqlite3_column_database_name(st, i);
@@ -1720,8 +1724,8 @@ private:
         }
         // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
         if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
-            standin::namesTableDictionary(sql) || standin::isJavaStatement(sql) ||
-            standin::namesXmlSchemas(sql) || standin::namesSeededView(sql) ||
+            standin::namesTableDictionary(sql) || standin::namesDimensionView(sql) ||
+            standin::isJavaStatement(sql) || standin::namesXmlSchemas(sql) || standin::namesSeededView(sql) ||
             standin::isObjectGrantStatement(sql) || standin::namesPrivilegeView(sql) || [&] {
                 std::lock_guard<std::mutex> lock(g_sysMutex);
                 return standin::mayRevivePurgedGrants(g_sys, sql);
@@ -1787,6 +1791,12 @@ private:
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
                 standin::runDirectoryStatement(g_sys, m_user, sql, &catalogResult) ||
+                standin::runDimensionStatement(
+                    g_sys, m_schema, sql,
+                    [](const std::string &owner, const std::string &table) {
+                        return !storedCreateText(owner, "table", table).empty();
+                    },
+                    &catalogResult) ||
                 standin::refuseRemoteQuery(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
                 standin::runAlterViewStatement(
@@ -1873,6 +1883,10 @@ private:
             OraError alterErr;
             if (commit(alterErr))
                 alterErr = alterTable(sql, alteredSchema, alteredName);
+            if (!alterErr.code && standin::alterationInvalidates(sql)) {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                standin::invalidateDependents(g_sys, alteredName);
+            }
             if (alterErr.code)
                 fail(out, alterErr);
             else
@@ -2254,6 +2268,7 @@ private:
                 if (ok && r.dropsTable) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     forgetDroppedTableLocked(r.tableSchema.empty() ? m_schema : r.tableSchema, r.tableName);
+                    standin::invalidateDependents(g_sys, r.tableName);
                 }
                 if (ok && r.createsIndex) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -3598,8 +3613,10 @@ private:
                 },
                 &result);
             // The bin keeps the table's triggers and settings; a materialized view log goes.
-            if (!result.code && bin.kind == standin::BinStatement::DropTable)
+            if (!result.code && bin.kind == standin::BinStatement::DropTable) {
                 standin::forgetMaterializedViewLog(g_sys, bin.owner.empty() ? m_schema : bin.owner, bin.name);
+                standin::invalidateDependents(g_sys, bin.name);
+            }
             if (!result.code)
                 ++g_tableSettingsGeneration;
         }
@@ -4505,7 +4522,8 @@ private:
             err = oraError(600, {text});
             return false;
         }
-        if (!standin::listExternalTables(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+        if (!standin::listExternalTables(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
+            !standin::listPartitionedTables(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});
             return false;
         }
@@ -4515,6 +4533,7 @@ private:
         }
         if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
             !standin::listTriggerObjects(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
+            !standin::listDimensions(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
             !standin::markInvalidObjects(g_sys, &text) || !standin::forgetDroppedJava(g_sys, &text) ||
             !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
             !standin::purgeObjectGrants(g_sys, &text)) {
@@ -4896,6 +4915,7 @@ bool openSys(std::string &err)
            standin::createCollectionTypeStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createJavaCatalog(g_sys, &err) && standin::createTemporaryTableCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createDimensionStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSeededViews(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&
            standin::createMaterializedViewStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&

@@ -1,5 +1,7 @@
 #include "standins/server/TableDefinition.h"
 
+#include "standins/server/TablePartitions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -666,6 +668,11 @@ OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t>
             k += 2;
         } else if (w == "ORGANIZATION") {
             return oraError(922);
+        } else if (w == "PARTITION" && !alter && word(k + 1, "BY")) {
+            size_t next = k;
+            if (const OraError e = readPartitioning(t, s, k + 2, end, settings, &next); e.code)
+                return e;
+            k = next;
         } else if (alter && (w == "DEFAULT" || w == "ACCESS" || w == "LOCATION")) {
             size_t next = k;
             if (const OraError e = readExternalClauses(t, s, k, end, true, settings, &next); e.code)
@@ -783,6 +790,16 @@ OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t>
         const std::string w = t[s[k]].kind == Token::Word ? upperCase(t[s[k]].text) : "";
         if (w == "ONLINE" || w == "NOSORT") {
             continue;
+        } else if (w == "LOCAL") {
+            // Partitioned as its table is; the partitions it names are its table's.
+            (*settings)["PARTITIONED"] = "YES";
+            if (k + 1 < end && t[s[k + 1]].text == "(") {
+                k = closingParenthesis(t, s, k + 1);
+                if (k >= end)
+                    return oraError(907);
+            }
+        } else if (w == "GLOBAL" && k + 1 < end && isWord(t[s[k + 1]], "PARTITION")) {
+            return oraError(3001);
         } else if (w == "COMPUTE" && k + 1 < end && isWord(t[s[k + 1]], "STATISTICS")) {
             ++k;
         } else if (w == "REVERSE") {
@@ -927,6 +944,19 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     const std::vector<Token> t = tokenize(sql);
     const std::vector<size_t> s = solid(t);
     size_t k = s.size() > 3 && t[s[3]].text == "." ? 5 : 3;
+    // MODIFY CONSTRAINT name ENABLE | DISABLE [VALIDATE | NOVALIDATE] is the same change as
+    // ENABLE | DISABLE [VALIDATE | NOVALIDATE] CONSTRAINT name.
+    if (k + 4 <= s.size() && k + 5 >= s.size() && isWord(t[s[k]], "MODIFY") &&
+        isWord(t[s[k + 1]], "CONSTRAINT") && isName(t[s[k + 2]]) &&
+        (isWord(t[s[k + 3]], "ENABLE") || isWord(t[s[k + 3]], "DISABLE")) &&
+        (k + 4 == s.size() || isWord(t[s[k + 4]], "VALIDATE") || isWord(t[s[k + 4]], "NOVALIDATE"))) {
+        std::string same;
+        for (size_t i = 0; i < s[k]; ++i)
+            same += t[i].text;
+        same += t[s[k + 3]].text + (k + 4 < s.size() ? " " + t[s[k + 4]].text : std::string()) +
+                " CONSTRAINT " + t[s[k + 2]].text;
+        return alterTableDefinition(same, storedCreate, out);
+    }
     Definition d;
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);

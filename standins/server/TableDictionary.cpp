@@ -4,9 +4,12 @@
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
+#include "standins/server/TablePartitions.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -64,12 +67,60 @@ const ViewColumn kExternalLocationsColumns[] = {
     {"DIRECTORY_NAME", "VARCHAR2(128)", 90000},
 };
 
+const ViewColumn kPartTablesColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 80000},
+    {"TABLE_NAME", "VARCHAR2(128)", 80000},
+    {"PARTITIONING_TYPE", "VARCHAR2(9)", 80000},
+    {"SUBPARTITIONING_TYPE", "VARCHAR2(9)", 80000},
+    {"PARTITION_COUNT", "NUMBER", 80000},
+    {"DEF_SUBPARTITION_COUNT", "NUMBER", 80000},
+    {"PARTITIONING_KEY_COUNT", "NUMBER", 80000},
+    {"SUBPARTITIONING_KEY_COUNT", "NUMBER", 80000},
+    {"STATUS", "VARCHAR2(8)", 80000},
+    {"DEF_TABLESPACE_NAME", "VARCHAR2(30)", 80000},
+    {"DEF_PCT_FREE", "NUMBER", 80000},
+    {"DEF_INI_TRANS", "NUMBER", 80000},
+    {"DEF_LOGGING", "VARCHAR2(7)", 80000},
+    {"DEF_COMPRESSION", "VARCHAR2(8)", 90000},
+    {"DEF_BUFFER_POOL", "VARCHAR2(7)", 80000},
+    {"INTERVAL", "VARCHAR2(1000)", 110000},
+    {"IS_NESTED", "VARCHAR2(3)", 112000},
+};
+const ViewColumn kTabPartitionsColumns[] = {
+    {"TABLE_OWNER", "VARCHAR2(128)", 80000},
+    {"TABLE_NAME", "VARCHAR2(128)", 80000},
+    {"COMPOSITE", "VARCHAR2(3)", 80000},
+    {"PARTITION_NAME", "VARCHAR2(128)", 80000},
+    {"SUBPARTITION_COUNT", "NUMBER", 80000},
+    {"HIGH_VALUE", "LONG", 80000},
+    {"HIGH_VALUE_LENGTH", "NUMBER", 80000},
+    {"PARTITION_POSITION", "NUMBER", 80000},
+    {"TABLESPACE_NAME", "VARCHAR2(30)", 80000},
+    {"PCT_FREE", "NUMBER", 80000},
+    {"INI_TRANS", "NUMBER", 80000},
+    {"LOGGING", "VARCHAR2(7)", 80000},
+    {"COMPRESSION", "VARCHAR2(8)", 90000},
+    {"NUM_ROWS", "NUMBER", 80000},
+    {"LAST_ANALYZED", "DATE", 80000},
+    {"BUFFER_POOL", "VARCHAR2(7)", 80000},
+    {"INTERVAL", "VARCHAR2(3)", 110000},
+    {"SEGMENT_CREATED", "VARCHAR2(3)", 112000},
+};
+const ViewColumn kPartKeyColumnsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 80000},    {"NAME", "VARCHAR2(128)", 80000},
+    {"OBJECT_TYPE", "CHAR(5)", 80000},    {"COLUMN_NAME", "VARCHAR2(4000)", 80000},
+    {"COLUMN_POSITION", "NUMBER", 80000}, {"COLLATED_COLUMN_ID", "NUMBER", 122000},
+};
+
 const DictionaryView kViews[] = {
     {"TRIGGERS", kTriggersColumns, std::size(kTriggersColumns)},
     {"TRIGGER_COLS", kTriggerColsColumns, std::size(kTriggerColsColumns)},
     {"TRIGGER_ORDERING", kTriggerOrderingColumns, std::size(kTriggerOrderingColumns)},
     {"EXTERNAL_TABLES", kExternalTablesColumns, std::size(kExternalTablesColumns)},
     {"EXTERNAL_LOCATIONS", kExternalLocationsColumns, std::size(kExternalLocationsColumns)},
+    {"PART_TABLES", kPartTablesColumns, std::size(kPartTablesColumns)},
+    {"TAB_PARTITIONS", kTabPartitionsColumns, std::size(kTabPartitionsColumns)},
+    {"PART_KEY_COLUMNS", kPartKeyColumnsColumns, std::size(kPartKeyColumnsColumns)},
 };
 
 } // namespace
@@ -137,6 +188,97 @@ bool listExternalTables(sqlite3 *sys, int version, std::string *err)
                      {"LOCATION", cut == std::string::npos ? std::string() : value.substr(cut + 1)},
                      {"DIRECTORY_OWNER", "SYS"},
                      {"DIRECTORY_NAME", directory.empty() ? settings["DEFAULT_DIRECTORY_NAME"] : directory}},
+                    err))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool listPartitionedTables(sqlite3 *sys, int version, std::string *err)
+{
+    const DictionaryView &tables = kViews[5], &partitions = kViews[6], &keys = kViews[7];
+    if (!viewExists(tables, version))
+        return true;
+    std::vector<std::pair<std::string, std::string>> partitioned;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys,
+                           "SELECT C.OWNER, C.TABLE_NAME FROM STORED_TABLE_CLAUSES C, ALL_TABLES T"
+                           " WHERE C.COLUMN_NAME = 'PARTITION.TYPE'"
+                           " AND T.OWNER = C.OWNER AND T.TABLE_NAME = C.TABLE_NAME ORDER BY 1, 2",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        *err = sqlite3_errmsg(sys);
+        return false;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        partitioned.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                 reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    for (const auto &[owner, table] : partitioned) {
+        std::map<std::string, std::string> settings = prefixedTableSettings(sys, owner, table, "PARTITION.");
+        const std::string &key = settings["KEY"];
+        std::vector<std::string> columns;
+        for (size_t at = 0; at <= key.size();) {
+            const size_t comma = std::min(key.find(',', at), key.size());
+            columns.push_back(key.substr(at, comma - at));
+            at = comma + 1;
+        }
+        const bool interval = !settings["INTERVAL"].empty();
+        if (!insertDictionaryRow(sys, tables, version,
+                                 {{"OWNER", owner},
+                                  {"TABLE_NAME", table},
+                                  {"PARTITIONING_TYPE", settings["TYPE"]},
+                                  {"SUBPARTITIONING_TYPE", "NONE"},
+                                  {"PARTITION_COUNT", interval ? "1048575" : settings["COUNT"]},
+                                  {"DEF_SUBPARTITION_COUNT", "0"},
+                                  {"PARTITIONING_KEY_COUNT", std::to_string(columns.size())},
+                                  {"SUBPARTITIONING_KEY_COUNT", "0"},
+                                  {"STATUS", "VALID"},
+                                  {"DEF_TABLESPACE_NAME", "USERS"},
+                                  {"DEF_PCT_FREE", "10"},
+                                  {"DEF_INI_TRANS", "1"},
+                                  {"DEF_LOGGING", "NONE"},
+                                  {"DEF_COMPRESSION", "NONE"},
+                                  {"DEF_BUFFER_POOL", "DEFAULT"},
+                                  {"INTERVAL", settings["INTERVAL"]},
+                                  {"IS_NESTED", "NO"}},
+                                 err))
+            return false;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!insertDictionaryRow(sys, keys, version,
+                                     {{"OWNER", owner},
+                                      {"NAME", table},
+                                      {"OBJECT_TYPE", "TABLE"},
+                                      {"COLUMN_NAME", columns[i]},
+                                      {"COLUMN_POSITION", std::to_string(i + 1)}},
+                                     err))
+                return false;
+        const int count = std::atoi(settings["COUNT"].c_str());
+        for (int p = 1; p <= count; ++p) {
+            // The keys of partitionKey without their "PARTITION." prefix.
+            const auto value = [&](const char *column) {
+                return settings[partitionKey(p, column).substr(std::string("PARTITION.").size())];
+            };
+            const std::string high = value("HIGH_VALUE");
+            if (!insertDictionaryRow(
+                    sys, partitions, version,
+                    {{"TABLE_OWNER", owner},
+                     {"TABLE_NAME", table},
+                     {"COMPOSITE", "NO"},
+                     {"PARTITION_NAME", value("PARTITION_NAME")},
+                     {"SUBPARTITION_COUNT", "0"},
+                     {"HIGH_VALUE", high},
+                     {"HIGH_VALUE_LENGTH", std::to_string(high.size())},
+                     {"PARTITION_POSITION", std::to_string(p)},
+                     {"TABLESPACE_NAME",
+                      value("TABLESPACE_NAME").empty() ? std::string("USERS") : value("TABLESPACE_NAME")},
+                     {"PCT_FREE", value("PCT_FREE").empty() ? "10" : value("PCT_FREE")},
+                     {"INI_TRANS", value("INI_TRANS").empty() ? "1" : value("INI_TRANS")},
+                     {"LOGGING", value("LOGGING").empty() ? "YES" : value("LOGGING")},
+                     {"COMPRESSION", value("COMPRESSION").empty() ? "DISABLED" : value("COMPRESSION")},
+                     {"BUFFER_POOL", "DEFAULT"},
+                     {"INTERVAL", "NO"},
+                     {"SEGMENT_CREATED", "YES"}},
                     err))
                 return false;
         }

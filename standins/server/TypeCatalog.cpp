@@ -52,6 +52,12 @@ std::vector<std::string> words(const std::string &sql)
         const char c = sql[i];
         if (isspace(static_cast<unsigned char>(c))) {
             ++i;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            // A comment is a blank, before the statement and inside it.
+            i = std::min(sql.find('\n', i), sql.size());
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? sql.size() : end + 2;
         } else if (c == '"') {
             size_t end = sql.find('"', i + 1);
             if (end == std::string::npos)
@@ -330,15 +336,36 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
     }
     if (at < w.size() && w[at] == "FORCE")
         ++at;
-    if (at >= w.size() || (w[at] != "AS" && w[at] != "IS"))
-        return refuse(code, text, oraError(922));
-    ++at;
+    if (at + 1 < w.size() && w[at] == "AUTHID")
+        at += 2;
     std::lock_guard<std::mutex> lock(g_lock);
     auto &known = g_types[schema];
-    if (known.count(type->name) && w[1] != "OR")
-        return refuse(code, text, oraError(955));
-    const std::string kind = at < w.size() ? w[at++] : "";
-    if (kind == "OBJECT") {
+    // UNDER a supertype: its attributes come first, then the subtype's own.
+    const bool under = at + 1 < w.size() && w[at] == "UNDER";
+    if (under) {
+        std::string super = w[at + 1];
+        at += 2;
+        if (at + 1 < w.size() && w[at] == ".") {
+            super = w[at + 1];
+            at += 2;
+        }
+        const auto found = known.find(super);
+        if (found == known.end())
+            return refuse(code, text, oraError(4043, {super}));
+        if (known.count(type->name) && w[1] != "OR")
+            return refuse(code, text, oraError(955));
+        type->attrs = found->second->attrs;
+    } else {
+        if (at >= w.size() || (w[at] != "AS" && w[at] != "IS"))
+            return refuse(code, text, oraError(922));
+        ++at;
+        if (known.count(type->name) && w[1] != "OR")
+            return refuse(code, text, oraError(955));
+    }
+    const std::string kind = under ? std::string("OBJECT") : at < w.size() ? w[at++] : "";
+    if (under && (at >= w.size() || w[at] != "(")) {
+        type->code = OCI_TYPECODE_OBJECT; // a subtype of no attributes of its own
+    } else if (kind == "OBJECT") {
         type->code = OCI_TYPECODE_OBJECT;
         if (at >= w.size() || w[at++] != "(")
             return refuse(code, text, oraError(906));

@@ -2,6 +2,9 @@
 
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/ViewStatements.h"
+
+#include <unordered_set>
 
 namespace standin {
 
@@ -37,15 +40,20 @@ bool createUnitErrorStore(sqlite3 *sys, int version, std::string *err)
             " FROM STORED_ERRORS;"
             "CREATE VIEW DBA_ERRORS AS SELECT * FROM ALL_ERRORS;"
             "CREATE VIEW USER_ERRORS AS SELECT " +
-            columns.substr(7) + " FROM ALL_ERRORS WHERE OWNER = korvane_user();",
+            columns.substr(7) +
+            " FROM ALL_ERRORS WHERE OWNER = korvane_user();"
+            "CREATE TABLE IF NOT EXISTS STORED_INVALIDATED (OWNER TEXT NOT NULL, NAME TEXT NOT NULL, TYPE TEXT "
+            "NOT NULL, PRIMARY KEY (OWNER, NAME, TYPE));",
         err);
 }
 
 bool recordUnitErrors(sqlite3 *sys, const std::string &owner, const std::string &name,
                       const std::string &type, const std::vector<plsql::CompileError> &errors)
 {
-    bool ok =
-        run(sys, "DELETE FROM STORED_ERRORS WHERE OWNER = ? AND NAME = ? AND TYPE = ?", {owner, name, type});
+    bool ok = run(sys, "DELETE FROM STORED_ERRORS WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
+                  {owner, name, type}) &&
+              run(sys, "DELETE FROM STORED_INVALIDATED WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
+                  {owner, name, type});
     int sequence = 0;
     for (const plsql::CompileError &e : errors)
         ok = ok &&
@@ -60,8 +68,58 @@ bool recordUnitErrors(sqlite3 *sys, const std::string &owner, const std::string 
 bool unitIsValid(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type)
 {
     return !exists(
-        sys, "SELECT 1 FROM STORED_ERRORS WHERE OWNER = ? AND NAME = ? AND TYPE = ? AND ATTRIBUTE = 'ERROR'",
+        sys,
+        "SELECT 1 FROM STORED_ERRORS WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = ?3 AND ATTRIBUTE = "
+        "'ERROR' UNION ALL SELECT 1 FROM STORED_INVALIDATED WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = ?3",
         {owner, name, type});
+}
+
+bool invalidateDependents(sqlite3 *sys, const std::string &object)
+{
+    const std::unordered_set<std::string> names = {object};
+    std::vector<std::vector<std::string>> dependents;
+    sqlite3_stmt *st = nullptr;
+    // The stored units and triggers whose source names it.
+    if (sqlite3_prepare_v2(
+            sys,
+            "SELECT OWNER, NAME, TYPE, SOURCE FROM STORED_UNITS WHERE TYPE NOT LIKE 'JAVA%' UNION ALL "
+            "SELECT OWNER, TRIGGER_NAME, 'TRIGGER', TRIGGER_BODY FROM STORED_TRIGGERS",
+            -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto text = [&](int i) {
+            const unsigned char *v = sqlite3_column_text(st, i);
+            return v ? std::string(reinterpret_cast<const char *>(v)) : std::string();
+        };
+        if (text(1) != object && namesAnyOf(text(3), names))
+            dependents.push_back({text(0), text(1), text(2)});
+    }
+    sqlite3_finalize(st);
+    bool ok = true;
+    for (const std::vector<std::string> &d : dependents)
+        ok = ok && run(sys, "INSERT OR IGNORE INTO STORED_INVALIDATED VALUES (?, ?, ?)", d);
+    // The views as their texts were written.
+    for (const auto &[view, text] : viewTexts(sys))
+        if (view.second != object && namesAnyOf(text, names))
+            invalidateView(sys, view.first, view.second);
+    return ok;
+}
+
+bool alterationInvalidates(const std::string &alterTableSql)
+{
+    const std::vector<Token> t = tokenize(alterTableSql);
+    const std::vector<size_t> s = solid(t);
+    for (size_t k = 3; k < s.size(); ++k) {
+        const bool constraint =
+            k + 1 < s.size() && (isWord(t[s[k + 1]], "CONSTRAINT") || isWord(t[s[k + 1]], "PRIMARY") ||
+                                 isWord(t[s[k + 1]], "UNIQUE") || isWord(t[s[k + 1]], "PARTITION") ||
+                                 isWord(t[s[k + 1]], "FOREIGN"));
+        if (((isWord(t[s[k]], "DROP") || isWord(t[s[k]], "MODIFY")) && !constraint) ||
+            isWord(t[s[k]], "RENAME") ||
+            (isWord(t[s[k]], "SET") && k + 1 < s.size() && isWord(t[s[k + 1]], "UNUSED")))
+            return true;
+    }
+    return false;
 }
 
 bool markInvalidObjects(sqlite3 *sys, std::string *err)
@@ -70,7 +128,9 @@ bool markInvalidObjects(sqlite3 *sys, std::string *err)
         sys,
         "UPDATE ALL_OBJECTS SET STATUS = 'INVALID' WHERE EXISTS (SELECT 1 FROM STORED_ERRORS e WHERE "
         "e.OWNER = ALL_OBJECTS.OWNER AND e.NAME = ALL_OBJECTS.OBJECT_NAME AND e.TYPE = "
-        "ALL_OBJECTS.OBJECT_TYPE AND e.ATTRIBUTE = 'ERROR')",
+        "ALL_OBJECTS.OBJECT_TYPE AND e.ATTRIBUTE = 'ERROR') OR EXISTS (SELECT 1 FROM STORED_INVALIDATED i "
+        "WHERE i.OWNER = ALL_OBJECTS.OWNER AND i.NAME = ALL_OBJECTS.OBJECT_NAME AND i.TYPE = "
+        "ALL_OBJECTS.OBJECT_TYPE)",
         err);
 }
 

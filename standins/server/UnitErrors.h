@@ -2,7 +2,8 @@
 
 // The compilation errors of stored PL/SQL units: kept in the SYS database's STORED_ERRORS and shown
 // by ALL_ERRORS, USER_ERRORS and DBA_ERRORS (ATTRIBUTE and MESSAGE_NUMBER from 10.0). A unit with
-// an ERROR row is INVALID in ALL_OBJECTS.
+// an ERROR row is INVALID in ALL_OBJECTS, and so is one whose table or view was dropped or changed
+// since it compiled (STORED_INVALIDATED): the next use compiles it again.
 
 #include "standins/server/plsql/Parser.h"
 
@@ -21,6 +22,12 @@ bool recordUnitErrors(sqlite3 *sys, const std::string &owner, const std::string 
 bool unitIsValid(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type);
 // Marks ALL_OBJECTS' rows of the units with errors INVALID (after the view was filled).
 bool markInvalidObjects(sqlite3 *sys, std::string *err);
+// The units and views whose text names the object (a table or view dropped or changed) are INVALID
+// until they compile again.
+bool invalidateDependents(sqlite3 *sys, const std::string &object);
+// Whether an ALTER TABLE changes what its dependents read: it drops, renames or modifies a column or
+// renames the table. Added columns and constraints leave them valid, as the server's finer tracking does.
+bool alterationInvalidates(const std::string &alterTableSql);
 // Forgets the rows of units that are no longer stored (after a DROP).
 bool forgetDroppedUnitErrors(sqlite3 *sys);
 

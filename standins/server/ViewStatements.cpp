@@ -151,6 +151,11 @@ std::set<std::pair<std::string, std::string>> invalidViews(sqlite3 *sys)
     return found;
 }
 
+void invalidateView(sqlite3 *sys, const std::string &owner, const std::string &view)
+{
+    recordValidity(sys, owner, view, false);
+}
+
 bool isView(sqlite3 *db, const std::string &dbName, const std::string &name)
 {
     return objectKind(db, dbName, name) == "view";

@@ -48,6 +48,8 @@ std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sy
 
 // The views made with FORCE over tables they could not read, by (owner, view name).
 std::set<std::pair<std::string, std::string>> invalidViews(sqlite3 *sys);
+// A view whose table or view was dropped or changed is INVALID until it compiles again.
+void invalidateView(sqlite3 *sys, const std::string &owner, const std::string &view);
 
 // The DDL the server's metadata package writes for a view: CREATE OR REPLACE FORCE VIEW with the
 // columns, the query as written and the restriction; empty when the view has no kept text.

@@ -216,6 +216,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {6576, "not a valid function or procedure name"},
     {10636, "ROW MOVEMENT is not enabled"},
     {12000, "materialized view log already exists on table '%s'"},
+    {14004, "missing PARTITION keyword"},
     {14452, "attempt to create, alter or drop an index on temporary table already in use"},
     {12002, "there is no materialized view log on table %s"},
     {12003, "materialized view %s does not exist"},

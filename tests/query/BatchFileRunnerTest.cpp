@@ -221,9 +221,17 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
          {"SET SERVEROUTPUT ON"},
          {}},
         {"words of SQL that start like a command stay",
-         "SELECT 'EXIT' FROM dual;\nSETTLE_UP;\nSTART_JOB;\nCREATE SEQUENCE s\n START WITH 1;\n",
-         {"SELECT 'EXIT' FROM dual", "SETTLE_UP", "START_JOB", "CREATE SEQUENCE s\n START WITH 1"},
+         "SELECT 'EXIT' FROM dual;\nSAVEPOINT s;\nDELETE FROM t;\nRENAME a TO b;\nCREATE SEQUENCE s\n START WITH 1;\n",
+         {"SELECT 'EXIT' FROM dual", "SAVEPOINT s", "DELETE FROM t", "RENAME a TO b",
+          "CREATE SEQUENCE s\n START WITH 1"},
          {},
+         {}},
+        {"a command the client does not know takes its line, and nothing after it",
+         "LOAD costs costs.csv\nREM next\nPrompt ******  Populating SALES table ....\nLOAD sales sales.csv\n"
+         "SELECT 1 FROM dual;\nSETTLE_UP;\nSTART_JOB now\nCOMMIT;\n",
+         {"SELECT 1 FROM dual", "COMMIT"},
+         {"LOAD costs costs.csv", "Prompt ******  Populating SALES table ....", "LOAD sales sales.csv",
+          "SETTLE_UP", "START_JOB now"},
          {}},
     };
     for (const Row &row : rows) {
@@ -239,7 +247,7 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
             notes.removeLast();
         ASSERT_EQ(notes.size(), row.skipped.size()) << notes.join("\n").toStdString();
         for (qsizetype i = 0; i < notes.size(); ++i)
-            EXPECT_TRUE(notes.at(i).endsWith(": client command not sent to the server: " + row.skipped.at(i)))
+            EXPECT_TRUE(notes.at(i).endsWith(" not sent to the server: " + row.skipped.at(i)))
                 << notes.at(i).toStdString();
         const QStringList errors = run->batch->errorLogs();
         ASSERT_EQ(errors.size(), row.refused.size()) << errors.join("\n").toStdString();
@@ -247,6 +255,11 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
             EXPECT_TRUE(errors.at(i).contains(": client command not run: " + row.refused.at(i) + ": "))
                 << errors.at(i).toStdString();
     }
+    // An unknown command is named as one.
+    const std::unique_ptr<FileRun> unknown = RunFile("LOAD costs costs.csv\nSELECT 1 FROM dual;\n", 4);
+    EXPECT_EQ(
+        unknown->batch->notes(),
+        QStringList{"Skipped before query 1: unknown command not sent to the server: LOAD costs costs.csv"});
     // The log shows each note after the errors.
     BatchLogInfo info;
     info.notes = {"Skipped before query 1: client command not sent to the server: SPOOL OFF"};

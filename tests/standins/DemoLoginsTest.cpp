@@ -105,3 +105,50 @@ TEST_F(DemoLogins, TheAdministratorLoginCreatesUsersTablespacesAndDirectoriesAnd
     EXPECT_EQ(againStatus, 0);
     EXPECT_NE(again.find("The connection KORVANE_DEMO_ADMIN is already saved."), std::string::npos) << again;
 }
+
+// The demo reports a current release unless KORVANE_DEMO_RELEASE names another.
+TEST_F(DemoLogins, TheDemoReportsACurrentReleaseOrTheOneAsked)
+{
+    const struct
+    {
+        const char *release;  // empty: not set
+        const char *reported; // in the banner; null: the script refuses the release
+    } cases[] = {
+        {"", "Release 19.0.0.0.0"},
+        {"11.2", "Release 11.2.0.4.0"},
+        {"23", "Release 23.0.0.0.0"},
+        {"9.2", nullptr},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.release);
+        const std::string data = TestHomePath() + "/demo-release-" + k.release;
+        const int port = StandinServerProcess::unusedPort();
+        const auto [env, status] =
+            run("KORVANE_DEMO_DATA='" + data + "' KORVANE_DEMO_PORT=" + std::to_string(port) +
+                (*k.release ? std::string(" KORVANE_DEMO_RELEASE=") + k.release : "") +
+                " bash " KORVANE_START_DEMO " " KORVANE_BUILD_DIR " 2>/dev/null");
+        if (!k.reported) {
+            EXPECT_NE(status, 0) << env;
+            continue;
+        }
+        ASSERT_EQ(status, 0) << env;
+        const size_t at = env.find("KORVANE_DEMO_PID='");
+        ASSERT_NE(at, std::string::npos) << env;
+        pid = static_cast<pid_t>(std::stol(env.substr(at + 18)));
+        {
+            Client demo;
+            ASSERT_EQ(demo.connect("(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=" +
+                                       std::to_string(port) + "))(CONNECT_DATA=(SERVICE_NAME=ORCL)))",
+                                   "demo", "demo"),
+                      OCI_SUCCESS)
+                << demo.error();
+            OraText banner[513];
+            ASSERT_EQ(OCIServerVersion(demo.svc, demo.err, banner, sizeof banner, OCI_HTYPE_SVCCTX),
+                      OCI_SUCCESS);
+            EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find(k.reported), std::string::npos)
+                << banner;
+        }
+        TearDown();
+        pid = 0;
+    }
+}

@@ -49,6 +49,7 @@ TEST_F(StandinClient, DivisionIsExactAndRefusesZero)
         << c.error();
     ASSERT_EQ(c.run("INSERT INTO N VALUES (1, 7, 2, '4')"), OCI_SUCCESS) << c.error();
     ASSERT_EQ(c.run("INSERT INTO N VALUES (2, 9, 0, 'x')"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO N VALUES (3, NULL, 0, NULL)"), OCI_SUCCESS) << c.error();
     const struct
     {
         const char *sql;
@@ -67,7 +68,7 @@ TEST_F(StandinClient, DivisionIsExactAndRefusesZero)
         {"SELECT CASE WHEN ID = 2 THEN A / B END FROM N ORDER BY ID", kZeroDivisor},
         // Rows that never divide by zero are answered.
         {"SELECT A/B FROM N WHERE B <> 0", "3.5"},
-        {"SELECT CASE WHEN B = 0 THEN NULL ELSE A/B END FROM N ORDER BY ID", "3.5 <null>"},
+        {"SELECT CASE WHEN B = 0 THEN NULL ELSE A/B END FROM N ORDER BY ID", "3.5 <null> <null>"},
         // Exact, not an integer division.
         {"SELECT 7/2 FROM DUAL", "3.5"},
         {"SELECT -7/2 FROM DUAL", "-3.5"},
@@ -80,15 +81,21 @@ TEST_F(StandinClient, DivisionIsExactAndRefusesZero)
         {"SELECT 9/ABS(-2) FROM DUAL", "4.5"},
         {"SELECT N.A/N.B FROM N WHERE ID = 1", "3.5"},
         {"SELECT SCOTT.N.A/SCOTT.N.B FROM SCOTT.N WHERE ID = 1", "3.5"},
-        {"SELECT SUM(A)/COUNT(*) FROM N", "8"},
-        {"SELECT A/CASE WHEN B = 0 THEN 4 ELSE B END FROM N ORDER BY ID", "3.5 2.25"},
+        {"SELECT SUM(A)/COUNT(A) FROM N", "8"},
+        {"SELECT A/CASE WHEN B = 0 THEN 4 ELSE B END FROM N ORDER BY ID", "3.5 2.25 <null>"},
         {"SELECT TRUNC(7/2) FROM DUAL", "3"},
         {"SELECT 3/1.5e-1 FROM DUAL", "20"},
         // A text divisor converts as TO_NUMBER reads it.
         {"SELECT A/T FROM N WHERE ID = 1", "1.75"},
         {"SELECT A/T FROM N WHERE ID = 2", "<error> ORA-01722: invalid number"},
-        // NULL divides to NULL; a slash in a text, a comment or a hint divides nothing.
+        // NULL divides to NULL, by zero too; a slash in a text, a comment or a hint divides nothing.
         {"SELECT 1/NULL FROM DUAL", "<null>"},
+        {"SELECT NULL/0 FROM DUAL", "<null>"},
+        {"SELECT NULL/0/0 FROM DUAL", "<null>"},
+        {"SELECT 2 * NULL / 0 FROM DUAL", "<null>"},
+        {"SELECT T/0 FROM N WHERE ID = 3", "<null>"},
+        {"SELECT NVL(T, 1)/0 FROM N WHERE ID = 3", kZeroDivisor},
+        {"SELECT NVL(A/0, 5) FROM N WHERE ID = 3", "5"},
         {"SELECT '1/0' FROM DUAL", "1/0"},
         {"SELECT /*+ FIRST_ROWS */ 1 /* /0 */ FROM DUAL", "1"},
         // MOD by zero is the dividend; REMAINDER rounds to the nearest (even) quotient and refuses zero.
@@ -105,13 +112,113 @@ TEST_F(StandinClient, DivisionIsExactAndRefusesZero)
 
     // A change that divides by zero is refused whole.
     const std::vector<korvane::test::ChangeRow> changes = {
-        {"UPDATE N SET A = A/B", 1476, 0, "1:7 2:9"},
-        {"INSERT INTO N (ID, A) SELECT 3, A/B FROM N", 1476, 0, "1:7 2:9"},
-        {"DELETE FROM N WHERE A/B > 0", 1476, 0, "1:7 2:9"},
-        {"UPDATE N SET A = A/B WHERE B <> 0", 0, 1, "1:3.5 2:9"},
-        {"INSERT INTO N (ID, A) VALUES (3, 10/4)", 0, 1, "1:3.5 2:9 3:2.5"},
+        {"UPDATE N SET A = A/B", 1476, 0, "1:7 2:9 3:"},
+        {"INSERT INTO N (ID, A) SELECT 4, A/B FROM N", 1476, 0, "1:7 2:9 3:"},
+        {"DELETE FROM N WHERE A/B > 0", 1476, 0, "1:7 2:9 3:"},
+        {"UPDATE N SET A = A/B WHERE B <> 0", 0, 1, "1:3.5 2:9 3:"},
+        {"UPDATE N SET A = A/B WHERE ID = 3", 0, 1, "1:3.5 2:9 3:"},
+        {"INSERT INTO N (ID, A) VALUES (4, 10/4)", 0, 1, "1:3.5 2:9 3: 4:2.5"},
     };
     korvane::test::expectChanges(c, changes, "SELECT ID || ':' || A FROM N ORDER BY ID");
+}
+
+// A text where a number belongs converts as TO_NUMBER reads it or is refused; SQRT, LN and LOG refuse an
+// argument outside their domain.
+TEST_F(StandinClient, TextsWhereNumbersBelongAndDomainsAreChecked)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE N (ID NUMBER, T VARCHAR2(10))"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO N VALUES (1, '4')"), OCI_SUCCESS) << c.error();
+    const char *const invalid = "<error> ORA-01722: invalid number";
+    const struct
+    {
+        const char *sql;
+        const char *answer;
+    } cases[] = {
+        {"SELECT 'x' + 1 FROM DUAL", invalid},
+        {"SELECT 1 - 'x' FROM DUAL", invalid},
+        {"SELECT 2 * 'x' FROM DUAL", invalid},
+        {"SELECT ID FROM N WHERE 'x' = 1", invalid},
+        {"SELECT ID FROM N WHERE 1 < 'x'", invalid},
+        {"SELECT CAST('x' AS NUMBER) FROM DUAL", invalid},
+        {"SELECT CAST('x' AS NUMBER(5, 2)) FROM DUAL", invalid},
+        {"SELECT CAST(T || 'x' AS INTEGER) FROM N", invalid},
+        // Texts that are numbers convert; a comparison of two texts stays one of texts.
+        {"SELECT '1' + 1 FROM DUAL", "2"},
+        {"SELECT ' 2.5 ' * 2 FROM DUAL", "5"},
+        {"SELECT ID FROM N WHERE '1' = 1", "1"},
+        {"SELECT ID FROM N WHERE '01' = 1", "1"},
+        {"SELECT ID FROM N WHERE '01' = '1'", ""},
+        {"SELECT CAST('12' AS NUMBER) + 1 FROM DUAL", "13"},
+        {"SELECT CAST(T AS NUMBER) * 2 FROM N", "8"},
+        {"SELECT CAST(NULL AS NUMBER) FROM DUAL", "<null>"},
+        {"SELECT 'x' || 1 FROM DUAL", "x1"},
+        // The domains of the functions.
+        {"SELECT SQRT(-1) FROM DUAL", "<error> ORA-01428: argument '-1' is out of range"},
+        {"SELECT SQRT(-.5) FROM DUAL", "<error> ORA-01428: argument '-.5' is out of range"},
+        {"SELECT LN(0) FROM DUAL", "<error> ORA-01428: argument '0' is out of range"},
+        {"SELECT LN(-3) FROM DUAL", "<error> ORA-01428: argument '-3' is out of range"},
+        {"SELECT LOG(1, 8) FROM DUAL", "<error> ORA-01428: argument '1' is out of range"},
+        {"SELECT LOG(2, 0) FROM DUAL", "<error> ORA-01428: argument '0' is out of range"},
+        {"SELECT SQRT(16), LN(1), LOG(2, 8) FROM DUAL", "4"},
+        {"SELECT SQRT(NULL) FROM DUAL", "<null>"},
+        {"SELECT SQRT('x') FROM DUAL", invalid},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(rowsAnswer(c, k.sql), k.answer) << k.sql;
+    EXPECT_EQ(korvane::test::rowsOf(c, "SELECT SQRT(16), LN(1), LOG(2, 8), '1' + 1 FROM DUAL"),
+              (std::vector<std::string>{"4|0|3|2"}));
+}
+
+// A TIMESTAMP(p) column keeps p digits of a second, rounded as the server rounds them.
+TEST_F(StandinClient, TimestampsKeepTheirColumnsPrecision)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(
+        c.run("CREATE TABLE S (ID NUMBER, T6 TIMESTAMP(6), T0 TIMESTAMP(0), T3 TIMESTAMP(3), T TIMESTAMP, "
+              "T9 TIMESTAMP(9))"),
+        OCI_SUCCESS)
+        << c.error();
+    const struct
+    {
+        const char *written; // every column's value
+        const char *kept;    // T6, T0, T3, T and T9 with nine digits
+    } cases[] = {
+        {"2021-02-04 13:20:22.245676861",
+         "13:20:22.245677000|13:20:22.000000000|13:20:22.246000000|13:20:22.245677000|13:20:22.245676861"},
+        {"2021-02-04 13:20:22.245676499",
+         "13:20:22.245676000|13:20:22.000000000|13:20:22.246000000|13:20:22.245676000|13:20:22.245676499"},
+        // A carry goes on into the seconds, the minutes and the day.
+        {"2020-12-31 23:59:59.9999996",
+         "00:00:00.000000000|00:00:00.000000000|00:00:00.000000000|00:00:00.000000000|23:59:59.999999600"},
+        {"2021-02-04 13:20:22.5",
+         "13:20:22.500000000|13:20:23.000000000|13:20:22.500000000|13:20:22.500000000|"
+         "13:20:22.500000000"},
+    };
+    int id = 0;
+    for (const auto &k : cases) {
+        ++id;
+        const std::string value =
+            "TO_TIMESTAMP('" + std::string(k.written) + "', 'YYYY-MM-DD HH24:MI:SS.FF')";
+        ASSERT_EQ(c.run("INSERT INTO S VALUES (" + std::to_string(id) + ", " + value + ", " + value + ", " +
+                        value + ", " + value + ", " + value + ")"),
+                  OCI_SUCCESS)
+            << c.error();
+        const std::string columns =
+            "TO_CHAR(T6, 'HH24:MI:SS.FF9'), TO_CHAR(T0, 'HH24:MI:SS.FF9'), TO_CHAR(T3, "
+            "'HH24:MI:SS.FF9'), TO_CHAR(T, 'HH24:MI:SS.FF9'), TO_CHAR(T9, 'HH24:MI:SS.FF9')";
+        EXPECT_EQ(korvane::test::rowsOf(c, "SELECT " + columns + " FROM S WHERE ID = " + std::to_string(id)),
+                  (std::vector<std::string>{k.kept}))
+            << k.written;
+        // An update rounds as an insert does.
+        ASSERT_EQ(c.run("UPDATE S SET T6 = " + value + " WHERE ID = " + std::to_string(id)), OCI_SUCCESS)
+            << c.error();
+        EXPECT_EQ(c.scalar("SELECT TO_CHAR(T6, 'HH24:MI:SS.FF9') FROM S WHERE ID = " + std::to_string(id)),
+                  std::string(k.kept).substr(0, 18));
+    }
+    EXPECT_EQ(c.scalar("SELECT TO_CHAR(T6, 'YYYY-MM-DD') FROM S WHERE ID = 3"), "2021-01-01");
 }
 
 TEST_F(StandinClient, DateTextsOutOfRangeAreRefused)

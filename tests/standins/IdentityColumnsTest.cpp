@@ -149,7 +149,7 @@ TEST_F(IdentityColumns, TheDictionaryShowsThemAsTheServerDoes)
 TEST(IdentityColumnsOn11g, TheDictionaryHasNoIdentityColumns)
 {
     StandinServerProcess server(korvane::test::TestHomePath() + "/standin-identity-11g",
-                                {"--user", "scott:tiger"});
+                                {"--user", "scott:tiger", "--banner", korvane::test::kRelease112Banner});
     ASSERT_TRUE(server.start());
     Client c;
     ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
@@ -257,7 +257,7 @@ TEST_F(IdentityColumns, TheDictionaryShowsAModifiedColumn)
 TEST(IdentityColumnsOn11g, AnAlterTableIdentityClauseIsRefused)
 {
     StandinServerProcess server(korvane::test::TestHomePath() + "/standin-identity-alter-11g",
-                                {"--user", "scott:tiger"});
+                                {"--user", "scott:tiger", "--banner", korvane::test::kRelease112Banner});
     ASSERT_TRUE(server.start());
     Client c;
     ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();

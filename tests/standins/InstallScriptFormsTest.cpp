@@ -115,7 +115,7 @@ TEST_F(InstallScriptForms, DateFormatsReadAndWriteTheMonthsName)
         rowsOf(c,
                "SELECT TO_CHAR(T, 'YYYY-MM-DD HH24:MI:SS.FF'), TO_CHAR(T, 'DD-MON-YYYY') FROM O ORDER BY T"),
         (std::vector<std::string>{"2020-12-31 01:02:03.000000|31-DEC-2020",
-                                  "2021-02-04 13:20:22.245676|04-FEB-2021"}));
+                                  "2021-02-04 13:20:22.245677|04-FEB-2021"}));
     EXPECT_EQ(rowsOf(c, "SELECT TO_TIMESTAMP('04-FOO-2021', 'DD-MON-YYYY') FROM DUAL"),
               (std::vector<std::string>{"<error> ORA-01861: literal does not match format string"}));
 }

@@ -115,7 +115,7 @@ TEST_F(JsonFunctions, AMalformedJsonTableIsRefused)
 TEST(JsonFunctionsOn11g, AreRefusedAsTheReleaseRefusesThem)
 {
     StandinServerProcess server(korvane::test::TestHomePath() + "/standin-json-11g",
-                                {"--user", "scott:tiger"});
+                                {"--user", "scott:tiger", "--banner", korvane::test::kRelease112Banner});
     ASSERT_TRUE(server.start());
     Client c;
     ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();

@@ -231,6 +231,12 @@ TEST(PlsqlEngine, RunsBlocksOverItsHost)
          "1 User-Defined Exception\n"},
         {"DECLARE X NUMBER; BEGIN X := TWICE('a'); END;",
          "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\nORA-06512: at line 1"},
+        // An alternative-quote text holds quotes as they are.
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(q'[it's]' || Q'{a 'b'}' || nq'!x!'); END;", "it'sa 'b'x\n"},
+        // Statistics are kept by nobody: gathering them does nothing.
+        {"BEGIN DBMS_STATS.GATHER_SCHEMA_STATS(ownname => 'SCOTT', cascade => TRUE); "
+         "DBMS_OUTPUT.PUT_LINE('done'); END;",
+         "done\n"},
         {"BEGIN DBMS_OUTPUT.PUT_LINE(TRUE); END;",
          "ORA-06550: line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to 'PUT_LINE'\nORA-06512: at line 1"},
     };

@@ -31,17 +31,17 @@ const Case kCases[] = {
      "SELECT (SELECT MAX(X) FROM (SELECT X FROM U ORDER BY X NULLS LAST )) M, "
      "ROW_NUMBER() OVER (ORDER BY Y DESC NULLS FIRST ) R FROM T ORDER BY M NULLS LAST"},
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
-    {"each divisor is handed to the divisor check: a signed name, a qualified one, a bind",
+    {"each divisor is handed to the divisor check with its dividend: a signed name, a qualified one, a bind",
      "SELECT A / -B, N.A/N.B, A/:1 FROM N", Rewritten::Sql,
-     "SELECT A / korvane_divisor(-B), N.A/korvane_divisor(N.B), A/korvane_divisor(?) FROM N"},
+     "SELECT A / korvane_divisor(-B, A), N.A/korvane_divisor(N.B, N.A), A/korvane_divisor(?, A) FROM N"},
     {"a divisor that is a call, a bracket or a CASE, and divisions in a row and nested",
      "UPDATE N SET A = A/NVL(B, 1)/(B + C/D) WHERE A/CASE WHEN B = 0 THEN 1 ELSE B END > 1", Rewritten::Sql,
-     "UPDATE N SET A = A/korvane_divisor(NVL(B, 1))/korvane_divisor((B + C/korvane_divisor(D))) "
-     "WHERE A/korvane_divisor(CASE WHEN B = 0 THEN 1 ELSE B END) > 1"},
+     "UPDATE N SET A = A/korvane_divisor(NVL(B, 1), A)/korvane_divisor((B + C/korvane_divisor(D, C)), A/NVL(B, 1)) "
+     "WHERE A/korvane_divisor(CASE WHEN B = 0 THEN 1 ELSE B END, A) > 1"},
     {"a divisor written with an exponent is one number", "SELECT A/1e3, A/1.5E-3, A/2E+1, A/1 e FROM N",
      Rewritten::Sql,
-     "SELECT A/korvane_divisor(1e3), A/korvane_divisor(1.5E-3), A/korvane_divisor(2E+1), "
-     "A/korvane_divisor(1) e FROM N"},
+     "SELECT A/korvane_divisor(1e3, A), A/korvane_divisor(1.5E-3, A), A/korvane_divisor(2E+1, A), "
+     "A/korvane_divisor(1, A) e FROM N"},
     {"a slash in a text, a comment or a hint divides nothing",
      "SELECT /*+ FIRST_ROWS */ '1/0', X /* /0 */ FROM N", Rewritten::Sql, "SELECT   '1/0', X   FROM N"},
     {"a definition keeps its division as written", "ALTER TABLE N ADD CHECK (A/B > 1)", Rewritten::Sql,
@@ -196,7 +196,7 @@ const Case kCases[] = {
      "= DSE.SEGMENT_NAME AND TABLESPACE_NAME = 'USERS'",
      Rewritten::Sql,
      "SELECT korvane_user() \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, NULLIF(IFNULL(SEGMENT_NAME, '') || ':' || "
-     "IFNULL(PARTITION_NAME, ''), '')) \"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / korvane_divisor(1048576), 0), 3) \"SIZE\", "
+     "IFNULL(PARTITION_NAME, ''), '')) \"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / korvane_divisor(1048576, BYTES), 0), 3) \"SIZE\", "
      "DOB.CREATED, DOB.LAST_DDL_TIME FROM USER_SEGMENTS DSE LEFT JOIN ALL_OBJECTS DOB ON DOB.OWNER  = korvane_user() "
      "AND DOB.OBJECT_NAME  = DSE.SEGMENT_NAME WHERE TABLESPACE_NAME = 'USERS'"},
     {"a tablespace's objects, every owner's",
@@ -207,7 +207,7 @@ const Case kCases[] = {
      Rewritten::Sql,
      "SELECT DSE.OWNER \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, "
      "NULLIF(IFNULL(SEGMENT_NAME, '') || ':' || IFNULL(PARTITION_NAME, ''), '')) "
-     "\"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / korvane_divisor(1048576), 0), 3) \"SIZE\", DOB.CREATED, "
+     "\"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / korvane_divisor(1048576, BYTES), 0), 3) \"SIZE\", DOB.CREATED, "
      "DOB.LAST_DDL_TIME FROM DBA_SEGMENTS DSE LEFT JOIN DBA_OBJECTS DOB ON DOB.OWNER  = DSE.OWNER AND "
      "DOB.OBJECT_NAME  = DSE.SEGMENT_NAME WHERE TABLESPACE_NAME = 'O''NEIL'"},
     // The grid filter's conditions inside the grid select and its count.

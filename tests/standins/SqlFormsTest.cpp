@@ -12,6 +12,7 @@
 using korvane::test::Client;
 using korvane::test::rowsOf;
 using korvane::test::StandinClient;
+using korvane::test::StandinClient112;
 
 namespace {
 
@@ -29,7 +30,7 @@ sb4 formFailure(Client &c, const std::string &sql)
 
 } // namespace
 
-TEST_F(StandinClient, RefusesFormsNoServerTakes)
+TEST_F(StandinClient112, RefusesFormsNoServerTakes)
 {
     Client c;
     ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
@@ -49,7 +50,7 @@ TEST_F(StandinClient, RefusesFormsNoServerTakes)
         {"SELECT 'S\"Q' FROM DUAL", 0},
         {"SELECT 1 /* S\"Q */ FROM DUAL -- \"", 0},
         {"SELECT q'[S\"Q]' FROM DUAL", 0},
-        // VALUES holds one row, in every release.
+        // VALUES holds one row before 23.
         {"INSERT INTO E VALUES (1, 'a'), (2, 'b')", 933},
         {"INSERT INTO E (ID, N) VALUES (1, 'a'), (2, 'b')", 933},
         {"INSERT INTO E (ID, N) VALUES (1, 'a,b')", 0},

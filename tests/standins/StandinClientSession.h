@@ -202,6 +202,23 @@ protected:
     std::unique_ptr<StandinServerProcess> server;
 };
 
+// The same on an 11.2 server.
+class StandinClient112 : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    std::unique_ptr<StandinServerProcess> server;
+};
+
+// The ORA number a statement answers, 0 when it runs.
+inline sb4 statementFailure(Client &c, const std::string &sql)
+{
+    sb4 code = 0;
+    if (c.run(sql) != OCI_SUCCESS)
+        c.error(&code);
+    return code;
+}
+
 // A change, the ORA number and row count it answers, and a table's rows after it (a column of
 // "ID:..." texts joined by blanks).
 struct ChangeRow
@@ -227,9 +244,22 @@ inline void expectChanges(Client &c, const std::vector<ChangeRow> &rows, const s
     }
 }
 
+// The banner of an 11.2 server, for what is about that release: the stand-in reports 19c unless told.
+inline constexpr const char *kRelease112Banner =
+    "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
+
 // The banner of a 12c server: the stand-in then takes that release's forms.
 inline constexpr const char *kRelease12cBanner =
     "Oracle Database 12c Enterprise Edition Release 12.2.0.1.0 - 64bit Production";
+
+inline void StandinClient112::SetUp()
+{
+    server = std::make_unique<StandinServerProcess>(
+        korvane::test::TestHomePath() + "/standin-112-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        std::vector<std::string>{"--user", "scott:tiger", "--banner", kRelease112Banner});
+    ASSERT_TRUE(server->start());
+}
 
 // A 12c stand-in of its own for each test, in a folder named after the test, with scott connected as c.
 class Standin12cSession : public ::testing::Test

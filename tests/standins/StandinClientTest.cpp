@@ -500,7 +500,8 @@ TEST_F(StandinClient, VersionBanner)
     ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
     OraText banner[513];
     ASSERT_EQ(OCIServerVersion(c.svc, c.err, banner, sizeof banner, OCI_HTYPE_SVCCTX), OCI_SUCCESS);
-    EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find("Release 11.2.0.4.0"), std::string::npos);
+    // A current release unless told otherwise.
+    EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find("Release 19.0.0.0.0"), std::string::npos);
     StandinServerProcess old(
         server->dataDir() + "-old",
         {"--user", "scott:tiger", "--banner", "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"});
@@ -770,6 +771,11 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
         c.column("SELECT TABLE_NAME || ':' || CONSTRAINT_TYPE || ':' || CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
                  "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'R', 'U', 'V') ORDER BY 1"),
         (std::vector<std::string>{"C:V:C_CHK", "R:O:R_RO", "U:V:SYS_C0090003", "V:O:SYS_C0090001"}));
+    // Its lines and their indentation as written too.
+    const std::string lines = "SELECT A,\n       B\n  FROM T\n\tWHERE A > 0  AND B IS NOT NULL";
+    ASSERT_EQ(c.run("CREATE VIEW L AS\n" + lines + "\n"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.column("SELECT TEXT_LENGTH || '|' || TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'L'"),
+              (std::vector<std::string>{std::to_string(lines.size()) + "|" + lines}));
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM V"), "1") << "the replaced view reads both columns";
     EXPECT_EQ(c.scalar("SELECT B FROM V"), "x");
     EXPECT_EQ(c.scalar("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'V'"),

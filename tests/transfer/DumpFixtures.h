@@ -18,6 +18,7 @@
 #include "model/TransferEngine.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
+#include "query/ExecuteBatch.h"
 #include "support/RunEventsUntil.h"
 #include "transfer/DTTransfer.h"
 
@@ -27,7 +28,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -158,6 +161,49 @@ protected:
                 "--seed-statements",
                 "demo=" + demo + "demo-plsql.sql"};
     }
+    // The file run in the schema by the Execute SQL File window on the demo connection, as a user
+    // picks the schema in the tree; answers the window's log once its run ended.
+    // asked: the window asks first whether the file is to change another schema; answered Run as it is.
+    QString executeInSchema(const QString &path, const QString &schemaName, bool asked = false)
+    {
+        QPointer<ExecuteBatch> window = new ExecuteBatch;
+        window->setServer(server, schemaName, "");
+        window->setBatchFile(path);
+        window->PrepareShow();
+        window->show();
+        window->cmdStart->click();
+        if (asked) {
+            QMessageBox *box = nullptr;
+            EXPECT_TRUE(WaitUntil([&] {
+                box = window->findChild<QMessageBox *>("otherSchemaQuestion");
+                return box && box->isVisible();
+            })) << "the question before the file changes another schema";
+            if (QPushButton *run = box ? box->findChild<QPushButton *>("runAsItIs") : nullptr)
+                run->click();
+            EXPECT_TRUE(WaitUntilLong([&] { return window->lblQueries->text() != "0"; })) << "the run began";
+        }
+        EXPECT_TRUE(WaitUntilLong([&] {
+            return !window->isWorkerRunning() && (!asked || !window->isExecuting());
+        })) << "the run ended";
+        QApplication::processEvents();
+        screenshot("execute-sql-file-" + schemaName.toLower(), window);
+        const QString log = window->logTextView->toPlainText();
+        window->close();
+        return log;
+    }
+    // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+    static void screenshot(const QString &name, QWidget *window)
+    {
+        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && window)
+            window->grab().save(dir + "/" + name + ".png");
+    }
+    bool WaitUntilLong(const std::function<bool()> &condition) const
+    {
+        return RunEventsUntil(condition, runWaitMs);
+    }
+    // How long a run of Execute SQL File may take before the test gives up on it.
+    int runWaitMs = 60000;
     void SetUp() override
     {
         OracleStandinTest::SetUp();

@@ -3,11 +3,6 @@
 // Execute SQL File window in another schema of the same server, gives that schema every object the
 // dump writes, row by row, again when run onto the filled schema; the source ends as it began.
 #include "DumpFixtures.h"
-#include "query/ExecuteBatch.h"
-
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -39,6 +34,19 @@ protected:
         reader->sqlConnection()->setAddressNoCopy(address(owner.toLower(), owner.toLower()));
         EXPECT_TRUE(reader->Activate()) << owner.toStdString();
         SQLConnectionBase &on = *reader->sqlConnection();
+        // A table dropped and made again leaves what uses it INVALID until it is used, as on a server:
+        // each is compiled first; one that still fails stays INVALID.
+        QStringList invalid;
+        std::unique_ptr<SQLResult> stale = on.queryString(
+            "SELECT OBJECT_TYPE || ' \"' || OBJECT_NAME || '\"' FROM USER_OBJECTS WHERE STATUS = "
+            "'INVALID' AND OBJECT_TYPE IN ('VIEW', 'FUNCTION', 'PROCEDURE', 'TRIGGER')");
+        for (QVariant row = stale ? stale->fetchRowAsArray() : QVariant(); row.isValid();
+             row = stale->fetchRowAsArray())
+            invalid << row.toStringList().join("");
+        if (stale)
+            stale->fetchIsOver();
+        for (const QString &object : invalid)
+            on.queryString("ALTER " + object + " COMPILE");
         QStringList queries = imageQueries(owner, tables());
         // The function at work on the schema's own rows.
         queries
@@ -56,47 +64,6 @@ protected:
         }
         reader->Close();
         return lines.join('\n').toStdString();
-    }
-    // The file run in the schema by the Execute SQL File window on the demo connection, as a user
-    // picks the schema in the tree; answers the window's log once its run ended.
-    // asked: the window asks first whether the file is to change another schema; answered Run as it is.
-    QString executeInSchema(const QString &path, const QString &schemaName, bool asked = false)
-    {
-        QPointer<ExecuteBatch> window = new ExecuteBatch;
-        window->setServer(server, schemaName, "");
-        window->setBatchFile(path);
-        window->PrepareShow();
-        window->show();
-        window->cmdStart->click();
-        if (asked) {
-            QMessageBox *box = nullptr;
-            EXPECT_TRUE(WaitUntil([&] {
-                box = window->findChild<QMessageBox *>("otherSchemaQuestion");
-                return box && box->isVisible();
-            })) << "the question before the file changes another schema";
-            if (QPushButton *run = box ? box->findChild<QPushButton *>("runAsItIs") : nullptr)
-                run->click();
-            EXPECT_TRUE(WaitUntilLong([&] { return window->lblQueries->text() != "0"; })) << "the run began";
-        }
-        EXPECT_TRUE(WaitUntilLong([&] {
-            return !window->isWorkerRunning() && (!asked || !window->isExecuting());
-        })) << "the run ended";
-        QApplication::processEvents();
-        screenshot("execute-sql-file-" + schemaName.toLower(), window);
-        const QString log = window->logTextView->toPlainText();
-        window->close();
-        return log;
-    }
-    // With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
-    static void screenshot(const QString &name, QWidget *window)
-    {
-        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-        if (!dir.isEmpty() && window)
-            window->grab().save(dir + "/" + name + ".png");
-    }
-    static bool WaitUntilLong(const std::function<bool()> &condition)
-    {
-        return RunEventsUntil(condition, 60000);
     }
     // The message the finished dump shows, closed.
     static QString leftOutMessage()

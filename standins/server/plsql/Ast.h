@@ -156,7 +156,8 @@ struct Stmt
         Open,  // name with args
         Fetch, // name into targets
         Close,
-        Nested // block
+        Execute, // EXECUTE IMMEDIATE value [INTO targets] [USING args]
+        Nested   // block
     } kind = Null;
     Where at;
     ExprPtr target, value, call;
@@ -171,6 +172,9 @@ struct Stmt
     std::unique_ptr<SqlText> sql;
     std::unique_ptr<Block> block;
 };
+
+// Whether a dynamic statement's text is DDL or a block, which EXECUTE IMMEDIATE does not run yet.
+bool dynamicTextNotRun(const std::string &text);
 
 // A procedure or function: stand-alone, in a package, or local to a block.
 struct Routine

@@ -378,6 +378,13 @@ private:
         case Stmt::Sql:
             sql(*s.sql);
             break;
+        case Stmt::Execute:
+            for (const ExprPtr &e : s.args)
+                check(e);
+            for (const std::vector<std::string> &t : s.targets)
+                if (!t.empty() && !known(t[0]))
+                    errors.push_back(plsError(201, s.at, t[0]));
+            break;
         case Stmt::Open:
         case Stmt::Fetch:
         case Stmt::Close:
@@ -613,14 +620,15 @@ std::vector<CompileError> checkUnit(const Unit &unit, Host &host, bool checkTabl
     return c.errors;
 }
 
-std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit)
+std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit,
+                                      bool checkTables)
 {
     Parsed parsed = parseUnit(source);
     if (!parsed.errors.empty())
         return parsed.errors;
     if (unit)
         *unit = parsed.unit;
-    return checkUnit(*parsed.unit, host);
+    return checkUnit(*parsed.unit, host, checkTables);
 }
 
 } // namespace plsql

@@ -12,10 +12,12 @@
 
 namespace plsql {
 
-// checkTables: the tables of its SQL must exist (an anonymous block's; stored units are not checked).
+// checkTables: the tables of its SQL must exist (an anonymous block's, and a stored unit's compiled
+// again when used; one created is not checked, so that a script may create it before its tables).
 std::vector<CompileError> checkUnit(const Unit &unit, Host &host, bool checkTables = false);
 
 // The server's errors of a stored unit's source: the parser's, else the checker's.
-std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit);
+std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit,
+                                      bool checkTables = false);
 
 } // namespace plsql

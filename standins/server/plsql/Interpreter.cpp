@@ -525,6 +525,9 @@ private:
                 assignRow(s.targets, c->columns, c->rows[c->next++], scope);
             return Flow::Normal;
         }
+        case Stmt::Execute:
+            runDynamicSql(s, scope);
+            return Flow::Normal;
         case Stmt::Close: {
             std::shared_ptr<Cursor> c = cursor(s.name, scope, s.at);
             if (!c->open)
@@ -1069,6 +1072,57 @@ private:
         m_sqlUsed = true;
     }
 
+    // EXECUTE IMMEDIATE: the text's placeholders (:name or :n, outside quotes) take the USING values in
+    // their order; INTO takes one row as SELECT INTO does.
+    void runDynamicSql(const Stmt &s, Scope *scope)
+    {
+        const std::string text = asText(evaluate(*s.value, scope));
+        if (dynamicTextNotRun(text))
+            raise(3001, "unimplemented feature");
+        std::vector<Value> values;
+        for (const ExprPtr &arg : s.args)
+            values.push_back(evaluate(*arg, scope));
+        std::string sql;
+        size_t placeholders = 0;
+        char quote = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == ':' && i + 1 < text.size() &&
+                       (isalnum(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_')) {
+                size_t end = i + 1;
+                while (end < text.size() && (isalnum(static_cast<unsigned char>(text[end])) ||
+                                             text[end] == '_' || text[end] == '$' || text[end] == '#'))
+                    ++end;
+                sql += ":" + std::to_string(++placeholders);
+                i = end - 1;
+                continue;
+            }
+            sql += c;
+        }
+        if (placeholders != values.size())
+            raise(1008, "not all variables bound");
+        if (fromSql)
+            raise(14551, "cannot perform a DML operation inside a query ");
+        SqlResult r = m_host.runSql(sql, values);
+        if (r.error)
+            raise(r.error);
+        if (!s.targets.empty()) {
+            if (r.rows.empty())
+                raise(1403, "no data found");
+            if (r.rows.size() > 1)
+                raise(1422, "exact fetch returns more than requested number of rows");
+            assignRow(s.targets, r.columns, r.rows[0], scope);
+            m_sqlRowcount = 1;
+        } else {
+            m_sqlRowcount = r.changed;
+        }
+        m_sqlUsed = true;
+    }
+
     void assignRow(const std::vector<std::vector<std::string>> &targets,
                    const std::vector<std::string> &columns, const std::vector<Value> &row, Scope *scope)
     {
@@ -1360,6 +1414,10 @@ private:
             const int n = static_cast<int>(-code);
             throw Raised{n, oraText(n, asText(arg(1))), nullptr, {}};
         }
+        // The stand-in keeps no statistics for the optimizer it does not have: gathering, deleting or
+        // locking them changes nothing.
+        if (name.rfind("DBMS_STATS.", 0) == 0)
+            return true;
         if (name == "DBMS_LOCK.SLEEP") {
             if (!m_host.sleep(number(arg(0))))
                 raise(1013, "user requested cancel of current operation");

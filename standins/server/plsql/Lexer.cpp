@@ -1,5 +1,7 @@
 #include "standins/server/plsql/Lexer.h"
 
+#include "Common/OracleAltQuote.h"
+
 #include <cctype>
 
 namespace plsql {
@@ -55,7 +57,16 @@ std::vector<Token> tokenize(const std::string &src)
         t.column = static_cast<int>(i - lineStart) + 1;
         t.offset = i;
         size_t end = i + 1;
-        if (wordChar(c) && !isdigit(static_cast<unsigned char>(c))) {
+        if (const size_t opener = oraclequote::openerLength(src.data() + i, src.data() + src.size());
+            opener) {
+            // q'[it's]': the text between the delimiters, quotes and all.
+            const char *close = oraclequote::stringEnd(src.data() + i + opener, src.data() + src.size());
+            if (!close)
+                break;
+            end = static_cast<size_t>(close - src.data());
+            t.kind = Token::String;
+            t.text = src.substr(i + opener + 1, end - 2 - (i + opener + 1));
+        } else if (wordChar(c) && !isdigit(static_cast<unsigned char>(c))) {
             while (end < src.size() && wordChar(src[end]))
                 ++end;
             t.kind = Token::Word;

@@ -7,6 +7,19 @@
 
 namespace plsql {
 
+bool dynamicTextNotRun(const std::string &text)
+{
+    size_t at = text.find_first_not_of(" \t\r\n(");
+    std::string word;
+    for (; at < text.size() && isalpha(static_cast<unsigned char>(text[at])); ++at)
+        word += static_cast<char>(toupper(static_cast<unsigned char>(text[at])));
+    for (const char *ddl : {"CREATE", "DROP", "ALTER", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT",
+                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK", "BEGIN", "DECLARE", "CALL"})
+        if (word == ddl)
+            return true;
+    return false;
+}
+
 CompileError plsError(int number, const Where &at, const std::string &detail)
 {
     char head[16];
@@ -770,10 +783,33 @@ private:
         s->at = where();
         s->label = label;
         const Token &t = peek();
-        if (t.is("GOTO") || t.is("FORALL") || t.is("PIPE") || t.is("MERGE") ||
-            (t.is("EXECUTE") && peek(1).is("IMMEDIATE")))
+        if (t.is("GOTO") || t.is("FORALL") || t.is("PIPE") || t.is("MERGE"))
             restricted(s->at);
-        if (accept("NULL")) {
+        if (t.is("EXECUTE") && peek(1).is("IMMEDIATE")) {
+            accept("EXECUTE");
+            accept("IMMEDIATE");
+            s->kind = Stmt::Execute;
+            s->value = expression();
+            if (s->value->kind == Expr::Literal && s->value->value.kind == Value::Text &&
+                dynamicTextNotRun(s->value->value.text))
+                restricted(s->at);
+            if (peek().is("BULK"))
+                restricted(where()); // BULK COLLECT INTO a collection
+            if (accept("INTO"))
+                do
+                    s->targets.push_back(dottedName());
+                while (accept(","));
+            if (accept("USING"))
+                do {
+                    accept("IN");
+                    if (peek().is("OUT"))
+                        restricted(where()); // an OUT bind of a dynamic block
+                    s->args.push_back(expression());
+                } while (accept(","));
+            if (peek().is("RETURNING") || peek().is("RETURN"))
+                restricted(where());
+            expect(";");
+        } else if (accept("NULL")) {
             expect(";");
         } else if (accept("IF")) {
             s->kind = Stmt::If;

@@ -58,6 +58,7 @@ TEST(OracleBanner, VersionNumbers)
         {"Oracle Database 10g Release 10.2.0.1.0 - Production", 102010, 100200},
         {"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production", 92010, 90200},
         {"Oracle Database 12c release 12.1.0.2.0", 121020, 120100},
+        {"Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production", 190000, 190000},
         {"no version here", -1, -1},
     };
     for (const Case &c : cases) {
@@ -73,8 +74,9 @@ TEST_F(OracleSocket, ConnectsAndReportsSession)
 {
     auto socket = connected(address());
     ASSERT_TRUE(socket);
-    EXPECT_EQ(socket->getServerVersion().toLongLong(), 112040);
-    EXPECT_EQ(socket->getSimplifiedServerVersion().toLongLong(), 110200);
+    // The stand-in reports a current release unless told otherwise.
+    EXPECT_EQ(socket->getServerVersion().toLongLong(), 190000);
+    EXPECT_EQ(socket->getSimplifiedServerVersion().toLongLong(), 190000);
     EXPECT_EQ(socket->getClientInfo().toString(), "11.2.0.4.0");
     EXPECT_TRUE(socket->ping());
     ASSERT_EQ(run(*socket, "SELECT USERENV('SID') FROM DUAL"), 0);

@@ -65,7 +65,7 @@ TEST_F(SQLConnectionOracle, ConnectsByDescriptorAndByServiceName)
 {
     auto c = oracleConnection(server->port());
     ASSERT_TRUE(c->connect()) << c->getLastErrorMessage().toStdString();
-    EXPECT_EQ(c->version, 112040);
+    EXPECT_EQ(c->version, 190000); // the stand-in reports a current release unless told otherwise
     EXPECT_EQ(c->lookupBackendPid().toString(), firstValue(*c, "SELECT USERENV('SID') FROM DUAL"));
 
     std::string admin = server->dataDir() + "/admin";

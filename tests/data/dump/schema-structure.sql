@@ -2,12 +2,12 @@
  Korvane Oracle Data Transfer
 
  Source Server         : demo
- Source Server Version : 112040
+ Source Server Version : 190000
  Source Host           : 127.0.0.1
  Source Schema         : DEMO
  Schema In Statements  : DEMO
 
- Target Server Version : 112040
+ Target Server Version : 190000
  File Encoding         : utf-8
 
  Date: (masked)
@@ -41,7 +41,8 @@ CREATE TABLE "DEMO"."T_VALUES" (   "ID" NUMBER(4,0) NOT NULL, "N" NUMBER(10,3), 
 -- ----------------------------
 --  View structure for EMP_DETAILS
 -- ----------------------------
-CREATE OR REPLACE FORCE VIEW "DEMO"."EMP_DETAILS" AS SELECT E.EMPNO, E.ENAME, E.JOB, E.SAL, D.DNAME, D.LOC FROM EMP E JOIN DEPT D ON D.DEPTNO = E.DEPTNO;
+CREATE OR REPLACE FORCE VIEW "DEMO"."EMP_DETAILS" AS SELECT E.EMPNO, E.ENAME, E.JOB, E.SAL, D.DNAME, D.LOC
+    FROM EMP E JOIN DEPT D ON D.DEPTNO = E.DEPTNO;
 COMMENT ON TABLE "DEMO"."EMP_DETAILS" IS 'Employees with their departments';
 
 -- ----------------------------

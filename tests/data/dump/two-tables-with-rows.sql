@@ -2,12 +2,12 @@
  Korvane Oracle Data Transfer
 
  Source Server         : demo
- Source Server Version : 112040
+ Source Server Version : 190000
  Source Host           : 127.0.0.1
  Source Schema         : DEMO
  Schema In Statements  : DEMO
 
- Target Server Version : 112040
+ Target Server Version : 190000
  File Encoding         : utf-8
 
  Date: (masked)
