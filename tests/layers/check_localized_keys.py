@@ -11,10 +11,7 @@ import re
 import sys
 
 # Keys another change brings the texts of; each entry says whose.
-ALLOWED_MISSING = {
-    "oracleclientnotfound",  # the missing client library's window: mended beside this check
-    "setenvironments",  # the same window's button
-}
+ALLOWED_MISSING: set[str] = set()
 
 # Helpers and the places of their arguments that they look up as keys (from 0).
 KEY_HELPERS = {
@@ -22,6 +19,11 @@ KEY_HELPERS = {
     "ShowSheet": (1,),  # the main window's sheets: the title key
     "askOkCancel": (0, 1),  # the source designers' questions: title and message keys
     "TunnelErrorText": (0,),  # a tunnel's failure: the reason key
+}
+
+# Tables of keys looked up by index: the file and the array's name; every text in the array is a key.
+KEY_ARRAYS = {
+    "access/SocketConnectHandler.cpp": "keys",  # the connecting window's title, by server type
 }
 
 SKIPPED_PARTS = {"tests", "bench", "standins", ".git"}
@@ -67,7 +69,15 @@ def table_keys(root):
     return set(re.findall(r'^\s*"((?:[^"\\]|\\.)*)"\s*=', text, re.M))
 
 
-def used_keys(text):
+def used_keys(text, relative=None):
+    array = KEY_ARRAYS.get(str(relative))
+    if array:
+        found = re.search(r"\b" + array + r"\[\]\s*=\s*\{(.*?)\};", text, re.S)
+        if not found:
+            yield 0, f"<no array {array}>"
+        else:
+            for literal in re.finditer(r'"((?:[^"\\]|\\.)*)"', found.group(1)):
+                yield found.start(1) + literal.start(), literal.group(1)
     for match in LOOKUP.finditer(text):
         yield match.start(), match.group(1)
     for match in HELPER.finditer(text):
@@ -88,8 +98,8 @@ def main():
                 relative.parts[0].startswith("build"):
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
-        for offset, key in used_keys(text):
-            if KEY_STYLE.match(key) and key not in keys and key not in ALLOWED_MISSING:
+        for offset, key in used_keys(text, relative):
+            if (KEY_STYLE.match(key) or key.startswith("<")) and key not in keys and key not in ALLOWED_MISSING:
                 missing.append(f"{relative}:{text.count(chr(10), 0, offset) + 1}: \"{key}\"")
     for line in missing:
         print(f"no text for the key {line}")
