@@ -120,8 +120,29 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
 
 } // namespace
 
+// A table renamed (by ALTER TABLE ... RENAME or into the recycle bin) keeps its checks under the old
+// name, whose bodies still name the old table: they are made again for the name it has now.
+void dropRenamedTablesLimits(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    const std::string prefix = kPrefix;
+    const std::string stale =
+        "SELECT name FROM main.sqlite_master WHERE type = 'trigger' AND substr(name, 1, " +
+        std::to_string(prefix.size()) + ") = " + stringLiteral(prefix) + " AND substr(name, 1, " +
+        std::to_string(prefix.size()) + " + length(tbl_name) + 1) <> " + stringLiteral(prefix) +
+        " || tbl_name || '$'";
+    if (sqlite3_prepare_v2(db, stale.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return;
+    for (std::string trigger : column(st, 1)) {
+        trigger.pop_back();
+        sqlite3_exec(db, ("DROP TRIGGER IF EXISTS " + quotedIdentifier(trigger)).c_str(), nullptr, nullptr,
+                     nullptr);
+    }
+}
+
 void addColumnLimits(sqlite3 *db)
 {
+    dropRenamedTablesLimits(db);
     sqlite3_stmt *st = nullptr;
     const std::string tables =
         std::string("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "

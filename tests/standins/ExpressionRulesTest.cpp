@@ -221,6 +221,27 @@ TEST_F(StandinClient, TimestampsKeepTheirColumnsPrecision)
     EXPECT_EQ(c.scalar("SELECT TO_CHAR(T6, 'YYYY-MM-DD') FROM S WHERE ID = 3"), "2021-01-01");
 }
 
+// A table's checks follow it when it is renamed, and a table made again under the name of one dropped
+// into the recycle bin has checks of its own.
+TEST_F(StandinClient, ColumnChecksFollowARenamedTableAndANewOneOfADroppedName)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE WORK_T (ID NUMBER, T6 TIMESTAMP(6), NAME VARCHAR2(3))"), OCI_SUCCESS)
+        << c.error();
+    ASSERT_EQ(c.run("ALTER TABLE WORK_T RENAME TO RENAMED_T"), OCI_SUCCESS) << c.error();
+    const std::string moment = "TO_TIMESTAMP('2021-02-04 13:20:22.245676861', 'YYYY-MM-DD HH24:MI:SS.FF')";
+    ASSERT_EQ(c.run("INSERT INTO RENAMED_T VALUES (1, " + moment + ", 'abc')"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.scalar("SELECT TO_CHAR(T6, 'HH24:MI:SS.FF9') FROM RENAMED_T"), "13:20:22.245677000");
+    EXPECT_NE(c.run("INSERT INTO RENAMED_T VALUES (2, NULL, 'abcd')"), OCI_SUCCESS);
+    EXPECT_NE(c.error().find("ORA-12899"), std::string::npos) << c.error();
+
+    ASSERT_EQ(c.run("DROP TABLE RENAMED_T"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE RENAMED_T (ID NUMBER, NAME VARCHAR2(2))"), OCI_SUCCESS) << c.error();
+    EXPECT_NE(c.run("INSERT INTO RENAMED_T VALUES (3, 'abc')"), OCI_SUCCESS);
+    EXPECT_NE(c.error().find("ORA-12899"), std::string::npos) << c.error();
+}
+
 TEST_F(StandinClient, DateTextsOutOfRangeAreRefused)
 {
     Client c;
