@@ -1300,8 +1300,10 @@ expr_oper_list returns [int aliasFlag]
 @init { int hadOper = 0; $aliasFlag = 0; }
     : expr_elem
       // OR before DELETE, INSERT or UPDATE joins a trigger's events: no element begins with those words.
+      // A step that does not parse whole is still taken when it is being typed (a query or a call left
+      // open at the end): it keeps what it holds.
       ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT)
-         && !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && ORA_TRY_(ChainStep)}?=>
+         && !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER))}?=>
         ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {

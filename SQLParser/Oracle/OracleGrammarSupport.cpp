@@ -1436,6 +1436,20 @@ int oraConditionOpen(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
     }
 }
 
+int oraChainStepOpen(pANTLR3_PARSER p)
+{
+    int depth = 0;
+    for (ANTLR3_INT32 k = 1;; ++k) {
+        const ANTLR3_UINT32 t = la(p, k);
+        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || t == SEMICOLON)
+            return depth > 0;
+        if (t == LPAREN)
+            ++depth;
+        else if (t == RPAREN && depth-- == 0)
+            return 0;
+    }
+}
+
 int oraArrowTail(pANTLR3_PARSER p)
 {
     const pANTLR3_COMMON_TOKEN before = lt(p, -1);

@@ -205,6 +205,30 @@ TEST(EditorCompletion, AConditionBeingTypedOffersItsQuerysNames)
         EXPECT_EQ(candidatesAt(kServerTypeOracle, 112040, row.text, nameOf), row.names) << row.what;
 }
 
+// A sub-query typed last after an operator of the chain, not closed yet: its own table, not the outer
+// query's, in a query and in a block's condition.
+TEST(EditorCompletion, ASubQueryBeingTypedAfterAnOperatorOffersItsOwnTable)
+{
+    const EngineRow rows[] = {
+        {"EXISTS after AND",
+         "SELECT * FROM emp e WHERE e.sal > 1 AND EXISTS (SELECT 1 FROM dept d WHERE d.|",
+         {"DEPT"}},
+        {"IN after AND",
+         "SELECT * FROM emp e WHERE e.sal > 1 AND e.deptno IN (SELECT x.deptno FROM dept x WHERE x.|",
+         {"DEPT"}},
+        {"a WHILE condition", "BEGIN WHILE x > 1 AND EXISTS (SELECT 1 FROM dept d WHERE d.|", {"DEPT"}},
+        {"an IF condition in a procedure",
+         "CREATE PROCEDURE p IS BEGIN IF x > 1 OR EXISTS (SELECT 1 FROM dept d WHERE d.|",
+         {"DEPT"}},
+        {"a query in a block",
+         "BEGIN SELECT COUNT(*) INTO n FROM emp e WHERE e.sal > 1 AND EXISTS "
+         "(SELECT 1 FROM dept d WHERE d.|",
+         {"DEPT"}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(candidatesAt(kServerTypeOracle, 112040, row.text, nameOf), row.names) << row.what;
+}
+
 // Letters typed into a block: the word the framework reports is asked of the engine, which answers the
 // block's variables (and a function's parameters), in Oracle and in a PostgreSQL function body alike.
 TEST(EditorCompletion, LettersTypedInABlockAskTheEngineForItsVariables)

@@ -99,6 +99,32 @@ TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
     });
 }
 
+// A sub-query or a call typed last after an operator, not closed yet: the names of its own query and
+// block, never the outer table's alone.
+TEST(OracleEditorCompletion, AStepOfTheChainStillBeingTypedKeepsItsScope)
+{
+    const std::string outer = "SELECT * FROM emp e WHERE e.sal > 1 AND ";
+    expectCompletions({
+        {"EXISTS after AND", outer + "EXISTS (SELECT 1 FROM dept d WHERE d.|", nullptr, {{"", "DEPT", 4, 2}}},
+        {"IN after AND",
+         outer + "e.deptno IN (SELECT x.deptno FROM dept x WHERE x.|",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
+        {"a comparison with a sub-query",
+         outer + "e.sal > (SELECT AVG(s.sal) FROM salgrade s WHERE s.|",
+         nullptr,
+         {{"", "SALGRADE", 4, 2}}},
+        {"the statement's semicolon after it",
+         outer + "EXISTS (SELECT 1 FROM dept d WHERE d.|;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
+        {"a call's argument",
+         outer + "nvl(e.comm, (SELECT MAX(s.losal) FROM salgrade s WHERE s.|",
+         nullptr,
+         {{"", "SALGRADE", 4, 2}}},
+    });
+}
+
 // The editor passes no word when nothing is typed: a blank, "(", "," or ":=" before the caret is no word,
 // so the names in scope are offered, not those matching the token before.
 TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesInScope)

@@ -152,6 +152,12 @@ TEST_F(EditorInTheWindow, ATabOnTheConnectionCompletesWithTheSchemaInUse)
         {"SELECT * FROM EMP e, DEPT d WHERE d.", " AND e.SAL > 0", true, {"DEPTNO", "DNAME", "LOC"}, "EMPNO"},
         {"SELECT * FROM EMP e JOIN DEPT d ON d.", "", false, {"DEPTNO", "DNAME", "LOC"}, "EMPNO"},
         {"SELECT * FROM DEPT d, EMP e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}, "DNAME"},
+        // A sub-query typed last after an operator, not closed yet: its own table's columns.
+        {"SELECT * FROM emp e WHERE e.sal > 1 AND EXISTS (SELECT 1 FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"},
+         "EMPNO"},
     };
     openTabOnTheConnection();
     for (const Row &row : rows) {
