@@ -108,6 +108,8 @@ Preferences::~Preferences() = default;
 void Preferences::buildPanes()
 {
     auto *layout = new QVBoxLayout(this);
+    // The window keeps the size of the shown pane, not one the user drags.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     prefsToolbar = new QToolBar(this);
     prefsToolbar->setObjectName(QStringLiteral("PreferencesToolbar"));
     prefsToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -636,7 +638,14 @@ bool Preferences::loadPrefsPaneNamed(const QString &name, bool)
     }
     if (name == Localized(QStringLiteral("fontsandcolors")))
         _redrawFontAndColorPage();
+    // The stack is as large as its largest page unless the hidden ones are left out of its size.
+    for (QWidget *pane : std::as_const(paneViews)) {
+        const QSizePolicy::Policy policy = pane == view ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pane->setSizePolicy(policy, policy);
+    }
     paneStack->setCurrentWidget(view);
+    paneStack->updateGeometry();
+    layout()->activate();
     for (auto it = prefsToolbarItems.cbegin(); it != prefsToolbarItems.cend(); ++it)
         it.value()->setChecked(it.key() == name);
     setWindowTitle(name);

@@ -4,6 +4,7 @@
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "mainwindow/objectlist/ListComparators.h"
@@ -532,8 +533,11 @@ QString ConnectionTreeDataSource::nameToRename(const QString &value, const Conne
     return name;
 }
 
-void ConnectionTreeDataSource::didRename(const TAdmObject &object, bool shownBelowParent)
+void ConnectionTreeDataSource::didRename(const TAdmNamedObject &object, const QString &oldName,
+                                         const QString &newName, bool shownBelowParent)
 {
+    // A designer still under the old name would save a second object beside the renamed one.
+    TellOpenTabsRenamed(object, oldName, newName);
     const int type = GetTypeIdForEntity(&object);
     if (type != kTypeIdConnection) {
         if (RefreshByEntityId)
@@ -548,9 +552,10 @@ bool ConnectionTreeDataSource::setObjectValue(const QString &value, const Connec
 {
     auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object);
     const QString name = nameToRename(value, item);
+    const QString oldName = named ? named->name() : QString();
     if (!named || name.isEmpty() || !named->rename(name))
         return false;
-    didRename(*named, shownBelowParent);
+    didRename(*named, oldName, name, shownBelowParent);
     return true;
 }
 

@@ -46,8 +46,9 @@ public:
     bool setObjectValue(const QString &value, const ConnectionTreeItem &item, bool shownBelowParent);
     // The name an edit of the row asks for, trimmed; empty when refused (the user was told) or empty.
     QString nameToRename(const QString &value, const ConnectionTreeItem &item) const;
-    // The lists after the object took its new name.
-    void didRename(const TAdmObject &object, bool shownBelowParent);
+    // The open tabs and the lists after the object, until now oldName, took its new name.
+    void didRename(const TAdmNamedObject &object, const QString &oldName, const QString &newName,
+                   bool shownBelowParent);
 
     // Expansion bookkeeping, after the tree expanded or collapsed the row.
     void itemDidExpand(const ConnectionTreeItem &item);

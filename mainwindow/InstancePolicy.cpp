@@ -1,5 +1,6 @@
 #include "mainwindow/InstancePolicy.h"
 
+#include "model/RenameFollower.h"
 #include "platform/UserDefaults.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
@@ -152,4 +153,16 @@ int numberOfDesignViewOfEntity(const QMetaObject *cls, const TAdmObject *object)
         return true;
     });
     return count;
+}
+
+void TellOpenTabsRenamed(const TAdmNamedObject &renamed, const QString &oldName, const QString &newName)
+{
+    QList<RenameFollower *> followers;
+    visitTabs([&](TabControlView *, KRVTabViewItem *item) {
+        if (auto *follower = dynamic_cast<RenameFollower *>(controllerOf(item)))
+            followers << follower;
+        return true;
+    });
+    for (RenameFollower *follower : followers)
+        follower->objectRenamed(renamed, oldName, newName);
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 struct QMetaObject;
+class TAdmNamedObject;
 class TAdmObject;
 
 // Whether an open tab's controller shows the very instance (pointer identity).
@@ -46,3 +47,5 @@ bool ShowExistingWindowIfAny(const QMetaObject *cls, const TAdmObject *object, b
 QObject *findDesignViewOfEntity(const QMetaObject *cls, const TAdmObject *object);
 // The open view-controller tabs of that class showing the object: counted for QueryView only.
 int numberOfDesignViewOfEntity(const QMetaObject *cls, const TAdmObject *object);
+// Every open tab that follows renames (RenameFollower) is told that renamed, until now oldName, is newName.
+void TellOpenTabsRenamed(const TAdmNamedObject &renamed, const QString &oldName, const QString &newName);

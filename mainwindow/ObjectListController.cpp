@@ -224,12 +224,13 @@ void ObjectListController::renameOnWorker(const std::shared_ptr<SQLConnectionBas
         return;
     // The server's refusal is told by the object's own rename, once; the list keeps the old name.
     KorvaneMain &main = m_main;
+    const QString oldName = named->name();
     RunOnConnectionBeside<bool>(
         connection, &m_main, m_list.renames,
         [named, name](const TaskTicket &) { return named->rename(name); },
-        [&main, object](bool renamed) {
+        [&main, object, named, oldName, name](bool renamed) {
             if (renamed)
-                main.treeDataSource().didRename(*object, false);
+                main.treeDataSource().didRename(*named, oldName, name, false);
         });
 }
 

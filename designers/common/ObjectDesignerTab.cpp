@@ -183,6 +183,13 @@ void ObjectDesignerTab::setModifiedFlag(bool modified)
     refreshTitleWithDocumentEdited(modified);
 }
 
+void ObjectDesignerTab::objectRenamed(const TAdmNamedObject &renamed, const QString &oldName,
+                                      const QString &newName)
+{
+    if (takeRenamedName(renamed, oldName, newName))
+        refreshTitleWithDocumentEdited(m_fDirtyBit);
+}
+
 QString ObjectDesignerTab::tabTitle() const
 {
     TAdmNamedObject *object = designedObject();

@@ -12,6 +12,7 @@
 // A close asked meanwhile waits for the job's end: a save is never cut in half.
 
 #include "access/ConnectionWorker.h"
+#include "model/RenameFollower.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -40,7 +41,10 @@ class TAdmObject;
 class TAdmObjectSpace;
 class TAdmServer;
 
-class ObjectDesignerTab : public KRVViewController, public KorvaneMainMenuSource, public KRVTabViewDelegate
+class ObjectDesignerTab : public KRVViewController,
+                          public KorvaneMainMenuSource,
+                          public KRVTabViewDelegate,
+                          public RenameFollower
 {
     Q_OBJECT
 public:
@@ -83,6 +87,9 @@ public:
     virtual std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview);
     // Whether the tab shows the very instance: the window-instance policy's question.
     virtual bool isEntityEqualTo(const TAdmObject *object) const = 0;
+    // The designed object renamed elsewhere: the designer takes the new name and shows it.
+    void objectRenamed(const TAdmNamedObject &renamed, const QString &oldName,
+                       const QString &newName) override;
 
     QString tabTitle() const override;
     // A job of the designer is on its way.
@@ -107,6 +114,16 @@ protected:
     virtual void buildPages(KRVTabView *pages) = 0;
     // Fills the controls from the object as loaded.
     virtual void refreshDesignerView() = 0;
+    // Takes newName (TakeRenamedName) when renamed is the object as loaded; NO for another object or a
+    // designer whose object is not renamed from the list.
+    virtual bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                 const QString &newName)
+    {
+        (void)renamed;
+        (void)oldName;
+        (void)newName;
+        return false;
+    }
     // Fills the view before the preview is made; NO (the failure reported) when the designer
     // cannot be shown.
     virtual bool loadDesignerView()

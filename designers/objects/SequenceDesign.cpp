@@ -46,6 +46,12 @@ std::shared_ptr<TAdmObjectSpace> SequenceDesign::holder() const
     return m_originalSequence ? m_originalSequence->holder() : nullptr;
 }
 
+bool SequenceDesign::takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                     const QString &newName)
+{
+    return TakeRenamedName(m_originalSequence.get(), {m_modifiedSequence.get()}, renamed, oldName, newName);
+}
+
 TAdmNamedObject *SequenceDesign::designedObject() const
 {
     return m_originalSequence.get();

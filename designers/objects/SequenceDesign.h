@@ -49,6 +49,8 @@ protected:
     QString documentForm() const override { return QStringLiteral("SEQUENCEDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override { refreshSequenceView(); }
+    bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                         const QString &newName) override;
     void reloadHolderList(TAdmObjectSpace &holder) override;
 
     // Hooks of the server's class.

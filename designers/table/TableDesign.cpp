@@ -272,6 +272,13 @@ std::shared_ptr<TAdmObjectSpace> TableDesign::holder() const
     return m_originalTable ? m_originalTable->holder() : nullptr;
 }
 
+bool TableDesign::takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                  const QString &newName)
+{
+    return TakeRenamedName(m_originalTable.get(), {m_lastKnownTable.get(), m_modifiedTable.get()}, renamed,
+                           oldName, newName);
+}
+
 TAdmNamedObject *TableDesign::designedObject() const
 {
     return m_modifiedTable.get();

@@ -258,6 +258,8 @@ protected:
     QString documentForm() const override { return QStringLiteral("TABLEDESIGN"); }
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override;
+    bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                         const QString &newName) override;
     void reloadHolderList(TAdmObjectSpace &holder) override;
 
     // Hooks of the server's class.

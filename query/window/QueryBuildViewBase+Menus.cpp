@@ -492,8 +492,11 @@ bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
 
 bool QueryBuildViewBase::closeOrAskToSaveThen(const std::function<void(std::function<void()> ended)> &save)
 {
-    auto *alert = NewSheet(QMessageBox::Warning, Localized("warning"), Localized("warning"),
-                           Localized("wanttosave"), QMessageBox::NoButton, view()->window());
+    // The question names the unsaved text, not a record: the result grids ask their own.
+    const QString name = entityName().isEmpty() ? untitledName() : entityName();
+    auto *alert =
+        NewSheet(QMessageBox::Warning, Localized("warning"), Localized("warning"),
+                 LocalizedWithArguments("wanttosavetext", {name}), QMessageBox::NoButton, view()->window());
     alert->setObjectName("closeAlert");
     QPushButton *saveButton = alert->addButton(Localized("save"), QMessageBox::AcceptRole);
     alert->addButton(Localized("donotsave"), QMessageBox::DestructiveRole);

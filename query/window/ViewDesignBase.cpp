@@ -76,6 +76,13 @@ QString ViewDesignBase::entityName() const
     return _dirtyViewEntity ? _dirtyViewEntity->name() : QString();
 }
 
+void ViewDesignBase::objectRenamed(const TAdmNamedObject &renamed, const QString &oldName,
+                                   const QString &newName)
+{
+    if (TakeRenamedName(_savedViewEntity.get(), {_dirtyViewEntity.get()}, renamed, oldName, newName))
+        refreshTitleWithDocumentEdited(isSqlEdited());
+}
+
 QIcon ViewDesignBase::icon() const
 {
     auto *main = MainWindowServices::of(ModelMainController());

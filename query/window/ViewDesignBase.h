@@ -5,6 +5,7 @@
 // subclass gives the statements, the saving and the new designer (the Oracle view designer, the
 // materialized view designer).
 
+#include "model/RenameFollower.h"
 #include "query/window/KRVSQLPreviewView.h"
 #include "query/window/QueryBuildViewBase.h"
 
@@ -18,7 +19,7 @@ class TAdmViewBase;
 
 extern const QString ViewDesignPreviewTabViewIdentifier; // "preview"
 
-class ViewDesignBase : public QueryBuildViewBase, public KRVSQLPreviewViewDataSource
+class ViewDesignBase : public QueryBuildViewBase, public KRVSQLPreviewViewDataSource, public RenameFollower
 {
     Q_OBJECT
 public:
@@ -70,6 +71,9 @@ public:
     // The preview page: the create statements under "<view_name>" (no choices, or "saveas"), the
     // alter statements ("save").
     QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override;
+    // The saved view renamed elsewhere: the title and the next save take the new name.
+    void objectRenamed(const TAdmNamedObject &renamed, const QString &oldName,
+                       const QString &newName) override;
     // An edited, named view (or any edited one with the preference on) asks before it closes.
     bool tabShouldClose(KRVTabViewItem *item) override;
 

@@ -6,6 +6,7 @@
 #include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "support/RunEventsUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -120,6 +124,34 @@ TEST(PreferencesWindow, ShowsStoredValuesAndSavesTheEdits)
     // No object-list font was stored before: the change is announced once.
     EXPECT_EQ(fontNotifications, 1);
     NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A click on a pane's toolbar button gives the window that pane's height, and the user cannot resize it.
+TEST(PreferencesWindow, TheWindowTakesTheSizeOfThePaneTheToolbarShows)
+{
+    Store({});
+    Window w;
+    auto *toolbar = w.window->findChild<QToolBar *>("PreferencesToolbar");
+    auto *stack = w.window->findChild<QStackedWidget *>();
+    ASSERT_TRUE(toolbar && stack);
+    QMap<QString, int> heights;
+    for (const QString pane : {"tabs", "grids", "general"}) {
+        SCOPED_TRACE(pane.toStdString());
+        QAction *item = toolbar->findChild<QAction *>(pane);
+        ASSERT_TRUE(item);
+        QTest::mouseClick(toolbar->widgetForAction(item), Qt::LeftButton);
+        ASSERT_EQ(w.window->currentPaneName(), pane);
+        QWidget *shown = stack->currentWidget();
+        const int wanted = shown->sizeHint().height();
+        EXPECT_TRUE(RunEventsUntil([&] { return stack->height() == wanted; }, 5000))
+            << stack->height() << " for a pane of " << wanted;
+        EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+        EXPECT_EQ(w.window->size(), w.window->maximumSize());
+        heights[pane] = w.window->height();
+    }
+    // The panes differ, and so does the window.
+    EXPECT_NE(heights["tabs"], heights["grids"]);
+    EXPECT_NE(heights["tabs"], heights["general"]);
 }
 
 TEST(PreferencesWindow, TabOptionsSteerTheirCheckBoxes)

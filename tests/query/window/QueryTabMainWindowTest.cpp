@@ -8,6 +8,8 @@
 #include "app/QueryLogFile.h"
 #include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
+#include "grid/SQLDatasetView.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
 #include "model/TAdmQuery.h"
@@ -1155,3 +1157,45 @@ TEST_F(QueryTabInMainWindow, AResultTakesNoEditWhateverTheAnalyserReadsOfItsStat
     waitWhileRunning(tab);
     EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "7");
 }
+
+namespace {
+
+// A typed query whose read-only result is shown, then Close Connection: the one question asks about the
+// query's unsaved text, by the tab's name, never about a record no one edited; Don't Save closes the tab.
+TEST_F(QueryTabInMainWindow, CloseConnectionAsksAboutTheQueryTextNotARecord)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    KorvaneScintillaView *typing = tab->editor()->scintillaView();
+    typing->setFocus();
+    QTest::keyClicks(typing, "SELECT ENAME FROM EMP");
+    tab->action_run(2000);
+    waitWhileRunning(tab);
+    ASSERT_GT(GridRowCount(tab->currentResultDatasetView()->datasetViewObject()), 0) << "the result shows";
+    ASSERT_TRUE(tab->isSqlEdited());
+    const QString title = tab->untitledName();
+
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible()) {
+                asked << box->objectName() + ": " + box->informativeText();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("donotsave"))
+                        button->click();
+                box->done(0);
+            }
+    });
+    answer.start(10);
+    const QPointer<QueryView> alive(tab);
+    main->resources()->performAction("CloseConnection:", nullptr); // as the menu item sends it
+    EXPECT_TRUE(RunEventsUntil([&] { return !alive; }, 10000)) << "Don't Save closes the tab";
+    answer.stop();
+    EXPECT_EQ(asked.join('|').toStdString(),
+              ("closeAlert: " + LocalizedWithArguments("wanttosavetext", {title})).toStdString());
+    EXPECT_FALSE(asked.join('|').contains(Localized("wanttosave")));
+}
+
+} // namespace

@@ -326,7 +326,9 @@ TEST_F(QueryTab, AsksBeforeClosingEditedQueries)
         QMessageBox *alert = sheetNamed("closeAlert");
         EXPECT_EQ(alert != nullptr, c.asks);
         if (alert) {
-            EXPECT_EQ(alert->informativeText(), Localized("wanttosave"));
+            // The question names the tab's text, not a record.
+            const QString name = tab->entityName().isEmpty() ? tab->untitledName() : tab->entityName();
+            EXPECT_EQ(alert->informativeText(), LocalizedWithArguments("wanttosavetext", {name}));
             // Don't Save drops the edits.
             press(alert, "donotsave");
             EXPECT_FALSE(tab->isSqlEdited());
