@@ -281,6 +281,10 @@ TEST_F(CloudQueriesTree, AFullSyncAsksTheListedCloudQueriesInformationAgain)
     ASSERT_TRUE(row.isValid());
     main->connectionTree()->setCurrentIndex(row);
     ASSERT_EQ(main->GetSelectedServer(), copy);
+    // The queries' sync that opening them started ends first, its answer read: on a busy machine it
+    // would otherwise ask its information through the recorder too.
+    QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+    QCoreApplication::processEvents();
 
     CloudInformationRecorder recorder;
     CloudCenter *before = SharedCloudCenter();
