@@ -36,12 +36,8 @@ QStringList boxesUntil(const std::function<bool(const QStringList &)> &done)
 TEST_F(TableDesignerSave, TheSaveClickedAfterTheServerCameBackOpensTheSessionOffTheGuiThread)
 {
     const GuiThreadWatched watched;
-    TableDesign_oracle *designer = designTable("DEPT");
+    TableDesign_oracle *designer = deptWithDnameLength("24");
     ASSERT_TRUE(designer);
-    const int dname = row(designer, "DNAME");
-    ASSERT_GE(dname, 0);
-    QAbstractItemModel *model = designer->fieldsModel();
-    model->setData(model->index(dname, FieldsGridModel::Length), "24", Qt::EditRole);
     const int port = server->port();
     server->kill();
     // Twice while the server is away: the session found gone, then the connection closed.

@@ -72,6 +72,20 @@ protected:
                 return designer;
         return nullptr;
     }
+    // DEPT's designer with DNAME's length changed to the given one in the fields grid; null when it
+    // did not open.
+    TableDesign_oracle *deptWithDnameLength(const QString &length)
+    {
+        TableDesign_oracle *designer = designTable("DEPT");
+        const int dname = designer ? row(designer, "DNAME") : -1;
+        if (dname < 0) {
+            ADD_FAILURE() << "DEPT's designer with its DNAME row";
+            return nullptr;
+        }
+        QAbstractItemModel *model = designer->fieldsModel();
+        model->setData(model->index(dname, FieldsGridModel::Length), length, Qt::EditRole);
+        return designer;
+    }
     int row(TableDesign *designer, const QString &name) const
     {
         for (int r = 0; r < designer->fielddefs().size(); ++r)
