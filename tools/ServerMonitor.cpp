@@ -40,6 +40,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -433,6 +434,9 @@ void ServerMonitor::PrepareShow()
     view();
     SetupTitle();
     GetConnections(true);
+    // The tab shows this monitor's own line from the start; a window without one would keep the
+    // text of whatever tab it showed before until the first page is in.
+    setupStatusBar();
 }
 
 void ServerMonitor::SetupTitle()
@@ -509,16 +513,20 @@ void ServerMonitor::setupStatusBar()
                                        : Localized(QStringLiteral("noautorefresh"));
         }
     }
-    // Why a checked connection shows nothing: the server's answer, or the rights it lacks.
+    // Why a checked connection shows nothing: the server's answer, or the rights it lacks on the views
+    // the page reads.
+    static const char *const kNoRightsKeys[] = {"monitornorights", "monitornorightsvariables",
+                                                "monitornorightsstatus"};
+    const QString noRights = QLatin1String(kNoRightsKeys[std::clamp(m_listtype, 0, 2)]);
     for (const ServerMonitorFetch::ConnectFailure &refused : m_refused) {
         const bool rights = refused.message.startsWith(QLatin1String("ORA-00942")) ||
                             refused.message.startsWith(QLatin1String("ORA-01031"));
         // The error code is enough for missing rights; the whole text would push the rest off the bar.
         const QString line = refused.message.section(QLatin1Char('\n'), 0, 0);
-        status += QStringLiteral(" \u2014 ") +
-                  (rights ? LocalizedWithArguments(QStringLiteral("monitornorights"),
-                                                   {refused.name, line.section(QLatin1Char(':'), 0, 0)})
-                          : LocalizedWithArguments(QStringLiteral("monitorrefused"), {refused.name, line}));
+        status +=
+            QStringLiteral(" \u2014 ") +
+            (rights ? LocalizedWithArguments(noRights, {refused.name, line.section(QLatin1Char(':'), 0, 0)})
+                    : LocalizedWithArguments(QStringLiteral("monitorrefused"), {refused.name, line}));
     }
     if (status != m_statusString) {
         m_statusString = status;

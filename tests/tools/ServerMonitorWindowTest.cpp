@@ -31,6 +31,8 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -39,6 +41,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -82,8 +85,8 @@ protected:
         check(monitor, "DEMO");
         return monitor;
     }
-    // Starts the main window and sends the Connection menu's Server Monitor item.
-    ServerMonitor *openMonitor()
+    // The Connection menu's Server Monitor item, the main window started first.
+    QAction *monitorMenuItem()
     {
         if (!main)
             main = started();
@@ -94,11 +97,26 @@ protected:
                     if (action->text() == Localized("servermonitor"))
                         item = action;
         EXPECT_TRUE(item) << "the Connection menu offers Server Monitor";
+        return item;
+    }
+    // Starts the main window and sends the Connection menu's Server Monitor item.
+    ServerMonitor *openMonitor()
+    {
+        QAction *item = monitorMenuItem();
         if (!item)
             return nullptr;
         item->trigger();
         QCoreApplication::processEvents();
         return shownMonitor();
+    }
+    // The texts of the status bar of the window that hosts the monitor's tab.
+    static QStringList statusBarTexts(ServerMonitor *monitor)
+    {
+        QStringList texts;
+        if (auto *window = qobject_cast<QMainWindow *>(monitor->view()->window()))
+            for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
+                texts << label->text();
+        return texts;
     }
     static ServerMonitor *shownMonitor()
     {
@@ -1167,6 +1185,71 @@ TEST_F(ServerMonitorInProgram, AnOpenConnectionLendsItsLoginAndAnEmptyListSaysWh
         << monitor->statusString().toStdString();
     EXPECT_GT(rowsOf(monitor, "DEMO", ""), 0);
     EXPECT_EQ(rowsOf(monitor, "CLERK", ""), 0);
+}
+
+// A user without the rights to a page's views is told which views: the sessions', the parameters'
+// or the statistics'.
+TEST_F(ServerMonitorInProgram, EachPageNamesTheViewsAUserWithoutRightsMayNotRead)
+{
+    SetServerMonitorSettingsByServerType(3, QVariantMap());
+    korvane::test::StandinServerProcess plain(korvane::test::TestHomePath() + "/plain",
+                                              {"--user", "clerk:clerk"});
+    ASSERT_TRUE(plain.start());
+    saveConnection("CLERK", "clerk", {{"port", QString::number(plain.port())}});
+    ServerMonitor *monitor = openMonitor();
+    ASSERT_TRUE(monitor);
+    monitor->AutoRefreshButton();
+    PasswordPromptAnswer answer(QString("clerk"));
+    outlineItem(monitor, "CLERK")->setCheckState(Qt::Checked);
+    const struct
+    {
+        const char *button;
+        const char *key;
+    } pages[] = {
+        {"variablesButton", "monitornorightsvariables"},
+        {"statusButton", "monitornorightsstatus"},
+        {"processListButton", "monitornorights"},
+    };
+    for (const auto &page : pages) {
+        const QString told = LocalizedWithArguments(page.key, {"CLERK", "ORA-00942"});
+        ASSERT_TRUE(RunEventsUntil([&] { return !monitor->isFetching(); }, 20000)) << "the page buttons back";
+        monitor->bottomBarView()->findChild<QPushButton *>(page.button)->click();
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return !monitor->isFetching() && monitor->statusString().contains(told); }, 20000))
+            << page.button << ": " << monitor->statusString().toStdString();
+        EXPECT_TRUE(statusBarTexts(monitor).contains(monitor->statusString()))
+            << statusBarTexts(monitor).join('|').toStdString();
+    }
+}
+
+// A monitor opened after another was closed shows its own status line from the start, never the
+// closed one's last text while its first page loads.
+TEST_F(ServerMonitorInProgram, ANewMonitorShowsItsOwnStatusWhileItsFirstPageLoads)
+{
+    ServerMonitor *monitor = demoMonitorRefreshedByHand();
+    ASSERT_TRUE(monitor);
+    monitor->bottomBarView()->findChild<QPushButton *>("variablesButton")->click();
+    waitForPage(monitor);
+    const QString closed = monitor->statusString();
+    ASSERT_TRUE(statusBarTexts(monitor).contains(closed)) << statusBarTexts(monitor).join('|').toStdString();
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == monitor)
+            item->tabView()->tabControl()->closeTab(item);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(shownMonitor());
+
+    PasswordPromptAnswer answer(QString("demo"));
+    QAction *item = monitorMenuItem();
+    ASSERT_TRUE(item);
+    // The first page's answer comes back through the event loop: read before it turns.
+    item->trigger();
+    ServerMonitor *opened = shownMonitor();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->statusString().isEmpty());
+    EXPECT_NE(opened->statusString(), closed);
+    EXPECT_TRUE(statusBarTexts(opened).contains(opened->statusString()))
+        << statusBarTexts(opened).join('|').toStdString();
+    EXPECT_FALSE(statusBarTexts(opened).contains(closed)) << closed.toStdString();
 }
 
 // End Process on a query tab's session: the tab's next Run tells the server's ORA-00028, once, in the
