@@ -50,19 +50,6 @@ bool HasEscapeClause(const FormatContext *connection)
     return !(TypeOf(connection) == kServerTypeSQLite && VersionOf(connection) < 3001000);
 }
 
-// The text with the LIKE wildcards and the escape character escaped, so that it matches itself.
-QString LikeLiteralText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 enum class Kind { None, Text, Number };
 
 Kind KindOf(const Field &field, bool table, const Search &search, const TypeClasses &classes, int type)
@@ -409,15 +396,16 @@ QString FieldCondition(const Field &field, bool table, const Search &search, con
         return {};
     if (kind == Kind::Number)
         return isNumericValue(search.text) ? name + QStringLiteral(" = ") + search.text : QString();
-    // The text matches itself: its wildcards and backslashes are escaped where the server can.
-    const bool escapes = HasEscapeClause(connection);
-    const QString text = escapes ? LikeLiteralText(search.text) : search.text;
+    // Per cent signs and underscores in the text are LIKE's wildcards; a backslash the user typed
+    // escapes them, so a text holding one carries the escape clause where the server knows it. The
+    // text only ever reaches the statement as a quoted literal.
+    const QString &text = search.text;
     QString pattern = text;
     if (search.mode == kContains)
         pattern = QLatin1Char('%') + text + QLatin1Char('%');
     else if (search.mode == kStartsWith)
         pattern = text + QLatin1Char('%');
-    const QString escapeClause = escapes && text != search.text
+    const QString escapeClause = HasEscapeClause(connection) && text.contains(QLatin1Char('\\'))
                                      ? QStringLiteral("escape ") + Literal(QStringLiteral("\\"), connection)
                                      : QString();
     const QString op =

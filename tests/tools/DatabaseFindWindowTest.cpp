@@ -193,6 +193,34 @@ TEST_F(DatabaseFindInProgram, FindInSchemaListsTheDemoTablesAndOpensTheMatchesIn
     saveScreenshot(tab->view()->window(), "databasefind-query-tab");
 }
 
+// Per cent and underscore are wildcards of the search; a backslash before one finds it as it stands.
+TEST_F(DatabaseFindInProgram, PerCentAndUnderscoreMatchAnyTextUnlessABackslashEscapesThem)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->findChild<QLabel *>("txtEscapeChar")->isHidden());
+    const struct
+    {
+        const char *text;
+        int mode;
+        QStringList found;
+        const char *matches; // none: not found
+    } cases[] = {
+        {"S_LES", DatabaseFind::kWholeValue, {"DEPT (1)", "EMP_DETAILS (3)"}, "4"},
+        {"SAL%S", DatabaseFind::kWholeValue, {"DEPT (1)", "EMP_DETAILS (3)"}, "4"},
+        {"S\\_LES", DatabaseFind::kWholeValue, {}, nullptr},
+        {"SALES\\%", DatabaseFind::kStartsWith, {}, nullptr},
+        {"'_%", DatabaseFind::kContains, {}, nullptr},
+    };
+    for (const auto &c : cases) {
+        search(window, c.text, c.mode);
+        EXPECT_EQ(listed(window), c.found) << c.text;
+        EXPECT_EQ(countText(window),
+                  c.matches ? LocalizedWithArguments("numofmatches", {c.matches}) : Localized("notFound"))
+            << c.text;
+    }
+}
+
 // What the user typed and what the server answered show as typed and as answered, never as markup:
 // the line naming the search, the count line with the server's message, the results.
 TEST_F(DatabaseFindInProgram, TheSearchTextAndTheServersMessagesShowAsPlainText)
