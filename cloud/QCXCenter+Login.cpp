@@ -308,10 +308,12 @@ void QCXCenter::uploadAvatarImage(const QImage &image, const std::function<void(
                          QStringLiteral("..."),
                      serialDispatch(), [&] { result = prepareAndUploadAvatarImage(image, &errorNo); });
     if (result == -1 || result == QCX_FAILED) {
+        // No parent window: the one in front may be the closing file panel, which would take the
+        // alert with it.
         auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
                              result == -1 ? Localized(QStringLiteral("uploadImageError"))
                                           : errorMessageWithErrorNumber(int(errorNo)),
-                             QString(), QMessageBox::Ok, QApplication::activeModalWidget());
+                             QString(), QMessageBox::Ok, nullptr);
         box->setObjectName(QStringLiteral("QCXAvatarUploadError"));
         box->open();
     }

@@ -116,13 +116,17 @@ void QCXLoginImageView::chooseAvatar()
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
     const QPointer<QCXLogin> login(m_qcxLogin);
-    connect(panel, &QFileDialog::fileSelected, this, [login](const QString &path) {
-        QImageReader reader(path);
-        reader.setAllocationLimit(64);
-        const QImage image = reader.read();
-        if (login && !image.isNull())
-            login->uploadImage(image);
-    });
+    // Queued: the upload and what it tells come once the panel has closed.
+    connect(
+        panel, &QFileDialog::fileSelected, this,
+        [login](const QString &path) {
+            QImageReader reader(path);
+            reader.setAllocationLimit(64);
+            const QImage image = reader.read();
+            if (login && !image.isNull())
+                login->uploadImage(image);
+        },
+        Qt::QueuedConnection);
     panel->open();
 }
 

@@ -548,6 +548,65 @@ TEST_F(AccountWindow, AChosenPictureUploadsAsACentredSquareAndCanBeRemoved)
     EXPECT_TRUE(WindowEventually([&] { return center->avatar() == QCXCenter::defaultAvatar(); }));
 }
 
+// A picture that cannot be written for the upload is told in an alert that stays until the user
+// closes it; the avatar stays as it was.
+TEST_F(AccountWindow, AnAvatarThatCannotBeWrittenIsToldInAnAlertThatStays)
+{
+    ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString path = QDir(QString::fromStdString(service->dataDir())).filePath("green.png");
+    ASSERT_TRUE(picture.save(path));
+    // The caches folder turned into a file: the prepared picture has nowhere to go.
+    const QString caches = KorvaneCachesFolder();
+    ASSERT_TRUE(QDir(caches).removeRecursively());
+    {
+        QFile blocker(caches);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    struct Restore
+    {
+        QString caches;
+        ~Restore()
+        {
+            QFile::remove(caches);
+            QDir().mkpath(caches);
+        }
+    } restore{caches};
+
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.show();
+    auto *avatar = window.findChild<QCXLoginImageView *>("ivAvatar");
+    ASSERT_TRUE(avatar);
+    QTest::mouseClick(avatar, Qt::LeftButton);
+    QPointer<QFileDialog> panel;
+    ASSERT_TRUE(
+        WindowEventually([&] { return (panel = window.findChild<QFileDialog *>("QCXAvatarPanel")); }));
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel.data())->accept();
+    QPointer<QMessageBox> box;
+    const auto shownBox = [&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *candidate = qobject_cast<QMessageBox *>(widget);
+                candidate && candidate->objectName() == "QCXAvatarUploadError" && candidate->isVisible())
+                box = candidate;
+        return !box.isNull();
+    };
+    ASSERT_TRUE(WindowEventually(shownBox)) << "the alert";
+    // The panel is gone by now; the alert is still there to be read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(WindowEventually([&] { return panel.isNull(); })) << "the panel closed";
+    ASSERT_TRUE(box) << "the alert outlives the panel";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->informativeText().contains(Localized("uploadImageError")) ||
+                box->text().contains(Localized("uploadImageError")))
+        << box->text().toStdString();
+    EXPECT_EQ(center->avatar(), QCXCenter::defaultAvatar());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(WindowEventually([&] { return box.isNull() || !box->isVisible(); }));
+}
+
 } // namespace
 
 namespace {
