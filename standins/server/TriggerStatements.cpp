@@ -301,6 +301,42 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
     return {};
 }
 
+// ALTER TRIGGER [owner.]name RENAME TO new: the trigger keeps its owner, table, body and state under the
+// new name; its description, which starts with the name, follows.
+OraError renameTrigger(sqlite3 *sys, const std::vector<Token> &t, const std::vector<size_t> &s, size_t k,
+                       const std::string &owner, const std::string &name)
+{
+    if (k + 2 != s.size() || !isWord(t[s[k]], "TO") || !isName(t[s[k + 1]]))
+        return oraError(k < s.size() && isWord(t[s[k]], "TO") ? 4070 : 922);
+    const std::string renamed = identifierName(t[s[k + 1]]);
+    if (renamed == name)
+        return {};
+    if (triggerExists(sys, owner, renamed))
+        return oraError(4081, {renamed});
+    const std::vector<std::string> keys{renamed, owner, name};
+    if (!step(
+            sys,
+            "UPDATE STORED_TRIGGERS SET TRIGGER_NAME = ?1, DESCRIPTION = CASE WHEN UPPER(SUBSTR(DESCRIPTION, 1, "
+            "LENGTH(?3))) = UPPER(?3) THEN ?1 || SUBSTR(DESCRIPTION, LENGTH(?3) + 1) ELSE DESCRIPTION END "
+            "WHERE OWNER = ?2 AND TRIGGER_NAME = ?3",
+            keys) ||
+        !step(
+            sys,
+            "UPDATE STORED_TRIGGER_COLS SET TRIGGER_NAME = ?1 WHERE TRIGGER_OWNER = ?2 AND TRIGGER_NAME = ?3",
+            keys) ||
+        !step(
+            sys,
+            "UPDATE STORED_TRIGGER_ORDERING SET TRIGGER_NAME = ?1 WHERE TRIGGER_OWNER = ?2 AND TRIGGER_NAME = ?3",
+            keys) ||
+        !step(
+            sys,
+            "UPDATE STORED_TRIGGER_ORDERING SET REFERENCED_TRIGGER_NAME = ?1 WHERE REFERENCED_TRIGGER_OWNER = ?2 "
+            "AND REFERENCED_TRIGGER_NAME = ?3",
+            keys))
+        return oraError(600, {sqlite3_errmsg(sys)});
+    return {};
+}
+
 } // namespace
 
 bool createTriggerStore(sqlite3 *sys, std::string *err)
@@ -345,6 +381,8 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
     }
     if (rest == "COMPILE" && (k + 1 == s.size() || (k + 2 == s.size() && isWord(t[s[k + 1]], "DEBUG"))))
         return refuse(result, {});
+    if (rest == "RENAME")
+        return refuse(result, renameTrigger(sys, t, s, k + 1, owner, name));
     return refuse(result, oraError(922));
 }
 

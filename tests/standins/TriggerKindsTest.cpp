@@ -341,4 +341,34 @@ TEST_F(TriggerKinds, SchemaTriggersFireAroundTheDdlOfTheirSchema)
               (std::vector<std::string>{"before ALTER LOG_BEFORE", "after CREATE VIEW SCOTT.V1 by SCOTT"}));
 }
 
+// ALTER TRIGGER ... RENAME TO: the trigger keeps its table, body and order under the new name and
+// fires under it; a missing trigger, a taken name or a clause without TO are refused as the server does.
+TEST_F(TriggerKinds, ARenamedTriggerFiresUnderItsNewName)
+{
+    start();
+    for (const char *sql :
+         {"CREATE TRIGGER SET_PAY BEFORE INSERT ON STAFF FOR EACH ROW BEGIN :NEW.PAY := 7; END;",
+          "CREATE TRIGGER OTHER BEFORE UPDATE ON STAFF FOR EACH ROW BEGIN NULL; END;"})
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << scott.error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+    } cases[] = {
+        {"ALTER TRIGGER SET_PAY RENAME TO PAY_RULE", 0},
+        {"ALTER TRIGGER SET_PAY RENAME TO ANOTHER", 4080},
+        {"ALTER TRIGGER PAY_RULE RENAME TO OTHER", 4081},
+        {"ALTER TRIGGER PAY_RULE RENAME ANOTHER", 922},
+        {"ALTER TRIGGER SCOTT.PAY_RULE RENAME TO \"Pay Rule\"", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(codeOf(c.sql), c.code) << c.sql << ": " << scott.error();
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT TRIGGER_NAME || '|' || TABLE_NAME FROM ALL_TRIGGERS WHERE OWNER = 'SCOTT' "
+                     "ORDER BY TRIGGER_NAME"),
+              (std::vector<std::string>{"OTHER|STAFF", "Pay Rule|STAFF"}));
+    ASSERT_EQ(scott.run("INSERT INTO STAFF (ID, NAME) VALUES (1, 'Ann')"), OCI_SUCCESS) << scott.error();
+    EXPECT_EQ(rowsOf(scott, "SELECT PAY FROM STAFF"), (std::vector<std::string>{"7"}));
+}
+
 } // namespace
