@@ -102,6 +102,18 @@ TAdmNamedObject *IndexDesign::designedObject() const
     return m_originalIndex.get();
 }
 
+bool IndexDesign::takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                  const QString &newName)
+{
+    if (!TakeRenamedName(m_originalIndex.get(), {m_modifiedIndex.get()}, renamed, oldName, newName))
+        return false;
+    // The name the server knows it by: an ALTER under the stale one would find no index.
+    for (TAdmIndex_oracle *index : {m_originalIndex.get(), m_modifiedIndex.get()})
+        if (index && index->oldname == oldName)
+            index->oldname = newName;
+    return true;
+}
+
 void IndexDesign::reloadHolderList(TAdmObjectSpace &holder)
 {
     holder.GetIndexes(false);

@@ -121,6 +121,8 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
+    bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                         const QString &newName) override;
     int designIconTypeId() const override { return kTypeIdIndex; }
     QString documentForm() const override { return QStringLiteral("INDEXDESIGN"); }
     void buildPages(KRVTabView *pages) override;

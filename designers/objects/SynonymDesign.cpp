@@ -50,6 +50,12 @@ TAdmNamedObject *SynonymDesign::designedObject() const
     return m_synonym.get();
 }
 
+bool SynonymDesign::takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                    const QString &newName)
+{
+    return TakeRenamedName(m_synonym.get(), {}, renamed, oldName, newName);
+}
+
 SynonymPlace SynonymDesign::place() const
 {
     SynonymPlace p;

@@ -51,6 +51,8 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
+    bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                         const QString &newName) override;
     int designIconTypeId() const override { return kTypeIdSynonym; }
     QString documentForm() const override { return QStringLiteral("SYNONYMDESIGN"); }
     void buildPages(KRVTabView *pages) override;

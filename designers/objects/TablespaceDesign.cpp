@@ -89,6 +89,12 @@ TAdmNamedObject *TablespaceDesign_oracle::designedObject() const
     return m_tablespace.get();
 }
 
+bool TablespaceDesign_oracle::takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                              const QString &newName)
+{
+    return TakeRenamedName(m_tablespace.get(), {}, renamed, oldName, newName);
+}
+
 QString TablespaceDesign_oracle::tabTitle() const
 {
     const QString name = m_tablespace && !m_tablespace->name().isEmpty()

@@ -96,6 +96,8 @@ public:
 
 protected:
     TAdmNamedObject *designedObject() const override;
+    bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                         const QString &newName) override;
     int designIconTypeId() const override { return kTypeIdTablespace; }
     QString documentForm() const override { return QStringLiteral("TABLESPACEDESIGN"); }
     void buildPages(KRVTabView *pages) override;

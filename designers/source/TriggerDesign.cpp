@@ -99,6 +99,16 @@ TAdmNamedObject *TriggerDesign::designedObject() const
     return m_originalTrigger.get();
 }
 
+bool TriggerDesign::takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                                    const QString &newName)
+{
+    if (!TakeRenamedName(m_originalTrigger.get(), {m_modifiedTrigger.get()}, renamed, oldName, newName))
+        return false;
+    if (m_triggerName == oldName)
+        m_triggerName = newName;
+    return true;
+}
+
 int TriggerDesign::designIconTypeId() const
 {
     return kTypeIdTrigger;

@@ -76,6 +76,8 @@ public:
 protected:
     void buildPages(KRVTabView *pages) override;
     TAdmNamedObject *designedObject() const override;
+    bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
+                         const QString &newName) override;
     int designIconTypeId() const override;
     QString documentForm() const override { return QStringLiteral("TRIGGERDESIGN"); }
     void reloadHolderList(TAdmObjectSpace &holder) override;

@@ -1,16 +1,26 @@
 // An object renamed from the object list while its designer is open: the designer's tab takes the new
 // name and its Save works on the renamed object, never creating a second one under the old name.
 #include "DesignersOnDemo.h"
+#include "designers/common/PhysicalAttributes.h"
+#include "designers/objects/IndexDesign.h"
+#include "designers/objects/SynonymDesign.h"
+#include "designers/objects/TablespaceDesign.h"
+#include "designers/source/SourceDesigners.h"
+#include "designers/source/TriggerDesign.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableOptionsPage.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
 #include "support/DesignerJobs.h"
 #include "support/SentStatementLog.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -18,11 +28,29 @@ namespace {
 class RenameFollowedOnDemo : public DesignersOnDemo
 {
 protected:
+    // The tablespace's rename needs the administrator's rights.
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DesignersOnDemo::serverArgs();
+        args[1] = "demo:demo:dba";
+        return args;
+    }
     void beforeDemo() override { InstallViewDesigners(); }
+    void SetUp() override
+    {
+        DesignersOnDemo::SetUp();
+        InstallSourceDesigners();
+    }
     QStringList beforeStart() const override
     {
-        return {"CREATE VIEW V_OLD AS SELECT ENAME FROM EMP", "CREATE TABLE T_OLD (ID NUMBER)",
-                "CREATE SEQUENCE S_OLD"};
+        return {"CREATE VIEW V_OLD AS SELECT ENAME FROM EMP",
+                "CREATE TABLE T_OLD (ID NUMBER)",
+                "CREATE SEQUENCE S_OLD",
+                "CREATE SYNONYM SY_OLD FOR DEMO.EMP",
+                "CREATE TABLE T_HOST (ID NUMBER)",
+                "CREATE INDEX I_OLD ON T_HOST (ID)",
+                "CREATE TRIGGER TR_OLD BEFORE INSERT ON T_HOST FOR EACH ROW BEGIN NULL; END;",
+                "CREATE TABLESPACE TS_OLD DATAFILE '/u01/first.dbf' SIZE 10M"};
     }
     void TearDown() override
     {
@@ -66,6 +94,8 @@ struct Kind
     QString newName;
     std::function<QObject *(const QString &)> design;
     std::function<void(QObject *)> editAndSave;
+    bool serverLevel = false; // listed under the connection, not the schema
+    bool quotedName = true;   // the statements write the name in double quotes
 };
 
 TEST_F(RenameFollowedOnDemo, ADesignerOpenWhileItsObjectIsRenamedInTheListSavesUnderTheNewName)
@@ -98,10 +128,66 @@ TEST_F(RenameFollowedOnDemo, ADesignerOpenWhileItsObjectIsRenamedInTheListSavesU
              sequence->saveBtn()->click();
              WaitForDesignerJobs();
          }},
+        {"synonym", kTypeIdSynonym, "SY_OLD", "SY_NEW",
+         [&](const QString &name) { return first(reopenListed<SynonymDesign>(name, false)); },
+         [](QObject *designer) {
+             auto *synonym = static_cast<SynonymDesign *>(designer);
+             synonym->tabViewSegmentedControl()->setCurrentIndex(0);
+             QComboBox *target = synonym->comboObjName();
+             target->lineEdit()->selectAll();
+             QTest::keyClicks(target->lineEdit(), "DEPT");
+             target->setEditText("DEPT"); // the inline completion may have run ahead
+             QTest::keyClick(target->lineEdit(), Qt::Key_Return);
+             WaitForDesignerJobs();
+             synonym->saveBtn()->click();
+             WaitForDesignerJobs();
+         },
+         false, false},
+        {"index", kTypeIdIndex, "I_OLD", "I_NEW",
+         [&](const QString &name) { return first(reopenListed<IndexDesign>(name, false)); },
+         [](QObject *designer) {
+             auto *index = static_cast<IndexDesign *>(designer);
+             index->tabViewSegmentedControl()->setCurrentIndex(0);
+             index->physicalAttributesButton()->click();
+             PhysicalAttributes *sheet = index->physicalAttributesSheet();
+             auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
+             pctFree->selectAll();
+             QTest::keyClicks(pctFree, "30");
+             sheet->findChild<QPushButton *>("OKButton")->click();
+             index->saveBtn()->click();
+             WaitForDesignerJobs();
+         },
+         false, false},
+        {"trigger", kTypeIdTrigger, "TR_OLD", "TR_NEW",
+         [&](const QString &name) { return first(reopenListed<TriggerDesign>(name, false)); },
+         [](QObject *designer) {
+             auto *trigger = static_cast<TriggerDesign *>(designer);
+             trigger->editorView()->setString("BEGIN\n  :NEW.ID := 1;\nEND;");
+             trigger->saveBtn()->click();
+             WaitForDesignerJobs();
+         },
+         false, false},
+        {"tablespace", kTypeIdTablespace, "TS_OLD", "TS_NEW",
+         [&](const QString &name) { return first(reopenListed<TablespaceDesign_oracle>(name, false)); },
+         [](QObject *designer) {
+             auto *tablespace = static_cast<TablespaceDesign_oracle *>(designer);
+             tablespace->tabViewSegmentedControl()->setCurrentIndex(1);
+             QCoreApplication::processEvents();
+             tablespace->addFileButton()->click();
+             QTableWidget *files = tablespace->fileTableView();
+             const int row = files->rowCount() - 1;
+             files->item(row, 0)->setText("second.dbf");
+             files->item(row, 1)->setText("10");
+             files->item(row, 2)->setText("M");
+             tablespace->saveBtn()->click();
+             WaitForDesignerJobs();
+         },
+         true, false},
     };
     for (const Kind &kind : kinds) {
         SCOPED_TRACE(kind.name);
-        listKind(kind.typeId);
+        const auto list = [&] { kind.serverLevel ? listServerKind(kind.typeId) : listKind(kind.typeId); };
+        list();
         QObject *designer = kind.design(kind.oldName);
         ASSERT_TRUE(designer);
         auto *tab = qobject_cast<KRVViewController *>(designer);
@@ -120,11 +206,12 @@ TEST_F(RenameFollowedOnDemo, ADesignerOpenWhileItsObjectIsRenamedInTheListSavesU
         sent.removeIf([](const QString &statement) { return statement.startsWith("ALTER SESSION"); });
         ASSERT_FALSE(sent.isEmpty());
         for (const QString &statement : sent) {
-            EXPECT_TRUE(statement.contains("\"" + kind.newName + "\"")) << statement.toStdString();
+            EXPECT_TRUE(statement.contains(kind.quotedName ? "\"" + kind.newName + "\"" : kind.newName))
+                << statement.toStdString();
             EXPECT_FALSE(statement.contains(kind.oldName)) << statement.toStdString();
         }
         // The list read again after the save holds the renamed object alone.
-        listKind(kind.typeId);
+        list();
         EXPECT_TRUE(listed().contains(kind.newName)) << listed().join(',').toStdString();
         EXPECT_FALSE(listed().contains(kind.oldName)) << listed().join(',').toStdString();
     }
