@@ -20,6 +20,7 @@
 #include "tools/ServerMonitorShared.h"
 #include "tools/ServerMonitorSplitView.h"
 #include "tools/ServerMonitorToolbar.h"
+#include "tools/ServerMonitorValueCell.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 #include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -205,10 +206,13 @@ QWidget *ServerMonitor::loadView()
         if (m_listtype == kProcessList)
             sortByHeader(column);
     });
-    connect(m_dbgrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (m_listtype == kVariables && index.column() > 0)
-            updateVariables(index.row(), index.column());
-    });
+    // A parameter's value changes through the button at the end of its cell.
+    auto *valueCell = new ServerMonitorValueCell(
+        [this](const QModelIndex &index) { return m_listtype == kVariables && index.column() > 0; },
+        m_dbgrid);
+    m_dbgrid->setItemDelegate(valueCell);
+    connect(valueCell, &ServerMonitorValueCell::valueButtonClicked, this,
+            [this](const QModelIndex &index) { updateVariables(index.row(), index.column()); });
     m_splitview->addWidget(m_customView);
     m_splitview->addWidget(m_rightview);
     m_splitview->setStretchFactor(1, 1);

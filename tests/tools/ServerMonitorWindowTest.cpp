@@ -22,6 +22,7 @@
 #include "support/SlowServer.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
+#include "tools/ServerMonitorValueCell.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -168,6 +169,15 @@ protected:
             if (row.value("Connection").toString() == name)
                 return true;
         return false;
+    }
+    // Clicks the button at the end of a grid cell, as the user asks for a parameter's new value.
+    static void clickValueButton(ServerMonitor *monitor, int row, int column)
+    {
+        QTableView *grid = monitor->dbgrid();
+        const QModelIndex cell = grid->model()->index(row, column);
+        grid->scrollTo(cell);
+        const QPoint at = ServerMonitorValueCell::buttonRect(grid->visualRect(cell)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
     static void waitForPage(ServerMonitor *monitor)
     {
@@ -413,18 +423,28 @@ TEST_F(ServerMonitorInProgram, ParametersAreChangedThroughTheValueDialog)
     EXPECT_EQ(valueOf("open_cursors"), "300");
     {
         PasswordPromptAnswer typed(QString("500"), "getinfofield");
-        monitor->updateVariables(rowNamed("open_cursors"), 1);
+        clickValueButton(monitor, rowNamed("open_cursors"), 1);
         waitForPage(monitor);
         EXPECT_EQ(typed.title, "DEMO");
         EXPECT_EQ(typed.label, "open_cursors");
     }
     EXPECT_EQ(valueOf("open_cursors"), "500");
+    {
+        // The value itself and the name column select; only the button asks.
+        PasswordPromptAnswer none(QString("1"), "getinfofield");
+        QTableView *grid = monitor->dbgrid();
+        const QRect value = grid->visualRect(grid->model()->index(rowNamed("open_cursors"), 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(value.left() + 4, value.center().y()));
+        clickValueButton(monitor, rowNamed("open_cursors"), 0);
+        EXPECT_EQ(none.asked, 0);
+        EXPECT_FALSE(monitor->isFetching());
+    }
     if (!qEnvironmentVariableIsEmpty("KORVANE_SCREENSHOT_DIR"))
         saveScreenshot(monitor->view()->window(), "servermonitor-parameters");
     {
         ConfirmationAnswer errors("none");
         PasswordPromptAnswer typed(QString("many"), "getinfofield");
-        monitor->updateVariables(rowNamed("open_cursors"), 1);
+        clickValueButton(monitor, rowNamed("open_cursors"), 1);
         waitForPage(monitor);
         RunEventsUntil([&] { return !errors.alerts.isEmpty(); }, 20000);
         RunPostedCalls(); // a second alert would be posted by now
@@ -433,15 +453,20 @@ TEST_F(ServerMonitorInProgram, ParametersAreChangedThroughTheValueDialog)
     }
     {
         PasswordPromptAnswer cancelled(std::nullopt, "getinfofield");
-        monitor->updateVariables(rowNamed("open_cursors"), 1);
+        clickValueButton(monitor, rowNamed("open_cursors"), 1);
         EXPECT_EQ(cancelled.asked, 1);
         EXPECT_FALSE(monitor->isFetching()) << "Cancel runs nothing";
     }
     EXPECT_EQ(valueOf("open_cursors"), "500");
 
-    // Statistics: another session's commit shows after a refresh.
+    // Statistics: another session's commit shows after a refresh; their cells have no button.
     monitor->StatusButton();
     waitForPage(monitor);
+    {
+        PasswordPromptAnswer none(QString("1"), "getinfofield");
+        clickValueButton(monitor, 0, 1);
+        EXPECT_EQ(none.asked, 0);
+    }
     const qlonglong commits = valueOf("user commits").toLongLong();
     Client other;
     ASSERT_EQ(other.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS);
