@@ -80,6 +80,7 @@ void KRVConnectionListView::prepareSubViews()
     m_spacerButton = new QPushButton(QString(), m_bottomBar);
     m_spacerButton->setEnabled(false);
     m_spacerButton->setFixedSize(125, 0);
+    makeConnectionButtons();
     auto *left = new QVBoxLayout(m_leftView);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
@@ -118,6 +119,56 @@ void KRVConnectionListView::prepareSubViews()
     setUpPropertiesViewWithObjectType(0);
     serverSelected(false);
     m_splitView->setSizes({200, std::max(width() - 200, 100)});
+}
+
+void KRVConnectionListView::makeConnectionButtons()
+{
+    struct Button
+    {
+        const char *name;
+        const char *key;
+        void (KRVConnectionListView::*action)(QObject *);
+    };
+    static const Button kButtons[] = {
+        {"addConnectionButton", "newconnection", &KRVConnectionListView::addConnection},
+        {"removeConnectionButton", "removeconnection", &KRVConnectionListView::removeConnection},
+        {"editConnectionButton", "editconnection", &KRVConnectionListView::editConnection},
+        {"importConnectionButton", "importconnections", &KRVConnectionListView::importConnection},
+        {"refreshConnectionButton", "refresh", &KRVConnectionListView::refreshConnection},
+    };
+    auto *row = new QHBoxLayout(m_bottomBar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (const Button &spec : kButtons) {
+        QPushButton *button = spec.action == &KRVConnectionListView::addConnection
+                                  ? new KRVAddConnectionButton(m_bottomBar)
+                                  : new QPushButton(m_bottomBar);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setText(Localized(QString::fromLatin1(spec.key)));
+        button->hide();
+        connect(button, &QPushButton::clicked, this,
+                [this, button, action = spec.action] { (this->*action)(button); });
+        row->addWidget(button);
+        m_connectionButtons << button;
+    }
+    row->addStretch(1);
+}
+
+void KRVConnectionListView::setShownConnectionButtons(const QList<ConnectionAction> &actions)
+{
+    for (int i = 0; i < m_connectionButtons.size(); ++i)
+        m_connectionButtons[i]->setVisible(actions.contains(static_cast<ConnectionAction>(i)));
+    if (actions.isEmpty()) {
+        m_bottomBar->setFixedHeight(0);
+        return;
+    }
+    m_bottomBar->setMinimumHeight(0);
+    m_bottomBar->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+QPushButton *KRVConnectionListView::connectionButton(ConnectionAction action) const
+{
+    return m_connectionButtons.value(static_cast<int>(action));
 }
 
 void KRVConnectionListView::setUpDatabaseView()

@@ -140,6 +140,10 @@ public:
     void expandAll();
 
     // The connection actions a host's controls send; the sender's "tag" takes the connection type.
+    enum class ConnectionAction { Add, Remove, Edit, Import, Refresh };
+    // The bottom bar's buttons for the actions the host carries out; none shown leaves the bar 0 high.
+    void setShownConnectionButtons(const QList<ConnectionAction> &actions);
+    QPushButton *connectionButton(ConnectionAction action) const;
     void addConnection(QObject *sender);
     void removeConnection(QObject *sender);
     void editConnection(QObject *sender);
@@ -190,6 +194,7 @@ private:
     void makePropertyRows();
     void setupPropertyRow(QWidget *row, QLabel *title, QLabel *value);
     void setUpDatabaseView();
+    void makeConnectionButtons();
     void fillServerRows(const TAdmServer &server);
     void fillProjectRows(const TAdmProject &project);
     void listDatabases(KRVConnectionListViewItem *item, const TAdmServerPtr &server);
@@ -208,6 +213,7 @@ private:
     QTreeView *m_outlineView = nullptr;
     QWidget *m_bottomBar = nullptr;
     QPushButton *m_spacerButton = nullptr;
+    QList<QPushButton *> m_connectionButtons; // in the order of ConnectionAction
     QWidget *m_databaseRow = nullptr;
     QLabel *m_databaseTitle = nullptr;
     QComboBox *m_comboBox = nullptr;

@@ -39,6 +39,8 @@ void DMImportWizard::setupConnectionTreeUI()
     }
     connectionListView->setDataSource(&m_connectionList);
     connectionListView->setDelegate(this);
+    // The wizard only reads the saved connections: Refresh is the one action it carries out.
+    connectionListView->setShownConnectionButtons({KRVConnectionListView::ConnectionAction::Refresh});
 }
 
 void DMImportWizard::reloadServerList()

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
@@ -665,7 +666,15 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
         const quint64 observer = NotificationCenter::defaultCenter().addObserver(
             QCXObjectWillSyncNotification, &listening,
             [&](const Notification &n) { syncs << n.userInfo.value(QCX_NOTIFY_KEY_OBJECT_TYPE).toInt(); });
-        wizard.connectionListViewRefreshConnectionButtonClicked(picker);
+        // The picker's bar offers Refresh alone: the wizard changes no saved connection.
+        using Action = KRVConnectionListView::ConnectionAction;
+        QPushButton *refresh = picker->connectionButton(Action::Refresh);
+        ASSERT_TRUE(refresh);
+        EXPECT_TRUE(refresh->isVisible());
+        EXPECT_GT(refresh->height(), 0);
+        for (Action hidden : {Action::Add, Action::Remove, Action::Edit, Action::Import})
+            EXPECT_FALSE(picker->connectionButton(hidden)->isVisible()) << int(hidden);
+        QTest::mouseClick(refresh, Qt::LeftButton);
         EXPECT_TRUE(RunEventsUntil([&] { return syncs.size() >= 2; }, 30000));
         NotificationCenter::defaultCenter().removeObserver(observer);
         EXPECT_EQ(syncs, (QList<int>{1, 2})) << "the project list first, then the connections";
@@ -674,7 +683,7 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
 
         // Refresh signed out: only the local items.
         account = false;
-        wizard.connectionListViewRefreshConnectionButtonClicked(picker);
+        QTest::mouseClick(refresh, Qt::LeftButton);
         ASSERT_EQ(rows->rowCount(), 1);
         EXPECT_EQ(rows->index(0, 0).data().toString(), "KORVANE_DEMO");
     });
