@@ -73,6 +73,7 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     btnSearch->setEnabled(false);
     txtEscapeChar = new QLabel(Localized(QStringLiteral("findescapenote")), this);
     txtEscapeChar->setObjectName(QStringLiteral("txtEscapeChar"));
+    txtEscapeChar->setWordWrap(true); // a note, never what sets the width of the window
     txtEscapeChar->setVisible(ShowsEscapeNote(connection, kContains));
     lblFindResult = new QLabel(this);
     lblFindResult->setObjectName(QStringLiteral("lblFindResult"));

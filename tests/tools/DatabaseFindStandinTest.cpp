@@ -64,7 +64,7 @@ TEST_F(DatabaseFindStandin, CatalogueListsTablesWithColumnsAndViews)
     EXPECT_EQ(columns[1][0].toString(), "B");
 }
 
-TEST_F(DatabaseFindStandin, CountsTheRowsThatMatchTheTextAsItStands)
+TEST_F(DatabaseFindStandin, CountsTheRowsTheTextMatches)
 {
     exec("create table T (NAME varchar2(40), N number, D date)");
     const char *names[] = {"ABC", "abc", "\xc3\xa9t\xc3\xa9", "50%",  "500",
@@ -85,12 +85,18 @@ TEST_F(DatabaseFindStandin, CountsTheRowsThatMatchTheTextAsItStands)
         bool ignoreCase;
         long long expected;
     } cases[] = {
-        {"50%", kWholeValue, false, 1},
-        {"%", kContains, false, 1},
-        {"_", kContains, false, 1},
-        {"a_b", kWholeValue, false, 1},
+        // % and _ are wildcards; a backslash before one (or before itself) finds it as it stands. A
+        // backslash before any other character is refused by the server (ORA-01424, below).
+        {"50%", kWholeValue, false, 2},
+        {"50\\%", kWholeValue, false, 1},
+        {"%", kContains, false, 10},
+        {"\\%", kContains, false, 1},
+        {"_", kContains, false, 10},
+        {"\\_", kContains, false, 1},
+        {"a_b", kWholeValue, false, 2},
+        {"a\\_b", kWholeValue, false, 1},
         {"O'Brien", kWholeValue, false, 1},
-        {"x\\y", kContains, false, 1},
+        {"x\\\\y", kContains, false, 1},
         {"'; DROP TABLE EMP; --", kWholeValue, false, 1},
         {"7", kWholeValue, false, 1},
         {"abc", kWholeValue, false, 1},
