@@ -715,36 +715,6 @@ long long Session::countRows(const std::string &owner, const std::string &table)
     return rows;
 }
 
-bool Session::commit(OraError &err)
-{
-    if (inTransaction() && m_transaction.commit(m_db) != SQLITE_OK) {
-        err = mapSqliteError(m_db, sqlite3_errcode(m_db));
-        return false;
-    }
-    standin::releaseShareLocks(m_sid);
-    return true;
-}
-
-// The tables must exist; the locks last until the transaction ends, under autocommit with the
-// statement itself.
-void Session::answerLockTable(const standin::LockTableStatement &lock, bool autoCommit, standin::Writer &out)
-{
-    if (lock.error.code) {
-        fail(out, lock.error);
-        return;
-    }
-    for (const auto &[owner, table] : lock.tables) {
-        if (tableColumnNames(owner, table).empty()) {
-            fail(out, oraError(942));
-            return;
-        }
-    }
-    standin::holdShareLocks(m_sid, lock.tables);
-    if (autoCommit)
-        standin::releaseShareLocks(m_sid);
-    out.u8(0).u64(0).u32(0).u32(0);
-}
-
 // Runs one non-query statement; answers the changed row count or -1 with err set.
 // returned, when given, takes the first column of the first row a RETURNING clause hands back.
 int64_t Session::runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
@@ -829,21 +799,6 @@ std::string Session::foreignKeyName(const std::string &owner, const std::string 
     }
     sqlite3_finalize(st);
     return name;
-}
-
-// False when a break ended the wait; released ends it early.
-bool Session::sleepInterruptibly(double seconds, const std::function<bool()> &released)
-{
-    auto until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-    while (std::chrono::steady_clock::now() < until) {
-        if (m_interrupted)
-            return false;
-        if (released && released())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return !m_interrupted;
 }
 
 void Session::setFaults(standin::Reader &in, standin::Writer &out)
@@ -1236,14 +1191,6 @@ OraError Session::identityRefusal(const std::string &oracleSql)
         return {};
     std::lock_guard<std::mutex> lock(g_sysMutex);
     return standin::identityChangeRefused(g_sys, oracleSql, m_schema);
-}
-
-void Session::markBlockChange()
-{
-    if (!inTransaction())
-        m_blockBegun = (m_transaction.begin(m_db) == SQLITE_OK) || m_blockBegun;
-    else if (!m_blockMarked && !m_blockBegun)
-        m_blockMarked = execSimple(m_db, "SAVEPOINT korvane_block");
 }
 
 void Session::forgetEmbeddedStatements()
@@ -1856,30 +1803,6 @@ Value Session::valueOf(sqlite3_value *v)
     default:
         return Value::text(reinterpret_cast<const char *>(sqlite3_value_text(v)));
     }
-}
-
-plsql::Failure Session::plsqlTransaction(const std::string &statement)
-{
-    OraError err;
-    if (statement == "COMMIT" || statement == "ROLLBACK") {
-        if (statement == "COMMIT" && !commit(err))
-            return {err.code, err.text};
-        if (statement == "ROLLBACK" && inTransaction())
-            m_transaction.rollback(m_db);
-        m_blockBegun = m_blockMarked = false;
-        return {};
-    }
-    const bool to = statement.rfind("ROLLBACK TO ", 0) == 0;
-    const std::string name = "\"" + statement.substr(to ? 12 : 10) + "\"";
-    if (!to) {
-        markBlockChange();
-        execSimple(m_db, "SAVEPOINT " + name);
-        return {};
-    }
-    if (!execSimple(m_db, "ROLLBACK TO " + name))
-        return {1086, "ORA-01086: savepoint '" + statement.substr(12) +
-                          "' never established in this session or is invalid"};
-    return {};
 }
 
 std::vector<std::string> Session::tableColumnNames(const std::string &owner, const std::string &table)
