@@ -70,6 +70,19 @@ public:
     bool runAs(const std::string &user, const std::string &sql, OraError &err);
 
 private:
+    // A statement of the client on its way through the forms answered on their own.
+    struct Statement
+    {
+        const std::string &sql;
+        uint8_t autoCommit;
+        const std::vector<Value> &binds;
+        const std::vector<size_t> &bindRooms;
+        bool *readsDictionary; // set by a form that reads the dictionary, answered or not
+    };
+    // A form answered on its own: true when it answered the statement (a result or an error), false
+    // when the statement is not of its form. The table of them is in SessionDispatch.cpp.
+    using Form = bool (Session::*)(const Statement &, standin::Writer &);
+
     // SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
     // What one call into the engine learned of an embedded statement: its rewriting, its prepared
     // statement and whether its table has triggers. A loop runs the same text again and again.
@@ -211,15 +224,17 @@ private:
     void execLocalStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
                             const std::vector<size_t> &bindRooms, standin::Writer &out);
 
-    // The statement forms answered on their own (SessionDispatch.cpp).
+    // The statement forms answered on their own: their table (SessionDispatch.cpp).
     bool answerRecognisedStatement(const std::string &sql, uint8_t autoCommit,
                                    const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
                                    standin::Writer &out, standin::Rewritten &r, bool *readsDictionary);
+    bool answerRefusedForm(const Statement &statement, standin::Writer &out);
+    bool answerCatalogStatement(const Statement &statement, standin::Writer &out);
     static void answerDone(const OraError &err, standin::Writer &out);
 
     // Transactions, table locks and waits (SessionTransactions.cpp).
     bool commit(OraError &err);
-    void answerLockTable(const standin::LockTableStatement &lock, bool autoCommit, standin::Writer &out);
+    bool answerLockTable(const Statement &statement, standin::Writer &out);
     bool sleepInterruptibly(double seconds, const std::function<bool()> &released = {});
     void markBlockChange();
     plsql::Failure plsqlTransaction(const std::string &statement);
@@ -269,21 +284,19 @@ private:
     void installStoredFunctions(std::string &sql);
     void installStoredFunctionsNow(std::string &sql);
     static void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv);
-    void answerDebugQuery(const std::string &block, const std::string &column, standin::Writer &out);
-    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds,
-                       const std::vector<size_t> &bindRooms, bool autoCommit, standin::Writer &out);
+    bool answerDebugQuery(const Statement &statement, standin::Writer &out);
+    bool runPlsqlBlock(const Statement &statement, standin::Writer &out);
 
     // Table DDL: ALTER TABLE, rebuilt tables, drops, the recycle bin and temporary tables
     // (SessionTables.cpp).
     std::vector<std::string> sessionTemporaryTables(std::string *sqliteSql);
     void noteSessionTemporaryRows(const std::vector<std::string> &names);
-    bool answerTemporaryTableStatement(const std::string &sql, uint8_t autoCommit,
-                                       const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
-                                       standin::Writer &out);
+    bool answerTemporaryTableStatement(const Statement &statement, standin::Writer &out);
     static bool sqliteTableExists(sqlite3 *db, const std::string &database, const std::string &name);
     OraError commitAndRebuildOtherSchemasTables(std::vector<standin::TableAlteration> &alterations);
-    bool answerReferencedTableDrop(const std::string &sql, standin::Writer &out);
-    bool answerBinStatement(const std::string &sql, standin::Writer &out);
+    bool answerReferencedTableDrop(const Statement &statement, standin::Writer &out);
+    bool answerAlterTable(const Statement &statement, standin::Writer &out);
+    bool answerBinStatement(const Statement &statement, standin::Writer &out);
     OraError alterTable(const std::string &sql, const std::string &schema, const std::string &table);
     OraError alterIdentityColumn(const std::string &schema, const std::string &table,
                                  const std::string &stored, const standin::IdentityModification &change);
@@ -305,20 +318,27 @@ private:
                                       const std::vector<std::string> &refColumns);
     OraError checkCrossSchemaKeys(const standin::Rewritten &r);
     OraError checkTruncatedParent(const std::string &sql);
-    bool answerReferencesRevoke(const std::string &sql, standin::Writer &out);
+    bool answerReferencesRevoke(const Statement &statement, standin::Writer &out);
 
     // Views renamed, Java objects, XML schemas and materialized views (SessionSchemaObjects.cpp).
     bool javaContent(const standin::JavaCreate &create, std::string *content, OraError &err);
-    bool answerJavaCreate(const std::string &sql, standin::Writer &out);
-    bool answerRegisterSchema(const std::string &sql, const std::vector<Value> &binds, standin::Writer &out);
-    bool answerViewRename(const std::string &sql, standin::Writer &out);
+    bool answerJavaCreate(const Statement &statement, standin::Writer &out);
+    bool answerRegisterSchema(const Statement &statement, standin::Writer &out);
+    bool answerViewRename(const Statement &statement, standin::Writer &out);
+    bool answerMaterializedView(const Statement &statement, standin::Writer &out);
+    bool answerTypeStatement(const Statement &statement, standin::Writer &out);
+    bool answerObjectTable(const Statement &statement, standin::Writer &out);
     OraError runOwnStatement(const std::string &sql);
     OraError evaluateDate(const std::string &expression, std::string *value);
     OraError runMaterializedView(const standin::MaterializedViewStatement &mview);
     OraError refillMaterializedView(const std::string &owner, const std::string &name);
 
+    // Indexes: the ALTER INDEX forms answered on their own (SessionIndexes.cpp).
+    bool answerObjectMaintenance(const Statement &statement, standin::Writer &out);
+    bool answerIndexRename(const Statement &statement, standin::Writer &out);
+
     // EXPLAIN PLAN (SessionPlans.cpp).
-    void answerPlanStatement(const standin::PlanStatement &plan, standin::Writer &out);
+    bool answerPlanStatement(const Statement &statement, standin::Writer &out);
     bool explainInto(const standin::PlanStatement &plan, OraError &err);
     std::string tableNamed(const std::string &name);
     std::string keyIndexName(const std::string &autoindex);
@@ -326,7 +346,7 @@ private:
 
     // The dictionary: stored texts, refreshed views, the monitor's views and KILL SESSION
     // (SessionDictionary.cpp).
-    bool answerMonitorStatement(const std::string &sql, standin::Writer &out);
+    bool answerMonitorStatement(const Statement &statement, standin::Writer &out);
     static std::vector<standin::SessionRow> liveSessions();
     OraError killSession(uint64_t sid, uint64_t serial);
     static std::string storedCreateText(const std::string &schema, const std::string &kind,
@@ -334,7 +354,10 @@ private:
     static std::optional<std::vector<std::string>> columnsOfTableOrView(const std::string &schema,
                                                                         const std::string &name);
     static std::string tableOrViewKind(const std::string &schema, const std::string &name);
-    bool refuseTakenName(const std::string &sql, standin::Writer &out);
+    bool refuseTakenName(const Statement &statement, standin::Writer &out);
+    bool refreshReadDictionary(const Statement &statement, standin::Writer &out);
+    bool refuseDictionaryWithoutRights(const Statement &statement, standin::Writer &out);
+    bool refreshUpdatableColumns(const Statement &statement, standin::Writer &out);
     bool refreshIndexDictionary(const std::string &sql, OraError &err);
     bool refreshObjectDictionary(OraError &err);
     bool refreshDictionary(const DictionaryRefresh &refresh, bool needsRights, OraError &err);

@@ -8,10 +8,12 @@
 #include "standins/server/ObjectGrants.h"
 #include "standins/server/SchemaNamespace.h"
 #include "standins/server/SchemaObjectCatalog.h"
+#include "standins/server/SeededViews.h"
 #include "standins/server/Session.h"
 #include "standins/server/TableDictionary.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/UnitErrors.h"
+#include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
 #include "standins/wire/OraErrors.h"
@@ -27,10 +29,10 @@
 
 namespace standin::server {
 
-// The recycle bin's statements (RecycleBin.h): false for any other statement.
 // The monitor's views are filled before a statement reads them; ALTER SYSTEM is answered here.
-bool Session::answerMonitorStatement(const std::string &sql, standin::Writer &out)
+bool Session::answerMonitorStatement(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     const standin::AlterSystem alter = standin::parseAlterSystem(sql);
     if (alter.kind == standin::AlterSystem::None) {
         if (!standin::namesMonitorView(sql))
@@ -175,8 +177,9 @@ std::string Session::tableOrViewKind(const std::string &schema, const std::strin
 
 // A CREATE whose name an object of another kind of the schema has answers ORA-00955; one of the same
 // kind is for that CREATE to answer (OR REPLACE, or its own ORA-00955).
-bool Session::refuseTakenName(const std::string &sql, standin::Writer &out)
+bool Session::refuseTakenName(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     standin::NamespaceCreate create;
     if (!standin::namespaceCreate(sql, m_schema, &create))
         return false;
@@ -258,6 +261,63 @@ bool Session::refreshDictionary(const DictionaryRefresh &refresh, bool needsRigh
         return false;
     }
     return true;
+}
+
+// A statement that reads the object, index or privilege views has them made again first; a failed
+// refresh is its answer.
+bool Session::refreshReadDictionary(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    bool *readsDictionary = statement.readsDictionary;
+    // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
+    if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
+        standin::namesTableDictionary(sql) || standin::namesDimensionView(sql) ||
+        standin::isJavaStatement(sql) || standin::namesXmlSchemas(sql) || standin::namesSeededView(sql) ||
+        standin::isObjectGrantStatement(sql) || standin::namesPrivilegeView(sql) || [&] {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            return standin::mayRevivePurgedGrants(g_sys, sql);
+        }()) {
+        *readsDictionary = true;
+        OraError dictionaryError;
+        if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
+            fail(out, dictionaryError);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The DBA_ views answer ORA-00942 to a user without the rights to the dictionary.
+bool Session::refuseDictionaryWithoutRights(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    bool *readsDictionary = statement.readsDictionary;
+    if (standin::namesAnyDbaView(sql) || standin::namesDbaAccountView(sql)) {
+        *readsDictionary = true;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
+            fail(out, oraError(942));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ALL_UPDATABLE_COLUMNS is filled before a statement reads it.
+bool Session::refreshUpdatableColumns(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    bool *readsDictionary = statement.readsDictionary;
+    if (standin::namesUpdatableColumns(sql)) {
+        *readsDictionary = true;
+        std::string text;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!standin::refreshUpdatableColumns(g_sys, existingSchemasLocked(), schemaPath, &text)) {
+            fail(out, oraError(600, {text}));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace standin::server

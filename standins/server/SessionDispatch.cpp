@@ -1,8 +1,6 @@
-// The statement forms answered on their own.
+// The statement forms a session answers on their own, in the order they are tried, before a statement is
+// rewritten for SQLite.
 
-#include "standins/server/CollectionTypes.h"
-#include "standins/server/DebugStatements.h"
-#include "standins/server/Dictionary.h"
 #include "standins/server/DimensionStatements.h"
 #include "standins/server/DirectoryStatements.h"
 #include "standins/server/IndexStatements.h"
@@ -13,14 +11,10 @@
 #include "standins/server/RefusedForms.h"
 #include "standins/server/RemoteLinks.h"
 #include "standins/server/SchemaObjectCatalog.h"
-#include "standins/server/SeededViews.h"
 #include "standins/server/Session.h"
-#include "standins/server/TableDictionary.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
-#include "standins/server/UnitErrors.h"
-#include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
 #include "standins/wire/OraErrors.h"
@@ -40,78 +34,78 @@ bool Session::answerRecognisedStatement(const std::string &sql, uint8_t autoComm
                                         const std::vector<Value> &binds, const std::vector<size_t> &bindRooms,
                                         standin::Writer &out, standin::Rewritten &r, bool *readsDictionary)
 {
-    if (const OraError refused = standin::refusedForm(sql, standin::versionOfBanner(g_options.banner));
-        refused.code) {
-        fail(out, refused);
-        return true;
-    }
-    if (answerMonitorStatement(sql, out) || refuseTakenName(sql, out))
-        return true;
-    if (answerTemporaryTableStatement(sql, autoCommit, binds, bindRooms, out))
-        return true;
-    if (answerReferencedTableDrop(sql, out) || answerViewRename(sql, out) || answerBinStatement(sql, out))
-        return true;
-    if (standin::LockTableStatement lock = standin::parseLockTable(sql, m_schema); lock.isLock) {
-        answerLockTable(lock, autoCommit != 0, out);
-        return true;
-    }
-    // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
-    if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
-        standin::namesTableDictionary(sql) || standin::namesDimensionView(sql) ||
-        standin::isJavaStatement(sql) || standin::namesXmlSchemas(sql) || standin::namesSeededView(sql) ||
-        standin::isObjectGrantStatement(sql) || standin::namesPrivilegeView(sql) || [&] {
-            std::lock_guard<std::mutex> lock(g_sysMutex);
-            return standin::mayRevivePurgedGrants(g_sys, sql);
-        }()) {
-        *readsDictionary = true;
-        OraError dictionaryError;
-        if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
-            fail(out, dictionaryError);
+    // Each form is answered in its family's file; they are tried in this order and the first that
+    // answers (a result or an error) ends the search. The dictionary refreshes come before the forms
+    // that read what they fill.
+    static constexpr Form kForms[] = {
+        &Session::answerRefusedForm,             // refused at the release the server reports
+        &Session::answerMonitorStatement,        // the monitor's V$ views, ALTER SYSTEM
+        &Session::refuseTakenName,               // CREATE of a name another kind of object has
+        &Session::answerTemporaryTableStatement, // global temporary tables
+        &Session::answerReferencedTableDrop,     // DROP TABLE of a parent of other schemas' keys
+        &Session::answerViewRename,              // RENAME of a view
+        &Session::answerBinStatement,            // the recycle bin
+        &Session::answerLockTable,               // LOCK TABLE
+        &Session::refreshReadDictionary,         // the object, index and privilege views read
+        &Session::answerJavaCreate,              // CREATE JAVA
+        &Session::answerRegisterSchema,          // XML schemas registered
+        &Session::answerReferencesRevoke,        // REVOKE REFERENCES
+        &Session::refuseDictionaryWithoutRights, // DBA_ views
+        &Session::refreshUpdatableColumns,       // ALL_UPDATABLE_COLUMNS
+        &Session::answerMaterializedView,        // materialized views
+        &Session::answerCatalogStatement,        // what the SYS database keeps alone
+        &Session::answerAlterTable,              // ALTER TABLE
+        &Session::answerObjectMaintenance,       // ALTER INDEX ... COALESCE | COMPUTE STATISTICS
+        &Session::answerIndexRename,             // ALTER INDEX ... RENAME TO
+        &Session::answerTypeStatement,           // object and collection types
+        &Session::answerObjectTable,             // CREATE TABLE ... OF a type
+        &Session::answerPlanStatement,           // EXPLAIN PLAN and the PLAN_TABLE
+        &Session::runPlsqlBlock,                 // anonymous blocks
+        &Session::answerDebugQuery,              // DBMS_DEBUG's functions from DUAL
+    };
+    const Statement statement{sql, autoCommit, binds, bindRooms, readsDictionary};
+    for (const Form form : kForms)
+        if ((this->*form)(statement, out))
+            return true;
+    // The index forms SQLite does not take are turned into one it does, or refused.
+    standin::IndexCreate indexCreate;
+    if (OraError createErr; standin::prepareIndexCreate(sql, m_schema, &indexCreate, &createErr)) {
+        // A bitmap join index's own text indexes its join columns, which another may share.
+        if (!createErr.code && !indexCreate.settings.count("JOIN_INDEX"))
+            createErr = standin::checkColumnListNotIndexed(m_db, "main", indexCreate.sql);
+        if (createErr.code) {
+            fail(out, createErr);
             return true;
         }
     }
-    if (answerJavaCreate(sql, out) || answerRegisterSchema(sql, binds, out) ||
-        answerReferencesRevoke(sql, out))
-        return true;
-    if (standin::namesAnyDbaView(sql) || standin::namesDbaAccountView(sql)) {
-        *readsDictionary = true;
-        std::lock_guard<std::mutex> lock(g_sysMutex);
-        if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
-            fail(out, oraError(942));
-            return true;
-        }
-    }
-    if (standin::namesUpdatableColumns(sql)) {
-        *readsDictionary = true;
-        std::string text;
-        std::lock_guard<std::mutex> lock(g_sysMutex);
-        if (!standin::refreshUpdatableColumns(g_sys, existingSchemasLocked(), schemaPath, &text)) {
-            fail(out, oraError(600, {text}));
-            return true;
-        }
-    }
-    standin::MaterializedViewStatement mview;
-    bool mviewStatement = false;
-    {
-        std::lock_guard<std::mutex> lock(g_sysMutex);
-        mviewStatement = standin::parseMaterializedViewStatement(
-            g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
-            [](const std::string &owner, const std::string &table) {
-                return storedCreateText(owner, "table", table);
-            },
-            &mview);
-    }
-    if (mviewStatement) {
-        // DDL: the open transaction ends first.
-        OraError mviewErr = mview.error;
-        if (!mviewErr.code && commit(mviewErr))
-            mviewErr = runMaterializedView(mview);
-        if (mviewErr.code)
-            fail(out, mviewErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
-        return true;
-    }
+    const std::string &toRewrite = indexCreate.sql.empty() ? sql : indexCreate.sql;
+    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    if (!standin::rewriteMetadataCall(toRewrite, m_schema, storedCreateText, &r))
+        r = standin::rewriteStatement(
+            standin::rewriteObjectReferences(
+                m_schema, standin::rewriteXmlTypeCalls(standin::rewriteJavaCalls(toRewrite))),
+            ctx);
+    if (r.createsIndex)
+        for (const auto &[column, value] : indexCreate.settings)
+            r.tableSettings[column] = value;
+    return false;
+}
+
+// A form its release does not know yet answers the error that release's parser gives.
+bool Session::answerRefusedForm(const Statement &statement, standin::Writer &out)
+{
+    const OraError refused = standin::refusedForm(statement.sql, standin::versionOfBanner(g_options.banner));
+    if (!refused.code)
+        return false;
+    fail(out, refused);
+    return true;
+}
+
+// The statements the SYS database keeps alone (CatalogStatements.h and its neighbours), each tried
+// under its lock: DDL, so the open transaction ends first.
+bool Session::answerCatalogStatement(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
     standin::CatalogStatementResult catalogResult;
     std::vector<std::pair<std::string, std::string>> refreshed;
     OraError commitErr;
@@ -204,110 +198,6 @@ bool Session::answerRecognisedStatement(const std::string &sql, uint8_t autoComm
             out.u8(0).u64(0).u32(0).u32(0);
         return true;
     }
-    std::string alteredSchema, alteredName;
-    if (standin::alteredTable(sql, m_schema, &alteredSchema, &alteredName)) {
-        // DDL: the open transaction ends first.
-        OraError alterErr;
-        if (commit(alterErr))
-            alterErr = alterTable(sql, alteredSchema, alteredName);
-        if (!alterErr.code && standin::alterationInvalidates(sql)) {
-            std::lock_guard<std::mutex> lock(g_sysMutex);
-            standin::invalidateDependents(g_sys, alteredName);
-        }
-        if (alterErr.code)
-            fail(out, alterErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
-        return true;
-    }
-    if (standin::ObjectMaintenance maintained; standin::parseObjectMaintenance(sql, m_schema, &maintained)) {
-        // DDL: the open transaction ends first.
-        OraError maintainErr;
-        if (commit(maintainErr) && attachNamedSchema(maintained.schema, 1418, maintainErr))
-            maintainErr = standin::checkMaintainedObject(m_db, aliasOf(maintained.schema), maintained);
-        if (maintainErr.code)
-            fail(out, maintainErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
-        return true;
-    }
-    standin::IndexRename indexRename;
-    if (OraError renameErr; standin::parseIndexRename(sql, m_schema, &indexRename, &renameErr)) {
-        // DDL: the open transaction ends first.
-        if (!renameErr.code && commit(renameErr)) {
-            if (attachNamedSchema(indexRename.schema, 1418, renameErr))
-                renameErr = standin::renameIndex(m_db, aliasOf(indexRename.schema), indexRename);
-            // The index keeps its storage and options under the new name.
-            std::lock_guard<std::mutex> lock(g_sysMutex);
-            if (!renameErr.code && !standin::renameIndexSettings(g_sys, indexRename.schema, indexRename.name,
-                                                                 indexRename.newName))
-                renameErr = oraError(600, {sqlite3_errmsg(g_sys)});
-        }
-        if (renameErr.code)
-            fail(out, renameErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
-        return true;
-    }
-    OraError typeErr;
-    if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
-        if (typeErr.code) {
-            fail(out, typeErr);
-        } else {
-            {
-                std::lock_guard<std::mutex> lock(g_sysMutex);
-                standin::recordTypeStatement(g_sys, m_schema, sql, serverTime());
-                standin::recordCollectionType(g_sys, m_schema, sql);
-            }
-            out.u8(0).u64(0).u32(0).u32(0);
-        }
-        return true;
-    }
-
-    if (const standin::ObjectTableStatement table = standin::parseObjectTableStatement(m_schema, sql);
-        table.isCreate) {
-        OraError tableErr{table.errorCode, table.errorText};
-        // DDL: the open transaction ends first.
-        if (!tableErr.code && commit(tableErr))
-            tableErr.code = standin::createObjectTable(m_db, m_schema, table, tableErr.text);
-        if (tableErr.code)
-            fail(out, tableErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
-        return true;
-    }
-    if (const standin::PlanStatement plan = standin::parsePlanStatement(sql);
-        plan.kind != standin::PlanStatement::None) {
-        answerPlanStatement(plan, out);
-        return true;
-    }
-    if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, bindRooms, autoCommit, out))
-        return true;
-    if (std::string block, column; standin::debugQueryBlock(sql, &block, &column)) {
-        answerDebugQuery(block, column, out);
-        return true;
-    }
-    // The index forms SQLite does not take are turned into one it does, or refused.
-    standin::IndexCreate indexCreate;
-    if (OraError createErr; standin::prepareIndexCreate(sql, m_schema, &indexCreate, &createErr)) {
-        // A bitmap join index's own text indexes its join columns, which another may share.
-        if (!createErr.code && !indexCreate.settings.count("JOIN_INDEX"))
-            createErr = standin::checkColumnListNotIndexed(m_db, "main", indexCreate.sql);
-        if (createErr.code) {
-            fail(out, createErr);
-            return true;
-        }
-    }
-    const std::string &statement = indexCreate.sql.empty() ? sql : indexCreate.sql;
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
-    if (!standin::rewriteMetadataCall(statement, m_schema, storedCreateText, &r))
-        r = standin::rewriteStatement(
-            standin::rewriteObjectReferences(
-                m_schema, standin::rewriteXmlTypeCalls(standin::rewriteJavaCalls(statement))),
-            ctx);
-    if (r.createsIndex)
-        for (const auto &[column, value] : indexCreate.settings)
-            r.tableSettings[column] = value;
     return false;
 }
 

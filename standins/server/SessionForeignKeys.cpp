@@ -158,8 +158,9 @@ OraError Session::checkTruncatedParent(const std::string &sql)
 
 // REVOKE REFERENCES (or ALL) from the owners of keys that need it: refused (ORA-01981) unless
 // CASCADE CONSTRAINTS, which takes those keys off their tables before the privilege goes.
-bool Session::answerReferencesRevoke(const std::string &sql, standin::Writer &out)
+bool Session::answerReferencesRevoke(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     standin::ReferencesRevoke revoke;
     if (!m_db || !standin::referencesRevoke(sql, m_schema, &revoke))
         return false;

@@ -16,15 +16,18 @@
 namespace standin::server {
 
 // The session's PLAN_TABLE (ExplainPlan.h): deleting, explaining into it and reading the plan back.
-void Session::answerPlanStatement(const standin::PlanStatement &plan, standin::Writer &out)
+bool Session::answerPlanStatement(const Statement &statement, standin::Writer &out)
 {
+    const standin::PlanStatement plan = standin::parsePlanStatement(statement.sql);
+    if (plan.kind == standin::PlanStatement::None)
+        return false;
     OraError err;
     std::vector<Column> cols;
     int64_t rows = 0;
     bool ok = execSimple(m_db, standin::kPlanTableDDL);
     if (!ok) {
         fail(out, oraError(942));
-        return;
+        return true;
     }
     // TEMP rows outside any transaction of the session's own: nothing is left open.
     if (plan.kind == standin::PlanStatement::DeletePlan) {
@@ -39,12 +42,13 @@ void Session::answerPlanStatement(const standin::PlanStatement &plan, standin::W
     }
     if (!ok) {
         fail(out, err);
-        return;
+        return true;
     }
     out.u8(0).u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
     for (const Column &c : cols)
         out.column(c);
     out.u32(0);
+    return true;
 }
 
 // The explained statement must be one the server would run: its errors are the statement's own.

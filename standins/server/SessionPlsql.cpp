@@ -1,5 +1,6 @@
 // PL/SQL: the host, blocks, SQL inside PL/SQL and stored functions called from SQL.
 
+#include "standins/server/DebugStatements.h"
 #include "standins/server/IdentityColumns.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/Session.h"
@@ -390,8 +391,11 @@ void Session::callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value *
 }
 
 // A query of one DBMS_DEBUG function from DUAL: its value as a one-row cursor.
-void Session::answerDebugQuery(const std::string &block, const std::string &column, standin::Writer &out)
+bool Session::answerDebugQuery(const Statement &statement, standin::Writer &out)
 {
+    std::string block, column;
+    if (!standin::debugQueryBlock(statement.sql, &block, &column))
+        return false;
     standin::PlsqlSessionHost host = plsqlHost();
     const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, block, {plsql::Value{}});
     OraError err{result.error.code, result.error.text};
@@ -401,19 +405,25 @@ void Session::answerDebugQuery(const std::string &block, const std::string &colu
         openCursor("SELECT ?1 AS \"" + column + "\"", {value}, cols, err);
     if (err.code) {
         fail(out, err);
-        return;
+        return true;
     }
     out.u8(0).u64(0).u32(static_cast<uint32_t>(cols.size()));
     for (const Column &c : cols)
         out.column(c);
     out.u32(0);
+    return true;
 }
 
 // An anonymous block; false for the client's DBMS_OUTPUT.GET_LINE block, which the statement path
 // answers itself.
-bool Session::runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds,
-                            const std::vector<size_t> &bindRooms, bool autoCommit, standin::Writer &out)
+bool Session::runPlsqlBlock(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
+    if (!standin::isPlsqlBlock(sql))
+        return false;
+    const std::vector<Value> &binds = statement.binds;
+    const std::vector<size_t> &bindRooms = statement.bindRooms;
+    const bool autoCommit = statement.autoCommit != 0;
     if (standin::rewriteStatement(sql, {m_schema, {}}).kind == standin::Rewritten::GetLine)
         return false;
     std::vector<plsql::Value> values;

@@ -1,6 +1,7 @@
 // Views renamed, Java objects, XML schemas and materialized views.
 
 #include "standins/server/CatalogStatements.h"
+#include "standins/server/CollectionTypes.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/DimensionStatements.h"
 #include "standins/server/DirectoryStatements.h"
@@ -82,8 +83,9 @@ bool Session::javaContent(const standin::JavaCreate &create, std::string *conten
     return row;
 }
 
-bool Session::answerJavaCreate(const std::string &sql, standin::Writer &out)
+bool Session::answerJavaCreate(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     const standin::JavaCreate create =
         standin::parseJavaCreate(sql, m_schema, standin::versionOfBanner(g_options.banner));
     if (!create.matched)
@@ -103,9 +105,10 @@ bool Session::answerJavaCreate(const std::string &sql, standin::Writer &out)
     return true;
 }
 
-bool Session::answerRegisterSchema(const std::string &sql, const std::vector<Value> &binds,
-                                   standin::Writer &out)
+bool Session::answerRegisterSchema(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
+    const std::vector<Value> &binds = statement.binds;
     std::vector<std::string> texts;
     for (const Value &bind : binds)
         texts.push_back(bind.isNull() ? std::string() : bind.asText());
@@ -129,8 +132,9 @@ bool Session::answerRegisterSchema(const std::string &sql, const std::vector<Val
 
 // RENAME of a view of the session's schema: made again under the new name, its comments and
 // triggers moved with it, as the server renames a view.
-bool Session::answerViewRename(const std::string &sql, standin::Writer &out)
+bool Session::answerViewRename(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     std::string owner, from, to;
     const size_t first = sql.find_first_not_of(" \t\r\n");
     if (!m_db || first == std::string::npos || upper(sql.substr(first, 6)) != "RENAME" ||
@@ -258,6 +262,75 @@ OraError Session::refillMaterializedView(const std::string &owner, const std::st
     return standin::markMaterializedViewRefreshed(g_sys, owner, name, serverTime())
                ? OraError{}
                : oraError(600, {sqlite3_errmsg(g_sys)});
+}
+
+// CREATE, ALTER and DROP MATERIALIZED VIEW (MaterializedViews.h).
+bool Session::answerMaterializedView(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    standin::MaterializedViewStatement mview;
+    bool mviewStatement = false;
+    {
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        mviewStatement = standin::parseMaterializedViewStatement(
+            g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
+            [](const std::string &owner, const std::string &table) {
+                return storedCreateText(owner, "table", table);
+            },
+            &mview);
+    }
+    if (mviewStatement) {
+        // DDL: the open transaction ends first.
+        OraError mviewErr = mview.error;
+        if (!mviewErr.code && commit(mviewErr))
+            mviewErr = runMaterializedView(mview);
+        if (mviewErr.code)
+            fail(out, mviewErr);
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
+        return true;
+    }
+    return false;
+}
+
+// CREATE TYPE and TYPE BODY, ALTER and DROP TYPE (TypeCatalog.h, CollectionTypes.h).
+bool Session::answerTypeStatement(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    OraError typeErr;
+    if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
+        if (typeErr.code) {
+            fail(out, typeErr);
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                standin::recordTypeStatement(g_sys, m_schema, sql, serverTime());
+                standin::recordCollectionType(g_sys, m_schema, sql);
+            }
+            out.u8(0).u64(0).u32(0).u32(0);
+        }
+        return true;
+    }
+    return false;
+}
+
+// CREATE TABLE ... OF an object type.
+bool Session::answerObjectTable(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    if (const standin::ObjectTableStatement table = standin::parseObjectTableStatement(m_schema, sql);
+        table.isCreate) {
+        OraError tableErr{table.errorCode, table.errorText};
+        // DDL: the open transaction ends first.
+        if (!tableErr.code && commit(tableErr))
+            tableErr.code = standin::createObjectTable(m_db, m_schema, table, tableErr.text);
+        if (tableErr.code)
+            fail(out, tableErr);
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
+        return true;
+    }
+    return false;
 }
 
 } // namespace standin::server

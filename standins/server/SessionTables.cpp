@@ -71,10 +71,12 @@ void Session::noteSessionTemporaryRows(const std::vector<std::string> &names)
 
 // CREATE GLOBAL TEMPORARY TABLE makes the schema's table and registers it; DROP TABLE of one is
 // refused while any session holds rows in it, and takes it out of the bin's way.
-bool Session::answerTemporaryTableStatement(const std::string &sql, uint8_t autoCommit,
-                                            const std::vector<Value> &binds,
-                                            const std::vector<size_t> &bindRooms, standin::Writer &out)
+bool Session::answerTemporaryTableStatement(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
+    const uint8_t autoCommit = statement.autoCommit;
+    const std::vector<Value> &binds = statement.binds;
+    const std::vector<size_t> &bindRooms = statement.bindRooms;
     if (m_temporaryTablePass)
         return false;
     const auto tableThere = [](const std::string &owner, const std::string &name) {
@@ -164,8 +166,9 @@ OraError Session::commitAndRebuildOtherSchemasTables(std::vector<standin::TableA
     return {};
 }
 
-bool Session::answerReferencedTableDrop(const std::string &sql, standin::Writer &out)
+bool Session::answerReferencedTableDrop(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     standin::DroppedTable drop;
     if (!m_db || !standin::droppedTable(sql, m_schema, &drop))
         return false;
@@ -202,8 +205,10 @@ bool Session::answerReferencedTableDrop(const std::string &sql, standin::Writer 
     return false;
 }
 
-bool Session::answerBinStatement(const std::string &sql, standin::Writer &out)
+// The recycle bin's statements (RecycleBin.h): false for any other statement.
+bool Session::answerBinStatement(const Statement &statement, standin::Writer &out)
 {
+    const std::string &sql = statement.sql;
     const int version = standin::versionOfBanner(g_options.banner);
     const standin::BinStatement bin = standin::parseBinStatement(sql, version);
     if (bin.errorCode) {
@@ -543,6 +548,30 @@ OraError Session::rebuildTable(const std::string &alias, const std::string &sche
     execSimple(m_db, "RELEASE table_rebuild");
     standin::addColumnLimits(m_db);
     return {};
+}
+
+// ALTER TABLE (AlteredRows.h); what uses the table goes INVALID when a column is dropped, renamed or
+// modified.
+bool Session::answerAlterTable(const Statement &statement, standin::Writer &out)
+{
+    const std::string &sql = statement.sql;
+    std::string alteredSchema, alteredName;
+    if (standin::alteredTable(sql, m_schema, &alteredSchema, &alteredName)) {
+        // DDL: the open transaction ends first.
+        OraError alterErr;
+        if (commit(alterErr))
+            alterErr = alterTable(sql, alteredSchema, alteredName);
+        if (!alterErr.code && standin::alterationInvalidates(sql)) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            standin::invalidateDependents(g_sys, alteredName);
+        }
+        if (alterErr.code)
+            fail(out, alterErr);
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
+        return true;
+    }
+    return false;
 }
 
 } // namespace standin::server

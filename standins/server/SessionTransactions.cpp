@@ -25,22 +25,27 @@ bool Session::commit(OraError &err)
 
 // The tables must exist; the locks last until the transaction ends, under autocommit with the
 // statement itself.
-void Session::answerLockTable(const standin::LockTableStatement &lock, bool autoCommit, standin::Writer &out)
+bool Session::answerLockTable(const Statement &statement, standin::Writer &out)
 {
+    const standin::LockTableStatement lock = standin::parseLockTable(statement.sql, m_schema);
+    if (!lock.isLock)
+        return false;
+    const bool autoCommit = statement.autoCommit != 0;
     if (lock.error.code) {
         fail(out, lock.error);
-        return;
+        return true;
     }
     for (const auto &[owner, table] : lock.tables) {
         if (tableColumnNames(owner, table).empty()) {
             fail(out, oraError(942));
-            return;
+            return true;
         }
     }
     standin::holdShareLocks(m_sid, lock.tables);
     if (autoCommit)
         standin::releaseShareLocks(m_sid);
     out.u8(0).u64(0).u32(0).u32(0);
+    return true;
 }
 
 // False when a break ended the wait; released ends it early.
