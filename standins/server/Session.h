@@ -83,7 +83,6 @@ private:
     // when the statement is not of its form. The table of them is in SessionDispatch.cpp.
     using Form = bool (Session::*)(const Statement &, standin::Writer &);
 
-    // SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
     // What one call into the engine learned of an embedded statement: its rewriting, its prepared
     // statement and whether its table has triggers. A loop runs the same text again and again.
     struct EmbeddedStatement

@@ -186,6 +186,7 @@ Session::EmbeddedStatement &Session::embedded(const std::string &sql)
     return m_embedded.emplace(sql, std::move(e)).first->second;
 }
 
+// SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
 plsql::SqlResult Session::runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
 {
     plsql::SqlResult result;
