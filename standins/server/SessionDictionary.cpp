@@ -63,10 +63,7 @@ bool Session::answerMonitorStatement(const Statement &statement, standin::Writer
         err = standin::setSystemParameter(alter.name, alter.value);
     else if (!err.code)
         err = killSession(alter.sid, alter.serial);
-    if (err.code)
-        fail(out, err);
-    else
-        out.u8(0).u64(0).u32(0).u32(0);
+    answerDone(err, out);
     return true;
 }
 

@@ -21,10 +21,7 @@ bool Session::answerObjectMaintenance(const Statement &statement, standin::Write
         OraError maintainErr;
         if (commit(maintainErr) && attachNamedSchema(maintained.schema, 1418, maintainErr))
             maintainErr = standin::checkMaintainedObject(m_db, aliasOf(maintained.schema), maintained);
-        if (maintainErr.code)
-            fail(out, maintainErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
+        answerDone(maintainErr, out);
         return true;
     }
     return false;
@@ -46,10 +43,7 @@ bool Session::answerIndexRename(const Statement &statement, standin::Writer &out
                                                                  indexRename.newName))
                 renameErr = oraError(600, {sqlite3_errmsg(g_sys)});
         }
-        if (renameErr.code)
-            fail(out, renameErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
+        answerDone(renameErr, out);
         return true;
     }
     return false;

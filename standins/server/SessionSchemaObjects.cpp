@@ -155,10 +155,7 @@ bool Session::answerViewRename(const Statement &statement, standin::Writer &out)
             standin::moveTableTriggers(g_sys, m_schema, from, to, nullptr);
         ++g_tableSettingsGeneration;
     }
-    if (err.code)
-        fail(out, err);
-    else
-        out.u8(0).u64(0).u32(0).u32(0);
+    answerDone(err, out);
     return true;
 }
 
@@ -284,10 +281,7 @@ bool Session::answerMaterializedView(const Statement &statement, standin::Writer
         OraError mviewErr = mview.error;
         if (!mviewErr.code && commit(mviewErr))
             mviewErr = runMaterializedView(mview);
-        if (mviewErr.code)
-            fail(out, mviewErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
+        answerDone(mviewErr, out);
         return true;
     }
     return false;
@@ -324,10 +318,7 @@ bool Session::answerObjectTable(const Statement &statement, standin::Writer &out
         // DDL: the open transaction ends first.
         if (!tableErr.code && commit(tableErr))
             tableErr.code = standin::createObjectTable(m_db, m_schema, table, tableErr.text);
-        if (tableErr.code)
-            fail(out, tableErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
+        answerDone(tableErr, out);
         return true;
     }
     return false;

@@ -565,10 +565,7 @@ bool Session::answerAlterTable(const Statement &statement, standin::Writer &out)
             std::lock_guard<std::mutex> lock(g_sysMutex);
             standin::invalidateDependents(g_sys, alteredName);
         }
-        if (alterErr.code)
-            fail(out, alterErr);
-        else
-            out.u8(0).u64(0).u32(0).u32(0);
+        answerDone(alterErr, out);
         return true;
     }
     return false;
