@@ -1,0 +1,312 @@
+// DML: changes, their keys, and changes through views.
+
+#include "standins/server/ForeignKeys.h"
+#include "standins/server/RewriterTokens.h"
+#include "standins/server/Session.h"
+#include "standins/server/SqliteResults.h"
+#include "standins/server/ViewStatements.h"
+#include "standins/wire/OraErrors.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace standin::server {
+
+// The rows of a table of any schema, -1 when they cannot be counted.
+long long Session::countRows(const std::string &owner, const std::string &table)
+{
+    OraError err;
+    if (!attachNamedSchema(owner, 942, err))
+        return -1;
+    sqlite3_stmt *st = nullptr;
+    const std::string sql = "SELECT COUNT(*) FROM \"" + aliasOf(owner) + "\".\"" + table + "\"";
+    long long rows = -1;
+    if (table.find('"') == std::string::npos &&
+        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return rows;
+}
+
+// Runs one non-query statement; answers the changed row count or -1 with err set.
+// returned, when given, takes the first column of the first row a RETURNING clause hands back.
+int64_t Session::runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
+                           Value *returned)
+{
+    // A change's prepared statement is kept for the same text with new binds while what its
+    // authorization read is unchanged; SQLite prepares it again itself when a schema it reads has
+    // changed.
+    const ChangeKey key{sql,
+                        m_schema,
+                        g_recognitionGeneration.load(),
+                        m_externalGeneration,
+                        m_accessLoads,
+                        m_authorizeAll,
+                        sql == m_clientSql};
+    sqlite3_stmt *st = nullptr;
+    int rc = SQLITE_OK;
+    if (KeptChange *kept = m_changes.find(sql); kept && kept->statement && kept->key == key) {
+        // Taken while it runs: a trigger running the same text prepares one of its own.
+        st = kept->statement.release();
+        sqlite3_clear_bindings(st);
+    } else {
+        rc = prepareChecked(sql, &st);
+    }
+    if (rc != SQLITE_OK) {
+        err = mapSqliteError(m_db, rc);
+        return -1;
+    }
+    bindValues(st, binds);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (returned && returned->isNull() && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            *returned = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    if (rc != SQLITE_DONE) {
+        err = sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY ? foreignKeyError(st)
+                                                                             : mapSqliteError(m_db, rc);
+        sqlite3_finalize(st);
+        return -1;
+    }
+    const int64_t changed = sqlite3_changes(m_db);
+    sqlite3_reset(st);
+    m_changes.keep(sql, KeptChange{key, PreparedChange(st)});
+    return changed;
+}
+
+// The server's error for the foreign key the failed statement broke, named as the dictionary names it.
+OraError Session::foreignKeyError(sqlite3_stmt *st)
+{
+    const char *text = sqlite3_sql(st);
+    const bool deletes = text && upper(std::string(text).substr(0, 6)) == "DELETE";
+    const standin::ForeignKeyBreach breach = standin::findForeignKeyBreach(m_db, st, deletes);
+    const std::string owner = breach.database == "main" ? m_schema : breach.database;
+    const std::string name = breach.found ? foreignKeyName(owner, breach.table, breach.columns) : "";
+    return oraError(breach.parentMissing ? 2291 : 2292, {owner + "." + (name.empty() ? "SYS_C" : name)});
+}
+
+// The name of the enabled foreign key of a table on the columns given.
+std::string Session::foreignKeyName(const std::string &owner, const std::string &table,
+                                    const std::vector<std::string> &columns)
+{
+    OraError err;
+    if (!refreshIndexDictionary("", err))
+        return {};
+    std::lock_guard<std::mutex> lock(g_sysMutex);
+    std::string list;
+    for (const std::string &column : columns)
+        list += (list.empty() ? "" : ",") + column;
+    sqlite3_stmt *st = nullptr;
+    std::string name;
+    if (sqlite3_prepare_v2(g_sys,
+                           "SELECT C.CONSTRAINT_NAME FROM DBA_CONSTRAINTS C WHERE C.OWNER = ?1 AND "
+                           "C.TABLE_NAME = ?2 AND C.CONSTRAINT_TYPE = 'R' AND C.STATUS = 'ENABLED' AND "
+                           "(SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT COLUMN_NAME FROM "
+                           "DBA_CONS_COLUMNS K WHERE K.OWNER = C.OWNER AND K.CONSTRAINT_NAME = "
+                           "C.CONSTRAINT_NAME ORDER BY POSITION)) = upper(?3)",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, list.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return name;
+}
+
+// A DML statement with the triggers of its table: the statement ones around it, the row ones from
+// a temporary SQLite trigger for each row it changes.
+// How this session names a schema's database.
+std::string Session::catalogOf(const std::string &owner) const
+{
+    return owner.empty() || owner == m_schema ? std::string("main") : standin::quotedIdentifier(owner);
+}
+
+// The CREATE text SQLite keeps for a view; false when the name is no view.
+bool Session::viewCreateText(const std::string &owner, const std::string &name, std::string *text)
+{
+    const std::optional<std::string> kept =
+        m_viewTexts.find(m_db, owner.empty() ? std::string("main") : aliasOf(owner), name);
+    if (kept)
+        *text = *kept;
+    return kept.has_value();
+}
+
+// ROWID read from a view over one table is its table's.
+std::string Session::withViewRowids(const std::string &query,
+                                    const std::pair<std::string, std::string> &source)
+{
+    const std::string owner = source.first.empty() ? m_schema : source.first;
+    std::string text;
+    if (!viewCreateText(owner, source.second, &text))
+        return query;
+    std::vector<std::string> columns;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(
+            m_db,
+            ("PRAGMA " + catalogOf(owner) + ".table_info(" + standin::quotedIdentifier(source.second) + ")")
+                .c_str(),
+            -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            columns.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return standin::queryWithViewRowids(query, source.second, text, columns, owner, catalogOf(owner));
+}
+
+// An Oracle statement of the same kind on the view's table, for its triggers and locks.
+// A change through a view WITH CHECK OPTION: each row it inserts or updates must still be one of
+// the view's, else the statement fails whole with ORA-01402.
+int64_t Session::runCheckedViewChange(standin::DmlTarget::Kind kind, const standin::ViewChange &change,
+                                      const std::vector<Value> &binds, OraError &err, Value *returned)
+{
+    const std::string condition =
+        standin::conditionOnNewRow(change.checkCondition, tableColumnNames(change.tableOwner, change.table));
+    const std::string trigger = "korvane_check_option_" + std::to_string(m_dmlDepth);
+    const std::string sql = std::string("CREATE TEMP TRIGGER ") + trigger +
+                            (kind == standin::DmlTarget::Insert ? " AFTER INSERT" : " AFTER UPDATE") +
+                            " ON " + catalogOf(change.tableOwner) + "." +
+                            standin::quotedIdentifier(change.table) + " FOR EACH ROW WHEN NOT COALESCE((" +
+                            condition + "), 0) BEGIN SELECT RAISE(ABORT, " +
+                            standin::stringLiteral(oraError(1402).text) + "); END";
+    std::string text;
+    execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + trigger);
+    if (!execSimple(m_db, sql, &text)) {
+        err = oraError(600, {text});
+        return -1;
+    }
+    const int64_t rows = runDml(tableChangeText(kind, change), change.sql, binds, err, returned);
+    execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + trigger);
+    return rows;
+}
+
+std::string Session::tableChangeText(standin::DmlTarget::Kind kind, const standin::ViewChange &change)
+{
+    const std::string table =
+        standin::quotedIdentifier(change.tableOwner) + "." + standin::quotedIdentifier(change.table);
+    if (kind == standin::DmlTarget::Insert)
+        return "INSERT INTO " + table + " VALUES (NULL)";
+    if (kind == standin::DmlTarget::Delete)
+        return "DELETE FROM " + table;
+    std::string sets;
+    for (const std::string &c : change.setColumns)
+        sets += (sets.empty() ? "" : ", ") + standin::quotedIdentifier(c) + " = NULL";
+    return "UPDATE " + table + " SET " + sets;
+}
+
+int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteSql,
+                        const std::vector<Value> &binds, OraError &err, Value *returned)
+{
+    // DML run by a trigger fires the triggers of its own table in turn, as deep as the server's
+    // recursive SQL goes.
+    struct Level
+    {
+        int &depth;
+        ~Level() { --depth; }
+    } level{++m_dmlDepth};
+    if (m_dmlDepth > kMaxRecursiveSql) {
+        err = {36, "ORA-00036: maximum number of recursive SQL levels (" + std::to_string(kMaxRecursiveSql) +
+                       ") exceeded"};
+        return -1;
+    }
+    if (err = identityRefusal(oracleSql); err.code)
+        return -1;
+    Firing firing;
+    firing.outer = m_firing;
+    firing.rowTrigger = m_dmlDepth > 1 ? "korvane_rows_" + std::to_string(m_dmlDepth) : "korvane_rows";
+    std::tie(firing.target, firing.singleRow) = m_lastDmlTarget.get({oracleSql, m_schema}, [&] {
+        return std::pair{standin::dmlTarget(oracleSql, m_schema), standin::singleRowInsert(oracleSql)};
+    });
+    // Another session's share lock holds the change back until that session's transaction ends.
+    if (firing.target.kind != standin::DmlTarget::None &&
+        !standin::waitForShareLocks(m_sid, firing.target.owner, firing.target.table,
+                                    [this] { return m_interrupted.load(); })) {
+        err = oraError(1013);
+        return -1;
+    }
+    if (firing.target.kind != standin::DmlTarget::None) {
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        firing.triggers = firingTriggersLocked(firing.target);
+    }
+    if (firing.triggers.empty() && firing.target.kind != standin::DmlTarget::None) {
+        // A view without INSTEAD OF triggers changes the rows of its table, or refuses.
+        std::string viewText;
+        if (viewCreateText(firing.target.owner, firing.target.table, &viewText)) {
+            char restriction = 0;
+            {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                const auto restrictions = standin::viewRestrictions(g_sys);
+                if (auto it = restrictions.find({firing.target.owner, firing.target.table});
+                    it != restrictions.end())
+                    restriction = it->second.type;
+            }
+            const standin::ViewChange change = standin::viewChangeAsTableChange(
+                sqliteSql, viewText, firing.target.owner, catalogOf(firing.target.owner), restriction,
+                [this](const std::string &owner, const std::string &table, standin::JoinedTable *out) {
+                    const std::string text = storedCreateText(owner, "table", table);
+                    if (text.empty())
+                        return false;
+                    out->columns = tableColumnNames(owner, table);
+                    out->keys = standin::uniqueKeys(text);
+                    return true;
+                });
+            if (change.error) {
+                err = change.error == 904 ? oraError(904, {"\"" + firing.target.table + "\""})
+                                          : oraError(change.error);
+                return -1;
+            }
+            if (!change.sql.empty() && !change.checkCondition.empty())
+                return runCheckedViewChange(firing.target.kind, change, binds, err, returned);
+            if (!change.sql.empty())
+                return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err, returned);
+        }
+    }
+    if (firing.triggers.empty())
+        return runChange(sqliteSql, binds, err, returned);
+    firing.columns = tableColumnNames(firing.target.owner, firing.target.table);
+    plsql::TriggerRow statementRow = eventRow(firing.target);
+    if (!fireTriggers(firing, true, false, statementRow, err))
+        return -1;
+    if (firing.triggers.front().insteadOf)
+        return runInsteadOf(firing, sqliteSql, binds, err);
+    const bool rowTriggers = std::any_of(firing.triggers.begin(), firing.triggers.end(),
+                                         [](const standin::TableTrigger &t) { return t.rowLevel; });
+    if (rowTriggers && !installRowTrigger(firing, err))
+        return -1;
+    m_firing = &firing;
+    const int64_t rows = runChange(sqliteSql, binds, err, returned);
+    m_firing = firing.outer;
+    if (rowTriggers)
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
+    if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
+        return -1;
+    return rows;
+}
+
+std::vector<std::string> Session::tableColumnNames(const std::string &owner, const std::string &table)
+{
+    std::vector<std::string> names;
+    OraError err;
+    if (owner != m_schema && (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
+        return names;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, owner == m_schema ? "main" : owner.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.push_back(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+    }
+    sqlite3_finalize(st);
+    return names;
+}
+
+} // namespace standin::server
