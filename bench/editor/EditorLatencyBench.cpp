@@ -256,18 +256,21 @@ bool wholeTextStyled(KRVQueryEditor &editor)
            !view->sqlLexer()->hasPendingStyling();
 }
 
-// Acts, turns the event loop until done holds (bounded), then prints the step's longest stretch.
+// Acts, turns the event loop until done holds (bounded), then prints the step's longest stretch. The rests
+// before and after turn the loop every millisecond: QTest::qWait sleeps 10 ms between its turns, which the
+// watch would take for the program's.
 void stretchStep(QApplication &app, const char *step, int textLines, const std::function<void()> &act,
                  const std::function<bool()> &done)
 {
     korvane::bench::LoopWatch watch(app);
-    QTest::qWait(50);
+    const auto rest = [] { waitFor([] { return false; }, 50); };
+    rest();
     watch.take();
     const Clock::time_point start = Clock::now();
     act();
     const bool ended = waitFor(done, 120000);
     const double took = millisecondsSince(start);
-    QTest::qWait(50);
+    rest();
     std::printf("%s %d lines: took %.0f ms, longest_stretch_ms: %lld%s\n", step, textLines, took,
                 static_cast<long long>(watch.take()), ended ? "" : " (did not end)");
     std::fflush(stdout);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The longest stretch the main thread did not turn its event loop: a 5 ms tick that came late, or a
-// call another thread queued that waited for its turn (every 10 ms).
+// The longest stretch the main thread did not turn its event loop: a 1 ms tick that came late (so a stretch
+// reads at most a millisecond short), or a call another thread queued that waited for its turn (every 10 ms).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,7 @@ namespace korvane::bench {
 class LoopWatch
 {
 public:
-    static constexpr int kTickMs = 5;
+    static constexpr int kTickMs = 1;
 
     explicit LoopWatch(QApplication &app) : m_app(app)
     {
@@ -28,6 +28,7 @@ public:
             m_sinceTick.restart();
         });
         m_sinceTick.start();
+        m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.start(kTickMs);
         m_asker = std::thread([this] {
             while (!m_stop) {
