@@ -8,7 +8,7 @@
 // peak resident memory after each size. Then, per size, the longest stretch the GUI thread did not turn its
 // event loop (aim: under 50 ms) while the body is pasted into an empty editor with Ctrl+V, while a file of it
 // is opened into a fresh editor, and at the first Ctrl+End after that open, each step until the whole text is
-// coloured.
+// coloured with the names the engine read in it (the restyle their arrival brings included).
 
 #include "query/editor/EngineCandidateRuns.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -248,11 +248,13 @@ void runSize(int lines)
         std::printf("ERROR OCCURRED: the completion list did not open\n");
 }
 
-// Every line styled: the end of styling reached the text's end and nothing waits to be styled again.
+// Every line styled, with the names the engine read in the text: the end of styling reached the text's end
+// and nothing waits to be styled again.
 bool wholeTextStyled(KRVQueryEditor &editor)
 {
     KorvaneScintillaView *view = editor.scintillaView();
-    return view->getGeneralProperty(SB::SCI_GETENDSTYLED) >= view->getGeneralProperty(SB::SCI_GETLENGTH) &&
+    return !view->sqlLexer()->keywordSet(7).empty() &&
+           view->getGeneralProperty(SB::SCI_GETENDSTYLED) >= view->getGeneralProperty(SB::SCI_GETLENGTH) &&
            !view->sqlLexer()->hasPendingStyling();
 }
 
