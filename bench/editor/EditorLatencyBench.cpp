@@ -18,8 +18,8 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/support/BenchSize.h"
-#include "bench/support/LoopWatch.h"
 #include "support/EngineNamesSource.h"
+#include "support/EventLoopProbe.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -261,10 +261,10 @@ bool wholeTextStyled(KRVQueryEditor &editor)
 // Acts, turns the event loop until done holds (bounded), then prints the step's longest stretch. The rests
 // before and after turn the loop every millisecond: QTest::qWait sleeps 10 ms between its turns, which the
 // watch would take for the program's.
-void stretchStep(QApplication &app, const char *step, int textLines, const std::function<void()> &act,
+void stretchStep(const char *step, int textLines, const std::function<void()> &act,
                  const std::function<bool()> &done)
 {
-    korvane::bench::LoopWatch watch(app);
+    EventLoopProbe watch;
     const auto rest = [] { waitFor([] { return false; }, 50); };
     rest();
     watch.take();
@@ -288,7 +288,7 @@ void showEditor(KRVQueryEditor &editor)
     editor.scintillaView()->setFocus();
 }
 
-void stretchSteps(QApplication &app, int lines)
+void stretchSteps(int lines)
 {
     const QString text = packageBody(lines);
     const int textLines = static_cast<int>(text.count('\n'));
@@ -298,7 +298,7 @@ void stretchSteps(QApplication &app, int lines)
         QTest::qWait(100);
         QApplication::clipboard()->setText(text);
         stretchStep(
-            app, "paste", textLines,
+            "paste", textLines,
             [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_V, Qt::ControlModifier); },
             [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
     }
@@ -321,7 +321,7 @@ void stretchSteps(QApplication &app, int lines)
         showEditor(editor);
         QTest::qWait(100);
         stretchStep(
-            app, "open, ctrl+end next", textLines,
+            "open, ctrl+end next", textLines,
             [&] {
                 editor.setString(readFile());
                 // The key as the next event, before the editor painted the text.
@@ -335,10 +335,10 @@ void stretchSteps(QApplication &app, int lines)
     showEditor(editor);
     QTest::qWait(100);
     stretchStep(
-        app, "open", textLines, [&] { editor.setString(readFile()); },
+        "open", textLines, [&] { editor.setString(readFile()); },
         [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
     stretchStep(
-        app, "ctrl+end", textLines,
+        "ctrl+end", textLines,
         [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_End, Qt::ControlModifier); },
         [&] { return wholeTextStyled(editor); });
 }
@@ -363,6 +363,6 @@ int main(int argc, char **argv)
         if (!stretchOnly)
             runSize(lines);
     for (const int lines : sizes)
-        stretchSteps(app, lines);
+        stretchSteps(lines);
     return 0;
 }
