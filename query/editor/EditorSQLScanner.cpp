@@ -107,27 +107,15 @@ bool isWordPart(unsigned char c)
 }
 
 // The two-character operators that stay whole.
+constexpr std::string_view kOperatorPairs[] = {
+    "<=", ">=", "<>", "!=", "||", ":=", "=>", "**", "::", "^=", "~="};
+
 bool isOperatorPair(unsigned char c, unsigned char next)
 {
-    switch (c) {
-    case '<':
-        return next == '=' || next == '>';
-    case '>':
-    case '!':
-    case '^':
-    case '~':
-        return next == '=';
-    case '|':
-        return next == '|';
-    case ':':
-        return next == '=' || next == ':';
-    case '=':
-        return next == '>';
-    case '*':
-        return next == '*';
-    default:
-        return false;
-    }
+    for (const std::string_view pair : kOperatorPairs)
+        if (static_cast<unsigned char>(pair[0]) == c && static_cast<unsigned char>(pair[1]) == next)
+            return true;
+    return false;
 }
 
 // The end of a quoted construct opened before pos, or npos when it does not close in the text. A doubled
