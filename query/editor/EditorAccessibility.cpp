@@ -28,9 +28,8 @@ public:
         if (!active)
             return;
         for (const QPointer<QWidget> &view : std::exchange(m_viewsGivenPlain, {}))
-            if (view)
-                QAccessible::deleteAccessibleInterface(
-                    QAccessible::uniqueId(QAccessible::queryAccessibleInterface(view)));
+            if (QAccessibleInterface *given = view ? QAccessible::queryAccessibleInterface(view) : nullptr)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(given));
     }
 
 private:
