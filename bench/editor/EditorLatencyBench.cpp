@@ -8,7 +8,7 @@
 // peak resident memory after each size. Then, per size, the longest stretch the GUI thread did not turn its
 // event loop (aim: under 50 ms) while the body is pasted into an empty editor with Ctrl+V, while a file of it
 // is opened into a fresh editor, and at the first Ctrl+End after that open, each step until the whole text is
-// coloured.
+// coloured with the names the engine read in it (the restyle their arrival brings included).
 
 #include "query/editor/EngineCandidateRuns.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -18,8 +18,8 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "bench/support/BenchSize.h"
-#include "bench/support/LoopWatch.h"
 #include "support/EngineNamesSource.h"
+#include "support/EventLoopProbe.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -248,26 +248,31 @@ void runSize(int lines)
         std::printf("ERROR OCCURRED: the completion list did not open\n");
 }
 
-// Every line styled: the end of styling reached the text's end and nothing waits to be styled again.
+// Every line styled, with the names the engine read in the text: the end of styling reached the text's end
+// and nothing waits to be styled again.
 bool wholeTextStyled(KRVQueryEditor &editor)
 {
     KorvaneScintillaView *view = editor.scintillaView();
-    return view->getGeneralProperty(SB::SCI_GETENDSTYLED) >= view->getGeneralProperty(SB::SCI_GETLENGTH) &&
+    return !view->sqlLexer()->keywordSet(7).empty() &&
+           view->getGeneralProperty(SB::SCI_GETENDSTYLED) >= view->getGeneralProperty(SB::SCI_GETLENGTH) &&
            !view->sqlLexer()->hasPendingStyling();
 }
 
-// Acts, turns the event loop until done holds (bounded), then prints the step's longest stretch.
-void stretchStep(QApplication &app, const char *step, int textLines, const std::function<void()> &act,
+// Acts, turns the event loop until done holds (bounded), then prints the step's longest stretch. The rests
+// before and after turn the loop every millisecond: QTest::qWait sleeps 10 ms between its turns, which the
+// watch would take for the program's.
+void stretchStep(const char *step, int textLines, const std::function<void()> &act,
                  const std::function<bool()> &done)
 {
-    korvane::bench::LoopWatch watch(app);
-    QTest::qWait(50);
+    EventLoopProbe watch;
+    const auto rest = [] { waitFor([] { return false; }, 50); };
+    rest();
     watch.take();
     const Clock::time_point start = Clock::now();
     act();
     const bool ended = waitFor(done, 120000);
     const double took = millisecondsSince(start);
-    QTest::qWait(50);
+    rest();
     std::printf("%s %d lines: took %.0f ms, longest_stretch_ms: %lld%s\n", step, textLines, took,
                 static_cast<long long>(watch.take()), ended ? "" : " (did not end)");
     std::fflush(stdout);
@@ -283,7 +288,7 @@ void showEditor(KRVQueryEditor &editor)
     editor.scintillaView()->setFocus();
 }
 
-void stretchSteps(QApplication &app, int lines)
+void stretchSteps(int lines)
 {
     const QString text = packageBody(lines);
     const int textLines = static_cast<int>(text.count('\n'));
@@ -293,7 +298,7 @@ void stretchSteps(QApplication &app, int lines)
         QTest::qWait(100);
         QApplication::clipboard()->setText(text);
         stretchStep(
-            app, "paste", textLines,
+            "paste", textLines,
             [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_V, Qt::ControlModifier); },
             [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
     }
@@ -316,7 +321,7 @@ void stretchSteps(QApplication &app, int lines)
         showEditor(editor);
         QTest::qWait(100);
         stretchStep(
-            app, "open, ctrl+end next", textLines,
+            "open, ctrl+end next", textLines,
             [&] {
                 editor.setString(readFile());
                 // The key as the next event, before the editor painted the text.
@@ -330,10 +335,10 @@ void stretchSteps(QApplication &app, int lines)
     showEditor(editor);
     QTest::qWait(100);
     stretchStep(
-        app, "open", textLines, [&] { editor.setString(readFile()); },
+        "open", textLines, [&] { editor.setString(readFile()); },
         [&] { return editor.scintillaView()->lines() > textLines && wholeTextStyled(editor); });
     stretchStep(
-        app, "ctrl+end", textLines,
+        "ctrl+end", textLines,
         [&] { QTest::keyClick(editor.scintillaView(), Qt::Key_End, Qt::ControlModifier); },
         [&] { return wholeTextStyled(editor); });
 }
@@ -358,6 +363,6 @@ int main(int argc, char **argv)
         if (!stretchOnly)
             runSize(lines);
     for (const int lines : sizes)
-        stretchSteps(app, lines);
+        stretchSteps(lines);
     return 0;
 }

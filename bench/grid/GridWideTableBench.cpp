@@ -1,5 +1,5 @@
 // Opens a table of 1,000 columns in a table grid over the stand-in server, as the table data window
-// does, while a timer on the main thread ticks every 5 ms and a thread of its own posts queued calls:
+// does, while a timer on the main thread ticks every millisecond and a thread of its own posts queued calls:
 // prints the whole load's time, the longest stall of the event loop and the longest wait of a queued
 // call, and each as a share of the load (aim: a stall at most a tenth of the load; the test of the
 // window checks what a count can show, that the load does not wait for the server on the main thread).
@@ -8,17 +8,14 @@
 #include "bench/support/SeededStandin.h"
 #include "bench/support/TableGrid.h"
 #include "grid/SQLDatasetView.h"
+#include "support/EventLoopProbe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <future>
-#include <thread>
 
 namespace {
 
@@ -54,33 +51,9 @@ int main(int argc, char **argv)
     owner.executer->GenQuerySql();
     QApplication::processEvents();
 
-    QElapsedTimer sinceTick;
-    qint64 longestStall = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.elapsed());
-        sinceTick.restart();
-    });
-    std::atomic<bool> stop{false}, finished{false};
-    std::atomic<qint64> longestWait{0};
-    std::thread asker([&] {
-        while (!stop) {
-            QElapsedTimer asked;
-            asked.start();
-            auto answered = std::make_shared<std::promise<void>>();
-            std::future<void> answer = answered->get_future();
-            QMetaObject::invokeMethod(
-                &app, [answered] { answered->set_value(); }, Qt::QueuedConnection);
-            answer.wait();
-            longestWait = std::max<qint64>(longestWait, asked.elapsed());
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        finished = true;
-    });
     QElapsedTimer load;
     load.start();
-    sinceTick.start();
-    tick.start(5);
+    EventLoopProbe probe;
     owner.executer->OpenQueryThread();
     while (owner.executer->isGettingResult() || owner.grid->state() == kGridBusy)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
@@ -90,19 +63,15 @@ int main(int argc, char **argv)
     while (settling.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     const qint64 total = load.elapsed();
-    tick.stop();
-    stop = true;
-    // The asker's last call is answered here.
-    while (!finished)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    asker.join();
+    probe.stop();
+    const qint64 longestStall = probe.longestGap();
+    const qint64 longestWait = probe.longestAnswer();
     const int columns = owner.grid->tableModel()->columnCount();
     printf("columns: %d of %d\n", columns, kColumns);
     printf("whole_load_ms: %lld\n", static_cast<long long>(total));
     printf("longest_stall_ms: %lld; share of the load: %.3f (aim: at most 0.1)\n",
            static_cast<long long>(longestStall), total > 0 ? double(longestStall) / double(total) : 0.0);
-    printf("longest_queued_wait_ms: %lld; share of the load: %.3f\n",
-           static_cast<long long>(longestWait.load()),
-           total > 0 ? double(longestWait.load()) / double(total) : 0.0);
+    printf("longest_queued_wait_ms: %lld; share of the load: %.3f\n", static_cast<long long>(longestWait),
+           total > 0 ? double(longestWait) / double(total) : 0.0);
     return columns == kColumns ? 0 : 1;
 }

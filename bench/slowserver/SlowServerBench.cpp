@@ -1,12 +1,11 @@
 // With the stand-in delaying every statement (300 ms; 20 ms in the smoke run), opens, pages, saves and
-// closes a table grid, the table designer and the export wizard, while a 5 ms timer of the main thread
+// closes a table grid, the table designer and the export wizard, while a 1 ms timer of the main thread
 // and a thread of its own posting queued calls watch the event loop. Prints, per step, the longest
 // stretch the GUI thread was busy or blocked (a tick late, or a queued call waiting) and the longest of
 // all (aim: under 50 ms however slow the server).
 
 #include "Common/ObjectTypeId.h"
 #include "bench/support/BenchSize.h"
-#include "bench/support/LoopWatch.h"
 #include "bench/support/TableGrid.h"
 #include "bench/tabledesign/BenchStandin.h"
 #include "designers/table/FieldsGridModel.h"
@@ -14,6 +13,7 @@
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmSchema.h"
 #include "standins/StandinServerProcess.h"
+#include "support/EventLoopProbe.h"
 #include "support/TestHome.h"
 #include "tests/grid/GridLookups.h"
 #include "transfer/TAdmExportProfile.h"
@@ -45,8 +45,7 @@ const uint32_t kDelayMs = korvane::bench::BenchSize(300u, 20u);
 constexpr int kRows = 50;
 constexpr int kRowsPerPage = 10;
 
-using korvane::bench::LoopWatch;
-constexpr int kTickMs = LoopWatch::kTickMs;
+constexpr int kTickMs = EventLoopProbe::kTickMs;
 
 struct Figures
 {
@@ -56,7 +55,7 @@ struct Figures
 
 // Runs one step: act, then the event loop until done holds (bounded), then a short settling; prints the
 // step's longest stretch.
-void Step(LoopWatch &watch, Figures &figures, const char *window, const char *step,
+void Step(EventLoopProbe &watch, Figures &figures, const char *window, const char *step,
           const std::function<void()> &act, const std::function<bool()> &done)
 {
     // A few ticks first: a stretch of the benchmark's own before the step (a stand-in started) is not
@@ -101,7 +100,7 @@ void SlowEveryStatement(const korvane::test::StandinServerProcess &process, uint
     process.setFaults({}, delay);
 }
 
-void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinServerProcess &process)
+void GridSteps(EventLoopProbe &watch, Figures &figures, const korvane::test::StandinServerProcess &process)
 {
     SQLConnection connection(3, "127.0.0.1", "bench", "bench", process.port());
     connection.setServiceName("ORCL");
@@ -145,7 +144,7 @@ void GridSteps(LoopWatch &watch, Figures &figures, const korvane::test::StandinS
         [] { return true; });
 }
 
-void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinServerProcess &process,
+void DesignerSteps(EventLoopProbe &watch, Figures &figures, korvane::test::StandinServerProcess &process,
                    const std::shared_ptr<TAdmServer_oracle> &server, const std::shared_ptr<TAdmTable> &table)
 {
     std::unique_ptr<TableDesign> designer;
@@ -216,7 +215,7 @@ void DesignerSteps(LoopWatch &watch, Figures &figures, korvane::test::StandinSer
         [] { return true; });
 }
 
-void ExportSteps(LoopWatch &watch, Figures &figures, const std::shared_ptr<TAdmServer_oracle> &server,
+void ExportSteps(EventLoopProbe &watch, Figures &figures, const std::shared_ptr<TAdmServer_oracle> &server,
                  const std::shared_ptr<TAdmTable> &table, const QString &folder)
 {
     ExportWizardWindow::Source source;
@@ -295,7 +294,7 @@ int main(int argc, char **argv)
     printf("every statement delayed %u ms\n", kDelayMs);
     Figures figures;
     {
-        LoopWatch watch(app);
+        EventLoopProbe watch;
         GridSteps(watch, figures, process);
         DesignerSteps(watch, figures, process, server, table);
         ExportSteps(watch, figures, server, table, folder);

@@ -4,8 +4,6 @@
 #include "Common/ServerType.h"
 #include "SQLSplitter/OracleClientCommands.h"
 
-#include <cctype>
-#include <cstring>
 #include <string>
 
 namespace editorsql {
@@ -27,6 +25,9 @@ size_t lineCommentEnd(std::string_view text, size_t pos)
 // followed by a blank or the line end: the line is a comment.
 bool opensRemarkLine(std::string_view text, size_t begin, size_t end)
 {
+    // REM to REMARK: the look-up runs for those words alone.
+    if ((text[begin] != 'r' && text[begin] != 'R') || end - begin < 3 || end - begin > 6)
+        return false;
     if (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '\n')
         return false;
     for (size_t p = begin; p > 0 && text[p - 1] != '\n'; --p)
@@ -53,23 +54,68 @@ std::string LowerAscii(std::string_view word)
 {
     std::string lower(word);
     for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
     return lower;
 }
 
 namespace {
 
+// Byte classes, one table look-up a byte: the scanner runs over every line of a long text on the GUI
+// thread, and the C library's classifiers cost a call each (and follow the process locale).
+enum ByteClass : unsigned char {
+    kSpace = 1,
+    kDigit = 2,
+    kLetter = 4,
+    kWordExtra = 8, // "_", "$", "#" and bytes above 127
+    kOperatorByte = 16,
+};
+struct ByteClasses
+{
+    unsigned char of[256] = {};
+    constexpr ByteClasses()
+    {
+        for (const char c : std::string_view(" \t\n\r\f\v"))
+            of[static_cast<unsigned char>(c)] |= kSpace;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] |= kDigit;
+        for (int c = 'a'; c <= 'z'; ++c) {
+            of[c] |= kLetter;
+            of[c - 'a' + 'A'] |= kLetter;
+        }
+        for (int c = 0x80; c < 0x100; ++c)
+            of[c] |= kWordExtra;
+        for (const char c : std::string_view("_$#"))
+            of[static_cast<unsigned char>(c)] |= kWordExtra;
+        for (const char c : std::string_view("<>=!|+-*/%^&~:?@"))
+            of[static_cast<unsigned char>(c)] |= kOperatorByte;
+    }
+};
+constexpr ByteClasses kBytes;
+
+bool is(unsigned char c, int classes)
+{
+    return (kBytes.of[c] & classes) != 0;
+}
 bool isWordStart(unsigned char c)
 {
-    return std::isalpha(c) || c == '_' || c >= 0x80;
+    return is(c, kLetter) || c == '_' || c >= 0x80;
 }
 bool isWordPart(unsigned char c)
 {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+    return is(c, kLetter | kDigit | kWordExtra);
 }
-bool isOperatorChar(unsigned char c)
+
+// The two-character operators that stay whole.
+constexpr std::string_view kOperatorPairs[] = {
+    "<=", ">=", "<>", "!=", "||", ":=", "=>", "**", "::", "^=", "~="};
+
+bool isOperatorPair(unsigned char c, unsigned char next)
 {
-    return c != 0 && std::strchr("<>=!|+-*/%^&~:?@", c) != nullptr;
+    for (const std::string_view pair : kOperatorPairs)
+        if (static_cast<unsigned char>(pair[0]) == c && static_cast<unsigned char>(pair[1]) == next)
+            return true;
+    return false;
 }
 
 // The end of a quoted construct opened before pos, or npos when it does not close in the text. A doubled
@@ -165,7 +211,7 @@ ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
             open = State::Backtick;
         } else if (c == '[' && dialect.bracketNames) {
             open = State::Bracket;
-        } else if (dialect.alternativeQuotes) {
+        } else if (dialect.alternativeQuotes && (c == 'q' || c == 'Q' || c == 'n' || c == 'N')) {
             const auto *p = reinterpret_cast<const unsigned char *>(text.data()) + pos;
             if (const size_t n = oraclequote::openerLength(p, p + (text.size() - pos))) {
                 // The search for the closer starts at the opening delimiter itself.
@@ -178,15 +224,15 @@ ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
                 return open;
             continue;
         }
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-            while (pos < text.size() && std::strchr(" \t\n\r\f\v", text[pos]) && text[pos] != 0)
+        if (is(c, kSpace)) {
+            while (pos < text.size() && is(static_cast<unsigned char>(text[pos]), kSpace))
                 ++pos;
             onToken(Token{Kind::Space, begin, pos});
             continue;
         }
-        if (std::isdigit(c) || (c == '.' && std::isdigit(next))) {
+        if (is(c, kDigit) || (c == '.' && is(next, kDigit))) {
             while (pos < text.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text[pos])) || text[pos] == '.'))
+                   (is(static_cast<unsigned char>(text[pos]), kLetter | kDigit) || text[pos] == '.'))
                 ++pos;
             onToken(Token{Kind::Number, begin, pos});
             continue;
@@ -202,16 +248,10 @@ ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
             onToken(Token{Kind::Word, begin, pos});
             continue;
         }
-        if (isOperatorChar(c)) {
+        if (is(c, kOperatorByte)) {
             // Two-character operators stay whole; any other operator character is a token of its own,
             // so "<=-1" reads as "<=", "-", "1".
-            static constexpr const char *kPairs[] = {
-                "<=", ">=", "<>", "!=", "||", ":=", "=>", "**", "::", "^=", "~="};
-            size_t n = 1;
-            for (const char *pair : kPairs)
-                if (text.substr(pos, 2) == pair)
-                    n = 2;
-            pos += n;
+            pos += isOperatorPair(c, next) ? 2 : 1;
             onToken(Token{Kind::Operator, begin, pos});
             continue;
         }

@@ -100,6 +100,30 @@ bool SameWord(std::string_view word, std::string_view lower)
     return true;
 }
 
+// The words that open or close blocks, told apart by length first: every word of a long text passes here.
+enum class BlockWord { None, Declare, Routine, IsOrAs, Begin, Case, IfOrLoop, End };
+struct BlockWordEntry
+{
+    std::string_view word;
+    BlockWord kind;
+};
+constexpr BlockWordEntry kBlockWords[] = {
+    {"is", BlockWord::IsOrAs},       {"as", BlockWord::IsOrAs},        {"if", BlockWord::IfOrLoop},
+    {"end", BlockWord::End},         {"case", BlockWord::Case},        {"loop", BlockWord::IfOrLoop},
+    {"begin", BlockWord::Begin},     {"declare", BlockWord::Declare},  {"package", BlockWord::Routine},
+    {"trigger", BlockWord::Routine}, {"function", BlockWord::Routine}, {"procedure", BlockWord::Routine},
+};
+
+BlockWord BlockWordOf(std::string_view word)
+{
+    if (word.size() < 2 || word.size() > 9)
+        return BlockWord::None;
+    for (const BlockWordEntry &e : kBlockWords)
+        if (e.word.size() == word.size() && SameWord(word, e.word))
+            return e.kind;
+    return BlockWord::None;
+}
+
 } // namespace
 
 KorvaneSQLLexer::KorvaneSQLLexer(QObject *parent) : QsciLexerCustom(parent)
@@ -256,22 +280,22 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
                     style = Identifier;
             }
-            const auto is = [&word](std::string_view lower) { return SameWord(word, lower); };
+            const BlockWord kind = BlockWordOf(word);
             bool opens = false;
-            if (oracle && is("declare")) {
+            if (oracle && kind == BlockWord::Declare) {
                 block.open(true, false);
                 block.routineHeading = false;
-            } else if (oracle && (is("procedure") || is("function") || is("package") || is("trigger"))) {
+            } else if (oracle && kind == BlockWord::Routine) {
                 block.routineHeading = true;
-            } else if (oracle && block.routineHeading && (is("is") || is("as"))) {
+            } else if (oracle && block.routineHeading && kind == BlockWord::IsOrAs) {
                 // A routine's or package's declarations, up to its BEGIN or END.
                 block.open(true, true);
                 block.routineHeading = false;
-            } else if (oracle && is("begin") && block.declarations) {
+            } else if (oracle && kind == BlockWord::Begin && block.declarations) {
                 // The body of the block whose declarations these were.
                 block.declarations = false;
                 block.routineHeading = false;
-            } else if (is("begin")) {
+            } else if (kind == BlockWord::Begin) {
                 block.routineHeading = false;
                 // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
                 size_t at = lineStart + t.end;
@@ -281,16 +305,16 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 const std::string after = editorsql::LowerAscii(all.substr(at, 11));
                 opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
                           after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
-            } else if (is("case")) {
+            } else if (kind == BlockWord::Case) {
                 opens = !previousWasEnd;
-            } else if (oracle && (is("if") || is("loop"))) {
+            } else if (oracle && kind == BlockWord::IfOrLoop) {
                 opens = !previousWasEnd;
-            } else if (is("end") && block.depth > 0) {
+            } else if (kind == BlockWord::End && block.depth > 0) {
                 block.close();
             }
             if (opens)
                 block.open(false, false);
-            previousWasEnd = is("end");
+            previousWasEnd = kind == BlockWord::End;
             break;
         }
         case editorsql::Kind::Semicolon:

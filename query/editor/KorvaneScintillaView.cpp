@@ -1,5 +1,6 @@
 #include "query/editor/KorvaneScintillaView.h"
 
+#include "query/editor/EditorAccessibility.h"
 #include "query/editor/KorvaneSQLLexer.h"
 #include "query/editor/SQLFormatter.h"
 #include "query/editor/StringLiteralQuoting.h"
@@ -69,6 +70,7 @@ constexpr int kMenuOwnedKeys[] = {(Qt::CTRL | Qt::Key_L).toCombined(),
 KorvaneScintillaView::KorvaneScintillaView(QWidget *parent)
     : QsciScintilla(parent), m_sqlLexer(new KorvaneSQLLexer(this)), m_font(QsciScintilla::font())
 {
+    InstallEditorAccessibility();
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
     // Keys the program's menus own do nothing of the text's own: Ctrl+L is the Query Log, not a line cut,

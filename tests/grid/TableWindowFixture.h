@@ -3,7 +3,6 @@
 // The main window over the stand-in with SCOTT's tables listed, from which a test opens a table data
 // window by a double click on the object list.
 
-#include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
@@ -22,6 +21,7 @@
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
+#include "support/EventLoopProbe.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "ui/controls/ColorOutlineView.h"

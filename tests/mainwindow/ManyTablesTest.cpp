@@ -1,9 +1,9 @@
 // A schema of 10,000 tables: the main window keeps answering while Refresh reads them on the
 // connection's worker, and the status bar counts them when the list is back.
 
-#include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
 #include "model/TAdmSchema.h"
+#include "support/EventLoopProbe.h"
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>

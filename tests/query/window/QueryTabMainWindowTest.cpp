@@ -1,7 +1,6 @@
 // The main window's New Query opens a query tab in the main window, on the selected schema, that runs
 // a SELECT on the stand-in. With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
-#include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
@@ -23,6 +22,7 @@
 #include "query/window/QueryView.h"
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
+#include "support/EventLoopProbe.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "tests/grid/GridLookups.h"
