@@ -246,6 +246,7 @@ void DTRowStatements::switchToTable(const QString &tableName, const QString &wri
     m_fields.clear();
     m_columns.clear();
     m_insertFormat.clear();
+    m_bound.reset();
 }
 
 bool DTRowStatements::ignoreField(const SQLDatasetField &field) const
@@ -280,6 +281,7 @@ void DTRowStatements::setDataFields(const QList<SQLDatasetField> &fields)
             names.append(field.name());
     }
     buildInsertFormat(names);
+    buildBoundShape();
 }
 
 void DTRowStatements::setColumnDefinitions(const QList<std::shared_ptr<TAdmFieldDef>> &columns)
@@ -292,6 +294,7 @@ void DTRowStatements::setColumnDefinitions(const QList<std::shared_ptr<TAdmField
             names.append(column->name());
     }
     buildInsertFormat(names);
+    buildBoundShape();
 }
 
 void DTRowStatements::buildInsertFormat(const QStringList &columnNames)
@@ -401,24 +404,75 @@ void DTRowStatements::bindField(Values &values, const SQLDatasetField &field, co
 
 void DTRowStatements::bindColumn(Values &values, const TAdmFieldDef &column, const QVariant &value) const
 {
-    const int32_t code = column.GetOracleFieldNumber();
-    if (code == kOracleUserDefined) {
+    if (column.GetOracleFieldNumber() == kOracleUserDefined) {
         values.texts.append(value.typeId() == QMetaType::QString ? value.toString()
                                                                  : FormatValue(value, m_target));
         return;
     }
-    QVariant bound = value;
+    values.bind(boundValue(column, value), column.OracleInternalTypeID(), column.isNCharType());
+}
+
+QVariant DTRowStatements::boundValue(const TAdmFieldDef &column, const QVariant &value) const
+{
+    const int32_t code = column.GetOracleFieldNumber();
     if ((code == kOracleBLOB || code == kOracleCLOB || code == kOracleNCLOB) && IsEmptyTextOrData(value))
-        bound = KNullValue();
-    else if (code == kOracleDate && value.typeId() == QMetaType::QString) {
+        return KNullValue();
+    if (code == kOracleDate && value.typeId() == QMetaType::QString) {
         if (const std::optional<ReadDate> read = ReadDateText(value.toString()))
-            bound = DateOf(*read);
+            return DateOf(*read);
     }
-    values.bind(bound, column.OracleInternalTypeID(), column.isNCharType());
+    return value;
+}
+
+void DTRowStatements::buildBoundShape()
+{
+    m_bound.reset();
+    if (!m_options.toServer)
+        return;
+    BoundShape shape;
+    QStringList markers;
+    const qsizetype count = m_conversion ? m_columns.size() : m_fields.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (m_conversion) {
+            const TAdmFieldDef &column = *m_columns.at(i);
+            if (column.GetOracleFieldNumber() == kOracleUserDefined)
+                return;
+            shape.types.append(column.OracleInternalTypeID());
+            shape.nchars.append(column.isNCharType());
+        } else {
+            const SQLDatasetField &field = m_fields.at(i);
+            if (field.typeIsNTY())
+                return;
+            shape.types.append(int(field.getTypeIDOfAPI()));
+            shape.nchars.append(field.getIsNCharType());
+        }
+        markers.append(QStringLiteral(":%1").arg(i + 1));
+    }
+    if (markers.isEmpty())
+        return;
+    shape.statement = m_insertFormat + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    m_bound = std::move(shape);
+}
+
+std::optional<DTData> DTRowStatements::boundItemForRow(const QVariantList &row)
+{
+    const qsizetype count = m_bound->types.size();
+    QVariantList binds;
+    binds.reserve(count);
+    uint64_t bytes = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        binds.append(m_conversion ? boundValue(*m_columns.at(i), row.at(i)) : row.at(i));
+        bytes += BoundBytes(binds.back());
+    }
+    return rowItem(DTData::dataWithBindSQL(m_bound->statement, binds, m_bound->types, m_bound->nchars),
+                   bytes);
 }
 
 std::optional<DTData> DTRowStatements::itemForRow(const QVariantList &row)
 {
+    // A short row binds fewer values than the shared statement has markers.
+    if (m_bound && row.size() >= m_bound->types.size())
+        return boundItemForRow(row);
     Values values;
     // A file's literals go straight into the statement, which the last row's length sizes.
     QString statement;
@@ -462,14 +516,18 @@ std::optional<DTData> DTRowStatements::finishItem(QString &statement, Values &va
         statement += values.texts.join(QStringLiteral(", "));
     statement += QLatin1Char(')');
     m_lastStatementLength = statement.size() + 16;
-    const uint64_t statementBytes = uint64_t(statement.size()) * sizeof(QChar);
-    DTData item = values.binds.isEmpty()
-                      ? DTData(statement)
-                      : DTData::dataWithBindSQL(statement, values.binds, values.types, values.nchars);
+    return rowItem(values.binds.isEmpty()
+                       ? DTData(statement)
+                       : DTData::dataWithBindSQL(statement, values.binds, values.types, values.nchars),
+                   values.size);
+}
+
+DTData DTRowStatements::rowItem(DTData item, uint64_t boundBytes)
+{
     static const QString delimiter = QLatin1String(sqlDelimiter); // one text shared by every row
     item.setCloseDelimiter(delimiter);
     item.setLoad(1);
-    item.setSize(statementBytes + values.size);
+    item.setSize(uint64_t(item.sql().size()) * sizeof(QChar) + boundBytes);
     if (std::optional<QString> message = startMessage())
         item.setMessage(*message);
     m_firstRecord = false;

@@ -73,6 +73,12 @@ private:
 
     struct Values;
     std::optional<DTData> finishItem(QString &statement, Values &values, bool anyLiteral);
+    DTData rowItem(DTData item, uint64_t boundBytes);
+    // A server's rows that bind every column share one statement and one list of bind types, built
+    // once for the table instead of once a row; none while a column is written into the text.
+    void buildBoundShape();
+    std::optional<DTData> boundItemForRow(const QVariantList &row);
+    QVariant boundValue(const TAdmFieldDef &column, const QVariant &value) const;
     bool appendRawLiteral(std::string &out, qsizetype column, const char *bytes, uint64_t length) const;
     void bindField(Values &values, const SQLDatasetField &field, const QVariant &value) const;
     void bindColumn(Values &values, const TAdmFieldDef &column, const QVariant &value) const;
@@ -88,6 +94,13 @@ private:
     bool m_conversion = false;
     QString m_insertFormat;
     qsizetype m_lastStatementLength = 0;
+    struct BoundShape
+    {
+        QString statement;
+        QList<int> types;
+        QList<bool> nchars;
+    };
+    std::optional<BoundShape> m_bound;
     QString m_formatLiterals[4];                         // by OracleDateTimeFormat kind
     std::optional<std::string> m_asciiFormatLiterals[4]; // the same as bytes, when they are ASCII
     std::string m_asciiLiterals;                         // a raw row's plain literals, reused

@@ -47,13 +47,14 @@ bool IsNullBind(const QVariant &value)
     return IsNullValue(value) || !value.isValid();
 }
 
-// The most bytes a value's text takes in the client's encoding.
+// The most bytes a value's text takes in the client's encoding; the value read where it is held, as
+// toString() and toByteArray() would copy it for every value of every row.
 size_t BoundBytesAtMost(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QByteArray)
-        return size_t(value.toByteArray().size());
+        return size_t(static_cast<const QByteArray *>(value.constData())->size());
     if (value.metaType().id() == QMetaType::QString)
-        return size_t(value.toString().size()) * 3;
+        return size_t(static_cast<const QString *>(value.constData())->size()) * 3;
     return 64;
 }
 

@@ -384,6 +384,9 @@ QByteArray OracleAPISocket::bindText(const QVariant &v) const
 {
     if (v.metaType().id() == QMetaType::QByteArray)
         return v.toByteArray();
+    // A text is converted where the value holds it.
+    if (v.metaType().id() == QMetaType::QString)
+        return cStringFromString(*static_cast<const QString *>(v.constData()), m_ourEncoding, nullptr);
     return cStringFromString(v.toString(), m_ourEncoding, nullptr);
 }
 

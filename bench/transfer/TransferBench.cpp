@@ -3,14 +3,18 @@
 // the transfer engine at the default "bufferLimit", each run in a child process of its own so that its
 // time and peak memory (getrusage) are its own. Beside them, in the same run, the sqlite3 shell's
 // .dump of the same rows to a file and that dump fed to a second sqlite3 shell writing a new database.
-// Beside the server copy, its anchor: a minimal client of the same client library that sends the same
-// bound INSERT, one a row, to the same target server in one transaction as the transfer's profile does
-// (bench/support/OneInsertClient.h).
+// Beside the server copy, its anchors: the sqlite3 shell copying the same rows from one database file
+// into another attached to it with INSERT INTO ... SELECT (the least a copy between two stores takes,
+// aim at most 20 times), and a minimal client of the same client library that sends the same bound
+// INSERT, one a row, to the same target server in one transaction as the transfer's profile does
+// (bench/support/OneInsertClient.h). The copy's CPU is split into the program's own and the two
+// servers', read from /proc while the run goes.
 // The server copy runs again onto a third server that adds 1 ms to every round trip, as a network
 // between client and target does; the target's round trips per 1,000 rows are counted by its server.
 // Prints rows per second, the ratio to the shell and to that client, the peak memory and the program's
-// own CPU share and CPU per row.
-//   bench_transfer [--dump-only] [--keep-dump PATH] [rows ...]
+// own CPU share and CPU per row. --runs N repeats the server copy and its INSERT INTO ... SELECT, in
+// turn, N times and prints each pair's ratio and their median.
+//   bench_transfer [--dump-only] [--keep-dump PATH] [--runs N] [rows ...]
 //   (--dump-only leaves the server copy out; --keep-dump copies the last dump file to PATH, so that
 //   two builds' files can be compared)
 
@@ -18,6 +22,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "bench/support/ChildRun.h"
+#include "bench/support/CpuTime.h"
 #include "bench/support/OneInsertClient.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
@@ -34,6 +39,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -101,6 +107,20 @@ bool FillSqlite(const std::string &path, long rows)
         "'1999-12-31 00:00:01.250000', X'00FF10AB' FROM c;";
     const std::string command = "rm -f '" + path + "' && sqlite3 '" + path + "' \"" + script + "\"";
     return std::system(command.c_str()) == 0;
+}
+
+// The shell's INSERT INTO ... SELECT of the rows into a new database file with the same table.
+std::string ShellInsertSelect(const std::string &from, const std::string &into)
+{
+    return "rm -f '" + into + "' && sqlite3 '" + into + "' \"ATTACH '" + from +
+           "' AS s; CREATE TABLE t (ID INTEGER NOT NULL, N REAL, QTY INTEGER, NAME TEXT, NOTE TEXT, D TEXT, "
+           "TS TEXT, R BLOB); INSERT INTO t SELECT * FROM s.t;\"";
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 using Measure = korvane::bench::ChildMeasure;
@@ -211,11 +231,14 @@ int main(int argc, char **argv)
     std::vector<long> counts;
     bool dumpOnly = false;
     std::string keepDump;
+    int runs = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--dump-only")
             dumpOnly = true;
         else if (std::string(argv[i]) == "--keep-dump" && i + 1 < argc)
             keepDump = argv[++i];
+        else if (std::string(argv[i]) == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else
             counts.push_back(std::atol(argv[i]));
     }
@@ -267,12 +290,31 @@ int main(int argc, char **argv)
         const std::string ports[] = {std::to_string(first.port()), std::to_string(second.port())};
         const Measure fileRun = RunInChild(
             {self, "--child", table.toStdString(), file, ports[0], ports[1], std::to_string(rows)}, false);
-        const long trips0 = roundTrips(), tripsIdle = roundTrips();
-        const Measure serverRun = dumpOnly ? Measure{0, 0, 0, true}
-                                           : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
-                                                         ports[1], std::to_string(rows)},
-                                                        false);
-        const long trips = korvane::test::RoundTripsOfWork(trips0, tripsIdle, roundTrips());
+        // The server copy and the shell's INSERT INTO ... SELECT in turn, so that a drift of the machine's
+        // speed moves both of a pair; the first pair's copy is the one the lines below report.
+        const std::string selected = home + "/selected.db";
+        std::vector<Measure> serverRuns, selectRuns;
+        std::vector<double> serversCpu, byWall, byCpu, ownShares, ownByCpu;
+        long trips = 0;
+        for (int run = 0; run < (dumpOnly ? 0 : runs); ++run) {
+            const long trips0 = roundTrips(), tripsIdle = roundTrips();
+            const double servers0 = korvane::bench::cpuSecondsOfProcess(first.pid()) +
+                                    korvane::bench::cpuSecondsOfProcess(second.pid());
+            serverRuns.push_back(RunInChild(
+                {self, "--child", table.toStdString(), "-", ports[0], ports[1], std::to_string(rows)},
+                false));
+            serversCpu.push_back(korvane::bench::cpuSecondsOfProcess(first.pid()) +
+                                 korvane::bench::cpuSecondsOfProcess(second.pid()) - servers0);
+            if (run == 0)
+                trips = korvane::test::RoundTripsOfWork(trips0, tripsIdle, roundTrips());
+            selectRuns.push_back(RunInChild({ShellInsertSelect(db, selected)}, true));
+            const Measure &ours = serverRuns.back(), &shell = selectRuns.back();
+            byWall.push_back(ours.seconds / shell.seconds);
+            byCpu.push_back((ours.cpuSeconds + serversCpu.back()) / shell.cpuSeconds);
+            ownShares.push_back(ours.cpuSeconds / (ours.cpuSeconds + serversCpu.back()));
+            ownByCpu.push_back(ours.cpuSeconds / shell.cpuSeconds);
+        }
+        const Measure serverRun = serverRuns.empty() ? Measure{0, 0, 0, true} : serverRuns.front();
         const Measure delayedRun = dumpOnly
                                        ? Measure{0, 0, 0, true}
                                        : RunInChild({self, "--child", table.toStdString(), "-", ports[0],
@@ -296,6 +338,21 @@ int main(int argc, char **argv)
             line("server copy", serverRun, &shellCopy);
             line("copy, 1 ms", delayedRun, &serverRun);
             line("one-insert", anchorRun, nullptr);
+            for (size_t run = 0; run < serverRuns.size(); ++run) {
+                const Measure &ours = serverRuns[run], &shell = selectRuns[run];
+                std::printf(
+                    "pair %zu: copy %.2f s (CPU: program %.2f s, servers %.2f s), INSERT INTO ... SELECT "
+                    "%.2f s (CPU %.2f s): %.1f times, %.1f by CPU; own share %.0f%% of the copy's "
+                    "CPU%s\n",
+                    run + 1, ours.seconds, ours.cpuSeconds, serversCpu[run], shell.seconds, shell.cpuSeconds,
+                    byWall[run], byCpu[run], 100.0 * ownShares[run], ours.ok && shell.ok ? "" : "  FAILED");
+                failed = failed || !ours.ok || !shell.ok;
+            }
+            std::printf(
+                "ratio transfer/INSERT INTO ... SELECT: %.1f (aim: at most 20), by CPU %.1f; own share "
+                "%.0f%%, the program's CPU %.1f times the shell's (medians of %zu)\n",
+                Median(byWall), Median(byCpu), 100.0 * Median(ownShares), Median(ownByCpu),
+                serverRuns.size());
             std::printf("target round trips: %ld, %.2f per 1,000 rows (aim: at most 2)\n", trips,
                         1000.0 * double(trips) / double(rows));
             std::printf("ratio with 1 ms a round trip/without: %.2f (aim: at most 1.5)\n",

@@ -10,7 +10,7 @@ std::mutex g_faultsMutex;
 FaultSwitches g_switches;
 StatementDelay g_delay;
 std::string g_failDetail;
-uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
+uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0, g_delayPassed = 0;
 uint64_t g_setting = 0; // moves when a setting of the switches changes the delay
 
 bool parseCount(const std::string &text, long minimum, long *value)
@@ -29,8 +29,12 @@ uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay, c
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     const uint32_t struck = g_struck;
-    if (delay.milliseconds != g_delay.milliseconds || delay.text != g_delay.text)
+    // The same delay set again, as a test does to count the faults struck, goes on as it was.
+    if (delay.milliseconds != g_delay.milliseconds || delay.text != g_delay.text ||
+        delay.passFirst != g_delay.passFirst) {
         ++g_setting;
+        g_delayPassed = 0;
+    }
     g_switches = switches;
     g_delay = delay;
     g_failDetail = failDetail;
@@ -77,6 +81,10 @@ uint32_t statementDelayMilliseconds(const std::string &sql, uint64_t *setting)
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     if (g_delay.milliseconds == 0 || (!g_delay.text.empty() && sql.find(g_delay.text) == std::string::npos))
         return 0;
+    if (g_delayPassed < g_delay.passFirst) {
+        ++g_delayPassed;
+        return 0;
+    }
     ++g_struck;
     *setting = g_setting;
     return g_delay.milliseconds;

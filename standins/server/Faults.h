@@ -40,6 +40,9 @@ struct StatementDelay
 {
     uint32_t milliseconds = 0; // 0 off
     std::string text;          // the statements delayed; empty: all
+    // The first statements holding text run undelayed: a test holds the row of its choice inside an
+    // array, whose rows run as statements each.
+    uint32_t passFirst = 0;
 };
 
 // Sets all switches and starts their counts again; answers how many faults struck since the last set.

@@ -654,6 +654,7 @@ void Session::setFaults(standin::Reader &in, standin::Writer &out)
     const std::string detail = in.str();
     s.fetchText = in.str();
     s.fetchFailCode = in.u32();
+    delay.passFirst = in.u32();
     if (!g_options.faultControl || !in.ok() ||
         (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr) ||
         (s.fetchFailCode != 0 && standin::OraMessageOf(static_cast<int>(s.fetchFailCode)) == nullptr)) {

@@ -19,7 +19,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_timed_assertions import closing  # noqa: E402  the parenthesis matching the opening one
+from source_scan import Allowances, closing, report, sources, without_comments  # noqa: E402
 
 # The windows' folders; cloud/sync is the sync library, not a window.
 UI_FOLDERS = ["mainwindow", "grid", "query/window", "designers", "transfer", "tools", "cloud"]
@@ -45,12 +45,6 @@ AFTER_PARAMETERS = re.compile(r"\s*(?:(?:const|override|final|noexcept|mutable)\
 # (rule, file) -> why it stays. Rules: "thread", "statement", "wait".
 ALLOWED = {
 }
-
-
-def without_comments(text):
-    # Comments and string literals blanked, lines kept.
-    pattern = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
-    return pattern.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
 def ticket_function_bodies(text):
@@ -96,24 +90,16 @@ def findings(relative, text):
 
 def main(argv):
     root = pathlib.Path(argv[1])
-    failures, used = [], set()
-    for folder in UI_FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in (".cpp", ".h"):
-                continue
-            relative = path.relative_to(root).as_posix()
-            if any(relative.startswith(f + "/") for f in NOT_UI):
-                continue
-            for rule, number, what in findings(relative, path.read_text(errors="replace")):
-                if (rule, relative) in ALLOWED:
-                    used.add((rule, relative))
-                    continue
+    failures, allowed = [], Allowances(ALLOWED)
+    for path, relative in sources(root, UI_FOLDERS):
+        if any(relative.startswith(f + "/") for f in NOT_UI):
+            continue
+        for rule, number, what in findings(relative, path.read_text(errors="replace")):
+            if not allowed.excuse((rule, relative)):
                 failures.append(f"{relative}:{number}: {what}")
-    for rule, relative in sorted(set(ALLOWED) - used):
+    for rule, relative in allowed.stale():
         failures.append(f"{relative}: allowed {rule} no longer there; take it off the list")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_background_road import without_comments  # noqa: E402
+from source_scan import Allowances, report, sources, without_comments  # noqa: E402
 
 FOLDERS = ["transfer", "designers/table", "model"]
 READERS = (
@@ -67,37 +67,30 @@ def statement_ends(code, start):
 
 def main(argv):
     root = pathlib.Path(argv[1])
-    failures, used = [], set()
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in (".cpp", ".h"):
+    failures, allowed = [], Allowances(ALLOWED)
+    for path, relative in sources(root, FOLDERS):
+        code = without_comments(path.read_text(errors="replace"))
+        for match in DROPPED.finditer(code):
+            opening = code.index("(", match.end() - 1)
+            follows = statement_ends(code, opening)
+            # A definition (`DefinitionRead X::GetFieldsInfo()`) or a declaration is no call.
+            if follows != ";" and not (match.group(0).lstrip("{};\n ").startswith(("(void)", "static_cast"))):
                 continue
-            relative = path.relative_to(root).as_posix()
-            code = without_comments(path.read_text(errors="replace"))
-            for match in DROPPED.finditer(code):
-                opening = code.index("(", match.end() - 1)
-                follows = statement_ends(code, opening)
-                # A definition (`DefinitionRead X::GetFieldsInfo()`) or a declaration is no call.
-                if follows != ";" and not (match.group(0).lstrip("{};\n ").startswith(("(void)", "static_cast"))):
-                    continue
-                before = code[max(0, match.start() - 40) : match.start() + 1]
-                if re.search(r"\b(?:DefinitionRead|void|override|virtual)\s*$", before):
-                    continue
-                if relative in ALLOWED:
-                    used.add(relative)
-                    continue
-                number = code.count("\n", 0, match.end()) + 1
-                failures.append(f"{relative}:{number}: a definition read whose outcome is dropped")
+            before = code[max(0, match.start() - 40) : match.start() + 1]
+            if re.search(r"\b(?:DefinitionRead|void|override|virtual)\s*$", before):
+                continue
+            if allowed.excuse(relative):
+                continue
+            number = code.count("\n", 0, match.end()) + 1
+            failures.append(f"{relative}:{number}: a definition read whose outcome is dropped")
     for relative in READER_FILES:
         code = without_comments((root / relative).read_text(errors="replace"))
         for match in BARE_FETCH.finditer(code):
             number = code.count("\n", 0, match.start()) + 1
             failures.append(f"{relative}:{number}: a definition reader reads through fetchRows (use readRows)")
-    for relative in sorted(set(ALLOWED) - used):
+    for relative in allowed.stale():
         failures.append(f"{relative}: allowed dropped reads no longer there; take it off the list")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from check_timed_assertions import without_literals  # noqa: E402  comments and strings blanked
+from source_scan import sources  # noqa: E402
 
 FOLDERS = ["tests/ui", "tests/query", "tests/transfer", "tests/grid", "tests/connection", "tests/cloud",
            "tests/tools", "tests/designers", "tests/mainwindow"]
@@ -83,12 +84,10 @@ def main():
     root = pathlib.Path(sys.argv[1])
     failed = 0
     found = {}
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix in (".cpp", ".h"):
-                lines = fixed_waits(path.read_text(errors="replace"))
-                if lines:
-                    found[path.relative_to(root).as_posix()] = lines
+    for path, relative in sources(root, FOLDERS):
+        lines = fixed_waits(path.read_text(errors="replace"))
+        if lines:
+            found[relative] = lines
     for name in sorted(set(found) | set(ALLOWED)):
         lines, reasons = found.get(name, []), ALLOWED.get(name, [])
         if len(lines) > len(reasons):

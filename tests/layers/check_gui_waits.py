@@ -19,6 +19,9 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from source_scan import report, sources  # noqa: E402
+
 PROGRAM_FOLDERS = ["access", "cloud", "connection", "designers", "grid", "mainwindow", "query", "transfer", "tools"]
 
 LISTED_WAIT = re.compile(r'(?:GuiGuardListedWait\s+\w+|listedWait\.emplace)\(\s*"([^"]+)"')
@@ -85,18 +88,16 @@ def main(argv):
     listed = set().union(*rows)
     failures = []
     waiting = set()
-    for folder in PROGRAM_FOLDERS:
-        for path in sorted((root / folder).rglob("*.cpp")):
-            relative = path.relative_to(root).as_posix()
-            text = path.read_text(encoding="utf-8", errors="replace")
-            for named in LISTED_WAIT.findall(text):
-                waiting.add(named)
-                if named not in listed:
-                    failures.append(f"{relative}: the guard lets a wait of {named} pass, which WAITS does not name")
-            if TURNS_LOOP.search(text):
-                waiting.add(relative)
-                if relative not in listed and relative not in ALLOWED:
-                    failures.append(f"{relative}: waits on the GUI thread, and WAITS does not name it")
+    for path, relative in sources(root, PROGRAM_FOLDERS, (".cpp",)):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for named in LISTED_WAIT.findall(text):
+            waiting.add(named)
+            if named not in listed:
+                failures.append(f"{relative}: the guard lets a wait of {named} pass, which WAITS does not name")
+        if TURNS_LOOP.search(text):
+            waiting.add(relative)
+            if relative not in listed and relative not in ALLOWED:
+                failures.append(f"{relative}: waits on the GUI thread, and WAITS does not name it")
     for row in rows:
         if not row & waiting:
             failures.append(f"WAITS lists {', '.join(sorted(row))}, which no longer wait on the GUI thread: strike it")
@@ -108,9 +109,7 @@ def main(argv):
         for mode in GUARD_SETTING.findall(text):
             if mode != "fail":
                 failures.append(f"{path.relative_to(root).as_posix()}: runs tests with KORVANE_GUI_GUARD={mode}")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from source_scan import Allowances, project_files, report  # noqa: E402
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](?:[^">]*/)?mainwindow/KorvaneMain\.h[">]', re.M)
 SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hpp", ".mm"}
 
@@ -41,35 +44,20 @@ ALLOWED = {
 }
 
 
-def sources(root):
-    for path in sorted(root.iterdir()):
-        # Build trees and hidden folders hold copies and generated files, not the project's sources.
-        if path.name.startswith((".", "build")) or path.name == "mainwindow":
-            continue
-        candidates = [path] if path.is_file() else path.rglob("*")
-        for candidate in candidates:
-            if candidate.suffix in SUFFIXES and candidate.is_file():
-                yield candidate
-
-
 def main(argv):
     root = pathlib.Path(argv[1])
-    failures, used = [], set()
-    for path in sources(root):
-        relative = path.relative_to(root).as_posix()
+    failures, allowed = [], Allowances(ALLOWED)
+    for path, relative in project_files(root, {"mainwindow"}, SUFFIXES):
         text = path.read_text(errors="replace")
         for match in INCLUDE.finditer(text):
-            if relative in ALLOWED:
-                used.add(relative)
+            if allowed.excuse(relative):
                 continue
             number = text.count("\n", 0, match.start()) + 1
             failures.append(f"{relative}:{number}: includes mainwindow/KorvaneMain.h; "
                             "include the mainwindow/MainWindowServices*.h of the services it calls")
-    for relative in sorted(set(ALLOWED) - used):
+    for relative in allowed.stale():
         failures.append(f"{relative}: allowed but no longer includes it; take it off the list")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,9 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from source_scan import Allowances, closing, sources, without_comments  # noqa: E402
+
 # What holds a server type, an object type id or a table type, as the code names it.
 CARRIERS = {
     "server type": r"\w*[sS]erverType\w*(?:\(\))?",
@@ -117,18 +120,6 @@ def comparisons(text, carrier):
             yield match.start(), match.group(0)
 
 
-def closing(text, start, open_char, close_char):
-    depth = 0
-    for index in range(start, len(text)):
-        if text[index] == open_char:
-            depth += 1
-        elif text[index] == close_char:
-            depth -= 1
-            if depth == 0:
-                return index
-    return len(text)
-
-
 def case_labels(text, carrier):
     whole = re.compile(r"\s*" + PATH + "(?:" + carrier + r")\s*")
     for match in re.finditer(r"\bswitch\s*\(", text):
@@ -147,49 +138,36 @@ def case_labels(text, carrier):
                 yield body_start + token.start(), token.group(0)
 
 
-def strip_comments(text):
-    # Keep the line count so that positions still give line numbers.
-    def blank(match):
-        return re.sub(r"[^\n]", " ", match.group(0))
-
-    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', blank, text, flags=re.S)
-
-
 def main(argv):
     root = pathlib.Path(argv[1])
     ids = type_id_values(root)
     found = 0
     checked = 0
-    used = set()
-    for folder in argv[2:]:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in (".cpp", ".h", ".c") or not path.is_file():
-                continue
-            checked += 1
-            relative = path.relative_to(root).as_posix()
-            text = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
-            for kind, carrier in CARRIERS.items():
-                hits = list(comparisons(text, carrier)) + list(case_labels(text, carrier))
-                for position, snippet in sorted(hits):
-                    line = text.count("\n", 0, position) + 1
-                    print(f"{relative}:{line}: {kind} as a bare number: {snippet.strip()}")
-                    found += 1
-            if not relative.startswith(tuple(f + "/" for f in KIND_FOLDERS)):
-                continue
-            rules = (
-                ("call", bare_kind_calls(text, ids)),
-                ("row", bare_kind_rows(text, ids)),
-                ("return", bare_kind_returns(text, ids)),
-            )
-            for rule, hits in rules:
-                for position, snippet in hits:
-                    if (rule, relative) in ALLOWED:
-                        used.add((rule, relative))
-                        continue
-                    line = text.count("\n", 0, position) + 1
-                    print(f"{relative}:{line}: object type id as a bare number in a {rule}: {snippet.strip()}")
-                    found += 1
-    for rule, relative in sorted(set(ALLOWED) - used):
+    allowed = Allowances(ALLOWED)
+    for path, relative in sources(root, argv[2:], (".cpp", ".h", ".c")):
+        checked += 1
+        text = without_comments(path.read_text(encoding="utf-8", errors="replace"))
+        for kind, carrier in CARRIERS.items():
+            hits = list(comparisons(text, carrier)) + list(case_labels(text, carrier))
+            for position, snippet in sorted(hits):
+                line = text.count("\n", 0, position) + 1
+                print(f"{relative}:{line}: {kind} as a bare number: {snippet.strip()}")
+                found += 1
+        if not relative.startswith(tuple(f + "/" for f in KIND_FOLDERS)):
+            continue
+        rules = (
+            ("call", bare_kind_calls(text, ids)),
+            ("row", bare_kind_rows(text, ids)),
+            ("return", bare_kind_returns(text, ids)),
+        )
+        for rule, hits in rules:
+            for position, snippet in hits:
+                if allowed.excuse((rule, relative)):
+                    continue
+                line = text.count("\n", 0, position) + 1
+                print(f"{relative}:{line}: object type id as a bare number in a {rule}: {snippet.strip()}")
+                found += 1
+    for rule, relative in allowed.stale():
         print(f"{relative}: allowed {rule} no longer there; take it off the list")
         found += 1
     if found:

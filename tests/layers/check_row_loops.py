@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_background_road import without_comments  # noqa: E402
+from source_scan import Allowances, project_files, report, without_comments  # noqa: E402
 
 OUTSIDE = {"tests", "bench"}  # above every folder; build trees and hidden folders are skipped too
 BARE_READ = re.compile(
@@ -41,32 +41,19 @@ ALLOWED = {
 }
 
 
-def program_files(root):
-    for folder in sorted(root.iterdir()):
-        if not folder.is_dir() or folder.name in OUTSIDE or folder.name.startswith((".", "build")):
-            continue
-        for path in sorted(folder.rglob("*")):
-            if path.suffix in (".cpp", ".h"):
-                yield path
-
-
 def main(argv):
     root = pathlib.Path(argv[1])
-    failures, used = [], set()
-    for path in program_files(root):
-        relative = path.relative_to(root).as_posix()
+    failures, allowed = [], Allowances(ALLOWED)
+    for path, relative in project_files(root, OUTSIDE, top_files=False):
         code = without_comments(path.read_text(errors="replace"))
         for match in BARE_READ.finditer(code):
-            if relative in ALLOWED:
-                used.add(relative)
+            if allowed.excuse(relative):
                 continue
             number = code.count("\n", 0, match.start()) + 1
             failures.append(f"{relative}:{number}: a bare read of a result's rows (read through RowReader)")
-    for relative in sorted(set(ALLOWED) - used):
+    for relative in allowed.stale():
         failures.append(f"{relative}: allowed bare reads no longer there; take it off the list")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -15,24 +15,15 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from source_scan import closing  # noqa: E402
+
 # What reads a wall clock's duration: an elapsed time, or the difference of two readings.
 CLOCK = re.compile(r"\.elapsed\(\)|nsecsElapsed\(\)|remainingTime\(\)|msecsTo\(|secsTo\("
                    r"|(?:steady_clock|system_clock|high_resolution_clock)::now\(\)\s*-"
                    r"|currentMSecsSinceEpoch\(\)\s*-")
 ASSERTION = re.compile(r"\b(?:EXPECT|ASSERT)_(?:LT|LE|GT|GE|TRUE|FALSE|EQ|NE|NEAR)\s*\(")
 MARK = "timeout's own bound:"
-
-
-def closing(text, start, opening="(", closer=")"):
-    depth = 0
-    for index in range(start, len(text)):
-        if text[index] == opening:
-            depth += 1
-        elif text[index] == closer:
-            depth -= 1
-            if depth == 0:
-                return index
-    return len(text)
 
 
 def top_level_arguments(inner):

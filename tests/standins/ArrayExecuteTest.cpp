@@ -190,3 +190,66 @@ TEST(StandinRoundTripDelay, TakesWholeMillisecondsAndRefusesAnythingElse)
         EXPECT_EQ(c.scalar("SELECT 1 FROM DUAL"), "1");
     }
 }
+
+// The delay switch with its first statements let through strikes from the row it names on, inside one
+// array as well, and only on the statements holding its text.
+TEST(StandinStatementDelay, LetsTheFirstStatementsThroughAndStrikesFromTheNextOnInsideAnArray)
+{
+    StandinServerProcess server(TestHomePath() + "/standin-pass-first",
+                                {"--user", "scott:tiger", "--fault-control"});
+    ASSERT_TRUE(server.start());
+    Client c;
+    ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (ID NUMBER PRIMARY KEY, NAME VARCHAR2(5) NOT NULL)"), OCI_SUCCESS);
+    const struct
+    {
+        const char *text;
+        uint32_t passFirst;
+        int struck; // of the ten rows
+    } rows[] = {{"INSERT INTO T", 0, 10},
+                {"INSERT INTO T", 4, 6},
+                {"INSERT INTO T", 9, 1},
+                {"INSERT INTO T", 10, 0},
+                {"INSERT INTO OTHER", 0, 0}};
+    // One array of that many new rows, committed.
+    int64_t next = 1;
+    const auto insertRows = [&](int count) {
+        ArrayRows added;
+        for (int i = 0; i < count; ++i) {
+            added.ids.push_back(next++);
+            added.names.push_back("n");
+        }
+        ArrayBinds binds(added);
+        OCIStmt *st = c.prepare("INSERT INTO T (ID, NAME) VALUES (:1, :2)");
+        binds.bind(c, st);
+        EXPECT_EQ(OCIStmtExecute(c.svc, st, c.err, ub4(count), 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS),
+                  OCI_SUCCESS)
+            << c.error();
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.text) + ", " + std::to_string(r.passFirst) + " let through");
+        standin::StatementDelay delay;
+        delay.milliseconds = 1;
+        delay.text = r.text;
+        delay.passFirst = r.passFirst;
+        ASSERT_GE(server.setFaults({}, delay), 0);
+        insertRows(10);
+        EXPECT_EQ(server.setFaults({}), r.struck);
+    }
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T"), "50");
+
+    // The same delay set again between two arrays, as a test polls for the strike, goes on counting the
+    // statements let through: seven pass over both, the last three of the second strike.
+    standin::StatementDelay delay;
+    delay.milliseconds = 1;
+    delay.text = "INSERT INTO T";
+    delay.passFirst = 7;
+    ASSERT_GE(server.setFaults({}, delay), 0);
+    std::vector<int> struck;
+    for (int array = 0; array < 2; ++array) {
+        insertRows(5);
+        struck.push_back(server.setFaults({}, delay));
+    }
+    EXPECT_EQ(struck, (std::vector<int>{0, 3}));
+}

@@ -88,7 +88,8 @@ int StandinServerProcess::setFaults(const standin::FaultSwitches &faults,
         .str(delay.text)
         .str(failDetail)
         .str(faults.fetchText)
-        .u32(faults.fetchFailCode);
+        .u32(faults.fetchFailCode)
+        .u32(delay.passFirst);
     std::string reply;
     int struck = -1;
     if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {

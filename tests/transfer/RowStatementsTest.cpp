@@ -225,6 +225,66 @@ TEST(RowStatements, ServerBindsValuesAroundInlineObjects)
     EXPECT_EQ(second->size(), uint64_t(second->sql().size() + 8) * sizeof(QChar));
 }
 
+// A server's rows that bind every column, after the result's fields or the target's columns: each row's
+// values, types and size as its own, one statement text for the table's rows, and a row shorter than the
+// columns binds what it holds.
+TEST(RowStatements, RowsBindingEveryColumnShareTheTablesStatement)
+{
+    const QDateTime leapDay(QDate(2024, 2, 29), QTime(0, 0));
+    const struct
+    {
+        const char *name;
+        bool conversion;
+        QVariantList firstValues; // of the row ("2024-02-29", "", "v")
+        QList<int> types;
+        uint64_t firstBoundBytes;
+    } cases[] = {
+        {"result fields",
+         false,
+         {QString("2024-02-29"), QString(""), QString("v")},
+         {int(kDate), int(kClob), int(kVarchar2)},
+         22},
+        {"column definitions",
+         true,
+         {leapDay, KNullValue(), QString("v")},
+         {12, 112, Column("V", "NVARCHAR2")->OracleInternalTypeID()},
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DTRowStatements rows = Rows({true, false, false, false});
+        if (c.conversion)
+            rows.setColumnDefinitions({Column("D", "DATE"), Column("C", "CLOB"), Column("V", "NVARCHAR2")});
+        else
+            rows.setDataFields({Field("D", kDate), Field("C", kClob), Field("V", kVarchar2, true)});
+        const std::optional<DTData> first =
+            rows.itemForRow({QString("2024-02-29"), QString(""), QString("v")});
+        const std::optional<DTData> second =
+            rows.itemForRow({QString("2024-03-01"), QString("c"), QString("w")});
+        const std::optional<DTData> shorter = rows.itemForRow({QString("2024-03-02")});
+        ASSERT_TRUE(first && second && shorter);
+        ASSERT_TRUE(first->isBind() && second->isBind() && shorter->isBind());
+        EXPECT_EQ(first->sql().toStdString(), "INSERT INTO \"T\" VALUES (:1, :2, :3)");
+        EXPECT_EQ(second->sql().constData(), first->sql().constData()) << "one text for the table's rows";
+        ASSERT_EQ(first->values()->size(), 3);
+        for (qsizetype i = 0; i < 3; ++i) {
+            if (IsNullValue(c.firstValues.at(i)))
+                EXPECT_TRUE(IsNullValue(first->values()->at(i))) << i;
+            else
+                EXPECT_EQ(first->values()->at(i), c.firstValues.at(i)) << i;
+        }
+        EXPECT_EQ(second->values()->at(2), QVariant(QString("w")));
+        EXPECT_EQ(*first->types(), c.types);
+        EXPECT_EQ(*second->types(), c.types);
+        EXPECT_EQ(*first->nchars(), (QList<bool>{false, false, true}));
+        EXPECT_EQ(first->size(), uint64_t(first->sql().size()) * sizeof(QChar) + c.firstBoundBytes);
+        EXPECT_TRUE(first->hasMessage());
+        EXPECT_FALSE(second->hasMessage());
+        EXPECT_EQ(shorter->sql().toStdString(), "INSERT INTO \"T\" VALUES (:1)");
+        EXPECT_EQ(*shorter->types(), c.types.mid(0, 1));
+    }
+}
+
 // Rows whose server type changes are written after the target's column definitions.
 TEST(RowStatements, ConversionModeFollowsTheColumnDefinitions)
 {

@@ -548,7 +548,7 @@ TEST_F(ImportRunOnStandin, ARefusedRecordInAnyArrayEndsTheRunAsItsOwnExecuteWoul
     }
 }
 
-// The server counts the requests: a thousand more records cost Append at most two of them.
+// The server counts the requests: a thousand more records cost Append and Copy at most two of them.
 TEST_F(ImportRunOnStandin, AThousandRecordsMoreCostAtMostTwoRoundTrips)
 {
     fresh({"--user", korvane::test::kRoundTripCounterUser});
@@ -561,12 +561,12 @@ TEST_F(ImportRunOnStandin, AThousandRecordsMoreCostAtMostTwoRoundTrips)
             StandinRows(counter, "V$SYSSTAT WHERE NAME = 'SQL*Net roundtrips to/from client'", "VALUE");
         return value.size() == 1 ? std::stol(value[0]) : -1L;
     };
-    const auto tripsOfRun = [&](int records) {
+    const auto tripsOfRun = [&](int records, int32_t mode) {
         std::string source = "ID,NAME\n";
         for (int i = 1; i <= records; ++i)
             source += std::to_string(i) + ",n" + std::to_string(i) + "\n";
         run({kEmpTable});
-        auto profile = job({{source.c_str(), "IMP"}}, kImportAppend, true);
+        auto profile = job({{source.c_str(), "IMP"}}, mode, true);
         EXPECT_TRUE(profile->setupImportMode());
         const long before = trips();
         const long idle = trips();
@@ -577,10 +577,14 @@ TEST_F(ImportRunOnStandin, AThousandRecordsMoreCostAtMostTwoRoundTrips)
         nextRow("IMP");
         return korvane::test::RoundTripsOfWork(before, idle, after);
     };
-    const long small = tripsOfRun(2000);
-    const long large = tripsOfRun(6000);
-    EXPECT_GT(small, 0);
-    EXPECT_LE(large - small, 2 * 4) << small << " round trips for 2,000 records, " << large << " for 6,000";
+    for (const int32_t mode : {kImportAppend, kImportCopy}) {
+        SCOPED_TRACE(STR_ImportMode[mode]);
+        const long small = tripsOfRun(2000, mode);
+        const long large = tripsOfRun(6000, mode);
+        EXPECT_GT(small, 0);
+        EXPECT_LE(large - small, 2 * 4)
+            << small << " round trips for 2,000 records, " << large << " for 6,000";
+    }
 }
 
 // The server killed while the rows go in: under autocommit the rows the run counted as added are on

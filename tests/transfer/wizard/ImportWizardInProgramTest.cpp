@@ -274,6 +274,27 @@ protected:
             walkIntoNewTable(wizard, kImportCSV, write("six.csv", kSixRows), table);
         return wizard;
     }
+    // The wizard on its last step, the CSV file into the existing table in that mode; null when a step
+    // did not come.
+    ImportWizard *readyToImportInto(const QString &csv, const QString &table, int32_t mode)
+    {
+        SelectDemoSchema(main.get(), 1);
+        ImportWizard *wizard = openFromMenu();
+        if (!wizard)
+            return nullptr;
+        walkToTheTableMapping(wizard, kImportCSV, csv);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+        qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText(table);
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        if (page(wizard) != "step7")
+            return nullptr;
+        find<QButtonGroup>(wizard, "radImportMode")->button(mode)->click();
+        click(wizard, "btnNext");
+        return page(wizard) == "stepMax" ? wizard : nullptr;
+    }
     // Start pressed, then held until the run's first row's insert waits at the server; *slowed counts
     // the inserts held so far.
     ::testing::AssertionResult startUntilTheFirstInsertWaits(ImportWizard *wizard, int *slowed)
@@ -1474,19 +1495,8 @@ TEST_F(ImportWizardOnSlowServer, AStoppedOrKilledCopyShowsWhatTheServerHolds)
                    "INSERT INTO KEEP5 VALUES (9001, 'a')", "INSERT INTO KEEP5 VALUES (9002, 'b')",
                    "INSERT INTO KEEP5 VALUES (9003, 'c')", "INSERT INTO KEEP5 VALUES (9004, 'd')",
                    "INSERT INTO KEEP5 VALUES (9005, 'e')"});
-        SelectDemoSchema(main.get(), 1);
-        ImportWizard *wizard = openFromMenu();
+        ImportWizard *wizard = readyToImportInto(csv, "KEEP5", kImportCopy);
         ASSERT_TRUE(wizard);
-        walkToTheTableMapping(wizard, kImportCSV, csv);
-        ASSERT_FALSE(HasFatalFailure());
-        auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
-        qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("KEEP5");
-        click(wizard, "btnNext");
-        click(wizard, "btnNext");
-        ASSERT_EQ(page(wizard), "step7");
-        find<QButtonGroup>(wizard, "radImportMode")->button(kImportCopy)->click();
-        click(wizard, "btnNext");
-        ASSERT_EQ(page(wizard), "stepMax");
         click(wizard, "btnStart");
         ASSERT_TRUE(WaitFor([&] { return find<QLabel>(wizard, "importprocessed")->text().toInt() >= 20; }));
         auto *state = find<QLabel>(wizard, "labelStepProgress");
@@ -1518,6 +1528,86 @@ TEST_F(ImportWizardOnSlowServer, AStoppedOrKilledCopyShowsWhatTheServerHolds)
         }
         EXPECT_EQ(keptRows(), five);
         runAsDemo({"DROP TABLE KEEP5"});
+    }
+}
+
+// A Stop answered while the first row of the first, a middle or the last array of 2,500 records (a
+// thousand to an execute) is held at the server, in Append and Copy: the held array lands whole, no
+// array goes after it, and the table holds exactly what the window's and the log's counts say, a Copy
+// stopped before its end rolled back to the table as it was.
+TEST_F(ImportWizardOnSlowServer, AStopWhileAnArrayWaitsEndsTheRunAfterThatArray)
+{
+    constexpr int kRows = 2500, kArrayRows = 1000;
+    QByteArray records = "ID,NAME\n";
+    for (int i = 1; i <= kRows; ++i)
+        records += QByteArray::number(i) + ",n" + QByteArray::number(i) + "\n";
+    const QString csv = write("arrays.csv", records);
+    const struct
+    {
+        const char *name;
+        int held; // 1-based
+    } arrays[] = {{"the first array", 1}, {"a middle array", 2}, {"the last array", 3}};
+    for (const int32_t mode : {kImportAppend, kImportCopy}) {
+        for (const auto &array : arrays) {
+            SCOPED_TRACE(std::string(mode == kImportCopy ? "Copy, " : "Append, ") + array.name + " held");
+            runAsDemo({"CREATE TABLE ARRAYS (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40))",
+                       "INSERT INTO ARRAYS VALUES (9001, 'kept')"});
+            ImportWizard *wizard = readyToImportInto(csv, "ARRAYS", mode);
+            ASSERT_TRUE(wizard);
+            // The rows of one array run as statements each at the server: the arrays before go through.
+            standin::StatementDelay held;
+            held.milliseconds = 120000;
+            held.text = "insert into \"DEMO\".\"ARRAYS\"";
+            held.passFirst = uint32_t(kArrayRows * (array.held - 1));
+            ASSERT_GE(server->setFaults({}, held), 0);
+            click(wizard, "btnStart");
+            int struck = 0;
+            ASSERT_TRUE(RunEventsUntil(
+                [&] {
+                    struck += std::max(0, server->setFaults({}, held));
+                    return struck >= 1;
+                },
+                60000))
+                << "the chosen array's first row held at the server";
+            click(wizard, "btnStart");
+            auto *question = wizard->findChildren<QMessageBox *>("stopQuestion").last();
+            ASSERT_TRUE(question);
+            for (QAbstractButton *button : question->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+            struck += SlowStatements(*server, "", 0);
+            ASSERT_TRUE(WaitFor([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(struck, 1) << "the held row alone: no array went after the stop";
+
+            const int landed = std::min(kArrayRows * array.held, kRows);
+            // A Copy commits only when the stop came after its last record was read.
+            const bool kept = mode == kImportAppend || landed == kRows;
+            const int added = kept ? landed : 0, deleted = mode == kImportCopy && kept ? 1 : 0;
+            QFile log(wizard->logPath());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QStringList lines = QString(log.readAll()).split('\n', Qt::SkipEmptyParts);
+            const std::string text = lines.join('\n').toStdString();
+            EXPECT_TRUE(lines.last().endsWith("[Msg] [Imp] Finished - Stopped before completion")) << text;
+            EXPECT_EQ(lines
+                          .filter(QString::asprintf("[Msg] [Imp] Processed: %d, Added: %d, Updated: 0, "
+                                                    "Deleted: %d, Error: 0",
+                                                    landed, added, deleted))
+                          .size(),
+                      1)
+                << text;
+            EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), QString::number(added));
+            EXPECT_EQ(find<QLabel>(wizard, "importdeleted")->text(), QString::number(deleted));
+            EXPECT_EQ(find<QLabel>(wizard, "labelStepProgress")->text(), Localized("importcancel"));
+            // The table: the old row unless the Copy replaced it, and records 1 to the added count.
+            const long long sum = (long long)added * (added + 1) / 2 + (deleted ? 0 : 9001);
+            EXPECT_EQ(
+                rowsRead("COUNT(*), SUM(ID)", "ARRAYS", "1 = 1"),
+                std::vector<std::string>{std::to_string(added + 1 - deleted) + "|" + std::to_string(sum)})
+                << text;
+            delete wizard;
+            runAsDemo({"DROP TABLE ARRAYS"});
+        }
     }
 }
 
