@@ -919,4 +919,27 @@ TEST_F(CloudConnectionsWindow, AMoveToMyConnectionsUnderATakenNameSaysSoAndTheCo
         << rows.join('|').toStdString();
 }
 
+// Copy To, My Connections on a cloud connection that kept its folder when it was moved into the project:
+// the local copy gets a folder of its own, so neither lists nor changes the other's saved queries.
+TEST_F(CloudConnectionsWindow, ACopyBackToMyConnectionsGetsAFolderOfItsOwn)
+{
+    const TAdmProjectPtr team = teamHoldingDbBesideALocalConnection();
+    ASSERT_TRUE(team);
+    const TAdmServerPtr cloud = server("db", team->qcxProjectUUID());
+    ASSERT_TRUE(cloud);
+    const QString kept = cloud->savepath();
+    ASSERT_FALSE(kept.isEmpty());
+    QMenu *menu = contextMenuOf("db", "Team");
+    ASSERT_TRUE(menu);
+    QAction *copyTo = itemTitled(menu, Localized("copytoproject"));
+    QAction *toLocal = copyTo ? itemTitled(copyTo->menu(), Localized("myconnections")) : nullptr;
+    ASSERT_TRUE(toLocal);
+    menu->close();
+    toLocal->trigger();
+    ASSERT_TRUE(RunEventsUntil([] { return server("db") != nullptr; }, 20000)) << "the local copy";
+    EXPECT_EQ(cloud->savepath(), kept) << "the cloud connection keeps its folder";
+    EXPECT_FALSE(server("db")->savepath().isEmpty());
+    EXPECT_NE(QDir::cleanPath(server("db")->savepath()), QDir::cleanPath(kept));
+}
+
 } // namespace
