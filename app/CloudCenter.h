@@ -47,6 +47,8 @@ public:
         if (done)
             done(false);
     }
+    // Why the last of those three did not go, for the user; empty when nothing can say.
+    virtual QString lastQueryFailure() const { return {}; }
     // A cloud connection uploaded as changed, its cloud entry found by the old name (a rename); done
     // gets the sync result (0: taken) on the calling (main) thread before this returns.
     using ConnectionDone = std::function<void(int result)>;

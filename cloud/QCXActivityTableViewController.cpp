@@ -431,8 +431,10 @@ void QCXActivityTableViewController::changeNotification(const QVariantMap &userI
 void QCXActivityTableViewController::ownChangeNotification(const QVariantMap &userInfo)
 {
     const int type = userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_OBJECT_TYPE)).toInt();
-    if (userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_SYNC_RESULT)).toInt() != 0 ||
-        m_activityLogMode != ProjectMode ||
+    // A batch that partly failed did the rest.
+    const bool done = userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_SYNC_RESULT)).toInt() == 0 ||
+                      userInfo.value(QString::fromLatin1(QCX_NOTIFY_KEY_ANY_DONE)).toBool();
+    if (!done || m_activityLogMode != ProjectMode ||
         (type != QCXObjectTypeConnection && type != QCXObjectTypeModelFile && type != QCXObjectTypeQueryFile))
         return;
     loadProjectActivityLog();

@@ -51,7 +51,7 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
                          const BatchCompletion &completion)
 {
     QCXBatchTally tally;
-    bool touched = false;
+    bool touched = false, anyDone = false;
     QList<std::shared_ptr<TAdmFile>> failed;
     m_batchOperation = true;
     progressBarWithTitle(QString(), [&] {
@@ -74,6 +74,7 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
             if (query)
                 code = operation.call(m_korvaneSyncData, kQueryFileKind, static_cast<TAdmObject *>(query),
                                       networkConnected() ? 1 : 0);
+            anyDone = anyDone || (query && code == 0);
             m_isUnderMaintenance = code == QCXBatchTally::kUnderMaintenance;
             if (!tally.record(code)) {
                 stoppedAt = file->name();
@@ -107,7 +108,8 @@ void QCXCenter::runBatch(const BatchOperation &operation, const QList<std::share
     tellDelegates<QCXCenterQCXQueryDelegate>(
         Query, [&](QCXCenterQCXQueryDelegate &d) { (d.*operation.did)(this, tally.succeeded()); });
     postOnMainQueue(operation.didNotification, {{QCX_NOTIFY_KEY_OBJECT_TYPE, int(QCXObjectTypeQueryFile)},
-                                                {QCX_NOTIFY_KEY_SYNC_RESULT, tally.result()}});
+                                                {QCX_NOTIFY_KEY_SYNC_RESULT, tally.result()},
+                                                {QCX_NOTIFY_KEY_ANY_DONE, anyDone}});
 }
 
 void QCXCenter::dispatchSyncAddOrUpdateToCloudWithObjects(const QList<std::shared_ptr<TAdmFile>> &objects,

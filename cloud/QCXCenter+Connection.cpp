@@ -369,7 +369,8 @@ bool QCXCenter::generateNewSettingsSavePath(TAdmServer &server)
     if (server.qcxProjectUUIDTmp().isEmpty()) {
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
             name = SafePathComponent(name);
-        server.setSavepath(KorvaneApplicationSupportFolderByServerType(type) + u'/' + name);
+        server.setSavepath(TAdmServer::unusedSavepath(
+            KorvaneApplicationSupportFolderByServerType(type) + u'/' + name, &server));
         return true;
     }
     const QString folder =

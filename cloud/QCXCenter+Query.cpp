@@ -265,9 +265,15 @@ void QCXCenter::runFileOperation(const FileOperation &operation, const std::shar
             return;
         if (operation.retitle)
             progressBarUpdateWindowTitle(title);
-        if (networkConnected())
+        const bool online = networkConnected();
+        if (online)
             fileResult = call(FileHandle(file));
         noteSyncResult(fileResult);
+        // This call's own reason: a push listener's call may change the record's.
+        std::lock_guard lock(m_errorMessageLock);
+        m_lastFileFailure = !online           ? Localized(QStringLiteral("qcxMsgGenericNetworkErr"))
+                            : fileResult != 0 ? QCXGetErrMessage(qcx_get_thread_error_no(m_korvaneSyncData))
+                                              : QString();
     });
     // Success is the library's 0 for each of the three.
     if (completion)
@@ -384,6 +390,12 @@ void QCXCenter::addOrUpdateCloudQuery(const std::shared_ptr<TAdmQuery> &query, c
 void QCXCenter::removeCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done)
 {
     removeFromSyncAndDeleteAsyncWithAdmFile(query, done);
+}
+
+QString QCXCenter::lastQueryFailure() const
+{
+    std::lock_guard lock(m_errorMessageLock);
+    return m_lastFileFailure;
 }
 
 void QCXCenter::renameCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QString &newName,

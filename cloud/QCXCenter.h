@@ -118,6 +118,7 @@ public:
     void removeCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QueryDone &done) override;
     void renameCloudQuery(const std::shared_ptr<TAdmQuery> &query, const QString &newName,
                           const QueryDone &done) override;
+    QString lastQueryFailure() const override;
     // ---- Model files (QCXCenter+Model.cpp): the files of each cloud project in its subfolder of the
     // local model folder, listed by the main controller (QCXSyncModelHolder). The twins of the query
     // operations with the model delegates and object type 4.
@@ -573,7 +574,8 @@ private:
     std::mutex m_objectSyncLock;
     std::set<QString> objectSyncSet;
     std::atomic<bool> m_batchOperation{false};
-    std::mutex m_errorMessageLock;
+    mutable std::mutex m_errorMessageLock;
+    QString m_lastFileFailure; // written by a file operation's worker before its window closes
     QStringList m_errorMessageCache;
     QPointer<QMessageBox> OKAlert, MultipleButtonsAlert;
     QuestionAnswerer m_questionAnswerer;

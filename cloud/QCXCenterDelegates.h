@@ -205,6 +205,8 @@ inline constexpr char QCX_NOTIFY_KEY_CLIENT_SIDE_CHANGED[] = "QCX_NOTIFY_KEY_CLI
 inline constexpr char QCX_NOTIFY_KEY_USERDATA[] = "QCX_NOTIFY_KEY_USERDATA";
 inline constexpr char QCX_NOTIFY_KEY_RESULT_JSON[] = "QCX_NOTIFY_KEY_RESULT_JSON";
 inline constexpr char QCX_NOTIFY_KEY_ERROR_NO[] = "QCX_NOTIFY_KEY_ERROR_NO";
+// A batch's Did notification: whether any of its files went, though the result names a failure.
+inline constexpr char QCX_NOTIFY_KEY_ANY_DONE[] = "QCX_NOTIFY_KEY_ANY_DONE";
 
 // The object types of QCX_NOTIFY_KEY_OBJECT_TYPE.
 enum QCXObjectType {

@@ -293,8 +293,10 @@ void Connection::SaveButton()
     // 10
     QString savepath = savepathfield->text();
     if (savepath.isEmpty())
-        savepath = DefaultConnectionSavePath(
-            type, name, signedIn && cloud && (newServer || server->qcxDirtyFlag()), accountUUID, projectUUID);
+        savepath = TAdmServer::unusedSavepath(
+            DefaultConnectionSavePath(type, name, signedIn && cloud && (newServer || server->qcxDirtyFlag()),
+                                      accountUUID, projectUUID),
+            server.get());
     entry.insert("savepath", savepath);
     entry.insert("usessl", stateOf(usesslbutton));
     entry.insert("usetunnel", stateOf(usetunnelbutton));

@@ -113,11 +113,14 @@ void Connection::setupServerInfoByFormInput()
     const bool signedIn = center->isLogin();
     QString savepath = savepathfield->text();
     if (savepath.isEmpty())
-        savepath = DefaultConnectionSavePath(
-            serverType(), name, signedIn && cloud && (newServer || server->qcxDirtyFlag()), center->uuid(),
-            addToPopupbutton && addToPopupbutton->currentIndex() > 0
-                ? addToPopupbutton->currentData().toString()
-                : server->qcxProjectUUID());
+        savepath = TAdmServer::unusedSavepath(
+            DefaultConnectionSavePath(serverType(), name,
+                                      signedIn && cloud && (newServer || server->qcxDirtyFlag()),
+                                      center->uuid(),
+                                      addToPopupbutton && addToPopupbutton->currentIndex() > 0
+                                          ? addToPopupbutton->currentData().toString()
+                                          : server->qcxProjectUUID()),
+            server.get());
     applyFormToServer(name, savepath, cloud, true);
 }
 

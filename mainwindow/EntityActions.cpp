@@ -43,6 +43,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -209,7 +210,12 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
         [](const QList<std::shared_ptr<TAdmQuery>> &queries) {
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
-    if (anythingDuplicated)
+    // The list shows what is on disk: a query copied there that the cloud did not take is there all the
+    // same.
+    const bool queries = std::any_of(objects.cbegin(), objects.cend(), [](const TAdmObjectPtr &object) {
+        return dynamic_cast<const TAdmQuery *>(object.get()) != nullptr;
+    });
+    if (anythingDuplicated || queries)
         main.refresh().RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
 }
 

@@ -163,6 +163,20 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
     return true;
 }
 
+bool KorvaneMainConnections::refusedByLocalName(const TAdmServer &source)
+{
+    // Saved connections hold one entry per name: a local one of that name is never overwritten.
+    if (!m_main.selection().findServer(source.name(), source.serverType(), QString()))
+        return false;
+    QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
+                    LocalizedFormat(QStringLiteral("connectionnameexist"), source.name()), QMessageBox::Ok,
+                    m_main.mainWindow());
+    box.setObjectName(QStringLiteral("connectionnameexist"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return true;
+}
+
 void KorvaneMainConnections::afterCloudConnectionFailure(int result, const QString &connectionName)
 {
     if (!m_connectionCloud)
@@ -172,7 +186,7 @@ void KorvaneMainConnections::afterCloudConnectionFailure(int result, const QStri
         return;
     }
     // Online the service failed the copy or move: say so, naming the connection, with the service's
-    // reason. A refusal has been answered by the sync client already.
+    // reason. A refusal of a taken name was said before the call.
     if (result == QCX_REFUSED)
         return;
     const QString reason = QCXCenter::errorMessageWithErrorNumber(
@@ -201,18 +215,8 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
         m_connectionCloud->copyToProject(*source, *duplicate, [&code](int result) { code = result; });
     } else {
-        if (!source->qcxSync())
+        if (!source->qcxSync() || refusedByLocalName(*source))
             return false;
-        // Saved connections hold one entry per name: a local one of that name is never overwritten.
-        if (m_main.selection().findServer(source->name(), source->serverType(), QString())) {
-            QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                            LocalizedFormat(QStringLiteral("connectionnameexist"), source->name()),
-                            QMessageBox::Ok, m_main.mainWindow());
-            box.setObjectName(QStringLiteral("connectionnameexist"));
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
-            return false;
-        }
         m_connectionCloud->copyToLocal(*source, *duplicate, [&code](int result) { code = result; });
         if (code == 0) {
             duplicate->setQcxSyncTmp(false);
@@ -247,7 +251,7 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
         m_connectionCloud->moveToProject(*source, [&code](int result) { code = result; });
     } else {
-        if (!source->qcxSync())
+        if (!source->qcxSync() || refusedByLocalName(*source))
             return false;
         m_connectionCloud->moveToLocal(*source, [&code](int result) { code = result; });
     }

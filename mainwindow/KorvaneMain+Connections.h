@@ -65,6 +65,8 @@ public:
 
 protected:
     bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
+    // Says the name is taken when a local connection of the source's type has it.
+    bool refusedByLocalName(const TAdmServer &source);
     // result: the cloud operation's code; connectionName: the connection it was for.
     void afterCloudConnectionFailure(int result, const QString &connectionName);
     void showConnectionFailure(SQLConnectionBase &connection);

@@ -231,10 +231,19 @@ bool TAdmQuery::rename(const QString &newName)
         const auto self = std::static_pointer_cast<TAdmQuery>(shared_from_this());
         const QString newPath = QFileInfo(path()).absolutePath() + QLatin1Char('/') +
                                 SafePathComponent(stored) + QStringLiteral(".sql");
+        // Each refusal is told once the list's editor has closed. A taken name is said as a local
+        // rename says it: the cloud would take the name over the other query's file.
+        if (QFileInfo::exists(newPath) && QFileInfo(newPath) != QFileInfo(path())) {
+            ModelQueueAlertError(LocalizedFormat(QStringLiteral("querynameexists"), newName));
+            return false;
+        }
         center->renameCloudQuery(self, stored, [&](bool success) { done = success; });
         if (done) {
             setName(stored);
             setPath(newPath);
+        } else {
+            ModelQueueAlertError(LocalizedWithArguments(QStringLiteral("cloudnotrenamed"),
+                                                        {name(), center->lastQueryFailure()}));
         }
         // The cloud copy is renamed with it: nothing is left for the next sync.
         return toldRenamed(this, done);

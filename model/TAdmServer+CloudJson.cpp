@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -125,6 +126,22 @@ bool TAdmServer::isOwnCloudFolder(const QString &path) const
     const QString canonicalRoot = QDir(root).canonicalPath();
     return !canonicalRoot.isEmpty() &&
            QFileInfo(folder).canonicalFilePath() == canonicalRoot + u'/' + relative;
+}
+
+QString TAdmServer::unusedSavepath(const QString &path, const TAdmServer *self)
+{
+    const auto used = [self](const QString &folder) {
+        const QString clean = QDir::cleanPath(folder);
+        return std::any_of(servers().cbegin(), servers().cend(), [&](const TAdmServerPtr &s) {
+            return s && s.get() != self && !s->savepath().isEmpty() &&
+                   QDir::cleanPath(s->savepath()) == clean;
+        });
+    };
+    if (path.isEmpty() || !used(path))
+        return path;
+    for (int n = 2;; ++n)
+        if (const QString next = path + QStringLiteral(" %1").arg(n); !used(next))
+            return next;
 }
 
 QString TAdmServer::qcxSaveJson() const

@@ -219,6 +219,9 @@ public:
     static QString qcxCloudFolder(int type, const QString &userUUID, const QString &projectUUID,
                                   const QString &name);
     bool isOwnCloudFolder(const QString &path) const;
+    // path, or the first of "path 2", "path 3"… that no listed connection but self has as its folder:
+    // one moved into the cloud keeps its folder, which a new local one of its name must not share.
+    static QString unusedSavepath(const QString &path, const TAdmServer *self);
     bool qcxSyncTmp() const { return m_qcxSyncTmp; }
     void setQcxSyncTmp(bool v) { m_qcxSyncTmp = v; }
     QString qcxUUID() const { return m_qcxUUID; }

@@ -554,16 +554,22 @@ bool QueryView::saveAsNewFile(bool saveAs)
         _queryEntity->setQcxDirtyFlag(true);
         CloudCenter *center = SharedCloudCenter();
         const bool upload = center && center->isLogin() && center->hasQuerySyncClient();
+        bool sent = false;
         if (upload)
             // The feed beside the tab is asked again once the service holds this save: a change of a
             // query already named is in it too.
-            center->addOrUpdateCloudQuery(_queryEntity, [query = _queryEntity, newName](bool success) {
+            center->addOrUpdateCloudQuery(_queryEntity, [&sent, query = _queryEntity, newName](bool success) {
+                sent = success;
                 if (success || newName)
                     RunOnMainThread([query] {
                         if (MainWindowRefreshServices *main = mainRefreshes())
                             main->fetchActivitiesOfSavedQuery(query);
                     });
             });
+        // Saved here all the same; the next sync sends it.
+        if (upload && !sent)
+            showErrorMessage(LocalizedWithArguments(QStringLiteral("cloudbatchnotsent"),
+                                                    {_queryEntity->name(), center->lastQueryFailure()}));
         if (MainWindowRefreshServices *main = mainRefreshes()) {
             main->reloadConnectionTreeItem(nullptr);
             if (newName && !upload)

@@ -3,6 +3,7 @@
 // registries, the notifications and the maintenance flag.
 
 #include "cloud/QCXCenter.h"
+#include "cloud/sync/SyncState.h"
 #include "cloud/sync/korvanesync.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
@@ -107,6 +108,9 @@ TEST_F(Center, TheFirstUseRegistersTheEightHostTablesInTheLibrarysOrder)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(order[i], expected[i]) << i;
     EXPECT_EQ(center->korvaneSyncData()->client, center) << "the record's client is the centre";
+    // The library fetches one object at a time: the parallel-download slot is left empty.
+    EXPECT_TRUE(korvanesync::UserActionTable().ask_user_action_for_obj);
+    EXPECT_FALSE(korvanesync::UserActionTable().parallel_download_s3_object_async);
 }
 
 TEST_F(Center, WithoutAServiceAddressACallAnswersOneWithItsKey)

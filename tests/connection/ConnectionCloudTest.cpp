@@ -482,6 +482,31 @@ TEST_F(CloudDialog, ANewCloudConnectionIsAddedOrLeftOut)
     }
 }
 
+// A connection moved into the cloud keeps its folder; a new local connection of its name saved with no
+// folder chosen gets one of its own, so that it never lists or changes the cloud connection's queries.
+TEST_F(CloudDialog, ANewLocalConnectionNamedLikeAMovedCloudOneGetsAFolderOfItsOwn)
+{
+    for (const bool stepwise : {false, true}) {
+        const QString name = stepwise ? "Costs" : "Sales";
+        SCOPED_TRACE(name.toStdString());
+        const QString localDefault = ConnectionSavePath(KorvaneApplicationSupportFolderByServerType(3), name);
+        const TAdmServerPtr moved = storedCloudConnection(name);
+        moved->setSavepath(localDefault);
+        auto d = openNew();
+        fillBasic(*d);
+        d->connectionnamefield->setText(name);
+        d->addToPopupbutton->setCurrentIndex(0);
+        if (stepwise)
+            d->SaveButton_DS();
+        else
+            d->savebutton->click();
+        ASSERT_EQ(d->userAction(), 1);
+        EXPECT_EQ(d->server->savepath(), localDefault + " 2");
+        EXPECT_EQ(stored().value(name).toMap().value("savepath").toString(), localDefault + " 2");
+        EXPECT_EQ(moved->savepath(), localDefault) << "the cloud connection keeps its folder";
+    }
+}
+
 // Uploaded, but the settings file cannot be written: the dialog stays open and the list keeps no
 // nameless connection; the cloud keeps the one it took.
 TEST_F(CloudDialog, ANewCloudConnectionTheFileCannotKeepLeavesTheListAsItWas)

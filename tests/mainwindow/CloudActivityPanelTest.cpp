@@ -28,6 +28,7 @@
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 #include "support/WhenModal.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/ImageViewWithLink.h"
 #include "ui/controls/TextViews.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -37,6 +38,9 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -582,3 +586,119 @@ TEST_F(CloudActivityPanel, ARenamedProjectShowsItsNewNameInThePanesTitle)
             << title().toStdString();
     }
 }
+
+namespace {
+
+// A save from the tab whose upload the service fails or whose line drops: the query is saved here, and
+// the tab says once that it did not reach the cloud and why.
+TEST_F(CloudActivityPanel, ASaveWhoseUploadFailsIsToldOnce)
+{
+    makeSharedProject();
+    QueryView *tab = QueryView::initWithSQLHolder(QString(), cloud);
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+    ASSERT_EQ(selectedQueryTab(), tab);
+    tab->saveNameAnswer = [] { return std::optional<QString>("ada notes"); };
+    QToolButton *save = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == tab)
+            save = item->view()->findChild<QToolButton *>("save");
+    ASSERT_TRUE(save);
+    const std::string path = "/v1/queries/upload";
+    for (const json &fault : {json{{"status", 500}}, json{{"drop", true}}}) {
+        SCOPED_TRACE(fault.dump());
+        json set = fault;
+        set["path"] = path;
+        ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
+        ConfirmationAnswer said("none");
+        QTest::keyClicks(tab->editor()->scintillaView(), " -- again");
+        save->click();
+        ASSERT_TRUE(RunEventsUntil([&] { return !said.alerts.isEmpty(); }, kPanelWindowWaitMs))
+            << "the failed upload is told";
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+        RunEventsUntil([&] { return said.alerts.size() > 1; }, 300); // nothing more comes for it
+        ASSERT_EQ(said.alerts.size(), 1) << said.alerts.join('|').toStdString();
+        const QString start = LocalizedWithArguments("cloudbatchnotsent", {"ada notes", QString()});
+        EXPECT_TRUE(said.alerts[0].startsWith(start)) << said.alerts[0].toStdString();
+        EXPECT_GT(said.alerts[0].size(), start.size() + 1) << "with the reason";
+        ASSERT_TRUE(tab->query());
+        QFile file(tab->query()->path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().endsWith(" -- again")) << "saved here all the same";
+        EXPECT_TRUE(tab->query()->qcxDirtyFlag()) << "still to be sent";
+    }
+}
+
+// Two queries of the cloud schema duplicated at once from their menu, the service refusing one copy:
+// the copy that went shows in the project's feed.
+TEST_F(CloudActivityPanel, ABatchThatPartlyWentShowsWhatWentInTheFeed)
+{
+    makeSharedProject();
+    for (const char *name : {"alpha", "beta"}) {
+        const QString path = cloud->savepath() + "/SCOTT/" + name + ".sql";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select 1 from dual");
+    }
+    showPanel();
+    selectInTree(cloud);
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cloud->Active(); }, kPanelWindowWaitMs));
+    const TAdmObjectSpacePtr schema = cloud->FindDatabase("SCOTT");
+    ASSERT_TRUE(schema);
+    selectInTree(schema);
+    ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+    ColorOutlineView *list = main->majoroutlineview();
+    const auto rowsNamed = [&] {
+        QMap<QString, QModelIndex> rows;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            rows.insert(list->model()->index(r, 0).data().toString(), list->model()->index(r, 0));
+        return rows;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsNamed().size() == 2; }, kPanelWindowWaitMs));
+    // What the opening sent is in the feed before the duplicates.
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << lines().join('|').toStdString();
+    selectInTree(schema);
+    ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsNamed().size() == 2; }, kPanelWindowWaitMs));
+    ASSERT_EQ(service
+                  ->post("/_test/file_fault",
+                         json{{"file_name", "beta_copy"}, {"status", 403}, {"error", "forbidden"}}.dump())
+                  .first,
+              200);
+    QStringList sheets;
+    center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
+        sheets << sheet->text();
+        sheet->buttons().first()->click();
+    });
+    list->setFocus();
+    // Both rows selected, as a click and a Ctrl-click leave them.
+    list->setCurrentIndex(rowsNamed().value("alpha"));
+    list->selectionModel()->select(rowsNamed().value("beta"),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QPoint at = list->visualRect(rowsNamed().value("alpha")).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                        kPanelWindowWaitMs));
+    QAction *duplicate = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text().startsWith(Localized("duplicatequery")))
+            duplicate = item;
+    ASSERT_TRUE(duplicate && duplicate->isEnabled());
+    menu->close();
+    duplicate->trigger();
+    center->setQuestionAnswerer(nullptr);
+    service->post("/_test/file_fault", json{{"file_name", "beta_copy"}}.dump());
+    EXPECT_EQ(sheets.size(), 1) << "the refused copy is named: " << sheets.join('|').toStdString();
+    EXPECT_TRUE(linesShow("Ada Lane added the query alpha_copy.")) << lines().join('|').toStdString();
+}
+
+} // namespace

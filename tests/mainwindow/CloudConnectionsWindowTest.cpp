@@ -12,6 +12,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/cloud/QCXConnectionCloudOperations.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -72,17 +73,25 @@ protected:
                 return s;
         return nullptr;
     }
-    // The context menu of a connection row under a heading, as a right click opens it.
-    QMenu *contextMenuOf(const QString &name) const
+    // The context menu of a connection row, as a right click opens it: the first of that name under a
+    // heading, or the one under the project row named inProject.
+    QMenu *contextMenuOf(const QString &name, const QString &inProject = QString()) const
     {
         ConnectionOutlineView *tree = main->connectionTree();
         tree->expandAll();
         const QAbstractItemModel *model = main->connectionTreeModel();
         QModelIndex row;
         for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
-            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c)
-                if (model->index(c, 0, model->index(r, 0)).data().toString() == name)
-                    row = model->index(c, 0, model->index(r, 0));
+            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c) {
+                const QModelIndex child = model->index(c, 0, model->index(r, 0));
+                if (inProject.isEmpty() && child.data().toString() == name)
+                    row = child;
+                for (int g = 0; !inProject.isEmpty() && child.data().toString() == inProject &&
+                                g < model->rowCount(child);
+                     ++g)
+                    if (model->index(g, 0, child).data().toString() == name)
+                        row = model->index(g, 0, child);
+            }
         if (!row.isValid())
             return nullptr;
         const QPoint at = tree->visualRect(row).center();
@@ -860,6 +869,77 @@ TEST_F(CloudConnectionsWindow, AMoveIntoANewProjectTheServiceFailsIsSaidAndTheCo
         EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "My Connections", "  db"}))
             << rows.join('|').toStdString();
     }
+}
+
+// Move To, My Connections on a cloud connection whose name a local connection holds: the window says the
+// name is taken, as Copy To does, and the connection stays in its project and there.
+TEST_F(CloudConnectionsWindow, AMoveToMyConnectionsUnderATakenNameSaysSoAndTheConnectionStays)
+{
+    const TAdmProjectPtr team = teamHoldingDbBesideALocalConnection();
+    ASSERT_TRUE(team);
+    SaveDemoConnection("db");
+    TAdmServer::servers().clear();
+    TAdmServer::loadServerFromPlist();
+    main->refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    ASSERT_TRUE(server("db")) << "the local one";
+    ASSERT_TRUE(server("db", team->qcxProjectUUID()));
+
+    QStringList boxes; // every box but the move's question, by its name and text
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box->objectName() == "rusuremoveconn") {
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+            return;
+        }
+        boxes << box->objectName() + ": " + box->text();
+        box->done(0);
+    });
+    answer.start(10);
+    QMenu *menu = contextMenuOf("db", "Team");
+    ASSERT_TRUE(menu);
+    QAction *moveTo = itemTitled(menu, Localized("movetoproject"));
+    QAction *toLocal = moveTo ? itemTitled(moveTo->menu(), Localized("myconnections")) : nullptr;
+    ASSERT_TRUE(toLocal);
+    menu->close();
+    toLocal->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return !boxes.isEmpty(); }, 20000)) << "the move says why it did not go";
+    answer.stop();
+    EXPECT_EQ(boxes, QStringList{"connectionnameexist: " + LocalizedFormat("connectionnameexist", "db")});
+    const TAdmServerPtr cloud = server("db", team->qcxProjectUUID());
+    ASSERT_TRUE(cloud) << "still in its project";
+    EXPECT_TRUE(cloud->qcxSync());
+    EXPECT_EQ(ThereIn(team).size(), 1u) << "and there";
+    const QStringList rows = treeRows();
+    EXPECT_EQ(rows, (QStringList{"Korvane Cloud", "  Team", "    db", "My Connections", "  local", "  db"}))
+        << rows.join('|').toStdString();
+}
+
+// Copy To, My Connections on a cloud connection that kept its folder when it was moved into the project:
+// the local copy gets a folder of its own, so neither lists nor changes the other's saved queries.
+TEST_F(CloudConnectionsWindow, ACopyBackToMyConnectionsGetsAFolderOfItsOwn)
+{
+    const TAdmProjectPtr team = teamHoldingDbBesideALocalConnection();
+    ASSERT_TRUE(team);
+    const TAdmServerPtr cloud = server("db", team->qcxProjectUUID());
+    ASSERT_TRUE(cloud);
+    const QString kept = cloud->savepath();
+    ASSERT_FALSE(kept.isEmpty());
+    QMenu *menu = contextMenuOf("db", "Team");
+    ASSERT_TRUE(menu);
+    QAction *copyTo = itemTitled(menu, Localized("copytoproject"));
+    QAction *toLocal = copyTo ? itemTitled(copyTo->menu(), Localized("myconnections")) : nullptr;
+    ASSERT_TRUE(toLocal);
+    menu->close();
+    toLocal->trigger();
+    ASSERT_TRUE(RunEventsUntil([] { return server("db") != nullptr; }, 20000)) << "the local copy";
+    EXPECT_EQ(cloud->savepath(), kept) << "the cloud connection keeps its folder";
+    EXPECT_FALSE(server("db")->savepath().isEmpty());
+    EXPECT_NE(QDir::cleanPath(server("db")->savepath()), QDir::cleanPath(kept));
 }
 
 } // namespace

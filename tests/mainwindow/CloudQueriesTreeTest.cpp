@@ -6,6 +6,7 @@
 #include "Common/ObjectTypeId.h"
 #include "ScreenshotIfAsked.h"
 #include "SignedInWindowFixture.h"
+#include "app/TextFunctions.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
@@ -19,12 +20,16 @@
 #include "model/TAdmQuery.h"
 #include "platform/NotificationCenter.h"
 #include "support/CenterSignIn.h"
+#include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <nlohmann/json.hpp>
 
@@ -295,3 +300,176 @@ TEST_F(CloudQueriesTree, AFullSyncAsksTheListedCloudQueriesInformationAgain)
     recorder.asked.sort();
     EXPECT_EQ(recorder.asked, QStringList({"first", "second"}));
 }
+
+namespace {
+
+// The cloud copy of KORVANE_DEMO opened from the tree, with saved queries of SCOTT written first,
+// listed in the object list as the user lists them; null when something on the way failed.
+class CloudQueriesList : public CloudQueriesTree
+{
+protected:
+    TAdmObjectSpacePtr listCloudScott(const QStringList &queries)
+    {
+        if (!main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"))
+            return nullptr;
+        copy = cloudServer();
+        for (const QString &name : queries)
+            if (!copy || !WriteTreeQuery(copy->savepath() + "/SCOTT/" + name + ".sql", "select 1 from dual"))
+                return nullptr;
+        openFromTree(copy);
+        const TAdmObjectSpacePtr schema = copy->FindDatabase("SCOTT");
+        if (HasFatalFailure() || !schema || !openQueries(schema))
+            return nullptr;
+        main->reloadConnectionTreeItem(nullptr);
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(schema)));
+        if (!main->PerformNamedAction("QueryButton:", nullptr))
+            return nullptr;
+        return schema;
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            names << main->objectListModel()->index(r, 0).data().toString();
+        names.sort();
+        return names;
+    }
+    // The row of that name alone selected and current, the list focused.
+    bool selectRow(const QString &name)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            if (main->objectListModel()->index(r, 0).data().toString() == name) {
+                list->setFocus();
+                list->selectRowAlone(r);
+                list->setCurrentIndex(main->objectListModel()->index(r, 0));
+                return true;
+            }
+        return false;
+    }
+    bool fault(const std::string &path, const json &set) const
+    {
+        json body = set;
+        body["path"] = path;
+        return service->post("/_test/fault", body.dump()).first == 200;
+    }
+    TAdmServerPtr copy;
+};
+
+// Renamed in the object list as the user does it: a rename the service refuses or cannot take, or a
+// name another query of the schema holds, says why, and the query keeps its name here and there.
+TEST_F(CloudQueriesList, ARenameThatDoesNotGoSaysWhyAndTheQueryKeepsItsName)
+{
+    const TAdmObjectSpacePtr schema = listCloudScott({"weekly", "taken"});
+    ASSERT_TRUE(schema);
+    ASSERT_EQ(listed(), (QStringList{"taken", "weekly"}));
+    const std::string renamePath = "/v1/queries/rename";
+    const struct
+    {
+        const char *name;
+        std::function<bool()> set, clear;
+        QString newName;
+        QString said;     // what the window says
+        bool reasonAfter; // the reason follows what said holds
+    } cases[] = {
+        {"the service refuses",
+         [&] {
+             return service
+                        ->post("/_test/file_fault",
+                               json{{"file_name", "weekly"}, {"status", 403}, {"error", "forbidden"}}.dump())
+                        .first == 200;
+         },
+         [&] {
+             return service->post("/_test/file_fault", json{{"file_name", "weekly"}}.dump()).first == 200;
+         },
+         "monthly",
+         LocalizedWithArguments("cloudnotrenamed", {"weekly", QCXGetErrMessage(QCX_ERR_FORBIDDEN)}), false},
+        {"the line drops",
+         [&] {
+             return fault(renamePath, {{"drop", true}});
+         },
+         [&] { return fault(renamePath, json::object()); }, "monthly",
+         LocalizedWithArguments("cloudnotrenamed", {"weekly", QString()}), true},
+        {"another query has the name", [] { return true; }, [] { return true; }, "taken",
+         LocalizedFormat("querynameexists", "taken"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.set());
+        ASSERT_TRUE(selectRow("weekly"));
+        ASSERT_TRUE(main->PerformNamedAction("Rename:", nullptr));
+        auto *editor = main->majoroutlineview()->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor) << "the name cell opens an editor";
+        ConfirmationAnswer said("none");
+        editor->setText(c.newName);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(RunEventsUntil([&] { return !said.alerts.isEmpty(); }, 20000)) << "the window says why";
+        ASSERT_TRUE(c.clear());
+        RunEventsUntil([&] { return said.alerts.size() > 1; }, 300); // nothing more comes for it
+        ASSERT_EQ(said.alerts.size(), 1) << said.alerts.join('|').toStdString();
+        if (c.reasonAfter) {
+            EXPECT_TRUE(said.alerts[0].startsWith(c.said)) << said.alerts[0].toStdString();
+            EXPECT_GT(said.alerts[0].size(), c.said.size() + 1) << "with the reason";
+        } else {
+            EXPECT_EQ(said.alerts[0], c.said);
+        }
+
+        EXPECT_EQ(listed(), (QStringList{"taken", "weekly"}));
+        EXPECT_TRUE(QFile::exists(copy->savepath() + "/SCOTT/weekly.sql"));
+        QStringList there;
+        for (const json &file : cloudQueries(copy).value("files", json::array()))
+            there << QString::fromStdString(file.value("file_name", ""));
+        there.sort();
+        EXPECT_EQ(there, (QStringList{"taken", "weekly"}));
+    }
+}
+
+// Duplicate Query of the row's menu while the service drops every upload: the copy is on disk, so the
+// list shows it, still to be sent.
+TEST_F(CloudQueriesList, ADuplicateTheServiceDoesNotTakeIsListedAllTheSame)
+{
+    const TAdmObjectSpacePtr schema = listCloudScott({"weekly"});
+    ASSERT_TRUE(schema);
+    ASSERT_EQ(listed(), QStringList{"weekly"});
+    QStringList expected{"weekly"};
+    int copies = 0;
+    // The line dropped, the service failing, under maintenance.
+    for (const json &set : {json{{"drop", true}}, json{{"status", 500}}, json{{"maintenance", true}}}) {
+        SCOPED_TRACE(set.dump());
+        ASSERT_TRUE(fault("/v1/queries/upload", set));
+        QStringList sheets;
+        center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
+            sheets << sheet->text();
+            sheet->buttons().first()->click();
+        });
+        ASSERT_TRUE(selectRow("weekly"));
+        ColorOutlineView *list = main->majoroutlineview();
+        const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QAction *duplicate = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized("duplicatequery") ||
+                item->text() == GetNeedPopupFormat(Localized("duplicatequery")))
+                duplicate = item;
+        ASSERT_TRUE(duplicate && duplicate->isEnabled());
+        menu->close();
+        duplicate->trigger();
+        QCoreApplication::processEvents();
+        center->setQuestionAnswerer(nullptr);
+        ASSERT_TRUE(fault("/v1/queries/upload", json::object()));
+        EXPECT_EQ(sheets.size(), 1) << "the failed upload is told: " << sheets.join('|').toStdString();
+        const QString copy = ++copies == 1 ? "weekly_copy" : QString("weekly_copy%1").arg(copies);
+        expected << copy;
+        expected.sort();
+        EXPECT_TRUE(QFile::exists(this->copy->savepath() + "/SCOTT/" + copy + ".sql"));
+        EXPECT_EQ(listed(), expected);
+        ASSERT_TRUE(schema->FindQuery(copy));
+        EXPECT_TRUE(schema->FindQuery(copy)->qcxDirtyFlag()) << "still to be sent";
+    }
+}
+
+} // namespace
