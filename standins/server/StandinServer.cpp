@@ -37,6 +37,7 @@
 #include "standins/server/ObjectAccess.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/ObjectGrants.h"
+#include "standins/server/PlanFigures.h"
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
@@ -4279,9 +4280,10 @@ private:
             err = mapSqliteError(m_db, rc);
             return false;
         }
-        for (const standin::PlanRow &row :
-             standin::planRowsOf(plan.inner, steps,
-                                 [&](const std::string &name) { return planObjectName(name, plan.inner); }))
+        std::vector<standin::PlanRow> rows = standin::planRowsOf(
+            plan.inner, steps, [&](const std::string &name) { return planObjectName(name, plan.inner); });
+        standin::estimatePlanFigures(rows, standin::planTableFiguresOf(m_db));
+        for (const standin::PlanRow &row : rows)
             if (runChange(standin::insertPlanRowSql(plan, row), {}, err) < 0)
                 return false;
         return true;
