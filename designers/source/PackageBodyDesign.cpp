@@ -105,7 +105,8 @@ void PackageBodyDesign::Execute(bool)
         showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("packageinvalid")));
         return;
     }
-    const QString block = RunPackageInputWindow(*owner, sqlConnection().get(), view()->window());
+    const QString block =
+        RunPackageInputWindow(*owner, sqlConnection().get(), view()->window(), QStringLiteral("execute"));
     if (!block.isEmpty())
         runAndShowResult(block);
 }
