@@ -6,14 +6,17 @@
 #include "SecurityDesignersOnDemo.h"
 #include "app/QueryLogFile.h"
 #include "designers/common/SQLPreview.h"
+#include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
+#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -575,6 +578,40 @@ TEST_F(UserDesignerOnPlainLogin, ShowsWhatTheSessionMayReadAndOffersNoChange)
         tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Each grid of the designer opens with its headings whole ("With Admin Option", not "/ith Admin Optio"),
+// the privilege pages' too.
+TEST_F(UserDesigner, EveryGridOpensWithItsHeadingsWhole)
+{
+    listServerKind(kTypeIdServerUser);
+    selectListed("DEMO");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QRect row = list->visualRect(list->currentIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
+    UserDesign_oracle *designer = openTabs<UserDesign_oracle>().first();
+    auto *privileges = dynamic_cast<PrivilegeDesign_oracle *>(designer->privilegeDesign());
+    ASSERT_TRUE(privileges);
+    const struct
+    {
+        int page;
+        QTableView *grid;
+    } pages[] = {{1, designer->rolesTableView()},
+                 {3, privileges->systemPrivilegeTableView()},
+                 {4, privileges->objectPrivilegeTableView()}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.page);
+        showPage(designer, page.page, "userdesigner-headings");
+        ASSERT_TRUE(page.grid);
+        QHeaderView *header = page.grid->horizontalHeader();
+        ASSERT_GT(header->count(), 1);
+        for (int c = 0; c < header->count(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << page.grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     }
 }
 
