@@ -41,6 +41,18 @@ protected:
         setCell(designer->quotasModel(), "USERS", kColumnUnit, 2);
         return designer;
     }
+    // DEMO's designer, opened by a double click on its row in the user list; null when none opened.
+    UserDesign_oracle *doubleClickDemo()
+    {
+        listServerKind(kTypeIdServerUser);
+        selectListed("DEMO");
+        ColorOutlineView *list = main->majoroutlineview();
+        const QRect row = list->visualRect(list->currentIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+        return openTabs<UserDesign_oracle>().size() == 1 ? openTabs<UserDesign_oracle>().first() : nullptr;
+    }
 };
 
 TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
@@ -472,15 +484,8 @@ TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
 {
     // The user's quotas, the server's lists and its system privileges are read off the GUI thread.
     const GuiThreadWatched watched;
-    listServerKind(kTypeIdServerUser);
-    selectListed("DEMO");
-    ColorOutlineView *list = main->majoroutlineview();
-    const QRect row = list->visualRect(list->currentIndex());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
-    UserDesign_oracle *designer = openTabs<UserDesign_oracle>().first();
+    UserDesign_oracle *designer = doubleClickDemo();
+    ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), "DEMO @(KORVANE_DEMO)");
     EXPECT_EQ(designer->txtPassword()->text(), kShownPasswordMarker);
     expectHelpPages(designer, "USERDESIGN", {"S", "O", "2"});
@@ -585,15 +590,8 @@ TEST_F(UserDesignerOnPlainLogin, ShowsWhatTheSessionMayReadAndOffersNoChange)
 // the privilege pages' too.
 TEST_F(UserDesigner, EveryGridOpensWithItsHeadingsWhole)
 {
-    listServerKind(kTypeIdServerUser);
-    selectListed("DEMO");
-    ColorOutlineView *list = main->majoroutlineview();
-    const QRect row = list->visualRect(list->currentIndex());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
-    UserDesign_oracle *designer = openTabs<UserDesign_oracle>().first();
+    UserDesign_oracle *designer = doubleClickDemo();
+    ASSERT_TRUE(designer);
     auto *privileges = dynamic_cast<PrivilegeDesign_oracle *>(designer->privilegeDesign());
     ASSERT_TRUE(privileges);
     const struct
