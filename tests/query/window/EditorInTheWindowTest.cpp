@@ -126,6 +126,32 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         {"SELECT * FROM E", "", false, {"EMP"}},
         // Letters after an alias's dot: its table's columns that begin with them.
         {"SELECT * FROM emp e WHERE e.EN", "", false, {"ENAME"}},
+        // A CASE whose condition holds a sub-query not closed yet: the sub-query's alias.
+        {"SELECT CASE WHEN e.deptno IN (SELECT d.",
+         " FROM dept d) THEN 1 END FROM emp e",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.deptno IN (SELECT d.", " FROM dept d", false, {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         ") THEN 1 END FROM emp e",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT e.ename, CASE WHEN e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.sal > 1000 THEN (SELECT d.",
+         ") END FROM emp e, dept d",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.sal > 1000 THEN (SELECT d.dname FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"BEGIN\nFOR r IN (SELECT CASE WHEN e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
     };
     for (const Row &row : rows) {
         const QStringList shown = typeAndShow(row.before, row.after, row.force);
