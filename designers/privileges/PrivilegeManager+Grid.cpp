@@ -486,8 +486,11 @@ PrivilegeManager::Leave PrivilegeManager::mayLeaveSelection()
 {
     if (!m_saveButton || !m_saveButton->isEnabled())
         return Leave::Go;
+    // The question names the row whose privileges were edited: there is no record to speak of.
+    const QString row = m_treeModel->indexOf(m_selected).data().toString();
     QMessageBox box(QMessageBox::Question, Localized(QStringLiteral("privilegemanager")),
-                    Localized(QStringLiteral("wanttosave")), QMessageBox::NoButton, view()->window());
+                    LocalizedWithArguments(QStringLiteral("wanttosaveprivileges"), {row}),
+                    QMessageBox::NoButton, view()->window());
     box.setObjectName(QStringLiteral("wanttosave"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *save = box.addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);

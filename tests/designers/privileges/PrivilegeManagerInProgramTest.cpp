@@ -25,6 +25,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -876,7 +877,9 @@ TEST_F(PrivilegeManagerInProgram, ACancelledSelectionChangeKeepsTheEdits)
         int behind = -1;
         qint64 icon = 0;
         QModelIndex treeRow;
+        QString asked;
         ModalStep cancel("wanttosave", [&](QWidget *box) {
+            asked = static_cast<QMessageBox *>(box)->text();
             m->gridModel()->reload();
             behind = cellState(m, "CLERK@DEMO", "Select");
             icon = m->gridModel()
@@ -892,6 +895,7 @@ TEST_F(PrivilegeManagerInProgram, ACancelledSelectionChangeKeepsTheEdits)
         EXPECT_EQ(behind, 1);
         EXPECT_EQ(icon, clerk.cacheKey());
         EXPECT_EQ(treeRow, emp) << "the tree shows the row the edits belong to";
+        EXPECT_EQ(asked, LocalizedWithArguments("wanttosaveprivileges", {"EMP"}));
     }
     // The row names the grantee; the grantor is in its own column.
     const QList<PrivilegeColumn> &columns = m->gridModel()->columns();
@@ -1157,7 +1161,7 @@ TEST_F(PrivilegeManagerAsDba, SaveOnLeavingARowWritesItsEdits)
             ModalStep errors("window", [](QWidget *window) { static_cast<QDialog *>(window)->done(0); });
             ModalStep ask("wanttosave", [&](QWidget *box) {
                 for (auto *label : box->findChildren<QLabel *>())
-                    if (label->text().contains(Localized("wanttosave")))
+                    if (label->text().startsWith(Localized("wanttosaveprivileges").section("%1", 0, 0)))
                         questions << label->text();
                 // The session drops at the first statement and its new logon is refused.
                 if (c.dropped) {
