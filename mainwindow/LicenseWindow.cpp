@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 bool ShowLicenseWindow(const QString &path, QWidget *parent)
 {
@@ -36,7 +37,12 @@ bool ShowLicenseWindow(const QString &path, QWidget *parent)
         auto *layout = new QVBoxLayout(window);
         layout->addWidget(view, 1);
         layout->addWidget(buttons);
-        window->resize(640, 520);
+        // The text keeps its own line breaks: the window is as wide as its longest line, within reason.
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, view->fontMetrics().horizontalAdvance(line));
+        window->resize(std::clamp(widest + 60, 480, 1000), 560);
         shown = window;
     }
     // Read again at every opening: the window shows the file as it is.
