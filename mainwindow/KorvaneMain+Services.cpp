@@ -16,6 +16,7 @@
 #include "app/Preferences.h"
 #include "mainwindow/AddressOpener.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/LicenseWindow.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/ModelServices.h"
 #include "model/SavedPasswordStore.h"
@@ -145,10 +146,15 @@ void KorvaneMain::openHelpLink(const QString &key)
     OpenAddressOrSay(QUrl(Localized(key), QUrl::StrictMode), m_window.mainsheet);
 }
 
+// The text opens with the computer's application for it; where none opens it, the program shows it.
 void KorvaneMain::LicenseAgreement()
 {
-    OpenAddressOrSay(QUrl::fromLocalFile(MainBundle::resourcePath() + QStringLiteral("/license.txt")),
-                     m_window.mainsheet);
+    const QString path = MainBundle::resourcePath() + QStringLiteral("/license.txt");
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (QFileInfo::exists(path) && AddressOpener() && AddressOpener()(url))
+        return;
+    if (!ShowLicenseWindow(path, m_window.mainsheet))
+        OpenAddressOrSay(url, m_window.mainsheet);
 }
 
 void KorvaneMain::removeProgramServices()

@@ -250,7 +250,7 @@ std::shared_ptr<TAdmObject> DTTargetProcess_oracle::convertTable(const TAdmTable
     copy->setNewTable(true);
     for (const TAdmFieldDefPtr &field : copy->GetFieldDefs()) {
         if (!field->convertByContext(m_connection)) {
-            m_transfer.logError(QStringLiteral("Fail to convert table %1 (%2 is not supported)")
+            m_transfer.logError(QStringLiteral("Failed to convert table %1 (%2 is not supported)")
                                     .arg(table.name(), field->type()));
             return nullptr;
         }

@@ -469,7 +469,7 @@ bool DTTransfer::openConnection(SQLConnection *connection)
 {
     if (connection->connect(true))
         return true;
-    logError(QStringLiteral("Fail to connect to server \"%1\": %2")
+    logError(QStringLiteral("Failed to connect to server \"%1\": %2")
                  .arg(ServerOf(connection->address()), connection->getLastErrorMessage()));
     return false;
 }

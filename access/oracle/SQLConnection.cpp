@@ -175,6 +175,9 @@ QString SQLConnection::getDBMSOutput()
         return QString("");
     const bool errorLogs = fDBMSOutputLogs;
     fDBMSOutputLogs = false;
+    // The program's own reads of the buffer stay out of the query log, which keeps the user's statements.
+    const bool logs = fLogsQuery;
+    fLogsQuery = false;
     const bool tracks = tracksTransaction();
     setTracksTransaction(false);
     static const QString block =
@@ -201,6 +204,7 @@ QString SQLConnection::getDBMSOutput()
             break;
     }
     fDBMSOutputLogs = errorLogs;
+    fLogsQuery = logs;
     setTracksTransaction(tracks);
     return output;
 }

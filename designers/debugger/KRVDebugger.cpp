@@ -407,7 +407,8 @@ void KRVDebugger::executeDebug(const QString &block)
     m_runShown = true;
     for (QAction *action : m_stepActions)
         action->setEnabled(true);
-    appendLog(QStringLiteral("Function Debug Started\n"));
+    m_runKind = runKindWord();
+    appendLog(m_runKind + QStringLiteral(" Debug Started\n"));
     startTarget(block);
     fillBreakPointTable();
 }
@@ -420,7 +421,7 @@ void KRVDebugger::StepCommand(int command)
 void KRVDebugger::stopDebug()
 {
     m_runShown = false;
-    appendLog(QStringLiteral("Function Debug Finished\n----------------------------------\n\n"));
+    appendLog(m_runKind + QStringLiteral(" Debug Finished\n----------------------------------\n\n"));
     // The units stay shown, their margins open for the next run's breakpoints; the next run starts
     // with an empty editor.
     m_editorView->setDebugLine(-1);

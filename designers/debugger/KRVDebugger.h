@@ -103,6 +103,8 @@ protected:
     virtual void setVariable(const QString &name, const QString &value) = 0;
     // The input box's title for a new value.
     virtual QString variableInputBoxTitle() const = 0;
+    // What the run's log calls the unit that runs ("Procedure", "Function", ...).
+    virtual QString runKindWord() const = 0;
     virtual void alterBreakPoint(bool enable, int row) = 0;
     virtual void EditorObjectChanged() = 0;
     virtual void StackTableViewDoubleClick(int row) = 0;
@@ -132,6 +134,7 @@ protected:
     bool m_closePending = false;
     // From the start of a run until the window has shown its end (main thread).
     bool m_runShown = false;
+    QString m_runKind = QStringLiteral("Block"); // the started run's, kept for its end
 
 private:
     void prepareShow();

@@ -149,6 +149,18 @@ TAdmServer *OracleDebugger::server() const
     return named ? dynamic_cast<TAdmServer *>(named->server()) : nullptr;
 }
 
+// A routine by its kind, a package's unit by the package, a query tab's text as a block.
+QString OracleDebugger::runKindWord() const
+{
+    if (auto *routine = dynamic_cast<const TAdmStoredProc *>(m_targetObject.get()))
+        return routine->procedureType().compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("Procedure")
+                   : QStringLiteral("Function");
+    if (dynamic_cast<const TAdmPackage *>(m_targetObject.get()))
+        return QStringLiteral("Package");
+    return QStringLiteral("Block");
+}
+
 QString OracleDebugger::title(const QString &schema, const QString &object) const
 {
     return UnitTitle(schema, object, m_connection.get());

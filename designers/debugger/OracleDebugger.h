@@ -43,6 +43,7 @@ protected:
     void setVariable(const QString &name, const QString &value) override;
     // "SCHEMA.OBJECT" of the current stop.
     QString variableInputBoxTitle() const override;
+    QString runKindWord() const override;
     void alterBreakPoint(bool enable, int row) override;
     void EditorObjectChanged() override;
     void StackTableViewDoubleClick(int row) override;

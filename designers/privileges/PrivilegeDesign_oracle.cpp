@@ -23,6 +23,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/controls/TableColumnsAutosave.h"
@@ -315,7 +316,8 @@ void PrivilegeDesign_oracle::drawSystemPrivilegeTableView()
          {QStringLiteral("Grant"), Localized(QStringLiteral("grant")), true, 100},
          {QStringLiteral("WithGrantOption"), Localized(QStringLiteral("adminoption")), true, 100}});
     for (int i = 0; i < 3; ++i)
-        m_systemPrivilegeTableView->setColumnWidth(i, m_systemPrivilegeTableModel->columns().at(i).width);
+        SetColumnWidthShowingTitle(m_systemPrivilegeTableView->horizontalHeader(), i,
+                                   m_systemPrivilegeTableModel->columns().at(i).width);
 }
 
 void PrivilegeDesign_oracle::makeNameLists()
@@ -375,7 +377,7 @@ void PrivilegeDesign_oracle::drawObjectPrivilegeTableView()
         columns.append({name, name, false, 100});
     m_objectPrivilegeTableModel->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
-        m_objectPrivilegeTableView->setColumnWidth(i, columns.at(i).width);
+        SetColumnWidthShowingTitle(m_objectPrivilegeTableView->horizontalHeader(), i, columns.at(i).width);
 }
 
 void PrivilegeDesign_oracle::drawAddObjectPrivilegeTableView()

@@ -166,8 +166,10 @@ QVariant PrivilegeManager::objectValue(PrivilegeManagerTable table, const QStrin
             PrivilegeRecordAt(const_cast<PrivilegeManager *>(this)->GetSelectedObjectPrivilegeList(), key);
         if (column == QLatin1String("Type"))
             return granteeImage(record.get());
+        // A grant read from the server is keyed by its grantee and grantor; the row names the grantee,
+        // its grantor has a column of its own.
         if (column == QLatin1String("Username"))
-            return key;
+            return record ? PrivilegeGranteeName(*record) : key;
         if (column == QLatin1String("Grantor"))
             return record ? record->grantor() : QStringLiteral("");
         const int type = column.toInt();
@@ -484,8 +486,11 @@ PrivilegeManager::Leave PrivilegeManager::mayLeaveSelection()
 {
     if (!m_saveButton || !m_saveButton->isEnabled())
         return Leave::Go;
+    // The question names the row whose privileges were edited: there is no record to speak of.
+    const QString row = m_treeModel->indexOf(m_selected).data().toString();
     QMessageBox box(QMessageBox::Question, Localized(QStringLiteral("privilegemanager")),
-                    Localized(QStringLiteral("wanttosave")), QMessageBox::NoButton, view()->window());
+                    LocalizedWithArguments(QStringLiteral("wanttosaveprivileges"), {row}),
+                    QMessageBox::NoButton, view()->window());
     box.setObjectName(QStringLiteral("wanttosave"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *save = box.addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
@@ -523,17 +528,21 @@ void PrivilegeManager::outlineViewSelectionDidChange()
     const PrivilegeTreeNode *now = selectedNode();
     if (now == m_selected)
         return;
-    // The selection stays on the row whose edits are being saved until the save ended.
-    const Leave leave = m_saving ? Leave::Stay : mayLeaveSelection();
-    if (leave != Leave::Go) {
-        // The selection goes back to the row the edits belong to: they stay (Cancel) or are saved
-        // with it, and the move follows once the save is in.
+    if (m_saving || (m_saveButton && m_saveButton->isEnabled())) {
+        // The grid reads the records of the tree's current row: while the question is open the tree
+        // is back on the row the edits belong to, so the grid behind it keeps showing them. They stay
+        // (Cancel) or are saved with that row and the move follows once the save is in; the selection
+        // stays on a row whose edits are being saved until the save ended.
         m_restoringSelection = true;
         selectNode(m_selected);
+        const Leave leave = m_saving ? Leave::Stay : mayLeaveSelection();
+        if (leave == Leave::Go)
+            selectNode(now);
         m_restoringSelection = false;
         if (leave == Leave::SaveFirst)
             saveThenSelect(now);
-        return;
+        if (leave != Leave::Go)
+            return;
     }
     m_selected = now;
     SetupPrivilegeList();

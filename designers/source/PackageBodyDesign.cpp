@@ -105,9 +105,19 @@ void PackageBodyDesign::Execute(bool)
         showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("packageinvalid")));
         return;
     }
-    const QString block = RunPackageInputWindow(*owner, sqlConnection().get(), view()->window());
+    const QString block =
+        RunPackageInputWindow(*owner, sqlConnection().get(), view()->window(), QStringLiteral("execute"));
     if (!block.isEmpty())
         runAndShowResult(block);
+}
+
+QString PackageBodyDesign::tabTitle() const
+{
+    const std::shared_ptr<TAdmPackageBody> body = originalPackageBody();
+    if (!body || body->name().isEmpty() || isNewUnit())
+        return SourceUnitDesign::tabTitle();
+    return QStringLiteral("%1 @%2").arg(
+        LocalizedWithArguments(QStringLiteral("packagebodytitle"), {body->name()}), titlePlace());
 }
 
 QObject *PackageBodyDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

@@ -115,14 +115,14 @@ void PackageDesign::ShowPackageBody()
 }
 
 QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,
-                              PackageProcList *procList, QString *selected)
+                              const QString &titleKey, PackageProcList *procList, QString *selected)
 {
     const PackageProcList units = PackageProcListOf(package.procfuncList());
     if (procList)
         *procList = units;
     if (units.isEmpty())
         return QString();
-    PackageInputWindow window(units, parent);
+    PackageInputWindow window(units, titleKey, parent);
     window.setupInputWindow(units.firstKey());
     const bool ok = window.exec() == QDialog::Accepted;
     if (selected)
@@ -135,12 +135,12 @@ QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *c
                            window.typedValues(), connection);
 }
 
-QString PackageDesign::getRunSQL()
+QString PackageDesign::getRunSQL(const QString &titleKey)
 {
     const std::shared_ptr<TAdmPackage> shown = package();
     if (!shown)
         return QString();
-    return RunPackageInputWindow(*shown, sqlConnection().get(), view()->window(), &m_procList,
+    return RunPackageInputWindow(*shown, sqlConnection().get(), view()->window(), titleKey, &m_procList,
                                  &m_selectedProc);
 }
 
@@ -168,7 +168,7 @@ void PackageDesign::Execute(bool)
 {
     if (!checkRunnable(QStringLiteral("execute")))
         return;
-    const QString block = getRunSQL();
+    const QString block = getRunSQL(QStringLiteral("execute"));
     if (!block.isEmpty())
         runAndShowResult(block);
 }
@@ -188,7 +188,7 @@ void PackageDesign::Debug()
                         QStringLiteral("compiledebugpackage")))
             CompilePackageForDebugging(*shown, QStringLiteral("COMPILE DEBUG"));
     }
-    const QString block = getRunSQL();
+    const QString block = getRunSQL(QStringLiteral("debug"));
     if (!block.isEmpty())
         StartDebugger({sqlConnection(), shown, block});
 }

@@ -28,7 +28,7 @@ public:
     // body for debugging.
     void Debug();
     // The run block of the unit chosen in the input window; empty when nothing runs.
-    QString getRunSQL();
+    QString getRunSQL(const QString &titleKey);
     const PackageProcList &procList() const { return m_procList; }
     QString selectedProc() const { return m_selectedProc; }
 
@@ -63,7 +63,8 @@ private:
 // package has no unit or the window was cancelled. procList and selected, when given, get the
 // units offered and the key chosen.
 QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *connection, QWidget *parent,
-                              PackageProcList *procList = nullptr, QString *selected = nullptr);
+                              const QString &titleKey, PackageProcList *procList = nullptr,
+                              QString *selected = nullptr);
 
 // Runs ALTER PACKAGE with the COMPILE DEBUG clause given; on success the body reads as compiled for
 // debugging. The server's refusal is shown by the package.

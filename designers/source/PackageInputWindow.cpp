@@ -7,11 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-PackageInputWindow::PackageInputWindow(const PackageProcList &procList, QWidget *parent)
+PackageInputWindow::PackageInputWindow(const PackageProcList &procList, const QString &titleKey,
+                                       QWidget *parent)
     : QDialog(parent), m_procList(procList)
 {
     setObjectName(QStringLiteral("paramInputWindow"));
-    setWindowTitle(Localized(QStringLiteral("execute")));
+    setWindowTitle(Localized(titleKey));
     move(400, 350);
 }
 

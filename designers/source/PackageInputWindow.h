@@ -16,7 +16,8 @@ class PackageInputWindow : public QDialog
 {
     Q_OBJECT
 public:
-    PackageInputWindow(const PackageProcList &procList, QWidget *parent = nullptr);
+    // Titled by what the values are for ("execute", "debug").
+    PackageInputWindow(const PackageProcList &procList, const QString &titleKey, QWidget *parent = nullptr);
     // Rebuilds the window for the unit of that key.
     void setupInputWindow(const QString &key);
     QString selectedProc() const { return m_selectedProc; }

@@ -7,11 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-std::optional<QStringList> RunRoutineInputWindow(const QList<RoutineArgument> &inputs, QWidget *parent)
+std::optional<QStringList> RunRoutineInputWindow(const QList<RoutineArgument> &inputs,
+                                                 const QString &titleKey, QWidget *parent)
 {
     QDialog window(parent);
     window.setObjectName(QStringLiteral("paramInputWindow"));
-    window.setWindowTitle(Localized(QStringLiteral("execute")));
+    window.setWindowTitle(Localized(titleKey));
     const int n = int(inputs.size());
     QFont small = window.font();
     small.setPointSizeF(small.pointSizeF() * 0.85);

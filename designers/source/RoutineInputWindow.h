@@ -11,5 +11,7 @@
 
 class QWidget;
 
-// The typed values in the parameters' order; nothing when cancelled.
-std::optional<QStringList> RunRoutineInputWindow(const QList<RoutineArgument> &inputs, QWidget *parent);
+// The typed values in the parameters' order; nothing when cancelled. The window is titled by what the
+// values are for ("execute", "debug").
+std::optional<QStringList> RunRoutineInputWindow(const QList<RoutineArgument> &inputs,
+                                                 const QString &titleKey, QWidget *parent);

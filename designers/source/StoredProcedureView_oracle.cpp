@@ -227,7 +227,8 @@ void StoredProcedureView_oracle::DrawBodyFramework(bool withParameters)
 
 // Running
 
-void StoredProcedureView_oracle::withRunSQL(std::function<void(const QString &block)> then)
+void StoredProcedureView_oracle::withRunSQL(const QString &titleKey,
+                                            std::function<void(const QString &block)> then)
 {
     struct Arguments
     {
@@ -257,7 +258,7 @@ void StoredProcedureView_oracle::withRunSQL(std::function<void(const QString &bl
             }
             return read;
         },
-        [this, schema, name, then = std::move(then)](Arguments read) {
+        [this, schema, name, titleKey, then = std::move(then)](Arguments read) {
             if (!read.error.isEmpty()) {
                 showErrorSheet(QStringLiteral("argumentErrorAlert"), read.error);
                 return;
@@ -267,7 +268,8 @@ void StoredProcedureView_oracle::withRunSQL(std::function<void(const QString &bl
             QStringList values;
             m_showConfirmBox = inputs.isEmpty();
             if (!inputs.isEmpty()) {
-                const std::optional<QStringList> typed = RunRoutineInputWindow(inputs, view()->window());
+                const std::optional<QStringList> typed =
+                    RunRoutineInputWindow(inputs, titleKey, view()->window());
                 if (!typed)
                     return;
                 values = *typed;
@@ -303,7 +305,9 @@ void StoredProcedureView_oracle::Debug()
 {
     if (refuseWhileDebugging() || !checkRunnable(QStringLiteral("debug")))
         return;
-    withRunSQL([this](const QString &block) { StartDebugger({sqlConnection(), m_originalFunction, block}); });
+    withRunSQL(QStringLiteral("debug"), [this](const QString &block) {
+        StartDebugger({sqlConnection(), m_originalFunction, block});
+    });
 }
 
 bool StoredProcedureView_oracle::canRunShownEntity(const TAdmObject *object, bool debug) const
@@ -321,7 +325,7 @@ void StoredProcedureView_oracle::Execute(bool fromMainWindow)
 {
     if (!checkRunnable(QStringLiteral("execute")))
         return;
-    withRunSQL([this, fromMainWindow](const QString &block) {
+    withRunSQL(QStringLiteral("execute"), [this, fromMainWindow](const QString &block) {
         if (m_showConfirmBox && fromMainWindow &&
             !askOkCancel(QStringLiteral("execute"), QStringLiteral("executeProcFunc"),
                          QStringLiteral("executeConfirm")))

@@ -40,7 +40,8 @@ public:
     void runShownEntity(bool debug, QObject *sender) override;
     // Reads the routine's arguments as a job, asks for the IN values, then gets the run block; nothing
     // when there is nothing to run.
-    void withRunSQL(std::function<void(const QString &block)> then);
+    // The values asked in a window titled by the title key.
+    void withRunSQL(const QString &titleKey, std::function<void(const QString &block)> then);
     bool showConfirmBox() const { return m_showConfirmBox; }
 
     QVariantMap autosaveInfo() const override;

@@ -78,10 +78,26 @@ QString QueryBuildViewBase::CompletionEntryOfCandidate(const QVariantMap &candid
     return name;
 }
 
-bool QueryBuildViewBase::queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *,
-                                                                                         int64_t count)
+// Where only a table may stand (after FROM, JOIN, INTO, UPDATE) the language's words name nothing that
+// fits: the list holds the schema's tables and views alone.
+bool QueryBuildViewBase::queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(
+    KRVQueryEditor *editor, int64_t count)
 {
-    return count == 0;
+    if (count != 0)
+        return false;
+    // The candidates were read for the identifiers just before: the editor keeps that answer.
+    const std::optional<QList<QVariantMap>> candidates =
+        editor ? editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord()) : std::nullopt;
+    if (!candidates)
+        return true;
+    bool table = false;
+    for (const QVariantMap &candidate : *candidates) {
+        const int desired = candidate.value("desiredType").toInt();
+        if (desired != kTableType && desired != kSchemaType)
+            return true;
+        table = table || desired == kTableType;
+    }
+    return !table;
 }
 
 bool QueryBuildViewBase::queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *,

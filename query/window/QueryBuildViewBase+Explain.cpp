@@ -15,18 +15,24 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
 
 namespace {
 
 // The Oracle plan of this window's statement id: PLAN_TABLE may be shared by other sessions and windows.
+// The operations are indented two blanks a level under their parent, so the rows read as a tree; an
+// operation without options shows no empty brackets.
 const QString kDeletePlan = QStringLiteral("DELETE PLAN_TABLE WHERE STATEMENT_ID = %1");
 const QString kExplainPlan = QStringLiteral("explain plan SET STATEMENT_ID = %1 for %2");
 const QString kPlanQuery = QStringLiteral(
-    "SELECT LPAD(' ', LEVEL-1) || OPERATION || ' (' || OPTIONS || ')' \"Operation\", OBJECT_NAME \"Object\", "
+    "SELECT LPAD(' ', 2 * (LEVEL - 1)) || OPERATION || DECODE(OPTIONS, NULL, NULL, ' (' || OPTIONS || ')') "
+    "\"Operation\", OBJECT_NAME \"Object\", "
     "OPTIMIZER \"Optimizer\", COST \"Cost\", CARDINALITY \"Cardinality\", BYTES \"Bytes\", PARTITION_START "
     "\"Partition Start\", PARTITION_ID \"Partition ID\", ACCESS_PREDICATES \"Access Predicates\", FILTER_PREDICATES "
     "\"Filter Predicates\" FROM PLAN_TABLE START WITH ID = 0 AND STATEMENT_ID = %1 CONNECT BY PRIOR ID=PARENT_ID AND "
     "STATEMENT_ID = %1");
+constexpr int kExplainColumnWidthLimit = 480;
 const QString kShowPlanOn = QStringLiteral("SET SHOWPLAN_ALL ON");
 const QString kShowPlanOff = QStringLiteral("SET SHOWPLAN_ALL OFF");
 
@@ -86,6 +92,13 @@ void QueryBuildViewBase::addExplainTab(const std::shared_ptr<SQLDataset> &set)
     container->setRowHeight(defaultRowHeight());
     addRunResultRelatedTabViewItem(
         makeTabItem(container, QueryBuildViewExplainTabViewIdentifier, Localized("explain")));
+    // A plan is read across: each column as wide as its heading and its longest text, up to a limit.
+    if (QTableView *table =
+            container->datasetViewObject() ? container->datasetViewObject()->dbgrid() : nullptr)
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            table->resizeColumnToContents(column);
+            table->setColumnWidth(column, std::min(table->columnWidth(column), kExplainColumnWidthLimit));
+        }
 }
 
 void QueryBuildViewBase::stopRunningSQL()

@@ -2,6 +2,7 @@
 
 #include "standins/server/RewriterTokens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 
@@ -39,7 +40,7 @@ const std::regex &planQueryPattern()
 const std::regex &planColumnsPattern()
 {
     static const std::regex pattern(
-        R"(LPAD\(' ', LEVEL-1\) \|\| OPERATION \|\| ' \(' \|\| OPTIONS \|\| '\)' "Operation", OBJECT_NAME "Object", OPTIMIZER "Optimizer", COST "Cost", CARDINALITY "Cardinality", BYTES "Bytes", PARTITION_START "Partition Start", PARTITION_ID "Partition ID", ACCESS_PREDICATES "Access Predicates", FILTER_PREDICATES "Filter Predicates")");
+        R"(LPAD\(' ', 2 \* \(LEVEL - 1\)\) \|\| OPERATION \|\| DECODE\(OPTIONS, NULL, NULL, ' \(' \|\| OPTIONS \|\| '\)'\) "Operation", OBJECT_NAME "Object", OPTIMIZER "Optimizer", COST "Cost", CARDINALITY "Cardinality", BYTES "Bytes", PARTITION_START "Partition Start", PARTITION_ID "Partition ID", ACCESS_PREDICATES "Access Predicates", FILTER_PREDICATES "Filter Predicates")");
     return pattern;
 }
 
@@ -125,7 +126,8 @@ std::string planQuerySql(const PlanStatement &s)
            " UNION ALL SELECT C.STATEMENT_ID, C.ID, T.LVL + 1, T.PATH || printf('%08d', C.ID) FROM temp.PLAN_TABLE C "
            "JOIN PLAN_TREE T ON C.PARENT_ID = T.ID AND C.STATEMENT_ID IS T.STATEMENT_ID" +
            idCondition(s, "C.STATEMENT_ID") +
-           ") SELECT printf('%*s', T.LVL - 1, '') || P.OPERATION || ' (' || COALESCE(P.OPTIONS, '') || ')' AS "
+           ") SELECT printf('%*s', 2 * (T.LVL - 1), '') || P.OPERATION || CASE WHEN P.OPTIONS IS NULL THEN '' ELSE ' (' || "
+           "P.OPTIONS || ')' END AS "
            "\"Operation\", P.OBJECT_NAME AS \"Object\", P.OPTIMIZER AS \"Optimizer\", P.COST AS \"Cost\", "
            "P.CARDINALITY AS \"Cardinality\", P.BYTES AS \"Bytes\", P.PARTITION_START AS \"Partition Start\", "
            "P.PARTITION_ID AS \"Partition ID\", P.ACCESS_PREDICATES AS \"Access Predicates\", P.FILTER_PREDICATES AS "
@@ -164,17 +166,27 @@ std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::v
         const int id = static_cast<int>(rows.size());
         std::smatch m;
         if (std::regex_match(step.detail, m, kSearchIndex)) {
+            const std::string table = named(m[1].str());
+            // A key's index compared with = on each of its columns finds one row.
+            const bool unique = m[3].str().rfind("sqlite_autoindex_", 0) == 0 &&
+                                m[4].str().find_first_of("<>") == std::string::npos;
             if (m[2].matched) {
-                rows.push_back({id, parent, "INDEX", "RANGE SCAN", named(m[3].str()), m[4].str()});
+                rows.push_back(
+                    {id, parent, "INDEX", "RANGE SCAN", named(m[3].str()), m[4].str(), table, unique});
             } else {
-                rows.push_back({id, parent, "TABLE ACCESS", "BY INDEX ROWID", named(m[1].str()), ""});
-                rows.push_back({id + 1, id, "INDEX", "RANGE SCAN", named(m[3].str()), m[4].str()});
+                rows.push_back({id, parent, "TABLE ACCESS", "BY INDEX ROWID", table, "", table});
+                rows.push_back(
+                    {id + 1, id, "INDEX", "RANGE SCAN", named(m[3].str()), m[4].str(), table, unique});
             }
         } else if (std::regex_match(step.detail, m, kSearchKey)) {
-            rows.push_back({id, parent, "TABLE ACCESS", "BY INDEX ROWID", named(m[1].str()), m[2].str()});
+            const std::string table = named(m[1].str());
+            rows.push_back({id, parent, "TABLE ACCESS", "BY INDEX ROWID", table, m[2].str(), table,
+                            m[2].str().find_first_of("<>") == std::string::npos});
         } else if (std::regex_match(step.detail, m, kScan)) {
-            rows.push_back(m[2].matched ? PlanRow{id, parent, "INDEX", "FULL SCAN", named(m[2].str()), ""}
-                                        : PlanRow{id, parent, "TABLE ACCESS", "FULL", named(m[1].str()), ""});
+            const std::string table = named(m[1].str());
+            rows.push_back(m[2].matched
+                               ? PlanRow{id, parent, "INDEX", "FULL SCAN", named(m[2].str()), "", table}
+                               : PlanRow{id, parent, "TABLE ACCESS", "FULL", table, "", table});
         } else {
             rows.push_back({id, parent, step.detail, "", "", ""});
         }
@@ -183,17 +195,61 @@ std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::v
     return rows;
 }
 
+void estimatePlanFigures(std::vector<PlanRow> &rows, const PlanTableFigures &figures)
+{
+    // Children come after their parent: a walk from the end has every child's figures first.
+    for (size_t i = rows.size(); i-- > 0;) {
+        PlanRow &row = rows[i];
+        std::vector<const PlanRow *> children;
+        for (size_t k = i + 1; k < rows.size(); ++k)
+            if (rows[k].parentId == row.id && rows[k].cardinality >= 0)
+                children.push_back(&rows[k]);
+        const std::optional<TableFigures> table =
+            row.table.empty() || !figures ? std::nullopt : figures(row.table);
+        if (row.operation == "TABLE ACCESS" && row.options == "FULL") {
+            if (!table)
+                continue;
+            row.cardinality = table->rows;
+            row.bytes = table->rows * table->rowBytes;
+            row.cost = 2 + row.bytes / 8192;
+        } else if (children.empty()) {
+            if (!table)
+                continue;
+            row.cardinality = row.uniqueLookup ? std::min<long long>(1, table->rows) : (table->rows + 9) / 10;
+            row.bytes = row.cardinality * table->rowBytes;
+            row.cost = 1 + row.cardinality / 100;
+        } else {
+            long long cardinality = 1, rowBytes = 0, cost = 0;
+            for (const PlanRow *child : children) {
+                cardinality *= child->cardinality;
+                rowBytes += child->cardinality > 0 ? child->bytes / child->cardinality : 0;
+                cost += child->cost;
+            }
+            // A row read by its index's ROWIDs has the table's width and a block visit per row.
+            if (table && row.options == "BY INDEX ROWID") {
+                rowBytes = table->rowBytes;
+                cost += cardinality;
+            }
+            row.cardinality = cardinality;
+            row.bytes = cardinality * rowBytes;
+            row.cost = cost;
+        }
+    }
+}
+
 std::string insertPlanRowSql(const PlanStatement &s, const PlanRow &row)
 {
     auto orNull = [](const std::string &text) {
         return text.empty() ? std::string("NULL") : stringLiteral(text);
     };
+    auto number = [](long long value) { return value < 0 ? std::string("NULL") : std::to_string(value); };
     return "INSERT INTO temp.PLAN_TABLE (STATEMENT_ID, ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_NAME, OPTIMIZER, "
-           "ACCESS_PREDICATES) VALUES (" +
+           "COST, CARDINALITY, BYTES, ACCESS_PREDICATES) VALUES (" +
            (s.hasId ? stringLiteral(s.statementId) : std::string("NULL")) + ", " + std::to_string(row.id) +
            ", " + (row.parentId < 0 ? std::string("NULL") : std::to_string(row.parentId)) + ", " +
            stringLiteral(row.operation) + ", " + orNull(row.options) + ", " + orNull(row.objectName) + ", " +
-           (row.id == 0 ? stringLiteral("ALL_ROWS") : "NULL") + ", " + orNull(row.accessPredicates) + ")";
+           (row.id == 0 ? stringLiteral("ALL_ROWS") : "NULL") + ", " + number(row.cost) + ", " +
+           number(row.cardinality) + ", " + number(row.bytes) + ", " + orNull(row.accessPredicates) + ")";
 }
 
 } // namespace standin

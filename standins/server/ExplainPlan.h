@@ -7,6 +7,7 @@
 // The table is a TEMP table of the session's SQLite connection, so sessions never see each other's rows.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,23 @@ struct PlanRow
     std::string options; // empty: NULL
     std::string objectName;
     std::string accessPredicates;
+    std::string table = {};    // the table the step reads (named as the plan shows it); empty: none
+    bool uniqueLookup = false; // a search that finds at most one row (a key compared whole with =)
+    // The optimizer's figures; -1: NULL.
+    long long cost = -1, cardinality = -1, bytes = -1;
 };
+// What the stand-in knows of a table for the figures: its rows and the bytes of an average row.
+struct TableFigures
+{
+    long long rows = 0;
+    long long rowBytes = 1;
+};
+using PlanTableFigures = std::function<std::optional<TableFigures>(const std::string &table)>;
+// The stand-in has no optimizer: its figures come from the tables as they are. A full scan reads every
+// row (cost: two plus a block of 8 KB read); a unique search one row, another search a tenth of the rows;
+// a row read by an index's ROWIDs takes its index's rows; a row above others joins them (the product of
+// their rows, the sum of their costs). A step over a table the stand-in cannot measure stays NULL.
+void estimatePlanFigures(std::vector<PlanRow> &rows, const PlanTableFigures &figures);
 // The name an Oracle plan shows for a name of SQLite's plan (a table's alias, an index SQLite made for a
 // key): the table's, the key's index's.
 using PlanObjectNames = std::function<std::string(const std::string &)>;

@@ -1,5 +1,6 @@
 // EXPLAIN PLAN.
 
+#include "standins/server/PlanFigures.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/Session.h"
 #include "standins/server/SqliteResults.h"
@@ -82,8 +83,10 @@ bool Session::explainInto(const standin::PlanStatement &plan, OraError &err)
         err = mapSqliteError(m_db, rc);
         return false;
     }
-    for (const standin::PlanRow &row : standin::planRowsOf(
-             plan.inner, steps, [&](const std::string &name) { return planObjectName(name, plan.inner); }))
+    std::vector<standin::PlanRow> rows = standin::planRowsOf(
+        plan.inner, steps, [&](const std::string &name) { return planObjectName(name, plan.inner); });
+    standin::estimatePlanFigures(rows, standin::planTableFiguresOf(m_db));
+    for (const standin::PlanRow &row : rows)
         if (runChange(standin::insertPlanRowSql(plan, row), {}, err) < 0)
             return false;
     return true;

@@ -126,7 +126,7 @@ TEST_F(DumpFileBadDay, NothingIsLeftAtANewNameAndAPreviousFileStaysAsItWas)
             // written.
             const QRegularExpression says(c.way == ColumnsCut
                                               ? "Get definition of table DEPT:\nORA-01555"
-                                              : "Fail to connect to server \"KORVANE_DEMO\": ORA-");
+                                              : "Failed to connect to server \"KORVANE_DEMO\": ORA-");
             EXPECT_TRUE(alerts.first().contains(says)) << alerts.first().toStdString();
         }
         if (c.previousFile) {

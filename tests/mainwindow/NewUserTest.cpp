@@ -51,6 +51,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -799,18 +801,40 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
         EXPECT_EQ(opened, QList<QUrl>{check});
         EXPECT_EQ(said, browser ? QStringList() : QStringList{check.toString()});
     }
-    // The licence is a file of the bundle and opens as one; when no program opens it, its path is said.
+    // The licence is a file of the bundle and opens as one; when no program opens it, the program shows
+    // its text in a window of its own, once however often it is asked.
     const QString license = MainBundle::resourcePath() + "/license.txt";
     ASSERT_TRUE(QFileInfo::exists(license)) << license.toStdString();
-    for (const bool viewer : {true, false}) {
+    const auto licenseWindows = [] {
+        QList<QWidget *> shown;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == "licenseWindow" && window->isVisible())
+                shown << window;
+        return shown;
+    };
+    for (const bool viewer : {true, false, false}) {
         opens = viewer;
         opened.clear();
         said.clear();
         item(Localized("licenseagreement"))->trigger();
-        RunEventsUntil([&] { return !opened.isEmpty() && (viewer || !said.isEmpty()); }, 5000);
+        RunEventsUntil([&] { return !opened.isEmpty() && (viewer || !licenseWindows().isEmpty()); }, 5000);
         EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(license)});
-        EXPECT_EQ(said, viewer ? QStringList() : QStringList{license});
+        EXPECT_EQ(said, QStringList());
+        ASSERT_EQ(licenseWindows().size(), viewer ? 0 : 1);
     }
+    QWidget *shownLicense = licenseWindows().value(0);
+    EXPECT_EQ(shownLicense->windowTitle(), Localized("licenseagreement"));
+    QFile licenseFile(license);
+    ASSERT_TRUE(licenseFile.open(QIODevice::ReadOnly));
+    auto *licenseText = shownLicense->findChild<QPlainTextEdit *>("licenseText");
+    ASSERT_TRUE(licenseText);
+    EXPECT_EQ(licenseText->toPlainText(), QString::fromUtf8(licenseFile.readAll()));
+    EXPECT_TRUE(licenseText->isReadOnly());
+    saveScreenshot(shownLicense, "newuser-license");
+    QPointer<QWidget> licenseGone(shownLicense);
+    QTest::mouseClick(shownLicense->findChild<QPushButton *>("licenseClose"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(licenseGone.isNull());
 
     // The About box: its version, the links by name and opening their address, a close button.
     said.clear();

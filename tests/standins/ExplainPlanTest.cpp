@@ -10,7 +10,8 @@ using standin::PlanStatement;
 namespace {
 
 const std::string kColumns =
-    "LPAD(' ', LEVEL-1) || OPERATION || ' (' || OPTIONS || ')' \"Operation\", OBJECT_NAME \"Object\", OPTIMIZER "
+    "LPAD(' ', 2 * (LEVEL - 1)) || OPERATION || DECODE(OPTIONS, NULL, NULL, ' (' || OPTIONS || ')') \"Operation\", "
+    "OBJECT_NAME \"Object\", OPTIMIZER "
     "\"Optimizer\", COST \"Cost\", CARDINALITY \"Cardinality\", BYTES \"Bytes\", PARTITION_START \"Partition Start\", "
     "PARTITION_ID \"Partition ID\", ACCESS_PREDICATES \"Access Predicates\", FILTER_PREDICATES \"Filter Predicates\"";
 
@@ -30,7 +31,8 @@ TEST(StandinExplainPlan, StatementsAreReadWithTheirStatementIds)
         "WITH RECURSIVE PLAN_TREE(STATEMENT_ID, ID, LVL, PATH) AS (SELECT STATEMENT_ID, ID, 1, printf('%08d', ID) FROM "
         "temp.PLAN_TABLE WHERE ID = 0";
     const std::string planRest =
-        ") SELECT printf('%*s', T.LVL - 1, '') || P.OPERATION || ' (' || COALESCE(P.OPTIONS, '') || ')' AS "
+        ") SELECT printf('%*s', 2 * (T.LVL - 1), '') || P.OPERATION || CASE WHEN P.OPTIONS IS NULL THEN '' ELSE ' (' "
+        "|| P.OPTIONS || ')' END AS "
         "\"Operation\", P.OBJECT_NAME AS \"Object\", P.OPTIMIZER AS \"Optimizer\", P.COST AS \"Cost\", P.CARDINALITY AS "
         "\"Cardinality\", P.BYTES AS \"Bytes\", P.PARTITION_START AS \"Partition Start\", P.PARTITION_ID AS \"Partition "
         "ID\", P.ACCESS_PREDICATES AS \"Access Predicates\", P.FILTER_PREDICATES AS \"Filter Predicates\" FROM PLAN_TREE T "
@@ -139,10 +141,74 @@ TEST(StandinExplainPlan, QueryPlanStepsBecomeOperationsUnderTheStatementRow)
     EXPECT_EQ(
         standin::insertPlanRowSql(s, rows[0]),
         "INSERT INTO temp.PLAN_TABLE (STATEMENT_ID, ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_NAME, OPTIMIZER, "
-        "ACCESS_PREDICATES) VALUES ('K''1', 0, NULL, 'SELECT STATEMENT', NULL, NULL, 'ALL_ROWS', NULL)");
+        "COST, CARDINALITY, BYTES, ACCESS_PREDICATES) VALUES ('K''1', 0, NULL, 'SELECT STATEMENT', NULL, NULL, "
+        "'ALL_ROWS', NULL, NULL, NULL, NULL)");
+    standin::PlanRow measured = rows[3];
+    measured.cost = 3;
+    measured.cardinality = 14;
+    measured.bytes = 560;
+    EXPECT_EQ(
+        standin::insertPlanRowSql(s, measured),
+        "INSERT INTO temp.PLAN_TABLE (STATEMENT_ID, ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_NAME, OPTIMIZER, "
+        "COST, CARDINALITY, BYTES, ACCESS_PREDICATES) VALUES ('K''1', 3, 0, 'TABLE ACCESS', 'FULL', 'U', NULL, "
+        "3, 14, 560, NULL)");
     EXPECT_EQ(standin::planRowsOf("WITH x AS (select 1 from dual) select * from x", {}).front().operation,
               "SELECT STATEMENT");
     EXPECT_EQ(standin::planRowsOf("update T set A = 1", {}).front().operation, "UPDATE STATEMENT");
+}
+
+// The figures come from the tables as they are: a full scan reads them whole, a key's search one row,
+// another search a tenth; a parent joins its children (the product of their rows, the sum of their costs)
+// and a step over a table the stand-in cannot measure, or with nothing to read, stays NULL.
+TEST(StandinExplainPlan, FiguresComeFromTheTablesRowsAndWidths)
+{
+    const std::vector<standin::QueryPlanStep> steps = {
+        {2, 0, "SCAN e"},
+        {4, 0, "SEARCH d USING INDEX sqlite_autoindex_DEPT_1 (DEPTNO=?)"},
+        {6, 0, "SEARCH s USING INDEX S_GRADE (GRADE=?)"},
+        {7, 0, "USE TEMP B-TREE FOR ORDER BY"},
+        {8, 0, "SCAN x"},
+    };
+    const auto names = [](const std::string &name) -> std::string {
+        return name == "e"   ? "EMP"
+               : name == "d" ? "DEPT"
+               : name == "s" ? "SALGRADE"
+               : name == "x" ? "REMOTE"
+                             : name;
+    };
+    std::vector<standin::PlanRow> rows =
+        standin::planRowsOf("SELECT * FROM EMP e, DEPT d, SALGRADE s", steps, names);
+    standin::estimatePlanFigures(rows, [](const std::string &table) -> std::optional<standin::TableFigures> {
+        if (table == "EMP")
+            return standin::TableFigures{14, 40};
+        if (table == "DEPT")
+            return standin::TableFigures{4, 20};
+        if (table == "SALGRADE")
+            return standin::TableFigures{25, 9000};
+        return std::nullopt;
+    });
+    const struct
+    {
+        const char *operation;
+        long long cost, cardinality, bytes;
+    } expected[] = {
+        {"SELECT STATEMENT", 8, 42, 42 * (40 + 20 + 9000)},
+        {"TABLE ACCESS", 2, 14, 560},  // EMP, whole
+        {"TABLE ACCESS", 2, 1, 20},    // DEPT by the key's ROWID
+        {"INDEX", 1, 1, 20},           // the key's index
+        {"TABLE ACCESS", 4, 3, 27000}, // SALGRADE by another index's ROWIDs
+        {"INDEX", 1, 3, 27000},        // that index: a tenth of the rows
+        {"USE TEMP B-TREE FOR ORDER BY", -1, -1, -1},
+        {"TABLE ACCESS", -1, -1, -1}, // a table the stand-in cannot measure
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].operation, expected[i].operation);
+        EXPECT_EQ(rows[i].cost, expected[i].cost);
+        EXPECT_EQ(rows[i].cardinality, expected[i].cardinality);
+        EXPECT_EQ(rows[i].bytes, expected[i].bytes);
+    }
 }
 
 } // namespace

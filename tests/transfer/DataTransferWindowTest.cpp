@@ -574,7 +574,7 @@ TEST_F(DataTransferInProgram, ALostServerIsNamedAsTheConnectionReachesIt)
     window->view()->findChild<QPushButton *>("startButton")->click();
     ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }, 60000));
     const QString log = logOf(window);
-    EXPECT_TRUE(log.contains("[Err] [Dtf] Fail to connect to server \"KORVANE_DEMO\": ORA-12541"))
+    EXPECT_TRUE(log.contains("[Err] [Dtf] Failed to connect to server \"KORVANE_DEMO\": ORA-12541"))
         << log.toStdString();
     EXPECT_EQ(
         window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),

@@ -471,9 +471,9 @@ TEST_F(EngineRun, FailuresBeforeTheProcessesEndTheRunWithTheirLine)
         int mode = 0; // 1: the server by its net service name
     } cases[] = {
         {"no server", QString::number(port), "SCOTT", folder + "/a.sql",
-         QString("[Err] [Dtf] Fail to connect to server \"127.0.0.1:%1\": ORA-12541").arg(port)},
+         QString("[Err] [Dtf] Failed to connect to server \"127.0.0.1:%1\": ORA-12541").arg(port)},
         {"no server by its net service name", "", "SCOTT", folder + "/d.sql",
-         "[Err] [Dtf] Fail to connect to server \"NO_SUCH_SERVICE\": ORA-12154", 1},
+         "[Err] [Dtf] Failed to connect to server \"NO_SUCH_SERVICE\": ORA-12154", 1},
         {"no schema", "", "NO_SUCH", folder + "/b.sql",
          "[Err] [Dtf] Access denied to the schema \"NO_SUCH\": ORA-"},
         {"file cannot be created", "", "SCOTT", folder + "/not-a-folder/c.sql",

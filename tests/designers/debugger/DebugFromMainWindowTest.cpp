@@ -44,6 +44,13 @@
 
 namespace {
 
+// The title of the last input window answered.
+QString &answeredInputTitle()
+{
+    static QString title;
+    return title;
+}
+
 // Types the values into the input window once it shows.
 void answerInput(const QStringList &values)
 {
@@ -55,6 +62,7 @@ void answerInput(const QStringList &values)
             return;
         timer->stop();
         timer->deleteLater();
+        answeredInputTitle() = window->windowTitle();
         for (int i = 0; i < values.size(); ++i)
             window->findChild<QLineEdit *>(QStringLiteral("paramField%1").arg(i))->setText(values[i]);
         window->findChild<QPushButton *>("paramInputOkButton")->click();
@@ -137,7 +145,8 @@ protected:
         returned = true;
         watchdog.join();
         // The controller's end and the target's answer come from two sessions, in either order.
-        EXPECT_TRUE(logged.contains("Debug Session Ended.\n") && logged.contains("Function Debug Finished\n"))
+        EXPECT_TRUE(logged.contains("Debug Session Ended.\n") &&
+                    logged.contains("Procedure Debug Finished\n"))
             << logged.toStdString();
         // Still there, it holds no session.
         if (d) {
@@ -186,10 +195,17 @@ TEST_F(DebugFromMainWindow, TheObjectListsDebugStopsAtTheBreakpointAndEndsWithTh
     ASSERT_TRUE(d);
     EXPECT_EQ(d->currentInfo().lineNumber, 14);
     EXPECT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
+    // The values are asked for the debug run, and the log names the procedure's run as one.
+    EXPECT_EQ(answeredInputTitle(), Localized("debug"));
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_TRUE(d->logTextView()->toPlainText().contains("P_NEW_SAL = 5550"))
+        << d->logTextView()->toPlainText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("Debug Finished"); }));
+    EXPECT_TRUE(d->logTextView()->toPlainText().startsWith("Procedure Debug Started\n"))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_TRUE(d->logTextView()->toPlainText().contains("Procedure Debug Finished\n"))
         << d->logTextView()->toPlainText().toStdString();
 }
 
@@ -322,6 +338,7 @@ TEST_F(DebugFromMainWindow, DebugPackageCompilesTheBodyAndStopsAtItsMarginBreakp
     });
     WhenModal("paramInputWindow", [](QWidget *modal) {
         auto *window = static_cast<PackageInputWindow *>(modal);
+        EXPECT_EQ(window->windowTitle(), Localized("debug"));
         window->procedurePopUp()->setCurrentText("PAYROLL(NUMBER)");
         emit window->procedurePopUp()->textActivated("PAYROLL(NUMBER)");
         window->textFieldArray().at(0)->setText("10");
@@ -452,7 +469,7 @@ TEST_F(DebugFromMainWindow, TheDebuggerKeyPutsItsDebugAndEditMenusInTheMenuBar)
     // line is written where the step items are turned off.
     ASSERT_TRUE(waitUntil([&] {
         const QString log = d->logTextView()->toPlainText();
-        return log.contains("DBMS Output:") && log.contains("Function Debug Finished");
+        return log.contains("DBMS Output:") && log.contains("Procedure Debug Finished");
     })) << d->logTextView()->toPlainText().toStdString();
     EXPECT_FALSE(stepOver->isEnabled());
 }
@@ -517,5 +534,7 @@ TEST_F(DebugFromMainWindow, AQueryTabsBlockRunsInTheDebugger)
     ASSERT_TRUE(waitUntil([&] { return d->logTextView()->toPlainText().contains("DBMS Output:"); }))
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_TRUE(d->logTextView()->toPlainText().contains("\nDBMS Output:\nNEW 5550\n"))
+        << d->logTextView()->toPlainText().toStdString();
+    EXPECT_TRUE(d->logTextView()->toPlainText().contains("Block Debug Started\n"))
         << d->logTextView()->toPlainText().toStdString();
 }

@@ -191,7 +191,7 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     ASSERT_TRUE(waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }))
         << log(d).toStdString() << d->editorView()->string().toStdString() << "/"
         << d->editorView()->getEditorIdentifiers().join(",").toStdString();
-    EXPECT_TRUE(log(d).startsWith("Function Debug Started\nBreakpoint 1 added.\n")) << log(d).toStdString();
+    EXPECT_TRUE(log(d).startsWith("Procedure Debug Started\nBreakpoint 1 added.\n")) << log(d).toStdString();
     EXPECT_EQ(d->editorPopupButton()->currentText(), "\"DEMO\".\"RAISE_SALARY\"");
     EXPECT_TRUE(d->editorView()->string().contains("P_NEW_SAL := ROUND"));
     EXPECT_EQ(d->currentInfo().lineNumber, 14);
@@ -244,7 +244,7 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     // The target's output and the controller's end come from two sessions, in either order.
     ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
         << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("Debug Session Ended.\nFunction Debug Finished\n"
+    EXPECT_TRUE(log(d).contains("Debug Session Ended.\nProcedure Debug Finished\n"
                                 "----------------------------------\n\n"))
         << log(d).toStdString();
     EXPECT_TRUE(log(d).contains("\nDBMS Output:\n7500\n\n")) << log(d).toStdString();
@@ -265,13 +265,13 @@ TEST_F(DebuggerWindow, StopKeepsTheBreakpointsForTheNextRunAndLogsEachEntryOnIts
     ASSERT_TRUE(d);
     ASSERT_EQ(d->currentInfo().lineNumber, 14);
     d->stepAction(5)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !d->debugging() && log(d).contains("Function Debug Finished"); }))
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging() && log(d).contains("Procedure Debug Finished"); }))
         << log(d).toStdString();
     ASSERT_TRUE(server->breakPointList());
     ASSERT_EQ(server->breakPointList()->size(), 1);
     EXPECT_EQ(server->breakPointList()->first()->lineNumber, 14);
     EXPECT_EQ(column(d->breakPointAndStackTableView(), 3), QStringList{"15"}) << "Stop keeps the list shown";
-    for (const QString &entry : {QString("Debug Session Ended."), QString("Function Debug Finished")}) {
+    for (const QString &entry : {QString("Debug Session Ended."), QString("Procedure Debug Finished")}) {
         const qsizetype at = log(d).indexOf(entry);
         ASSERT_GE(at, 0) << log(d).toStdString();
         EXPECT_TRUE(at == 0 || log(d)[at - 1] == '\n') << log(d).toStdString();
@@ -898,7 +898,7 @@ TEST_F(SlowDebuggerWindow, TheWindowAnswersWhileTheTargetStartsAndAClosedOneGoes
         if (!closed) {
             ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
             EXPECT_EQ(log(d).count("DBMS Output:"), 1);
-            EXPECT_EQ(log(d).count("Function Debug Finished"), 1);
+            EXPECT_EQ(log(d).count("Procedure Debug Finished"), 1);
         }
         EXPECT_EQ(salary(), before) << "the block's change rolled back";
     }

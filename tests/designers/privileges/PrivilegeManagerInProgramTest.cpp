@@ -25,6 +25,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -867,11 +868,43 @@ TEST_F(PrivilegeManagerInProgram, ACancelledSelectionChangeKeepsTheEdits)
     clickCell(m, "CLERK@DEMO", "Select");
     ASSERT_TRUE(m->saveButton()->isEnabled());
     const QModelIndex dept = rowNamed(m, emp.parent(), "DEPT");
+    const QIcon clerk = m->gridModel()
+                            ->index(int(m->privilegeKeys().indexOf("CLERK@DEMO")), 0)
+                            .data(Qt::DecorationRole)
+                            .value<QIcon>();
     {
-        ModalStep cancel("wanttosave", [](QWidget *box) { pressButton(box, Localized("cancel")); });
+        // Behind the question the grid still shows the edit, and the user as a user.
+        int behind = -1;
+        qint64 icon = 0;
+        QModelIndex treeRow;
+        QString asked;
+        ModalStep cancel("wanttosave", [&](QWidget *box) {
+            asked = static_cast<QMessageBox *>(box)->text();
+            m->gridModel()->reload();
+            behind = cellState(m, "CLERK@DEMO", "Select");
+            icon = m->gridModel()
+                       ->index(int(m->privilegeKeys().indexOf("CLERK@DEMO")), 0)
+                       .data(Qt::DecorationRole)
+                       .value<QIcon>()
+                       .cacheKey();
+            treeRow = m->privObjectOutlineView()->currentIndex();
+            pressButton(box, Localized("cancel"));
+        });
         clickRow(m, dept);
         EXPECT_EQ(cancel.shown, 1);
+        EXPECT_EQ(behind, 1);
+        EXPECT_EQ(icon, clerk.cacheKey());
+        EXPECT_EQ(treeRow, emp) << "the tree shows the row the edits belong to";
+        EXPECT_EQ(asked, LocalizedWithArguments("wanttosaveprivileges", {"EMP"}));
     }
+    // The row names the grantee; the grantor is in its own column.
+    const QList<PrivilegeColumn> &columns = m->gridModel()->columns();
+    QStringList shownNames;
+    for (int row = 0; row < m->gridModel()->rowCount(); ++row)
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns[c].identifier == "Username" || columns[c].identifier == "Grantor")
+                shownNames << m->gridModel()->index(row, c).data().toString();
+    EXPECT_EQ(shownNames, QStringList({"CLERK", "DEMO"}));
     EXPECT_EQ(m->privObjectOutlineView()->currentIndex(), emp);
     EXPECT_TRUE(m->saveButton()->isEnabled());
     EXPECT_EQ(cellState(m, "CLERK@DEMO", "Select"), 1) << "the edit survived";
@@ -1128,7 +1161,7 @@ TEST_F(PrivilegeManagerAsDba, SaveOnLeavingARowWritesItsEdits)
             ModalStep errors("window", [](QWidget *window) { static_cast<QDialog *>(window)->done(0); });
             ModalStep ask("wanttosave", [&](QWidget *box) {
                 for (auto *label : box->findChildren<QLabel *>())
-                    if (label->text().contains(Localized("wanttosave")))
+                    if (label->text().startsWith(Localized("wanttosaveprivileges").section("%1", 0, 0)))
                         questions << label->text();
                 // The session drops at the first statement and its new logon is refused.
                 if (c.dropped) {

@@ -6,14 +6,17 @@
 #include "SecurityDesignersOnDemo.h"
 #include "app/QueryLogFile.h"
 #include "designers/common/SQLPreview.h"
+#include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
+#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -37,6 +40,18 @@ protected:
         setCell(designer->quotasModel(), "USERS", kColumnQuota, "10");
         setCell(designer->quotasModel(), "USERS", kColumnUnit, 2);
         return designer;
+    }
+    // DEMO's designer, opened by a double click on its row in the user list; null when none opened.
+    UserDesign_oracle *doubleClickDemo()
+    {
+        listServerKind(kTypeIdServerUser);
+        selectListed("DEMO");
+        ColorOutlineView *list = main->majoroutlineview();
+        const QRect row = list->visualRect(list->currentIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+        return openTabs<UserDesign_oracle>().size() == 1 ? openTabs<UserDesign_oracle>().first() : nullptr;
     }
 };
 
@@ -469,15 +484,8 @@ TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
 {
     // The user's quotas, the server's lists and its system privileges are read off the GUI thread.
     const GuiThreadWatched watched;
-    listServerKind(kTypeIdServerUser);
-    selectListed("DEMO");
-    ColorOutlineView *list = main->majoroutlineview();
-    const QRect row = list->visualRect(list->currentIndex());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(openTabs<UserDesign_oracle>().size(), 1);
-    UserDesign_oracle *designer = openTabs<UserDesign_oracle>().first();
+    UserDesign_oracle *designer = doubleClickDemo();
+    ASSERT_TRUE(designer);
     EXPECT_EQ(designer->tabTitle(), "DEMO @(KORVANE_DEMO)");
     EXPECT_EQ(designer->txtPassword()->text(), kShownPasswordMarker);
     expectHelpPages(designer, "USERDESIGN", {"S", "O", "2"});
@@ -575,6 +583,33 @@ TEST_F(UserDesignerOnPlainLogin, ShowsWhatTheSessionMayReadAndOffersNoChange)
         tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Each grid of the designer opens with its headings whole ("With Admin Option", not "/ith Admin Optio"),
+// the privilege pages' too.
+TEST_F(UserDesigner, EveryGridOpensWithItsHeadingsWhole)
+{
+    UserDesign_oracle *designer = doubleClickDemo();
+    ASSERT_TRUE(designer);
+    auto *privileges = dynamic_cast<PrivilegeDesign_oracle *>(designer->privilegeDesign());
+    ASSERT_TRUE(privileges);
+    const struct
+    {
+        int page;
+        QTableView *grid;
+    } pages[] = {{1, designer->rolesTableView()},
+                 {3, privileges->systemPrivilegeTableView()},
+                 {4, privileges->objectPrivilegeTableView()}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.page);
+        showPage(designer, page.page, "userdesigner-headings");
+        ASSERT_TRUE(page.grid);
+        QHeaderView *header = page.grid->horizontalHeader();
+        ASSERT_GT(header->count(), 1);
+        for (int c = 0; c < header->count(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << page.grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     }
 }
 

@@ -127,7 +127,9 @@ TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSave
     spec->packageBtn()->click();
     ASSERT_EQ(openTabs<PackageBodyDesign>().size(), 1);
     PackageBodyDesign *body = openTabs<PackageBodyDesign>().first();
-    EXPECT_EQ(body->tabTitle(), "EMP_PKG @DEMO (KORVANE_DEMO)");
+    // The two tabs of the package tell the body from the interface.
+    EXPECT_EQ(body->tabTitle(), "EMP_PKG (Body) @DEMO (KORVANE_DEMO)");
+    EXPECT_NE(body->tabTitle(), spec->tabTitle());
     const QString loaded = body->editorView()->string();
     EXPECT_TRUE(loaded.startsWith("CREATE OR REPLACE\nPACKAGE BODY EMP_PKG AS\n")) << loaded.toStdString();
     EXPECT_FALSE(body->newBtn()->isVisibleTo(body->bottomBarView()));
@@ -287,7 +289,7 @@ TEST_F(PackageDesignerOnDemo, NewPackageWritesTheTemplateAndItsNewBodyIsGenerate
     body->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
-    EXPECT_EQ(body->tabTitle(), "CALC_PKG @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(body->tabTitle(), "CALC_PKG (Body) @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(status("CALC_PKG", "PACKAGE BODY"), "VALID");
     EXPECT_FALSE(body->originalPackageBody()->isNewDesignItem());
 

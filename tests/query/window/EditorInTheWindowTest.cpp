@@ -4,6 +4,8 @@
 #include "support/RunEventsUntil.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
+#include "Common/ObjectTypeId.h"
+#include "model/TAdmSchema.h"
 #include "query/editor/KorvaneSQLLexer.h"
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryView.h"
@@ -119,17 +121,83 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          {"DEPTNO", "DNAME", "LOC"}},
         // Ctrl+Space with nothing typed: the FROM list's table and alias before the language's words.
         {"SELECT ", " FROM emp e", true, {"EMP", "E", "ABS(n)"}},
-        {"SELECT * FROM ", "", true, {"DEPT", "EMP", "ALTER"}},
-        // A prefix: the schema's table before the keywords and functions beginning alike.
-        {"SELECT * FROM E", "", false, {"EMP", "END"}},
+        {"SELECT * FROM ", "", true, {"DEPT", "EMP"}},
+        // A prefix: the schema's table beginning with it.
+        {"SELECT * FROM E", "", false, {"EMP"}},
         // Letters after an alias's dot: its table's columns that begin with them.
         {"SELECT * FROM emp e WHERE e.EN", "", false, {"ENAME"}},
+        // A CASE whose condition holds a sub-query not closed yet: the sub-query's alias.
+        {"SELECT CASE WHEN e.deptno IN (SELECT d.",
+         " FROM dept d) THEN 1 END FROM emp e",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.deptno IN (SELECT d.", " FROM dept d", false, {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         ") THEN 1 END FROM emp e",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT e.ename, CASE WHEN e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.sal > 1000 THEN (SELECT d.",
+         ") END FROM emp e, dept d",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"SELECT CASE WHEN e.sal > 1000 THEN (SELECT d.dname FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
+        {"BEGIN\nFOR r IN (SELECT CASE WHEN e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
     };
     for (const Row &row : rows) {
         const QStringList shown = typeAndShow(row.before, row.after, row.force);
         EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
             << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
     }
+}
+
+// Where only a table may stand the list holds the schema's tables and views and no word of the language
+// (AND, END); where an expression may stand the words come back. The completion timer waits for a word or
+// a dot: a blank after FROM starts none, and Ctrl+Space asks for the list there.
+TEST_F(EditorInTheWindow, WhereOnlyATableMayStandTheListHoldsTheTablesAlone)
+{
+    openDemoWindow();
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        bool force;         // Ctrl+Space instead of the timer
+        QStringList shown;  // the whole list; empty: none opens
+        const char *word;   // a word of the language the list holds; empty: none
+    };
+    const Row rows[] = {
+        {"SELECT * FROM ", true, {"DEPT", "EMP"}, ""},
+        {"SELECT * FROM E", false, {"EMP"}, ""},
+        {"SELECT * FROM emp e, dept d WHERE e.deptno IN (SELECT deptno FROM D", false, {"DEPT"}, ""},
+        {"SELECT * FROM emp WHERE ", true, {}, "AND"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.before);
+        const QStringList shown = typeAndShow(row.before, "", row.force);
+        if (row.word[0]) {
+            EXPECT_TRUE(shown.contains(row.word)) << shown.mid(0, 10).join(" ").toStdString();
+            continue;
+        }
+        EXPECT_EQ(shown.join(" ").toStdString(), row.shown.join(" ").toStdString());
+    }
+    // The blank after FROM drops the timer the letters started: nothing opens by itself.
+    auto *v = window->editor()->scintillaView();
+    window->editor()->setString("");
+    v->setFocus();
+    QTest::keyClicks(v, "SELECT * FROM");
+    EXPECT_TRUE(v->hasPendingAutoComplete()) << "the letters start the timer";
+    QTest::keyClick(v, Qt::Key_Space);
+    EXPECT_FALSE(v->hasPendingAutoComplete());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownList().isEmpty());
 }
 
 // A tab opened on the connection row completes with the schema its statements run in: nothing of it
@@ -194,8 +262,8 @@ TEST_F(EditorInTheWindow, AFreshWindowListsTheSchemasTablesViewsAndFunctionsWith
         QStringList first;  // the first entries of the list
     };
     const Row rows[] = {
-        {"SELECT * FROM E", false, {"EMP", "EMP_DETAILS", "END"}},
-        {"SELECT * FROM ", true, {"DEPT", "EMP", "EMP_DETAILS", "ALTER"}},
+        {"SELECT * FROM E", false, {"EMP", "EMP_DETAILS"}},
+        {"SELECT * FROM ", true, {"DEPT", "EMP", "EMP_DETAILS"}},
         {"SELECT ", true, {"DEPT_HEADCOUNT", "ABS(n)", "ACOS(n)"}},
         {"SELECT D", false, {"DEPT_HEADCOUNT", "DBTIMEZONE", "DECODE(expr, [search, result]*, default)"}},
         {"SELECT * FROM emp e WHERE e.", false, {"EMPNO", "ENAME", "JOB"}},
@@ -246,7 +314,15 @@ TEST_F(EditorInTheWindow, ATableListTheServerCutsIsAskedAgainByTheNextRequest)
     SerialWorker &worker = server->sqlConnection()->serialWorker();
     const auto ctrlSpaceAndList = [&] {
         QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
-        RunEventsUntil([&] { return !worker.isBusy() && !shownList().isEmpty(); }, 10000);
+        // The routines are the last of the lists read for it.
+        RunEventsUntil(
+            [&] {
+                return !worker.isBusy() &&
+                       (std::dynamic_pointer_cast<TAdmSchema>(schema)->IsObjectGottenForSelectedType(
+                            kTypeIdFunction) ||
+                        !shownList().isEmpty());
+            },
+            10000);
         // The worker has ended: the read's answer, posted before, reopens the list now.
         QCoreApplication::processEvents();
         return shownList();
@@ -254,7 +330,8 @@ TEST_F(EditorInTheWindow, ATableListTheServerCutsIsAskedAgainByTheNextRequest)
     const QStringList cut = ctrlSpaceAndList();
     EXPECT_EQ(process()->setFaults({}), 1) << "the fault struck";
     EXPECT_FALSE(cut.contains("EMP")) << cut.mid(0, 5).join(" ").toStdString();
-    EXPECT_FALSE(cut.isEmpty()) << "the language's words still listed";
+    // Only a table may stand there: without the tables there is nothing to list.
+    EXPECT_TRUE(cut.isEmpty()) << cut.mid(0, 5).join(" ").toStdString();
     EXPECT_TRUE(host->findChildren<QMessageBox *>().isEmpty()) << "no alert for completion";
     QTest::keyClick(v, Qt::Key_Escape);
     ctrlSpaceAndList();

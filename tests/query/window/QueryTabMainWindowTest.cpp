@@ -1199,3 +1199,25 @@ TEST_F(QueryTabInMainWindow, CloseConnectionAsksAboutTheQueryTextNotARecord)
 }
 
 } // namespace
+
+// A block's output is read from the buffer after its run: the log keeps the block once, and the reads of
+// the buffer the program makes after it (one per line and one to find the end) stay out.
+TEST_F(QueryTabInMainWindow, TheOutputBufferReadsStayOutOfTheQueryLog)
+{
+    OpenQueryLog();
+    ASSERT_TRUE(g_logQuery);
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    const QString block = "BEGIN DBMS_OUTPUT.PUT_LINE('one'); DBMS_OUTPUT.PUT_LINE('two'); END;";
+    tab->setSQLEditorString(block);
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_TRUE(takeAlerts().isEmpty());
+    EXPECT_EQ(tab->dbmsOutputText().trimmed(), "one\ntwo");
+    CloseQueryLog();
+    const QString logged = QString::fromUtf8(ContentsOf(DefaultQueryLogPath()));
+    OpenQueryLog();
+    EXPECT_EQ(logged.count("DBMS_OUTPUT.PUT_LINE('one')"), 1) << logged.toStdString();
+    EXPECT_FALSE(logged.contains("DBMS_OUTPUT.GET_LINE")) << logged.toStdString();
+}

@@ -2,12 +2,14 @@
 // the close prompt, outside changes of the file, and the main window's opener running a saved query.
 
 #include "support/RunEventsUntil.h"
+#include "tests/mainwindow/ScreenshotIfAsked.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "grid/EditorViewers.h"
 #include "grid/KRVSQLDatasetView.h"
+#include "grid/SQLDatasetView.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "model/TAdmQuery.h"
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -131,6 +134,28 @@ protected:
             ++nameAsked;
             return std::optional<QString>(name);
         };
+    }
+    // Explain from the Run button's menu, as the user chooses it; the plan's tab, null on an error.
+    KRVSQLDatasetView *explainFromTheRunMenu()
+    {
+        QAction *explain = nullptr;
+        for (QAction *item : tab->runButton()->menu()->actions())
+            if (item->data().toInt() == 2010)
+                explain = item;
+        if (!explain)
+            return nullptr;
+        explain->trigger();
+        waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+        QApplication::processEvents();
+        if (sheetNamed("errorAlert"))
+            return nullptr;
+        QTabWidget *results = tab->tabViewForSQLResult();
+        for (int i = 0; i < results->count(); ++i)
+            if (QueryBuildViewBase::tabIdentifier(results->widget(i)) == "explain") {
+                results->setCurrentIndex(i);
+                return qobject_cast<KRVSQLDatasetView *>(results->widget(i));
+            }
+        return nullptr;
     }
     QMessageBox *sheetNamed(const QString &name) const
     {
@@ -528,20 +553,7 @@ TEST_F(QueryTab, ExplainFromTheRunMenuNamesTheTablesAndTheKeysIndexes)
 
     openNew("select e.ENAME, d.DNAME from EMP e, DEPT d where e.DEPTNO = d.DEPTNO and e.EMPNO = 7839 and "
             "d.DEPTNO = 10");
-    QAction *explain = nullptr;
-    for (QAction *item : tab->runButton()->menu()->actions())
-        if (item->data().toInt() == 2010)
-            explain = item;
-    ASSERT_TRUE(explain);
-    explain->trigger();
-    waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
-    QApplication::processEvents();
-    ASSERT_FALSE(sheetNamed("errorAlert"));
-    QTabWidget *results = tab->tabViewForSQLResult();
-    KRVSQLDatasetView *plan = nullptr;
-    for (int i = 0; i < results->count(); ++i)
-        if (QueryBuildViewBase::tabIdentifier(results->widget(i)) == "explain")
-            plan = qobject_cast<KRVSQLDatasetView *>(results->widget(i));
+    KRVSQLDatasetView *plan = explainFromTheRunMenu();
     ASSERT_TRUE(plan && plan->datasetViewObject());
     QAbstractItemModel *model = GridModel(plan->datasetViewObject());
     QStringList headings;
@@ -560,6 +572,58 @@ TEST_F(QueryTab, ExplainFromTheRunMenuNamesTheTablesAndTheKeysIndexes)
     ASSERT_EQ(objects.size(), 4) << objects.join(" ").toStdString();
     EXPECT_EQ(objects.mid(0, 3), (QStringList{"DEPT", "EMP", "PK_EMP"})) << objects.join(" ").toStdString();
     EXPECT_TRUE(QRegularExpression("^SYS_C\\d{7}$").match(objects[3]).hasMatch()) << objects[3].toStdString();
+}
+
+// The plan reads as a tree: each operation indented two blanks under its parent, no empty brackets after
+// an operation without options, the figures the server gives in Cost, Cardinality and Bytes, and every
+// column as wide as its heading and its text.
+TEST_F(QueryTab, ExplainShowsThePlanAsATreeWithItsFiguresInColumnsWideEnough)
+{
+    sql("CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))");
+    sql("CREATE TABLE EMP (EMPNO NUMBER(4) CONSTRAINT PK_EMP PRIMARY KEY, ENAME VARCHAR2(10), DEPTNO NUMBER(2))");
+    for (const char *row :
+         {"INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
+          "INSERT INTO EMP VALUES (7839, 'KING', 10)", "INSERT INTO EMP VALUES (7566, 'JONES', 20)",
+          "INSERT INTO EMP VALUES (7788, 'SCOTT', 20)", "COMMIT"})
+        sql(row);
+    openNew("select e.ENAME, d.DNAME from EMP e, DEPT d where e.DEPTNO = d.DEPTNO and d.DEPTNO = 20");
+    KRVSQLDatasetView *plan = explainFromTheRunMenu();
+    ASSERT_TRUE(plan && plan->datasetViewObject());
+    QAbstractItemModel *model = GridModel(plan->datasetViewObject());
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : {0, 1, 3, 4, 5})
+            cells << model->data(model->index(r, c), Qt::DisplayRole).toString();
+        rows << cells.join(" | ");
+    }
+    // DEPT is read by its key (one row of two, 11 bytes on average), EMP whole (three rows of 32 bytes);
+    // the statement joins them: 3 rows of 22 bytes.
+    const QString key = rows.value(2).section(" | ", 1, 1);
+    EXPECT_TRUE(key.startsWith("SYS_C")) << key.toStdString();
+    EXPECT_EQ(rows.join("\n").toStdString(),
+              QStringList({"SELECT STATEMENT | [Null] | 4 | 3 | 66",
+                           "  TABLE ACCESS (BY INDEX ROWID) | DEPT | 2 | 1 | 11",
+                           "    INDEX (RANGE SCAN) | " + key + " | 1 | 1 | 11",
+                           "  TABLE ACCESS (FULL) | EMP | 2 | 3 | 33"})
+                  .join("\n")
+                  .toStdString());
+    QTableView *grid = plan->datasetViewObject()->dbgrid();
+    ASSERT_TRUE(grid);
+    grid->window()->resize(1400, 800);
+    QApplication::processEvents();
+    // A text wider than the limit of a column's width (long predicates) is the one cut.
+    constexpr int kLimit = 480;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+        int widest = 0;
+        for (int r = 0; r < model->rowCount(); ++r)
+            widest = std::max(widest, grid->fontMetrics().horizontalAdvance(
+                                          model->data(model->index(r, c), Qt::DisplayRole).toString()));
+        EXPECT_GE(grid->columnWidth(c), std::min(widest, kLimit));
+    }
+    SaveScreenshotIfAsked(grid->window(), "querytab-explain-tree");
 }
 
 TEST_F(QueryTab, TheAccessoryEditorButtonFollowsTheResultsAndThePane)
