@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -123,6 +124,16 @@ bool Preferences::presentAlert(const QString &title, const QString &message, boo
 QString Preferences::BundledInstantClientPath()
 {
     return MainBundle::bundlePath() + QStringLiteral("/Contents/OCI");
+}
+
+bool Preferences::BundleHoldsInstantClient()
+{
+    // The names the client library loader looks for on the library path.
+    const QDir folder(BundledInstantClientPath());
+    for (const char *name : {"libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"})
+        if (QFileInfo(folder.filePath(QLatin1String(name))).isFile())
+            return true;
+    return false;
 }
 
 bool Preferences::SaveEnv(const QString &oracleHome, const QString &libraryPath, const QString &tnsAdmin)
@@ -251,7 +262,7 @@ void Preferences::authorizationViewDidAuthorize()
 {
     EnvironmentAuthView->setText(QStringLiteral("Click the lock to prevent further changes."));
     EnvironmentAuthView->setIcon(LockIcon(true));
-    chkUseBundledInstantClient->setEnabled(true);
+    chkUseBundledInstantClient->setEnabled(BundleHoldsInstantClient());
     txtTNSAdmin->setEnabled(true);
     for (QPushButton *button : {btnOracleHome, btnDynamicLibrary, btnTNSAdmin})
         button->setEnabled(true);
@@ -308,7 +319,10 @@ void Preferences::_loadEnvironment()
     const QVariantMap oci = GetPreferencesDictionary().value(kOci).toMap();
     const bool useBundled = oci.contains(kUseBundled) ? oci.value(kUseBundled).toBool() : true;
     const QString library = Environment(kLibraryPathVariable);
-    chkUseBundledInstantClient->setChecked(useBundled && library == BundledInstantClientPath());
+    const bool held = BundleHoldsInstantClient();
+    chkUseBundledInstantClient->setChecked(held && useBundled && library == BundledInstantClientPath());
+    // A build without a client of its own cannot offer one: the variables would name a missing folder.
+    chkUseBundledInstantClient->setToolTip(held ? QString() : Localized(QStringLiteral("nobundledclient")));
     txtOracleHome->setText(Environment(kOracleHome));
     txtDynamicLibrary->setText(library);
     txtTNSAdmin->setText(Environment(kTnsAdmin));

@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -702,6 +703,15 @@ void Preferences::CloseButton()
     updater.setSendsSystemProfile(sysprofileState);
     updater.setUpdateCheckInterval(autoupdateInterval);
     close();
+}
+
+void Preferences::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseButton();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Preferences::closeEvent(QCloseEvent *event)

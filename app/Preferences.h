@@ -144,6 +144,8 @@ public:
 
     // The environment (the Environments pane).
     static QString BundledInstantClientPath();
+    // True when that folder holds a client library the loader would take.
+    static bool BundleHoldsInstantClient();
     // At launch: offers to write the recorded environment again when the running one differs.
     // Answers true when the program should quit so that the new environment takes effect.
     static bool CheckEnvironmentWhenLaunch();
@@ -208,6 +210,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape is Close: the update settings changed at once go back.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildPanes();

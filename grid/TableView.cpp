@@ -209,6 +209,31 @@ QVariant TableView::storedValue(const QString &key, int kind) const
                                           schema->name(), named->name(), kind, key);
 }
 
+void TableView::showTitle()
+{
+    auto *named = dynamic_cast<const TAdmNamedObject *>(m_table.get());
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    if (named && schema)
+        window()->setTitle(
+            QStringLiteral("%1 @%2").arg(named->name(), GetDbIdentifierForTitle(schema.get())));
+}
+
+void TableView::objectRenamed(const TAdmNamedObject &renamed, const QString &oldName, const QString &newName)
+{
+    if (!TakeRenamedName(dynamic_cast<TAdmNamedObject *>(m_table.get()), {}, renamed, oldName, newName))
+        return;
+    showTitle();
+    if (!m_sqlExecuter)
+        return;
+    // Refresh runs the statement built last, and a save addresses the rows by the dataset's path: both
+    // would name an object that no longer exists (or another one that took the old name).
+    const NonFlattenPath path = PathFromDEMObject(m_table.get());
+    m_sqlExecuter->setTablePath(path);
+    if (m_datasetView && m_datasetView->dataset())
+        m_datasetView->dataset()->setTablePath(path);
+    m_sqlExecuter->GenQuerySql();
+}
+
 bool TableView::PrepareShow()
 {
     ownWindow(); // the nib loads at the first use of the window
@@ -216,7 +241,7 @@ bool TableView::PrepareShow()
     const std::shared_ptr<TAdmSchema> schema = holder();
     if (!named || !schema)
         return false;
-    window()->setTitle(QStringLiteral("%1 @%2").arg(named->name(), GetDbIdentifierForTitle(schema.get())));
+    showTitle();
     const QVariant frame = storedValue(QStringLiteral("framestring"), kRecordPlain);
     if (const std::optional<QRect> stored = FrameFromSavedString(frame.toString()))
         window()->originalWindow()->setGeometry(*stored);

@@ -7,6 +7,7 @@
 // Main thread only.
 
 #include "grid/TableViewRules.h"
+#include "model/RenameFollower.h"
 #include "platform/Task.h"
 #include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -33,7 +34,10 @@ class TAdmSchema;
 class TableViewGridOwner;
 struct SQLDatasetField;
 
-class TableView : public KRVWindowController, public KRVWindowDelegate, public KorvaneMainMenuSource
+class TableView : public KRVWindowController,
+                  public KRVWindowDelegate,
+                  public KorvaneMainMenuSource,
+                  public RenameFollower
 {
     Q_OBJECT
 public:
@@ -161,6 +165,10 @@ public:
     QVariantMap closingState();
     QVariant storedValue(const QString &key, int kind) const;
 
+    // The shown object renamed elsewhere: the title and the statement read the new name.
+    void objectRenamed(const TAdmNamedObject &renamed, const QString &oldName,
+                       const QString &newName) override;
+
 protected:
     QMainWindow *loadWindow() override;
 
@@ -178,6 +186,7 @@ private:
     void addToolbarItem(const QString &identifier);
     void applyRecordLimit();
     std::shared_ptr<TAdmSchema> holder() const;
+    void showTitle();
     void buildMenus();
     QAction *addMenuItem(QMenu *menu, const char *key, const char *action);
     // An item of a menu's list: its string key and command; one without a key is a separator.

@@ -331,6 +331,9 @@ void KorvaneMainCloud::Preferences(QObject *)
         m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
     };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
+    window->services.updateShowTabBarInAllTabControlView = [](bool alwaysShow) {
+        TabControlViewManager::sharedInstance()->updateShowTabBarInAllTabControlView(alwaysShow);
+    };
     window->PrepareShow();
     window->createPreferencesWindow();
     window->show();

@@ -248,6 +248,15 @@ void SSHTunnel::setOwnerName(const QString &name, int type)
     _ownerType = type;
 }
 
+bool SSHTunnel::reaches(const SSHParam &param, const QString &host, int port) const
+{
+    const auto keyOf = [](quint32 method, const QString &path) { return method == 1 ? path : QString(); };
+    return sshHost == param.host && sshPort == quint16(param.port) && sshLogin == param.login &&
+           authMethod == param.authmethod &&
+           keyOf(authMethod, pkeyPath) == keyOf(param.authmethod, param.pkeypath) && toHost == host &&
+           toPort == quint16(port);
+}
+
 QString SSHTunnel::entryHost() const
 {
     return toHost.isNull() ? QString() : QStringLiteral("127.0.0.1");
@@ -677,20 +686,24 @@ void SSHTunnel::dropFromList(const std::shared_ptr<SSHTunnel> &tunnel)
 std::shared_ptr<SSHTunnel> SSHTunnel::AcquireTunnelServiceForServerNamed(const QString &name, int type,
                                                                          const QString &projectUUID)
 {
+    TunnelServerLink *server =
+        tunnelServices().findServer ? tunnelServices().findServer(name, type, projectUUID) : nullptr;
+    const std::optional<SSHParam> param = server != nullptr ? server->sshParam() : std::nullopt;
+    TunnelConnectionLink *conn = server != nullptr ? server->sharedConnection() : nullptr;
+    if (!param || conn == nullptr)
+        return nullptr;
     {
+        // The name only finds the settings: a tunnel is shared by what it reaches, whoever opened it
+        // and whatever that connection is called now.
         std::lock_guard<std::mutex> g(C_lckTunnelResource);
         for (const auto &t : C_aAllTunnelResources) {
-            if (t->_ownerName == name) {
+            if (t->reaches(*param, conn->tunnelRemoteHost(), conn->tunnelRemotePort())) {
                 t->acquireTunnel();
                 return t;
             }
         }
     }
-    TunnelServerLink *server =
-        tunnelServices().findServer ? tunnelServices().findServer(name, type, projectUUID) : nullptr;
-    if (server == nullptr || !server->sshParam())
-        return nullptr;
-    return AcquireTunnelServiceForConnection(server->sharedConnection(), server);
+    return AcquireTunnelServiceForConnection(conn, server);
 }
 
 std::shared_ptr<SSHTunnel> SSHTunnel::ReopenTunnelServiceBy(std::shared_ptr<SSHTunnel> tunnel,
@@ -698,6 +711,8 @@ std::shared_ptr<SSHTunnel> SSHTunnel::ReopenTunnelServiceBy(std::shared_ptr<SSHT
 {
     if (!tunnel)
         return AcquireTunnelServiceForConnection(conn, proxy);
+    if (proxy != nullptr && !proxy->serverName().isEmpty())
+        tunnel->setOwnerName(proxy->serverName(), proxy->serverType());
     if (tunnel->localPort == 0 || (!tunnel->isRunning() && probeAvailablePort(tunnel->localPort) == 0)) {
         const quint16 port = probeAvailablePort(0);
         if (port == 0) {
@@ -729,6 +744,9 @@ std::shared_ptr<SSHTunnel> SSHTunnel::ReopenTunnelServiceBy(std::shared_ptr<SSHT
         dropFromList(tunnel);
         return nullptr;
     }
+    // An ssh started again may ask for its password: the saved one is looked up under the name of the
+    // connection reopening it, as it is called now.
+    tunnel->setOwnerName(server->tunnelServerName(), server->tunnelServerType());
     TunnelConnectionLink *conn = server->sharedConnection();
     return ReopenTunnelServiceBy(tunnel, conn, conn != nullptr ? conn->_tunnelproxy() : nullptr);
 }

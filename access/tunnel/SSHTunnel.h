@@ -20,7 +20,9 @@ struct SSHTunnelStderr;
 quint16 probeAvailablePort(quint16 port);
 
 // Local port forwarding through the system ssh client, which uses this program's own executable as its
-// password prompt (see SSHTunnelPrompt.h). Tunnels are shared by owner name in one process-wide list.
+// password prompt (see SSHTunnelPrompt.h). Tunnels are kept in one process-wide list and shared by what
+// they reach (SSH host, port, user, key and the forward's target), never by the owner's name alone: a
+// renamed connection and a new one under its old name must not meet in one tunnel.
 class SSHTunnel : public std::enable_shared_from_this<SSHTunnel>
 {
 public:
@@ -57,6 +59,8 @@ public:
     QString entryHost() const;
     quint16 entryPort() const;
     QString ownerName() const { return _ownerName; }
+    // True when this tunnel logs in as the settings say and forwards to host:port.
+    bool reaches(const SSHParam &param, const QString &host, int port) const;
     int ownerType() const { return _ownerType; }
     quint32 acquireCount() const { return m_acquireCount; }
 

@@ -51,6 +51,15 @@ struct Window
         window->show();
     }
     ~Window() { delete window; }
+    // The pane's toolbar button clicked, as the user chooses a pane.
+    void showPane(const char *pane) const
+    {
+        auto *toolbar = window->findChild<QToolBar *>("PreferencesToolbar");
+        QAction *item = toolbar ? toolbar->findChild<QAction *>(QString::fromLatin1(pane)) : nullptr;
+        ASSERT_TRUE(item) << pane;
+        QTest::mouseClick(toolbar->widgetForAction(item), Qt::LeftButton);
+        ASSERT_EQ(window->currentPaneName(), QString::fromLatin1(pane));
+    }
 };
 
 TEST(PreferencesWindow, OpensOnTheLastPaneAndRemembersSwitches)
@@ -253,6 +262,26 @@ TEST(PreferencesWindow, CloseUndoesTheUpdateSettingsAndStoresNothing)
     EXPECT_EQ(Stored().value("rpp").toString(), "300");
 }
 
+// Escape does what Close does: the update settings changed at once go back, nothing is stored.
+TEST(PreferencesWindow, EscapeUndoesTheUpdateSettingsAsCloseDoes)
+{
+    SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();
+    updater.setAutomaticallyChecksForUpdates(false);
+    updater.setSendsSystemProfile(false);
+    Store({{"rpp", "300"}});
+    Window w;
+    w.showPane("general");
+    QCheckBox *automatic = w.window->chkAutomaticallyChecksForUpdates;
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    ASSERT_TRUE(updater.automaticallyChecksForUpdates());
+    w.window->numberofrowtextfield->setText("5");
+    automatic->setFocus();
+    QTest::keyClick(automatic, Qt::Key_Escape);
+    EXPECT_FALSE(w.window->isVisible());
+    EXPECT_FALSE(updater.automaticallyChecksForUpdates());
+    EXPECT_EQ(Stored().value("rpp").toString(), "300");
+}
+
 TEST(PreferencesWindow, ControlsSteerTheirNeighbours)
 {
     Store({{"LogBatchJob", 0}, {"QueryLogPath", "/tmp/q.log"}, {"SQLPlusPath", "/usr/bin/sqlplus"}});
@@ -366,6 +395,14 @@ protected:
         Preferences::setPrivilegedRunner({});
         Preferences::setAlertPresenter({});
         QFile::remove(MainBundle::infoPlistPath());
+        QDir(Preferences::BundledInstantClientPath()).removeRecursively();
+    }
+    // A bundle that carries a client library of its own.
+    static void BundleAClient(const char *name = "libclntsh.so")
+    {
+        ASSERT_TRUE(QDir().mkpath(Preferences::BundledInstantClientPath()));
+        QFile library(Preferences::BundledInstantClientPath() + "/" + name);
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly));
     }
     QVariantMap BundleEnvironment() const
     {
@@ -416,6 +453,7 @@ TEST_F(EnvironmentTest, AFailedWriteStopsAndIsReported)
 
 TEST_F(EnvironmentTest, PaneRecordsOciOnlyAfterASuccessfulWrite)
 {
+    BundleAClient();
     const QString schedule = KorvaneApplicationSupportFolder() + "/schedule.plist";
     {
         // Saving without touching the pane runs nothing.
@@ -453,6 +491,58 @@ TEST_F(EnvironmentTest, PaneRecordsOciOnlyAfterASuccessfulWrite)
     EXPECT_EQ(written.toMap().value("oci").toMap().value("LD_LIBRARY_PATH").toString(),
               Preferences::BundledInstantClientPath());
     EXPECT_EQ(written.toMap().value("Jobs").toList().size(), 1);
+}
+
+// A build whose bundle holds no client cannot offer it: ticked and saved, the library path would name a
+// missing folder and the next open would fail to load the client.
+TEST_F(EnvironmentTest, TheBundlesClientIsOfferedOnlyWhenTheBundleHoldsOne)
+{
+    const struct
+    {
+        const char *name;
+        const char *library; // the file in the bundle's client folder, none when null
+        bool offered;
+    } cases[] = {
+        {"no client folder", nullptr, false},
+        {"a folder without the library", "readme.txt", false},
+        {"the client library", "libclntsh.so", true},
+        {"a versioned client library", "libclntsh.so.12.1", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Preferences::BundledInstantClientPath()).removeRecursively();
+        if (c.library)
+            BundleAClient(c.library);
+        runs.clear();
+        Store({});
+        for (const char *name : {"ORACLE_HOME", "LD_LIBRARY_PATH", "TNS_ADMIN"})
+            ::unsetenv(name);
+        Window w;
+        w.showPane("environments");
+        QTest::mouseClick(w.window->EnvironmentAuthView, Qt::LeftButton);
+        QCheckBox *bundled = w.window->chkUseBundledInstantClient;
+        EXPECT_EQ(bundled->isEnabled(), c.offered);
+        EXPECT_EQ(bundled->toolTip().isEmpty(), c.offered) << "the box says why it cannot be chosen";
+        QTest::mouseClick(bundled, Qt::LeftButton);
+        EXPECT_EQ(bundled->isChecked(), c.offered);
+        QTest::mouseClick(w.window->findChild<QPushButton *>("SaveButton"), Qt::LeftButton);
+        const bool written = BundleEnvironment().value("LD_LIBRARY_PATH").toString().endsWith("Contents/OCI");
+        EXPECT_EQ(written, c.offered);
+        EXPECT_EQ(Stored().value("oci").toMap().value("fUseBundledInstantClient").toBool(), c.offered);
+    }
+}
+
+// An environment recorded with the bundle's client is not shown as chosen by a build that holds none.
+TEST_F(EnvironmentTest, ARecordedBundleClientTheBuildLacksIsShownUnticked)
+{
+    Store({{"oci", QVariantMap{{"fUseBundledInstantClient", true}}}});
+    ::setenv(Preferences::kLibraryPathVariable.toLocal8Bit().constData(),
+             Preferences::BundledInstantClientPath().toLocal8Bit().constData(), 1);
+    Window w;
+    w.showPane("environments");
+    QTest::mouseClick(w.window->EnvironmentAuthView, Qt::LeftButton);
+    EXPECT_FALSE(w.window->chkUseBundledInstantClient->isChecked());
+    EXPECT_TRUE(w.window->txtDynamicLibrary->isEnabled()) << "the library folder can be named";
 }
 
 TEST_F(EnvironmentTest, LockingWithEditsAsksAndCancelDropsThem)

@@ -37,6 +37,7 @@
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -1140,6 +1141,7 @@ TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
             duplicate = item;
     ASSERT_TRUE(duplicate);
     std::optional<bool> ticked;
+    QString title;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -1147,6 +1149,7 @@ TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
         if (!save || ticked)
             return;
         ticked = save->isChecked();
+        title = dialog->windowTitle();
         dialog->findChild<QPushButton *>("savebutton")->click();
     });
     poll.start(10);
@@ -1156,6 +1159,8 @@ TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
     poll.stop();
     ASSERT_TRUE(ticked.has_value());
     EXPECT_FALSE(*ticked) << "the source keeps no password";
+    // The duplicate is edited in the dialog of an existing connection, titled as that one.
+    EXPECT_EQ(title, Localized("editconnection") + " - Oracle");
     const QModelIndex copy = ChildNamed(model, {}, "KORVANE_DEMO_copy");
     PasswordPromptAnswer answer(QString("demo"));
     // A double click as the pointer gives it: a click, then the second press.
@@ -1236,4 +1241,79 @@ TEST_F(NewUser, ConnectionInformationOpensOverTheWindowWithEachValueWhole)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
     QTest::keyClick(shown, Qt::Key_Escape);
     EXPECT_TRUE(RunEventsUntil([&] { return !shown->isVisible(); }, 5000));
+}
+
+namespace {
+
+// The Preferences window opened from the File menu, as the user opens it.
+::Preferences *OpenPreferencesFromTheFileMenu(QWidget *mainWindow)
+{
+    QMenu *file = nullptr;
+    for (QAction *entry : qobject_cast<QMainWindow *>(mainWindow)->menuBar()->actions())
+        if (entry->menu() && entry->text() == Localized("file"))
+            file = entry->menu();
+    QAction *item = nullptr;
+    for (QAction *action : file ? file->actions() : QList<QAction *>())
+        if (action->text() == Localized("preferences"))
+            item = action;
+    if (!item)
+        return nullptr;
+    item->trigger();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *open = qobject_cast<::Preferences *>(window); open && open->isVisible())
+            return open;
+    return nullptr;
+}
+
+// A click on the box itself: the button is as wide as its pane, its middle beyond the box and its text.
+void ClickTheBox(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+}
+
+void ShowTabsPane(::Preferences *preferences)
+{
+    auto *toolbar = preferences->findChild<QToolBar *>("PreferencesToolbar");
+    QAction *tabs = toolbar ? toolbar->findChild<QAction *>(Localized("tabs")) : nullptr;
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(toolbar->widgetForAction(tabs), Qt::LeftButton);
+}
+
+} // namespace
+
+// "Always show the tab bar" saved shows the bar of a window of one tab that is open already.
+TEST_F(NewUser, AlwaysShowTheTabBarSavedShowsTheBarOfAnOpenWindow)
+{
+    ::Preferences *preferences = OpenPreferencesFromTheFileMenu(main->window());
+    ASSERT_TRUE(preferences);
+    ShowTabsPane(preferences);
+    ClickTheBox(preferences->radNewWin);
+    ASSERT_TRUE(preferences->radNewWin->isChecked());
+    QTest::mouseClick(preferences->findChild<QPushButton *>("SaveButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    openDemo();
+    listKind(kTypeIdTable);
+    selectListed("EMP");
+    main->PerformNamedAction("OpenTable:", nullptr);
+    TabControlView *own = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (TabControlView *view : TabControlViewManager::sharedInstance()->tabControlViews())
+                if (view != main->mainTabControlView() && view->tabView()->numberOfTabViewItems() == 1)
+                    own = view;
+            return own != nullptr;
+        },
+        30000))
+        << "the table opens in a window of its own";
+    ASSERT_TRUE(own->tabBar()->isTabBarHidden());
+
+    preferences = OpenPreferencesFromTheFileMenu(main->window());
+    ASSERT_TRUE(preferences);
+    ShowTabsPane(preferences);
+    ASSERT_TRUE(preferences->chkAlwaysShowTabBar->isEnabled());
+    ClickTheBox(preferences->chkAlwaysShowTabBar);
+    ASSERT_TRUE(preferences->chkAlwaysShowTabBar->isChecked());
+    QTest::mouseClick(preferences->findChild<QPushButton *>("SaveButton"), Qt::LeftButton);
+    EXPECT_FALSE(own->tabBar()->isTabBarHidden());
 }

@@ -1,4 +1,5 @@
 #include "support/ClosedPort.h"
+#include "support/RunEventsUntil.h"
 #include "support/SshdFixture.h"
 
 #include "access/tunnel/SSHTunnel.h"
@@ -162,6 +163,88 @@ TEST_F(TunnelWithSshd, SystemSshForwardsAndIsSharedByOwnerName)
     // Unmatched release only logs.
     second->releaseTunnel();
     EXPECT_EQ(b->useCount(), 0u);
+}
+
+// A connection renamed while its tunnel is open keeps that tunnel under its new name; a new connection
+// under the old name, to another server, gets a tunnel of its own and never reaches the renamed one's.
+TEST_F(TunnelWithSshd, SystemSshIsSharedByWhatItReachesNotByAnOldName)
+{
+    TunnelProxy::iHateNewSSH = true;
+    const korvane::test::ClosedPort closed; // the other server: nothing answers there
+    ASSERT_NE(closed.port(), 0);
+    FakeConnection otherConn;
+    otherConn.host = "127.0.0.1";
+    otherConn.port = closed.port();
+    FakeServer other;
+    other.param = server.param;
+    other.conn = &otherConn;
+    tunnelServices().findServer = [&](const QString &name, int, const QString &) -> TunnelServerLink * {
+        return name == server.name ? &server : name == other.name ? &other : nullptr;
+    };
+
+    server.name = "TUN_copy";
+    std::shared_ptr<TunnelProxy> renamed = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = renamed.get();
+    renamed->acquireTunnel();
+    ASSERT_EQ(renamed->entryHost(), "127.0.0.1") << renamed->getLastErrorMessage().toStdString();
+    server.name = "TUN2";
+
+    other.name = "TUN_copy";
+    std::shared_ptr<TunnelProxy> newcomer = TunnelProxy::getTunnelProxyWithBindedServer(&other);
+    otherConn.proxy = newcomer.get();
+    newcomer->acquireTunnel();
+    ASSERT_EQ(newcomer->entryHost(), "127.0.0.1") << newcomer->getLastErrorMessage().toStdString();
+
+    std::shared_ptr<TunnelProxy> again = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    again->acquireTunnel();
+
+    auto *a = dynamic_cast<TunnelProxy_original *>(renamed.get());
+    auto *b = dynamic_cast<TunnelProxy_original *>(newcomer.get());
+    auto *c = dynamic_cast<TunnelProxy_original *>(again.get());
+    ASSERT_TRUE(a->tunnel() && b->tunnel() && c->tunnel());
+    EXPECT_NE(a->tunnel(), b->tunnel());
+    EXPECT_EQ(a->tunnel(), c->tunnel()) << "the renamed connection shares its own tunnel";
+    EXPECT_EQ(a->tunnel()->acquireCount(), 2u);
+    EXPECT_EQ(SSHTunnel::liveTunnelCount(), 2);
+    EXPECT_EQ(EchoThrough(newcomer->entryPort(), "to the other server"), "")
+        << "the new connection reached the renamed one's server";
+    EXPECT_EQ(EchoThrough(again->entryPort(), "renamed"), "renamed");
+    renamed->releaseTunnel();
+    again->releaseTunnel();
+    newcomer->releaseTunnel();
+    EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0);
+}
+
+// An ssh started again after the connection was renamed asks for the key passphrase saved under the
+// connection's new name.
+TEST_F(TunnelWithSshd, SystemSshStartedAgainAfterARenameFindsThePassphraseUnderTheNewName)
+{
+    TunnelProxy::iHateNewSSH = true;
+    useProtectedKey(std::nullopt);
+    QString savedUnder = "TUN_copy";
+    tunnelServices().savedSSHPassword = [&](const QString &owner) -> std::optional<QString> {
+        if (owner == savedUnder)
+            return SshdFixture::passphrase();
+        return std::nullopt;
+    };
+    server.name = "TUN_copy";
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = proxy.get();
+    proxy->acquireTunnel();
+    ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
+    const std::shared_ptr<SSHTunnel> tunnel = dynamic_cast<TunnelProxy_original *>(proxy.get())->tunnel();
+    ASSERT_TRUE(tunnel);
+
+    // Renamed: the saved settings, the passphrase with them, now stand under the new name.
+    server.name = "TUN2";
+    savedUnder = "TUN2";
+    ASSERT_EQ(::kill(tunnel->childPid(), SIGKILL), 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return !tunnel->isRunning(); }, 10000)) << "ssh ended";
+    proxy->reopenTunnel();
+    EXPECT_TRUE(tunnel->isRunning()) << proxy->getLastErrorMessage().toStdString();
+    EXPECT_EQ(prompts.passwordAsks, 0) << "the saved passphrase was not found";
+    EXPECT_EQ(EchoThrough(proxy->entryPort(), "after the rename"), "after the rename");
+    proxy->releaseTunnel();
 }
 
 // The prompt role finds its tunnel by "TUNNEL_ID": a tunnel opened after another one closed must not

@@ -9,11 +9,13 @@
 #include "designers/source/TriggerDesign.h"
 #include "designers/table/TableDesign.h"
 #include "designers/table/TableOptionsPage.h"
+#include "grid/SQLExecuter.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
 #include "support/DesignerJobs.h"
 #include "support/SentStatementLog.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -214,6 +216,62 @@ TEST_F(RenameFollowedOnDemo, ADesignerOpenWhileItsObjectIsRenamedInTheListSavesU
         list();
         EXPECT_TRUE(listed().contains(kind.newName)) << listed().join(',').toStdString();
         EXPECT_FALSE(listed().contains(kind.oldName)) << listed().join(',').toStdString();
+    }
+}
+
+// A data tab open while its view or table is renamed in the list: its tab shows the new name and its
+// Reload reads the renamed object (the old name is gone: ORA-00942).
+TEST_F(RenameFollowedOnDemo, ADataTabOpenWhileItsObjectIsRenamedInTheListReloadsTheRenamedObject)
+{
+    struct DataKind
+    {
+        const char *name;
+        int typeId;
+        QString oldName;
+        QString newName;
+    };
+    const DataKind kinds[] = {
+        {"view", kTypeIdView, "V_OLD", "V_NEW"},
+        {"table", kTypeIdTable, "T_OLD", "T_NEW"},
+    };
+    runAsDemo({"INSERT INTO T_OLD VALUES (7)"});
+    for (const DataKind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        listKind(kind.typeId);
+        TableView *data = doubleClickListed(kind.oldName);
+        ASSERT_TRUE(data) << "a data tab opened";
+        KRVTabViewItem *tab = nullptr;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item))
+                if (windowItem->windowController() == data)
+                    tab = item;
+        ASSERT_TRUE(tab);
+        ASSERT_TRUE(tab->label().startsWith(kind.oldName + " @")) << tab->label().toStdString();
+        const int rows = GridRowCount(data->datasetView());
+        ASSERT_GT(rows, 0);
+
+        ASSERT_TRUE(renameListed(kind.oldName, kind.newName)) << listed().join(',').toStdString();
+        EXPECT_TRUE(tab->label().startsWith(kind.newName + " @")) << tab->label().toStdString();
+
+        m_log.start(QStringLiteral("rename-data-%1.log").arg(kind.name));
+        QAction *reload = data->menuAction("ReloadDataButton:");
+        ASSERT_TRUE(reload);
+        reload->trigger();
+        const auto fetched = [&] {
+            return m_log.sentStartingWith({"SELECT ", "select "}).join('\n').contains(kind.newName);
+        };
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return fetched() && !data->sqlExecuter()->isGettingResult(); }, 30000))
+            << "the reload ran";
+        const QStringList sent = m_log.sentStartingWith({"SELECT ", "select "});
+        m_log.stop();
+        for (const QString &statement : sent)
+            EXPECT_FALSE(statement.contains(kind.oldName)) << statement.toStdString();
+        EXPECT_TRUE(data->sqlExecuter()->lastErrorMessage().isEmpty())
+            << data->sqlExecuter()->lastErrorMessage().toStdString();
+        EXPECT_EQ(GridRowCount(data->datasetView()), rows);
+        tab->tabView()->tabControl()->closeTab(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
