@@ -1,5 +1,6 @@
 #include "transfer/DTTargetProcess_oracle.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/TAdmDataTransferProfile.h"
@@ -135,23 +136,23 @@ QList<DTData> DTTargetProcess_oracle::cleanupItems() const
     return items;
 }
 
-QList<std::pair<QString, QString>> DTTargetProcess_oracle::invalidUnits() const
+RowsOutcome DTTargetProcess_oracle::invalidUnits(QList<std::pair<QString, QString>> *invalid) const
 {
-    QList<std::pair<QString, QString>> invalid;
-    std::unique_ptr<SQLResult> result = m_connection->queryString(
+    invalid->clear();
+    QVariantList rows;
+    const RowsOutcome outcome = ReadAllRows(
+        *m_connection,
         QStringLiteral("SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = '%1' AND STATUS = "
                        "'INVALID' ORDER BY OBJECT_TYPE, OBJECT_NAME")
-            .arg(m_connection->EscStr(targetSchemaName())));
-    if (!result)
-        return invalid;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
+            .arg(m_connection->EscStr(targetSchemaName())),
+        RowForm::Arrays, &rows);
+    for (const QVariant &row : rows) {
         const QVariantList values = row.toList();
         const std::pair<QString, QString> unit{values.value(0).toString(), values.value(1).toString()};
         if (m_units.contains(unit))
-            invalid << unit;
+            *invalid << unit;
     }
-    result->fetchIsOver();
-    return invalid;
+    return outcome;
 }
 
 void DTTargetProcess_oracle::checkMadeObjects()
@@ -161,15 +162,24 @@ void DTTargetProcess_oracle::checkMadeObjects()
     // A trigger or routine made while a table it names still had its work name, or before a routine
     // it calls, is left invalid by the server until it is compiled again.
     const QString schema = FormatIdent(targetSchemaName(), m_connection.get());
-    const QList<std::pair<QString, QString>> invalid = invalidUnits();
-    if (invalid.isEmpty())
+    QList<std::pair<QString, QString>> invalid;
+    RowsOutcome outcome = invalidUnits(&invalid);
+    if (outcome.isComplete() && invalid.isEmpty())
         return;
     for (const auto &[type, name] : invalid)
         if (std::unique_ptr<SQLResult> result =
                 m_connection->queryString(QStringLiteral("ALTER %1 %2.%3 COMPILE")
                                               .arg(type, schema, FormatIdent(name, m_connection.get()))))
             result->fetchIsOver();
-    for (const auto &[type, name] : invalidUnits())
+    if (outcome.isComplete())
+        outcome = invalidUnits(&invalid);
+    if (!outcome.isComplete()) {
+        m_transfer.logMessage(
+            QStringLiteral("Which objects the run made are invalid on the target could not be read: %1")
+                .arg(outcome.error()));
+        return;
+    }
+    for (const auto &[type, name] : invalid)
         m_transfer.logMessage(QStringLiteral("Invalid on the target after compiling it again: %1 %2.%3")
                                   .arg(type, schema, FormatIdent(name, m_connection.get())));
 }
@@ -178,18 +188,24 @@ void DTTargetProcess_oracle::nameStrayWorkTables()
 {
     if (!m_transfer.isOutputToServer())
         return;
-    std::unique_ptr<SQLResult> result = m_connection->queryString(
+    QVariantList rows;
+    const RowsOutcome outcome = ReadAllRows(
+        *m_connection,
         QStringLiteral("SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = '%1' AND TABLE_NAME LIKE 'KRV$NEW$%' "
                        "ORDER BY TABLE_NAME")
-            .arg(m_connection->EscStr(targetSchemaName())));
-    if (!result)
+            .arg(m_connection->EscStr(targetSchemaName())),
+        RowForm::Arrays, &rows);
+    if (!outcome.isComplete()) {
+        m_transfer.logMessage(
+            QStringLiteral("Whether an earlier run left work tables on the target could not be read: %1")
+                .arg(outcome.error()));
         return;
+    }
     QStringList stray;
     static const QRegularExpression workName(QStringLiteral("^KRV\\$NEW\\$[0-9]+$"));
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+    for (const QVariant &row : rows)
         if (const QString name = row.toList().value(0).toString(); workName.match(name).hasMatch())
             stray << name;
-    result->fetchIsOver();
     // What this run made and could not drop it names itself.
     for (const Swap &swap : m_swaps + m_abandoned)
         stray.removeAll(swap.loadedInto);

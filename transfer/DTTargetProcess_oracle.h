@@ -76,8 +76,9 @@ private:
     QString targetName(const QString &name) const;
     // The schema the statements name: the target schema on a server, the source's own in a file.
     QString targetSchemaName() const;
-    // The units the run made that the target's dictionary gives as invalid, as "TYPE NAME" keys.
-    QList<std::pair<QString, QString>> invalidUnits() const;
+    // The units the run made that the target's dictionary gives as invalid (type, name), and how the
+    // read of the dictionary ended.
+    RowsOutcome invalidUnits(QList<std::pair<QString, QString>> *invalid) const;
 
     std::shared_ptr<SQLConnection> m_connection;
     std::shared_ptr<TAdmSchema> m_schema;

@@ -1010,6 +1010,48 @@ TEST_F(DemoServerTransfer, AWorkTableAKilledRunLeftIsNamed)
     EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_ONE"), QStringList{"1"});
 }
 
+// The reads of the target's dictionary at the end of a run (what stays invalid, what an earlier run
+// left) that fail are said to have failed, never taken for "nothing to name"; what the run made stands.
+TEST_F(DemoServerTransfer, AFailedReadOfTheTargetsDictionaryAtTheEndIsSaid)
+{
+    run("CREATE TABLE T_ONE (ID NUMBER PRIMARY KEY)");
+    run("INSERT INTO T_ONE VALUES (1)");
+    run("CREATE VIEW V_ONE AS SELECT ID FROM T_ONE");
+    run("COMMIT");
+    const struct
+    {
+        const char *read;
+        const char *said;
+    } cases[] = {
+        {"STATUS = 'INVALID'",
+         "[Msg] [Dtf] Which objects the run made are invalid on the target could not be "
+         "read: ORA-01555"},
+        {"LIKE 'KRV$NEW$%'", "[Msg] [Dtf] Whether an earlier run left work tables on the target could not be "
+                             "read: ORA-01555"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        target = Connect(*second, "tgt");
+        ASSERT_TRUE(target->Active());
+        TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+        profile->setSelectAllTables(false);
+        profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_ONE"})});
+        profile->setSelectAllViews(false);
+        profile->setSourceViews({NonFlattenPath(QStringList{"DEMO", "V_ONE"})});
+        standin::FaultSwitches fault;
+        fault.dropAfterFetches = 0;
+        fault.fetchText = c.read;
+        fault.fetchFailCode = 1555;
+        ASSERT_EQ(second->setFaults(fault), 0);
+        const Outcome outcome = RunTransfer(profile, source, target);
+        EXPECT_GE(second->setFaults({}), 1) << "the read was cut\n" << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains(c.said)) << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM V_ONE"), QStringList{"1"});
+        target->Close();
+    }
+}
+
 namespace {
 
 constexpr int kCutRows = 600; // three fetches of the client: 256, 256 and the last 88
