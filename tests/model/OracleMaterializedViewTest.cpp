@@ -281,7 +281,7 @@ TEST(OracleMaterializedView, DefinitionLoadsForTheDesigner)
                        "SELECT * FROM SALES", c.mode, "NO", "IMMEDIATE", c.noIndex, c.degree, "    N", "YES",
                        std::nullopt, std::nullopt, "Daily"}};
         scripted->script(View::loadInfoStatement(c.version, "SCOTT", "SALES_MV", connection.get()), reply);
-        ASSERT_TRUE(v->loadInfo());
+        ASSERT_TRUE(v->loadInfo().isWhole());
         EXPECT_EQ(QStringList({v->refreshMode(), v->refreshMethod().isNull() ? "<unset>" : v->refreshMethod(),
                                v->refreshStartWith(), QString::number(v->degree()),
                                v->useIndex() ? "yes" : "no", v->build()})

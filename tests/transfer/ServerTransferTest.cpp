@@ -1010,6 +1010,62 @@ TEST_F(DemoServerTransfer, AWorkTableAKilledRunLeftIsNamed)
     EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_ONE"), QStringList{"1"});
 }
 
+namespace {
+
+// The first fetch of the statement holding text fails with ORA-01555; the session lives on.
+standin::FaultSwitches FailingRead(const char *text)
+{
+    standin::FaultSwitches fault;
+    fault.dropAfterFetches = 0;
+    fault.fetchText = text;
+    fault.fetchFailCode = 1555;
+    return fault;
+}
+
+} // namespace
+
+// A view or a sequence whose definition read is cut (the fault switch on its own statement) is named
+// with the server's error and not made: the target's own one stays as it was, and the run fails.
+TEST_F(DemoServerTransfer, AViewOrSequenceWhoseDefinitionReadIsCutIsNamedAndTheTargetsStays)
+{
+    run("CREATE TABLE T_ONE (ID NUMBER PRIMARY KEY)");
+    run("CREATE VIEW V_ONE AS SELECT ID FROM T_ONE");
+    run("CREATE SEQUENCE S_ONE START WITH 1 INCREMENT BY 5");
+    const struct
+    {
+        const char *read;
+        const char *title;
+        const char *kept;
+    } cases[] = {
+        {"V.VIEW_NAME = 'V_ONE'", "view V_ONE",
+         "SELECT COUNT(*) FROM SYS.ALL_VIEWS WHERE OWNER = 'TGT' AND VIEW_NAME = 'V_ONE' AND TEXT LIKE '%7%'"},
+        {"SEQUENCE_NAME = 'S_ONE'", "sequence S_ONE",
+         "SELECT COUNT(*) FROM SYS.ALL_SEQUENCES WHERE SEQUENCE_OWNER = 'TGT' AND SEQUENCE_NAME = 'S_ONE' AND "
+         "INCREMENT_BY = 7"},
+    };
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    run("CREATE VIEW V_ONE AS SELECT 7 AS ID FROM DUAL", target->sqlConnection().get());
+    run("CREATE SEQUENCE S_ONE INCREMENT BY 7", target->sqlConnection().get());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+        profile->setSelectAllTables(false);
+        profile->setSelectAllViews(false);
+        profile->setSourceViews({NonFlattenPath(QStringList{"DEMO", "V_ONE"})});
+        profile->setSelectAllSequences(false);
+        profile->setSourceSequences({NonFlattenPath(QStringList{"DEMO", "S_ONE"})});
+        ASSERT_EQ(first->setFaults(FailingRead(c.read)), 0);
+        const Outcome outcome = RunTransfer(profile, source, target);
+        EXPECT_GE(first->setFaults({}), 1) << "the read was cut\n" << outcome.log.toStdString();
+        EXPECT_FALSE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains(QString("Get definition of %1").arg(c.title)))
+            << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains("ORA-01555")) << outcome.log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), c.kept), QStringList{"1"}) << outcome.log.toStdString();
+    }
+}
+
 // The reads of the target's dictionary at the end of a run (what stays invalid, what an earlier run
 // left) that fail are said to have failed, never taken for "nothing to name"; what the run made stands.
 TEST_F(DemoServerTransfer, AFailedReadOfTheTargetsDictionaryAtTheEndIsSaid)
@@ -1038,11 +1094,7 @@ TEST_F(DemoServerTransfer, AFailedReadOfTheTargetsDictionaryAtTheEndIsSaid)
         profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_ONE"})});
         profile->setSelectAllViews(false);
         profile->setSourceViews({NonFlattenPath(QStringList{"DEMO", "V_ONE"})});
-        standin::FaultSwitches fault;
-        fault.dropAfterFetches = 0;
-        fault.fetchText = c.read;
-        fault.fetchFailCode = 1555;
-        ASSERT_EQ(second->setFaults(fault), 0);
+        ASSERT_EQ(second->setFaults(FailingRead(c.read)), 0);
         const Outcome outcome = RunTransfer(profile, source, target);
         EXPECT_GE(second->setFaults({}), 1) << "the read was cut\n" << outcome.log.toStdString();
         EXPECT_TRUE(outcome.log.contains(c.said)) << outcome.log.toStdString();
