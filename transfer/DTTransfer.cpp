@@ -1077,6 +1077,9 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
     }
     if (outcome.isComplete() && !shouldContinue())
         outcome = RowsOutcome::stopped(offset);
+    // The break a Stop sends ends the held read with 1013: that is the stop, not a failed read.
+    if (outcome.isCut() && m_cancel && outcome.error().startsWith(QLatin1String("ORA-01013")))
+        outcome = RowsOutcome::stopped(offset);
     if (outcome.isComplete()) {
         if (begun) {
             m_targetProcess->runEndOptionsForData();

@@ -762,26 +762,34 @@ TEST_F(DemoServerTransfer, AStopBreaksTheStatementTheServerHolds)
     run("INSERT INTO T_SLOW VALUES (7)", target->sqlConnection().get());
     run("COMMIT", target->sqlConnection().get());
     constexpr uint32_t kHeld = 600000;
-    ASSERT_GE(SlowStatements(*first, "T_SLOW", kHeld), 0);
-    DTTransfer engine(ServerProfile("DEMO", "TGT"), source->sqlConnection(), target->sqlConnection());
-    std::atomic<int> result{-1};
-    std::thread worker([&] { result = engine.Start() ? 1 : 0; });
-    // Setting the same delay again keeps the statement held and counts it once it is.
-    int held = 0;
-    const bool struck =
-        RunEventsUntil([&] { return (held += SlowStatements(*first, "T_SLOW", kHeld)) > 0; }, 60000);
-    EXPECT_TRUE(struck) << "a statement of the run is held";
-    engine.Cancel();
-    EXPECT_TRUE(engine.logLines().join("").contains("[Msg] [Dtf] Stopping...\n"))
-        << engine.logLines().join("").toStdString();
-    // The delay is let go only after the wait: only the break can end the run within it.
-    const bool ended = RunEventsUntil([&] { return result.load() >= 0; }, 30000);
-    SlowStatements(*first, "", 0);
-    worker.join();
-    ASSERT_TRUE(struck);
-    EXPECT_TRUE(ended) << "the stop ended the run while the server held its statement";
-    EXPECT_EQ(result.load(), 0);
-    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_SLOW"), QStringList{"7"});
+    // The first statement naming the table (a read of its definition), and the read of its rows.
+    for (const char *heldText : {"T_SLOW", "SELECT * FROM \"DEMO\".\"T_SLOW\""}) {
+        SCOPED_TRACE(heldText);
+        ASSERT_GE(SlowStatements(*first, heldText, kHeld), 0);
+        DTTransfer engine(ServerProfile("DEMO", "TGT"), source->sqlConnection(), target->sqlConnection());
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        // Setting the same delay again keeps the statement held and counts it once it is.
+        int held = 0;
+        const bool struck =
+            RunEventsUntil([&] { return (held += SlowStatements(*first, heldText, kHeld)) > 0; }, 60000);
+        EXPECT_TRUE(struck) << "a statement of the run is held";
+        engine.Cancel();
+        const QString said = engine.logLines().join("");
+        EXPECT_TRUE(said.contains("[Msg] [Dtf] Stopping...\n")) << said.toStdString();
+        // The delay is let go only after the wait: only the break can end the run within it.
+        const bool ended = RunEventsUntil([&] { return result.load() >= 0; }, 30000);
+        SlowStatements(*first, "", 0);
+        worker.join();
+        ASSERT_TRUE(struck);
+        EXPECT_TRUE(ended) << "the stop ended the run while the server held its statement";
+        EXPECT_EQ(result.load(), 0);
+        // The broken statement is the stop the user asked for, not a failure of the run.
+        const QString log = engine.logLines().join("");
+        EXPECT_EQ(engine.numberOfErrors(), 0u) << log.toStdString();
+        EXPECT_FALSE(log.contains("ORA-01013")) << log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_SLOW"), QStringList{"7"});
+    }
 }
 
 // A run whose source session is dropped in the middle of a table's rows: the target's table keeps
