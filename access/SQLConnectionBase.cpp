@@ -53,7 +53,7 @@ SQLConnectionBase::~SQLConnectionBase()
     if (m_socketPtr) {
         if (DBSocket *s = dbSocket())
             s->close();
-        m_socketPtr.reset();
+        setSocket(nullptr);
     }
     _clearErrorBuffer();
     m_address.reset();
@@ -171,7 +171,7 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     if (m_socketPtr) {
         if (DBSocket *old = dbSocket())
             old->close();
-        m_socketPtr.reset();
+        setSocket(nullptr);
     }
     std::shared_ptr<DBSocketBase> socket = _allocSocket();
     if (!socket) {
@@ -197,7 +197,7 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     }
     // After a cancel the connect thread owns the socket and closes it itself.
     if (!m_fCanceled)
-        m_socketPtr = socket;
+        setSocket(socket);
     listedWait.reset();
 
     // What the session is asked once open (version, edition, the after-connect statements) is server
@@ -255,7 +255,7 @@ void SQLConnectionBase::disconnect()
     if (m_socketPtr) {
         if (DBSocket *s = dbSocket())
             s->close();
-        m_socketPtr.reset();
+        setSocket(nullptr);
     }
     m_fConnected = false;
     _afterRealDisconnect();
@@ -269,10 +269,23 @@ void SQLConnectionBase::setConnected(bool connected)
         m_socketPtr->setConnected(connected);
 }
 
+void SQLConnectionBase::setSocket(std::shared_ptr<DBSocketBase> socket)
+{
+    std::lock_guard<std::mutex> guard(m_socketSwapLock);
+    m_socketPtr.swap(socket);
+}
+
 void SQLConnectionBase::stopQuery()
 {
-    if (m_socketPtr)
-        m_socketPtr->stopQuery();
+    // Called from any thread while the owner may close or replace the socket: the copy keeps the
+    // socket alive through the break, and the socket itself refuses a break once its session closed.
+    std::shared_ptr<DBSocketBase> socket;
+    {
+        std::lock_guard<std::mutex> guard(m_socketSwapLock);
+        socket = m_socketPtr;
+    }
+    if (socket)
+        socket->stopQuery();
 }
 
 SerialWorker &SQLConnectionBase::serialWorker()

@@ -203,7 +203,11 @@ protected:
     void setTracksTransaction(bool tracks) { m_fTracksTransaction = tracks; }
     bool tracksTransaction() const { return m_fTracksTransaction; }
 
+    // Every change of m_socketPtr goes through here: stopQuery reads it from other threads.
+    void setSocket(std::shared_ptr<DBSocketBase> socket);
+
     std::shared_ptr<DBSocketBase> m_socketPtr;
+    std::mutex m_socketSwapLock;
     std::shared_ptr<DBSocketAddress> m_address;
     bool m_fConnected = false;
     bool m_fConnecting = false;

@@ -4,6 +4,7 @@
 // never converted) and its cycle flag. The generic answers are neutral; the factory makes the
 // Oracle sequence (TAdmSequence_oracle), which does the work.
 
+#include "model/DefinitionRead.h"
 #include "model/TAdmObject.h"
 
 class TAdmObjectSpace;
@@ -59,9 +60,10 @@ public:
     {
         return {};
     }
-    virtual bool GetSequenceInfo()
+    // The attributes as the server holds them, with how their read ended.
+    virtual DefinitionRead GetSequenceInfo()
     {
-        return false;
+        return DefinitionRead::failed(QString());
     }
     virtual std::shared_ptr<TAdmSequence> copySequence() const
     {

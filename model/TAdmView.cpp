@@ -91,10 +91,10 @@ void TAdmView::LogViewSelector(const char *selector)
     LogImplementedInSubclasses(selector);
 }
 
-bool TAdmView::GetViewInfo()
+DefinitionRead TAdmView::GetViewInfo()
 {
     LogViewSelector("GetViewInfo");
-    return false;
+    return DefinitionRead::failed(QString());
 }
 
 void TAdmView::GetFieldsInfo()

@@ -4,6 +4,7 @@
 // SQL text), the generic view with its drop and rename rules and the SELECT extraction of a CREATE
 // VIEW text, and the connection-tree group of further schemas.
 
+#include "model/DefinitionRead.h"
 #include "model/TAdmObject.h"
 
 #include <QList>
@@ -39,7 +40,8 @@ public:
     std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_connection; }
     TAdmObject *parentNode() const override;
     std::shared_ptr<SQLContext> contextForEntity() const override;
-    virtual bool loadInfo() { return true; }
+    // The definition as the server holds it, with how its read ended.
+    virtual DefinitionRead loadInfo() { return DefinitionRead::whole(); }
 
 private:
     std::weak_ptr<TAdmSchema> m_holder;
@@ -74,13 +76,13 @@ public:
         return std::static_pointer_cast<TAdmView>(shared_from_this());
     }
 
-    bool loadInfo() override { return GetViewInfo(); }
+    DefinitionRead loadInfo() override { return GetViewInfo(); }
     QList<std::shared_ptr<TAdmFieldDef>> loadFieldsInfo()
     {
         GetFieldsInfo();
         return GetFieldDefs();
     }
-    virtual bool GetViewInfo();
+    virtual DefinitionRead GetViewInfo();
     virtual void GetFieldsInfo();
     virtual std::shared_ptr<TAdmFieldDef> FindField(const QString &name);
     virtual QList<std::shared_ptr<TAdmFieldDef>> GetFieldDefs();

@@ -170,6 +170,12 @@ public:
     // Statements that undo what a run that stopped made aside (each keyed by rowsHeldIn); the engine
     // runs those whose new table has not taken its place.
     virtual QList<DTData> cleanupItems() const { return {}; }
+    // Once every statement ran on a server: what the run made and the server holds invalid is
+    // compiled again, and what stays invalid is named.
+    virtual void checkMadeObjects() {}
+    // At the end of a run on a server: work tables of the program's own naming that this run did not
+    // make (an earlier run that was killed left them), each named with the statement that drops it.
+    virtual void nameStrayWorkTables() {}
 
 protected:
     DTTransfer &m_transfer;

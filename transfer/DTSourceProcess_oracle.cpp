@@ -433,21 +433,19 @@ std::shared_ptr<TAdmObject> DTSourceProcess_oracle::objectAtIndex(uint64_t index
     if (index >= uint64_t(m_objects.size()))
         return nullptr;
     const std::shared_ptr<TAdmObject> object = m_objects.at(qsizetype(index));
-    // The details each object's statements are made of, read just before it is converted. The view's
-    // and the sequence's readers answer only yes or no: the watch keeps their reads' first error.
+    // The details each object's statements are made of, read just before it is converted. A view's
+    // trigger reader answers only yes or no: the watch keeps its reads' first error.
     OracleDictionary::ReadFailureWatch watch;
     DefinitionRead read = DefinitionRead::whole();
     if (auto table = std::dynamic_pointer_cast<TAdmTable>(object)) {
         read = loadTableDetails(*table);
     } else if (auto view = std::dynamic_pointer_cast<TAdmView>(object)) {
-        bool whole = view->GetViewInfo();
-        if (m_transfer.profile()->isCreateTriggers())
-            whole = view->GetTriggersInfo() && whole;
-        if (!whole || !watch.failure().isEmpty())
-            read = DefinitionRead::failed(watch.failure());
+        read = view->GetViewInfo();
+        if (m_transfer.profile()->isCreateTriggers() &&
+            (!view->GetTriggersInfo() || !watch.failure().isEmpty()))
+            read &= DefinitionRead::failed(watch.failure());
     } else if (auto sequence = std::dynamic_pointer_cast<TAdmSequence>(object)) {
-        if (!sequence->GetSequenceInfo() || !watch.failure().isEmpty())
-            read = DefinitionRead::failed(watch.failure());
+        read = sequence->GetSequenceInfo();
     } else if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(object)) {
         read = routine->obtainObjectDetailWithReplace(m_transfer.profile()->isDropTableBeforeCreate());
     }

@@ -1,6 +1,8 @@
 #include "transfer/DTTargetProcess_oracle.h"
 
+#include "access/RowReader.h"
 #include "access/SQLConnection.h"
+#include "access/SQLResult.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
@@ -132,6 +134,86 @@ QList<DTData> DTTargetProcess_oracle::cleanupItems() const
         items << drop;
     }
     return items;
+}
+
+RowsOutcome DTTargetProcess_oracle::invalidUnits(QList<std::pair<QString, QString>> *invalid) const
+{
+    invalid->clear();
+    QVariantList rows;
+    const RowsOutcome outcome = ReadAllRows(
+        *m_connection,
+        QStringLiteral("SELECT OBJECT_TYPE, OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = '%1' AND STATUS = "
+                       "'INVALID' ORDER BY OBJECT_TYPE, OBJECT_NAME")
+            .arg(m_connection->EscStr(targetSchemaName())),
+        RowForm::Arrays, &rows);
+    for (const QVariant &row : rows) {
+        const QVariantList values = row.toList();
+        const std::pair<QString, QString> unit{values.value(0).toString(), values.value(1).toString()};
+        if (m_units.contains(unit))
+            *invalid << unit;
+    }
+    return outcome;
+}
+
+void DTTargetProcess_oracle::checkMadeObjects()
+{
+    if (!m_transfer.isOutputToServer() || m_units.isEmpty())
+        return;
+    // A trigger or routine made while a table it names still had its work name, or before a routine
+    // it calls, is left invalid by the server until it is compiled again.
+    const QString schema = FormatIdent(targetSchemaName(), m_connection.get());
+    QList<std::pair<QString, QString>> invalid;
+    RowsOutcome outcome = invalidUnits(&invalid);
+    if (outcome.isComplete() && invalid.isEmpty())
+        return;
+    for (const auto &[type, name] : invalid)
+        if (std::unique_ptr<SQLResult> result =
+                m_connection->queryString(QStringLiteral("ALTER %1 %2.%3 COMPILE")
+                                              .arg(type, schema, FormatIdent(name, m_connection.get()))))
+            result->fetchIsOver();
+    if (outcome.isComplete())
+        outcome = invalidUnits(&invalid);
+    if (!outcome.isComplete()) {
+        m_transfer.logMessage(
+            QStringLiteral("Which objects the run made are invalid on the target could not be read: %1")
+                .arg(outcome.error()));
+        return;
+    }
+    for (const auto &[type, name] : invalid)
+        m_transfer.logMessage(QStringLiteral("Invalid on the target after compiling it again: %1 %2.%3")
+                                  .arg(type, schema, FormatIdent(name, m_connection.get())));
+}
+
+void DTTargetProcess_oracle::nameStrayWorkTables()
+{
+    if (!m_transfer.isOutputToServer())
+        return;
+    QVariantList rows;
+    const RowsOutcome outcome = ReadAllRows(
+        *m_connection,
+        QStringLiteral("SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = '%1' AND TABLE_NAME LIKE 'KRV$NEW$%' "
+                       "ORDER BY TABLE_NAME")
+            .arg(m_connection->EscStr(targetSchemaName())),
+        RowForm::Arrays, &rows);
+    if (!outcome.isComplete()) {
+        m_transfer.logMessage(
+            QStringLiteral("Whether an earlier run left work tables on the target could not be read: %1")
+                .arg(outcome.error()));
+        return;
+    }
+    QStringList stray;
+    static const QRegularExpression workName(QStringLiteral("^KRV\\$NEW\\$[0-9]+$"));
+    for (const QVariant &row : rows)
+        if (const QString name = row.toList().value(0).toString(); workName.match(name).hasMatch())
+            stray << name;
+    // What this run made and could not drop it names itself.
+    for (const Swap &swap : m_swaps + m_abandoned)
+        stray.removeAll(swap.loadedInto);
+    for (const QString &name : stray)
+        m_transfer.logMessage(
+            QStringLiteral("Left on the target in schema %1 by an earlier run that did not end: "
+                           "new table %2; drop it there with DROP TABLE %3 PURGE")
+                .arg(targetSchemaName(), name, targetName(name)));
 }
 
 QStringList DTTargetProcess_oracle::pendingParts() const
@@ -469,9 +551,12 @@ void DTTargetProcess_oracle::processTable(const std::shared_ptr<TAdmTable_oracle
         addDeferredSection(&m_postData, QStringLiteral("Indexes structure for table %1").arg(title),
                            SplitGeneratedStatements(full->GetAddChangeIndexSQL(true, create.get())),
                            sqlDelimiter);
-    if (profile->isCreateTriggers())
+    if (profile->isCreateTriggers()) {
         addDeferredSection(&m_postData, QStringLiteral("Triggers structure for table %1").arg(title),
                            full->GetAddChangeTriggerSQL(create.get()), plsqlDelimiter);
+        for (const TAdmTriggerPtr &trigger : full->GetTriggerDefs())
+            m_units.insert({QStringLiteral("TRIGGER"), trigger->name()});
+    }
     addDeferredSection(&m_postData, QStringLiteral("Comment for table %1").arg(title),
                        {full->GetTableCommentSQL(create.get())}, sqlDelimiter);
 }
@@ -572,6 +657,7 @@ void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
         return;
     addHeader(QStringLiteral("View structure for %1").arg(view.name()));
     m_views << view.name();
+    m_units.insert({QStringLiteral("VIEW"), view.name()});
     for (qsizetype i = 0; i < statements.size(); ++i)
         addStatement(statements.at(i), sqlDelimiter, i == 0 ? 1 : 0,
                      i == 0 ? QStringLiteral("Create view: %1").arg(targetName(view.name())) : QString(),
@@ -581,9 +667,11 @@ void DTTargetProcess_oracle::processView(TAdmView_oracle &view)
         return;
     // Held back like a table's triggers: a trigger's body may name objects the script makes later.
     QStringList triggers;
-    for (const std::shared_ptr<TAdmTrigger_oracle> &trigger : view.viewTriggers())
+    for (const std::shared_ptr<TAdmTrigger_oracle> &trigger : view.viewTriggers()) {
         triggers << trigger->GetAddChangeSQL(nullptr, trigger->name(),
                                              m_transfer.profile()->isIncludeSchemaNameInStatements());
+        m_units.insert({QStringLiteral("TRIGGER"), trigger->name()});
+    }
     addDeferredSection(&m_postData, QStringLiteral("Triggers structure for view %1").arg(view.name()),
                        triggers, plsqlDelimiter);
 }
@@ -616,6 +704,7 @@ void DTTargetProcess_oracle::processRoutine(TAdmStoredProc_oracle &routine)
                      .arg(targetName(routine.name())),
                  QStringLiteral("%1 %2").arg(routine.procedureType().toLower(), routine.name()));
     addFooter();
+    m_units.insert({QLatin1String(procedure ? "PROCEDURE" : "FUNCTION"), routine.name()});
     // A routine made before one it calls stays invalid; compiled again once all are made, it is not.
     m_compiles << QString::fromLatin1(procedure ? "ALTER PROCEDURE %1 COMPILE" : "ALTER FUNCTION %1 COMPILE")
                       .arg(targetName(routine.name()));

@@ -43,6 +43,8 @@ public:
     QString abandonRowsOfTable(bool begun) override;
     QStringList pendingParts() const override;
     QList<DTData> cleanupItems() const override;
+    void checkMadeObjects() override;
+    void nameStrayWorkTables() override;
     bool acceptsRowsOf(const TAdmTable &table) const override;
 
 private:
@@ -74,6 +76,9 @@ private:
     QString targetName(const QString &name) const;
     // The schema the statements name: the target schema on a server, the source's own in a file.
     QString targetSchemaName() const;
+    // The units the run made that the target's dictionary gives as invalid (type, name), and how the
+    // read of the dictionary ended.
+    RowsOutcome invalidUnits(QList<std::pair<QString, QString>> *invalid) const;
 
     std::shared_ptr<SQLConnection> m_connection;
     std::shared_ptr<TAdmSchema> m_schema;
@@ -105,4 +110,6 @@ private:
     QSet<QString> m_droppedWithCascade;
     // The routines made, compiled again after every object.
     QStringList m_compiles;
+    // Every unit the run made that may be left invalid (views, routines, triggers): type, name.
+    QSet<std::pair<QString, QString>> m_units;
 };

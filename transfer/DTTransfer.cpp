@@ -160,8 +160,15 @@ QLabel *DTTransfer::progressTextField() const
 
 void DTTransfer::Cancel()
 {
-    m_cancel = true;
+    const bool already = m_cancel.exchange(true);
     m_data.wake();
+    if (already || !m_running)
+        return;
+    // A statement the server holds keeps the run until it ends: the break ends it now.
+    for (const std::shared_ptr<SQLConnection> &connection : {m_sourceConnection, m_targetConnection})
+        if (connection && connection->isConnected())
+            connection->stopQuery();
+    logMessage(QStringLiteral("Stopping..."));
 }
 
 bool DTTransfer::isOutputToServer() const
@@ -355,6 +362,9 @@ bool DTTransfer::checkError(SQLConnection *connection, const QString &message, c
         return false;
     if (error.isEmpty())
         return true;
+    // The break a Stop sends ends the running statement with 1013: that is the stop, not an error.
+    if (number == 1013 && m_cancel)
+        return false;
     if (!m_profile->isContinueOnError() && m_profile->isUseTransaction() &&
         message.contains(QLatin1String("INSERT INTO"), Qt::CaseInsensitive)) {
         // The rows before the failing one stay on the target.
@@ -667,6 +677,13 @@ void DTTransfer::settle(const DTData &item, const QString &error, int32_t number
     // A transaction the link took along took its rows: none of them is committed by a later COMMIT.
     if (target.transactionLosses() != losses)
         forgetUncommittedRows();
+    if (failed && number == 1013 && m_cancel) {
+        // Broken by a Stop: what it would have made is not done, not failed.
+        for (const QString &part : {item.part(), item.rowsPart()})
+            if (!part.isEmpty() && !m_skipped.contains(part))
+                m_skipped << part;
+        return;
+    }
     if (failed && !lost)
         checkError(&target, step(), error, number);
     if (failed && !IsMissingObjectDropError(target.serverType(), target.version, number, error, item.sql())) {
@@ -1060,6 +1077,9 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
     }
     if (outcome.isComplete() && !shouldContinue())
         outcome = RowsOutcome::stopped(offset);
+    // The break a Stop sends ends the held read with 1013: that is the stop, not a failed read.
+    if (outcome.isCut() && m_cancel && outcome.error().startsWith(QLatin1String("ORA-01013")))
+        outcome = RowsOutcome::stopped(offset);
     if (outcome.isComplete()) {
         if (begun) {
             m_targetProcess->runEndOptionsForData();
@@ -1188,6 +1208,8 @@ void DTTransfer::transfer(Run &run)
                 handle(run, *item);
                 m_data.handled(item->size());
             }
+            if (isOutputToServer() && !m_cancel && m_targetConnection->isConnected())
+                m_targetProcess->checkMadeObjects();
             run.reachedEnd = true;
             if (isOutputToServer() && (m_cancel || m_numErrors != 0)) {
                 // Nothing further runs: name what did not.
@@ -1212,6 +1234,8 @@ void DTTransfer::transfer(Run &run)
                 dropWhatWasMadeAside();
                 logWhatStands(notDone);
             }
+            if (isOutputToServer() && m_targetConnection->isConnected())
+                m_targetProcess->nameStrayWorkTables();
         }
     }
     if (m_cancel && m_targetProcess)
@@ -1230,7 +1254,9 @@ bool DTTransfer::Start()
     m_pause = false;
     m_isGettingData = false;
     Run run;
+    m_running = true;
     transfer(run);
+    m_running = false;
     bool succeeded = !m_cancel && m_numErrors == 0 && run.reachedEnd;
     bool written = false;
     if (run.file) {

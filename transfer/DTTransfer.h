@@ -191,6 +191,7 @@ private:
     QPointer<QLabel> m_progressTextField;
     FILE *m_fileLog = nullptr;
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_running{false}; // between the start of a run and the end of its statements
     std::atomic<bool> m_pause{false};
     DTOutputQueue m_data;
     DTRowArrayLimits m_rowArrays;

@@ -213,6 +213,10 @@ bool OracleAPISocket::connect()
     if (!succeeded(begin))
         return false;
     m_fConnected = true;
+    {
+        std::lock_guard<std::mutex> guard(m_breakLock);
+        m_breakTarget = serviceContextHandler_;
+    }
     readSessionId();
     m_status = begin;
     return true;
@@ -245,6 +249,9 @@ void OracleAPISocket::close()
         return;
     _clearLastResult();
     forgetKeptStatement();
+    // A break from another thread holds this lock through its call: the handles go after it.
+    std::lock_guard<std::mutex> guard(m_breakLock);
+    m_breakTarget = nullptr;
     if (serviceContextHandler_ && sessionHandler && m_fConnected)
         KrvOCISessionEnd(serviceContextHandler_, errorHandler_, sessionHandler, OCI_DEFAULT);
     if (serverHandler)
@@ -671,9 +678,11 @@ bool OracleAPISocket::ping()
 
 void OracleAPISocket::stopQuery()
 {
-    // No lock: the break must reach a call another thread runs under the socket lock.
-    if (m_libraryLoaded && serviceContextHandler_)
-        KrvOCIBreak(serviceContextHandler_, errorHandler_);
+    // Not the socket lock: the break must reach a call another thread runs under it. The break's own
+    // lock keeps close() from freeing the session's handles during the break.
+    std::lock_guard<std::mutex> guard(m_breakLock);
+    if (m_libraryLoaded && m_breakTarget)
+        KrvOCIBreak(m_breakTarget, errorHandler_);
 }
 
 QVariant OracleAPISocket::getServerInfo()

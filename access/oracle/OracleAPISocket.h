@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class OracleDBResult;
 
@@ -115,6 +116,10 @@ private:
     OCISession *sessionHandler = nullptr;
     OCIServer *serverHandler = nullptr;
     OCISvcCtx *serviceContextHandler_ = nullptr;
+    // The session a break from another thread may reach: set once the session began, cleared under
+    // m_breakLock before close() frees the handles.
+    OCISvcCtx *m_breakTarget = nullptr;
+    std::mutex m_breakLock;
     OCIError *errorHandler_ = nullptr;
     sword m_status = 0;
     bool m_hasPendingResult = false;

@@ -168,14 +168,21 @@ void IndexDesign::readIndexRows(const QString &statement,
         [then = std::move(then)](const Read &read) { then(read.rows, read.message); });
 }
 
-void IndexDesign::refreshIndexEntity(std::function<void(bool read)> then)
+void IndexDesign::refreshIndexEntity(std::function<void(bool read)> then,
+                                     std::shared_ptr<const TAdmIndex_oracle> known)
 {
     if (!m_originalIndex)
         return then(false);
     if (m_originalIndex->name().isEmpty())
         return finishIndexEntity(then);
     const QString design = TAdmIndex_oracle::GetDesignInfoQueryForObject(m_originalIndex.get(), false);
-    const auto failed = [this](const QString &message) {
+    if (!known)
+        known = std::static_pointer_cast<const TAdmIndex_oracle>(m_originalIndex->copy());
+    // An emptied index taken for the server's would make the next Save create it again.
+    const auto failed = [this, known](const QString &message) {
+        m_originalIndex->takeDefinitionOf(*known);
+        replaceWorkingCopy();
+        refillGridBuffers();
         reportError(message.isEmpty() ? Localized(QStringLiteral("error")) : message);
     };
     readIndexRows(

@@ -167,8 +167,10 @@ void IndexDesign::SaveIndex(bool saveAs, const QString &initialName)
             }
             m_originalIndex = found;
             m_indexDropped = false;
-            // The index as the server now holds it is read in a job of its own before it is shown.
-            refreshIndexEntity([shown](bool) { shown(); });
+            // The index as the server now holds it is read in a job of its own before it is shown; when
+            // that read fails, what the Save sent stands for it.
+            refreshIndexEntity([shown](bool) { shown(); },
+                               std::static_pointer_cast<const TAdmIndex_oracle>(m_modifiedIndex->copy()));
         });
 }
 

@@ -62,8 +62,10 @@ public:
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;
 
     // Reloads the index from the server as a job and makes the working copy; then gets NO after a
-    // reported failure.
-    void refreshIndexEntity(std::function<void(bool read)> then);
+    // reported failure. A read that fails leaves the loaded index with the definition of known (what it
+    // held before the read when none is given), never emptied.
+    void refreshIndexEntity(std::function<void(bool read)> then,
+                            std::shared_ptr<const TAdmIndex_oracle> known = nullptr);
     // Fills the controls from the working copy; NO (reported) for a type that cannot be designed.
     bool refreshIndexView();
     // Lays the form out for the type shown in the type pop-up.

@@ -72,6 +72,18 @@ void TAdmIndex_oracle::copyOraclePropertiesTo(TAdmIndex_oracle &target) const
     target.m_joinRightColumns = m_joinRightColumns;
 }
 
+void TAdmIndex_oracle::takeDefinitionOf(const TAdmIndex_oracle &source)
+{
+    const std::shared_ptr<TAdmSchema> space = holder();
+    const std::shared_ptr<SQLConnectionBase> own = connection();
+    source.copyIndexFieldsTo(*this);
+    source.copyOraclePropertiesTo(*this);
+    setHolder(space);
+    setConnection(own);
+    oldname = name();
+    m_oldowner = m_owner;
+}
+
 std::shared_ptr<TAdmIndex> TAdmIndex_oracle::copy() const
 {
     auto index = std::static_pointer_cast<TAdmIndex_oracle>(GetInstanceByContext(getSQLContext()));

@@ -91,6 +91,9 @@ public:
     // the statistics stay, without it the statistics are emptied too.
     void clearContent(bool newPhysicalAttributes);
     void clearContent() { clearContent(false); }
+    // The definition of source, as if loaded (its name is the one the server holds); this index keeps
+    // its holder and connection.
+    void takeDefinitionOf(const TAdmIndex_oracle &source);
 
     // The column list text of the table designer ("A ASC, B DESC"; join indexes schema.table.column).
     QString getListFromColumns() const override;

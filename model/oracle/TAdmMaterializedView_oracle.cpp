@@ -145,18 +145,22 @@ QString TAdmMaterializedView_oracle::detailStatement(int32_t version, const QStr
         FormatValue(owner, context), FormatValue(name, context));
 }
 
-bool TAdmMaterializedView_oracle::loadInfo()
+DefinitionRead TAdmMaterializedView_oracle::loadInfo()
 {
-    clearContent();
     const std::shared_ptr<TAdmSchema> schema = holder();
     SQLConnectionBase *c = sharedConnection().get();
     if (!schema || !c)
-        return false;
+        return DefinitionRead::failed(QString());
     const int32_t v = version();
     QVariantList rows;
-    if (!OracleDictionary::fetchRows(c, loadInfoStatement(v, schema->name(), name(), c), false, &rows) ||
-        rows.isEmpty())
-        return false;
+    // A read that fails leaves the definition this object held.
+    if (const RowsOutcome outcome =
+            OracleDictionary::readRows(c, loadInfoStatement(v, schema->name(), name(), c), false, &rows);
+        !outcome.isComplete())
+        return DefinitionRead::of(outcome);
+    clearContent();
+    if (rows.isEmpty())
+        return DefinitionRead::failed(QStringLiteral("The materialized view %1 is not found.").arg(name()));
     const QVariantMap row = rows.first().toMap();
     const auto text = [&](const char *column) { return OracleDictionary::rowText(row, column); };
     if (has(row, "START_WITH"))
@@ -218,16 +222,18 @@ bool TAdmMaterializedView_oracle::loadInfo()
 
     if (m_useIndex) {
         QVariantList indexRows;
-        if (OracleDictionary::fetchRows(c, indexInfoStatement(schema->name(), name(), c), false,
-                                        &indexRows) &&
-            !indexRows.isEmpty()) {
+        const RowsOutcome outcome =
+            OracleDictionary::readRows(c, indexInfoStatement(schema->name(), name(), c), false, &indexRows);
+        if (!outcome.isComplete())
+            return DefinitionRead::of(outcome);
+        if (!indexRows.isEmpty()) {
             const QVariantMap index = indexRows.first().toMap();
             if (has(index, "INDEX_TABLESPACE_NAME"))
                 m_indexTablespace = OracleDictionary::rowText(index, "INDEX_TABLESPACE_NAME");
             OracleDictionary::readPhysicalAttributes(&m_indexPhyAttrs, index, "INDEX_");
         }
     }
-    return true;
+    return DefinitionRead::whole();
 }
 
 void TAdmMaterializedView_oracle::obtainObjectDetail()

@@ -72,7 +72,7 @@ public:
     std::shared_ptr<TAdmMaterializedView_oracle> copy() const;
 
     // The whole definition for the designer; NO when the catalog has no row (the view stays cleared).
-    bool loadInfo() override;
+    DefinitionRead loadInfo() override;
     // The properties of the information pane; a failed statement changes nothing.
     void obtainObjectDetail();
     static QString loadInfoStatement(int32_t version, const QString &owner, const QString &name,

@@ -141,8 +141,11 @@ QString TAdmSchema_oracle::viewDetailsStatement(const QString &owner, const QStr
 bool TAdmSchema_oracle::GetViewDetails(TAdmNamedObject *view, bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection || (!Active() && !Activate()))
-        return true;
+    if (!connection || (!Active() && !Activate())) {
+        // Nothing was read: no view may be taken for one without text.
+        OracleDictionary::ReadFailureWatch::note(unopenedError());
+        return false;
+    }
     auto *given = dynamic_cast<TAdmView *>(view);
     const TAdmSchemaPtr viewHolder = given ? given->holder() : nullptr;
     const QString owner = viewHolder ? viewHolder->name() : name();

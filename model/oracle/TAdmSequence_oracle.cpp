@@ -46,18 +46,19 @@ QString TAdmSequence_oracle::sequenceInfoStatement(const QString &owner, const Q
     return kSequenceInfoQuery.arg(FormatValue(owner, context), FormatValue(name, context));
 }
 
-bool TAdmSequence_oracle::GetSequenceInfo()
+DefinitionRead TAdmSequence_oracle::GetSequenceInfo()
 {
     if (name().isEmpty())
-        return true;
+        return DefinitionRead::whole();
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!schema || !connection)
-        return false;
+        return DefinitionRead::failed(QString());
     QVariantList rows;
-    if (!OracleDictionary::fetchRows(
-            connection.get(), sequenceInfoStatement(schema->name(), name(), connection.get()), false, &rows))
-        return false;
+    if (const RowsOutcome outcome = OracleDictionary::readRows(
+            connection.get(), sequenceInfoStatement(schema->name(), name(), connection.get()), false, &rows);
+        !outcome.isComplete())
+        return DefinitionRead::of(outcome);
     if (!rows.isEmpty()) {
         const QVariantMap row = rows.first().toMap();
         setMinValue(OracleDictionary::rowText(row, "MIN_VALUE"));
@@ -69,7 +70,7 @@ bool TAdmSequence_oracle::GetSequenceInfo()
         m_order = OracleDictionary::rowFlag(row, "ORDER_FLAG", "Y");
         m_hasCache = cache() != QLatin1String("0");
     }
-    return true;
+    return DefinitionRead::whole();
 }
 
 int TAdmSequence_oracle::compare(const TAdmSequence &loaded) const

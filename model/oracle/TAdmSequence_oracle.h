@@ -18,7 +18,7 @@ public:
     std::shared_ptr<TAdmSequence> copySequence() const override;
     QList<int> GetSupportedPrivs() const override { return {1, 23}; }
     // NO when the dictionary statement failed (the fields keep their values).
-    bool GetSequenceInfo() override;
+    DefinitionRead GetSequenceInfo() override;
     int compare(const TAdmSequence &loaded) const override;
     QString GetAddChangeSQL(const TAdmSequence *loaded, const QString &name) const override
     {

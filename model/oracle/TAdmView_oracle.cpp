@@ -9,6 +9,7 @@
 #include "model/TAdmFileNames.h"
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
@@ -66,20 +67,23 @@ void TAdmView_oracle::lengthFromText(const QString &text, int *length)
         *length = match.captured(1).toInt();
 }
 
-bool TAdmView_oracle::GetViewInfo()
+DefinitionRead TAdmView_oracle::GetViewInfo()
 {
     if (name().isEmpty())
-        return true;
+        return DefinitionRead::whole();
     auto *schema = dynamic_cast<TAdmSchema_oracle *>(holder().get());
     if (!schema)
-        return false;
+        return DefinitionRead::failed(QString());
     if (connection() && !connection()->isConnected())
         connection()->connect();
-    const bool loaded = schema->GetViewDetails(this, false);
+    // The schema's reader answers only yes or no: the watch keeps its read's error.
+    OracleDictionary::ReadFailureWatch watch;
+    if (!schema->GetViewDetails(this, false))
+        return DefinitionRead::failed(watch.failure());
     const QString query = extractSelectQueryFromSchema(text(), nullptr, nullptr, nullptr, connection().get());
     if (!query.isNull())
         setText(query);
-    return loaded;
+    return DefinitionRead::whole();
 }
 
 void TAdmView_oracle::GetFieldsInfo()
@@ -240,7 +244,11 @@ bool TAdmView_oracle::duplicateTo(TAdmObject *targetObject)
         scratch->setConnection(connection());
         scratch->setOwner(owner());
         scratch->setForceOnCreate(true);
-        scratch->GetViewInfo();
+        // A copy made from a view the read left without its text would be another view.
+        if (const DefinitionRead read = scratch->GetViewInfo(); !read.isWhole()) {
+            ModelAlertError(read.error());
+            return false;
+        }
         scratch->setName(newName);
         scratch->setHolder(std::static_pointer_cast<TAdmSchema>(target->shared_from_this()));
         scratch->setConnection(targetConnection);

@@ -35,7 +35,7 @@ public:
     // The working copy: everything but the editioning flag and the columns.
     std::shared_ptr<TAdmView> copyView() const override;
     // Reads text, restriction and comment through the holder schema, the text cut to its query.
-    bool GetViewInfo() override;
+    DefinitionRead GetViewInfo() override;
     // The columns, read as those of a table of the view's name.
     void GetFieldsInfo() override;
     std::shared_ptr<TAdmFieldDef> FindField(const QString &name) override;

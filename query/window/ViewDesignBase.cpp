@@ -43,7 +43,7 @@ ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *p
 
 ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const ViewCopier &copy,
                                QObject *parent)
-    : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent)
+    : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent), m_copy(copy)
 {
     view->loadInfo();
     if (!view->name().isEmpty())
@@ -263,8 +263,8 @@ std::shared_ptr<TAdmViewBase> ViewDesignBase::readListedViewOnWorker(TAdmSchema 
     // The schema's list and the view's details come over the browsing session, not the window's own.
     ForCommandOnWorker(schema.sharedConnection(), [&] {
         listed = reloadListedView(schema, name);
-        if (listed)
-            listed->loadInfo();
+        if (listed && !listed->loadInfo().isWhole())
+            listed.reset();
     });
     return listed;
 }
@@ -278,9 +278,11 @@ void ViewDesignBase::finishSave(const QString &newName)
     NotificationCenter::defaultCenter().postNotification(
         refreshNotificationName(), QVariant::fromValue(static_cast<QObject *>(this)),
         {{QStringLiteral("schema"), QVariant::fromValue(std::static_pointer_cast<TAdmObjectSpace>(schema))}});
-    if (schema)
-        if (std::shared_ptr<TAdmViewBase> listed = readListedViewOnWorker(*schema, dirty->name()))
-            setSavedViewEntity(listed);
+    // A view that cannot be read again is taken as the Save sent it: the next Save compares with what the
+    // server took, never with a view the failed read left without its text.
+    const std::shared_ptr<TAdmViewBase> listed =
+        schema ? readListedViewOnWorker(*schema, dirty->name()) : nullptr;
+    setSavedViewEntity(listed ? listed : m_copy(*dirty));
     renewDirtyViewEntity();
     _previewView->setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave | KRVSQLPreviewView::kChoiceSaveAs);
     reloadFromViewEntity();

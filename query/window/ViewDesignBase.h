@@ -115,7 +115,8 @@ protected:
 private:
     // The steps after the statements ran: the name, the lists and the view as the server holds it.
     void finishSave(const QString &newName);
-    // The saved view as its schema lists it now, with its details, read on the schema's connection worker.
+    // The saved view as its schema lists it now, with its details, read on the schema's connection worker;
+    // null when it is not listed or its details could not be read.
     std::shared_ptr<TAdmViewBase> readListedViewOnWorker(TAdmSchema &schema, const QString &name);
     void setUpBottomBar();
     void setUpEditorContextMenu();
@@ -124,6 +125,7 @@ private:
     int64_t _sqlForSaveStmtCount = 0;
     TaskGeneration m_saves;
     std::shared_ptr<TAdmViewBase> _savedViewEntity;
+    ViewCopier m_copy;
     std::shared_ptr<TAdmViewBase> _dirtyViewEntity;
     KRVSQLPreviewView *_previewView = nullptr;
     QToolButton *_bottomBarPreviewButton = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The readers of a table's or a routine's definition (columns, keys, indexes, triggers, comment, settings,
-source) answer a DefinitionRead, whose outcome tells a whole definition from one a lost server left empty or
-short. Fails on
+source), and of a view's or a sequence's, answer a DefinitionRead, whose outcome tells a whole definition
+from one a lost server left empty or short. Fails on
 
 - a call of such a reader whose answer is dropped (the call is the whole statement, or cast to void) in the
   folders whose jobs write or compare definitions: the transfer and the dump, the import, the structure
@@ -26,7 +26,7 @@ FOLDERS = ["transfer", "designers/table", "model"]
 READERS = (
     "GetFieldsInfo|GetIndexesInfoWithUpdatePrimaryKeyInfo|GetForeignKeysInfo|GetTriggersInfo|GetTableCommentInfo"
     "|GetExternalTable|GetIndexOrganizedTable|GetTableFields|GetTableConstraints|GetTableIndexes"
-    "|obtainObjectDetailWithReplace"
+    "|obtainObjectDetailWithReplace|GetViewInfo|GetSequenceInfo|loadInfo"
 )
 # A statement that is the reader's call alone: `table->GetFieldsInfo();`, `(void)copy.GetTriggersInfo();`.
 DROPPED = re.compile(
@@ -38,6 +38,7 @@ READER_FILES = [
     "model/oracle/TAdmTable_oracle+Readers.cpp",
     "model/oracle/TAdmTable_oracle+Settings.cpp",
     "model/oracle/TAdmStoredProc_oracle.cpp",
+    "model/oracle/TAdmSequence_oracle.cpp",
 ]
 BARE_FETCH = re.compile(r"\bfetchRows\s*\(")
 

@@ -281,7 +281,11 @@ TEST(OracleMaterializedView, DefinitionLoadsForTheDesigner)
                        "SELECT * FROM SALES", c.mode, "NO", "IMMEDIATE", c.noIndex, c.degree, "    N", "YES",
                        std::nullopt, std::nullopt, "Daily"}};
         scripted->script(View::loadInfoStatement(c.version, "SCOTT", "SALES_MV", connection.get()), reply);
-        ASSERT_TRUE(v->loadInfo());
+        ScriptedReply noIndex;
+        noIndex.columns = {"INDEX_TABLESPACE_NAME"};
+        scripted->script(View::indexInfoStatement("SCOTT", "SALES_MV", connection.get()), noIndex);
+        const DefinitionRead read = v->loadInfo();
+        ASSERT_TRUE(read.isWhole()) << read.error().toStdString();
         EXPECT_EQ(QStringList({v->refreshMode(), v->refreshMethod().isNull() ? "<unset>" : v->refreshMethod(),
                                v->refreshStartWith(), QString::number(v->degree()),
                                v->useIndex() ? "yes" : "no", v->build()})

@@ -79,7 +79,7 @@ TEST_F(SchemaObjectsOnStandin, SequenceIsCreatedAlteredReloadedRenamedAndDropped
         EXPECT_EQ(copy->GetAddChangeSQL(loaded.get(), QString()), "") << "an unedited copy";
         copy->setIncrementBy("5");
         ASSERT_EQ(run(copy->GetAddChangeSQL(loaded.get(), QString())), "");
-        ASSERT_TRUE(loaded->GetSequenceInfo());
+        ASSERT_TRUE(loaded->GetSequenceInfo().isWhole());
         EXPECT_EQ(loaded->incrementBy(), "5");
         EXPECT_EQ(loaded->lastNumber(), "1");
         EXPECT_EQ(copy->compare(*loaded), TAdmCompareUnchanged);
@@ -405,7 +405,8 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewIsCreatedReloadedAsDesignedAndCre
 
         auto loaded = view();
         loaded->setName("SALES_MV");
-        ASSERT_TRUE(loaded->loadInfo()) << loaded->sharedConnection()->getLastErrorMessage().toStdString();
+        ASSERT_TRUE(loaded->loadInfo().isWhole())
+            << loaded->sharedConnection()->getLastErrorMessage().toStdString();
         EXPECT_EQ(QStringList({loaded->text(), loaded->refreshMode(), loaded->refreshStartWith(),
                                loaded->refreshNext(), loaded->refreshMethod(), loaded->refreshType(),
                                loaded->build(), loaded->comment()})
@@ -427,7 +428,7 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewIsCreatedReloadedAsDesignedAndCre
         EXPECT_TRUE(again[0].startsWith("DROP "));
         for (const QString &statement : again)
             ASSERT_EQ(run(statement), "") << statement.toStdString();
-        ASSERT_TRUE(loaded->loadInfo());
+        ASSERT_TRUE(loaded->loadInfo().isWhole());
         EXPECT_EQ(loaded->text(), edited->text());
         EXPECT_EQ(loaded->comment(), "Daily");
         QVariantList rows;

@@ -60,7 +60,7 @@ TEST_F(ViewsOnStandin, DefinitionLoadsAndASavedEditReadsBackEqual)
     ASSERT_TRUE(start(kBanner112));
     auto loaded = view(*scott, "EMP_V");
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(loaded->GetViewInfo());
+    ASSERT_TRUE(loaded->GetViewInfo().isWhole());
     EXPECT_EQ(loaded->text(), "SELECT EMPNO, ENAME FROM EMP WHERE SAL > 0") << "the restriction cut off";
     EXPECT_EQ(loaded->queryOption(), 2);
     EXPECT_EQ(loaded->constraintName(), "EMP_V_CK");
@@ -108,7 +108,7 @@ TEST_F(ViewsOnStandin, SavedEditsReadBackAsSaved)
                 ASSERT_TRUE(start(banner));
             }
             auto current = view(*scott, "EMP_V");
-            ASSERT_TRUE(current && current->GetViewInfo());
+            ASSERT_TRUE(current && current->GetViewInfo().isWhole());
             auto edited = std::dynamic_pointer_cast<TAdmView_oracle>(current->copyView());
             e.edit(*edited);
             const QStringList statements = edited->GetAddChangeSQL(current.get(), QString());
@@ -117,14 +117,14 @@ TEST_F(ViewsOnStandin, SavedEditsReadBackAsSaved)
                 ASSERT_EQ(runStatement(*server, statement), "") << statement.toStdString();
             ASSERT_TRUE(scott->GetViews());
             auto reread = view(*scott, "EMP_V");
-            ASSERT_TRUE(reread && reread->GetViewInfo());
+            ASSERT_TRUE(reread && reread->GetViewInfo().isWhole());
             const bool differs = e.readOnlyTextChanges && banner == kBanner112;
             EXPECT_EQ(edited->compare(reread.get()), differs ? TAdmCompareChanged : TAdmCompareUnchanged)
                 << reread->text().toStdString() << " / " << reread->comment().toStdString();
             EXPECT_EQ(edited->GetAddChangeSQL(reread.get(), QString()).isEmpty(), !differs);
             // The view read again equals itself.
             auto again = view(*scott, "EMP_V");
-            ASSERT_TRUE(again && again->GetViewInfo());
+            ASSERT_TRUE(again && again->GetViewInfo().isWhole());
             EXPECT_EQ(std::dynamic_pointer_cast<TAdmView_oracle>(again->copyView())->compare(reread.get()),
                       TAdmCompareUnchanged);
         }
@@ -155,7 +155,7 @@ TEST_F(ViewsOnStandin, DuplicateTakesTheFirstFreeNameAndItsLayoutFile)
     ASSERT_TRUE(emp->duplicateTo(hr.get()));
     EXPECT_EQ(viewNames(*hr), QStringList({"EMP_V", "EMP_V_copy", "EMP_V_copy2"}));
     auto copy = view(*hr, "EMP_V_copy2");
-    ASSERT_TRUE(copy && copy->GetViewInfo());
+    ASSERT_TRUE(copy && copy->GetViewInfo().isWhole());
     EXPECT_EQ(copy->text(), "SELECT EMPNO, ENAME FROM EMP WHERE SAL > 0");
     EXPECT_EQ(copy->queryOption(), 2);
     EXPECT_NE(copy->constraintName(), "EMP_V_CK") << "the server names the copy's constraint";
@@ -234,7 +234,7 @@ TEST_F(ViewsOnStandin, InformationRowsAndPrivilegesByRelease)
         SCOPED_TRACE(c.banner);
         ASSERT_TRUE(start(c.banner));
         auto emp = view(*scott, "EMP_V");
-        ASSERT_TRUE(emp && emp->GetViewInfo());
+        ASSERT_TRUE(emp && emp->GetViewInfo().isWhole());
         const QStringList labels = emp->getObjectLabels();
         const QVariantList values = emp->getObjectValues();
         ASSERT_EQ(labels.size(), c.rows);

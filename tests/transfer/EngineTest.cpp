@@ -821,7 +821,8 @@ TEST_F(TargetServerRun, AStopWhileTheWriterWaitsRunsNothingQueuedAfterIt)
 }
 
 // Error 1577 takes back only the stop its own report caused: a Stop the user pressed while the
-// statement ran stays.
+// statement ran stays. The Stop breaks the held statement, which ends with the break's 1013 before the
+// armed 1577 comes: neither is counted as an error.
 TEST_F(TargetServerRun, ErrorOneFiveSevenSevenKeepsAStopPressedBefore)
 {
     connection().queryString("CREATE TABLE T_ROWS (ID NUMBER)");
@@ -840,9 +841,9 @@ TEST_F(TargetServerRun, ErrorOneFiveSevenSevenKeepsAStopPressedBefore)
     server->setFaults({});
     EXPECT_FALSE(succeeded);
     EXPECT_TRUE(transfer->IsCancelled());
-    EXPECT_TRUE(transfer->logLines().join("").contains("ORA-01577"))
+    EXPECT_TRUE(transfer->logLines().join("").contains("[Msg] [Dtf] Stopping...\n"))
         << transfer->logLines().join("").toStdString();
-    EXPECT_EQ(transfer->numberOfErrors(), 0u);
+    EXPECT_EQ(transfer->numberOfErrors(), 0u) << transfer->logLines().join("").toStdString();
     EXPECT_EQ(rows("SELECT ID FROM T_ROWS"), QStringList()) << "nothing ran after the Stop";
 }
 

@@ -10,6 +10,7 @@
 #include "standins/RoundTripCount.h"
 #include "standins/StandinServerProcess.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "support/TestHome.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/DataTransferChoice.h"
@@ -388,6 +389,53 @@ TEST_F(ServerTransfer, KeysIndexesTriggersViewsRoutinesAndSequencesArriveWithThe
     }
 }
 
+// Tables made under their work names leave what names them invalid: a trigger calling a routine that
+// writes another table ends valid on the target, and a routine naming a table the target lacks is
+// named in the log as still invalid.
+TEST_F(ServerTransfer, WhatTheRunMadeIsCompiledAgainAndWhatStaysInvalidIsNamed)
+{
+    const TAdmServerPtr elsewhere = Connect(*first, "tgt");
+    ASSERT_TRUE(elsewhere->Active());
+    run("CREATE PROCEDURE ONLY_HERE IS BEGIN NULL; END;", elsewhere->sqlConnection().get());
+    run("GRANT EXECUTE ON ONLY_HERE TO SRC", elsewhere->sqlConnection().get());
+    elsewhere->Close();
+    for (const char *statement :
+         {"CREATE TABLE JOBS (ID NUMBER PRIMARY KEY, TITLE VARCHAR2(20))",
+          "CREATE TABLE JOB_HISTORY (ID NUMBER, TITLE VARCHAR2(20))",
+          "CREATE FUNCTION TITLED (P_TITLE VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN UPPER(P_TITLE); END;",
+          "CREATE PROCEDURE ADD_HISTORY (P_ID NUMBER, P_TITLE VARCHAR2) IS BEGIN INSERT INTO JOB_HISTORY "
+          "VALUES (P_ID, TITLED(P_TITLE)); END;",
+          "CREATE TRIGGER UPDATE_HISTORY AFTER UPDATE ON JOBS FOR EACH ROW BEGIN ADD_HISTORY(:OLD.ID, "
+          ":OLD.TITLE); END;",
+          "CREATE FUNCTION COUNT_ELSEWHERE RETURN NUMBER IS BEGIN TGT.ONLY_HERE; RETURN 0; END;",
+          "INSERT INTO JOBS VALUES (1, 'clerk')"})
+        run(statement);
+    const QString status = "SELECT OBJECT_TYPE, OBJECT_NAME, STATUS FROM ALL_OBJECTS WHERE OWNER = '%1' AND "
+                           "OBJECT_TYPE IN ('PROCEDURE', 'FUNCTION', 'TRIGGER') ORDER BY 1, 2";
+    ASSERT_EQ(Rows(*source->sqlConnection(), status.arg("SRC")),
+              (QStringList{"FUNCTION|COUNT_ELSEWHERE|VALID", "FUNCTION|TITLED|VALID",
+                           "PROCEDURE|ADD_HISTORY|VALID", "TRIGGER|UPDATE_HISTORY|VALID"}));
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    TAdmDataTransferProfilePtr profile = ServerProfile("SRC", "TGT");
+    profile->setSelectAllProcs(true);
+    profile->setSelectAllFuncs(true);
+    const Outcome outcome = RunTransfer(profile, source, target);
+    EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+    EXPECT_EQ(Rows(*target->sqlConnection(), status.arg("TGT")),
+              (QStringList{"FUNCTION|COUNT_ELSEWHERE|INVALID", "FUNCTION|TITLED|VALID",
+                           "PROCEDURE|ADD_HISTORY|VALID", "TRIGGER|UPDATE_HISTORY|VALID"}))
+        << outcome.log.toStdString();
+    EXPECT_TRUE(outcome.log.contains(
+        "Invalid on the target after compiling it again: FUNCTION \"TGT\".\"COUNT_ELSEWHERE\"\n"))
+        << outcome.log.toStdString();
+    EXPECT_FALSE(outcome.log.contains("again: PROCEDURE")) << outcome.log.toStdString();
+    EXPECT_FALSE(outcome.log.contains("again: TRIGGER")) << outcome.log.toStdString();
+    // The trigger works: an update writes the history through the routine.
+    run("UPDATE JOBS SET TITLE = 'manager'", target->sqlConnection().get());
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID, TITLE FROM JOB_HISTORY"), QStringList{"1|CLERK"});
+}
+
 // Stop once the rows flow: the run ends without success soon after, with fewer rows than the source's
 // on the target, and the rows it reports are the rows the target holds.
 TEST_F(ServerTransfer, StopDuringTheRowsEndsTheRunAtTheNextRow)
@@ -700,6 +748,50 @@ TEST_F(DemoServerTransfer, RoutinesArriveWholeAndWhatIsLeftOutIsNamed)
     }
 }
 
+// Stop while the source server holds the run's statement: the log says so at once, the stop breaks
+// the statement, and the run ends unsuccessful while the server still holds its delay; the target's
+// table stays as it was.
+TEST_F(DemoServerTransfer, AStopBreaksTheStatementTheServerHolds)
+{
+    run("CREATE TABLE T_SLOW (ID NUMBER)");
+    run("INSERT INTO T_SLOW VALUES (1)");
+    run("COMMIT");
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    run("CREATE TABLE T_SLOW (ID NUMBER)", target->sqlConnection().get());
+    run("INSERT INTO T_SLOW VALUES (7)", target->sqlConnection().get());
+    run("COMMIT", target->sqlConnection().get());
+    constexpr uint32_t kHeld = 600000;
+    // The first statement naming the table (a read of its definition), and the read of its rows.
+    for (const char *heldText : {"T_SLOW", "SELECT * FROM \"DEMO\".\"T_SLOW\""}) {
+        SCOPED_TRACE(heldText);
+        ASSERT_GE(SlowStatements(*first, heldText, kHeld), 0);
+        DTTransfer engine(ServerProfile("DEMO", "TGT"), source->sqlConnection(), target->sqlConnection());
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        // Setting the same delay again keeps the statement held and counts it once it is.
+        int held = 0;
+        const bool struck =
+            RunEventsUntil([&] { return (held += SlowStatements(*first, heldText, kHeld)) > 0; }, 60000);
+        EXPECT_TRUE(struck) << "a statement of the run is held";
+        engine.Cancel();
+        const QString said = engine.logLines().join("");
+        EXPECT_TRUE(said.contains("[Msg] [Dtf] Stopping...\n")) << said.toStdString();
+        // The delay is let go only after the wait: only the break can end the run within it.
+        const bool ended = RunEventsUntil([&] { return result.load() >= 0; }, 30000);
+        SlowStatements(*first, "", 0);
+        worker.join();
+        ASSERT_TRUE(struck);
+        EXPECT_TRUE(ended) << "the stop ended the run while the server held its statement";
+        EXPECT_EQ(result.load(), 0);
+        // The broken statement is the stop the user asked for, not a failure of the run.
+        const QString log = engine.logLines().join("");
+        EXPECT_EQ(engine.numberOfErrors(), 0u) << log.toStdString();
+        EXPECT_FALSE(log.contains("ORA-01013")) << log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_SLOW"), QStringList{"7"});
+    }
+}
+
 // A run whose source session is dropped in the middle of a table's rows: the target's table keeps
 // the rows it had, or holds them plus exactly the rows the run reports, and the log says what stands.
 TEST_F(DemoServerTransfer, ACutRunLeavesTheTargetsRowsAsTheyWereOrCountsWhatItAdded)
@@ -884,6 +976,140 @@ TEST_F(DemoServerTransfer, ATargetKilledMidRunKeepsItsTableAndTheNextRunReplaces
     EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT'"),
               QStringList{"T_BIG"})
         << "what the killed run made aside is gone";
+}
+
+// A work table a killed run left beside the user's table, of a number this run does not reach, is
+// named in the log with the statement that drops it; a table the user named alike is not ours and is
+// not named; the user's tables keep their rows.
+TEST_F(DemoServerTransfer, AWorkTableAKilledRunLeftIsNamed)
+{
+    run("CREATE TABLE T_ONE (ID NUMBER PRIMARY KEY)");
+    run("INSERT INTO T_ONE VALUES (1)");
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    for (const char *statement :
+         {"CREATE TABLE T_MINE (ID NUMBER)", "INSERT INTO T_MINE VALUES (7)",
+          "CREATE TABLE \"KRV$NEW$3\" (ID NUMBER)", "CREATE TABLE \"KRV$NEW$OLD\" (ID NUMBER)", "COMMIT"})
+        run(statement, target->sqlConnection().get());
+    TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+    profile->setSelectAllTables(false);
+    profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_ONE"})});
+    const Outcome outcome = RunTransfer(profile, source, target);
+    EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+    const struct
+    {
+        const char *table;
+        bool named;
+    } cases[] = {{"KRV$NEW$3", true}, {"KRV$NEW$OLD", false}, {"KRV$NEW$1", false}, {"T_MINE", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(
+            outcome.log.contains(QString("[Msg] [Dtf] Left on the target in schema TGT by an earlier run "
+                                         "that did not end: new table %1; drop it there with DROP TABLE "
+                                         "\"%1\" PURGE\n")
+                                     .arg(c.table)),
+            c.named)
+            << outcome.log.toStdString();
+    }
+    EXPECT_EQ(
+        Rows(*target->sqlConnection(), "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'TGT' ORDER BY 1"),
+        (QStringList{"KRV$NEW$3", "KRV$NEW$OLD", "T_MINE", "T_ONE"}));
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_MINE"), QStringList{"7"});
+    EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM T_ONE"), QStringList{"1"});
+}
+
+namespace {
+
+// The first fetch of the statement holding text fails with ORA-01555; the session lives on.
+standin::FaultSwitches FailingRead(const char *text)
+{
+    standin::FaultSwitches fault;
+    fault.dropAfterFetches = 0;
+    fault.fetchText = text;
+    fault.fetchFailCode = 1555;
+    return fault;
+}
+
+} // namespace
+
+// A view or a sequence whose definition read is cut (the fault switch on its own statement) is named
+// with the server's error and not made: the target's own one stays as it was, and the run fails.
+TEST_F(DemoServerTransfer, AViewOrSequenceWhoseDefinitionReadIsCutIsNamedAndTheTargetsStays)
+{
+    run("CREATE TABLE T_ONE (ID NUMBER PRIMARY KEY)");
+    run("CREATE VIEW V_ONE AS SELECT ID FROM T_ONE");
+    run("CREATE SEQUENCE S_ONE START WITH 1 INCREMENT BY 5");
+    const struct
+    {
+        const char *read;
+        const char *title;
+        const char *kept;
+    } cases[] = {
+        {"V.VIEW_NAME = 'V_ONE'", "view V_ONE",
+         "SELECT COUNT(*) FROM SYS.ALL_VIEWS WHERE OWNER = 'TGT' AND VIEW_NAME = 'V_ONE' AND TEXT LIKE '%7%'"},
+        {"SEQUENCE_NAME = 'S_ONE'", "sequence S_ONE",
+         "SELECT COUNT(*) FROM SYS.ALL_SEQUENCES WHERE SEQUENCE_OWNER = 'TGT' AND SEQUENCE_NAME = 'S_ONE' AND "
+         "INCREMENT_BY = 7"},
+    };
+    target = Connect(*second, "tgt");
+    ASSERT_TRUE(target->Active());
+    run("CREATE VIEW V_ONE AS SELECT 7 AS ID FROM DUAL", target->sqlConnection().get());
+    run("CREATE SEQUENCE S_ONE INCREMENT BY 7", target->sqlConnection().get());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+        profile->setSelectAllTables(false);
+        profile->setSelectAllViews(false);
+        profile->setSourceViews({NonFlattenPath(QStringList{"DEMO", "V_ONE"})});
+        profile->setSelectAllSequences(false);
+        profile->setSourceSequences({NonFlattenPath(QStringList{"DEMO", "S_ONE"})});
+        ASSERT_EQ(first->setFaults(FailingRead(c.read)), 0);
+        const Outcome outcome = RunTransfer(profile, source, target);
+        EXPECT_GE(first->setFaults({}), 1) << "the read was cut\n" << outcome.log.toStdString();
+        EXPECT_FALSE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains(QString("Get definition of %1").arg(c.title)))
+            << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains("ORA-01555")) << outcome.log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), c.kept), QStringList{"1"}) << outcome.log.toStdString();
+    }
+}
+
+// The reads of the target's dictionary at the end of a run (what stays invalid, what an earlier run
+// left) that fail are said to have failed, never taken for "nothing to name"; what the run made stands.
+TEST_F(DemoServerTransfer, AFailedReadOfTheTargetsDictionaryAtTheEndIsSaid)
+{
+    run("CREATE TABLE T_ONE (ID NUMBER PRIMARY KEY)");
+    run("INSERT INTO T_ONE VALUES (1)");
+    run("CREATE VIEW V_ONE AS SELECT ID FROM T_ONE");
+    run("COMMIT");
+    const struct
+    {
+        const char *read;
+        const char *said;
+    } cases[] = {
+        {"STATUS = 'INVALID'",
+         "[Msg] [Dtf] Which objects the run made are invalid on the target could not be "
+         "read: ORA-01555"},
+        {"LIKE 'KRV$NEW$%'", "[Msg] [Dtf] Whether an earlier run left work tables on the target could not be "
+                             "read: ORA-01555"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        target = Connect(*second, "tgt");
+        ASSERT_TRUE(target->Active());
+        TAdmDataTransferProfilePtr profile = ServerProfile("DEMO", "TGT");
+        profile->setSelectAllTables(false);
+        profile->setSourceTables({NonFlattenPath(QStringList{"DEMO", "T_ONE"})});
+        profile->setSelectAllViews(false);
+        profile->setSourceViews({NonFlattenPath(QStringList{"DEMO", "V_ONE"})});
+        ASSERT_EQ(second->setFaults(FailingRead(c.read)), 0);
+        const Outcome outcome = RunTransfer(profile, source, target);
+        EXPECT_GE(second->setFaults({}), 1) << "the read was cut\n" << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.log.contains(c.said)) << outcome.log.toStdString();
+        EXPECT_TRUE(outcome.succeeded) << outcome.log.toStdString();
+        EXPECT_EQ(Rows(*target->sqlConnection(), "SELECT ID FROM V_ONE"), QStringList{"1"});
+        target->Close();
+    }
 }
 
 namespace {

@@ -61,6 +61,7 @@ inline constexpr const char *kError = "[Err] [Exp] Error: %1\n";
 inline constexpr const char *kExportObject = "[Msg] [Exp] Export %1 [%2]\n";
 inline constexpr const char *kExportTo = "[Msg] [Exp] Export to - %1\n";
 inline constexpr const char *kDataNotReady = "[Err] [Exp] Error: Data not ready\n";
+inline constexpr const char *kStopping = "[Msg] [Exp] Stopping...\n";
 inline constexpr const char *kStopped = "[Msg] [Exp] Finished - Stopped before completion\n";
 inline constexpr const char *kUnsuccessful = "[Msg] [Exp] Finished - Unsuccessfully\n";
 inline constexpr const char *kSuccessful = "[Msg] [Exp] Finished - Successfully\n";

@@ -29,6 +29,22 @@
 
 namespace {
 
+// Marks the connection whose statement the run waits for while it waits.
+class BusyOn
+{
+public:
+    BusyOn(ExportRunHost &host, SQLConnectionBase *connection) : m_host(host)
+    {
+        m_host.setBusyConnection(connection);
+    }
+    ~BusyOn() { m_host.setBusyConnection(nullptr); }
+    BusyOn(const BusyOn &) = delete;
+    BusyOn &operator=(const BusyOn &) = delete;
+
+private:
+    ExportRunHost &m_host;
+};
+
 // The schema an object belongs to and the connection it is read on.
 struct ExportBinding
 {
@@ -184,9 +200,15 @@ void ExportRun::countRows()
             continue;
         // A count the server failed or cut is an error of its object, never 0 rows.
         QVariantList rows;
-        const RowsOutcome outcome = ReadAllRows(
-            *connection, QStringLiteral("select count(*) from %1").arg(QualifiedName(*entry, binding)),
-            RowForm::Arrays, &rows);
+        const RowsOutcome outcome = [&] {
+            const BusyOn busy(m_host, connection);
+            return ReadAllRows(*connection,
+                               QStringLiteral("select count(*) from %1").arg(QualifiedName(*entry, binding)),
+                               RowForm::Arrays, &rows);
+        }();
+        // A statement broken by a stop is the stop, not an error of its object.
+        if (!outcome.isComplete() && stopRequested())
+            return;
         if (!outcome.isComplete()) {
             m_host.addMessage(ExportLogLine(ExportLog::kError, outcome.error()));
             m_host.hasErrors.store(true);
@@ -420,6 +442,7 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
         } else if (firstCycle) {
             // The text as a script: several statements are read whole, one alone in cycles.
             SQLBatchRunner runner(executer);
+            const BusyOn busy(m_host, executer->connection());
             const QList<QVariantMap> answers =
                 runner.queryBatch(nullptr, nullptr, false, static_cast<int>(rowsPerCycle), nullptr, nullptr);
             results = runner.resultSets();
@@ -431,6 +454,7 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
             }
             fetchedToEnd = !answers.isEmpty() || rowsPerCycle == 0 || executer->fetchToEnd();
         } else {
+            const BusyOn busy(m_host, executer->connection());
             executer->OpenQuery(statement, rowsPerCycle, false);
             results = executer->resultSets();
             error = executer->lastErrorMessage();
@@ -487,6 +511,10 @@ ExportRun::ObjectEnd ExportRun::exportObject(const ExportFilePtr &entry, uint64_
                 m_host.hasErrors.store(true);
                 failed = true;
             }
+        } else if (stopRequested()) {
+            // The stop broke the statement: the run ends as stopped.
+            failed = true;
+            break;
         } else {
             m_host.addMessage(ExportLogLine(ExportLog::kError, error));
             if (!m_host.continueOnErrors.load())

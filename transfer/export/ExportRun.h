@@ -8,6 +8,7 @@
 // The grid's ExportOptions is the run's options record: its quotedFieldsChar is the text qualifier
 // and its rowDelimiter a string ("\r\n", "\r" or "\n"). The run fills every field.
 
+#include "access/SQLConnectionBase.h"
 #include "grid/ExportWizard.h"
 #include "transfer/export/ExportRecords.h"
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class SQLExecuter;
 class SQLDatasetView;
@@ -47,8 +49,26 @@ public:
     // The run ended (the buttons change).
     virtual void runEnded() {}
 
+    // The connection whose statement the run waits for, if any: a stop breaks that statement, so the
+    // run need not wait for the server to end it.
+    void setBusyConnection(SQLConnectionBase *connection)
+    {
+        std::lock_guard lock(m_busyLock);
+        m_busy = connection;
+    }
+    void breakBusyStatement()
+    {
+        std::lock_guard lock(m_busyLock);
+        if (m_busy)
+            m_busy->stopQuery();
+    }
+
     std::atomic<bool> isRunningInLongTerm{false};
     std::atomic<bool> continueOnErrors{false};
+
+private:
+    std::mutex m_busyLock;
+    SQLConnectionBase *m_busy = nullptr;
 };
 
 // The job as the wizard hands it over: its lists, folder, type and options, and its source.

@@ -1332,10 +1332,18 @@ void ExportWizardWindow::StopButton()
         return;
     }
     isRunningInLongTerm.store(false);
-    signaledCanelExport.store(true);
+    stopRun();
     if (m_source.executer && !m_source.executer->stopFetch())
         m_source.executer->setTerminate(true);
     updateButtons();
+}
+
+void ExportWizardWindow::stopRun()
+{
+    if (signaledCanelExport.exchange(true) || !isRunning())
+        return;
+    addMessage(QString::fromLatin1(ExportLog::kStopping));
+    breakBusyStatement();
 }
 
 void ExportWizardWindow::updateButtons()
@@ -1432,7 +1440,7 @@ void ExportWizardWindow::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    signaledCanelExport.store(true);
+    stopRun();
     if (m_source.executer && isRunning())
         m_source.executer->setTerminate(true);
     // A stopped run ends first; the window closes then.

@@ -121,6 +121,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Says the run is stopping and breaks the statement the server holds for it.
+    void stopRun();
     void buildWindow();
     QWidget *buildTypePage();
     QWidget *buildObjectsPage();

@@ -10,9 +10,11 @@
 
 #include <QRegularExpression>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -198,6 +200,37 @@ TEST_F(SQLConnectionOracle, DroppedServerThenReconnect)
     EXPECT_FALSE(none);
     const QString message = c->getLastErrorMessage();
     EXPECT_EQ(message, "ORA-12541: TNS:no listener");
+}
+
+// A Stop sends its break from the window's thread while the job's own thread may be closing or
+// opening the session: the break reaches a live session or none, never one being freed (which
+// crashed inside the client library, or after it was unloaded).
+TEST_F(SQLConnectionOracle, ABreakFromAnotherThreadDuringDisconnectsAndConnectsReachesOnlyALiveSession)
+{
+    auto c = oracleConnection(server->port());
+    std::atomic<bool> done{false};
+    std::atomic<int> connects{0};
+    std::thread owner([&] {
+        for (int cycle = 0; cycle < 60; ++cycle) {
+            if (!c->connect())
+                break;
+            ++connects;
+            if (std::unique_ptr<SQLResult> r = c->queryString("select 1 from dual"))
+                r->fetchIsOver();
+            c->disconnect();
+        }
+        done = true;
+    });
+    int breaks = 0;
+    while (!done.load()) {
+        c->stopQuery();
+        ++breaks;
+    }
+    owner.join();
+    EXPECT_EQ(connects.load(), 60) << c->getLastErrorMessage().toStdString();
+    EXPECT_GT(breaks, 0);
+    ASSERT_TRUE(c->connect()) << c->getLastErrorMessage().toStdString();
+    EXPECT_EQ(firstValue(*c, "select 1 from dual"), "1");
 }
 
 namespace {

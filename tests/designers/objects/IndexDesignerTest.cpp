@@ -781,3 +781,72 @@ TEST_F(IndexDesignerOnRelease816, TheTypesOfferDomain)
 }
 
 } // namespace
+
+namespace {
+
+class IndexDesignerOnBadDay : public IndexDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = IndexDesignerOnDemo::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+    void TearDown() override
+    {
+        server->setFaults({});
+        IndexDesignerOnDemo::TearDown();
+    }
+};
+
+// The reload after a Save cannot read the index (the fault switch on its own statement): the designer
+// says so and keeps the index the Save made, so the next Save sends the user's next change alone, never
+// the index dropped and made again from an emptied one.
+TEST_F(IndexDesignerOnBadDay, AReloadThatFailsKeepsTheSavedIndexForTheNextSave)
+{
+    IndexDesign *designer = designIndex("EMP_ENAME");
+    ASSERT_TRUE(designer);
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->popTablespace(), "SYSTEM");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "ALTER INDEX DEMO.EMP_ENAME REBUILD TABLESPACE \"SYSTEM\" NOPARALLEL;");
+    standin::FaultSwitches cut;
+    cut.dropAfterFetches = 0;
+    cut.fetchText = "I.INDEX_NAME = 'EMP_ENAME'";
+    cut.fetchFailCode = 1555;
+    ASSERT_EQ(server->setFaults(cut), 0);
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    EXPECT_GT(server->setFaults({}), 0) << "the reload's read failed";
+    auto *told = main->window()->findChild<KRVScrollableAlert *>("indexErrorAlert");
+    ASSERT_TRUE(told) << "the failed read is told";
+    EXPECT_TRUE(told->informativeText().contains("ORA-01555")) << told->informativeText().toStdString();
+    told->done(0);
+    delete told;
+    ASSERT_FALSE(saveError()) << shownError().toStdString();
+    EXPECT_EQ(indexRow("EMP_ENAME", "TABLESPACE_NAME"), "SYSTEM");
+    EXPECT_EQ(designer->popTablespace()->currentText(), "SYSTEM");
+    EXPECT_EQ(previewText(designer).toStdString(), "") << "what the Save sent is what the server holds";
+
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    designer->physicalAttributesButton()->click();
+    PhysicalAttributes *sheet = designer->physicalAttributesSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    auto *pctFree = qobject_cast<QLineEdit *>(sheet->control(kPAPctFree));
+    pctFree->selectAll();
+    QTest::keyClicks(pctFree, "30");
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->modifiedIndex()->phyAttrs().pctFree().toStdString(), "30");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "ALTER INDEX DEMO.EMP_ENAME REBUILD NOPARALLEL PCTFREE 30;");
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << shownError().toStdString();
+    EXPECT_EQ(indexRow("EMP_ENAME", "PCT_FREE"), "30");
+    EXPECT_EQ(indexColumns("EMP_ENAME"), "ENAME ASC");
+    EXPECT_FALSE(designer->isModified());
+}
+
+} // namespace

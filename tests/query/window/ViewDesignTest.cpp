@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -393,6 +394,72 @@ TEST_F(ViewDesignerOnSlowServer, TheSaveRunsWhileTheWindowAnswersAndACloseWaitsF
     EXPECT_EQ(scalar("SELECT COMMENTS FROM SYS.ALL_TAB_COMMENTS WHERE TABLE_NAME = 'SLOW_NAMES'"),
               "Slow names")
         << "the comment after the view: the whole save ran";
+}
+
+// The server is lost while the designer reads the saved view again (the delay switch holds that read,
+// the server is killed): the designer takes the view as the Save sent it, never the listed one an older
+// read filled, so a removed comment stays removed on the page and, once the server is back, the next
+// Save sends the user's next change without putting the comment back.
+TEST_F(ViewDesignerOnSlowServer, AReloadThatFailsKeepsTheViewAsSavedForTheNextSave)
+{
+    openDesigner(ViewDesign::initWithSQLHolder("SELECT ENAME FROM EMP", schema));
+    designer->saveNameAnswer = [] { return std::optional<QString>("EMP_NAMES"); };
+    designer->commentTextView()->setPlainText("Names");
+    designer->setSqlEdited(true);
+    ASSERT_TRUE(save(false));
+    ASSERT_EQ(designer->savedViewEntity()->comment(), "Names");
+
+    designer->commentTextView()->setPlainText("");
+    EXPECT_EQ(preview(1),
+              "CREATE OR REPLACE VIEW \"SCOTT\".\"EMP_NAMES\" AS SELECT ENAME FROM EMP\n\nCOMMENT ON "
+              "TABLE \"SCOTT\".\"EMP_NAMES\" IS ''");
+    standin::StatementDelay held;
+    held.milliseconds = 60000;
+    held.text = "SYS.ALL_VIEWS V";
+    ASSERT_EQ(process()->setFaults({}, held), 0);
+    const int port = process()->port();
+    // The reload waits in an event loop of its own: the kill comes from a timer, once the read is held.
+    int struck = 0;
+    QStringList told;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        // The schema's list tells its failed read in a box of its own.
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told << box->text() + " " + box->informativeText();
+            box->done(0);
+        }
+        if (struck > 0)
+            return;
+        struck += std::max(process()->setFaults({}, held), 0);
+        if (struck > 0)
+            process()->kill();
+    });
+    killer.start(10);
+    ASSERT_TRUE(save(false));
+    killer.stop();
+    ASSERT_GT(struck, 0) << "the reload's read was held";
+    EXPECT_LE(told.size(), 1) << told.join("\n").toStdString();
+    EXPECT_EQ(designer->commentTextView()->toPlainText(), "") << "the page shows the view as saved";
+    EXPECT_EQ(preview(1), "") << "nothing changed since the save";
+
+    ASSERT_TRUE(process()->start(port));
+    // Read on a session of its own: the test's one met the loss.
+    const auto comments = [&] {
+        const std::shared_ptr<TAdmServer_oracle> reader = newServerObject();
+        if (!reader->Activate())
+            return QString("no session");
+        std::unique_ptr<SQLResult> result = reader->sqlConnection()->queryString(
+            "SELECT COUNT(*) FROM SYS.ALL_TAB_COMMENTS WHERE TABLE_NAME = 'EMP_NAMES' AND COMMENTS IS NOT NULL");
+        const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+        return row.isEmpty() ? reader->sqlConnection()->getLastErrorMessage() : row.first().toString();
+    };
+    EXPECT_EQ(comments(), "0");
+    designer->restrictQueryCheckButton()->setChecked(true);
+    designer->restrictQueryMatrix()->button(1)->click();
+    EXPECT_EQ(preview(1),
+              "CREATE OR REPLACE VIEW \"SCOTT\".\"EMP_NAMES\" AS SELECT ENAME FROM EMP WITH READ ONLY");
+    ASSERT_TRUE(save(false));
+    EXPECT_EQ(comments(), "0") << "the removed comment stays removed";
 }
 
 } // namespace

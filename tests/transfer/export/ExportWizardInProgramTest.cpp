@@ -316,6 +316,20 @@ protected:
             toRunStep(wizard, kExportCSV);
         return wizard;
     }
+    // Start, the server holding the run's statement on EMP for far longer than any wait of a test:
+    // returns once a statement of the run is held.
+    void startHeldOnEmp(ExportWizardWindow *wizard)
+    {
+        constexpr uint32_t kHeld = 600000;
+        ASSERT_GE(SlowStatements(*server, "EMP", kHeld), 0);
+        click(wizard, "exportStart");
+        ASSERT_TRUE(wizard->isRunning());
+        // Setting the same delay again keeps the statement held and counts it once it is.
+        int held = 0;
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return (held += SlowStatements(*server, "EMP", kHeld)) > 0; }, 60000))
+            << "a statement of the run is held";
+    }
 };
 
 } // namespace
@@ -1279,14 +1293,7 @@ TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
     QPointer<ExportWizardWindow> wizard = atRunStepOnEmp();
     ASSERT_TRUE(wizard);
     ASSERT_FALSE(HasFailure());
-    constexpr uint32_t kHeld = 600000;
-    ASSERT_GE(SlowStatements(*server, "EMP", kHeld), 0);
-    click(wizard, "exportStart");
-    ASSERT_TRUE(wizard->isRunning());
-    // Setting the same delay again keeps the statement held and counts it once it is.
-    int held = 0;
-    ASSERT_TRUE(RunEventsUntil([&] { return (held += SlowStatements(*server, "EMP", kHeld)) > 0; }, 60000))
-        << "a statement of the run is held";
+    ASSERT_NO_FATAL_FAILURE(startHeldOnEmp(wizard));
     QString asked;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1304,6 +1311,30 @@ TEST_F(ExportWizardOnSlowServer, ClosingDuringASlowRunStopsItAndClosesAfter)
     EXPECT_GE(SlowStatements(*server, "", 0), 0);
     ASSERT_TRUE(WaitForExport([&] { return !wizard || !wizard->isVisible(); })) << "the window to close";
     EXPECT_TRUE(logAtClose.contains(QString::fromLatin1(ExportLog::kStopped))) << logAtClose.toStdString();
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// Stop while the server holds the run's statement: the log says so at once, the stop breaks the
+// statement, and the run ends stopped while the server still holds its delay; nothing is left in the
+// folder.
+TEST_F(ExportWizardOnSlowServer, StopBreaksTheStatementTheServerHolds)
+{
+    ExportWizardWindow *wizard = atRunStepOnEmp();
+    ASSERT_TRUE(wizard);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(startHeldOnEmp(wizard));
+    QString asked;
+    AnswerNextBox(nullptr, QMessageBox::Ok, &asked);
+    click(wizard, "exportStart");
+    EXPECT_EQ(asked, Localized("doyouwanttostoptheexport"));
+    EXPECT_TRUE(RunEventsUntil([&] { return wizard->logText().contains(ExportLog::kStopping); }, 10000))
+        << wizard->logText().toStdString();
+    // The delay is never let go: only the break can end the statement.
+    ASSERT_TRUE(WaitForExport([wizard] { return !wizard->isRunning(); })) << "the run's end";
+    EXPECT_TRUE(wizard->logText().contains(ExportLog::kStopped)) << wizard->logText().toStdString();
+    EXPECT_FALSE(wizard->logText().contains("[Err]")) << wizard->logText().toStdString();
+    EXPECT_EQ(SlowStatements(*server, "", 0), 0) << "no statement was held after the break";
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
 }
