@@ -49,6 +49,16 @@ protected:
         const QList<MaterializedViewDesign *> designers = openTabs<MaterializedViewDesign>();
         return designers.size() == 1 ? designers.first() : nullptr;
     }
+    // Design on a listed view, as the list's menu runs it: the one designer tab that opens.
+    MaterializedViewDesign *designListed(const QString &name)
+    {
+        listKind(56);
+        selectListed(name);
+        main->PerformNamedAction("DesignMaterializedView:", nullptr);
+        const QList<MaterializedViewDesign *> designers = openTabs<MaterializedViewDesign>();
+        return designers.size() == 1 && designers.first()->savedMaterializedView() ? designers.first()
+                                                                                   : nullptr;
+    }
     static void showPage(MaterializedViewDesign *designer, QWidget *page)
     {
         designer->majorTabView()->setCurrentWidget(page);
@@ -282,12 +292,8 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
 {
     // The list read after a refusal runs off the GUI thread.
     const GuiThreadWatched watched;
-    listKind(56);
-    selectListed("MV_EMP");
-    main->PerformNamedAction("DesignMaterializedView:", nullptr);
-    ASSERT_EQ(openTabs<MaterializedViewDesign>().size(), 1);
-    MaterializedViewDesign *designer = openTabs<MaterializedViewDesign>().first();
-    ASSERT_TRUE(designer->savedMaterializedView());
+    MaterializedViewDesign *designer = designListed("MV_EMP");
+    ASSERT_TRUE(designer);
     designer->editor()->setString("SELECT EMPNO, NOPE FROM EMP");
     startLogging();
     designer->action_save(1001);
@@ -311,6 +317,25 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
 }
 
 // Recovery trusts neither the record nor the file: each broken one opens nothing and deletes nothing.
+// A view made without rollback segments, its comment alone changed: the unticked segment boxes
+// asked for the default master segment in an extra ALTER.
+TEST_F(MaterializedViewDesignerOnDemo, ACommentOnlyEditSendsOnlyTheComment)
+{
+    const GuiThreadWatched watched;
+    MaterializedViewDesign *designer = designListed("MV_EMP");
+    ASSERT_TRUE(designer);
+    showPage(designer, designer->commentTextView()->parentWidget());
+    designer->commentTextView()->setFocus();
+    QTest::keyClicks(designer->commentTextView(), "kept");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "COMMENT ON MATERIALIZED VIEW \"DEMO\".\"MV_EMP\" IS 'kept';");
+    startLogging();
+    designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(sentChanges(), QStringList({"COMMENT ON MATERIALIZED VIEW \"DEMO\".\"MV_EMP\" IS 'kept'"}));
+}
+
 TEST_F(MaterializedViewDesignerOnDemo, RecoveryOpensNothingForABrokenRecordOrFile)
 {
     const QString folder = AutosaveFallbackFolder();
