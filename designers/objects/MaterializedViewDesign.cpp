@@ -479,7 +479,7 @@ void MaterializedViewDesign::applyChangesToViewEntity()
 void MaterializedViewDesign::applyChangesToViewEntity_oracle()
 {
     if (advancedOracleTabViewItemView)
-        ApplyMaterializedViewForm(form(), *materializedView());
+        ApplyMaterializedViewForm(form(), *materializedView(), savedMaterializedView().get());
     else
         materializedView()->setComment(form().comment);
 }

@@ -49,14 +49,22 @@ MaterializedViewForm MaterializedViewFormOfModel(const TAdmMaterializedView_orac
     return form;
 }
 
-void ApplyMaterializedViewForm(const MaterializedViewForm &form, TAdmMaterializedView_oracle &view)
+void ApplyMaterializedViewForm(const MaterializedViewForm &form, TAdmMaterializedView_oracle &view,
+                               const TAdmMaterializedView_oracle *saved)
 {
+    // A box off leaves a segment the saved view never had unset: an empty one asks for DEFAULT.
+    const auto segment = [saved](bool on, const QString &typed,
+                                 QString (TAdmMaterializedView_oracle::*savedSegment)() const) {
+        return on ? typed : saved && !(saved->*savedSegment)().isNull() ? QString("") : QString();
+    };
     view.setComment(form.comment);
     view.setRefreshMode(form.refreshMode);
     view.setRefreshStartWith(form.scheduleEnabled() ? form.refreshStartWith : QString(""));
     view.setRefreshNext(form.scheduleEnabled() ? form.refreshNext : QString(""));
-    view.setRefreshRollbackSegmentMaster(form.masterSegmentOn ? form.masterSegment : QString(""));
-    view.setRefreshRollbackSegmentLocal(form.localSegmentOn ? form.localSegment : QString(""));
+    view.setRefreshRollbackSegmentMaster(segment(form.masterSegmentOn, form.masterSegment,
+                                                 &TAdmMaterializedView_oracle::refreshRollbackSegmentMaster));
+    view.setRefreshRollbackSegmentLocal(segment(form.localSegmentOn, form.localSegment,
+                                                &TAdmMaterializedView_oracle::refreshRollbackSegmentLocal));
     view.setRefreshMethod(form.refreshMethod);
     view.setRefreshType(form.refreshType);
     view.setRefreshConstraint(form.refreshConstraint);

@@ -38,8 +38,10 @@ struct MaterializedViewForm
 
 // What the page shows of the working view.
 MaterializedViewForm MaterializedViewFormOfModel(const TAdmMaterializedView_oracle &view);
-// Writes the page into the working view; the lists that leave a value unset keep the view's own.
-void ApplyMaterializedViewForm(const MaterializedViewForm &form, TAdmMaterializedView_oracle &view);
+// Writes the page into the working view; the lists that leave a value unset keep the view's own, and a
+// rollback segment box off keeps the segment unset when the saved view (if any) had none.
+void ApplyMaterializedViewForm(const MaterializedViewForm &form, TAdmMaterializedView_oracle &view,
+                               const TAdmMaterializedView_oracle *saved = nullptr);
 
 // The controls a release offers.
 struct MaterializedViewLayout

@@ -781,7 +781,12 @@ bool runTablespaceStatement(sqlite3 *sys, bool drop, Cursor &c, int version, Cat
               "UPDATE STORED_DATA_FILES SET TABLESPACE_NAME = ?1 WHERE TABLESPACE_NAME = ?2",
               "UPDATE STORED_TS_QUOTAS SET TABLESPACE_NAME = ?1 WHERE TABLESPACE_NAME = ?2",
               "UPDATE USERS SET DEFAULT_TABLESPACE = ?1 WHERE DEFAULT_TABLESPACE = ?2",
-              "UPDATE USERS SET TEMPORARY_TABLESPACE = ?1 WHERE TEMPORARY_TABLESPACE = ?2"})
+              "UPDATE USERS SET TEMPORARY_TABLESPACE = ?1 WHERE TEMPORARY_TABLESPACE = ?2",
+              // the segments in it: tables with their IOT, overflow and partitions, and indexes
+              "UPDATE STORED_TABLE_CLAUSES SET VALUE = ?1 WHERE VALUE = ?2 AND"
+              " (COLUMN_NAME = 'TABLESPACE_NAME' OR COLUMN_NAME LIKE '%.TABLESPACE_NAME')",
+              "UPDATE STORED_INDEX_CLAUSES SET VALUE = ?1 WHERE VALUE = ?2 AND"
+              " (COLUMN_NAME = 'TABLESPACE_NAME' OR COLUMN_NAME LIKE '%.TABLESPACE_NAME')"})
             changes.push_back({sql, {newName, name}});
     } else {
         return refuse(result, oraError(2142));

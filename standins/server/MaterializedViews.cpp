@@ -199,7 +199,9 @@ OraError readClauses(Cursor &c, bool alter, int version, MaterializedViewStateme
             if (!c.take("UPDATE"))
                 return oraError(905);
             v["UPDATABLE"] = "Y";
-        } else if (c.take("ENABLE") || c.take("DISABLE")) {
+        } else if ((at(c, c.k, "ENABLE") || at(c, c.k, "DISABLE")) && (!alter || at(c, c.k + 1, "QUERY"))) {
+            // ALTER's ENABLE | DISABLE ROW MOVEMENT is the container's, read with its clauses below
+            c.take("ENABLE") || c.take("DISABLE");
             if (version < 81500) // query rewrite came with 8.1.5
                 return oraError(alter ? 922 : 905);
             const bool enable = isWord(c.tokens[c.s[c.k - 1]], "ENABLE");

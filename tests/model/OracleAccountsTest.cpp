@@ -154,6 +154,25 @@ TEST_F(OracleAccounts, ExistingUserStatements)
         {"to external",
          [](TAdmUser_oracle &u) { u.setAuthentication("EXTERNAL"); },
          {"ALTER USER \"SCOTT\" IDENTIFIED EXTERNALLY"}},
+        {"to global, a quote in the name",
+         [](TAdmUser_oracle &u) {
+             u.setAuthentication("GLOBAL");
+             u.setExternalName("CN=O'Brien");
+         },
+         {"ALTER USER \"SCOTT\" IDENTIFIED GLOBALLY AS 'CN=O''Brien'"}},
+        {"profile and tablespaces emptied",
+         [](TAdmUser_oracle &u) {
+             u.setProfile("");
+             u.setDefaultTablespace("");
+             u.setTemporaryTablespace("");
+         },
+         {}},
+        {"tablespace emptied beside a lock",
+         [](TAdmUser_oracle &u) {
+             u.setDefaultTablespace("");
+             u.setLocked(true);
+         },
+         {"ALTER USER \"SCOTT\" ACCOUNT LOCK"}},
         {"default role box only",
          [](TAdmUser_oracle &u) {
              u.setRoleList(QVariantMap{{"CONNECT", 5}, {"DBA", 7}});

@@ -99,6 +99,26 @@ TEST(OracleMaterializedView, EditsDecideBetweenAlterAndCreatingAgain)
          "mview-alter-comment-removed.sql"},
         {"index attributes are not compared", [](View &, View &c) { c.indexPhyAttrs()->setPctFree("20"); },
          TAdmCompareUnchanged, nullptr},
+        // A segment the catalog reports as NULL is unset; only a set empty one asks for DEFAULT.
+        {"comment only, no master segment loaded",
+         [](View &l, View &c) {
+             l.setRefreshRollbackSegmentMaster(QString());
+             c.setRefreshRollbackSegmentMaster(QString());
+             c.setComment("Hourly");
+         },
+         TAdmCompareChangedLightly, "mview-alter-comment-only.sql"},
+        {"master segment given where none was",
+         [](View &l, View &c) {
+             l.setRefreshRollbackSegmentMaster(QString());
+             c.setRefreshRollbackSegmentMaster("RBS1");
+         },
+         TAdmCompareChangedLightly, "mview-alter-master-rollback-segment.sql"},
+        {"master segment back to the default",
+         [](View &l, View &c) {
+             l.setRefreshRollbackSegmentMaster("RBS1");
+             c.setRefreshRollbackSegmentMaster("");
+         },
+         TAdmCompareChanged, nullptr},
     };
     const Holder holder(112040);
     for (const Case &c : cases) {

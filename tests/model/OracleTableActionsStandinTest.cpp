@@ -20,10 +20,11 @@ using korvane::test::PlainConnection;
 class OracleTableActionsOnStandin : public OracleServerOnStandin
 {
 protected:
-    // scott's schema on a server of the banner, after the statements ran.
-    bool scott(const std::string &banner, std::initializer_list<const char *> statements)
+    // scott's schema on a server of the banner (scott with the flags), after the statements ran.
+    bool scott(const std::string &banner, std::initializer_list<const char *> statements,
+               const std::string &flags = "")
     {
-        server = open(banner);
+        server = open(banner, flags);
         if (!server || !server->Activate())
             return false;
         for (const char *statement : statements)
@@ -215,3 +216,20 @@ TEST_F(OracleTableActionsOnStandin, UnsupportedTableTypesAreRefused)
 }
 
 } // namespace
+
+// A table in a tablespace renamed since it was made is copied into it under its new name: the copy's
+// DDL named the old one and the server refused it with ORA-00959.
+TEST_F(OracleTableActionsOnStandin, ATableInARenamedTablespaceIsDuplicated)
+{
+    ASSERT_TRUE(scott(kBanner112,
+                      {"CREATE TABLESPACE TS1 DATAFILE '/u01/ts1.dbf' SIZE 10M",
+                       "CREATE TABLE T1 (ID NUMBER(4) PRIMARY KEY) TABLESPACE TS1",
+                       "ALTER TABLESPACE TS1 RENAME TO TS2"},
+                      "dba"));
+    auto t1 = table("T1");
+    ASSERT_TRUE(t1);
+    korvane::test::AlertCatcher alerts;
+    EXPECT_TRUE(t1->duplicateStructureOnly()) << alerts.texts().join(" ").toStdString();
+    EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
+    EXPECT_EQ(firstValue("SELECT TABLESPACE_NAME FROM ALL_TABLES WHERE TABLE_NAME = 'T1_copy'"), "TS2");
+}

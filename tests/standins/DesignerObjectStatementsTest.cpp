@@ -256,6 +256,9 @@ TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
         {"altered in place", &hr,
          "ALTER MATERIALIZED VIEW \"HR\".\"MV_ALL\" NOPARALLEL NOCACHE REFRESH ON DEMAND DISABLE QUERY REWRITE",
          0},
+        {"row movement on", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_ALL\" ENABLE ROW MOVEMENT", 0},
+        {"on for another", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_SAL\" ENABLE ROW MOVEMENT", 0},
+        {"and off again", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_SAL\" DISABLE ROW MOVEMENT", 0},
         {"dropped before it is created again", &hr, "DROP MATERIALIZED VIEW \"HR\".\"MV_DEMAND\"", 0},
         {"no such view to alter", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_DEMAND\" NOCACHE", 12003},
         {"a log with its table's storage", &hr, "CREATE MATERIALIZED VIEW LOG ON EMP PCTFREE 20 WITH ROWID",
@@ -273,6 +276,9 @@ TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
         hr.column("SELECT TRIM(DEGREE) || ':' || TRIM(CACHE) FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND "
                   "TABLE_NAME = 'MV_ALL'"),
         (std::vector<std::string>{"1:N"}));
+    EXPECT_EQ(hr.column("SELECT TABLE_NAME || ':' || ROW_MOVEMENT FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND "
+                        "TABLE_NAME LIKE 'MV%' ORDER BY 1"),
+              (std::vector<std::string>{"MV_ALL:ENABLED", "MV_SAL:DISABLED"}));
     EXPECT_EQ(
         hr.column("SELECT PCT_FREE FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND TABLE_NAME = 'MLOG$_EMP'"),
         (std::vector<std::string>{"30"}));

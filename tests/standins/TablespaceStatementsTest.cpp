@@ -239,3 +239,29 @@ TEST_F(StandinTablespaces, AnAccountWithoutThePrivilegesIsRefused)
         EXPECT_EQ(number, 1031) << sql;
     }
 }
+
+// Renamed, a tablespace takes its segments along: the tables, partitions and indexes in it answer
+// the new name, so a copy written from the dictionary names a tablespace that exists.
+TEST_F(StandinTablespaces, RenameMovesTheSegmentsToTheNewName)
+{
+    start(kRelease112);
+    for (const char *sql :
+         {"CREATE TABLESPACE TS1 DATAFILE '/u01/a.dbf' SIZE 10M", "CREATE TABLE PLAIN_T (ID NUMBER)",
+          "CREATE TABLE T1 (ID NUMBER) TABLESPACE TS1",
+          "CREATE TABLE P1 (ID NUMBER) PARTITION BY RANGE (ID) (PARTITION A VALUES LESS THAN (10) "
+          "TABLESPACE TS1, PARTITION B VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX T1_IX ON T1 (ID) TABLESPACE TS1", "ALTER TABLESPACE TS1 RENAME TO TS2"})
+        ASSERT_EQ(code(sql), 0) << sql;
+    EXPECT_EQ(
+        client->column("SELECT TABLE_NAME || ':' || TABLESPACE_NAME FROM DBA_TABLES WHERE OWNER = 'ADMIN' "
+                       "AND TABLE_NAME IN ('PLAIN_T', 'T1') ORDER BY 1"),
+        (std::vector<std::string>{"PLAIN_T:USERS", "T1:TS2"}));
+    EXPECT_EQ(client->column("SELECT PARTITION_NAME || ':' || TABLESPACE_NAME FROM DBA_TAB_PARTITIONS WHERE "
+                             "TABLE_OWNER = 'ADMIN' AND TABLE_NAME = 'P1' ORDER BY 1"),
+              (std::vector<std::string>{"A:TS2", "B:USERS"}));
+    EXPECT_EQ(client->scalar("SELECT TABLESPACE_NAME FROM DBA_INDEXES WHERE OWNER = 'ADMIN' AND INDEX_NAME = "
+                             "'T1_IX'"),
+              "TS2");
+    EXPECT_EQ(code("CREATE TABLE T2 (ID NUMBER) TABLESPACE TS2"), 0);
+    EXPECT_EQ(code("CREATE TABLE T3 (ID NUMBER) TABLESPACE TS1"), 959);
+}

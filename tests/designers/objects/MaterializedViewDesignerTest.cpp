@@ -4,9 +4,11 @@
 // refresh schedule following the mode, and the controls of an 8.0.6 server. With
 // KORVANE_SCREENSHOT_DIR set, pictures of the advanced and comment pages are saved there.
 #include "DesignersOnDemo.h"
+#include "ModelFixtures.h"
 
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewDesign.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "support/SentStatementLog.h"
@@ -48,6 +50,16 @@ protected:
             return nullptr;
         const QList<MaterializedViewDesign *> designers = openTabs<MaterializedViewDesign>();
         return designers.size() == 1 ? designers.first() : nullptr;
+    }
+    // Design on a listed view, as the list's menu runs it: the one designer tab that opens.
+    MaterializedViewDesign *designListed(const QString &name)
+    {
+        listKind(56);
+        selectListed(name);
+        main->PerformNamedAction("DesignMaterializedView:", nullptr);
+        const QList<MaterializedViewDesign *> designers = openTabs<MaterializedViewDesign>();
+        return designers.size() == 1 && designers.first()->savedMaterializedView() ? designers.first()
+                                                                                   : nullptr;
     }
     static void showPage(MaterializedViewDesign *designer, QWidget *page)
     {
@@ -282,12 +294,8 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
 {
     // The list read after a refusal runs off the GUI thread.
     const GuiThreadWatched watched;
-    listKind(56);
-    selectListed("MV_EMP");
-    main->PerformNamedAction("DesignMaterializedView:", nullptr);
-    ASSERT_EQ(openTabs<MaterializedViewDesign>().size(), 1);
-    MaterializedViewDesign *designer = openTabs<MaterializedViewDesign>().first();
-    ASSERT_TRUE(designer->savedMaterializedView());
+    MaterializedViewDesign *designer = designListed("MV_EMP");
+    ASSERT_TRUE(designer);
     designer->editor()->setString("SELECT EMPNO, NOPE FROM EMP");
     startLogging();
     designer->action_save(1001);
@@ -311,6 +319,57 @@ TEST_F(MaterializedViewDesignerOnDemo, ARefusalAfterTheDropSaysTheViewWasDropped
 }
 
 // Recovery trusts neither the record nor the file: each broken one opens nothing and deletes nothing.
+// A view made without rollback segments, its comment alone changed: the unticked segment boxes
+// asked for the default master segment in an extra ALTER.
+TEST_F(MaterializedViewDesignerOnDemo, ACommentOnlyEditSendsOnlyTheComment)
+{
+    const GuiThreadWatched watched;
+    MaterializedViewDesign *designer = designListed("MV_EMP");
+    ASSERT_TRUE(designer);
+    showPage(designer, designer->commentTextView()->parentWidget());
+    designer->commentTextView()->setFocus();
+    QTest::keyClicks(designer->commentTextView(), "kept");
+    EXPECT_EQ(previewText(designer).toStdString(),
+              "COMMENT ON MATERIALIZED VIEW \"DEMO\".\"MV_EMP\" IS 'kept';");
+    startLogging();
+    designer->action_save(1001);
+    ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(sentChanges(), QStringList({"COMMENT ON MATERIALIZED VIEW \"DEMO\".\"MV_EMP\" IS 'kept'"}));
+}
+
+// Maintain's row movement items on a listed view: the server takes the clause (it answered ORA-00905)
+// and the list, read again, shows the view's new state.
+TEST_F(MaterializedViewDesignerOnDemo, RowMovementIsSwitchedFromTheMaintainMenu)
+{
+    const auto listedRowMovement = [this]() -> QString {
+        if (!listed().contains("MV_EMP"))
+            return "not listed";
+        selectListed("MV_EMP");
+        const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
+        const auto view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(rows.value(0));
+        return view ? view->rowMovement() : QString("no view");
+    };
+    listKind(56);
+    const struct
+    {
+        const char *action, *state;
+    } steps[] = {{"MaterializedViewEnableRowMovement:", "ENABLED"},
+                 {"MaterializedViewDisableRowMovement:", "DISABLED"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.action);
+        selectListed("MV_EMP");
+        korvane::test::AlertCatcher alerts;
+        startLogging();
+        main->resources()->performAction(step.action, nullptr); // as the Maintain menu's item sends it
+        EXPECT_TRUE(RunEventsUntil([&] { return listedRowMovement() == step.state; }, 60000))
+            << listedRowMovement().toStdString() << " " << alerts.texts().join(' ').toStdString();
+        EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(' ').toStdString();
+        EXPECT_EQ(sentChanges().size(), 1) << sentChanges().join('|').toStdString();
+        stopLogging();
+    }
+}
+
 TEST_F(MaterializedViewDesignerOnDemo, RecoveryOpensNothingForABrokenRecordOrFile)
 {
     const QString folder = AutosaveFallbackFolder();

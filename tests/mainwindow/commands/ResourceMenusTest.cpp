@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -695,6 +697,21 @@ TEST(ResourceMenus, EveryTitleKeyHasItsTextAndDialogItemsOneEllipsis)
                 check(entry.submenu);
             }
         };
+    // The maintenance items are written in title case, so a pair like Read Only and Read Write reads
+    // alike: each word but a short connective starts with a capital.
+    const QSet<QString> connectives{"a",  "an", "and", "as",  "for", "from", "in",
+                                    "of", "on", "or",  "the", "to",  "with"};
+    QSet<QString> lowerCased;
+    const std::function<void(const std::vector<MenuEntry> &)> capitalsOf =
+        [&](const std::vector<MenuEntry> &entries) {
+            for (const MenuEntry &entry : entries) {
+                for (const QString &word :
+                     table.value(entry.titleKey).split(QRegularExpression("[^A-Za-z]+"), Qt::SkipEmptyParts))
+                    if (word.front().isLower() && !connectives.contains(word))
+                        lowerCased << table.value(entry.titleKey);
+                capitalsOf(entry.submenu);
+            }
+        };
     check(MainViewMenuEntries(7));
     check(HeldViewItemEntries());
     check(MainFileMenuEntries());
@@ -714,12 +731,15 @@ TEST(ResourceMenus, EveryTitleKeyHasItsTextAndDialogItemsOneEllipsis)
             state.status = on ? "READ ONLY" : "ONLINE";
             state.version = 120000;
             check(MaintenanceEntries(typeId, state));
+            capitalsOf(MaintenanceEntries(typeId, state));
         }
     }
     for (const char *key : {"rusuredelrecyclebin", "rusuredeldbarecyclebin", "purgeownrecyclebinonly"})
         if (!table.contains(key))
             missing << key;
     EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.begin(), missing.end()).join(", ").toStdString();
+    EXPECT_TRUE(lowerCased.isEmpty())
+        << QStringList(lowerCased.begin(), lowerCased.end()).join(", ").toStdString();
     EXPECT_TRUE(doubledEllipsis.isEmpty())
         << QStringList(doubledEllipsis.begin(), doubledEllipsis.end()).join(", ").toStdString();
     // The confirmation of the whole server's purge says every user's bin goes.
