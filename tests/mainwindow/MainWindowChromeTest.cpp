@@ -207,16 +207,21 @@ TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
 {
     main = started<KorvaneMain>();
     const QString title = main->window()->windowTitle();
-    const QString suffix = QString::fromUtf8(" \u2014 Syncing...");
+    ASSERT_EQ(QString(title).remove("[*]"), KorvaneMain::applicationName());
+    // The program's name stays last, so the platform adds it no second time.
+    const QString syncing =
+        QString(title).replace(KorvaneMain::applicationName(),
+                               QString::fromUtf8("Syncing... \u2014 ") + KorvaneMain::applicationName());
     std::thread worker([this] {
         main->showStatusBarIndicator(true, "ModelSync");
         main->showStatusBarIndicator(true, "QuerySync");
     });
     RunEventsUntil([this] { return main->statusBarIndicatorCallers().size() >= 2; }, 20000);
     worker.join();
-    EXPECT_EQ(main->window()->windowTitle(), title + suffix);
+    EXPECT_EQ(main->window()->windowTitle(), syncing);
+    EXPECT_EQ(main->window()->windowTitle().count(KorvaneMain::applicationName()), 1);
     main->showStatusBarIndicator(false, "ModelSync");
-    EXPECT_EQ(main->window()->windowTitle(), title + suffix) << "the query sync still runs";
+    EXPECT_EQ(main->window()->windowTitle(), syncing) << "the query sync still runs";
     main->showStatusBarIndicator(false, "QuerySync");
     EXPECT_EQ(main->window()->windowTitle(), title);
 }
