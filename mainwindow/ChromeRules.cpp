@@ -137,6 +137,42 @@ QString SyncingTitleSuffix()
     return FillFormat(QStringLiteral(" \u2014 %@"), {QStringLiteral("Syncing...")});
 }
 
+namespace {
+// "Syncing... — name": the suffix moved before the program's name.
+QString SyncingBeforeName(const QString &programName)
+{
+    return SyncingTitleSuffix().mid(3) + SyncingTitleSuffix().left(3) + programName;
+}
+} // namespace
+
+QString TitleWithSyncing(const QString &title, const QString &programName)
+{
+    if (TitleWithoutSyncing(title, programName) != title)
+        return title;
+    // The edited mark stays last.
+    const QString mark = QStringLiteral("[*]");
+    QString shown = title;
+    const bool marked = shown.endsWith(mark);
+    if (marked)
+        shown.chop(mark.size());
+    if (!programName.isEmpty() && shown.endsWith(programName)) {
+        shown.chop(programName.size());
+        shown += SyncingBeforeName(programName);
+    } else {
+        shown += SyncingTitleSuffix();
+    }
+    return marked ? shown + mark : shown;
+}
+
+QString TitleWithoutSyncing(const QString &title, const QString &programName)
+{
+    QString shown = title;
+    shown.remove(SyncingTitleSuffix());
+    if (!programName.isEmpty())
+        shown.replace(SyncingBeforeName(programName), programName);
+    return shown;
+}
+
 bool StatusIndicatorCallers::start(const QString &action)
 {
     const bool first = m_callers.isEmpty();

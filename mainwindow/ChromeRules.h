@@ -58,6 +58,10 @@ QString StatusBarText(const StatusBarFacts &facts);
 // The window title's suffix while a sync runs, and the registry of the actions holding it: every
 // start registers, so the indicator stops when the last registered action ends.
 QString SyncingTitleSuffix();
+// The title with the suffix, and without it again. A title ending in the program's name gets it before
+// the name: the platform adds the name to every title that does not end in it, which would show it twice.
+QString TitleWithSyncing(const QString &title, const QString &programName);
+QString TitleWithoutSyncing(const QString &title, const QString &programName);
 class StatusIndicatorCallers
 {
 public:

@@ -169,12 +169,11 @@ void KorvaneMain::showStatusBarIndicator(bool show, const QString &actionName)
     RunOnMainThreadAndWait([this, show, actionName] {
         if (!m_window.mainsheet)
             return;
-        const QString suffix = SyncingTitleSuffix();
         if (show) {
             if (!m_indicatorCallers.start(actionName))
                 return;
-            if (!m_window.mainsheet->windowTitle().endsWith(suffix))
-                m_window.mainsheet->setWindowTitle(m_window.mainsheet->windowTitle() + suffix);
+            m_window.mainsheet->setWindowTitle(
+                TitleWithSyncing(m_window.mainsheet->windowTitle(), applicationName()));
             if (m_window.statusBarIndicator)
                 m_window.statusBarIndicator->show();
             if (m_window.m_maintenanceImageView)
@@ -183,7 +182,8 @@ void KorvaneMain::showStatusBarIndicator(bool show, const QString &actionName)
         }
         if (!m_indicatorCallers.stop(actionName))
             return;
-        m_window.mainsheet->setWindowTitle(m_window.mainsheet->windowTitle().remove(suffix));
+        m_window.mainsheet->setWindowTitle(
+            TitleWithoutSyncing(m_window.mainsheet->windowTitle(), applicationName()));
         if (m_window.statusBarIndicator)
             m_window.statusBarIndicator->hide();
         if (m_window.m_maintenanceImageView)

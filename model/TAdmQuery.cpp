@@ -226,8 +226,13 @@ bool TAdmQuery::rename(const QString &newName)
         // a signed-in account (or a sync client) nothing is renamed.
         CloudCenter *center = SharedCloudCenter();
         const QString stored = StoredFileObjectName(newName);
-        if (!signedIn() || !center->hasQuerySyncClient() || stored.isEmpty() || stored == name())
+        if (stored.isEmpty() || stored == name())
             return false;
+        if (!signedIn() || !center->hasQuerySyncClient()) {
+            ModelQueueAlertError(LocalizedWithArguments(
+                QStringLiteral("cloudnotrenamed"), {name(), Localized(QStringLiteral("qcxerrnotsignedin"))}));
+            return false;
+        }
         const auto self = std::static_pointer_cast<TAdmQuery>(shared_from_this());
         const QString newPath = QFileInfo(path()).absolutePath() + QLatin1Char('/') +
                                 SafePathComponent(stored) + QStringLiteral(".sql");

@@ -279,6 +279,14 @@ bool TableDesign::takeRenamedName(const TAdmNamedObject &renamed, const QString 
                            oldName, newName);
 }
 
+QString TableDesign::tabTitle() const
+{
+    if (!m_originalTable || m_originalTable->name().isEmpty() || !m_modifiedTable)
+        return ObjectDesignerTab::tabTitle();
+    return QStringLiteral("%1 @%2").arg(
+        LocalizedWithArguments(QStringLiteral("tabledesigntitle"), {m_modifiedTable->name()}), titlePlace());
+}
+
 TAdmNamedObject *TableDesign::designedObject() const
 {
     return m_modifiedTable.get();

@@ -135,6 +135,31 @@ TEST(ChromeStatus, OverlappingSyncsKeepTheIndicatorUntilBothEnd)
     EXPECT_EQ(SyncingTitleSuffix(), QString::fromUtf8(" \u2014 Syncing..."));
 }
 
+// The suffix goes before the program's name wherever the title ends in it, the edited mark staying
+// last; taking it away gives the title back, and a second start adds nothing.
+TEST(ChromeStatus, TheSyncingSuffixLeavesTheProgramsNameLast)
+{
+    const QString name = "Korvane Corelite";
+    const QString dash = QString::fromUtf8(" \u2014 ");
+    const struct
+    {
+        QString title, syncing;
+    } rows[] = {
+        {name, "Syncing..." + dash + name},
+        {name + "[*]", "Syncing..." + dash + name + "[*]"},
+        {"EMP @DEMO (prod)[*]", "EMP @DEMO (prod)" + dash + "Syncing...[*]"},
+        {"Query 1" + dash + name, "Query 1" + dash + "Syncing..." + dash + name},
+        {"", dash + "Syncing..."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        EXPECT_EQ(TitleWithSyncing(row.title, name), row.syncing);
+        EXPECT_EQ(TitleWithSyncing(row.syncing, name), row.syncing) << "once";
+        EXPECT_EQ(TitleWithoutSyncing(row.syncing, name), row.title);
+        EXPECT_EQ(TitleWithoutSyncing(row.title, name), row.title);
+    }
+}
+
 int Sum(const PaneFrames &f, int divider, bool tree, bool activity)
 {
     int total = f.main.width();

@@ -356,8 +356,9 @@ protected:
     TAdmServerPtr copy;
 };
 
-// Renamed in the object list as the user does it: a rename the service refuses or cannot take, or a
-// name another query of the schema holds, says why, and the query keeps its name here and there.
+// Renamed in the object list as the user does it: a rename the service refuses or cannot take, one
+// made signed out, or a name another query of the schema holds, says why, and the query keeps its name
+// here and there.
 TEST_F(CloudQueriesList, ARenameThatDoesNotGoSaysWhyAndTheQueryKeepsItsName)
 {
     const TAdmObjectSpacePtr schema = listCloudScott({"weekly", "taken"});
@@ -392,6 +393,18 @@ TEST_F(CloudQueriesList, ARenameThatDoesNotGoSaysWhyAndTheQueryKeepsItsName)
          LocalizedWithArguments("cloudnotrenamed", {"weekly", QString()}), true},
         {"another query has the name", [] { return true; }, [] { return true; }, "taken",
          LocalizedFormat("querynameexists", "taken"), false},
+        // The sign-in cleared while the list stays open, as when it ran out.
+        {"signed out",
+         [&] {
+             korvane::test::ClearSignIn(center->korvaneSyncData());
+             return !center->isLogin();
+         },
+         [&] {
+             return korvane::test::SignInCenter(service->address(), "ada@example.com", kTreePassword) ==
+                    QCX_OK;
+         },
+         "monthly", LocalizedWithArguments("cloudnotrenamed", {"weekly", Localized("qcxerrnotsignedin")}),
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

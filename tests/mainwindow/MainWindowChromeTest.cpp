@@ -33,9 +33,13 @@
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/controls/ThinSplitView.h"
+#include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
 
 #include <QAction>
 #include <QDir>
@@ -203,16 +207,21 @@ TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
 {
     main = started<KorvaneMain>();
     const QString title = main->window()->windowTitle();
-    const QString suffix = QString::fromUtf8(" \u2014 Syncing...");
+    ASSERT_EQ(QString(title).remove("[*]"), KorvaneMain::applicationName());
+    // The program's name stays last, so the platform adds it no second time.
+    const QString syncing =
+        QString(title).replace(KorvaneMain::applicationName(),
+                               QString::fromUtf8("Syncing... \u2014 ") + KorvaneMain::applicationName());
     std::thread worker([this] {
         main->showStatusBarIndicator(true, "ModelSync");
         main->showStatusBarIndicator(true, "QuerySync");
     });
     RunEventsUntil([this] { return main->statusBarIndicatorCallers().size() >= 2; }, 20000);
     worker.join();
-    EXPECT_EQ(main->window()->windowTitle(), title + suffix);
+    EXPECT_EQ(main->window()->windowTitle(), syncing);
+    EXPECT_EQ(main->window()->windowTitle().count(KorvaneMain::applicationName()), 1);
     main->showStatusBarIndicator(false, "ModelSync");
-    EXPECT_EQ(main->window()->windowTitle(), title + suffix) << "the query sync still runs";
+    EXPECT_EQ(main->window()->windowTitle(), syncing) << "the query sync still runs";
     main->showStatusBarIndicator(false, "QuerySync");
     EXPECT_EQ(main->window()->windowTitle(), title);
 }
@@ -1301,4 +1310,41 @@ TEST_F(Chrome, SignedInTheConnectionMenuOffersTheOtherPlacesToCopyAndMoveTo)
         }
         QCoreApplication::processEvents(); // the replaced submenus go
     }
+}
+
+// A designer of a window of its own whose window has no title yet, opened from the objects: the main
+// window keeps the program's name as its title (shown once, the platform adds nothing to it) while
+// the user goes from the tab to the objects and back.
+TEST_F(Chrome, AnUntitledTabLeavesTheProgramsNameAsTheTitleOnce)
+{
+    main = started<KorvaneMain>();
+    main->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    const QString name = KorvaneMain::applicationName(); // the name the program shows as its own
+    const auto title = [this] { return main->window()->windowTitle().remove("[*]"); };
+    ASSERT_EQ(title(), name);
+    auto *untitled = new KRVWindowController;
+    TabControlViewManager::sharedInstance()->addTabByWindowControllerFromObjectTab(untitled);
+    KRVTabViewItem *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == untitled)
+            tab = item;
+    ASSERT_TRUE(tab);
+    RunEventsUntil([&] { return tab->tabView()->selectedTabViewItem() == tab; }, 5000);
+    ASSERT_EQ(tab->tabView()->selectedTabViewItem(), tab);
+    EXPECT_EQ(title(), name);
+
+    QTest::mouseClick(main->homeButton(), Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return tab->tabView()->selectedTabViewItem() != tab; }, 5000));
+    EXPECT_EQ(title(), name);
+    TBXTabBarControl *strip = tab->tabView()->tabControl()->tabBar();
+    TBXTabCell *cell = nullptr;
+    for (TBXTabCell *each : strip->cells())
+        if (each->representedObject() == tab)
+            cell = each;
+    ASSERT_TRUE(cell);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, cell->frame.center().toPoint());
+    ASSERT_TRUE(RunEventsUntil([&] { return tab->tabView()->selectedTabViewItem() == tab; }, 5000));
+    EXPECT_EQ(title(), name);
+    EXPECT_TRUE(title().endsWith(name)) << "nothing for the platform to add";
 }

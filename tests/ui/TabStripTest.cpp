@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidgetAction>
 
@@ -85,6 +86,61 @@ TEST_F(TabStripTest, CellWidthsFollowTheCountAndTheStripScrollsWhenFull)
         EXPECT_EQ(strip()->scrollControl()->leftButton()->isVisibleTo(view.get()), row.scrollButtons);
         // The visible part shrinks by the two 16-px buttons when they appear.
         EXPECT_EQ(strip()->availableCellWidth(), row.scrollButtons ? 968 : 1000) << row.tabs;
+    }
+}
+
+// A title the common width would cut widens its own tab, up to 300; a longer one is cut at its end
+// and the tooltip over the tab shows it whole.
+TEST_F(TabStripTest, ATabIsAsWideAsItsTitleNeedsUpToTheMaximumAndItsTooltipShowsItWhole)
+{
+    const QFontMetricsF metrics(TBXKorvaneTabStyle::titleFont());
+    const struct
+    {
+        const char *name;
+        QString title;
+        bool edited;
+        bool wider; // than the common width
+        bool cut;
+    } rows[] = {
+        {"short", "EMP @DEMO", false, false, false},
+        {"a connection's table", "EMP_HISTORY @DEMO (KORVANE_DEMO)", false, true, false},
+        {"the same, edited", "EMP_HISTORY @DEMO (KORVANE_DEMO)", true, true, false},
+        {"longer than the maximum",
+         "PAYROLL_ADJUSTMENTS_ARCHIVE_2026.ENTRIES_BY_QUARTER @FINANCE (KORVANE_DEMO_REPORTING)", false, true,
+         true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        FakeDocument *shortOne = addDocuments(1).first();
+        auto *document = new FakeDocument(row.title);
+        view->addTab(new KRVViewControllerTabViewItem(document));
+        if (row.edited)
+            document->refreshTitleWithDocumentEdited(true);
+        ASSERT_TRUE(RunEventsUntil([&] { return strip()->numberOfVisibleTabs() == 2; }, 5000));
+        const TBXTabCell *cell = strip()->cellAtIndex(1);
+        ASSERT_EQ(cell->isEdited, row.edited);
+        const QString drawn = (row.edited ? "* " : "") + row.title;
+        const double needed = metrics.horizontalAdvance(drawn);
+        const double room = strip()->style()->titleRectForTabCell(*cell).width();
+        EXPECT_EQ(cell->frame.width() > 230, row.wider) << cell->frame.width();
+        EXPECT_GE(cell->frame.width(), 230) << "never narrower than the common width";
+        EXPECT_LE(cell->frame.width(), 300);
+        EXPECT_EQ(room < needed, row.cut) << room << " for " << needed;
+        if (row.cut) {
+            EXPECT_EQ(cell->frame.width(), 300);
+        }
+        EXPECT_EQ(strip()->cellAtIndex(0)->frame.width(), 230) << shortOne->title.toStdString();
+        EXPECT_EQ(strip()->cellAtIndex(0)->frame.right(), cell->frame.left());
+
+        // The pointer resting on the tab.
+        const QPoint over = cell->frame.center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, over, strip()->mapToGlobal(over));
+        QCoreApplication::sendEvent(strip(), &help);
+        ASSERT_TRUE(RunEventsUntil([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text(), row.title);
+        QToolTip::hideText();
     }
 }
 

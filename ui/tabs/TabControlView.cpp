@@ -326,7 +326,8 @@ void TabControlView::tabViewWillSelectTabViewItem(TabControlTabView *tabView, KR
     if (KRVViewController *controller = ViewControllerOfTab(leaving)) {
         controller->tabDidUnselect();
     } else if (isKorvaneMainObjectListTab(leaving)) {
-        window()->setWindowTitle(QApplication::applicationName() + QStringLiteral("[*]"));
+        // The name the program shows as its own: the platform adds nothing to a title ending in it.
+        window()->setWindowTitle(leaving->tabWindowTitle() + QStringLiteral("[*]"));
         updateWindowIcon(QIcon(), QColor());
         mainController()->windowDidResignMain();
         mainController()->windowDidResignKey();

@@ -140,7 +140,18 @@ double TBXKorvaneTabStyle::minimumWidthOfTabCell(const TBXTabCell &cell) const
 
 double TBXKorvaneTabStyle::desiredWidthOfTabCell(const TBXTabCell &cell) const
 {
-    return cellWidth(*this, cell, QFontMetricsF(titleFont()).horizontalAdvance(cell.title()));
+    // Measured against the title's own rectangle, so that at this width the title is drawn whole:
+    // what surrounds the title does not change with the cell's width.
+    const double around = cell.frame.width() - titleRectForTabCell(cell).width();
+    return std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(shownTitle(cell)) + around);
+}
+
+QString TBXKorvaneTabStyle::shownTitle(const TBXTabCell &cell)
+{
+    QString title = cell.title();
+    if (cell.isEdited)
+        title.prepend(QStringLiteral("* "));
+    return title;
 }
 
 QString TBXKorvaneTabStyle::attributedObjectCountValueForTabCell(const TBXTabCell &cell) const
@@ -252,9 +263,7 @@ void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTab
         painter.setPen(tabStripWhite(255, 0.85));
         painter.drawText(counter, Qt::AlignCenter, counterText(cell.count));
     }
-    QString title = cell.title();
-    if (cell.isEdited)
-        title.prepend(QStringLiteral("* "));
+    const QString title = shownTitle(cell);
     const QRectF titleRect = titleRectForTabCell(cell);
     painter.setFont(titleFont());
     const QString shown = QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, titleRect.width());

@@ -52,9 +52,12 @@ public:
     QRectF indicatorRectForTabCell(const TBXTabCell &cell) const override;
     QRectF objectCounterRectForTabCell(const TBXTabCell &cell) const override;
     double minimumWidthOfTabCell(const TBXTabCell &cell) const override;
+    // The width at which the cell shows its whole title.
     double desiredWidthOfTabCell(const TBXTabCell &cell) const override;
     QString attributedObjectCountValueForTabCell(const TBXTabCell &cell) const override;
     QString attributedStringValueForTabCell(const TBXTabCell &cell) const override;
+    // The title as drawn: an edited document's begins with "* ".
+    static QString shownTitle(const TBXTabCell &cell);
     void drawTabCell(QPainter &painter, const TBXTabCell &cell, const QWidget *view) const override;
     void drawTabBar(QPainter &painter, const TBXTabBarControl &strip, const QRectF &rect) const override;
     void drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button,

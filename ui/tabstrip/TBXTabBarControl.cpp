@@ -212,7 +212,12 @@ void TBXTabBarControl::updateTabBar(bool selectedIntoView)
             else
                 cell->closeButtonSuppressed =
                     m_delegate && item && m_delegate->tabViewDisableTabCloseForTabViewItem(m_tabView, item);
-            const double cellWidth = cell->isResizable ? width : cell->frame.width();
+            // A title longer than the common width widens its own cell, up to the maximum; beyond
+            // that it is cut at its end, the whole title in the cell's tooltip.
+            const double cellWidth =
+                cell->isResizable
+                    ? std::max(width, std::min(m_style->desiredWidthOfTabCell(*cell), double(m_cellMaxWidth)))
+                    : cell->frame.width();
             if (cell->isResizable)
                 cell->frame = QRectF(x, 0, cellWidth, availableCellHeight());
             cell->state = item && item == m_tabView->selectedTabViewItem();

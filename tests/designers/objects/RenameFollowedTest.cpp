@@ -193,11 +193,12 @@ TEST_F(RenameFollowedOnDemo, ADesignerOpenWhileItsObjectIsRenamedInTheListSavesU
         QObject *designer = kind.design(kind.oldName);
         ASSERT_TRUE(designer);
         auto *tab = qobject_cast<KRVViewController *>(designer);
-        ASSERT_TRUE(tab->tabTitle().startsWith(kind.oldName + " @")) << tab->tabTitle().toStdString();
+        // The name, then its place (a table's design tab names its kind between them).
+        ASSERT_TRUE(tab->tabTitle().startsWith(kind.oldName + " ")) << tab->tabTitle().toStdString();
 
         ASSERT_TRUE(renameListed(kind.oldName, kind.newName)) << listed().join(',').toStdString();
-        EXPECT_TRUE(tab->tabTitle().startsWith(kind.newName + " @")) << tab->tabTitle().toStdString();
-        EXPECT_TRUE(tabOf(designer) && tabOf(designer)->label().startsWith(kind.newName + " @"));
+        EXPECT_TRUE(tab->tabTitle().startsWith(kind.newName + " ")) << tab->tabTitle().toStdString();
+        EXPECT_TRUE(tabOf(designer) && tabOf(designer)->label().startsWith(kind.newName + " "));
 
         m_log.start(QStringLiteral("rename-%1.log").arg(kind.name));
         kind.editAndSave(designer);

@@ -170,13 +170,15 @@ struct SlowSave
     const char *name;
     const char *slowText;
     bool asksName;
+    const char *titleName = nullptr; // the saved object's name as its tab shows it, when not the name
 };
 
 const SlowSave kSlowSaves[] = {
     {"sequence (the shared save road)", &DesignerJobs::newSequence, "JOB_SEQ", "CREATE SEQUENCE", true},
     {"procedure (the source designers' compile)", &DesignerJobs::newProcedure, "JOB_PROC",
      "PROCEDURE JOB_PROC", false},
-    {"table (the table designer's save)", &DesignerJobs::newTableWithAField, "JOB_T", "CREATE TABLE", true},
+    {"table (the table designer's save)", &DesignerJobs::newTableWithAField, "JOB_T", "CREATE TABLE", true,
+     "JOB_T (Design)"},
     {"Java source (the Java designer's save)", &DesignerJobs::newJavaSource, "JOB_JAVA", "JAVA SOURCE", true},
 };
 
@@ -212,7 +214,8 @@ TEST_F(DesignerJobs, TheWindowKeepsAnsweringWhileASaveWaitsForTheServer)
         EXPECT_GE(slow("", 0), 1) << "the save's statement was the slow one";
         ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
         EXPECT_EQ(objectsNamed(save.name), 1);
-        EXPECT_EQ(designer->tabTitle(), QString(save.name) + " @DEMO (KORVANE_DEMO)");
+        EXPECT_EQ(designer->tabTitle(),
+                  QString(save.titleName ? save.titleName : save.name) + " @DEMO (KORVANE_DEMO)");
         EXPECT_FALSE(designer->isModified());
     }
 }

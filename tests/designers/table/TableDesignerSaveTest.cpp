@@ -68,7 +68,7 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
 
     // The tab is bound to the table as the server now has it.
     EXPECT_TRUE(listed().contains("CUSTOMERS_T"));
-    EXPECT_EQ(designer->tabTitle(), "CUSTOMERS_T @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->tabTitle(), "CUSTOMERS_T (Design) @DEMO (KORVANE_DEMO)");
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(designer->sqlPreview()->type(), 1);
     EXPECT_FALSE(designer->CanReorderField());
@@ -155,7 +155,7 @@ TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWh
     EXPECT_EQ(sentChanges().size(), 2);
     refused->done(0);
     EXPECT_TRUE(designer->isModified()) << "the edits stay";
-    EXPECT_EQ(designer->tabTitle(), "ORDERS_T @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->tabTitle(), "ORDERS_T (Design) @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(designer->originalTable()->FindField("QUANTITY")) << "the rename ran";
     EXPECT_EQ(names(designer->fielddefs()).join(','), "ORDER_ID,CUSTOMER,QUANTITY,OLD_NOTE,SHIPPED");
 
@@ -393,7 +393,7 @@ TEST_F(TableDesignerSave, ATakenNameThenAFreeOneWithReturnSavesWithAnotherDesign
     EXPECT_FALSE(freedWhilePressed);
     EXPECT_TRUE(names.isEmpty()) << "the prompt came back after the refusal";
     EXPECT_EQ(designer->modifiedTable()->name(), "FRESH_T");
-    EXPECT_EQ(designer->tabTitle(), "FRESH_T @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->tabTitle(), "FRESH_T (Design) @DEMO (KORVANE_DEMO)");
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 2);
     EXPECT_EQ(rows("SELECT TABLE_NAME FROM SYS.ALL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'FRESH_T'"),

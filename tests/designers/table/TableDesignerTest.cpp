@@ -269,7 +269,7 @@ TEST_F(TableDesignerOnDemo, TabTitlesShowUnderscoresAndAmpersandsOfNames)
                 return cell;
         return nullptr;
     };
-    TBXTabCell *nut = cellTitled("NUT_T1 @DEMO");
+    TBXTabCell *nut = cellTitled("NUT_T1 (Design) @DEMO");
     ASSERT_TRUE(nut);
     saveScreenshot(main->window(), "table-tab-titles");
     // The strip's own picture of the tab has ink where the underscore goes.
@@ -289,7 +289,7 @@ TEST_F(TableDesignerOnDemo, TabTitlesShowUnderscoresAndAmpersandsOfNames)
     QStringList shown;
     for (QAction *action : list->actions())
         shown << action->iconText();
-    EXPECT_TRUE(shown.contains(cellTitled("A&B @DEMO")->title())) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(cellTitled("A&B (Design) @DEMO")->title())) << shown.join('|').toStdString();
 }
 
 TEST_F(TableDesignerOnDemo, DesignTableOpensTheTableFromTheMainWindowAndTheDataWindow)
@@ -299,7 +299,7 @@ TEST_F(TableDesignerOnDemo, DesignTableOpensTheTableFromTheMainWindowAndTheDataW
     main->PerformNamedAction("DesignTable:", nullptr);
     ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
     TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
-    EXPECT_EQ(designer->tabTitle(), "EMP @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->tabTitle(), "EMP (Design) @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(designer->sqlPreview()->type(), 1);
     EXPECT_FALSE(designer->CanReorderField());
     ASSERT_FALSE(designer->fielddefs().isEmpty());
@@ -347,6 +347,14 @@ TEST_F(TableDesignerOnDemo, DesignTableOpensTheTableFromTheMainWindowAndTheDataW
     designTableFromDataWindow();
     ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
     EXPECT_EQ(openTabs<TableDesign_oracle>().first()->originalTable()->name(), "EMP");
+    // The table's two tabs side by side in the strip tell its data from its design.
+    TBXTabBarControl *strip =
+        tabOf(openTabs<TableDesign_oracle>().first())->tabView()->tabControl()->tabBar();
+    QStringList titles;
+    for (const TBXTabCell *cell : strip->cells())
+        titles << cell->title();
+    EXPECT_TRUE(titles.contains("EMP @DEMO (KORVANE_DEMO)")) << titles.join('|').toStdString();
+    EXPECT_TRUE(titles.contains("EMP (Design) @DEMO (KORVANE_DEMO)")) << titles.join('|').toStdString();
 }
 
 TEST_F(TableDesignerOnDemo, ExternalAndIndexOrganizedTablesOpenWithTheirPages)
