@@ -528,6 +528,7 @@ update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(u=KEY_UPDATE { $stmt = oraw::dmlScope(WS, $stmt, $u, holder); }
         dml_target[$stmt]
+        { oraw::targetRange(WS, $stmt, $u, static_cast<pANTLR3_BASE_TREE>(LT(1))); }
         update_set_clause[$stmt]?
         where_clause[$stmt]?
         returning_clause[$stmt]?

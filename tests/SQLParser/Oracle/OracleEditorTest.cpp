@@ -197,6 +197,7 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
     expectCompletions({
         {"nothing typed after FROM", "SELECT * FROM |", nullptr, {{"", "", 0, 4}}},
         {"a table being typed", "SELECT * FROM e|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"the table of an UPDATE being typed", "UPDATE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
     });
 }
 
