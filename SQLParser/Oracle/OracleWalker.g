@@ -707,7 +707,7 @@ from_clause[SelectStmt *stmt]
 
 from_comma[CodeUnit *holder] returns [CodeUnit *unit]
 @init { $unit = NULL; OraUnitList elements; }
-    : ^(c=COMMA ( e=from_comma_elem[holder] { elements.push_back($e.unit); } )+ )
+    : ^(c=COMMA ( e=from_comma_elem[holder] { elements.push_back($e.unit); } )+ ( COMMA { elements.push_back(NULL); } )? )
       { $unit = oraw::foldCommaJoin(WS, $c, holder, elements); }
     | e=from_comma_elem[holder] { $unit = $e.unit; }
     ;
