@@ -207,6 +207,18 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
          "SELECT * FROM dept d JOIN e|",
          nullptr,
          {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"after the comma, another statement after it",
+         "SELECT * FROM dept d, |;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "", 0, 4}}},
+        {"after JOIN, another statement after it",
+         "SELECT * FROM dept d JOIN |;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "", 0, 4}}},
+        {"an UPDATE's target, another statement after it",
+         "UPDATE E|;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "E", 4, 4}, {"", "E", 1, 1}}},
         {"the table of an UPDATE being typed", "UPDATE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
     });
 }
