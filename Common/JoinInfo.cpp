@@ -60,27 +60,49 @@ bool posInsideOn(uint64_t offset, const JoinInfo *join, uint64_t base)
     return join && join->onBeginPos - base <= offset && offset <= join->onEndPos - base;
 }
 
-bool posInsideJoinOn(uint64_t offset, const JoinInfo *join, uint64_t base)
+namespace {
+
+// Whether visit holds for the join or a join below it. The joins still to look at are kept on a list of
+// their own: a FROM list is a chain of joins as long as the list.
+template <class Visit> bool anyJoinBelow(const JoinInfo *join, Visit visit)
 {
-    // True when the offset is inside the ON range of the join or of a join below it, or when one of
-    // those joins has a table operand. The joins still to look at are kept on a list of their own: a
-    // FROM list is a chain of joins as long as the list.
     std::vector<const JoinInfo *> pending;
     if (join)
         pending.push_back(join);
     while (!pending.empty()) {
         const JoinInfo *next = pending.back();
         pending.pop_back();
-        if (posInsideOn(offset, next, base))
+        if (visit(next))
             return true;
-        for (const CodeUnit *operand : {next->getLeft(), next->getRight()}) {
-            if (!operand)
-                continue;
-            if (operand->isClassType(ClassTypeTableInfo))
-                return true;
-            if (operand->isClassType(ClassTypeJoinInfo))
+        for (const CodeUnit *operand : {next->getLeft(), next->getRight()})
+            if (operand && operand->isClassType(ClassTypeJoinInfo))
                 pending.push_back(static_cast<const JoinInfo *>(operand));
-        }
     }
     return false;
+}
+
+} // namespace
+
+bool posInsideJoinOn(uint64_t offset, const JoinInfo *join, uint64_t base)
+{
+    // True when the offset is inside the ON range of the join or of a join below it, or when one of
+    // those joins has a table operand.
+    return anyJoinBelow(join, [&](const JoinInfo *next) {
+        if (posInsideOn(offset, next, base))
+            return true;
+        for (const CodeUnit *operand : {next->getLeft(), next->getRight()})
+            if (operand && operand->isClassType(ClassTypeTableInfo))
+                return true;
+        return false;
+    });
+}
+
+bool awaitsTable(uint64_t offset, const JoinInfo *join, uint64_t base)
+{
+    bool open = false;
+    const bool inOn = anyJoinBelow(join, [&](const JoinInfo *next) {
+        open = open || !next->getRight();
+        return posInsideOn(offset, next, base);
+    });
+    return open && !inOn;
 }

@@ -252,6 +252,8 @@ FindIdentResult SelectStmt::findPossibleIdents(ConnType type, const char *word, 
                     if (!posInsideJoinOn(offset, join, base))
                         continue;
                     inOn = posInsideOn(offset, join, base);
+                    if (awaitsTable(offset, join, base))
+                        break;
                 } else if (!object || !object->isClassType(ClassTypeTableInfo)) {
                     continue;
                 }

@@ -127,7 +127,11 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         // The editor asks at the character before the caret: right after a qualifier's dot that is the
         // dot itself, whose token search finds the qualifier but no dot before it.
         qualified = afterDot || std::strcmp(caretText, ".") == 0;
-        const bool typing = qualified || isWordText(caretText);
+        // A word that ends before the character at the caret (a blank after it) is finished.
+        const bool onWord =
+            atCaret &&
+            (atEnd || offset <= static_cast<uint64_t>(atCaret->getStopIndex(atCaret)) - streamStartingPos);
+        const bool typing = qualified || (onWord && isWordText(caretText));
         if (found[0] != '\0' && !key && typing)
             key.reset(dequote(found, connType, false));
     }

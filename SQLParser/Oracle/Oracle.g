@@ -999,15 +999,19 @@ from_clause
       { if (ORA_LIVE) oraSetRangeEnd($f, oraFromEnd(PARSER, $f->user1)); }
     ;
 
+// A comma the text ends at stays in the tree (the list's last child, or the root of a one-table list):
+// the next table is still being typed.
 from_comma
     : from_join
-      ( options {k = 1;} : {oraFromCommaLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {LA(1) == COMMA && LA(2) == EOF}?=> COMMA^ { if (ORA_LIVE) oraReportOnly(PARSER); }
+      | {oraFromCommaLoop(PARSER) == ORA_GO_ON
          || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
         COMMA^ from_join
         ( options {k = 1;} : {oraFromCommaLoop(PARSER) == ORA_GO_ON
            || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
           COMMA! from_join
         )*
+        ( {LA(1) == COMMA && LA(2) == EOF}?=> COMMA { if (ORA_LIVE) oraReportOnly(PARSER); } )?
       )?
     ;
 

@@ -528,6 +528,7 @@ update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(u=KEY_UPDATE { $stmt = oraw::dmlScope(WS, $stmt, $u, holder); }
         dml_target[$stmt]
+        { oraw::targetRange(WS, $stmt, $u, static_cast<pANTLR3_BASE_TREE>(LT(1))); }
         update_set_clause[$stmt]?
         where_clause[$stmt]?
         returning_clause[$stmt]?
@@ -706,7 +707,7 @@ from_clause[SelectStmt *stmt]
 
 from_comma[CodeUnit *holder] returns [CodeUnit *unit]
 @init { $unit = NULL; OraUnitList elements; }
-    : ^(c=COMMA ( e=from_comma_elem[holder] { elements.push_back($e.unit); } )+ )
+    : ^(c=COMMA ( e=from_comma_elem[holder] { elements.push_back($e.unit); } )+ ( COMMA { elements.push_back(NULL); } )? )
       { $unit = oraw::foldCommaJoin(WS, $c, holder, elements); }
     | e=from_comma_elem[holder] { $unit = $e.unit; }
     ;

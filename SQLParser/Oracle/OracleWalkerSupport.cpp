@@ -25,6 +25,17 @@ void fromRange(OracleWalkState *ws, pANTLR3_BASE_TREE from, uint64_t &begin, uin
         end = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
 }
 
+void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword, pANTLR3_BASE_TREE next)
+{
+    pANTLR3_INPUT_STREAM input = ws->input;
+    const ANTLR3_UINT32 type = next ? next->getType(next) : ANTLR3_TOKEN_EOF;
+    stmt->fromBeginPos = stopOf(keyword);
+    if (type != ANTLR3_TOKEN_UP && type != ANTLR3_TOKEN_EOF && startOf(next) > stmt->fromBeginPos)
+        stmt->fromEndPos = startOf(next) - 1;
+    else if (input && input->sizeBuf > 0)
+        stmt->fromEndPos = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
+}
+
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)
 {
     pANTLR3_INPUT_STREAM input = ws->input;

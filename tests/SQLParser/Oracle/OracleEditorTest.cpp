@@ -190,13 +190,36 @@ TEST(OracleEditorCompletion, AWordTypedInABlockOffersItsVariables)
     });
 }
 
-// A FROM list that nothing follows reaches the end of the text: after "FROM " a table is asked for, and a
-// word typed there is a table or a schema being named.
+// A FROM list that nothing follows reaches the end of the text: after "FROM ", a JOIN or a comma a table
+// is asked for, and a word typed there (or as an UPDATE's target) is a table or a schema being named.
 TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
 {
     expectCompletions({
         {"nothing typed after FROM", "SELECT * FROM |", nullptr, {{"", "", 0, 4}}},
         {"a table being typed", "SELECT * FROM e|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"nothing typed after JOIN", "SELECT * FROM dept d JOIN |", nullptr, {{"", "", 0, 4}}},
+        {"nothing typed after the list's comma", "SELECT * FROM dept d, |", nullptr, {{"", "", 0, 4}}},
+        {"nothing typed after a longer list's comma",
+         "SELECT * FROM emp e JOIN dept d ON 1 = 1, |",
+         nullptr,
+         {{"", "", 0, 4}}},
+        {"a word after JOIN is a table being named",
+         "SELECT * FROM dept d JOIN e|",
+         nullptr,
+         {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"after the comma, another statement after it",
+         "SELECT * FROM dept d, |;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "", 0, 4}}},
+        {"after JOIN, another statement after it",
+         "SELECT * FROM dept d JOIN |;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "", 0, 4}}},
+        {"an UPDATE's target, another statement after it",
+         "UPDATE E|;\nSELECT 1 FROM dual",
+         nullptr,
+         {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"the table of an UPDATE being typed", "UPDATE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
     });
 }
 

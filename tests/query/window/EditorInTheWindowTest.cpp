@@ -122,6 +122,10 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // Ctrl+Space with nothing typed: the FROM list's table and alias before the language's words.
         {"SELECT ", " FROM emp e", true, {"EMP", "E", "ABS(n)"}},
         {"SELECT * FROM ", "", true, {"DEPT", "EMP"}},
+        // After a JOIN, a comma of the list or UPDATE: the schema's tables, as after FROM.
+        {"SELECT * FROM dept d JOIN ", "", true, {"DEPT", "EMP"}},
+        {"SELECT * FROM dept d, ", "", true, {"DEPT", "EMP"}},
+        {"UPDATE E", "", true, {"EMP"}},
         // A prefix: the schema's table beginning with it.
         {"SELECT * FROM E", "", false, {"EMP"}},
         // Letters after an alias's dot: its table's columns that begin with them.
