@@ -2019,9 +2019,11 @@ private:
             raise(6500, "PL/SQL: storage error");
         Scope params;
         params.parent = callee.scope;
+        // The routine's types are those where it was declared.
+        Scope *const types = callee.scope ? callee.scope : callerScope;
         for (size_t i = 0; i < r.params.size(); ++i) {
             const Param &p = r.params[i];
-            VarPtr v = makeVar(p.type, callerScope);
+            VarPtr v = makeVar(p.type, types);
             if (p.out && (!given[i] || (given[i]->kind != Expr::Name && given[i]->kind != Expr::Bind &&
                                         given[i]->kind != Expr::Call)))
                 compileError("PLS-00363: expression '" + (given[i] ? std::string("") : p.name) +
@@ -2041,7 +2043,7 @@ private:
         VarPtr piped;
         Var *const outerPipe = m_pipe;
         if (r.pipelined) {
-            piped = makeVar(r.returns, callerScope);
+            piped = makeVar(r.returns, types);
             if (piped->shape != Var::Table)
                 compileError("PLS-00630: pipelined functions must have a supported collection return type");
             piped->atomicNull = false;
@@ -2075,7 +2077,7 @@ private:
         m_frames.pop_back();
         --m_state.depth;
         if (r.function && r.form != Routine::Constructor) {
-            VarPtr out = makeVar(r.returns, callerScope);
+            VarPtr out = makeVar(r.returns, types);
             store(*out, m_returned);
             *result = valueOf(*out);
         }
