@@ -190,5 +190,5 @@ TEST_F(SampleSchemas, APlsqlLibraryCompilesInItsInstallOrder)
     EXPECT_EQ(counts.at(0).toInt(), 107);
     // What the stand-in's PL/SQL compiles today; what it refuses (collections, REF CURSOR, BULK COLLECT,
     // EXECUTE IMMEDIATE, ...) keeps the rest INVALID.
-    EXPECT_GE(counts.at(1).toInt(), 52) << invalidUnits(*server->sqlConnection()).toStdString();
+    EXPECT_GE(counts.at(1).toInt(), 61) << invalidUnits(*server->sqlConnection()).toStdString();
 }

@@ -48,6 +48,9 @@ struct Expr
     std::vector<ExprPtr> args;
     std::vector<std::string> argNames;
     ExprPtr elseExpr;
+    // Call: the element, field or method parts[0] of what base reads ("t(i).tab(j)", "r.tab.first()");
+    // without parts, an element of what base reads ("t(i)(j)")
+    ExprPtr base;
     bool negated = false;
     int depth = 1; // of the tree below, the node included
 };

@@ -1,6 +1,7 @@
 #include "standins/server/plsql/Checker.h"
 
 #include "standins/server/plsql/Runtime.h"
+#include "standins/server/plsql/Supplied.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,14 +53,15 @@ const std::set<std::string> kBuiltinPackages = {"DBMS_OUTPUT",   "DBMS_LOCK",   
                                                 "DBMS_METADATA", "DBMS_JAVA",    "XDB",        "DBMS_DEBUG",
                                                 "SYS",           "DBMS_UTILITY", "DBMS_SQL"};
 const std::set<std::string> kSqlFunctions = {
-    "NVL",         "NVL2",     "TO_CHAR", "TO_DATE",     "TO_NUMBER",     "TO_TIMESTAMP", "SUBSTR",
-    "INSTR",       "LENGTH",   "UPPER",   "LOWER",       "INITCAP",       "TRIM",         "LTRIM",
-    "RTRIM",       "LPAD",     "RPAD",    "REPLACE",     "ROUND",         "TRUNC",        "MOD",
-    "ABS",         "SIGN",     "CEIL",    "FLOOR",       "POWER",         "SQRT",         "GREATEST",
-    "LEAST",       "COALESCE", "DECODE",  "CHR",         "ASCII",         "ADD_MONTHS",   "MONTHS_BETWEEN",
-    "LAST_DAY",    "CONCAT",   "NULLIF",  "USERENV",     "SYS_CONTEXT",   "EXP",          "LN",
-    "TRANSLATE",   "EXTRACT",  "CAST",    "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR", "REGEXP_REPLACE",
-    "REGEXP_COUNT"};
+    "NVL",          "NVL2",     "TO_CHAR",  "TO_DATE",     "TO_NUMBER",     "TO_TIMESTAMP", "SUBSTR",
+    "INSTR",        "LENGTH",   "UPPER",    "LOWER",       "INITCAP",       "TRIM",         "LTRIM",
+    "RTRIM",        "LPAD",     "RPAD",     "REPLACE",     "ROUND",         "TRUNC",        "MOD",
+    "ABS",          "SIGN",     "CEIL",     "FLOOR",       "POWER",         "SQRT",         "GREATEST",
+    "LEAST",        "COALESCE", "DECODE",   "CHR",         "ASCII",         "ADD_MONTHS",   "MONTHS_BETWEEN",
+    "LAST_DAY",     "CONCAT",   "NULLIF",   "USERENV",     "SYS_CONTEXT",   "EXP",          "LN",
+    "TRANSLATE",    "EXTRACT",  "CAST",     "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR", "REGEXP_REPLACE",
+    "REGEXP_COUNT", "RAWTOHEX", "HEXTORAW", "BITAND",      "ACOS",          "ASIN",         "ATAN",
+    "ATAN2",        "COS",      "SIN",      "TAN",         "COSH",          "SINH",         "TANH"};
 
 class Checker
 {
@@ -425,7 +427,10 @@ private:
             check(s.value);
             break;
         case Stmt::Call:
-            call(*s.call, false);
+            if (s.call->base)
+                expression(*s.call);
+            else
+                call(*s.call, false);
             break;
         case Stmt::ForRange:
         case Stmt::ForCursor:
@@ -620,6 +625,12 @@ private:
             component(*type, e);
             return;
         }
+        if (!known(first) && first != m_package && isSuppliedPackage(first)) {
+            if (e.parts.size() != 2 || !suppliedMember(first, e.parts[1]))
+                errors.push_back({e.at.line, e.at.column,
+                                  "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
+            return;
+        }
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
             return;
         if ((e.parts.size() == 2 || e.parts.size() == 3) &&
@@ -675,6 +686,13 @@ private:
             qualified(e);
             return;
         case Expr::Call:
+            if (e.base) {
+                // A member of what its base reads: the base's names are checked, the member when it runs.
+                expression(*e.base);
+                for (const ExprPtr &a : e.args)
+                    expression(*a);
+                return;
+            }
             call(e, true);
             return;
         case Expr::Attribute:

@@ -4,6 +4,7 @@
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
+#include "standins/server/plsql/Supplied.h"
 #include "standins/wire/ObjectTypes.h"
 
 #include <algorithm>
@@ -894,6 +895,16 @@ private:
             Var *element = target(*e.args[0], scope);
             return field(*element, e.parts[0]);
         }
+        if (e.kind == Expr::Call && e.base) {
+            Var *on = target(*e.base, scope);
+            Var *table = e.parts.empty() ? on : field(*on, e.parts[0]);
+            if (table->shape != Var::Table || e.args.size() != 1)
+                compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
+            VarPtr &slot = table->elements[elementKey(*table, evaluate(*e.args[0], scope))];
+            if (!slot)
+                slot = table->element->clone();
+            return slot.get();
+        }
         if (e.kind == Expr::Call) {
             Var *table = target(*nameOnly(e), scope);
             if (table->shape != Var::Table || e.args.size() != 1)
@@ -1564,7 +1575,19 @@ private:
     void callStatement(const Expr &e, Scope *scope)
     {
         const std::string name = joined(e.parts);
-        if (e.parts.size() == 2 && (e.parts[1] == "EXTEND" || e.parts[1] == "TRIM" || e.parts[1] == "DELETE"))
+        const auto collectionWord = [](const std::string &w) {
+            return w == "EXTEND" || w == "TRIM" || w == "DELETE";
+        };
+        // r.tab.EXTEND, t(i).tab.DELETE(j): a collection reached through a record or an element.
+        if (const Expr *on = e.kind == Expr::Call && !e.parts.empty()  ? e.base.get()
+                             : e.kind == Expr::Name && !e.args.empty() ? e.args[0].get()
+                                                                       : nullptr;
+            on && collectionWord(e.parts[0]))
+            if (Var *table = elementOrField(*on, scope); table->shape == Var::Table) {
+                collectionProcedure(*table, e.parts[0], e, scope);
+                return;
+            }
+        if (e.parts.size() == 2 && collectionWord(e.parts[1]))
             if (VarPtr table = findVar(e.parts[0], scope); table && table->shape == Var::Table) {
                 collectionProcedure(*table, e.parts[1], e, scope);
                 return;
@@ -1620,6 +1643,32 @@ private:
         Scope *m_scope;
     };
 
+    // PACKAGE.MEMBER of a package the engine supplies, not hidden by a variable of that name.
+    bool suppliedName(const std::vector<std::string> &parts, Scope *scope)
+    {
+        return parts.size() == 2 && isSuppliedPackage(parts[0]) && !findVar(parts[0], scope);
+    }
+
+    Value suppliedCall(const Expr &e, Scope *scope)
+    {
+        const SuppliedMember *member = suppliedMember(e.parts[0], e.parts[1]);
+        if (!member)
+            compileError("PLS-00302: component '" + e.parts[1] + "' must be declared");
+        std::vector<Value> args;
+        if (e.kind == Expr::Call)
+            for (const ExprPtr &a : e.args)
+                args.push_back(evaluate(*a, scope));
+        Value result;
+        if (Failure f = callSupplied(e.parts[0], e.parts[1], args, &result)) {
+            if (f.code == 6550)
+                compileError(f.text);
+            raise(f);
+        }
+        for (size_t i : member->outArguments)
+            assign(*e.args[i], args[i], scope);
+        return result;
+    }
+
     static bool debugPackage(const std::vector<std::string> &parts)
     {
         return (parts.size() == 2 && parts[0] == "DBMS_DEBUG") ||
@@ -1643,6 +1692,10 @@ private:
     {
         if (debugPackage(e.parts)) {
             debugCall(e, scope, false);
+            return true;
+        }
+        if (suppliedName(e.parts, scope)) {
+            suppliedCall(e, scope);
             return true;
         }
         OutputBuffer &out = m_host.output();
@@ -2637,11 +2690,35 @@ private:
         return callValue(call.expr, scope);
     }
 
+    // base.member(args): a collection's method, an object's method, or an element of a record's field.
+    Value memberValue(const Expr &e, Scope *scope)
+    {
+        Var *on = elementOrField(*e.base, scope);
+        if (on->shape == Var::Table && !e.parts.empty())
+            return tableMethod(*on, e.parts[0], &e, scope);
+        if (on->objectType) {
+            Value result;
+            callMethod(*on, e.parts[0], e, scope, true, &result);
+            return result;
+        }
+        return valueOf(*elementOrField(e, scope));
+    }
+
     // t(i).field read: the element must be there (ORA-01403 for one deleted or never set).
     Var *elementOrField(const Expr &e, Scope *scope)
     {
         if (e.kind == Expr::Name && !e.args.empty())
             return field(*elementOrField(*e.args[0], scope), e.parts[0]);
+        if (e.kind == Expr::Call && e.base) {
+            Var *on = elementOrField(*e.base, scope);
+            Var *table = e.parts.empty() ? on : field(*on, e.parts[0]);
+            if (table->shape != Var::Table || e.args.size() != 1)
+                compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
+            auto it = table->elements.find(elementKey(*table, evaluate(*e.args[0], scope)));
+            if (it == table->elements.end())
+                raise(1403, "no data found");
+            return it->second.get();
+        }
         if (e.kind == Expr::Call) {
             VarPtr table = findVar(e.parts[0], scope);
             if (table && e.parts.size() == 1 && table->shape == Var::Table && e.args.size() == 1) {
@@ -2798,6 +2875,10 @@ private:
     {
         if (debugPackage(e.parts))
             return debugCall(e, scope, true);
+        if (suppliedName(e.parts, scope))
+            return suppliedCall(e, scope);
+        if (e.base)
+            return memberValue(e, scope);
         // An element or a method of a collection.
         if (VarPtr var = findVar(e.parts[0], scope); var && var->shape == Var::Table) {
             if (e.parts.size() == 2)
@@ -2900,6 +2981,8 @@ private:
             return args[0].isNull() ? args[1] : args[0];
         if (name == "CAST" && args.size() == 1)
             return castValue(args[0], e);
+        if (Value v; numericFunction(name, args, &v))
+            return v;
         if (name == "LENGTH" && args.size() == 1) {
             // In characters, as SQL counts them.
             const std::string s = asText(args[0]);
@@ -2954,6 +3037,57 @@ private:
             raise(r.error);
         }
         return r.rows.empty() || r.rows[0].empty() ? Value{} : r.rows[0][0];
+    }
+
+    // Trigonometry, BITAND and the RAW conversions, which SQL's engine does not have; NULL in, NULL out.
+    bool numericFunction(const std::string &name, const std::vector<Value> &args, Value *out)
+    {
+        using F = double (*)(double);
+        static const std::map<std::string, F> unary = {
+            {"ACOS", [](double x) { return std::acos(x); }}, {"ASIN", [](double x) { return std::asin(x); }},
+            {"ATAN", [](double x) { return std::atan(x); }}, {"COS", [](double x) { return std::cos(x); }},
+            {"SIN", [](double x) { return std::sin(x); }},   {"TAN", [](double x) { return std::tan(x); }},
+            {"COSH", [](double x) { return std::cosh(x); }}, {"SINH", [](double x) { return std::sinh(x); }},
+            {"TANH", [](double x) { return std::tanh(x); }}};
+        const bool anyNull = std::any_of(args.begin(), args.end(), [](const Value &v) { return v.isNull(); });
+        if (name == "RAWTOHEX" && args.size() == 1) {
+            static const char digits[] = "0123456789ABCDEF";
+            std::string hex;
+            for (unsigned char c : asText(args[0]))
+                hex += std::string{digits[c >> 4], digits[c & 15]};
+            *out = Value::str(hex);
+            return true;
+        }
+        if (name == "HEXTORAW" && args.size() == 1) {
+            // An odd count of digits reads as if led by a 0.
+            const std::string hex = (asText(args[0]).size() % 2 ? "0" : "") + asText(args[0]);
+            std::string raw;
+            for (size_t i = 0; i < hex.size(); i += 2) {
+                if (!isxdigit(static_cast<unsigned char>(hex[i])) ||
+                    !isxdigit(static_cast<unsigned char>(hex[i + 1])))
+                    raise(1465, "invalid hex number");
+                raw += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            }
+            *out = Value::str(raw);
+            return true;
+        }
+        auto f = unary.find(name);
+        const bool binary = (name == "BITAND" || name == "ATAN2") && args.size() == 2;
+        if ((f == unary.end() || args.size() != 1) && !binary)
+            return false;
+        if (anyNull) {
+            *out = {};
+            return true;
+        }
+        const double x = number(args[0]);
+        if ((name == "ACOS" || name == "ASIN") && (x < -1 || x > 1))
+            raise(1428, "argument '" + asText(args[0]) + "' is out of range");
+        if (name == "BITAND")
+            *out = Value::num(
+                static_cast<double>(static_cast<int64_t>(x) & static_cast<int64_t>(number(args[1]))));
+        else
+            *out = Value::num(binary ? std::atan2(x, number(args[1])) : f->second(x));
+        return true;
     }
 
     // CAST(value AS type): a number or a text as the type keeps it; dates and timestamps as SQL casts

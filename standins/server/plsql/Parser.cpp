@@ -1569,13 +1569,36 @@ private:
             } while (accept(","));
             expect(")");
         }
-        // t(i).field: the field of a table element
-        while (peek().is(".") && isName(peek(1))) {
-            auto field = make(Expr::Name, at);
-            field->parts = {peek(1).text};
-            field->args.push_back(std::move(e));
-            e = std::move(field);
-            m_i += 2;
+        // t(i).field: the field of a table element; t(i).tab(j) an element of a field; .method() a
+        // method of what stands before it.
+        // t(i)(j): an element of an element.
+        while ((peek().is(".") && (isName(peek(1)) || peek(1).kind == Token::Word)) || peek().is("(")) {
+            std::string name;
+            if (peek().is(".")) {
+                name = peek(1).text;
+                m_i += 2;
+            }
+            if (!peek().is("(")) {
+                auto field = make(Expr::Name, at);
+                field->parts = {name};
+                field->args.push_back(std::move(e));
+                e = settled(std::move(field));
+                continue;
+            }
+            ++m_i;
+            auto member = make(Expr::Call, at);
+            if (!name.empty())
+                member->parts = {name};
+            member->base = std::move(e);
+            if (!accept(")")) {
+                do {
+                    member->argNames.emplace_back();
+                    member->args.push_back(expression());
+                } while (accept(","));
+                expect(")");
+            }
+            member->depth = member->base->depth + 1;
+            e = settled(std::move(member));
         }
         return e;
     }
