@@ -248,6 +248,57 @@ TEST(PlsqlEngine, RunsBlocksOverItsHost)
         EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
 }
 
+// The supplied packages' members the engine runs, the functions SQL's engine lacks, and collections
+// reached through elements and fields.
+TEST(PlsqlEngine, SuppliedPackagesAndNestedElementsRun)
+{
+    FakeHost host;
+    plsql::SessionState state;
+    const struct
+    {
+        const char *block, *answer;
+    } cases[] = {
+        {"DECLARE N NUMBER; S VARCHAR2(10); BEGIN N := DBMS_RANDOM.VALUE(5, 6); S := DBMS_RANDOM.STRING('U', 8); "
+         "DBMS_OUTPUT.PUT_LINE(CASE WHEN N >= 5 AND N < 6 THEN 'in' END || LENGTH(S) || CASE WHEN S = UPPER(S) "
+         "THEN 'upper' END); END;",
+         "in8upper\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(RAWTOHEX(UTL_RAW.CAST_FROM_BINARY_INTEGER(258, UTL_RAW.LITTLE_ENDIAN)) || ' ' "
+         "|| UTL_RAW.CAST_TO_BINARY_INTEGER(HEXTORAW('FFFFFFFE')) || ' ' || "
+         "RAWTOHEX(UTL_RAW.BIT_XOR(HEXTORAW('0F0F'), HEXTORAW('FF'))) || ' ' || "
+         "UTL_RAW.LENGTH(UTL_RAW.CAST_TO_RAW('abc')) || ' ' || RAWTOHEX(UTL_RAW.SUBSTR(HEXTORAW('A1B2C3'), -2))); "
+         "END;",
+         "02010000 -2 F00F 3 B2C3\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_ENCODE(UTL_RAW.CAST_TO_RAW('hello')))"
+         " || ' ' || UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_DECODE(UTL_RAW.CAST_TO_RAW('aGk=')))); END;",
+         "aGVsbG8= hi\n"},
+        {"DECLARE C CLOB; BEGIN DBMS_LOB.CREATETEMPORARY(C, TRUE); DBMS_LOB.APPEND(C, 'abc,def'); "
+         "DBMS_LOB.WRITEAPPEND(C, 2, ',gxx'); DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(C) || ' ' || "
+         "DBMS_LOB.INSTR(C, ',', 1, 2) || ' ' || DBMS_LOB.SUBSTR(C, 3, 5)); END;",
+         "9 8 def\n"},
+        {"DECLARE C CLOB := 'ab'; BEGIN DBMS_LOB.WRITEAPPEND(C, 5, 'xy'); END;",
+         "ORA-21560: argument 2 is null, invalid, or out of range\nORA-06512: at line 1"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(HTF.ESCAPE_SC('<a href=\"x\">&</a>')); END;",
+         "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(CASE WHEN ACOS(-1) BETWEEN 3.14159 AND 3.1416 THEN 'pi' END || ' ' || COS(0) "
+         "|| ' ' || BITAND(12, 10) || ' ' || CASE WHEN SIN(NULL) IS NULL THEN 'null' END); END;",
+         "pi 1 8 null\n"},
+        {"DECLARE N NUMBER; BEGIN N := ACOS(2); END;",
+         "ORA-01428: argument '2' is out of range\nORA-06512: at line 1"},
+        {"DECLARE TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; TYPE R IS RECORD (TAB T); TYPE RS IS TABLE OF R "
+         "INDEX BY PLS_INTEGER; X RS; TYPE M IS TABLE OF T INDEX BY PLS_INTEGER; G M; BEGIN X(1).TAB(4) := 7; "
+         "X(1).TAB(2) := 5; G(3)(9) := 1; DBMS_OUTPUT.PUT_LINE(X(1).TAB.COUNT() || X(1).TAB(4) || X(1).TAB.FIRST "
+         "|| G(3)(9) || G(3).COUNT); X(1).TAB.DELETE(2); DBMS_OUTPUT.PUT_LINE(X(1).TAB.COUNT); END;",
+         "27211\n1\n"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
+    // A member the stand-in does not supply is not declared: the unit calling it does not compile.
+    const std::vector<plsql::CompileError> errors =
+        plsql::compileUnit("PROCEDURE P IS BEGIN DBMS_LOB.LOADFROMFILE(1, 2, 3); END;", host, nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].text, "PLS-00302: component 'LOADFROMFILE' must be declared");
+}
+
 // A loop runs its statements again and again: each turn binds that turn's values, a column still
 // wins over a variable of its name, and the text the host is sent stays the same.
 TEST(PlsqlEngine, StatementsRunAgainTakeEachTurnsValues)

@@ -2642,7 +2642,9 @@ private:
     Value nameValue(const Expr &e, Scope *scope)
     {
         if (!e.args.empty()) {
-            // t(i).field
+            // t(i).field, or a method of a collection reached so: t(i).tab.COUNT
+            if (Var *on = elementOrField(*e.args[0], scope); on->shape == Var::Table)
+                return tableMethod(*on, e.parts[0], nullptr, scope);
             return valueOf(*elementOrField(e, scope));
         }
         if (VarPtr var = findVar(e.parts[0], scope); var && var->objectType) {
