@@ -1,5 +1,7 @@
 #include "standins/server/plsql/Parser.h"
 
+#include "standins/server/plsql/Conditional.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +78,11 @@ const std::set<std::string> kReserved = {
 class Parser
 {
 public:
-    Parser(const std::string &source) : m_source(source), m_t(tokenize(source)) {}
+    Parser(const std::string &source) : m_source(source), m_t(tokenize(source))
+    {
+        if (CompileError error; !conditionallyCompiled(m_t, &error))
+            throw Failed{error};
+    }
 
     std::shared_ptr<Unit> unit()
     {
