@@ -186,6 +186,8 @@ struct Stmt
     bool bulk = false;           // Fetch, Execute: BULK COLLECT INTO
     bool saveExceptions = false; // ForAll
     std::string over;            // ForAll: INDICES or VALUES (OF name), else a range
+    enum Using { In, Out, InOut };
+    std::vector<Using> usingModes; // Execute: each USING argument's
     ExprPtr selector;
     std::string var, name, label;
     std::vector<ExprPtr> args;
@@ -194,7 +196,7 @@ struct Stmt
     std::unique_ptr<Block> block;
 };
 
-// Whether a dynamic statement's text is DDL or a block, which EXECUTE IMMEDIATE does not run yet.
+// Whether a dynamic statement's text is DDL (or CALL), which EXECUTE IMMEDIATE does not run yet.
 bool dynamicTextNotRun(const std::string &text);
 
 // A procedure or function: stand-alone, in a package, or local to a block.

@@ -153,6 +153,8 @@ int compare(const Value &a, const Value &b)
 }
 
 // One run of the engine on a host: the frames of the calls in progress and the SQL cursor's state.
+Failure compileFailure(const std::vector<CompileError> &errors);
+
 class Engine
 {
 public:
@@ -1245,11 +1247,43 @@ private:
         const std::string text = asText(evaluate(*s.value, scope));
         if (dynamicTextNotRun(text))
             raise(3001, "unimplemented feature");
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        const std::string head = upper(text.substr(first == std::string::npos ? 0 : first, 7));
+        if (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0) {
+            runDynamicBlock(s, text, scope);
+            return;
+        }
+        if (std::any_of(s.usingModes.begin(), s.usingModes.end(),
+                        [](Stmt::Using m) { return m != Stmt::In; }))
+            raise(3001, "unimplemented feature"); // RETURNING INTO an OUT bind
         std::vector<Value> values;
         const std::string sql = dynamicText(text, s.args, scope, &values);
         if (fromSql)
             raise(14551, "cannot perform a DML operation inside a query ");
         runDynamicSqlText(s, sql, values, scope);
+    }
+
+    // A block as a dynamic statement: compiled when it runs, its placeholders bound by name in their
+    // order of first appearance to the USING arguments; OUT ones take what the block left in them.
+    void runDynamicBlock(const Stmt &s, const std::string &text, Scope *scope)
+    {
+        if (fromSql)
+            raise(14551, "cannot perform a DML operation inside a query ");
+        Parsed parsed = parseBlock(text);
+        if (parsed.errors.empty())
+            parsed.errors = checkUnit(*parsed.unit, m_host, true);
+        if (!parsed.errors.empty())
+            raise(compileFailure(parsed.errors));
+        Engine inner(m_host, m_state);
+        inner.bindNames = blockBinds(text);
+        if (inner.bindNames.size() != s.args.size())
+            raise(1008, "not all variables bound");
+        for (size_t i = 0; i < s.args.size(); ++i)
+            inner.binds.push_back(s.usingModes[i] == Stmt::Out ? Value{} : evaluate(*s.args[i], scope));
+        inner.runAnonymous(*parsed.unit->block);
+        for (size_t i : inner.assignedBinds)
+            if (s.usingModes[i] != Stmt::In)
+                assign(*s.args[i], inner.binds[i], scope);
     }
 
     // A dynamic statement's text with its placeholders (:name or :n, outside quotes) numbered, and the

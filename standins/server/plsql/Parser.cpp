@@ -16,7 +16,7 @@ bool dynamicTextNotRun(const std::string &text)
     for (; at < text.size() && isalpha(static_cast<unsigned char>(text[at])); ++at)
         word += static_cast<char>(toupper(static_cast<unsigned char>(text[at])));
     for (const char *ddl : {"CREATE", "DROP", "ALTER", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT",
-                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK", "BEGIN", "DECLARE", "CALL"})
+                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK", "CALL"})
         if (word == ddl)
             return true;
     return false;
@@ -890,9 +890,8 @@ private:
                 while (accept(","));
             if (accept("USING"))
                 do {
-                    accept("IN");
-                    if (peek().is("OUT"))
-                        restricted(where()); // an OUT bind of a dynamic block
+                    const bool in = accept("IN"), out = accept("OUT");
+                    s->usingModes.push_back(out ? (in ? Stmt::InOut : Stmt::Out) : Stmt::In);
                     s->args.push_back(expression());
                 } while (accept(","));
             if (peek().is("RETURNING") || peek().is("RETURN"))
