@@ -188,7 +188,7 @@ TEST_F(SampleSchemas, APlsqlLibraryCompilesInItsInstallOrder)
         rows->fetchIsOver();
     ASSERT_EQ(counts.size(), 2) << log.toStdString();
     EXPECT_EQ(counts.at(0).toInt(), 107);
-    // What the stand-in's PL/SQL compiles today; what it refuses (collections, REF CURSOR, BULK COLLECT,
-    // EXECUTE IMMEDIATE, ...) keeps the rest INVALID.
+    // What the stand-in's PL/SQL compiles today; the supplied packages it lacks (XMLTYPE, UTL_HTTP,
+    // UTL_FILE, APEX, ...) keep the rest INVALID, each with its first error listed on a failure.
     EXPECT_GE(counts.at(1).toInt(), 61) << invalidUnits(*server->sqlConnection()).toStdString();
 }
