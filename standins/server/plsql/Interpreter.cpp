@@ -1683,9 +1683,9 @@ private:
         return parts.size() == 2 && isSuppliedPackage(parts[0]) && !findVar(parts[0], scope);
     }
 
-    Value suppliedCall(const Expr &e, Scope *scope)
+    Value suppliedCall(const Expr &e, Scope *scope, bool procedure)
     {
-        const SuppliedMember *member = suppliedMember(e.parts[0], e.parts[1]);
+        const SuppliedMember *member = suppliedMember(e.parts[0], e.parts[1], procedure);
         if (!member)
             compileError("PLS-00302: component '" + e.parts[1] + "' must be declared");
         std::vector<Value> args;
@@ -1693,7 +1693,7 @@ private:
             for (const ExprPtr &a : e.args)
                 args.push_back(evaluate(*a, scope));
         Value result;
-        if (Failure f = callSupplied(e.parts[0], e.parts[1], args, &result)) {
+        if (Failure f = callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
             if (f.code == 6550)
                 compileError(f.text);
             raise(f);
@@ -1729,7 +1729,7 @@ private:
             return true;
         }
         if (suppliedName(e.parts, scope)) {
-            suppliedCall(e, scope);
+            suppliedCall(e, scope, true);
             return true;
         }
         OutputBuffer &out = m_host.output();
@@ -2912,7 +2912,7 @@ private:
         if (debugPackage(e.parts))
             return debugCall(e, scope, true);
         if (suppliedName(e.parts, scope))
-            return suppliedCall(e, scope);
+            return suppliedCall(e, scope, false);
         if (e.base)
             return memberValue(e, scope);
         // An element or a method of a collection.

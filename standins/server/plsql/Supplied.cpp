@@ -1,5 +1,7 @@
 #include "standins/server/plsql/Supplied.h"
 
+#include "standins/server/plsql/SuppliedCrypto.h"
+
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -449,6 +451,33 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.WARN_INCONVERTIBLE_CHAR", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_LOB.LOBMAXSIZE", {{K::Constant, {}}, nullptr, 18446744073709551615.0}},
         {"HTF.ESCAPE_SC", {{K::Function, {}}, escapeSc, 0}},
+        {"DBMS_CRYPTO.HASH", {{K::Function, {}}, crypto::hash, 0}},
+        {"DBMS_CRYPTO.MAC", {{K::Function, {}}, crypto::mac, 0}},
+        {"DBMS_CRYPTO.ENCRYPT", {{K::Function, {}}, crypto::encrypt, 0}},
+        {"DBMS_CRYPTO.DECRYPT", {{K::Function, {}}, crypto::decrypt, 0}},
+        // The procedures of the same names write their result into the first argument.
+        {"DBMS_CRYPTO.ENCRYPT!", {{K::Procedure, {0}}, crypto::encryptInto, 0}},
+        {"DBMS_CRYPTO.DECRYPT!", {{K::Procedure, {0}}, crypto::decryptInto, 0}},
+        {"DBMS_CRYPTO.RANDOMBYTES", {{K::Function, {}}, crypto::randomBytes, 0}},
+        {"DBMS_CRYPTO.HASH_MD5", {{K::Constant, {}}, nullptr, 2}},
+        {"DBMS_CRYPTO.HASH_SH1", {{K::Constant, {}}, nullptr, 3}},
+        {"DBMS_CRYPTO.HASH_SH256", {{K::Constant, {}}, nullptr, 4}},
+        {"DBMS_CRYPTO.HASH_SH384", {{K::Constant, {}}, nullptr, 5}},
+        {"DBMS_CRYPTO.HASH_SH512", {{K::Constant, {}}, nullptr, 6}},
+        {"DBMS_CRYPTO.HMAC_MD5", {{K::Constant, {}}, nullptr, 1}},
+        {"DBMS_CRYPTO.HMAC_SH1", {{K::Constant, {}}, nullptr, 2}},
+        {"DBMS_CRYPTO.HMAC_SH256", {{K::Constant, {}}, nullptr, 3}},
+        {"DBMS_CRYPTO.HMAC_SH384", {{K::Constant, {}}, nullptr, 4}},
+        {"DBMS_CRYPTO.HMAC_SH512", {{K::Constant, {}}, nullptr, 5}},
+        {"DBMS_CRYPTO.ENCRYPT_AES128", {{K::Constant, {}}, nullptr, 6}},
+        {"DBMS_CRYPTO.ENCRYPT_AES192", {{K::Constant, {}}, nullptr, 7}},
+        {"DBMS_CRYPTO.ENCRYPT_AES256", {{K::Constant, {}}, nullptr, 8}},
+        {"DBMS_CRYPTO.CHAIN_CBC", {{K::Constant, {}}, nullptr, 256}},
+        {"DBMS_CRYPTO.CHAIN_ECB", {{K::Constant, {}}, nullptr, 768}},
+        {"DBMS_CRYPTO.PAD_PKCS5", {{K::Constant, {}}, nullptr, 4096}},
+        {"DBMS_CRYPTO.PAD_NONE", {{K::Constant, {}}, nullptr, 8192}},
+        {"UTL_I18N.STRING_TO_RAW", {{K::Function, {}}, same, 0}},
+        {"UTL_I18N.RAW_TO_CHAR", {{K::Function, {}}, same, 0}},
     };
     return entries;
 }
@@ -461,16 +490,20 @@ bool isSuppliedPackage(const std::string &package)
     return it != catalog().end() && it->first.rfind(package + ".", 0) == 0;
 }
 
-const SuppliedMember *suppliedMember(const std::string &package, const std::string &member)
+const SuppliedMember *suppliedMember(const std::string &package, const std::string &member, bool procedure)
 {
-    auto it = catalog().find(package + "." + member);
+    auto it = procedure ? catalog().find(package + "." + member + "!") : catalog().end();
+    if (it == catalog().end())
+        it = catalog().find(package + "." + member);
     return it == catalog().end() ? nullptr : &it->second.member;
 }
 
-Failure callSupplied(const std::string &package, const std::string &member, std::vector<Value> &args,
-                     Value *result)
+Failure callSupplied(const std::string &package, const std::string &member, bool procedure,
+                     std::vector<Value> &args, Value *result)
 {
-    auto it = catalog().find(package + "." + member);
+    auto it = procedure ? catalog().find(package + "." + member + "!") : catalog().end();
+    if (it == catalog().end())
+        it = catalog().find(package + "." + member);
     if (it == catalog().end())
         return {6550, "PLS-00302: component '" + member + "' must be declared"};
     const Entry &e = it->second;
