@@ -684,7 +684,7 @@ private:
             return v;
         }
         if (!t.qualifier.empty())
-            return qualifiedTypeVar(t, scope);
+            return qualifiedTypeVar(t);
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
             if (!d)
@@ -726,7 +726,7 @@ private:
     }
 
     // PACKAGE.TYPE: a type of the package's spec; SCHEMA.TYPE: a schema's type.
-    VarPtr qualifiedTypeVar(const TypeRef &t, Scope *scope)
+    VarPtr qualifiedTypeVar(const TypeRef &t)
     {
         const std::vector<std::string> kinds = m_host.storedKinds(unitSchema(), t.qualifier);
         if (std::find(kinds.begin(), kinds.end(), "PACKAGE") == kinds.end()) {
@@ -740,7 +740,6 @@ private:
         auto it = p ? p->scope.types.find(t.named) : decltype(p->scope.types.end()){};
         if (!p || it == p->scope.types.end())
             compileError("PLS-00302: component '" + t.named + "' must be declared");
-        (void)scope;
         return declaredTypeVar(*it->second, &p->scope);
     }
 

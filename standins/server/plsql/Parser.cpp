@@ -200,7 +200,10 @@ private:
     // A name where the server takes a reserved word too: a record's field, a routine's (TYPE, DELETE).
     std::string anyName()
     {
+        static const std::set<std::string> structural = {"IS", "AS", "BEGIN", "END", "DECLARE", "RETURN"};
         if (peek().kind != Token::Word && peek().kind != Token::Quoted)
+            fail({"<an identifier>", "<a double-quoted delimited-identifier>"});
+        if (peek().kind == Token::Word && structural.count(peek().text))
             fail({"<an identifier>", "<a double-quoted delimited-identifier>"});
         return m_t[m_i++].text;
     }
