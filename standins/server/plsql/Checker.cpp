@@ -52,16 +52,72 @@ const std::set<std::string> kBuiltinNames = {"SQLCODE",
 const std::set<std::string> kBuiltinPackages = {"DBMS_OUTPUT",   "DBMS_LOCK",    "DBMS_MVIEW", "DBMS_STATS",
                                                 "DBMS_METADATA", "DBMS_JAVA",    "XDB",        "DBMS_DEBUG",
                                                 "SYS",           "DBMS_UTILITY", "DBMS_SQL"};
-const std::set<std::string> kSqlFunctions = {
-    "NVL",          "NVL2",     "TO_CHAR",  "TO_DATE",     "TO_NUMBER",     "TO_TIMESTAMP", "SUBSTR",
-    "INSTR",        "LENGTH",   "UPPER",    "LOWER",       "INITCAP",       "TRIM",         "LTRIM",
-    "RTRIM",        "LPAD",     "RPAD",     "REPLACE",     "ROUND",         "TRUNC",        "MOD",
-    "ABS",          "SIGN",     "CEIL",     "FLOOR",       "POWER",         "SQRT",         "GREATEST",
-    "LEAST",        "COALESCE", "DECODE",   "CHR",         "ASCII",         "ADD_MONTHS",   "MONTHS_BETWEEN",
-    "LAST_DAY",     "CONCAT",   "NULLIF",   "USERENV",     "SYS_CONTEXT",   "EXP",          "LN",
-    "TRANSLATE",    "EXTRACT",  "CAST",     "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR", "REGEXP_REPLACE",
-    "REGEXP_COUNT", "RAWTOHEX", "HEXTORAW", "BITAND",      "ACOS",          "ASIN",         "ATAN",
-    "ATAN2",        "COS",      "SIN",      "TAN",         "COSH",          "SINH",         "TANH"};
+const std::set<std::string> kSqlFunctions = {"NVL",
+                                             "NVL2",
+                                             "TO_CHAR",
+                                             "TO_DATE",
+                                             "TO_NUMBER",
+                                             "TO_TIMESTAMP",
+                                             "SUBSTR",
+                                             "INSTR",
+                                             "LENGTH",
+                                             "UPPER",
+                                             "LOWER",
+                                             "INITCAP",
+                                             "TRIM",
+                                             "LTRIM",
+                                             "RTRIM",
+                                             "LPAD",
+                                             "RPAD",
+                                             "REPLACE",
+                                             "ROUND",
+                                             "TRUNC",
+                                             "MOD",
+                                             "ABS",
+                                             "SIGN",
+                                             "CEIL",
+                                             "FLOOR",
+                                             "POWER",
+                                             "SQRT",
+                                             "GREATEST",
+                                             "LEAST",
+                                             "COALESCE",
+                                             "DECODE",
+                                             "CHR",
+                                             "ASCII",
+                                             "ADD_MONTHS",
+                                             "MONTHS_BETWEEN",
+                                             "LAST_DAY",
+                                             "CONCAT",
+                                             "NULLIF",
+                                             "USERENV",
+                                             "SYS_CONTEXT",
+                                             "EXP",
+                                             "LN",
+                                             "TRANSLATE",
+                                             "EXTRACT",
+                                             "CAST",
+                                             "REGEXP_LIKE",
+                                             "REGEXP_SUBSTR",
+                                             "REGEXP_INSTR",
+                                             "REGEXP_REPLACE",
+                                             "REGEXP_COUNT",
+                                             "RAWTOHEX",
+                                             "HEXTORAW",
+                                             "BITAND",
+                                             "ACOS",
+                                             "ASIN",
+                                             "ATAN",
+                                             "ATAN2",
+                                             "COS",
+                                             "SIN",
+                                             "TAN",
+                                             "COSH",
+                                             "SINH",
+                                             "TANH",
+                                             "SYS_GUID",
+                                             "SYS_EXTRACT_UTC",
+                                             "XMLTYPE"};
 
 class Checker
 {
@@ -364,7 +420,8 @@ private:
 
     void noteObject(const std::string &name, const TypeRef &t)
     {
-        if (t.anchor.empty() && !t.named.empty() && !known(t.named) && objectType(t.named))
+        if (t.anchor.empty() && !t.named.empty() && !known(t.named) &&
+            (objectType(t.named) || t.named == "XMLTYPE"))
             top().objects[name] = t.named;
     }
 
@@ -382,6 +439,14 @@ private:
     // An attribute or a method of an object type, or PLS-00302.
     void component(const std::string &type, const Expr &e)
     {
+        static const std::set<std::string> xmlMethods = {"EXTRACT",    "EXTRACTVALUE", "EXISTSNODE",
+                                                         "GETCLOBVAL", "GETSTRINGVAL", "GETNUMBERVAL"};
+        if (type == "XMLTYPE") {
+            if (!xmlMethods.count(e.parts[1]))
+                errors.push_back({e.at.line, e.at.column,
+                                  "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
+            return;
+        }
         const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), type, "TYPE");
         if (!u.unit)
             return;
@@ -632,6 +697,8 @@ private:
             return;
         }
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
+            return;
+        if (first == "XMLTYPE" && e.parts.size() == 2 && e.parts[1] == "CREATEXML")
             return;
         if ((e.parts.size() == 2 || e.parts.size() == 3) &&
             (e.parts.back() == "NEXTVAL" || e.parts.back() == "CURRVAL"))

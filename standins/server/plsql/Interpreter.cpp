@@ -5,6 +5,7 @@
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
+#include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -728,6 +730,8 @@ private:
     // PACKAGE.TYPE: a type of the package's spec; SCHEMA.TYPE: a schema's type.
     VarPtr qualifiedTypeVar(const TypeRef &t)
     {
+        if (VarPtr made = builtinPackageType(t.qualifier + "." + t.named))
+            return made;
         const std::vector<std::string> kinds = m_host.storedKinds(unitSchema(), t.qualifier);
         if (std::find(kinds.begin(), kinds.end(), "PACKAGE") == kinds.end()) {
             if (std::shared_ptr<const Unit> type = objectType(t.qualifier, t.named))
@@ -2191,6 +2195,8 @@ private:
     // A variable of a schema-level type: an object or a nested table or VARRAY starts NULL.
     VarPtr schemaTypeVar(const std::string &name)
     {
+        if (VarPtr made = builtinPackageType(name))
+            return made;
         if (std::shared_ptr<const Unit> type = objectType(unitSchema(), name))
             return objectVar(type, unitSchema());
         if (std::shared_ptr<const Unit> type = collectionType(unitSchema(), name))
@@ -2352,8 +2358,69 @@ private:
     void callMethod(Var &object, const std::string &name, const Expr &call, Scope *scope, bool wantResult,
                     Value *result)
     {
+        if (object.objectType == xmlTypeUnit()) {
+            *result = xmlMethod(object, name, call, scope);
+            return;
+        }
         runMethod(object.objectType, object.objectOwner, &object, name, Routine::Member, call, scope,
                   wantResult, result);
+    }
+
+    // XMLTYPE(text) and XMLTYPE.CREATEXML(text): the text checked well-formed.
+    Value makeXml(const Expr &call, Scope *scope)
+    {
+        if (call.args.size() != 1)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'XMLTYPE'");
+        const Value text = evaluate(*call.args[0], scope);
+        if (text.kind == Value::Object && text.object->type == "XMLTYPE")
+            return text;
+        if (text.isNull())
+            raise(19032, "Expected XML tag , got no content");
+        if (Failure f = xml::checked(asText(text)))
+            raise(f);
+        auto object = std::make_shared<ObjectValue>();
+        object->owner = "SYS";
+        object->type = "XMLTYPE";
+        object->attributes.push_back(Value::str(asText(text)));
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(object);
+        return out;
+    }
+
+    // An XMLTYPE's methods; one called on a NULL instance answers ORA-30625.
+    Value xmlMethod(Var &object, const std::string &name, const Expr &call, Scope *scope)
+    {
+        using Run = Failure (*)(const std::string &, const std::string &, Value *);
+        static const std::map<std::string, Run> byPath = {
+            {"EXTRACT", xml::extract}, {"EXISTSNODE", xml::existsNode}, {"EXTRACTVALUE", xml::extractValue}};
+        const bool text = name == "GETCLOBVAL" || name == "GETSTRINGVAL" || name == "GETNUMBERVAL";
+        auto path = byPath.find(name);
+        if (!text && path == byPath.end())
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        if (call.args.size() != (text ? 0u : 1u))
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        if (object.atomicNull)
+            raise(30625, "method dispatch on NULL SELF argument is disallowed");
+        const std::string document = asText(object.fields.at("TEXT")->value);
+        if (text) {
+            if (name != "GETNUMBERVAL")
+                return Value::str(document);
+            double d = 0;
+            if (Failure f = toNumber(Value::str(document), &d))
+                raise(f);
+            return Value::num(d);
+        }
+        Value out;
+        if (Failure f = path->second(document, asText(evaluate(*call.args[0], scope)), &out))
+            raise(f);
+        if (name != "EXTRACT" || out.isNull())
+            return out;
+        auto extracted = std::make_shared<ObjectValue>(*valueOf(object).object);
+        extracted->attributes[0] = out;
+        out.kind = Value::Object;
+        out.object = std::move(extracted);
+        return out;
     }
 
     // A type's constructor: one the type body defines whose parameters take the arguments, else the
@@ -2728,6 +2795,11 @@ private:
     // base.member(args): a collection's method, an object's method, or an element of a record's field.
     Value memberValue(const Expr &e, Scope *scope)
     {
+        if (VarPtr made = objectResult(*e.base, scope); made && !e.parts.empty()) {
+            Value result;
+            callMethod(*made, e.parts[0], e, scope, true, &result);
+            return result;
+        }
         Var *on = elementOrField(*e.base, scope);
         if (on->shape == Var::Table && !e.parts.empty())
             return tableMethod(*on, e.parts[0], &e, scope);
@@ -2737,6 +2809,33 @@ private:
             return result;
         }
         return valueOf(*elementOrField(e, scope));
+    }
+
+    // The object a call hands back (a function's, a constructor's or a method's result), held for the
+    // method called on it; null when the call reads a variable's element instead.
+    VarPtr objectResult(const Expr &base, Scope *scope)
+    {
+        if (!callsForObject(base, scope))
+            return nullptr;
+        const Value v = evaluate(base, scope);
+        if (v.kind != Value::Object)
+            return nullptr;
+        VarPtr held = v.object->type == "XMLTYPE" && v.object->owner == "SYS"
+                          ? builtinPackageType("XMLTYPE")
+                          : objectVar(objectType(v.object->owner, v.object->type), v.object->owner);
+        store(*held, v);
+        return held;
+    }
+
+    // A call of a routine or a method (f(x), obj.m(x), f(x).m(y)), not an element of a collection.
+    bool callsForObject(const Expr &e, Scope *scope)
+    {
+        if (e.kind != Expr::Call || e.parts.empty())
+            return false;
+        if (e.base)
+            return callsForObject(*e.base, scope);
+        VarPtr root = findVar(e.parts[0], scope);
+        return !root || (root->objectType && e.parts.size() > 1);
     }
 
     // t(i).field read: the element must be there (ORA-01403 for one deleted or never set).
@@ -2934,6 +3033,9 @@ private:
             callWith(callee, e, scope, &result, true);
             return result;
         }
+        if (joined(e.parts) == "XMLTYPE" || joined(e.parts) == "SYS.XMLTYPE" ||
+            joined(e.parts) == "XMLTYPE.CREATEXML")
+            return makeXml(e, scope);
         // TYPE(...) or SCHEMA.TYPE(...)
         if (e.parts.size() <= 2) {
             const std::string owner = e.parts.size() == 2 ? e.parts[0] : unitSchema();
@@ -3018,6 +3120,11 @@ private:
             return castValue(args[0], e);
         if (Value v; numericFunction(name, args, &v))
             return v;
+        if (name == "SYS_GUID" && args.empty())
+            return Value::str(globallyUniqueBytes());
+        // The session's time zone is UTC, so a timestamp without a zone is its own UTC time.
+        if (name == "SYS_EXTRACT_UTC" && args.size() == 1)
+            return args[0];
         if (name == "LENGTH" && args.size() == 1) {
             // In characters, as SQL counts them.
             const std::string s = asText(args[0]);
@@ -3072,6 +3179,16 @@ private:
             raise(r.error);
         }
         return r.rows.empty() || r.rows[0].empty() ? Value{} : r.rows[0][0];
+    }
+
+    // SYS_GUID's 16 bytes: random, so that no two calls of any session give the same.
+    static std::string globallyUniqueBytes()
+    {
+        thread_local std::mt19937_64 generator{std::random_device{}()};
+        std::string bytes(16, '\0');
+        for (char &c : bytes)
+            c = static_cast<char>(generator() & 0xFF);
+        return bytes;
     }
 
     // Trigonometry, BITAND and the RAW conversions, which SQL's engine does not have; NULL in, NULL out.

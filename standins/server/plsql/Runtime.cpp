@@ -16,8 +16,34 @@ VarPtr Var::clone() const
     return v;
 }
 
+const std::shared_ptr<const Unit> &xmlTypeUnit()
+{
+    static const std::shared_ptr<const Unit> unit = [] {
+        auto u = std::make_shared<Unit>();
+        u->kind = Unit::ObjectType;
+        u->name = "XMLTYPE";
+        Param text;
+        text.name = "TEXT";
+        text.type.scalar.base = "CLOB";
+        u->attributes.push_back(std::move(text));
+        return u;
+    }();
+    return unit;
+}
+
 VarPtr builtinPackageType(const std::string &name)
 {
+    if (name == "XMLTYPE" || name == "SYS.XMLTYPE") {
+        auto v = std::make_shared<Var>();
+        v->shape = Var::Record;
+        v->objectType = xmlTypeUnit();
+        v->objectOwner = "SYS";
+        v->atomicNull = true;
+        v->fieldOrder.push_back("TEXT");
+        v->fields["TEXT"] = std::make_shared<Var>();
+        v->fields["TEXT"]->type.base = "CLOB";
+        return v;
+    }
     if (name.rfind("DBMS_DEBUG.", 0) == 0)
         return DebugSession::makeType(name.substr(11));
     if (name != "DBMS_OUTPUT.CHARARR")

@@ -100,6 +100,9 @@ struct Package
 // A variable of a built-in package's type ("DBMS_OUTPUT.CHARARR", "DBMS_DEBUG.RUNTIME_INFO"); null for
 // a name that is none.
 VarPtr builtinPackageType(const std::string &name);
+// XMLTYPE as the engine runs it: an object type of SYS whose one attribute is the document's text; its
+// methods are native (XmlValues.h).
+const std::shared_ptr<const Unit> &xmlTypeUnit();
 
 // The code of a predefined exception name (0: not one).
 int predefinedException(const std::string &name);
