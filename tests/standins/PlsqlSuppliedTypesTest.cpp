@@ -74,6 +74,11 @@ TEST_F(StandinSuppliedTypes, XmlTypeReadsItsDocumentByXpath)
         // A fragment of several elements is an XMLTYPE too, as extract hands it out.
         {withOrder("SAY(XMLTYPE(X.EXTRACT('/order/line').GETSTRINGVAL()).EXTRACTVALUE('/line[2]/@sku'));"),
          "b2"},
+        // CONVERT escapes what an XML text may not hold, and reads it back.
+        {"DECLARE T VARCHAR2(40) := DBMS_XMLGEN.CONVERT('a<b & \"c''', DBMS_XMLGEN.ENTITY_ENCODE); BEGIN "
+         "SAY(T); SAY(DBMS_XMLGEN.CONVERT(T, DBMS_XMLGEN.ENTITY_DECODE)); "
+         "SAY(XMLTYPE('<v>' || DBMS_XMLGEN.CONVERT('1<2') || '</v>').EXTRACTVALUE('/v')); END;",
+         "a&lt;b &amp; &quot;c&apos;|a<b & \"c'|1<2"},
         {"DECLARE X XMLTYPE; BEGIN X := XMLTYPE('<a>'); END;", "ORA-31011: XML parsing failed"},
         {withOrder("SAY(X.EXTRACTVALUE('/order/line'));"),
          "ORA-19025: EXTRACTVALUE returns value of only one node"},

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -395,6 +396,38 @@ Failure escapeSc(Args &a, Value *out)
     return {};
 }
 
+// --- DBMS_XMLGEN ------------------------------------------------------------------------------------
+// CONVERT(text [, ENTITY_ENCODE | ENTITY_DECODE]): the five entities XML escapes, written or read.
+Failure xmlConvert(Args &a, Value *out)
+{
+    static const std::pair<char, const char *> entities[] = {
+        {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}};
+    double flag = 0;
+    if (!numberArg(a, 1, 0, &flag))
+        return numericError();
+    const std::string text = asText(arg(a, 0));
+    std::string s;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool done = false;
+        for (const auto &[c, entity] : entities) {
+            if (flag == 0 && text[i] == c) {
+                s += entity;
+                done = true;
+            } else if (flag != 0 && text.compare(i, strlen(entity), entity) == 0) {
+                s += c;
+                i += strlen(entity) - 1;
+                done = true;
+            }
+            if (done)
+                break;
+        }
+        if (!done)
+            s += text[i];
+    }
+    *out = Value::str(s);
+    return {};
+}
+
 struct Entry
 {
     SuppliedMember member;
@@ -451,6 +484,9 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.WARN_INCONVERTIBLE_CHAR", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_LOB.LOBMAXSIZE", {{K::Constant, {}}, nullptr, 18446744073709551615.0}},
         {"HTF.ESCAPE_SC", {{K::Function, {}}, escapeSc, 0}},
+        {"DBMS_XMLGEN.CONVERT", {{K::Function, {}}, xmlConvert, 0}},
+        {"DBMS_XMLGEN.ENTITY_ENCODE", {{K::Constant, {}}, nullptr, 0}},
+        {"DBMS_XMLGEN.ENTITY_DECODE", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_CRYPTO.HASH", {{K::Function, {}}, crypto::hash, 0}},
         {"DBMS_CRYPTO.MAC", {{K::Function, {}}, crypto::mac, 0}},
         {"DBMS_CRYPTO.ENCRYPT", {{K::Function, {}}, crypto::encrypt, 0}},
