@@ -126,3 +126,75 @@ TEST_F(StandinSuppliedTypes, UnitsUsingThemCompileAndRun)
               OCI_SUCCESS_WITH_INFO);
     EXPECT_EQ(status("BAD_XML", "PROCEDURE"), "INVALID");
 }
+
+TEST_F(StandinSuppliedTypes, NetworkPackagesAnswerAsAServerWithoutAnAccessList)
+{
+    const Case cases[] = {
+        {"DECLARE R UTL_HTTP.REQ; BEGIN R := UTL_HTTP.BEGIN_REQUEST('http://example.com/'); END;",
+         "ORA-29273: HTTP request failed\nORA-24247: network access denied by access control list (ACL)"},
+        {"DECLARE C UTL_TCP.CONNECTION; BEGIN C := UTL_TCP.OPEN_CONNECTION('example.com', 21); END;",
+         "ORA-24247: network access denied by access control list (ACL)"},
+        // The failure is the package's own exception, as handlers name it.
+        {"DECLARE R UTL_HTTP.REQ; BEGIN R := UTL_HTTP.BEGIN_REQUEST('http://example.com/'); "
+         "EXCEPTION WHEN UTL_HTTP.REQUEST_FAILED THEN SAY(SQLCODE); END;",
+         "-29273"},
+        // No request is ever open, so a member given one refuses it.
+        {"DECLARE R UTL_HTTP.REQ; P UTL_HTTP.RESP; BEGIN P := UTL_HTTP.GET_RESPONSE(R); END;",
+         "ORA-29261: bad argument"},
+        {"DECLARE C UTL_TCP.CONNECTION; N PLS_INTEGER; BEGIN N := UTL_TCP.WRITE_LINE(C, 'USER x'); END;",
+         "ORA-29261: bad argument"},
+        // The session's settings are taken.
+        {"BEGIN UTL_HTTP.SET_WALLET('file:/w', 'p'); UTL_HTTP.SET_TRANSFER_TIMEOUT(60); "
+         "UTL_HTTP.SET_PERSISTENT_CONN_SUPPORT(TRUE); UTL_HTTP.SET_DETAILED_EXCP_SUPPORT(TRUE); "
+         "SAY(UTL_HTTP.GET_PERSISTENT_CONN_COUNT || ' ' || UTL_HTTP.HTTP_OK || ' ' || UTL_HTTP.HTTP_VERSION_1_1 || ' ' "
+         "|| LENGTH(UTL_TCP.CRLF)); END;",
+         "0 200 HTTP/1.1 2"},
+        {"BEGIN SAY(UTL_URL.ESCAPE('a b/c?d=%')); SAY(UTL_URL.ESCAPE('a b/c?d=%', TRUE)); END;",
+         "a%20b/c?d=%25|a%20b%2Fc%3Fd%3D%25"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+
+    EXPECT_EQ(c.run("CREATE PACKAGE WEB_KIT AS\n  FUNCTION FETCHED (P_URL IN VARCHAR2) RETURN CLOB;\n"
+                    "  FUNCTION DIALLED (P_HOST IN VARCHAR2) RETURN UTL_TCP.CONNECTION;\nEND;"),
+              OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(
+        c.run("CREATE PACKAGE BODY WEB_KIT AS\n  FUNCTION FETCHED (P_URL IN VARCHAR2) RETURN CLOB IS\n"
+              "    L_REQ UTL_HTTP.REQ;\n    L_RESP UTL_HTTP.RESP;\n    L_TEXT VARCHAR2(32767);\n"
+              "    L_CLOB CLOB;\n  BEGIN\n    L_REQ := UTL_HTTP.BEGIN_REQUEST(P_URL);\n"
+              "    L_RESP := UTL_HTTP.GET_RESPONSE(L_REQ);\n    BEGIN\n      LOOP\n"
+              "        UTL_HTTP.READ_TEXT(L_RESP, L_TEXT, 32767);\n        L_CLOB := L_CLOB || L_TEXT;\n"
+              "      END LOOP;\n    EXCEPTION\n      WHEN UTL_HTTP.END_OF_BODY THEN\n"
+              "        UTL_HTTP.END_RESPONSE(L_RESP);\n    END;\n    RETURN L_CLOB;\n  END;\n"
+              "  FUNCTION DIALLED (P_HOST IN VARCHAR2) RETURN UTL_TCP.CONNECTION IS\n  BEGIN\n"
+              "    RETURN UTL_TCP.OPEN_CONNECTION(P_HOST, 21);\n  END;\nEND;"),
+        OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(status("WEB_KIT", "PACKAGE"), "VALID");
+    EXPECT_EQ(status("WEB_KIT", "PACKAGE BODY"), "VALID");
+    EXPECT_EQ(
+        outcome("DECLARE C CLOB; BEGIN C := WEB_KIT.FETCHED('http://example.com/'); END;"),
+        "ORA-29273: HTTP request failed\nORA-24247: network access denied by access control list (ACL)");
+
+    EXPECT_EQ(c.run("CREATE PROCEDURE BAD_WEB IS\nBEGIN\n  UTL_HTTP.SEND_EVERYTHING('x');\nEND;"),
+              OCI_SUCCESS_WITH_INFO);
+    EXPECT_EQ(status("BAD_WEB", "PROCEDURE"), "INVALID");
+    EXPECT_EQ(rowsOf(c, "SELECT TEXT FROM USER_ERRORS WHERE NAME = 'BAD_WEB' ORDER BY SEQUENCE"),
+              (std::vector<std::string>{"PL/SQL: Statement ignored",
+                                        "PLS-00302: component 'SEND_EVERYTHING' must be declared"}));
+}
+
+TEST_F(StandinSuppliedTypes, LobPiecesAndBlobsRead)
+{
+    const Case cases[] = {
+        {"DECLARE C CLOB := 'abcdef'; N INTEGER := 4; B VARCHAR2(10); BEGIN DBMS_LOB.READ(C, N, 3, B); "
+         "SAY(N || B); N := 9; DBMS_LOB.READ(C, N, 5, B); SAY(N || B); END;",
+         "4cdef|2ef"},
+        {"DECLARE C CLOB := 'abc'; N INTEGER := 2; B VARCHAR2(10); BEGIN DBMS_LOB.READ(C, N, 4, B); END;",
+         "ORA-01403: no data found"},
+        {"DECLARE B BLOB := TO_BLOB(HEXTORAW('4142')); BEGIN SAY(RAWTOHEX(B)); END;", "4142"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}

@@ -117,7 +117,8 @@ const std::set<std::string> kSqlFunctions = {"NVL",
                                              "TANH",
                                              "SYS_GUID",
                                              "SYS_EXTRACT_UTC",
-                                             "XMLTYPE"};
+                                             "XMLTYPE",
+                                             "TO_BLOB"};
 
 class Checker
 {
@@ -372,7 +373,7 @@ private:
     void qualifiedType(const TypeRef &t)
     {
         const std::string written = t.qualifier + "." + t.named;
-        if (t.qualifier == m_package && known(t.named))
+        if ((t.qualifier == m_package && known(t.named)) || builtinPackageType(written))
             return;
         const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), t.qualifier);
         if (std::find(kinds.begin(), kinds.end(), "PACKAGE") != kinds.end()) {

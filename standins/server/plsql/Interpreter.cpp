@@ -3120,6 +3120,9 @@ private:
             return castValue(args[0], e);
         if (Value v; numericFunction(name, args, &v))
             return v;
+        // A BLOB is the text of its bytes, as a RAW is.
+        if (name == "TO_BLOB" && args.size() == 1)
+            return args[0];
         if (name == "SYS_GUID" && args.empty())
             return Value::str(globallyUniqueBytes());
         // The session's time zone is UTC, so a timestamp without a zone is its own UTC time.

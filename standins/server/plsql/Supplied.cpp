@@ -1,6 +1,7 @@
 #include "standins/server/plsql/Supplied.h"
 
 #include "standins/server/plsql/SuppliedCrypto.h"
+#include "standins/server/plsql/SuppliedNetwork.h"
 
 #include <cmath>
 #include <cstdint>
@@ -286,6 +287,22 @@ Failure lobSubstr(Args &a, Value *out)
     return {};
 }
 
+// READ(lob, amount IN OUT, offset, buffer OUT): the piece at offset, amount set to its length; past the
+// end, NO_DATA_FOUND.
+Failure lobRead(Args &a, Value *)
+{
+    double amount = 0, offset = 0;
+    if (!numberArg(a, 1, 0, &amount) || !numberArg(a, 2, 1, &offset) || amount < 1 || offset < 1)
+        return {21560, "ORA-21560: argument 2 is null, invalid, or out of range"};
+    const std::string lob = asText(arg(a, 0));
+    if (arg(a, 0).isNull() || static_cast<size_t>(offset) > characterCount(lob))
+        return {1403, "ORA-01403: no data found"};
+    const std::string piece = characters(lob, static_cast<size_t>(offset) - 1, static_cast<size_t>(amount));
+    a[1] = Value::num(static_cast<double>(characterCount(piece)));
+    a[3] = Value::str(piece);
+    return {};
+}
+
 Failure lobInstr(Args &a, Value *out)
 {
     double offset = 0, nth = 0;
@@ -431,8 +448,9 @@ Failure xmlConvert(Args &a, Value *out)
 struct Entry
 {
     SuppliedMember member;
-    Run run;      // functions and procedures
-    double value; // constants
+    Run run;                    // functions and procedures
+    double value;               // constants
+    const char *text = nullptr; // a text constant's value
 };
 
 const std::map<std::string, Entry> &catalog()
@@ -464,6 +482,7 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.GETLENGTH", {{K::Function, {}}, lobLength, 0}},
         {"DBMS_LOB.SUBSTR", {{K::Function, {}}, lobSubstr, 0}},
         {"DBMS_LOB.INSTR", {{K::Function, {}}, lobInstr, 0}},
+        {"DBMS_LOB.READ", {{K::Procedure, {1, 3}}, lobRead, 0}},
         {"DBMS_LOB.GETCHUNKSIZE", {{K::Function, {}}, chunkSize, 0}},
         {"DBMS_LOB.APPEND", {{K::Procedure, {0}}, lobAppend, 0}},
         {"DBMS_LOB.WRITEAPPEND", {{K::Procedure, {0}}, lobWriteAppend, 0}},
@@ -485,6 +504,45 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.LOBMAXSIZE", {{K::Constant, {}}, nullptr, 18446744073709551615.0}},
         {"HTF.ESCAPE_SC", {{K::Function, {}}, escapeSc, 0}},
         {"DBMS_XMLGEN.CONVERT", {{K::Function, {}}, xmlConvert, 0}},
+        {"UTL_HTTP.BEGIN_REQUEST", {{K::Function, {}}, network::denied, 0}},
+        {"UTL_HTTP.REQUEST", {{K::Function, {}}, network::denied, 0}},
+        {"UTL_HTTP.GET_RESPONSE", {{K::Function, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.SET_HEADER", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.SET_AUTHENTICATION", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.WRITE_TEXT", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.WRITE_RAW", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.READ_TEXT", {{K::Procedure, {1}}, network::notOpen, 0}},
+        {"UTL_HTTP.READ_RAW", {{K::Procedure, {1}}, network::notOpen, 0}},
+        {"UTL_HTTP.GET_HEADER", {{K::Procedure, {2, 3}}, network::notOpen, 0}},
+        {"UTL_HTTP.GET_HEADER_BY_NAME", {{K::Procedure, {2}}, network::notOpen, 0}},
+        {"UTL_HTTP.GET_HEADER_COUNT", {{K::Function, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.END_RESPONSE", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.END_REQUEST", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_HTTP.SET_PERSISTENT_CONN_SUPPORT", {{K::Procedure, {}}, network::settingOrRequest, 0}},
+        {"UTL_HTTP.SET_TRANSFER_TIMEOUT", {{K::Procedure, {}}, network::settingOrRequest, 0}},
+        {"UTL_HTTP.GET_PERSISTENT_CONN_COUNT", {{K::Function, {}}, network::noConnections, 0}},
+        {"UTL_HTTP.CLOSE_PERSISTENT_CONNS", {{K::Procedure, {}}, network::setting, 0}},
+        {"UTL_HTTP.SET_PROXY", {{K::Procedure, {}}, network::setting, 0}},
+        {"UTL_HTTP.SET_WALLET", {{K::Procedure, {}}, network::setting, 0}},
+        {"UTL_HTTP.SET_DETAILED_EXCP_SUPPORT", {{K::Procedure, {}}, network::setting, 0}},
+        {"UTL_HTTP.SET_RESPONSE_ERROR_CHECK", {{K::Procedure, {}}, network::setting, 0}},
+        {"UTL_HTTP.HTTP_OK", {{K::Constant, {}}, nullptr, 200}},
+        {"UTL_HTTP.HTTP_UNAUTHORIZED", {{K::Constant, {}}, nullptr, 401}},
+        {"UTL_HTTP.HTTP_NOT_FOUND", {{K::Constant, {}}, nullptr, 404}},
+        {"UTL_HTTP.HTTP_VERSION_1_0", {{K::Constant, {}}, nullptr, 0, "HTTP/1.0"}},
+        {"UTL_HTTP.HTTP_VERSION_1_1", {{K::Constant, {}}, nullptr, 0, "HTTP/1.1"}},
+        {"UTL_TCP.OPEN_CONNECTION", {{K::Function, {}}, network::tcpDenied, 0}},
+        {"UTL_TCP.CLOSE_CONNECTION", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_TCP.CLOSE_ALL_CONNECTIONS", {{K::Procedure, {}}, network::setting, 0}},
+        {"UTL_TCP.WRITE_LINE", {{K::Function, {}}, network::notOpen, 0}},
+        {"UTL_TCP.WRITE_TEXT", {{K::Function, {}}, network::notOpen, 0}},
+        {"UTL_TCP.WRITE_RAW", {{K::Function, {}}, network::notOpen, 0}},
+        {"UTL_TCP.READ_TEXT", {{K::Function, {1}}, network::notOpen, 0}},
+        {"UTL_TCP.READ_RAW", {{K::Function, {1}}, network::notOpen, 0}},
+        {"UTL_TCP.GET_LINE", {{K::Function, {}}, network::notOpen, 0}},
+        {"UTL_TCP.FLUSH", {{K::Procedure, {}}, network::notOpen, 0}},
+        {"UTL_TCP.CRLF", {{K::Constant, {}}, nullptr, 0, "\r\n"}},
+        {"UTL_URL.ESCAPE", {{K::Function, {}}, network::urlEscape, 0}},
         {"DBMS_XMLGEN.ENTITY_ENCODE", {{K::Constant, {}}, nullptr, 0}},
         {"DBMS_XMLGEN.ENTITY_DECODE", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_CRYPTO.HASH", {{K::Function, {}}, crypto::hash, 0}},
@@ -544,7 +602,7 @@ Failure callSupplied(const std::string &package, const std::string &member, bool
         return {6550, "PLS-00302: component '" + member + "' must be declared"};
     const Entry &e = it->second;
     if (e.member.kind == SuppliedMember::Constant) {
-        *result = Value::num(e.value);
+        *result = e.text ? Value::str(e.text) : Value::num(e.value);
         return {};
     }
     for (size_t i : e.member.outArguments)
