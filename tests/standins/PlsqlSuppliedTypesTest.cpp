@@ -4,16 +4,27 @@
 
 #include "standins/StandinClientSession.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <stdlib.h>
+
 using namespace korvane::test;
 
 namespace {
 
-class StandinSuppliedTypes : public StandinClient
+class StandinSuppliedTypes : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        StandinClient::SetUp();
+        // A DBA, who may make the directory objects UTL_FILE writes in.
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "scott:tiger:dba"});
+        ASSERT_TRUE(server->start());
         ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
         for (const char *sql :
              {"CREATE TABLE SAID (N NUMBER, LINE VARCHAR2(400))",
@@ -39,6 +50,7 @@ protected:
         return c.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = '" + name +
                         "' AND OBJECT_TYPE = '" + type + "'");
     }
+    std::unique_ptr<StandinServerProcess> server;
     Client c;
 };
 
@@ -197,4 +209,80 @@ TEST_F(StandinSuppliedTypes, LobPiecesAndBlobsRead)
     };
     for (const Case &k : cases)
         EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}
+
+namespace {
+
+// A directory of the test's own for a directory object, removed with its files afterwards.
+class FilesFolder
+{
+public:
+    FilesFolder()
+    {
+        char name[] = "/tmp/korvane-files-XXXXXX";
+        m_path = mkdtemp(name) ? name : "";
+    }
+    ~FilesFolder()
+    {
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path);
+    }
+    const std::string &path() const { return m_path; }
+    std::string read(const std::string &name) const
+    {
+        std::ifstream in(m_path + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+TEST_F(StandinSuppliedTypes, UtlFileWritesAndReadsInADirectoryObject)
+{
+    FilesFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    ASSERT_EQ(c.run("CREATE DIRECTORY OUT_DIR AS '" + folder.path() + "'"), OCI_SUCCESS) << c.error();
+    const Case cases[] = {
+        {"DECLARE F UTL_FILE.FILE_TYPE; BEGIN F := UTL_FILE.FOPEN('OUT_DIR', 'a.txt', 'w'); "
+         "UTL_FILE.PUT_LINE(F, 'one'); UTL_FILE.PUT(F, 'tw'); UTL_FILE.PUT(F, 'o'); UTL_FILE.NEW_LINE(F); "
+         "UTL_FILE.FCLOSE(F); IF NOT UTL_FILE.IS_OPEN(F) THEN SAY('closed'); END IF; END;",
+         "closed"},
+        {"DECLARE F UTL_FILE.FILE_TYPE; L VARCHAR2(100); BEGIN F := UTL_FILE.FOPEN('OUT_DIR', 'a.txt', 'r'); "
+         "LOOP BEGIN UTL_FILE.GET_LINE(F, L); SAY(L); EXCEPTION WHEN NO_DATA_FOUND THEN EXIT; END; END LOOP; "
+         "UTL_FILE.FCLOSE(F); END;",
+         "one|two"},
+        {"DECLARE E BOOLEAN; N NUMBER; B NUMBER; BEGIN UTL_FILE.FGETATTR('OUT_DIR', 'a.txt', E, N, B); "
+         "IF E THEN SAY(N); END IF; UTL_FILE.FGETATTR('OUT_DIR', 'none.txt', E, N, B); "
+         "IF NOT E THEN SAY('absent'); END IF; END;",
+         "8|absent"},
+        {"DECLARE F UTL_FILE.FILE_TYPE; BEGIN F := UTL_FILE.FOPEN('NO_DIR', 'a.txt', 'w'); END;",
+         "ORA-29280: invalid directory object"},
+        // A file name is a name in the directory, never a path out of it.
+        {"DECLARE F UTL_FILE.FILE_TYPE; BEGIN F := UTL_FILE.FOPEN('OUT_DIR', '../escaped.txt', 'w'); END;",
+         "ORA-29288: invalid file name"},
+        {"DECLARE F UTL_FILE.FILE_TYPE; BEGIN F := UTL_FILE.FOPEN('OUT_DIR', 'a.txt', 'x'); END;",
+         "ORA-29281: invalid mode"},
+        {"DECLARE F UTL_FILE.FILE_TYPE; BEGIN F := UTL_FILE.FOPEN('OUT_DIR', 'a.txt', 'r'); "
+         "UTL_FILE.PUT_LINE(F, 'more'); END;",
+         "ORA-29283: invalid file operation"},
+        {"DECLARE F UTL_FILE.FILE_TYPE; L VARCHAR2(10); BEGIN UTL_FILE.GET_LINE(F, L); END;",
+         "ORA-29282: invalid file ID"},
+        {"DECLARE F UTL_FILE.FILE_TYPE; BEGIN F := UTL_FILE.FOPEN('NO_DIR', 'a.txt', 'w'); "
+         "EXCEPTION WHEN UTL_FILE.INVALID_PATH THEN SAY('caught ' || SQLCODE); END;",
+         "caught -29280"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+    EXPECT_EQ(folder.read("a.txt"), "one\ntwo\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()).parent_path() / "escaped.txt"));
+
+    EXPECT_EQ(
+        c.run("CREATE PACKAGE FILE_KIT AS\n  PROCEDURE SAVE (P_FILE IN OUT UTL_FILE.FILE_TYPE, P_TEXT IN "
+              "VARCHAR2);\nEND;"),
+        OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(status("FILE_KIT", "PACKAGE"), "VALID");
 }

@@ -5,6 +5,7 @@
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
+#include "standins/server/plsql/SuppliedFiles.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
 
@@ -30,6 +31,7 @@ struct SessionState::Impl
     // the run fires is debugged inside them.
     std::vector<Frame> *debugFrames = nullptr;
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
+    OpenFiles files;                       // UTL_FILE's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -1696,7 +1698,18 @@ private:
             for (const ExprPtr &a : e.args)
                 args.push_back(evaluate(*a, scope));
         Value result;
-        if (Failure f = callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
+        const auto directoryPath = [this](const std::string &directory, std::string *path) {
+            SqlResult r =
+                m_host.runSql("SELECT DIRECTORY_PATH FROM ALL_DIRECTORIES WHERE DIRECTORY_NAME = :1",
+                              {Value::str(directory)});
+            if (r.error || r.rows.empty() || r.rows[0].empty())
+                return false;
+            *path = asText(r.rows[0][0]);
+            return true;
+        };
+        if (Failure f = e.parts[0] == "UTL_FILE"
+                            ? m_state.files.call(e.parts[1], args, &result, directoryPath)
+                            : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
             if (f.code == 6550)
                 compileError(f.text);
             raise(f);

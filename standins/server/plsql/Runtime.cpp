@@ -66,6 +66,9 @@ VarPtr networkRecord(const std::string &name)
                          {"REASON_PHRASE", "VARCHAR2", 256},
                          {"HTTP_VERSION", "VARCHAR2", 64},
                          {"PRIVATE_HNDL", "PLS_INTEGER", 0}});
+    if (name == "UTL_FILE.FILE_TYPE")
+        return recordOf(
+            {{"ID", "PLS_INTEGER", 0}, {"DATATYPE", "PLS_INTEGER", 0}, {"BYTE_MODE", "BOOLEAN", 0}});
     if (name == "UTL_TCP.CONNECTION")
         return recordOf({{"REMOTE_HOST", "VARCHAR2", 255},
                          {"REMOTE_PORT", "PLS_INTEGER", 0},
@@ -134,7 +137,16 @@ int predefinedException(const std::string &name)
                                                          {"UTL_HTTP.END_OF_BODY", 29266},
                                                          {"UTL_TCP.END_OF_INPUT", 29259},
                                                          {"UTL_TCP.NETWORK_ERROR", 29260},
-                                                         {"UTL_TCP.BAD_ARGUMENT", 29261}};
+                                                         {"UTL_TCP.BAD_ARGUMENT", 29261},
+                                                         {"UTL_FILE.INVALID_PATH", 29280},
+                                                         {"UTL_FILE.INVALID_MODE", 29281},
+                                                         {"UTL_FILE.INVALID_FILEHANDLE", 29282},
+                                                         {"UTL_FILE.INVALID_OPERATION", 29283},
+                                                         {"UTL_FILE.READ_ERROR", 29284},
+                                                         {"UTL_FILE.WRITE_ERROR", 29285},
+                                                         {"UTL_FILE.INVALID_MAXLINESIZE", 29287},
+                                                         {"UTL_FILE.INVALID_FILENAME", 29288},
+                                                         {"UTL_FILE.ACCESS_DENIED", 29289}};
     for (const auto &[n, code] : names)
         if (name == n)
             return code;

@@ -543,6 +543,19 @@ const std::map<std::string, Entry> &catalog()
         {"UTL_TCP.FLUSH", {{K::Procedure, {}}, network::notOpen, 0}},
         {"UTL_TCP.CRLF", {{K::Constant, {}}, nullptr, 0, "\r\n"}},
         {"UTL_URL.ESCAPE", {{K::Function, {}}, network::urlEscape, 0}},
+        // UTL_FILE runs over the session's open files (SuppliedFiles.h).
+        {"UTL_FILE.FOPEN", {{K::Function, {}}, nullptr, 0}},
+        {"UTL_FILE.IS_OPEN", {{K::Function, {}}, nullptr, 0}},
+        {"UTL_FILE.FCLOSE", {{K::Procedure, {0}}, nullptr, 0}},
+        {"UTL_FILE.FCLOSE_ALL", {{K::Procedure, {}}, nullptr, 0}},
+        {"UTL_FILE.PUT", {{K::Procedure, {}}, nullptr, 0}},
+        {"UTL_FILE.PUT_LINE", {{K::Procedure, {}}, nullptr, 0}},
+        {"UTL_FILE.NEW_LINE", {{K::Procedure, {}}, nullptr, 0}},
+        {"UTL_FILE.PUT_RAW", {{K::Procedure, {}}, nullptr, 0}},
+        {"UTL_FILE.FFLUSH", {{K::Procedure, {}}, nullptr, 0}},
+        {"UTL_FILE.GET_LINE", {{K::Procedure, {1}}, nullptr, 0}},
+        {"UTL_FILE.FGETATTR", {{K::Procedure, {2, 3, 4}}, nullptr, 0}},
+        {"UTL_FILE.FREMOVE", {{K::Procedure, {}}, nullptr, 0}},
         {"DBMS_XMLGEN.ENTITY_ENCODE", {{K::Constant, {}}, nullptr, 0}},
         {"DBMS_XMLGEN.ENTITY_DECODE", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_CRYPTO.HASH", {{K::Function, {}}, crypto::hash, 0}},
@@ -608,6 +621,8 @@ Failure callSupplied(const std::string &package, const std::string &member, bool
     for (size_t i : e.member.outArguments)
         if (i >= args.size())
             return {6550, "PLS-00306: wrong number or types of arguments in call to '" + member + "'"};
+    if (!e.run)
+        return {6550, "PLS-00302: component '" + member + "' must be declared"};
     return e.run(args, result);
 }
 
