@@ -286,3 +286,36 @@ TEST_F(StandinSuppliedTypes, UtlFileWritesAndReadsInADirectoryObject)
         << c.error();
     EXPECT_EQ(status("FILE_KIT", "PACKAGE"), "VALID");
 }
+
+TEST_F(StandinSuppliedTypes, BfilesReadAFileOfADirectoryObject)
+{
+    FilesFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::ofstream(folder.path() + "/in.txt", std::ios::binary) << "hello world";
+    ASSERT_EQ(c.run("CREATE DIRECTORY IN_DIR AS '" + folder.path() + "'"), OCI_SUCCESS) << c.error();
+    const Case cases[] = {
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); BEGIN "
+         "SAY(DBMS_LOB.FILEEXISTS(F) || ' ' || DBMS_LOB.GETLENGTH(F) || ' ' || "
+         "DBMS_LOB.FILEEXISTS(BFILENAME('IN_DIR', 'none.txt'))); END;",
+         "1 11 0"},
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); B BLOB; BEGIN "
+         "DBMS_LOB.FILEOPEN(F, DBMS_LOB.FILE_READONLY); DBMS_LOB.LOADFROMFILE(B, F, DBMS_LOB.GETLENGTH(F)); "
+         "SAY(DBMS_LOB.FILEISOPEN(F)); SAY(UTL_RAW.CAST_TO_VARCHAR2(B)); DBMS_LOB.FILECLOSE(F); "
+         "SAY(DBMS_LOB.FILEISOPEN(F)); END;",
+         "1|hello world|0"},
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); N INTEGER := 5; R RAW(10); BEGIN "
+         "DBMS_LOB.FILEOPEN(F); DBMS_LOB.READ(F, N, 7, R); SAY(N || UTL_RAW.CAST_TO_VARCHAR2(R)); "
+         "DBMS_LOB.FILECLOSE(F); END;",
+         "5world"},
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); B BLOB; BEGIN DBMS_LOB.LOADFROMFILE(B, F, 3); END;",
+         "ORA-22289: cannot perform LOADFROMFILE operation on an unopened file or LOB"},
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'none.txt'); BEGIN DBMS_LOB.FILEOPEN(F); END;",
+         "ORA-22288: file or LOB operation FILEOPEN failed\nNo such file or directory"},
+        {"DECLARE F BFILE := BFILENAME('NO_DIR', 'in.txt'); BEGIN DBMS_LOB.FILEOPEN(F); END;",
+         "ORA-22285: non-existent directory or file for FILEOPEN operation"},
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); BEGIN DBMS_LOB.FILECLOSE(F); END;",
+         "ORA-22289: cannot perform FILECLOSE operation on an unopened file or LOB"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}

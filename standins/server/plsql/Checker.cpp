@@ -118,7 +118,8 @@ const std::set<std::string> kSqlFunctions = {"NVL",
                                              "SYS_GUID",
                                              "SYS_EXTRACT_UTC",
                                              "XMLTYPE",
-                                             "TO_BLOB"};
+                                             "TO_BLOB",
+                                             "BFILENAME"};
 
 class Checker
 {

@@ -1707,7 +1707,11 @@ private:
             *path = asText(r.rows[0][0]);
             return true;
         };
-        if (Failure f = e.parts[0] == "UTL_FILE"
+        Failure onFile;
+        const bool bfile = e.parts[0] == "DBMS_LOB" &&
+                           m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onFile);
+        if (Failure f = bfile ? onFile
+                        : e.parts[0] == "UTL_FILE"
                             ? m_state.files.call(e.parts[1], args, &result, directoryPath)
                             : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
             if (f.code == 6550)
@@ -3136,6 +3140,8 @@ private:
         // A BLOB is the text of its bytes, as a RAW is.
         if (name == "TO_BLOB" && args.size() == 1)
             return args[0];
+        if (name == "BFILENAME" && args.size() == 2)
+            return OpenFiles::locator(asText(args[0]), asText(args[1]));
         if (name == "SYS_GUID" && args.empty())
             return Value::str(globallyUniqueBytes());
         // The session's time zone is UTC, so a timestamp without a zone is its own UTC time.

@@ -259,7 +259,8 @@ private:
             "DATE",    "TIMESTAMP", "BOOLEAN", "PLS_INTEGER",    "BINARY_INTEGER", "INTEGER",
             "INT",     "SMALLINT",  "CLOB",    "NCLOB",          "NATURAL",        "POSITIVE",
             "FLOAT",   "REAL",      "LONG",    "SIMPLE_INTEGER", "BINARY_DOUBLE",  "BINARY_FLOAT",
-            "DECIMAL", "NUMERIC",   "RAW",     "ROWID",          "STRING",         "BLOB"};
+            "DECIMAL", "NUMERIC",   "RAW",     "ROWID",          "STRING",         "BLOB",
+            "BFILE"};
         std::string word = parts[0];
         // The ANSI names of more words: DOUBLE PRECISION, [NATIONAL] CHARACTER VARYING, NCHAR VARYING.
         if (word == "DOUBLE" && accept("PRECISION"))

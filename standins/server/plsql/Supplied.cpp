@@ -483,6 +483,13 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.SUBSTR", {{K::Function, {}}, lobSubstr, 0}},
         {"DBMS_LOB.INSTR", {{K::Function, {}}, lobInstr, 0}},
         {"DBMS_LOB.READ", {{K::Procedure, {1, 3}}, lobRead, 0}},
+        // A BFILE's members run over the session's files (SuppliedFiles.h).
+        {"DBMS_LOB.FILEOPEN", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.FILECLOSE", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.FILEISOPEN", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_LOB.FILEEXISTS", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_LOB.LOADFROMFILE", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.FILE_READONLY", {{K::Constant, {}}, nullptr, 0}},
         {"DBMS_LOB.GETCHUNKSIZE", {{K::Function, {}}, chunkSize, 0}},
         {"DBMS_LOB.APPEND", {{K::Procedure, {0}}, lobAppend, 0}},
         {"DBMS_LOB.WRITEAPPEND", {{K::Procedure, {0}}, lobWriteAppend, 0}},

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace plsql {
 
 namespace {
@@ -189,6 +192,94 @@ Failure OpenFiles::call(const std::string &member, std::vector<Value> &args, Val
     if (w->second == 3 && args.size() > 2 && args[2].kind == Value::Bool && args[2].boolean)
         std::fflush(open->file);
     return {};
+}
+
+// A locator is a text no value of the user's can be: a marker, the directory and the name.
+constexpr char kLocatorMark[] = "\x01" "BFILE\x01";
+
+Value OpenFiles::locator(const std::string &directory, const std::string &name)
+{
+    return Value::str(kLocatorMark + directory + '\x01' + name);
+}
+
+bool OpenFiles::isLocator(const Value &v)
+{
+    return v.kind == Value::Text && v.text.rfind(kLocatorMark, 0) == 0;
+}
+
+Failure OpenFiles::bfileBytes(const Value &locator, const DirectoryPath &directories, std::string *bytes)
+{
+    const std::string rest = locator.text.substr(sizeof kLocatorMark - 1);
+    const size_t cut = rest.find('\x01');
+    std::string path;
+    if (filePath({Value::str(rest.substr(0, cut)), Value::str(rest.substr(cut + 1))}, 0, directories, &path))
+        return {22285, "ORA-22285: non-existent directory or file for FILEOPEN operation"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {22288, "ORA-22288: file or LOB operation FILEOPEN failed\nNo such file or directory"};
+    bytes->assign(std::istreambuf_iterator<char>(in), {});
+    return {};
+}
+
+bool OpenFiles::lobCall(const std::string &member, std::vector<Value> &args, Value *result,
+                        const DirectoryPath &directories, Failure *error)
+{
+    static const std::set<std::string> members = {"FILEOPEN",     "FILECLOSE", "FILEISOPEN", "FILEEXISTS",
+                                                  "LOADFROMFILE", "GETLENGTH", "READ"};
+    const size_t source = member == "LOADFROMFILE" ? 1 : 0;
+    if (!members.count(member) || args.size() <= source || !isLocator(args[source]))
+        return false;
+    const Value &file = args[source];
+    const bool opened = m_openedLocators.count(file.text) > 0;
+    const auto unopened = [&] {
+        return Failure{22289,
+                       "ORA-22289: cannot perform " + member + " operation on an unopened file or LOB"};
+    };
+    std::string bytes;
+    if (member == "FILEISOPEN") {
+        *result = Value::num(opened ? 1 : 0);
+    } else if (member == "FILEEXISTS") {
+        *result = Value::num(bfileBytes(file, directories, &bytes) ? 0 : 1);
+    } else if (member == "FILECLOSE") {
+        *error = opened ? Failure{} : unopened();
+        m_openedLocators.erase(file.text);
+    } else if (!(*error = bfileBytes(file, directories, &bytes))) {
+        if (member == "FILEOPEN") {
+            m_openedLocators.insert(file.text);
+        } else if (member == "GETLENGTH") {
+            *result = Value::num(static_cast<double>(bytes.size()));
+        } else if (!opened) {
+            *error = unopened();
+        } else {
+            // READ(file, amount IN OUT, offset, buffer OUT); LOADFROMFILE(dest IN OUT, file, amount
+            // [, dest_offset [, src_offset]]): by bytes.
+            double amount = 0, from = 1, to = 1;
+            const size_t at = member == "READ" ? 1 : 2;
+            if (args.size() <= at || toNumber(args[at], &amount) ||
+                (args.size() > at + 1 && toNumber(args[at + (member == "READ" ? 1 : 2)], &from)) ||
+                (member != "READ" && args.size() > 3 && toNumber(args[3], &to)) || amount < 1 || from < 1 ||
+                to < 1)
+                *error = {21560, "ORA-21560: argument " + std::to_string(at + 1) +
+                                     " is null, invalid, or out of range"};
+            else if (static_cast<size_t>(from) > bytes.size())
+                *error = {1403, "ORA-01403: no data found"};
+            else if (member == "READ") {
+                const std::string piece =
+                    bytes.substr(static_cast<size_t>(from) - 1, static_cast<size_t>(amount));
+                args[1] = Value::num(static_cast<double>(piece.size()));
+                args[3] = Value::str(piece);
+            } else if (static_cast<size_t>(from) - 1 + static_cast<size_t>(amount) > bytes.size()) {
+                *error = {21560, "ORA-21560: argument 3 is null, invalid, or out of range"};
+            } else {
+                std::string dest = asText(args[0]);
+                dest.resize(std::max(dest.size(), static_cast<size_t>(to) - 1), '\0');
+                dest.replace(static_cast<size_t>(to) - 1, static_cast<size_t>(amount),
+                             bytes.substr(static_cast<size_t>(from) - 1, static_cast<size_t>(amount)));
+                args[0] = Value::str(dest);
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace plsql

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,16 @@ public:
     Failure call(const std::string &member, std::vector<Value> &args, Value *result,
                  const DirectoryPath &directories);
 
+    // BFILENAME(directory, name): a BFILE locator, which names the file without opening it.
+    static Value locator(const std::string &directory, const std::string &name);
+    static bool isLocator(const Value &v);
+    // DBMS_LOB's members on a BFILE (FILEOPEN, FILECLOSE, FILEISOPEN, FILEEXISTS, LOADFROMFILE, and
+    // GETLENGTH and READ given a locator); false when the call is none of them.
+    bool lobCall(const std::string &member, std::vector<Value> &args, Value *result,
+                 const DirectoryPath &directories, Failure *error);
+
 private:
+    Failure bfileBytes(const Value &locator, const DirectoryPath &directories, std::string *bytes);
     struct Open
     {
         std::FILE *file = nullptr;
@@ -40,6 +50,7 @@ private:
     Open *handle(const std::vector<Value> &args, Failure *error);
     std::map<int, Open> m_files;
     int m_next = 1;
+    std::set<std::string> m_openedLocators; // the BFILEs FILEOPEN opened
 };
 
 } // namespace plsql
