@@ -319,3 +319,21 @@ TEST_F(StandinSuppliedTypes, BfilesReadAFileOfADirectoryObject)
     for (const Case &k : cases)
         EXPECT_EQ(outcome(k.block), k.answer) << k.block;
 }
+
+TEST_F(StandinSuppliedTypes, CompressedBytesComeBackAsTheyWere)
+{
+    const Case cases[] = {
+        // The gzip format: its magic bytes first, and the text back whole.
+        {"DECLARE Z RAW(2000) := UTL_COMPRESS.LZ_COMPRESS(UTL_RAW.CAST_TO_RAW(RPAD('ab', 300, 'ab'))); BEGIN "
+         "SAY(RAWTOHEX(UTL_RAW.SUBSTR(Z, 1, 2))); "
+         "SAY(LENGTH(UTL_RAW.CAST_TO_VARCHAR2(UTL_COMPRESS.LZ_UNCOMPRESS(Z)))); "
+         "SAY(SUBSTR(UTL_RAW.CAST_TO_VARCHAR2(UTL_COMPRESS.LZ_UNCOMPRESS(UTL_COMPRESS.LZ_COMPRESS("
+         "UTL_RAW.CAST_TO_RAW('xyz'), 9))), 1, 3)); END;",
+         "1F8B|300|xyz"},
+        {"BEGIN SAY(UTL_COMPRESS.LZ_UNCOMPRESS(HEXTORAW('00112233'))); END;",
+         "ORA-29294: A data error occurred during compression or uncompression."},
+        {"BEGIN SAY(UTL_COMPRESS.LZ_COMPRESS(HEXTORAW('00'), 10)); END;", "ORA-29261: bad argument"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}

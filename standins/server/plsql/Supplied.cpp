@@ -9,6 +9,8 @@
 #include <map>
 #include <random>
 
+#include <zlib.h>
+
 namespace plsql {
 
 namespace {
@@ -413,6 +415,55 @@ Failure escapeSc(Args &a, Value *out)
     return {};
 }
 
+// --- UTL_COMPRESS -----------------------------------------------------------------------------------
+// LZ_COMPRESS(src [, quality 1..9]) writes the gzip format, which LZ_UNCOMPRESS reads back.
+Failure lzCompress(Args &a, Value *out)
+{
+    double quality = 6;
+    if (!numberArg(a, 1, 6, &quality) || quality < 1 || quality > 9)
+        return {29261, "ORA-29261: bad argument"};
+    const std::string in = asText(arg(a, 0));
+    z_stream z = {};
+    if (deflateInit2(&z, static_cast<int>(quality), Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {29294, "ORA-29294: A data error occurred during compression or uncompression."};
+    std::string compressed(deflateBound(&z, static_cast<uLong>(in.size())) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef *>(compressed.data());
+    z.avail_out = static_cast<uInt>(compressed.size());
+    const int done = deflate(&z, Z_FINISH);
+    compressed.resize(z.total_out);
+    deflateEnd(&z);
+    if (done != Z_STREAM_END)
+        return {29294, "ORA-29294: A data error occurred during compression or uncompression."};
+    *out = Value::str(compressed);
+    return {};
+}
+
+Failure lzUncompress(Args &a, Value *out)
+{
+    const std::string in = asText(arg(a, 0));
+    z_stream z = {};
+    if (inflateInit2(&z, 15 + 16) != Z_OK)
+        return {29294, "ORA-29294: A data error occurred during compression or uncompression."};
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    std::string plain;
+    int state = Z_OK;
+    char buffer[16384];
+    while (state == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(buffer);
+        z.avail_out = sizeof buffer;
+        state = inflate(&z, Z_NO_FLUSH);
+        plain.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    if (state != Z_STREAM_END)
+        return {29294, "ORA-29294: A data error occurred during compression or uncompression."};
+    *out = Value::str(plain);
+    return {};
+}
+
 // --- DBMS_XMLGEN ------------------------------------------------------------------------------------
 // CONVERT(text [, ENTITY_ENCODE | ENTITY_DECODE]): the five entities XML escapes, written or read.
 Failure xmlConvert(Args &a, Value *out)
@@ -550,6 +601,8 @@ const std::map<std::string, Entry> &catalog()
         {"UTL_TCP.FLUSH", {{K::Procedure, {}}, network::notOpen, 0}},
         {"UTL_TCP.CRLF", {{K::Constant, {}}, nullptr, 0, "\r\n"}},
         {"UTL_URL.ESCAPE", {{K::Function, {}}, network::urlEscape, 0}},
+        {"UTL_COMPRESS.LZ_COMPRESS", {{K::Function, {}}, lzCompress, 0}},
+        {"UTL_COMPRESS.LZ_UNCOMPRESS", {{K::Function, {}}, lzUncompress, 0}},
         // UTL_FILE runs over the session's open files (SuppliedFiles.h).
         {"UTL_FILE.FOPEN", {{K::Function, {}}, nullptr, 0}},
         {"UTL_FILE.IS_OPEN", {{K::Function, {}}, nullptr, 0}},
