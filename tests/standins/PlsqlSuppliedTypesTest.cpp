@@ -91,6 +91,7 @@ TEST_F(StandinSuppliedTypes, XmlTypeReadsItsDocumentByXpath)
          "SAY(T); SAY(DBMS_XMLGEN.CONVERT(T, DBMS_XMLGEN.ENTITY_DECODE)); "
          "SAY(XMLTYPE('<v>' || DBMS_XMLGEN.CONVERT('1<2') || '</v>').EXTRACTVALUE('/v')); END;",
          "a&lt;b &amp; &quot;c&apos;|a<b & \"c'|1<2"},
+        {"BEGIN SAY(XMLTYPE('<?xml version=\"1.0\"?>\n<a>1</a>').EXTRACTVALUE('/a')); END;", "1"},
         {"DECLARE X XMLTYPE; BEGIN X := XMLTYPE('<a>'); END;", "ORA-31011: XML parsing failed"},
         {withOrder("SAY(X.EXTRACTVALUE('/order/line'));"),
          "ORA-19025: EXTRACTVALUE returns value of only one node"},
@@ -333,6 +334,42 @@ TEST_F(StandinSuppliedTypes, CompressedBytesComeBackAsTheyWere)
         {"BEGIN SAY(UTL_COMPRESS.LZ_UNCOMPRESS(HEXTORAW('00112233'))); END;",
          "ORA-29294: A data error occurred during compression or uncompression."},
         {"BEGIN SAY(UTL_COMPRESS.LZ_COMPRESS(HEXTORAW('00'), 10)); END;", "ORA-29261: bad argument"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}
+
+TEST_F(StandinSuppliedTypes, XmlGenWritesAQueryAsRows)
+{
+    for (const char *sql :
+         {"CREATE TABLE PET (ID NUMBER, NAME VARCHAR2(20), NOTE VARCHAR2(20))",
+          "INSERT INTO PET VALUES (1, 'Rex & Co', NULL)", "INSERT INTO PET VALUES (2, 'Tom', 'cat')",
+          "INSERT INTO PET VALUES (3, 'Kit', 'cat')"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const Case cases[] = {
+        {"DECLARE X DBMS_XMLGEN.CTXHANDLE; C CLOB; BEGIN "
+         "X := DBMS_XMLGEN.NEWCONTEXT('SELECT ID, NAME, NOTE FROM PET WHERE ID < :TOP ORDER BY ID'); "
+         "DBMS_XMLGEN.SETBINDVALUE(X, 'TOP', 3); C := DBMS_XMLGEN.GETXML(X); SAY(C); "
+         "SAY(DBMS_XMLGEN.GETNUMROWSPROCESSED(X)); DBMS_XMLGEN.CLOSECONTEXT(X); END;",
+         "<?xml version=\"1.0\"?>\n<ROWSET>\n <ROW>\n  <ID>1</ID>\n  <NAME>Rex &amp; Co</NAME>\n </ROW>\n"
+         " <ROW>\n  <ID>2</ID>\n  <NAME>Tom</NAME>\n  <NOTE>cat</NOTE>\n </ROW>\n</ROWSET>\n|2"},
+        // From a cursor variable, with empty tags for NULLs, rows skipped and a maximum.
+        {"DECLARE R SYS_REFCURSOR; X DBMS_XMLGEN.CTXHANDLE; D XMLTYPE; BEGIN "
+         "OPEN R FOR SELECT NAME, NOTE FROM PET ORDER BY ID; X := DBMS_XMLGEN.NEWCONTEXT(R); "
+         "DBMS_XMLGEN.SETNULLHANDLING(X, DBMS_XMLGEN.EMPTY_TAG); DBMS_XMLGEN.SETSKIPROWS(X, 0); "
+         "DBMS_XMLGEN.SETMAXROWS(X, 1); D := DBMS_XMLGEN.GETXMLTYPE(X, DBMS_XMLGEN.NONE); "
+         "SAY(D.EXTRACT('/ROWSET/ROW/NOTE').GETSTRINGVAL() || D.EXTRACTVALUE('/ROWSET/ROW/NAME')); "
+         "DBMS_XMLGEN.CLOSECONTEXT(X); END;",
+         "<NOTE/>Rex & Co"},
+        {"DECLARE X DBMS_XMLGEN.CTXHANDLE; BEGIN X := DBMS_XMLGEN.NEWCONTEXT('SELECT * FROM PET WHERE ID > 9'); "
+         "IF DBMS_XMLGEN.GETXML(X) IS NULL THEN SAY('none ' || DBMS_XMLGEN.GETNUMROWSPROCESSED(X)); END IF; END;",
+         "none 0"},
+        {"DECLARE X DBMS_XMLGEN.CTXHANDLE; C CLOB; BEGIN "
+         "X := DBMS_XMLGEN.NEWCONTEXT('SELECT * FROM PET WHERE ID = :ID'); C := DBMS_XMLGEN.GETXML(X); END;",
+         "ORA-01008: not all variables bound"},
+        {"DECLARE X DBMS_XMLGEN.CTXHANDLE; C CLOB; BEGIN X := DBMS_XMLGEN.NEWCONTEXT('SELECT * FROM NO_TABLE'); "
+         "C := DBMS_XMLGEN.GETXML(X); END;",
+         "ORA-00942: table or view does not exist"},
     };
     for (const Case &k : cases)
         EXPECT_EQ(outcome(k.block), k.answer) << k.block;

@@ -6,6 +6,7 @@
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
 #include "standins/server/plsql/SuppliedFiles.h"
+#include "standins/server/plsql/SuppliedXmlGen.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
 
@@ -32,6 +33,7 @@ struct SessionState::Impl
     std::vector<Frame> *debugFrames = nullptr;
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
     OpenFiles files;                       // UTL_FILE's
+    XmlContexts xmlContexts;               // DBMS_XMLGEN's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -1200,7 +1202,8 @@ private:
             *out = m_host.eventAttribute(parts[0]);
             return true;
         }
-        if (!v || v->shape != Var::Scalar)
+        // A cursor variable reads as the cursor it points at, not as a scalar.
+        if (!v || v->shape != Var::Scalar || v->refCursor)
             return false;
         *out = v->value;
         return true;
@@ -1707,10 +1710,17 @@ private:
             *path = asText(r.rows[0][0]);
             return true;
         };
-        Failure onFile;
-        const bool bfile = e.parts[0] == "DBMS_LOB" &&
-                           m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onFile);
-        if (Failure f = bfile ? onFile
+        // Members that run over the session: BFILEs, DBMS_XMLGEN contexts, UTL_FILE.
+        Failure onSession;
+        const auto runSql = [this](const std::string &sql, const std::vector<Value> &binds) {
+            return m_host.runSql(sql, binds);
+        };
+        const bool bySession =
+            (e.parts[0] == "DBMS_LOB" &&
+             m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
+            (e.parts[0] == "DBMS_XMLGEN" &&
+             m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession));
+        if (Failure f = bySession ? onSession
                         : e.parts[0] == "UTL_FILE"
                             ? m_state.files.call(e.parts[1], args, &result, directoryPath)
                             : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {

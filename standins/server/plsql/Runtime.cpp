@@ -66,6 +66,11 @@ VarPtr networkRecord(const std::string &name)
                          {"REASON_PHRASE", "VARCHAR2", 256},
                          {"HTTP_VERSION", "VARCHAR2", 64},
                          {"PRIVATE_HNDL", "PLS_INTEGER", 0}});
+    if (name == "DBMS_XMLGEN.CTXHANDLE") {
+        auto handle = std::make_shared<Var>();
+        handle->type.base = "NUMBER";
+        return handle;
+    }
     if (name == "UTL_FILE.FILE_TYPE")
         return recordOf(
             {{"ID", "PLS_INTEGER", 0}, {"DATATYPE", "PLS_INTEGER", 0}, {"BYTE_MODE", "BOOLEAN", 0}});

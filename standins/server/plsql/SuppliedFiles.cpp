@@ -195,7 +195,8 @@ Failure OpenFiles::call(const std::string &member, std::vector<Value> &args, Val
 }
 
 // A locator is a text no value of the user's can be: a marker, the directory and the name.
-constexpr char kLocatorMark[] = "\x01" "BFILE\x01";
+constexpr char kLocatorMark[] = "\x01"
+                                "BFILE\x01";
 
 Value OpenFiles::locator(const std::string &directory, const std::string &name)
 {

@@ -33,7 +33,12 @@ Failure parseFailure()
 // names: the wrapper is the document's root, its children the fragment.
 Document parse(const std::string &text)
 {
-    const std::string wrapped = "<korvane-fragment>" + text + "</korvane-fragment>";
+    // A document's XML declaration goes before the wrapper.
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    const size_t prolog =
+        start != std::string::npos && text.compare(start, 5, "<?xml") == 0 ? text.find("?>", start) : 0;
+    const std::string body = prolog == std::string::npos ? text : text.substr(prolog ? prolog + 2 : 0);
+    const std::string wrapped = "<korvane-fragment>" + body + "</korvane-fragment>";
     return Document(xmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
