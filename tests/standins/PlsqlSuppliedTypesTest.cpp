@@ -92,6 +92,16 @@ TEST_F(StandinSuppliedTypes, XmlTypeReadsItsDocumentByXpath)
          "SAY(XMLTYPE('<v>' || DBMS_XMLGEN.CONVERT('1<2') || '</v>').EXTRACTVALUE('/v')); END;",
          "a&lt;b &amp; &quot;c&apos;|a<b & \"c'|1<2"},
         {"BEGIN SAY(XMLTYPE('<?xml version=\"1.0\"?>\n<a>1</a>').EXTRACTVALUE('/a')); END;", "1"},
+        // TRANSFORM applies an XSLT stylesheet.
+        {withOrder(
+             "SAY(X.TRANSFORM(XMLTYPE('<xsl:stylesheet version=\"1.0\" "
+             "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output omit-xml-declaration=\"yes\"/>"
+             "<xsl:template match=\"/order\"><skus><xsl:for-each select=\"line\"><s><xsl:value-of "
+             "select=\"@sku\"/></s></xsl:for-each></skus></xsl:template></xsl:stylesheet>')).GETSTRINGVAL());"),
+         "<skus><s>a1</s><s>b2</s></skus>"},
+        {withOrder("IF X.TRANSFORM(NULL) IS NULL THEN SAY('none'); END IF;"), "none"},
+        {withOrder("SAY(X.TRANSFORM(XMLTYPE('<nostylesheet/>')).GETSTRINGVAL());"),
+         "ORA-31020: The operation is not allowed, Reason: Invalid XSL stylesheet"},
         {"DECLARE X XMLTYPE; BEGIN X := XMLTYPE('<a>'); END;", "ORA-31011: XML parsing failed"},
         {withOrder("SAY(X.EXTRACTVALUE('/order/line'));"),
          "ORA-19025: EXTRACTVALUE returns value of only one node"},

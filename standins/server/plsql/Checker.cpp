@@ -442,7 +442,8 @@ private:
     void component(const std::string &type, const Expr &e)
     {
         static const std::set<std::string> xmlMethods = {"EXTRACT",    "EXTRACTVALUE", "EXISTSNODE",
-                                                         "GETCLOBVAL", "GETSTRINGVAL", "GETNUMBERVAL"};
+                                                         "GETCLOBVAL", "GETSTRINGVAL", "GETNUMBERVAL",
+                                                         "TRANSFORM"};
         if (type == "XMLTYPE") {
             if (!xmlMethods.count(e.parts[1]))
                 errors.push_back({e.at.line, e.at.column,

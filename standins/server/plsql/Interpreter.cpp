@@ -2423,6 +2423,8 @@ private:
             {"EXTRACT", xml::extract}, {"EXISTSNODE", xml::existsNode}, {"EXTRACTVALUE", xml::extractValue}};
         const bool text = name == "GETCLOBVAL" || name == "GETSTRINGVAL" || name == "GETNUMBERVAL";
         auto path = byPath.find(name);
+        if (name == "TRANSFORM")
+            return transformXml(object, call, scope);
         if (!text && path == byPath.end())
             compileError("PLS-00302: component '" + name + "' must be declared");
         if (call.args.size() != (text ? 0u : 1u))
@@ -2447,6 +2449,33 @@ private:
         extracted->attributes[0] = out;
         out.kind = Value::Object;
         out.object = std::move(extracted);
+        return out;
+    }
+
+    // TRANSFORM(stylesheet XMLTYPE [, parameters]): the document the stylesheet makes, NULL for a NULL
+    // stylesheet.
+    Value transformXml(Var &object, const Expr &call, Scope *scope)
+    {
+        if (call.args.empty() || call.args.size() > 2)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'TRANSFORM'");
+        if (object.atomicNull)
+            raise(30625, "method dispatch on NULL SELF argument is disallowed");
+        const Value sheet = evaluate(*call.args[0], scope);
+        if (sheet.isNull())
+            return {};
+        if (sheet.kind != Value::Object || sheet.object->type != "XMLTYPE")
+            compileError("PLS-00306: wrong number or types of arguments in call to 'TRANSFORM'");
+        Value made;
+        if (Failure f = xml::transform(asText(object.fields.at("TEXT")->value),
+                                       asText(sheet.object->attributes[0]), &made))
+            raise(f);
+        if (made.isNull())
+            return {};
+        auto result = std::make_shared<ObjectValue>(*valueOf(object).object);
+        result->attributes[0] = made;
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(result);
         return out;
     }
 

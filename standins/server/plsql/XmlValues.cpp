@@ -3,6 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
 
 #include <memory>
 
@@ -133,6 +136,38 @@ Failure existsNode(const std::string &document, const std::string &xpath, Value 
     if (Failure f = evaluate(document, xpath, &doc, &found))
         return f;
     *out = Value::num(nodeCount(found.get()) > 0 ? 1 : 0);
+    return {};
+}
+
+Failure transform(const std::string &document, const std::string &stylesheet, Value *out)
+{
+    const auto read = [](const std::string &text) {
+        return Document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    };
+    Document source = read(document);
+    Document sheetDocument = read(stylesheet);
+    if (!source || !sheetDocument)
+        return parseFailure();
+    // The stylesheet owns its document once parsed.
+    xsltStylesheet *sheet = xsltParseStylesheetDoc(sheetDocument.get());
+    if (!sheet)
+        return {31020, "ORA-31020: The operation is not allowed, Reason: Invalid XSL stylesheet"};
+    sheetDocument.release();
+    Document made(xsltApplyStylesheet(sheet, source.get(), nullptr));
+    xmlChar *text = nullptr;
+    int length = 0;
+    const bool written = made && xsltSaveResultToString(&text, &length, made.get(), sheet) == 0;
+    xsltFreeStylesheet(sheet);
+    if (!written)
+        return {19202, "ORA-19202: Error occurred in XML processing"};
+    std::string result =
+        text ? std::string(reinterpret_cast<const char *>(text), static_cast<size_t>(length)) : "";
+    xmlFree(text);
+    // The serializer ends the document with a line break the document does not hold.
+    while (!result.empty() && result.back() == '\n')
+        result.pop_back();
+    *out = Value::str(result);
     return {};
 }
 

@@ -20,4 +20,7 @@ Failure extractValue(const std::string &document, const std::string &xpath, Valu
 // existsNode(xpath): 1 when the path finds a node, else 0.
 Failure existsNode(const std::string &document, const std::string &xpath, Value *out);
 
+// transform(stylesheet): the document the XSLT stylesheet makes of this one.
+Failure transform(const std::string &document, const std::string &stylesheet, Value *out);
+
 } // namespace plsql::xml
