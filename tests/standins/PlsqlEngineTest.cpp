@@ -311,9 +311,9 @@ TEST(PlsqlEngine, SuppliedPackagesAndNestedElementsRun)
         EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
     // A member the stand-in does not supply is not declared: the unit calling it does not compile.
     const std::vector<plsql::CompileError> errors =
-        plsql::compileUnit("PROCEDURE P IS BEGIN DBMS_LOB.LOADFROMFILE(1, 2, 3); END;", host, nullptr);
+        plsql::compileUnit("PROCEDURE P IS BEGIN DBMS_LOB.LOADCLOBFROMFILE(1, 2, 3); END;", host, nullptr);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[1].text, "PLS-00302: component 'LOADFROMFILE' must be declared");
+    EXPECT_EQ(errors[1].text, "PLS-00302: component 'LOADCLOBFROMFILE' must be declared");
 }
 
 // A loop runs its statements again and again: each turn binds that turn's values, a column still
