@@ -5,7 +5,7 @@ set -eu
 PACKAGES="
 build-essential cmake ninja-build ccache pkg-config mold lld
 qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
-libplist-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libssh2-1-dev
+libplist-dev libxml2-dev libxslt1-dev libxml2-utils libssl-dev zlib1g-dev libssh2-1-dev
 libsqlite3-dev sqlite3 sqlite3-tools sqlitebrowser libgsf-1-dev libicu-dev libsecret-1-dev
 nlohmann-json3-dev
 antlr3 libantlr3c-dev default-jre-headless lemon

@@ -26,6 +26,7 @@
 #include "standins/server/UnitErrors.h"
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/XmlSchemas.h"
+#include "standins/server/plsql/Conditional.h"
 #include "standins/wire/OraErrors.h"
 
 #include <sqlite3.h>
@@ -247,9 +248,10 @@ int main(int argc, char **argv)
             g_options.port = atoi(next().c_str());
         else if (a == "--host")
             g_options.host = next();
-        else if (a == "--banner")
+        else if (a == "--banner") {
             g_options.banner = next();
-        else if (a == "--user")
+            plsql::setServerRelease(standin::versionOfBanner(g_options.banner));
+        } else if (a == "--user")
             g_options.users.push_back(next());
         else if (a == "--seed")
             g_options.seeds.push_back(next());

@@ -1,5 +1,5 @@
 // EXECUTE IMMEDIATE as real code writes it: DML and queries built as text, values bound by USING in the
-// order of the placeholders, one row fetched INTO variables.
+// order of the placeholders, one row fetched INTO variables, and blocks with OUT binds.
 
 #include "standins/StandinClientSession.h"
 
@@ -35,6 +35,13 @@ TEST_F(StandinClient, ExecuteImmediateRunsTextWithItsBinds)
         {"BEGIN EXECUTE IMMEDIATE 'DELETE FROM DYN WHERE ID = :a AND NAME = :b' USING 1; END;",
          "ORA-01008: not all variables bound"},
         {"BEGIN EXECUTE IMMEDIATE 'SELECT * FROM NOSUCH'; END;", "ORA-00942: table or view does not exist"},
+        // A block as its text: its placeholders bound by name, OUT ones handed back.
+        {"DECLARE N NUMBER; M NUMBER := 5; BEGIN EXECUTE IMMEDIATE 'BEGIN SELECT COUNT(*) INTO :n FROM DYN; "
+         ":m := :m * 2; END;' USING OUT N, IN OUT M; INSERT INTO DYN VALUES (N * 100 + M, 'block'); END;",
+         ""},
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN NOPE; END;'; END;", "ORA-06550: line 1, column 7:"},
+        {"DECLARE T VARCHAR2(20) := 'DROP TABLE DYN'; BEGIN EXECUTE IMMEDIATE T; END;",
+         "ORA-03001: unimplemented feature"},
     };
     for (const auto &k : cases) {
         const sword rc = c.run(k.block);
@@ -47,5 +54,5 @@ TEST_F(StandinClient, ExecuteImmediateRunsTextWithItsBinds)
         EXPECT_EQ(error.substr(0, error.find('\n')), k.error) << k.block << "\n" << error;
     }
     EXPECT_EQ(rowsOf(c, "SELECT ID, NAME FROM DYN ORDER BY ID"),
-              (std::vector<std::string>{"1|one", "2|it's", "12|one"}));
+              (std::vector<std::string>{"1|one", "2|it's", "12|one", "310|block"}));
 }

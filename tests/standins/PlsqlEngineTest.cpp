@@ -156,24 +156,28 @@ TEST(PlsqlEngine, ParsesUnitsStrictly)
          "1:27 PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:"},
         {"PROCEDURE P IS X CONSTANT NUMBER; BEGIN NULL; END;",
          "1:33 PLS-00103: Encountered the symbol \";\" when expecting one of the following:"},
-        {"PROCEDURE P IS BEGIN GOTO done; END;",
-         "1:22 PLS-00999: implementation restriction (may be temporary) "},
-        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER; BEGIN NULL; END;",
-         "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS BEGIN GOTO done; END;", "1:22 PL/SQL: Statement ignored"},
+        {"PROCEDURE P IS BEGIN GOTO done; <<done>> NULL; END;", ""},
+        {"PROCEDURE P IS BEGIN IF 1 = 1 THEN GOTO done; END IF; <<done>> NULL; END;", ""},
+        {"PROCEDURE P IS BEGIN GOTO inner; IF 1 = 1 THEN <<inner>> NULL; END IF; END;",
+         "1:22 PL/SQL: Statement ignored"},
+        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER; TYPE V IS VARRAY(3) OF VARCHAR2(5); BEGIN NULL; END;",
+         ""},
+        {"PROCEDURE P IS TYPE V IS VARRAY OF NUMBER; BEGIN NULL; END;",
+         "1:33 PLS-00103: Encountered the symbol \"OF\" when expecting one of the following:"},
         {"PROCEDURE P IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN NULL; END;",
          "1:23 PLS-00999: implementation restriction (may be temporary) "},
         {"FUNCTION F RETURN NUMBER PIPELINED IS BEGIN RETURN 1; END;",
-         "1:26 PLS-00999: implementation restriction (may be temporary) "},
-        {"PROCEDURE P IS TYPE C IS REF CURSOR; BEGIN NULL; END;",
-         "1:26 PLS-00999: implementation restriction (may be temporary) "},
-        {"PROCEDURE P (C OUT SYS_REFCURSOR) IS BEGIN NULL; END;",
-         "1:20 PLS-00999: implementation restriction (may be temporary) "},
+         "1:19 PLS-00630: pipelined functions must have a supported collection return type"},
+        {"FUNCTION F RETURN NUMBER IS BEGIN PIPE ROW (1); RETURN 1; END;", "1:35 PL/SQL: Statement ignored"},
+        {"PROCEDURE P IS TYPE C IS REF CURSOR; BEGIN NULL; END;", ""},
+        {"PROCEDURE P (C OUT SYS_REFCURSOR) IS BEGIN OPEN C FOR SELECT 1 FROM DUAL; END;", ""},
         {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN SELECT 1 BULK COLLECT INTO A "
          "FROM DUAL; END;",
-         "1:84 PLS-00999: implementation restriction (may be temporary) "},
+         ""},
         {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN FORALL I IN 1 .. 2 "
          "DELETE FROM EMP WHERE EMPNO = A(I); END;",
-         "1:75 PLS-00999: implementation restriction (may be temporary) "},
+         ""},
         {"PROCEDURE P IS BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;",
          "1:22 PLS-00999: implementation restriction (may be temporary) "},
         {"PROCEDURE P IS V NUMBER; BEGIN SELECT 1 FROM DUAL; END;",
@@ -242,6 +246,74 @@ TEST(PlsqlEngine, RunsBlocksOverItsHost)
     };
     for (const auto &k : cases)
         EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
+}
+
+// The supplied packages' members the engine runs, the functions SQL's engine lacks, and collections
+// reached through elements and fields.
+TEST(PlsqlEngine, SuppliedPackagesAndNestedElementsRun)
+{
+    FakeHost host;
+    plsql::SessionState state;
+    const struct
+    {
+        const char *block, *answer;
+    } cases[] = {
+        {"DECLARE N NUMBER; S VARCHAR2(10); BEGIN N := DBMS_RANDOM.VALUE(5, 6); S := DBMS_RANDOM.STRING('U', 8); "
+         "DBMS_OUTPUT.PUT_LINE(CASE WHEN N >= 5 AND N < 6 THEN 'in' END || LENGTH(S) || CASE WHEN S = UPPER(S) "
+         "THEN 'upper' END); END;",
+         "in8upper\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(RAWTOHEX(UTL_RAW.CAST_FROM_BINARY_INTEGER(258, UTL_RAW.LITTLE_ENDIAN)) || ' ' "
+         "|| UTL_RAW.CAST_TO_BINARY_INTEGER(HEXTORAW('FFFFFFFE')) || ' ' || "
+         "RAWTOHEX(UTL_RAW.BIT_XOR(HEXTORAW('0F0F'), HEXTORAW('FF'))) || ' ' || "
+         "UTL_RAW.LENGTH(UTL_RAW.CAST_TO_RAW('abc')) || ' ' || RAWTOHEX(UTL_RAW.SUBSTR(HEXTORAW('A1B2C3'), -2))); "
+         "END;",
+         "02010000 -2 F00F 3 B2C3\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_ENCODE(UTL_RAW.CAST_TO_RAW('hello')))"
+         " || ' ' || UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_DECODE(UTL_RAW.CAST_TO_RAW('aGk=')))); END;",
+         "aGVsbG8= hi\n"},
+        {"DECLARE C CLOB; BEGIN DBMS_LOB.CREATETEMPORARY(C, TRUE); DBMS_LOB.APPEND(C, 'abc,def'); "
+         "DBMS_LOB.WRITEAPPEND(C, 2, ',gxx'); DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(C) || ' ' || "
+         "DBMS_LOB.INSTR(C, ',', 1, 2) || ' ' || DBMS_LOB.SUBSTR(C, 3, 5)); END;",
+         "9 8 def\n"},
+        {"DECLARE C CLOB := 'ab'; BEGIN DBMS_LOB.WRITEAPPEND(C, 5, 'xy'); END;",
+         "ORA-21560: argument 2 is null, invalid, or out of range\nORA-06512: at line 1"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(HTF.ESCAPE_SC('<a href=\"x\">&</a>')); END;",
+         "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(CASE WHEN ACOS(-1) BETWEEN 3.14159 AND 3.1416 THEN 'pi' END || ' ' || COS(0) "
+         "|| ' ' || BITAND(12, 10) || ' ' || CASE WHEN SIN(NULL) IS NULL THEN 'null' END); END;",
+         "pi 1 8 null\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(RAWTOHEX(DBMS_CRYPTO.HASH(UTL_RAW.CAST_TO_RAW('abc'), DBMS_CRYPTO.HASH_MD5))); "
+         "DBMS_OUTPUT.PUT_LINE(RAWTOHEX(DBMS_CRYPTO.HASH(UTL_I18N.STRING_TO_RAW('abc', 'AL32UTF8'), 3))); "
+         "DBMS_OUTPUT.PUT_LINE(RAWTOHEX(DBMS_CRYPTO.HASH(UTL_RAW.CAST_TO_RAW('abc'), DBMS_CRYPTO.HASH_SH256))); "
+         "DBMS_OUTPUT.PUT_LINE(RAWTOHEX(DBMS_CRYPTO.MAC(UTL_RAW.CAST_TO_RAW('The quick brown fox jumps over the "
+         "lazy dog'), DBMS_CRYPTO.HMAC_SH1, UTL_RAW.CAST_TO_RAW('key')))); END;",
+         "900150983CD24FB0D6963F7D28E17F72\nA9993E364706816ABA3E25717850C26C9CD0D89D\n"
+         "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD\nDE7C9B85B8B78AA6BC8A7A36F70A90701C9DB4D9\n"},
+        // AES as a function and as a procedure: the padded block, and the text back.
+        {"DECLARE K RAW(32) := UTL_RAW.CAST_TO_RAW('0123456789abcdef0123456789abcdef'); E RAW(100); B BLOB; "
+         "T PLS_INTEGER := DBMS_CRYPTO.ENCRYPT_AES256 + DBMS_CRYPTO.CHAIN_CBC + DBMS_CRYPTO.PAD_PKCS5; BEGIN "
+         "E := DBMS_CRYPTO.ENCRYPT(UTL_RAW.CAST_TO_RAW('secret'), T, K); DBMS_CRYPTO.ENCRYPT(B, "
+         "UTL_RAW.CAST_TO_RAW('secret'), T, K); DBMS_OUTPUT.PUT_LINE(UTL_RAW.LENGTH(E) || ' ' || "
+         "UTL_RAW.CAST_TO_VARCHAR2(DBMS_CRYPTO.DECRYPT(E, T, K)) || ' ' || CASE WHEN B = E THEN 'same' END); END;",
+         "16 secret same\n"},
+        {"DECLARE E RAW(100); BEGIN E := DBMS_CRYPTO.ENCRYPT(UTL_RAW.CAST_TO_RAW('x'), 8 + 256 + 4096, "
+         "UTL_RAW.CAST_TO_RAW('short')); END;",
+         "ORA-28234: key length too short\nORA-06512: at line 1"},
+        {"DECLARE N NUMBER; BEGIN N := ACOS(2); END;",
+         "ORA-01428: argument '2' is out of range\nORA-06512: at line 1"},
+        {"DECLARE TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; TYPE R IS RECORD (TAB T); TYPE RS IS TABLE OF R "
+         "INDEX BY PLS_INTEGER; X RS; TYPE M IS TABLE OF T INDEX BY PLS_INTEGER; G M; BEGIN X(1).TAB(4) := 7; "
+         "X(1).TAB(2) := 5; G(3)(9) := 1; DBMS_OUTPUT.PUT_LINE(X(1).TAB.COUNT() || X(1).TAB(4) || X(1).TAB.FIRST "
+         "|| G(3)(9) || G(3).COUNT); X(1).TAB.DELETE(2); DBMS_OUTPUT.PUT_LINE(X(1).TAB.COUNT); END;",
+         "27211\n1\n"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
+    // A member the stand-in does not supply is not declared: the unit calling it does not compile.
+    const std::vector<plsql::CompileError> errors =
+        plsql::compileUnit("PROCEDURE P IS BEGIN DBMS_LOB.LOADCLOBFROMFILE(1, 2, 3); END;", host, nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].text, "PLS-00302: component 'LOADCLOBFROMFILE' must be declared");
 }
 
 // A loop runs its statements again and again: each turn binds that turn's values, a column still

@@ -116,6 +116,34 @@ TEST_F(SampleSchemas, RunAsPublishedWithTheirRows)
 
 namespace {
 
+// Each INVALID unit with the first error the server lists for it (not the "ignored" lines), one a line.
+QString invalidUnits(SQLConnectionBase &connection)
+{
+    const auto rowsOf = [&](const QString &sql) {
+        QList<QVariantList> list;
+        std::unique_ptr<SQLResult> rows = connection.queryString(sql);
+        for (QVariantList row; rows && !(row = rows->fetchRowAsArray().toList()).isEmpty();)
+            list << row;
+        return list;
+    };
+    QMap<QString, QString> firstErrors;
+    for (
+        const QVariantList &e : rowsOf(
+            "SELECT TYPE, NAME, LINE, TEXT FROM USER_ERRORS WHERE TEXT NOT LIKE 'PL/SQL: % ignored' ORDER BY "
+            "TYPE, NAME, SEQUENCE")) {
+        const QString unit = e.value(0).toString() + " " + e.value(1).toString();
+        if (!firstErrors.contains(unit))
+            firstErrors[unit] = e.value(2).toString() + ": " + e.value(3).toString().section('\n', 0, 0);
+    }
+    QString out;
+    for (const QVariantList &o :
+         rowsOf("SELECT OBJECT_TYPE, OBJECT_NAME FROM USER_OBJECTS WHERE STATUS = 'INVALID' ORDER BY 1, 2")) {
+        const QString unit = o.value(0).toString() + " " + o.value(1).toString();
+        out += unit + " " + firstErrors.value(unit) + "\n";
+    }
+    return out;
+}
+
 // The library's install script with each file it calls written in its place, as the client runs it.
 QString inlinedInstallScript(const QString &path)
 {
@@ -160,7 +188,7 @@ TEST_F(SampleSchemas, APlsqlLibraryCompilesInItsInstallOrder)
         rows->fetchIsOver();
     ASSERT_EQ(counts.size(), 2) << log.toStdString();
     EXPECT_EQ(counts.at(0).toInt(), 107);
-    // What the stand-in's PL/SQL compiles today; what it refuses (collections, REF CURSOR, BULK COLLECT,
-    // EXECUTE IMMEDIATE, ...) keeps the rest INVALID.
-    EXPECT_GE(counts.at(1).toInt(), 35);
+    // What the stand-in's PL/SQL compiles today; the supplied packages it lacks (DBMS_XMLDOM, DBMS_SQL,
+    // APEX, OWA, ...) keep the rest INVALID, each with its first error listed on a failure.
+    EXPECT_GE(counts.at(1).toInt(), 77) << invalidUnits(*server->sqlConnection()).toStdString();
 }

@@ -48,6 +48,9 @@ struct Expr
     std::vector<ExprPtr> args;
     std::vector<std::string> argNames;
     ExprPtr elseExpr;
+    // Call: the element, field or method parts[0] of what base reads ("t(i).tab(j)", "r.tab.first()");
+    // without parts, an element of what base reads ("t(i)(j)")
+    ExprPtr base;
     bool negated = false;
     int depth = 1; // of the tree below, the node included
 };
@@ -58,9 +61,13 @@ struct TypeRef
     Type scalar;
     std::vector<std::string> anchor; // %TYPE or %ROWTYPE of this name
     bool rowType = false;
-    std::string named; // a type declared in the block or package
+    std::string named;     // a type declared in the block or package, or a schema's type
+    std::string qualifier; // named's package or schema when written PKG.NAME or SCHEMA.NAME
     Where at;
 };
+
+// The kinds of collection: an index-by table, a nested table, a VARRAY.
+enum class Collection { IndexBy, Nested, Varray };
 
 // A piece of embedded SQL: its text with the places of the names in it, to be bound at run time.
 struct SqlText
@@ -71,6 +78,9 @@ struct SqlText
         size_t offset, length;          // in text
         std::vector<std::string> parts; // the dotted name
         bool bind = false;              // a :name of the block
+        // name(index)[.field]: a collection's element when the name is one, over elementLength
+        std::shared_ptr<Expr> element;
+        size_t elementLength = 0;
     };
     std::vector<Ref> refs;
     std::vector<std::string> tables; // the tables it names after FROM, INTO, UPDATE, JOIN
@@ -81,6 +91,7 @@ struct SqlText
     };
     std::vector<TableRef> tableRefs;            // the same, as written and where they stand
     std::vector<std::vector<std::string>> into; // SELECT ... INTO these targets (removed from text)
+    bool bulk = false;                          // BULK COLLECT INTO collections
     Where at;
 };
 
@@ -107,13 +118,17 @@ struct Decl
         Cursor,
         RecordType,
         TableType,
+        RefCursorType,
         Subtype,
         Pragma,
         Subprogram
     } kind = Variable;
     std::string name;
     Where at;
-    TypeRef type; // Variable; TableType: the element type
+    TypeRef type;                                // Variable; TableType: the element type
+    Collection collection = Collection::IndexBy; // TableType
+    bool indexByText = false;                    // TableType: INDEX BY VARCHAR2
+    size_t limit = 0;                            // TableType: a VARRAY's
     bool constant = false, notNull = false;
     ExprPtr init;
     // Cursor: its parameters and query; RecordType: its fields (name, type)
@@ -153,11 +168,14 @@ struct Stmt
         Commit,
         Rollback, // name: a savepoint
         Savepoint,
-        Open,  // name with args
-        Fetch, // name into targets
+        Open,  // name with args; or FOR sql (a query), or FOR value (a text) USING args
+        Fetch, // name into targets; bulk: BULK COLLECT INTO, value: its LIMIT
         Close,
-        Execute, // EXECUTE IMMEDIATE value [INTO targets] [USING args]
-        Nested   // block
+        Execute, // EXECUTE IMMEDIATE value [[BULK COLLECT] INTO targets] [USING args]
+        Nested,  // block
+        Goto,    // name: the label
+        PipeRow, // value
+        ForAll   // var IN conds[0] .. conds[1], or INDICES OF | VALUES OF name; sql: the DML
     } kind = Null;
     Where at;
     ExprPtr target, value, call;
@@ -165,6 +183,11 @@ struct Stmt
     std::vector<std::vector<StmtPtr>> branches;
     std::vector<StmtPtr> elseBody, body;
     bool hasElse = false, reverse = false;
+    bool bulk = false;           // Fetch, Execute: BULK COLLECT INTO
+    bool saveExceptions = false; // ForAll
+    std::string over;            // ForAll: INDICES or VALUES (OF name), else a range
+    enum Using { In, Out, InOut };
+    std::vector<Using> usingModes; // Execute: each USING argument's
     ExprPtr selector;
     std::string var, name, label;
     std::vector<ExprPtr> args;
@@ -173,7 +196,7 @@ struct Stmt
     std::unique_ptr<Block> block;
 };
 
-// Whether a dynamic statement's text is DDL or a block, which EXECUTE IMMEDIATE does not run yet.
+// Whether a dynamic statement's text is DDL (or CALL), which EXECUTE IMMEDIATE does not run yet.
 bool dynamicTextNotRun(const std::string &text);
 
 // A procedure or function: stand-alone, in a package, or local to a block.
@@ -185,6 +208,7 @@ struct Routine
     bool selfInOut = false;          // a member declared SELF IN OUT itself (a procedure's always is)
     bool function = false;
     bool invokerRights = false; // AUTHID CURRENT_USER: runs with the caller's names
+    bool pipelined = false;     // PIPE ROW hands out the rows of its result
     std::string name;
     std::vector<Param> params;
     TypeRef returns;
@@ -211,7 +235,8 @@ struct Unit
         PackageBody,
         Trigger,
         ObjectType,
-        TypeBody
+        TypeBody,
+        CollectionType // CREATE TYPE ... AS TABLE OF | VARRAY (n) OF: items[0] is its TableType
     } kind = AnonymousBlock;
     std::string name;
     bool invokerRights = false;       // Package: AUTHID CURRENT_USER

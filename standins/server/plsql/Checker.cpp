@@ -1,6 +1,7 @@
 #include "standins/server/plsql/Checker.h"
 
 #include "standins/server/plsql/Runtime.h"
+#include "standins/server/plsql/Supplied.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,14 +52,74 @@ const std::set<std::string> kBuiltinNames = {"SQLCODE",
 const std::set<std::string> kBuiltinPackages = {"DBMS_OUTPUT",   "DBMS_LOCK",    "DBMS_MVIEW", "DBMS_STATS",
                                                 "DBMS_METADATA", "DBMS_JAVA",    "XDB",        "DBMS_DEBUG",
                                                 "SYS",           "DBMS_UTILITY", "DBMS_SQL"};
-const std::set<std::string> kSqlFunctions = {
-    "NVL",       "NVL2",     "TO_CHAR", "TO_DATE", "TO_NUMBER",   "TO_TIMESTAMP", "SUBSTR",
-    "INSTR",     "LENGTH",   "UPPER",   "LOWER",   "INITCAP",     "TRIM",         "LTRIM",
-    "RTRIM",     "LPAD",     "RPAD",    "REPLACE", "ROUND",       "TRUNC",        "MOD",
-    "ABS",       "SIGN",     "CEIL",    "FLOOR",   "POWER",       "SQRT",         "GREATEST",
-    "LEAST",     "COALESCE", "DECODE",  "CHR",     "ASCII",       "ADD_MONTHS",   "MONTHS_BETWEEN",
-    "LAST_DAY",  "CONCAT",   "NULLIF",  "USERENV", "SYS_CONTEXT", "EXP",          "LN",
-    "TRANSLATE", "EXTRACT"};
+const std::set<std::string> kSqlFunctions = {"NVL",
+                                             "NVL2",
+                                             "TO_CHAR",
+                                             "TO_DATE",
+                                             "TO_NUMBER",
+                                             "TO_TIMESTAMP",
+                                             "SUBSTR",
+                                             "INSTR",
+                                             "LENGTH",
+                                             "UPPER",
+                                             "LOWER",
+                                             "INITCAP",
+                                             "TRIM",
+                                             "LTRIM",
+                                             "RTRIM",
+                                             "LPAD",
+                                             "RPAD",
+                                             "REPLACE",
+                                             "ROUND",
+                                             "TRUNC",
+                                             "MOD",
+                                             "ABS",
+                                             "SIGN",
+                                             "CEIL",
+                                             "FLOOR",
+                                             "POWER",
+                                             "SQRT",
+                                             "GREATEST",
+                                             "LEAST",
+                                             "COALESCE",
+                                             "DECODE",
+                                             "CHR",
+                                             "ASCII",
+                                             "ADD_MONTHS",
+                                             "MONTHS_BETWEEN",
+                                             "LAST_DAY",
+                                             "CONCAT",
+                                             "NULLIF",
+                                             "USERENV",
+                                             "SYS_CONTEXT",
+                                             "EXP",
+                                             "LN",
+                                             "TRANSLATE",
+                                             "EXTRACT",
+                                             "CAST",
+                                             "REGEXP_LIKE",
+                                             "REGEXP_SUBSTR",
+                                             "REGEXP_INSTR",
+                                             "REGEXP_REPLACE",
+                                             "REGEXP_COUNT",
+                                             "RAWTOHEX",
+                                             "HEXTORAW",
+                                             "BITAND",
+                                             "ACOS",
+                                             "ASIN",
+                                             "ATAN",
+                                             "ATAN2",
+                                             "COS",
+                                             "SIN",
+                                             "TAN",
+                                             "COSH",
+                                             "SINH",
+                                             "TANH",
+                                             "SYS_GUID",
+                                             "SYS_EXTRACT_UTC",
+                                             "XMLTYPE",
+                                             "TO_BLOB",
+                                             "BFILENAME"};
 
 class Checker
 {
@@ -116,6 +177,11 @@ public:
         case Unit::ObjectType:
             for (const Param &a : u.attributes)
                 type(a.type);
+            break;
+        case Unit::CollectionType:
+            push();
+            items(u.items);
+            pop();
             break;
         case Unit::TypeBody: {
             // The methods see their type's attributes and, members and constructors, SELF.
@@ -175,8 +241,19 @@ private:
         }
         if (r.function)
             type(r.returns);
+        if (r.pipelined && r.returns.named.empty())
+            errors.push_back({r.returns.at.line, r.returns.at.column,
+                              "PLS-00630: pipelined functions must have a supported collection return type",
+                              630});
+        // A routine's labels are its own.
+        const bool pipelined = m_pipelined;
+        std::vector<std::set<std::string>> labels;
+        m_pipelined = r.pipelined;
+        labels.swap(m_labels);
         if (r.block)
             block(*r.block);
+        m_labels.swap(labels);
+        m_pipelined = pipelined;
         pop();
     }
 
@@ -236,6 +313,11 @@ private:
             type(d.type);
             top().types.insert(d.name);
             break;
+        case Decl::RefCursorType:
+            if (!d.type.anchor.empty() || !d.type.named.empty())
+                type(d.type);
+            top().types.insert(d.name);
+            break;
         case Decl::Subprogram:
             declareRoutine(*d.routine);
             routine(*d.routine);
@@ -277,15 +359,41 @@ private:
             errors.push_back(plsError(201, t.at, name));
             return;
         }
-        if (t.named.empty() || known(t.named) || builtinPackageType(t.named))
-            return;
-        if (t.named == "SYS_REFCURSOR") {
-            errors.push_back(plsError(999, t.at)); // a REF CURSOR
+        if (!t.qualifier.empty()) {
+            qualifiedType(t);
             return;
         }
+        if (t.named.empty() || known(t.named) || builtinPackageType(t.named) || t.named == "SYS_REFCURSOR")
+            return;
         if (!m_host.storedKinds(m_host.currentSchema(), t.named).empty())
             return; // a schema-level type
         errors.push_back(plsError(201, t.at, t.named));
+    }
+
+    // PACKAGE.TYPE (a type its spec declares) or SCHEMA.TYPE.
+    void qualifiedType(const TypeRef &t)
+    {
+        const std::string written = t.qualifier + "." + t.named;
+        if ((t.qualifier == m_package && known(t.named)) || builtinPackageType(written))
+            return;
+        const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), t.qualifier);
+        if (std::find(kinds.begin(), kinds.end(), "PACKAGE") != kinds.end()) {
+            const StoredUnit spec = m_host.storedUnit(m_host.currentSchema(), t.qualifier, "PACKAGE");
+            if (!spec.valid || !spec.unit) {
+                errors.push_back(plsError(905, t.at, m_host.currentSchema() + "." + t.qualifier));
+                return;
+            }
+            for (const Decl &d : spec.unit->items)
+                if (d.name == t.named && (d.kind == Decl::RecordType || d.kind == Decl::TableType ||
+                                          d.kind == Decl::Subtype || d.kind == Decl::RefCursorType))
+                    return;
+            errors.push_back(
+                {t.at.line, t.at.column, "PLS-00302: component '" + t.named + "' must be declared", 302});
+            return;
+        }
+        if (kinds.empty() && !m_host.storedKinds(t.qualifier, t.named).empty())
+            return; // SCHEMA.TYPE
+        errors.push_back(plsError(201, t.at, written));
     }
 
     // A variable of a schema-level collection type is not run here (a parameter of one is kept for its
@@ -294,9 +402,16 @@ private:
     {
         if (t.anchor.empty() && !t.named.empty() && !known(t.named) && !builtinPackageType(t.named)) {
             const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), t.named);
-            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end() && !objectType(t.named))
+            if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end() && !objectType(t.named) &&
+                !collectionType(t.named))
                 errors.push_back(plsError(999, t.at));
         }
+    }
+
+    bool collectionType(const std::string &name)
+    {
+        const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
+        return u.unit && u.unit->kind == Unit::CollectionType;
     }
 
     bool objectType(const std::string &name)
@@ -307,7 +422,8 @@ private:
 
     void noteObject(const std::string &name, const TypeRef &t)
     {
-        if (t.anchor.empty() && !t.named.empty() && !known(t.named) && objectType(t.named))
+        if (t.anchor.empty() && !t.named.empty() && !known(t.named) &&
+            (objectType(t.named) || t.named == "XMLTYPE"))
             top().objects[name] = t.named;
     }
 
@@ -325,6 +441,15 @@ private:
     // An attribute or a method of an object type, or PLS-00302.
     void component(const std::string &type, const Expr &e)
     {
+        static const std::set<std::string> xmlMethods = {"EXTRACT",    "EXTRACTVALUE", "EXISTSNODE",
+                                                         "GETCLOBVAL", "GETSTRINGVAL", "GETNUMBERVAL",
+                                                         "TRANSFORM"};
+        if (type == "XMLTYPE") {
+            if (!xmlMethods.count(e.parts[1]))
+                errors.push_back({e.at.line, e.at.column,
+                                  "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
+            return;
+        }
         const StoredUnit u = m_host.storedUnit(m_host.currentSchema(), type, "TYPE");
         if (!u.unit)
             return;
@@ -340,8 +465,20 @@ private:
 
     void statements(const std::vector<StmtPtr> &list)
     {
+        // A GOTO goes to a label of its own statement list or of one around it.
+        m_labels.emplace_back();
+        for (const StmtPtr &s : list)
+            if (!s->label.empty())
+                m_labels.back().insert(s->label);
         for (const StmtPtr &s : list)
             statement(*s);
+        m_labels.pop_back();
+    }
+
+    bool labelled(const std::string &name) const
+    {
+        return std::any_of(m_labels.begin(), m_labels.end(),
+                           [&](const std::set<std::string> &l) { return l.count(name) > 0; });
     }
 
     void statement(const Stmt &s)
@@ -358,7 +495,10 @@ private:
             check(s.value);
             break;
         case Stmt::Call:
-            call(*s.call, false);
+            if (s.call->base)
+                expression(*s.call);
+            else
+                call(*s.call, false);
             break;
         case Stmt::ForRange:
         case Stmt::ForCursor:
@@ -378,6 +518,28 @@ private:
         case Stmt::Sql:
             sql(*s.sql);
             break;
+        case Stmt::Goto:
+            if (!labelled(s.name))
+                errors.push_back({s.at.line, s.at.column,
+                                  "PLS-00375: illegal GOTO statement; this label cannot be branched to",
+                                  375});
+            break;
+        case Stmt::PipeRow:
+            if (!m_pipelined)
+                errors.push_back({s.at.line, s.at.column,
+                                  "PLS-00629: PIPE statement cannot be used in non-pipelined functions",
+                                  629});
+            break;
+        case Stmt::ForAll:
+            for (const ExprPtr &e : s.conds)
+                check(e);
+            if (!s.name.empty() && !known(s.name))
+                errors.push_back(plsError(201, s.at, s.name));
+            push();
+            top().values.insert(s.var);
+            sql(*s.sql);
+            pop();
+            break;
         case Stmt::Execute:
             for (const ExprPtr &e : s.args)
                 check(e);
@@ -392,6 +554,11 @@ private:
                 errors.push_back(plsError(201, s.at, s.name));
             for (const ExprPtr &e : s.args)
                 check(e);
+            if (s.sql)
+                sql(*s.sql);
+            for (const std::vector<std::string> &t : s.targets)
+                if (!t.empty() && t[0][0] != ':' && !known(t[0]))
+                    errors.push_back(plsError(201, s.at, t[0]));
             break;
         case Stmt::Raise:
             if (!s.name.empty() && !predefinedException(s.name) && !known(s.name) &&
@@ -483,11 +650,13 @@ private:
                         errors.push_back(plsError(306, e.at, name));
                     return;
                 }
-                if (s->values.count(name))
-                    return; // a table element or a cursor
+                if (s->values.count(name) || s->types.count(name))
+                    return; // a table element or a cursor; a collection type's constructor
             }
             if (kBuiltinNames.count(name) || kSqlFunctions.count(name))
                 return;
+            if (collectionType(name))
+                return; // its constructor takes any number of elements
             if (const StoredUnit type = m_host.storedUnit(m_host.currentSchema(), name, "TYPE");
                 type.unit && type.unit->kind == Unit::ObjectType) {
                 // The attribute constructor takes one argument per attribute, the type's own theirs.
@@ -524,7 +693,15 @@ private:
             component(*type, e);
             return;
         }
+        if (!known(first) && first != m_package && isSuppliedPackage(first)) {
+            if (e.parts.size() != 2 || !suppliedMember(first, e.parts[1]))
+                errors.push_back({e.at.line, e.at.column,
+                                  "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
+            return;
+        }
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
+            return;
+        if (first == "XMLTYPE" && e.parts.size() == 2 && e.parts[1] == "CREATEXML")
             return;
         if ((e.parts.size() == 2 || e.parts.size() == 3) &&
             (e.parts.back() == "NEXTVAL" || e.parts.back() == "CURRVAL"))
@@ -579,6 +756,13 @@ private:
             qualified(e);
             return;
         case Expr::Call:
+            if (e.base) {
+                // A member of what its base reads: the base's names are checked, the member when it runs.
+                expression(*e.base);
+                for (const ExprPtr &a : e.args)
+                    expression(*a);
+                return;
+            }
             call(e, true);
             return;
         case Expr::Attribute:
@@ -596,6 +780,8 @@ private:
 
     Host &m_host;
     bool m_checkTables = false;
+    bool m_pipelined = false;
+    std::vector<std::set<std::string>> m_labels;
     std::vector<Names> m_scopes;
     std::string m_package;
 };

@@ -4,6 +4,10 @@
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
+#include "standins/server/plsql/Supplied.h"
+#include "standins/server/plsql/SuppliedFiles.h"
+#include "standins/server/plsql/SuppliedXmlGen.h"
+#include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +32,8 @@ struct SessionState::Impl
     // the run fires is debugged inside them.
     std::vector<Frame> *debugFrames = nullptr;
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
+    OpenFiles files;                       // UTL_FILE's
+    XmlContexts xmlContexts;               // DBMS_XMLGEN's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -50,7 +57,7 @@ struct CompoundState
 
 namespace {
 
-enum class Flow { Normal, Exit, Continue, Return };
+enum class Flow { Normal, Exit, Continue, Return, Goto };
 
 // Where the thread's outermost call into the engine started its stack: calls nested deep enough, each
 // with deep expressions, answer ORA-06500 before the thread's stack (8 MiB) runs out.
@@ -152,6 +159,8 @@ int compare(const Value &a, const Value &b)
 }
 
 // One run of the engine on a host: the frames of the calls in progress and the SQL cursor's state.
+Failure compileFailure(const std::vector<CompileError> &errors);
+
 class Engine
 {
 public:
@@ -357,8 +366,18 @@ private:
 
     Flow runStatements(const std::vector<StmtPtr> &list, Scope *scope)
     {
-        for (const StmtPtr &s : list) {
-            const Flow f = run(*s, scope);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Flow f = run(*list[i], scope);
+            if (f == Flow::Goto) {
+                // The label in this list, else in one around it.
+                auto to = std::find_if(list.begin(), list.end(),
+                                       [&](const StmtPtr &s) { return s->label == m_flowLabel; });
+                if (to != list.end()) {
+                    m_flowLabel.clear();
+                    i = static_cast<size_t>(to - list.begin()) - 1;
+                    continue;
+                }
+            }
             if (f != Flow::Normal)
                 return f;
         }
@@ -509,6 +528,10 @@ private:
             return Flow::Normal;
         }
         case Stmt::Open: {
+            if (s.sql || s.value) {
+                openFor(s, scope);
+                return Flow::Normal;
+            }
             std::shared_ptr<Cursor> c = cursor(s.name, scope, s.at);
             if (c->open)
                 raise(6511, "PL/SQL: cursor already open");
@@ -520,6 +543,10 @@ private:
             if (!c->open)
                 raise(1001, "invalid cursor");
             c->fetched = true;
+            if (s.bulk) {
+                fetchBulk(s, *c, scope);
+                return Flow::Normal;
+            }
             c->found = c->next < c->rows.size();
             if (c->found)
                 assignRow(s.targets, c->columns, c->rows[c->next++], scope);
@@ -537,6 +564,15 @@ private:
         }
         case Stmt::Nested:
             return runBlock(*s.block, scope, false);
+        case Stmt::Goto:
+            m_flowLabel = s.name;
+            return Flow::Goto;
+        case Stmt::PipeRow:
+            pipeRow(evaluate(*s.value, scope));
+            return Flow::Normal;
+        case Stmt::ForAll:
+            forAll(s, scope);
+            return Flow::Normal;
         }
         return Flow::Normal;
     }
@@ -605,6 +641,7 @@ private:
             }
             case Decl::RecordType:
             case Decl::TableType:
+            case Decl::RefCursorType:
             case Decl::Subtype:
                 scope->types[d.name] = &d;
                 break;
@@ -648,29 +685,70 @@ private:
             compileError("PLS-00302: component '" + t.named.substr(t.named.find('.') + 1) +
                          "' must be declared");
         }
+        if (t.named == "SYS_REFCURSOR" && !findType(t.named, scope)) {
+            v->refCursor = true;
+            return v;
+        }
+        if (!t.qualifier.empty())
+            return qualifiedTypeVar(t);
         if (!t.named.empty()) {
             const Decl *d = findType(t.named, scope);
             if (!d)
                 return schemaTypeVar(t.named);
-            if (d->kind == Decl::Subtype)
-                return makeVar(d->type, scope);
-            if (d->kind == Decl::RecordType) {
-                v->shape = Var::Record;
-                for (const Param &f : d->params) {
-                    VarPtr field = makeVar(f.type, scope);
-                    if (f.defaultValue)
-                        store(*field, evaluate(*f.defaultValue, scope));
-                    v->fieldOrder.push_back(f.name);
-                    v->fields[f.name] = field;
-                }
-                return v;
-            }
-            v->shape = Var::Table;
-            v->element = makeVar(d->type, scope);
-            return v;
+            return declaredTypeVar(*d, scope);
         }
         v->type = t.scalar;
         return v;
+    }
+
+    // A variable of a type a block, a package or a collection type declares.
+    VarPtr declaredTypeVar(const Decl &d, Scope *scope)
+    {
+        if (d.kind == Decl::Subtype)
+            return makeVar(d.type, scope);
+        auto v = std::make_shared<Var>();
+        if (d.kind == Decl::RefCursorType) {
+            v->refCursor = true;
+            return v;
+        }
+        if (d.kind == Decl::RecordType) {
+            v->shape = Var::Record;
+            for (const Param &f : d.params) {
+                VarPtr field = makeVar(f.type, scope);
+                if (f.defaultValue)
+                    store(*field, evaluate(*f.defaultValue, scope));
+                v->fieldOrder.push_back(f.name);
+                v->fields[f.name] = field;
+            }
+            return v;
+        }
+        v->shape = Var::Table;
+        v->element = makeVar(d.type, scope);
+        v->collection = d.collection;
+        v->textKeys = d.indexByText;
+        v->limit = d.limit;
+        v->atomicNull = d.collection != Collection::IndexBy;
+        return v;
+    }
+
+    // PACKAGE.TYPE: a type of the package's spec; SCHEMA.TYPE: a schema's type.
+    VarPtr qualifiedTypeVar(const TypeRef &t)
+    {
+        if (VarPtr made = builtinPackageType(t.qualifier + "." + t.named))
+            return made;
+        const std::vector<std::string> kinds = m_host.storedKinds(unitSchema(), t.qualifier);
+        if (std::find(kinds.begin(), kinds.end(), "PACKAGE") == kinds.end()) {
+            if (std::shared_ptr<const Unit> type = objectType(t.qualifier, t.named))
+                return objectVar(type, t.qualifier);
+            if (std::shared_ptr<const Unit> type = collectionType(t.qualifier, t.named))
+                return declaredTypeVar(type->items[0], nullptr);
+            compileError("PLS-00201: identifier '" + t.qualifier + "." + t.named + "' must be declared");
+        }
+        Package *p = package(unitSchema(), t.qualifier, t.at);
+        auto it = p ? p->scope.types.find(t.named) : decltype(p->scope.types.end()){};
+        if (!p || it == p->scope.types.end())
+            compileError("PLS-00302: component '" + t.named + "' must be declared");
+        return declaredTypeVar(*it->second, &p->scope);
     }
 
     VarPtr rowRecord(const std::vector<std::string> &anchor, Scope *scope, const Where &at)
@@ -715,6 +793,19 @@ private:
         return nullptr;
     }
 
+    // A declared cursor or the one a REF CURSOR variable points at (a closed one until opened).
+    std::shared_ptr<Cursor> findAnyCursor(const std::string &name, Scope *scope)
+    {
+        if (auto c = findCursor(name, scope))
+            return c;
+        VarPtr v = findVar(name, scope);
+        if (!v || !v->refCursor)
+            return nullptr;
+        if (!v->cursor)
+            v->cursor = std::make_shared<Cursor>();
+        return v->cursor;
+    }
+
     std::shared_ptr<Cursor> findCursor(const std::string &name, Scope *scope)
     {
         for (Scope *s = scope; s; s = s->parent) {
@@ -727,7 +818,7 @@ private:
 
     std::shared_ptr<Cursor> cursor(const std::string &name, Scope *scope, const Where &at)
     {
-        if (auto c = findCursor(name, scope))
+        if (auto c = findAnyCursor(name, scope))
             return c;
         (void)at;
         compileError("PLS-00201: identifier '" + name + "' must be declared");
@@ -742,7 +833,11 @@ private:
             storeObject(v, value);
             return;
         }
-        if (v.shape != Var::Scalar || value.kind == Value::Object)
+        if (v.refCursor || v.shape != Var::Scalar || value.kind == Value::Composite) {
+            storeComposite(v, value);
+            return;
+        }
+        if (value.kind == Value::Object)
             compileError("PLS-00382: expression is of wrong type");
         if (value.isNull() && v.notNull)
             raise(valueError(""));
@@ -750,6 +845,55 @@ private:
             if (Failure f = coerce(v.type, &value))
                 raise(f);
         v.value = std::move(value);
+    }
+
+    // A record, a collection or a REF CURSOR from one of its shape; a collection from NULL.
+    void storeComposite(Var &v, const Value &value)
+    {
+        if (value.isNull() && v.shape == Var::Table && v.collection != Collection::IndexBy) {
+            v.elements.clear();
+            v.extent = 0;
+            v.atomicNull = true;
+            return;
+        }
+        const Var *from = value.kind == Value::Composite ? value.composite.get() : nullptr;
+        if (!from || from->refCursor != v.refCursor || from->shape != v.shape ||
+            (v.shape == Var::Record && from->fieldOrder != v.fieldOrder) ||
+            (v.shape == Var::Table && from->collection != v.collection))
+            compileError("PLS-00382: expression is of wrong type");
+        if (v.refCursor) {
+            v.cursor = from->cursor;
+            return;
+        }
+        if (v.collection == Collection::Varray && from->extent > v.limit)
+            raise(6532, "Subscript outside of limit");
+        const bool constant = v.constant, notNull = v.notNull;
+        const VarPtr element = v.element;
+        const size_t limit = v.limit;
+        v = *from->clone();
+        v.constant = constant;
+        v.notNull = notNull;
+        v.limit = limit;
+        if (element)
+            v.element = element;
+    }
+
+    // The element of a collection an index names: a nested table's or VARRAY's must lie within the
+    // slots made (ORA-06533), of a collection constructed (ORA-06531).
+    Key elementKey(const Var &table, const Value &index)
+    {
+        if (table.collection == Collection::IndexBy)
+            return keyOf(table, index);
+        if (table.atomicNull)
+            raise(6531, "Reference to uninitialized collection");
+        if (index.isNull())
+            raise(valueError("NULL index table key value"));
+        const double i = std::round(number(index));
+        if (i < 1 || (table.collection == Collection::Varray && i > static_cast<double>(table.limit)))
+            raise(6532, "Subscript outside of limit");
+        if (i > static_cast<double>(table.extent))
+            raise(6533, "Subscript beyond count");
+        return {i, {}};
     }
 
     // The variable an assignment target names, made when it is a new table element.
@@ -760,11 +904,21 @@ private:
             Var *element = target(*e.args[0], scope);
             return field(*element, e.parts[0]);
         }
+        if (e.kind == Expr::Call && e.base) {
+            Var *on = target(*e.base, scope);
+            Var *table = e.parts.empty() ? on : field(*on, e.parts[0]);
+            if (table->shape != Var::Table || e.args.size() != 1)
+                compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
+            VarPtr &slot = table->elements[elementKey(*table, evaluate(*e.args[0], scope))];
+            if (!slot)
+                slot = table->element->clone();
+            return slot.get();
+        }
         if (e.kind == Expr::Call) {
             Var *table = target(*nameOnly(e), scope);
             if (table->shape != Var::Table || e.args.size() != 1)
                 compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
-            const Key key = keyOf(*table, evaluate(*e.args[0], scope));
+            const Key key = elementKey(*table, evaluate(*e.args[0], scope));
             VarPtr &slot = table->elements[key];
             if (!slot)
                 slot = table->element->clone();
@@ -917,10 +1071,17 @@ private:
         asBind.clear();
         const size_t first = values->size();
         bool objects = false;
+        size_t covered = 0; // the end of the last collection element read, whose inner names it took
         for (const SqlText::Ref &r : q.refs) {
             Value v;
             bool replace = false;
-            if (!r.bind && r.parts.size() == 1 && columns.count(r.parts[0])) {
+            if (r.offset < covered) {
+                // Inside an element's index.
+            } else if (elementRef(r, scope)) {
+                v = evaluate(*r.element, scope);
+                replace = true;
+                covered = r.offset + r.elementLength;
+            } else if (!r.bind && r.parts.size() == 1 && columns.count(r.parts[0])) {
                 // A column wins over a variable of its name.
             } else if (r.bind) {
                 v = r.parts.size() > 1 ? rowValue(r.parts[0], r.parts[1]) : binds[bindIndex(r.parts[0])];
@@ -961,7 +1122,9 @@ private:
                 out += q.text.substr(at, r.offset - at);
                 out += ":" + std::to_string(values->size() + 1);
                 values->push_back(std::move(found[next++]));
-                at = r.offset + r.length;
+                at = r.offset + (elementRef(r, scope) ? r.elementLength : r.length);
+            } else if (r.offset < at) {
+                // Taken by an element before it.
             } else if (const Var *object = objects ? objectAt(r.parts, scope) : nullptr;
                        object && !(r.parts.size() == 1 && columns.count(r.parts[0]))) {
                 out += q.text.substr(at, r.offset - at) + constructorText(valueOf(*object), values);
@@ -976,6 +1139,15 @@ private:
             b.text = out;
         }
         return out;
+    }
+
+    // name(i) in SQL reads a collection's element when the name is a collection variable.
+    bool elementRef(const SqlText::Ref &r, Scope *scope)
+    {
+        if (!r.element || r.bind || r.parts.size() != 1)
+            return false;
+        VarPtr v = findVar(r.parts[0], scope);
+        return v && v->shape == Var::Table;
     }
 
     // SEQ.NEXTVAL, SEQ.CURRVAL, OWNER.SEQ.NEXTVAL: numbers of a sequence, not of a record.
@@ -1030,7 +1202,8 @@ private:
             *out = m_host.eventAttribute(parts[0]);
             return true;
         }
-        if (!v || v->shape != Var::Scalar)
+        // A cursor variable reads as the cursor it points at, not as a scalar.
+        if (!v || v->shape != Var::Scalar || v->refCursor)
             return false;
         *out = v->value;
         return true;
@@ -1059,7 +1232,10 @@ private:
                 raise(14551, "cannot perform a DML operation inside a query ");
         }
         SqlResult r = runQuery(q, scope);
-        if (!q.into.empty()) {
+        if (q.bulk) {
+            bulkAssign(q.into, r.rows, 0, r.rows.size(), scope);
+            m_sqlRowcount = static_cast<int64_t>(r.rows.size());
+        } else if (!q.into.empty()) {
             if (r.rows.empty())
                 raise(1403, "no data found");
             if (r.rows.size() > 1)
@@ -1079,9 +1255,52 @@ private:
         const std::string text = asText(evaluate(*s.value, scope));
         if (dynamicTextNotRun(text))
             raise(3001, "unimplemented feature");
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        const std::string head = upper(text.substr(first == std::string::npos ? 0 : first, 7));
+        if (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0) {
+            runDynamicBlock(s, text, scope);
+            return;
+        }
+        if (std::any_of(s.usingModes.begin(), s.usingModes.end(),
+                        [](Stmt::Using m) { return m != Stmt::In; }))
+            raise(3001, "unimplemented feature"); // RETURNING INTO an OUT bind
         std::vector<Value> values;
-        for (const ExprPtr &arg : s.args)
-            values.push_back(evaluate(*arg, scope));
+        const std::string sql = dynamicText(text, s.args, scope, &values);
+        if (fromSql)
+            raise(14551, "cannot perform a DML operation inside a query ");
+        runDynamicSqlText(s, sql, values, scope);
+    }
+
+    // A block as a dynamic statement: compiled when it runs, its placeholders bound by name in their
+    // order of first appearance to the USING arguments; OUT ones take what the block left in them.
+    void runDynamicBlock(const Stmt &s, const std::string &text, Scope *scope)
+    {
+        if (fromSql)
+            raise(14551, "cannot perform a DML operation inside a query ");
+        Parsed parsed = parseBlock(text);
+        if (parsed.errors.empty())
+            parsed.errors = checkUnit(*parsed.unit, m_host, true);
+        if (!parsed.errors.empty())
+            raise(compileFailure(parsed.errors));
+        Engine inner(m_host, m_state);
+        inner.bindNames = blockBinds(text);
+        if (inner.bindNames.size() != s.args.size())
+            raise(1008, "not all variables bound");
+        for (size_t i = 0; i < s.args.size(); ++i)
+            inner.binds.push_back(s.usingModes[i] == Stmt::Out ? Value{} : evaluate(*s.args[i], scope));
+        inner.runAnonymous(*parsed.unit->block);
+        for (size_t i : inner.assignedBinds)
+            if (s.usingModes[i] != Stmt::In)
+                assign(*s.args[i], inner.binds[i], scope);
+    }
+
+    // A dynamic statement's text with its placeholders (:name or :n, outside quotes) numbered, and the
+    // USING values they take in their order.
+    std::string dynamicText(const std::string &text, const std::vector<ExprPtr> &args, Scope *scope,
+                            std::vector<Value> *values)
+    {
+        for (const ExprPtr &arg : args)
+            values->push_back(evaluate(*arg, scope));
         std::string sql;
         size_t placeholders = 0;
         char quote = 0;
@@ -1103,14 +1322,20 @@ private:
             }
             sql += c;
         }
-        if (placeholders != values.size())
+        if (placeholders != values->size())
             raise(1008, "not all variables bound");
-        if (fromSql)
-            raise(14551, "cannot perform a DML operation inside a query ");
+        return sql;
+    }
+
+    void runDynamicSqlText(const Stmt &s, const std::string &sql, std::vector<Value> &values, Scope *scope)
+    {
         SqlResult r = m_host.runSql(sql, values);
         if (r.error)
             raise(r.error);
-        if (!s.targets.empty()) {
+        if (s.bulk) {
+            bulkAssign(s.targets, r.rows, 0, r.rows.size(), scope);
+            m_sqlRowcount = static_cast<int64_t>(r.rows.size());
+        } else if (!s.targets.empty()) {
             if (r.rows.empty())
                 raise(1403, "no data found");
             if (r.rows.size() > 1)
@@ -1121,6 +1346,160 @@ private:
             m_sqlRowcount = r.changed;
         }
         m_sqlUsed = true;
+    }
+
+    // BULK COLLECT INTO: rows [from, to) into one collection of records (or objects), or into one
+    // collection per column; each collection holds those rows alone, from 1.
+    void bulkAssign(const std::vector<std::vector<std::string>> &targets,
+                    std::vector<std::vector<Value>> &rows, size_t from, size_t to, Scope *scope)
+    {
+        std::vector<Var *> tables;
+        for (const std::vector<std::string> &t : targets) {
+            Expr e;
+            e.kind = Expr::Name;
+            e.parts = t;
+            Var *v = t[0][0] == ':' ? nullptr : target(e, scope);
+            if (!v || v->shape != Var::Table)
+                compileError("PLS-00497: cannot mix between single row and multi-row (BULK) in INTO list");
+            tables.push_back(v);
+        }
+        const size_t width = from < to ? rows[from].size() : 0;
+        const bool records = tables.size() == 1 && tables[0]->element->shape == Var::Record;
+        if (from < to && !records && tables.size() != width)
+            compileError(tables.size() < width ? "PLS-00494: too many values"
+                                               : "PLS-00494: not enough values");
+        for (Var *t : tables) {
+            if (t->collection == Collection::Varray && to - from > t->limit)
+                raise(22165, "given index [" + std::to_string(t->limit + 1) +
+                                 "] must be in the range of [1] to [" + std::to_string(t->limit) + "]");
+            t->elements.clear();
+            t->extent = 0;
+            t->atomicNull = false;
+        }
+        for (size_t r = from; r < to; ++r) {
+            const double key = static_cast<double>(r - from + 1);
+            for (size_t k = 0; k < tables.size(); ++k) {
+                Var &t = *tables[k];
+                VarPtr item = t.element->clone();
+                if (records && !item->objectType) {
+                    for (size_t i = 0; i < rows[r].size() && i < item->fieldOrder.size(); ++i)
+                        store(*item->fields[item->fieldOrder[i]], rows[r][i]);
+                } else {
+                    store(*item, rows[r][records ? 0 : k]);
+                }
+                t.elements[{key, {}}] = item;
+                t.extent = r - from + 1;
+            }
+        }
+    }
+
+    // FETCH ... BULK COLLECT INTO [LIMIT n]: the rows left, or n of them; %NOTFOUND holds once a
+    // fetch hands fewer than it asked for.
+    void fetchBulk(const Stmt &s, Cursor &c, Scope *scope)
+    {
+        size_t count = c.rows.size() - c.next;
+        if (s.value) {
+            const Value limit = evaluate(*s.value, scope);
+            const double n = limit.isNull() ? -1 : std::round(number(limit));
+            if (n < 1)
+                raise(6502, "PL/SQL: numeric or value error: invalid LIMIT value");
+            count = std::min(count, static_cast<size_t>(n));
+            c.found = count == static_cast<size_t>(n);
+        } else {
+            c.found = false;
+        }
+        bulkAssign(s.targets, c.rows, c.next, c.next + count, scope);
+        c.next += count;
+    }
+
+    // OPEN cursor_variable FOR a query or a text: a new result set each time.
+    void openFor(const Stmt &s, Scope *scope)
+    {
+        if (findCursor(s.name, scope))
+            compileError("PLS-00382: expression is of wrong type");
+        VarPtr v = findVar(s.name, scope);
+        if (!v || !v->refCursor)
+            compileError("PLS-00201: identifier '" + s.name + "' must be declared");
+        SqlResult r;
+        if (s.sql) {
+            r = runQuery(*s.sql, scope);
+        } else {
+            const std::string text = asText(evaluate(*s.value, scope));
+            std::vector<Value> values;
+            const std::string sql = dynamicText(text, s.args, scope, &values);
+            const size_t first = sql.find_first_not_of(" \t\r\n(");
+            const std::string head = upper(sql.substr(first == std::string::npos ? 0 : first, 6));
+            if (head != "SELECT" && head.rfind("WITH", 0) != 0)
+                raise(6550,
+                      "PLS-00455: cursor '" + s.name + "' cannot be used in dynamic SQL OPEN statement");
+            r = m_host.runSql(sql, values);
+            if (r.error)
+                raise(r.error);
+        }
+        auto c = std::make_shared<Cursor>();
+        c->columns = r.columns;
+        c->rows = std::move(r.rows);
+        c->open = true;
+        v->cursor = c;
+    }
+
+    // PIPE ROW in a pipelined function: one more element of the collection it returns.
+    void pipeRow(const Value &v)
+    {
+        if (!m_pipe)
+            compileError("PLS-00629: PIPE statement cannot be used in non-pipelined functions");
+        VarPtr item = m_pipe->element->clone();
+        store(*item, v);
+        m_pipe->elements[{static_cast<double>(++m_pipe->extent), {}}] = item;
+    }
+
+    // FORALL: the statement once for each index; SQL%BULK_ROWCOUNT(i) keeps each one's rows. SAVE
+    // EXCEPTIONS goes on past a failed index and ends with ORA-24381, the failures in
+    // SQL%BULK_EXCEPTIONS.
+    void forAll(const Stmt &s, Scope *scope)
+    {
+        std::vector<Value> indices;
+        if (s.over.empty()) {
+            const Value a = evaluate(*s.conds[0], scope), b = evaluate(*s.conds[1], scope);
+            if (a.isNull() || b.isNull())
+                raise(valueError("FORALL index is null"));
+            for (double i = std::round(number(a)); i <= std::round(number(b)); ++i)
+                indices.push_back(Value::num(i));
+        } else {
+            VarPtr table = findVar(s.name, scope);
+            if (!table || table->shape != Var::Table)
+                compileError("PLS-00201: identifier '" + s.name + "' must be declared");
+            if (table->atomicNull)
+                raise(6531, "Reference to uninitialized collection");
+            for (const auto &[key, item] : table->elements)
+                indices.push_back(s.over == "INDICES" ? Value::num(key.number) : item->value);
+        }
+        Scope inner;
+        inner.parent = scope;
+        auto index = std::make_shared<Var>();
+        index->type.base = "PLS_INTEGER";
+        index->constant = true;
+        inner.vars[s.var] = index;
+        m_bulkRowcounts.clear();
+        m_bulkErrors.clear();
+        int64_t total = 0;
+        for (const Value &i : indices) {
+            index->value = i;
+            try {
+                runSql(*s.sql, &inner);
+            } catch (Raised &e) {
+                if (!s.saveExceptions || e.code == 1013)
+                    throw;
+                m_bulkErrors.emplace_back(i.number, e.code);
+                m_sqlRowcount = 0;
+            }
+            m_bulkRowcounts[i.number] = m_sqlRowcount;
+            total += m_sqlRowcount;
+        }
+        m_sqlRowcount = total;
+        m_sqlUsed = true;
+        if (!m_bulkErrors.empty())
+            raise(24381, "error(s) in array DML");
     }
 
     void assignRow(const std::vector<std::vector<std::string>> &targets,
@@ -1238,6 +1617,23 @@ private:
     void callStatement(const Expr &e, Scope *scope)
     {
         const std::string name = joined(e.parts);
+        const auto collectionWord = [](const std::string &w) {
+            return w == "EXTEND" || w == "TRIM" || w == "DELETE";
+        };
+        // r.tab.EXTEND, t(i).tab.DELETE(j): a collection reached through a record or an element.
+        if (const Expr *on = e.kind == Expr::Call && !e.parts.empty()  ? e.base.get()
+                             : e.kind == Expr::Name && !e.args.empty() ? e.args[0].get()
+                                                                       : nullptr;
+            on && collectionWord(e.parts[0]))
+            if (Var *table = elementOrField(*on, scope); table->shape == Var::Table) {
+                collectionProcedure(*table, e.parts[0], e, scope);
+                return;
+            }
+        if (e.parts.size() == 2 && collectionWord(e.parts[1]))
+            if (VarPtr table = findVar(e.parts[0], scope); table && table->shape == Var::Table) {
+                collectionProcedure(*table, e.parts[1], e, scope);
+                return;
+            }
         if (builtinProcedure(name, e, scope))
             return;
         if (Value ignored; e.kind == Expr::Call && objectCall(e, scope, false, &ignored))
@@ -1253,20 +1649,6 @@ private:
                     callWith(callee, e, scope, &ignored, false);
                     return;
                 }
-                if (e.kind == Expr::Call && e.parts.size() == 2)
-                    if (VarPtr table = findVar(e.parts[0], scope);
-                        table && table->shape == Var::Table && e.parts[1] == "DELETE") {
-                        if (e.args.empty())
-                            table->elements.clear();
-                        else
-                            table->elements.erase(keyOf(*table, evaluate(*e.args[0], scope)));
-                        return;
-                    }
-                if (e.parts.size() == 2 && e.parts[1] == "DELETE")
-                    if (VarPtr table = findVar(e.parts[0], scope); table && table->shape == Var::Table) {
-                        table->elements.clear();
-                        return;
-                    }
             }
         }
         compileError("PLS-00201: identifier '" + name + "' must be declared");
@@ -1303,6 +1685,54 @@ private:
         Scope *m_scope;
     };
 
+    // PACKAGE.MEMBER of a package the engine supplies, not hidden by a variable of that name.
+    bool suppliedName(const std::vector<std::string> &parts, Scope *scope)
+    {
+        return parts.size() == 2 && isSuppliedPackage(parts[0]) && !findVar(parts[0], scope);
+    }
+
+    Value suppliedCall(const Expr &e, Scope *scope, bool procedure)
+    {
+        const SuppliedMember *member = suppliedMember(e.parts[0], e.parts[1], procedure);
+        if (!member)
+            compileError("PLS-00302: component '" + e.parts[1] + "' must be declared");
+        std::vector<Value> args;
+        if (e.kind == Expr::Call)
+            for (const ExprPtr &a : e.args)
+                args.push_back(evaluate(*a, scope));
+        Value result;
+        const auto directoryPath = [this](const std::string &directory, std::string *path) {
+            SqlResult r =
+                m_host.runSql("SELECT DIRECTORY_PATH FROM ALL_DIRECTORIES WHERE DIRECTORY_NAME = :1",
+                              {Value::str(directory)});
+            if (r.error || r.rows.empty() || r.rows[0].empty())
+                return false;
+            *path = asText(r.rows[0][0]);
+            return true;
+        };
+        // Members that run over the session: BFILEs, DBMS_XMLGEN contexts, UTL_FILE.
+        Failure onSession;
+        const auto runSql = [this](const std::string &sql, const std::vector<Value> &binds) {
+            return m_host.runSql(sql, binds);
+        };
+        const bool bySession =
+            (e.parts[0] == "DBMS_LOB" &&
+             m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
+            (e.parts[0] == "DBMS_XMLGEN" &&
+             m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession));
+        if (Failure f = bySession ? onSession
+                        : e.parts[0] == "UTL_FILE"
+                            ? m_state.files.call(e.parts[1], args, &result, directoryPath)
+                            : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
+            if (f.code == 6550)
+                compileError(f.text);
+            raise(f);
+        }
+        for (size_t i : member->outArguments)
+            assign(*e.args[i], args[i], scope);
+        return result;
+    }
+
     static bool debugPackage(const std::vector<std::string> &parts)
     {
         return (parts.size() == 2 && parts[0] == "DBMS_DEBUG") ||
@@ -1326,6 +1756,10 @@ private:
     {
         if (debugPackage(e.parts)) {
             debugCall(e, scope, false);
+            return true;
+        }
+        if (suppliedName(e.parts, scope)) {
+            suppliedCall(e, scope, true);
             return true;
         }
         OutputBuffer &out = m_host.output();
@@ -1702,9 +2136,11 @@ private:
             raise(6500, "PL/SQL: storage error");
         Scope params;
         params.parent = callee.scope;
+        // The routine's types are those where it was declared.
+        Scope *const types = callee.scope ? callee.scope : callerScope;
         for (size_t i = 0; i < r.params.size(); ++i) {
             const Param &p = r.params[i];
-            VarPtr v = makeVar(p.type, callerScope);
+            VarPtr v = makeVar(p.type, types);
             if (p.out && (!given[i] || (given[i]->kind != Expr::Name && given[i]->kind != Expr::Bind &&
                                         given[i]->kind != Expr::Call)))
                 compileError("PLS-00363: expression '" + (given[i] ? std::string("") : p.name) +
@@ -1720,16 +2156,34 @@ private:
         m_frames.push_back({callee.label, r.at.line, callee.ns, nullptr, callee.invokerRights});
         const bool hadReturn = m_hasReturn;
         m_hasReturn = false;
+        // A pipelined function's rows gather in the collection it returns.
+        VarPtr piped;
+        Var *const outerPipe = m_pipe;
+        if (r.pipelined) {
+            piped = makeVar(r.returns, types);
+            if (piped->shape != Var::Table)
+                compileError("PLS-00630: pipelined functions must have a supported collection return type");
+            piped->atomicNull = false;
+            m_pipe = piped.get();
+        }
         try {
             runBlock(*r.block, &params, true);
         } catch (...) {
             m_frames.pop_back();
             --m_state.depth;
             m_hasReturn = hadReturn;
+            m_pipe = outerPipe;
             throw;
         }
+        m_pipe = outerPipe;
         const bool returned = m_hasReturn;
         m_hasReturn = hadReturn;
+        if (piped) {
+            m_frames.pop_back();
+            --m_state.depth;
+            *result = valueOf(*piped);
+            return;
+        }
         if (r.function && !returned && r.form != Routine::Constructor) {
             Raised e{6503, oraText(6503, "PL/SQL: Function returned without value"), nullptr, {}};
             addStackLine(e);
@@ -1740,7 +2194,7 @@ private:
         m_frames.pop_back();
         --m_state.depth;
         if (r.function && r.form != Routine::Constructor) {
-            VarPtr out = makeVar(r.returns, callerScope);
+            VarPtr out = makeVar(r.returns, types);
             store(*out, m_returned);
             *result = valueOf(*out);
         }
@@ -1759,11 +2213,21 @@ private:
         return u.unit && u.unit->kind == Unit::ObjectType ? u.unit : nullptr;
     }
 
-    // A variable of a schema-level type: an object starts NULL; collection types are not run here.
+    std::shared_ptr<const Unit> collectionType(const std::string &owner, const std::string &name)
+    {
+        const StoredUnit u = m_host.storedUnit(owner, name, "TYPE");
+        return u.unit && u.unit->kind == Unit::CollectionType && u.valid ? u.unit : nullptr;
+    }
+
+    // A variable of a schema-level type: an object or a nested table or VARRAY starts NULL.
     VarPtr schemaTypeVar(const std::string &name)
     {
+        if (VarPtr made = builtinPackageType(name))
+            return made;
         if (std::shared_ptr<const Unit> type = objectType(unitSchema(), name))
             return objectVar(type, unitSchema());
+        if (std::shared_ptr<const Unit> type = collectionType(unitSchema(), name))
+            return declaredTypeVar(type->items[0], nullptr);
         const std::vector<std::string> kinds = m_host.storedKinds(unitSchema(), name);
         if (std::find(kinds.begin(), kinds.end(), "TYPE") != kinds.end())
             compileError("PLS-00999: implementation restriction (may be temporary) ");
@@ -1789,9 +2253,14 @@ private:
     Value valueOf(const Var &v)
     {
         if (!v.objectType) {
-            if (v.shape != Var::Scalar)
-                compileError("PLS-00382: expression is of wrong type");
-            return v.value;
+            if (v.shape == Var::Scalar && !v.refCursor)
+                return v.value;
+            if (v.shape == Var::Table && v.atomicNull)
+                return {};
+            Value out;
+            out.kind = Value::Composite;
+            out.composite = v.clone();
+            return out;
         }
         if (v.atomicNull)
             return {};
@@ -1916,8 +2385,98 @@ private:
     void callMethod(Var &object, const std::string &name, const Expr &call, Scope *scope, bool wantResult,
                     Value *result)
     {
+        if (object.objectType == xmlTypeUnit()) {
+            *result = xmlMethod(object, name, call, scope);
+            return;
+        }
         runMethod(object.objectType, object.objectOwner, &object, name, Routine::Member, call, scope,
                   wantResult, result);
+    }
+
+    // XMLTYPE(text) and XMLTYPE.CREATEXML(text): the text checked well-formed.
+    Value makeXml(const Expr &call, Scope *scope)
+    {
+        if (call.args.size() != 1)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'XMLTYPE'");
+        const Value text = evaluate(*call.args[0], scope);
+        if (text.kind == Value::Object && text.object->type == "XMLTYPE")
+            return text;
+        if (text.isNull())
+            raise(19032, "Expected XML tag , got no content");
+        if (Failure f = xml::checked(asText(text)))
+            raise(f);
+        auto object = std::make_shared<ObjectValue>();
+        object->owner = "SYS";
+        object->type = "XMLTYPE";
+        object->attributes.push_back(Value::str(asText(text)));
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(object);
+        return out;
+    }
+
+    // An XMLTYPE's methods; one called on a NULL instance answers ORA-30625.
+    Value xmlMethod(Var &object, const std::string &name, const Expr &call, Scope *scope)
+    {
+        using Run = Failure (*)(const std::string &, const std::string &, Value *);
+        static const std::map<std::string, Run> byPath = {
+            {"EXTRACT", xml::extract}, {"EXISTSNODE", xml::existsNode}, {"EXTRACTVALUE", xml::extractValue}};
+        const bool text = name == "GETCLOBVAL" || name == "GETSTRINGVAL" || name == "GETNUMBERVAL";
+        auto path = byPath.find(name);
+        if (name == "TRANSFORM")
+            return transformXml(object, call, scope);
+        if (!text && path == byPath.end())
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        if (call.args.size() != (text ? 0u : 1u))
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        if (object.atomicNull)
+            raise(30625, "method dispatch on NULL SELF argument is disallowed");
+        const std::string document = asText(object.fields.at("TEXT")->value);
+        if (text) {
+            if (name != "GETNUMBERVAL")
+                return Value::str(document);
+            double d = 0;
+            if (Failure f = toNumber(Value::str(document), &d))
+                raise(f);
+            return Value::num(d);
+        }
+        Value out;
+        if (Failure f = path->second(document, asText(evaluate(*call.args[0], scope)), &out))
+            raise(f);
+        if (name != "EXTRACT" || out.isNull())
+            return out;
+        auto extracted = std::make_shared<ObjectValue>(*valueOf(object).object);
+        extracted->attributes[0] = out;
+        out.kind = Value::Object;
+        out.object = std::move(extracted);
+        return out;
+    }
+
+    // TRANSFORM(stylesheet XMLTYPE [, parameters]): the document the stylesheet makes, NULL for a NULL
+    // stylesheet.
+    Value transformXml(Var &object, const Expr &call, Scope *scope)
+    {
+        if (call.args.empty() || call.args.size() > 2)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'TRANSFORM'");
+        if (object.atomicNull)
+            raise(30625, "method dispatch on NULL SELF argument is disallowed");
+        const Value sheet = evaluate(*call.args[0], scope);
+        if (sheet.isNull())
+            return {};
+        if (sheet.kind != Value::Object || sheet.object->type != "XMLTYPE")
+            compileError("PLS-00306: wrong number or types of arguments in call to 'TRANSFORM'");
+        Value made;
+        if (Failure f = xml::transform(asText(object.fields.at("TEXT")->value),
+                                       asText(sheet.object->attributes[0]), &made))
+            raise(f);
+        if (made.isNull())
+            return {};
+        auto result = std::make_shared<ObjectValue>(*valueOf(object).object);
+        result->attributes[0] = made;
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(result);
+        return out;
     }
 
     // A type's constructor: one the type body defines whose parameters take the arguments, else the
@@ -2201,8 +2760,25 @@ private:
             if (e.attr == "ISOPEN")
                 return Value::truth(false);
         }
+        if (e.parts.size() == 1 && e.parts[0] == "SQL" && e.attr == "BULK_ROWCOUNT" && e.args.size() == 1) {
+            const double i = std::round(number(evaluate(*e.args[0], scope)));
+            auto it = m_bulkRowcounts.find(i);
+            if (it == m_bulkRowcounts.end())
+                raise(1403, "no data found");
+            return Value::num(static_cast<double>(it->second));
+        }
+        if (e.parts.size() == 1 && e.parts[0] == "SQL" && e.attr == "BULK_EXCEPTIONS") {
+            if (e.args.empty() && e.name == "COUNT")
+                return Value::num(static_cast<double>(m_bulkErrors.size()));
+            const double i = e.args.size() == 1 ? std::round(number(evaluate(*e.args[0], scope))) : 0;
+            if (i < 1 || i > static_cast<double>(m_bulkErrors.size()) ||
+                (e.name != "ERROR_INDEX" && e.name != "ERROR_CODE"))
+                compileError("PLS-00302: component '" + e.name + "' must be declared");
+            const auto &[index, code] = m_bulkErrors[static_cast<size_t>(i) - 1];
+            return Value::num(e.name == "ERROR_INDEX" ? index : code);
+        }
         if (e.parts.size() == 1)
-            if (std::shared_ptr<Cursor> c = findCursor(e.parts[0], scope)) {
+            if (std::shared_ptr<Cursor> c = findAnyCursor(e.parts[0], scope)) {
                 if (e.attr == "ISOPEN")
                     return Value::truth(c->open);
                 if (!c->open)
@@ -2222,12 +2798,10 @@ private:
     Value nameValue(const Expr &e, Scope *scope)
     {
         if (!e.args.empty()) {
-            // t(i).field
-            Value ignored;
-            Var *v = target(e, scope);
-            if (v->shape != Var::Scalar)
-                compileError("PLS-00382: expression is of wrong type");
-            return v->value;
+            // t(i).field, or a method of a collection reached so: t(i).tab.COUNT
+            if (Var *on = elementOrField(*e.args[0], scope); on->shape == Var::Table)
+                return tableMethod(*on, e.parts[0], nullptr, scope);
+            return valueOf(*elementOrField(e, scope));
         }
         if (VarPtr var = findVar(e.parts[0], scope); var && var->objectType) {
             Var *object = var.get();
@@ -2250,9 +2824,10 @@ private:
         if (VarPtr var = findVar(e.parts[0], scope)) {
             if (e.parts.size() == 2 && var->shape == Var::Table)
                 return tableMethod(*var, e.parts[1], nullptr, scope);
-            if (e.parts.size() == 1)
-                compileError("PLS-00382: expression is of wrong type");
-            field(*var, e.parts[1]);
+            Var *v = var.get();
+            for (size_t i = 1; i < e.parts.size(); ++i)
+                v = field(*v, e.parts[i]);
+            return valueOf(*v);
         }
         for (Scope *s = scope; s; s = s->parent)
             if (s->package) {
@@ -2273,6 +2848,79 @@ private:
         return callValue(call.expr, scope);
     }
 
+    // base.member(args): a collection's method, an object's method, or an element of a record's field.
+    Value memberValue(const Expr &e, Scope *scope)
+    {
+        if (VarPtr made = objectResult(*e.base, scope); made && !e.parts.empty()) {
+            Value result;
+            callMethod(*made, e.parts[0], e, scope, true, &result);
+            return result;
+        }
+        Var *on = elementOrField(*e.base, scope);
+        if (on->shape == Var::Table && !e.parts.empty())
+            return tableMethod(*on, e.parts[0], &e, scope);
+        if (on->objectType) {
+            Value result;
+            callMethod(*on, e.parts[0], e, scope, true, &result);
+            return result;
+        }
+        return valueOf(*elementOrField(e, scope));
+    }
+
+    // The object a call hands back (a function's, a constructor's or a method's result), held for the
+    // method called on it; null when the call reads a variable's element instead.
+    VarPtr objectResult(const Expr &base, Scope *scope)
+    {
+        if (!callsForObject(base, scope))
+            return nullptr;
+        const Value v = evaluate(base, scope);
+        if (v.kind != Value::Object)
+            return nullptr;
+        VarPtr held = v.object->type == "XMLTYPE" && v.object->owner == "SYS"
+                          ? builtinPackageType("XMLTYPE")
+                          : objectVar(objectType(v.object->owner, v.object->type), v.object->owner);
+        store(*held, v);
+        return held;
+    }
+
+    // A call of a routine or a method (f(x), obj.m(x), f(x).m(y)), not an element of a collection.
+    bool callsForObject(const Expr &e, Scope *scope)
+    {
+        if (e.kind != Expr::Call || e.parts.empty())
+            return false;
+        if (e.base)
+            return callsForObject(*e.base, scope);
+        VarPtr root = findVar(e.parts[0], scope);
+        return !root || (root->objectType && e.parts.size() > 1);
+    }
+
+    // t(i).field read: the element must be there (ORA-01403 for one deleted or never set).
+    Var *elementOrField(const Expr &e, Scope *scope)
+    {
+        if (e.kind == Expr::Name && !e.args.empty())
+            return field(*elementOrField(*e.args[0], scope), e.parts[0]);
+        if (e.kind == Expr::Call && e.base) {
+            Var *on = elementOrField(*e.base, scope);
+            Var *table = e.parts.empty() ? on : field(*on, e.parts[0]);
+            if (table->shape != Var::Table || e.args.size() != 1)
+                compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
+            auto it = table->elements.find(elementKey(*table, evaluate(*e.args[0], scope)));
+            if (it == table->elements.end())
+                raise(1403, "no data found");
+            return it->second.get();
+        }
+        if (e.kind == Expr::Call) {
+            VarPtr table = findVar(e.parts[0], scope);
+            if (table && e.parts.size() == 1 && table->shape == Var::Table && e.args.size() == 1) {
+                auto it = table->elements.find(elementKey(*table, evaluate(*e.args[0], scope)));
+                if (it == table->elements.end())
+                    raise(1403, "no data found");
+                return it->second.get();
+            }
+        }
+        return target(e, scope);
+    }
+
     // A parameterless call read as a name.
     struct Call
     {
@@ -2291,13 +2939,22 @@ private:
         const auto keyValue = [&](const Key &k) {
             return table.textKeys ? Value::str(k.text) : Value::num(k.number);
         };
+        const bool oneArgument = call && call->args.size() == 1;
+        if (method == "EXISTS" && oneArgument && table.atomicNull)
+            return Value::truth(false);
+        if (table.atomicNull && (method == "COUNT" || method == "FIRST" || method == "LAST" ||
+                                 method == "LIMIT" || method == "NEXT" || method == "PRIOR"))
+            raise(6531, "Reference to uninitialized collection");
         if (method == "COUNT")
             return Value::num(static_cast<double>(table.elements.size()));
+        if (method == "LIMIT")
+            return table.collection == Collection::Varray ? Value::num(static_cast<double>(table.limit))
+                                                          : Value{};
         if (method == "FIRST")
             return table.elements.empty() ? Value{} : keyValue(table.elements.begin()->first);
         if (method == "LAST")
             return table.elements.empty() ? Value{} : keyValue(table.elements.rbegin()->first);
-        if (call && call->args.size() == 1) {
+        if (oneArgument) {
             if (method == "EXISTS")
                 return Value::truth(table.elements.count(key()) > 0);
             if (method == "NEXT") {
@@ -2312,24 +2969,117 @@ private:
         compileError("PLS-00302: component '" + method + "' must be declared");
     }
 
+    // EXTEND [(n [, i])], TRIM [(n)] and DELETE [(i [, j])] of a collection.
+    void collectionProcedure(Var &table, const std::string &method, const Expr &e, Scope *scope)
+    {
+        std::vector<Value> args;
+        if (e.kind == Expr::Call)
+            for (const ExprPtr &a : e.args)
+                args.push_back(evaluate(*a, scope));
+        const auto count = [&](size_t i) {
+            if (args.size() <= i)
+                return 1.0;
+            if (args[i].isNull())
+                raise(valueError(""));
+            return std::round(number(args[i]));
+        };
+        if (method == "DELETE" && table.collection == Collection::IndexBy) {
+            if (args.empty())
+                table.elements.clear();
+            else if (args.size() == 1)
+                table.elements.erase(keyOf(table, args[0]));
+            else
+                table.elements.erase(table.elements.lower_bound(keyOf(table, args[0])),
+                                     table.elements.upper_bound(keyOf(table, args[1])));
+            return;
+        }
+        if (table.collection == Collection::IndexBy)
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + method + "'");
+        if (table.atomicNull)
+            raise(6531, "Reference to uninitialized collection");
+        if (method == "EXTEND") {
+            const double n = count(0);
+            if (n < 0 || (table.collection == Collection::Varray &&
+                          table.extent + static_cast<size_t>(n) > table.limit))
+                raise(6532, "Subscript outside of limit");
+            // EXTEND(n, i) copies element i into each new slot.
+            VarPtr copy = table.element;
+            if (args.size() > 1) {
+                auto it = table.elements.find(elementKey(table, args[1]));
+                if (it == table.elements.end())
+                    raise(1403, "no data found");
+                copy = it->second;
+            }
+            for (double k = 0; k < n; ++k)
+                table.elements[{static_cast<double>(++table.extent), {}}] = copy->clone();
+            return;
+        }
+        if (method == "TRIM") {
+            const double n = count(0);
+            if (n < 0 || static_cast<size_t>(n) > table.extent)
+                raise(6533, "Subscript beyond count");
+            for (double k = 0; k < n; ++k)
+                table.elements.erase({static_cast<double>(table.extent--), {}});
+            return;
+        }
+        // DELETE: all, one element or a range; a VARRAY's only as a whole.
+        if (args.empty()) {
+            table.elements.clear();
+            table.extent = 0;
+            return;
+        }
+        if (table.collection == Collection::Varray)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'DELETE'");
+        const Key from = keyOf(table, args[0]), to = keyOf(table, args.size() > 1 ? args[1] : args[0]);
+        table.elements.erase(table.elements.lower_bound(from), table.elements.upper_bound(to));
+    }
+
+    // A collection type's constructor: its elements in order, keyed from 1.
+    bool constructor(const Expr &e, Scope *scope, Value *result)
+    {
+        VarPtr made;
+        if (e.parts.size() == 1)
+            if (const Decl *d = findType(e.parts[0], scope);
+                d && d->kind == Decl::TableType && d->collection != Collection::IndexBy)
+                made = declaredTypeVar(*d, scope);
+        if (!made && e.parts.size() <= 2 && !findVar(e.parts[0], scope)) {
+            const std::string owner = e.parts.size() == 2 ? e.parts[0] : unitSchema();
+            if (std::shared_ptr<const Unit> type = collectionType(owner, e.parts.back()))
+                made = declaredTypeVar(type->items[0], nullptr);
+        }
+        if (!made)
+            return false;
+        made->atomicNull = false;
+        if (made->collection == Collection::Varray && e.args.size() > made->limit)
+            raise(6532, "Subscript outside of limit");
+        for (const ExprPtr &a : e.args) {
+            VarPtr item = made->element->clone();
+            store(*item, evaluate(*a, scope));
+            made->elements[{static_cast<double>(++made->extent), {}}] = item;
+        }
+        *result = valueOf(*made);
+        return true;
+    }
+
     Value callValue(const Expr &e, Scope *scope)
     {
         if (debugPackage(e.parts))
             return debugCall(e, scope, true);
-        // An element or a method of an index-by table.
+        if (suppliedName(e.parts, scope))
+            return suppliedCall(e, scope, false);
+        if (e.base)
+            return memberValue(e, scope);
+        // An element or a method of a collection.
         if (VarPtr var = findVar(e.parts[0], scope); var && var->shape == Var::Table) {
             if (e.parts.size() == 2)
                 return tableMethod(*var, e.parts[1], &e, scope);
             if (e.args.size() != 1)
                 compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[0] + "'");
-            auto it = var->elements.find(keyOf(*var, evaluate(*e.args[0], scope)));
-            if (it == var->elements.end())
-                raise(1403, "no data found");
-            if (it->second->shape != Var::Scalar)
-                compileError("PLS-00382: expression is of wrong type");
-            return it->second->value;
+            return valueOf(*elementOrField(e, scope));
         }
         Value result;
+        if (constructor(e, scope, &result))
+            return result;
         if (objectCall(e, scope, true, &result))
             return result;
         Callee callee;
@@ -2339,6 +3089,9 @@ private:
             callWith(callee, e, scope, &result, true);
             return result;
         }
+        if (joined(e.parts) == "XMLTYPE" || joined(e.parts) == "SYS.XMLTYPE" ||
+            joined(e.parts) == "XMLTYPE.CREATEXML")
+            return makeXml(e, scope);
         // TYPE(...) or SCHEMA.TYPE(...)
         if (e.parts.size() <= 2) {
             const std::string owner = e.parts.size() == 2 ? e.parts[0] : unitSchema();
@@ -2419,6 +3172,20 @@ private:
         }
         if (name == "NVL" && args.size() == 2)
             return args[0].isNull() ? args[1] : args[0];
+        if (name == "CAST" && args.size() == 1)
+            return castValue(args[0], e);
+        if (Value v; numericFunction(name, args, &v))
+            return v;
+        // A BLOB is the text of its bytes, as a RAW is.
+        if (name == "TO_BLOB" && args.size() == 1)
+            return args[0];
+        if (name == "BFILENAME" && args.size() == 2)
+            return OpenFiles::locator(asText(args[0]), asText(args[1]));
+        if (name == "SYS_GUID" && args.empty())
+            return Value::str(globallyUniqueBytes());
+        // The session's time zone is UTC, so a timestamp without a zone is its own UTC time.
+        if (name == "SYS_EXTRACT_UTC" && args.size() == 1)
+            return args[0];
         if (name == "LENGTH" && args.size() == 1) {
             // In characters, as SQL counts them.
             const std::string s = asText(args[0]);
@@ -2475,6 +3242,98 @@ private:
         return r.rows.empty() || r.rows[0].empty() ? Value{} : r.rows[0][0];
     }
 
+    // SYS_GUID's 16 bytes: random, so that no two calls of any session give the same.
+    static std::string globallyUniqueBytes()
+    {
+        thread_local std::mt19937_64 generator{std::random_device{}()};
+        std::string bytes(16, '\0');
+        for (char &c : bytes)
+            c = static_cast<char>(generator() & 0xFF);
+        return bytes;
+    }
+
+    // Trigonometry, BITAND and the RAW conversions, which SQL's engine does not have; NULL in, NULL out.
+    bool numericFunction(const std::string &name, const std::vector<Value> &args, Value *out)
+    {
+        using F = double (*)(double);
+        static const std::map<std::string, F> unary = {
+            {"ACOS", [](double x) { return std::acos(x); }}, {"ASIN", [](double x) { return std::asin(x); }},
+            {"ATAN", [](double x) { return std::atan(x); }}, {"COS", [](double x) { return std::cos(x); }},
+            {"SIN", [](double x) { return std::sin(x); }},   {"TAN", [](double x) { return std::tan(x); }},
+            {"COSH", [](double x) { return std::cosh(x); }}, {"SINH", [](double x) { return std::sinh(x); }},
+            {"TANH", [](double x) { return std::tanh(x); }}};
+        const bool anyNull = std::any_of(args.begin(), args.end(), [](const Value &v) { return v.isNull(); });
+        if (name == "RAWTOHEX" && args.size() == 1) {
+            static const char digits[] = "0123456789ABCDEF";
+            std::string hex;
+            for (unsigned char c : asText(args[0]))
+                hex += std::string{digits[c >> 4], digits[c & 15]};
+            *out = Value::str(hex);
+            return true;
+        }
+        if (name == "HEXTORAW" && args.size() == 1) {
+            // An odd count of digits reads as if led by a 0.
+            const std::string hex = (asText(args[0]).size() % 2 ? "0" : "") + asText(args[0]);
+            std::string raw;
+            for (size_t i = 0; i < hex.size(); i += 2) {
+                if (!isxdigit(static_cast<unsigned char>(hex[i])) ||
+                    !isxdigit(static_cast<unsigned char>(hex[i + 1])))
+                    raise(1465, "invalid hex number");
+                raw += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            }
+            *out = Value::str(raw);
+            return true;
+        }
+        auto f = unary.find(name);
+        const bool binary = (name == "BITAND" || name == "ATAN2") && args.size() == 2;
+        if ((f == unary.end() || args.size() != 1) && !binary)
+            return false;
+        if (anyNull) {
+            *out = {};
+            return true;
+        }
+        const double x = number(args[0]);
+        if ((name == "ACOS" || name == "ASIN") && (x < -1 || x > 1))
+            raise(1428, "argument '" + asText(args[0]) + "' is out of range");
+        if (name == "BITAND")
+            *out = Value::num(
+                static_cast<double>(static_cast<int64_t>(x) & static_cast<int64_t>(number(args[1]))));
+        else
+            *out = Value::num(binary ? std::atan2(x, number(args[1])) : f->second(x));
+        return true;
+    }
+
+    // CAST(value AS type): a number or a text as the type keeps it; dates and timestamps as SQL casts
+    // them.
+    Value castValue(Value v, const Expr &e)
+    {
+        Type type;
+        type.base = e.name;
+        type.length = type.precision = static_cast<int>(e.value.number);
+        if (!type.isNumeric())
+            type.precision = 0;
+        else
+            type.length = 0;
+        if (v.isNull())
+            return {};
+        if (type.isNumeric()) {
+            double d = 0;
+            if (Failure f = toNumber(v, &d, 6502))
+                raise(f);
+            v = Value::num(d);
+        } else if (type.isText()) {
+            v = Value::str(asText(v));
+        } else {
+            SqlResult r = m_host.runSql("SELECT CAST(:1 AS " + e.name + ") FROM DUAL", {v});
+            if (r.error)
+                raise(r.error);
+            return r.rows.empty() || r.rows[0].empty() ? Value{} : r.rows[0][0];
+        }
+        if (Failure f = coerce(type, &v))
+            raise(f);
+        return v;
+    }
+
     Host &m_host;
     SessionState::Impl &m_state;
     std::vector<Frame> m_frames;
@@ -2499,6 +3358,9 @@ private:
     std::vector<bool> m_asBind;
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
+    std::map<double, int64_t> m_bulkRowcounts;        // of the last FORALL, by index
+    std::vector<std::pair<double, int>> m_bulkErrors; // its saved failures: index, ORA number
+    Var *m_pipe = nullptr;                            // the rows a pipelined function hands out
 };
 
 // Puts back the frames of the debugged run when a nested run ends, however it ends.

@@ -1,5 +1,7 @@
 #include "standins/server/plsql/Parser.h"
 
+#include "standins/server/plsql/Conditional.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,7 @@ bool dynamicTextNotRun(const std::string &text)
     for (; at < text.size() && isalpha(static_cast<unsigned char>(text[at])); ++at)
         word += static_cast<char>(toupper(static_cast<unsigned char>(text[at])));
     for (const char *ddl : {"CREATE", "DROP", "ALTER", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT",
-                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK", "BEGIN", "DECLARE", "CALL"})
+                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK", "CALL"})
         if (word == ddl)
             return true;
     return false;
@@ -76,7 +78,11 @@ const std::set<std::string> kReserved = {
 class Parser
 {
 public:
-    Parser(const std::string &source) : m_source(source), m_t(tokenize(source)) {}
+    Parser(const std::string &source) : m_source(source), m_t(tokenize(source))
+    {
+        if (CompileError error; !conditionallyCompiled(m_t, &error))
+            throw Failed{error};
+    }
 
     std::shared_ptr<Unit> unit()
     {
@@ -191,6 +197,16 @@ private:
     {
         return t.kind == Token::Quoted || (t.kind == Token::Word && !kReserved.count(t.text));
     }
+    // A name where the server takes a reserved word too: a record's field, a routine's (TYPE, DELETE).
+    std::string anyName()
+    {
+        static const std::set<std::string> structural = {"IS", "AS", "BEGIN", "END", "DECLARE", "RETURN"};
+        if (peek().kind != Token::Word && peek().kind != Token::Quoted)
+            fail({"<an identifier>", "<a double-quoted delimited-identifier>"});
+        if (peek().kind == Token::Word && structural.count(peek().text))
+            fail({"<an identifier>", "<a double-quoted delimited-identifier>"});
+        return m_t[m_i++].text;
+    }
     std::string identifier()
     {
         if (!isName(peek()))
@@ -230,8 +246,12 @@ private:
         if (parts.size() > 1) {
             // A built-in package's type, or a schema-level type: an object type (not run here).
             const std::string &package = parts[parts.size() - 2];
-            r.named = package == "DBMS_DEBUG" || package == "DBMS_OUTPUT" ? package + "." + parts.back()
-                                                                          : parts.back();
+            if (package == "DBMS_DEBUG" || package == "DBMS_OUTPUT") {
+                r.named = package + "." + parts.back();
+            } else {
+                r.named = parts.back();
+                r.qualifier = package;
+            }
             return r;
         }
         static const std::set<std::string> scalars = {
@@ -239,7 +259,8 @@ private:
             "DATE",    "TIMESTAMP", "BOOLEAN", "PLS_INTEGER",    "BINARY_INTEGER", "INTEGER",
             "INT",     "SMALLINT",  "CLOB",    "NCLOB",          "NATURAL",        "POSITIVE",
             "FLOAT",   "REAL",      "LONG",    "SIMPLE_INTEGER", "BINARY_DOUBLE",  "BINARY_FLOAT",
-            "DECIMAL", "NUMERIC",   "RAW",     "ROWID",          "STRING",         "BLOB"};
+            "DECIMAL", "NUMERIC",   "RAW",     "ROWID",          "STRING",         "BLOB",
+            "BFILE"};
         std::string word = parts[0];
         // The ANSI names of more words: DOUBLE PRECISION, [NATIONAL] CHARACTER VARYING, NCHAR VARYING.
         if (word == "DOUBLE" && accept("PRECISION"))
@@ -321,10 +342,10 @@ private:
         r->at = {m_t[m_i - 1].line, m_t[m_i - 1].column};
         r->function = function;
         Where nameAt = where();
-        r->name = identifier();
+        r->name = anyName();
         if (accept(".")) { // an owner the CREATE named
             nameAt = where();
-            r->name = identifier();
+            r->name = anyName();
         }
         r->params = params();
         if (function) {
@@ -332,8 +353,10 @@ private:
             r->returns = typeRef();
         }
         for (;;) {
-            if (peek().is("PIPELINED"))
-                restricted(where());
+            if (accept("PIPELINED")) {
+                r->pipelined = true;
+                continue;
+            }
             if (accept("DETERMINISTIC") || accept("PARALLEL_ENABLE") || accept("RESULT_CACHE"))
                 continue;
             if (peek().is("AUTHID")) {
@@ -365,7 +388,7 @@ private:
     // END [name]: a name there must be the unit's own, as the server checks it.
     void endLabel(const std::string &name, const Where &nameAt)
     {
-        if (!isName(peek()))
+        if (!isName(peek()) && !(peek().kind == Token::Word && peek().text == name))
             return;
         const Where at = where();
         const std::string label = m_t[m_i++].text;
@@ -402,8 +425,19 @@ private:
             expect(";");
             return;
         }
-        if (!peek().is("OBJECT"))
-            restricted(where());
+        if (!peek().is("OBJECT")) {
+            u.kind = Unit::CollectionType;
+            Decl d;
+            d.at = where();
+            d.name = u.name;
+            if (!collectionType(d))
+                fail({"object", "table", "varray", "varying"});
+            while (accept("NOT") || accept("FINAL") || accept("INSTANTIABLE") || accept("PERSISTABLE")) {
+            }
+            accept(";");
+            u.items.push_back(std::move(d));
+            return;
+        }
         ++m_i;
         expect("(");
         do {
@@ -425,6 +459,39 @@ private:
         while (accept("NOT") || accept("FINAL") || accept("INSTANTIABLE")) {
         }
         accept(";");
+    }
+
+    // TABLE OF type [NOT NULL] [INDEX BY type] | VARRAY (n) OF type [NOT NULL] into a TableType
+    // declaration; false when neither stands here.
+    bool collectionType(Decl &d)
+    {
+        d.kind = Decl::TableType;
+        if (accept("TABLE")) {
+            expect("OF");
+            d.type = typeRef();
+            if (accept("NOT"))
+                expect("NULL");
+            d.collection = Collection::Nested;
+            if (accept("INDEX")) {
+                expect("BY");
+                const TypeRef key = typeRef();
+                d.collection = Collection::IndexBy;
+                d.indexByText = key.anchor.empty() && key.named.empty() && key.scalar.isText();
+            }
+            return true;
+        }
+        if (accept("VARRAY") || (accept("VARYING") && (expect("ARRAY"), true))) {
+            expect("(");
+            d.limit = static_cast<size_t>(std::max(1, number()));
+            expect(")");
+            expect("OF");
+            d.type = typeRef();
+            if (accept("NOT"))
+                expect("NULL");
+            d.collection = Collection::Varray;
+            return true;
+        }
+        return false;
     }
 
     void methodItem(Unit &u, bool withBody)
@@ -561,7 +628,6 @@ private:
             const bool subtype = m_t[m_i - 1].is("SUBTYPE");
             d.name = identifier();
             expect("IS");
-            const Where at = where();
             if (subtype) {
                 d.kind = Decl::Subtype;
                 d.type = typeRef();
@@ -571,7 +637,7 @@ private:
                 do {
                     Param f;
                     f.at = where();
-                    f.name = identifier();
+                    f.name = anyName();
                     f.type = typeRef();
                     if (accept("NOT"))
                         expect("NULL");
@@ -580,18 +646,12 @@ private:
                     d.params.push_back(std::move(f));
                 } while (accept(","));
                 expect(")");
-            } else if (accept("TABLE")) {
-                expect("OF");
-                d.kind = Decl::TableType;
-                d.type = typeRef();
-                if (accept("NOT"))
-                    expect("NULL");
-                if (!accept("INDEX"))
-                    restricted(at); // a nested table
-                expect("BY");
-                typeRef();
-            } else if (peek().is("VARRAY") || peek().is("VARYING") || peek().is("REF")) {
-                restricted(at);
+            } else if (collectionType(d)) {
+            } else if (accept("REF")) {
+                expect("CURSOR");
+                d.kind = Decl::RefCursorType;
+                if (accept("RETURN"))
+                    d.type = typeRef();
             } else {
                 fail({"record", "table", "varray", "ref"});
             }
@@ -783,9 +843,43 @@ private:
         s->at = where();
         s->label = label;
         const Token &t = peek();
-        if (t.is("GOTO") || t.is("FORALL") || t.is("PIPE") || t.is("MERGE"))
+        if (t.is("MERGE"))
             restricted(s->at);
-        if (t.is("EXECUTE") && peek(1).is("IMMEDIATE")) {
+        if (accept("GOTO")) {
+            s->kind = Stmt::Goto;
+            s->name = identifier();
+            expect(";");
+        } else if (accept("PIPE")) {
+            s->kind = Stmt::PipeRow;
+            expect("ROW");
+            expect("(");
+            s->value = expression();
+            expect(")");
+            expect(";");
+        } else if (accept("FORALL")) {
+            s->kind = Stmt::ForAll;
+            s->var = identifier();
+            expect("IN");
+            if (accept("INDICES") || accept("VALUES")) {
+                s->over = m_t[m_i - 1].text;
+                expect("OF");
+                s->name = identifier();
+            } else {
+                s->conds.push_back(additive());
+                expect("..");
+                s->conds.push_back(additive());
+            }
+            if (accept("SAVE")) {
+                expect("EXCEPTIONS");
+                s->saveExceptions = true;
+            }
+            if (!peek().is("INSERT") && !peek().is("UPDATE") && !peek().is("DELETE") && !peek().is("EXECUTE"))
+                fail({"insert", "update", "delete", "execute"});
+            if (peek().is("EXECUTE"))
+                restricted(where()); // a dynamic statement for each index
+            s->sql = sqlText(true);
+            expect(";");
+        } else if (t.is("EXECUTE") && peek(1).is("IMMEDIATE")) {
             accept("EXECUTE");
             accept("IMMEDIATE");
             s->kind = Stmt::Execute;
@@ -793,17 +887,15 @@ private:
             if (s->value->kind == Expr::Literal && s->value->value.kind == Value::Text &&
                 dynamicTextNotRun(s->value->value.text))
                 restricted(s->at);
-            if (peek().is("BULK"))
-                restricted(where()); // BULK COLLECT INTO a collection
-            if (accept("INTO"))
+            s->bulk = bulkCollect();
+            if (s->bulk ? (expect("INTO"), true) : accept("INTO"))
                 do
                     s->targets.push_back(dottedName());
                 while (accept(","));
             if (accept("USING"))
                 do {
-                    accept("IN");
-                    if (peek().is("OUT"))
-                        restricted(where()); // an OUT bind of a dynamic block
+                    const bool in = accept("IN"), out = accept("OUT");
+                    s->usingModes.push_back(out ? (in ? Stmt::InOut : Stmt::Out) : Stmt::In);
                     s->args.push_back(expression());
                 } while (accept(","));
             if (peek().is("RETURNING") || peek().is("RETURN"))
@@ -928,9 +1020,18 @@ private:
         } else if (accept("OPEN")) {
             s->kind = Stmt::Open;
             s->name = identifier();
-            if (accept("FOR"))
-                restricted(s->at); // OPEN ... FOR: a REF CURSOR
-            if (accept("(")) {
+            if (accept("FOR")) {
+                // A REF CURSOR opened for a query, or for a text with its binds.
+                if (peek().is("SELECT") || peek().is("WITH"))
+                    s->sql = sqlText(false);
+                else
+                    s->value = expression();
+                if (accept("USING"))
+                    do {
+                        accept("IN");
+                        s->args.push_back(expression());
+                    } while (accept(","));
+            } else if (accept("(")) {
                 do
                     s->args.push_back(expression());
                 while (accept(","));
@@ -940,12 +1041,13 @@ private:
         } else if (accept("FETCH")) {
             s->kind = Stmt::Fetch;
             s->name = identifier();
-            if (peek().is("BULK"))
-                restricted(where());
+            s->bulk = bulkCollect();
             expect("INTO");
             do
                 s->targets.push_back(dottedName());
             while (accept(","));
+            if (s->bulk && accept("LIMIT"))
+                s->value = expression();
             expect(";");
         } else if (accept("CLOSE")) {
             s->kind = Stmt::Close;
@@ -1015,6 +1117,14 @@ private:
         return s;
     }
 
+    bool bulkCollect()
+    {
+        if (!accept("BULK"))
+            return false;
+        expect("COLLECT");
+        return true;
+    }
+
     // Whether a name with a parenthesis after FOR ... IN is a cursor call rather than a range bound:
     // the parenthesis closes right before LOOP.
     bool cursorCall() const
@@ -1079,11 +1189,11 @@ private:
                 ++depth;
             else if (t.is(")"))
                 --depth;
-            if (t.is("BULK") && depth == 0)
-                restricted(where());
-            if (select && statement && depth == 0 && t.is("INTO") && !intoFrom) {
+            if (select && statement && depth == 0 && !intoFrom &&
+                (t.is("INTO") || (t.is("BULK") && peek(1).is("COLLECT")))) {
                 intoFrom = t.offset;
-                ++m_i;
+                q->bulk = bulkCollect();
+                expect("INTO");
                 do
                     q->into.push_back(dottedName());
                 while (accept(","));
@@ -1097,7 +1207,7 @@ private:
                      t.is("ON") || t.is("(") || t.is("HAVING") || t.is("CONNECT") || t.is("START"))
                 fromList = false;
             if (t.kind == Token::Bind) {
-                SqlText::Ref ref{t.offset - start, t.length, {t.text}, true};
+                SqlText::Ref ref{t.offset - start, t.length, {t.text}, true, nullptr, 0};
                 ++m_i;
                 if (peek().is(".") && (peek(1).kind == Token::Word || peek(1).kind == Token::Quoted)) {
                     ref.parts.push_back(peek(1).text);
@@ -1106,7 +1216,7 @@ private:
                 }
                 q->refs.push_back(ref);
             } else if ((t.kind == Token::Word || t.kind == Token::Quoted) && previous != ".") {
-                const size_t from = t.offset;
+                const size_t from = t.offset, nameToken = m_i;
                 std::vector<std::string> parts{t.text};
                 size_t end = t.offset + t.length;
                 ++m_i;
@@ -1115,13 +1225,28 @@ private:
                     end = peek(1).offset + peek(1).length;
                     m_i += 2;
                 }
+                // name(i) may be a collection's element: kept as an expression, its inner names read on.
+                std::shared_ptr<Expr> element;
+                size_t elementEnd = 0;
+                if (peek().is("(") && !kReserved.count(parts[0])) {
+                    const size_t after = m_i;
+                    try {
+                        m_i = nameToken;
+                        element = nameExpression();
+                        elementEnd = m_t[m_i - 1].offset + m_t[m_i - 1].length;
+                    } catch (const Failed &) {
+                        element.reset();
+                    }
+                    m_i = after;
+                }
                 // A table's name and SQL's own words never stand for a PL/SQL value.
                 if (fromList && (previous == "FROM" || previous == "JOIN" || previous == "UPDATE" ||
                                  previous == "INTO" || previous == ",")) {
                     q->tables.push_back(parts.back());
                     q->tableRefs.push_back({from - start, m_source.substr(from, end - from)});
                 } else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
-                    q->refs.push_back({from - start, end - from, parts, false});
+                    q->refs.push_back(
+                        {from - start, end - from, parts, false, element, element ? elementEnd - from : 0});
                 previous = parts.back();
                 continue;
             } else {
@@ -1358,6 +1483,20 @@ private:
             m_i += 2;
             return e;
         }
+        if (t.is("CAST") && peek(1).is("(")) {
+            // CAST(value AS type): the type's name is the call's, its limits the declared type's.
+            m_i += 2;
+            auto e = make(Expr::Call, at);
+            e->parts = {"CAST"};
+            e->argNames.emplace_back();
+            e->args.push_back(expression());
+            expect("AS");
+            const TypeRef type = typeRef();
+            e->name = type.named.empty() && type.anchor.empty() ? type.scalar.base : type.named;
+            e->value = Value::num(type.scalar.length ? type.scalar.length : type.scalar.precision);
+            expect(")");
+            return e;
+        }
         if (accept("TRUE") || accept("FALSE")) {
             auto e = make(Expr::Literal, at);
             e->value = Value::truth(m_t[m_i - 1].is("TRUE"));
@@ -1388,6 +1527,13 @@ private:
             auto e = make(Expr::Attribute, at);
             e->parts = {"SQL"};
             e->attr = identifier();
+            // SQL%BULK_ROWCOUNT(i), SQL%BULK_EXCEPTIONS(i).ERROR_INDEX, SQL%BULK_EXCEPTIONS.COUNT
+            if (accept("(")) {
+                e->args.push_back(expression());
+                expect(")");
+            }
+            if (accept("."))
+                e->name = anyName();
             return e;
         }
         if (isName(t) || t.is("SQL"))
@@ -1432,13 +1578,36 @@ private:
             } while (accept(","));
             expect(")");
         }
-        // t(i).field: the field of a table element
-        while (peek().is(".") && isName(peek(1))) {
-            auto field = make(Expr::Name, at);
-            field->parts = {peek(1).text};
-            field->args.push_back(std::move(e));
-            e = std::move(field);
-            m_i += 2;
+        // t(i).field: the field of a table element; t(i).tab(j) an element of a field; .method() a
+        // method of what stands before it.
+        // t(i)(j): an element of an element.
+        while ((peek().is(".") && (isName(peek(1)) || peek(1).kind == Token::Word)) || peek().is("(")) {
+            std::string name;
+            if (peek().is(".")) {
+                name = peek(1).text;
+                m_i += 2;
+            }
+            if (!peek().is("(")) {
+                auto field = make(Expr::Name, at);
+                field->parts = {name};
+                field->args.push_back(std::move(e));
+                e = settled(std::move(field));
+                continue;
+            }
+            ++m_i;
+            auto member = make(Expr::Call, at);
+            if (!name.empty())
+                member->parts = {name};
+            member->base = std::move(e);
+            if (!accept(")")) {
+                do {
+                    member->argNames.emplace_back();
+                    member->args.push_back(expression());
+                } while (accept(","));
+                expect(")");
+            }
+            member->depth = member->base->depth + 1;
+            e = settled(std::move(member));
         }
         return e;
     }

@@ -16,8 +16,93 @@ VarPtr Var::clone() const
     return v;
 }
 
+const std::shared_ptr<const Unit> &xmlTypeUnit()
+{
+    static const std::shared_ptr<const Unit> unit = [] {
+        auto u = std::make_shared<Unit>();
+        u->kind = Unit::ObjectType;
+        u->name = "XMLTYPE";
+        Param text;
+        text.name = "TEXT";
+        text.type.scalar.base = "CLOB";
+        u->attributes.push_back(std::move(text));
+        return u;
+    }();
+    return unit;
+}
+
+namespace {
+
+struct Field
+{
+    const char *name, *base;
+    int length;
+};
+
+VarPtr recordOf(std::initializer_list<Field> fields)
+{
+    auto record = std::make_shared<Var>();
+    record->shape = Var::Record;
+    for (const Field &f : fields) {
+        auto v = std::make_shared<Var>();
+        v->type.base = f.base;
+        v->type.length = f.length;
+        record->fieldOrder.push_back(f.name);
+        record->fields[f.name] = v;
+    }
+    return record;
+}
+
+// The records of the network packages, with the fields a server declares for them.
+VarPtr networkRecord(const std::string &name)
+{
+    if (name == "UTL_HTTP.REQ")
+        return recordOf({{"URL", "VARCHAR2", 32767},
+                         {"METHOD", "VARCHAR2", 64},
+                         {"HTTP_VERSION", "VARCHAR2", 64},
+                         {"PRIVATE_HNDL", "PLS_INTEGER", 0}});
+    if (name == "UTL_HTTP.RESP")
+        return recordOf({{"STATUS_CODE", "PLS_INTEGER", 0},
+                         {"REASON_PHRASE", "VARCHAR2", 256},
+                         {"HTTP_VERSION", "VARCHAR2", 64},
+                         {"PRIVATE_HNDL", "PLS_INTEGER", 0}});
+    if (name == "DBMS_XMLGEN.CTXHANDLE") {
+        auto handle = std::make_shared<Var>();
+        handle->type.base = "NUMBER";
+        return handle;
+    }
+    if (name == "UTL_FILE.FILE_TYPE")
+        return recordOf(
+            {{"ID", "PLS_INTEGER", 0}, {"DATATYPE", "PLS_INTEGER", 0}, {"BYTE_MODE", "BOOLEAN", 0}});
+    if (name == "UTL_TCP.CONNECTION")
+        return recordOf({{"REMOTE_HOST", "VARCHAR2", 255},
+                         {"REMOTE_PORT", "PLS_INTEGER", 0},
+                         {"LOCAL_HOST", "VARCHAR2", 255},
+                         {"LOCAL_PORT", "PLS_INTEGER", 0},
+                         {"CHARSET", "VARCHAR2", 30},
+                         {"NEWLINE", "VARCHAR2", 2},
+                         {"TX_TIMEOUT", "PLS_INTEGER", 0},
+                         {"PRIVATE_SD", "PLS_INTEGER", 0}});
+    return nullptr;
+}
+
+} // namespace
+
 VarPtr builtinPackageType(const std::string &name)
 {
+    if (VarPtr record = networkRecord(name))
+        return record;
+    if (name == "XMLTYPE" || name == "SYS.XMLTYPE") {
+        auto v = std::make_shared<Var>();
+        v->shape = Var::Record;
+        v->objectType = xmlTypeUnit();
+        v->objectOwner = "SYS";
+        v->atomicNull = true;
+        v->fieldOrder.push_back("TEXT");
+        v->fields["TEXT"] = std::make_shared<Var>();
+        v->fields["TEXT"]->type.base = "CLOB";
+        return v;
+    }
     if (name.rfind("DBMS_DEBUG.", 0) == 0)
         return DebugSession::makeType(name.substr(11));
     if (name != "DBMS_OUTPUT.CHARARR")
@@ -50,7 +135,23 @@ int predefinedException(const std::string &name)
                                                          {"SUBSCRIPT_OUTSIDE_LIMIT", 6532},
                                                          {"COLLECTION_IS_NULL", 6531},
                                                          {"ACCESS_INTO_NULL", 6530},
-                                                         {"SYS_INVALID_ROWID", 1410}};
+                                                         {"SYS_INVALID_ROWID", 1410},
+                                                         // the supplied packages' own
+                                                         {"UTL_HTTP.REQUEST_FAILED", 29273},
+                                                         {"UTL_HTTP.BAD_ARGUMENT", 29261},
+                                                         {"UTL_HTTP.END_OF_BODY", 29266},
+                                                         {"UTL_TCP.END_OF_INPUT", 29259},
+                                                         {"UTL_TCP.NETWORK_ERROR", 29260},
+                                                         {"UTL_TCP.BAD_ARGUMENT", 29261},
+                                                         {"UTL_FILE.INVALID_PATH", 29280},
+                                                         {"UTL_FILE.INVALID_MODE", 29281},
+                                                         {"UTL_FILE.INVALID_FILEHANDLE", 29282},
+                                                         {"UTL_FILE.INVALID_OPERATION", 29283},
+                                                         {"UTL_FILE.READ_ERROR", 29284},
+                                                         {"UTL_FILE.WRITE_ERROR", 29285},
+                                                         {"UTL_FILE.INVALID_MAXLINESIZE", 29287},
+                                                         {"UTL_FILE.INVALID_FILENAME", 29288},
+                                                         {"UTL_FILE.ACCESS_DENIED", 29289}};
     for (const auto &[n, code] : names)
         if (name == n)
             return code;

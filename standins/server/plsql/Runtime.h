@@ -16,6 +16,7 @@
 namespace plsql {
 
 struct Var;
+struct Cursor;
 using VarPtr = std::shared_ptr<Var>;
 
 // An index-by table's key: numbers sort as numbers, texts as texts.
@@ -37,6 +38,13 @@ struct Var
     std::map<Key, VarPtr> elements;
     VarPtr element;        // Table: a fresh element's shape
     bool textKeys = false; // Table: INDEX BY VARCHAR2
+    // Table: an index-by table, or a nested table or VARRAY (dense from 1, made by its constructor or
+    // EXTEND; atomicNull until then). extent: the slots made, deleted ones included; limit: a VARRAY's.
+    Collection collection = Collection::IndexBy;
+    size_t extent = 0, limit = 0;
+    // A REF CURSOR variable: the cursor it points at (shared by the variables assigned from it).
+    bool refCursor = false;
+    std::shared_ptr<Cursor> cursor;
     // Record: an object type's instance when the type is set, its fields the attributes; until it is
     // constructed or assigned the object itself is NULL.
     std::shared_ptr<const Unit> objectType;
@@ -92,6 +100,9 @@ struct Package
 // A variable of a built-in package's type ("DBMS_OUTPUT.CHARARR", "DBMS_DEBUG.RUNTIME_INFO"); null for
 // a name that is none.
 VarPtr builtinPackageType(const std::string &name);
+// XMLTYPE as the engine runs it: an object type of SYS whose one attribute is the document's text; its
+// methods are native (XmlValues.h).
+const std::shared_ptr<const Unit> &xmlTypeUnit();
 
 // The code of a predefined exception name (0: not one).
 int predefinedException(const std::string &name);

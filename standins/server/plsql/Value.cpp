@@ -40,6 +40,7 @@ std::string asText(const Value &v)
     case Value::Bool:
         return v.boolean ? "TRUE" : "FALSE";
     case Value::Object:
+    case Value::Composite:
         break;
     }
     return {};

@@ -10,22 +10,25 @@
 namespace plsql {
 
 struct ObjectValue;
+struct Var;
 
 struct Value
 {
-    enum Kind { Null, Number, Text, Bool, Object } kind = Null;
+    enum Kind { Null, Number, Text, Bool, Object, Composite } kind = Null;
     double number = 0;
     std::string text;
     bool boolean = false;
     std::shared_ptr<const ObjectValue> object; // Object: an instance of a schema-level object type
+    // Composite: a record's or a collection's contents, handed as one value (an argument, a result)
+    std::shared_ptr<const Var> composite;
 
-    static Value num(double v) { return {Number, v, {}, false, nullptr}; }
+    static Value num(double v) { return {Number, v, {}, false, nullptr, nullptr}; }
     static Value str(std::string v)
     {
         // The server keeps no empty texts: '' is NULL.
-        return v.empty() ? Value{} : Value{Text, 0, std::move(v), false, nullptr};
+        return v.empty() ? Value{} : Value{Text, 0, std::move(v), false, nullptr, nullptr};
     }
-    static Value truth(bool v) { return {Bool, 0, {}, v, nullptr}; }
+    static Value truth(bool v) { return {Bool, 0, {}, v, nullptr, nullptr}; }
     bool isNull() const { return kind == Null; }
 };
 
