@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -88,11 +91,11 @@ QString CompanyApplicationSupportFolder()
     const QString company = support + u'/' + QLatin1String(KORVANE_Company_Name);
     const QString old = support + QStringLiteral("/Korvane");
     if (!QFileInfo::exists(company) && QFileInfo(old).isDir()) {
-        if (!QDir().rename(old, company)) {
-            SystemLog(
-                QStringLiteral("error when migrating ~/Library/Application Support/Korvane to "
-                               "~/Library/Application Support/%1: %2")
-                    .arg(QLatin1String(KORVANE_Company_Name), QStringLiteral("cannot move the folder")));
+        if (::rename(QFile::encodeName(old).constData(), QFile::encodeName(company).constData()) != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            SystemLog(QStringLiteral("error when migrating ~/Library/Application Support/Korvane to "
+                                     "~/Library/Application Support/%1: %2")
+                          .arg(QLatin1String(KORVANE_Company_Name), reason));
         }
     }
     // The folder holds the settings with their password blobs: its owner's alone, also when an

@@ -3,11 +3,13 @@
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
+#include "app/UnreadableSettingsNotice.h"
 #include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 #include "platform/SecretStore.h"
 #include "platform/SystemLog.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -347,8 +350,11 @@ void PlistManager::loadPlistSetting(bool force)
     if (!force && m_loaded)
         return;
     CreateDirectories(CompanyApplicationSupportFolder());
-    m_settings.clear();
-    m_keptPasswords.reset();
+    // What a reload cannot read is no reason to forget what the program shows: those settings stay and
+    // the next save writes them whole.
+    const bool reload = m_loaded;
+    QVariantMap shown = std::exchange(m_settings, {});
+    std::optional<QVariantList> shownKept = std::exchange(m_keptPasswords, std::nullopt);
     m_loaded = true;
     const QString path = settingsFilePath();
     // Copies that a save cut short left behind hold the whole settings, password blobs included.
@@ -375,6 +381,15 @@ void PlistManager::loadPlistSetting(bool force)
     m_unreadableKeptAs = aside;
     SystemLog(moved ? QStringLiteral("preference.plist cannot be read; it is kept as %1").arg(aside)
                     : QStringLiteral("preference.plist cannot be read and cannot be moved aside"));
+    if (!reload)
+        return;
+    m_settings = std::move(shown);
+    m_keptPasswords = std::move(shownKept);
+    // The start tells of its own load; later the user learns at once, after the action that reloaded.
+    if (moved && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QMetaObject::invokeMethod(
+            qApp, [aside] { TellWhereUnreadableSettingsWent(aside, UnreadableSettingsMoment::WhileRunning); },
+            Qt::QueuedConnection);
 }
 
 bool PlistManager::savePlistSetting()

@@ -41,9 +41,10 @@ public:
 
 // The one settings dictionary of the process, kept in "preference.plist" in the company folder.
 // Written atomically under one process-wide lock; a file that cannot be parsed is kept aside
-// ("preference.plist.corrupt-<time>") and the store starts empty. The cloud sign-in ticket ("tgt" of
-// "logindata") and the saved password blobs of the connections are kept in the secret store, never in
-// the file (where a blob stood, a mark stands); in memory the connections hold their blobs as before.
+// ("preference.plist.corrupt-<time>") and the store starts empty (a reload keeps the settings in
+// memory). The cloud sign-in ticket ("tgt" of "logindata") and the saved password blobs of the
+// connections are kept in the secret store, never in the file (where a blob stood, a mark stands); in
+// memory the connections hold their blobs as before.
 class PlistManager
 {
 public:

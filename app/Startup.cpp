@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
+#include "app/UnreadableSettingsNotice.h"
 #include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/GuiGuard.h"
@@ -61,21 +62,6 @@ bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
     return !data.isEmpty() && WriteFileAtomically(path, data, 0644);
 }
 
-// A settings file the start could not read was moved aside: the user learns where, and why the
-// connection list is empty, in a window rather than only in the system log.
-void TellWhereUnreadableSettingsWent()
-{
-    const QString keptAs = PlistManager::defaultManager().unreadableFileKeptAs();
-    if (keptAs.isEmpty())
-        return;
-    RunAlert(QMessageBox::Warning, MainBundle::displayName(),
-             QStringLiteral("The settings file could not be read."),
-             QStringLiteral("It was moved to \"%1\" and kept unchanged there. The connection list starts "
-                            "empty; new settings are saved in a fresh file.")
-                 .arg(QDir::toNativeSeparators(keptAs)),
-             {{QStringLiteral("OK"), QMessageBox::AcceptRole}});
-}
-
 int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWindow)
 {
     GuardedApplication app(argc, argv);
@@ -87,7 +73,12 @@ int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWind
     if (buildMainWindow) {
         QApplication::setQuitOnLastWindowClosed(false);
         std::unique_ptr<QObject> controller = buildMainWindow();
-        QTimer::singleShot(0, qApp, TellWhereUnreadableSettingsWent);
+        // A settings file the start could not read was moved aside: the user learns where, and why
+        // the connection list is empty.
+        QTimer::singleShot(0, qApp, [] {
+            TellWhereUnreadableSettingsWent(PlistManager::defaultManager().unreadableFileKeptAs(),
+                                            UnreadableSettingsMoment::AtStart);
+        });
         const int status = app.exec();
         controller.reset();
         // Nothing started in the background may outlive the application object it reports to.

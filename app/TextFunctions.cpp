@@ -84,8 +84,8 @@ bool TokensInStringSubsetOfThatOfAnother(const QString &first, const QString &se
 
 bool TokensInStringInfixOfThatOfAnother(const QString &first, const QString &second)
 {
-    // As its name says: the first list occurs inside the second.
-    return NormalisedTokens(second).join(u',').contains(NormalisedTokens(first).join(u','));
+    // Against what its name suggests: YES when the second list does not occur inside the first.
+    return !NormalisedTokens(first).join(u',').contains(NormalisedTokens(second).join(u','));
 }
 
 int GetFTC(const QString &typeName)

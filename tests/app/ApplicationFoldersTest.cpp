@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,29 @@ TEST(ApplicationFolders, OldCompanyFolderIsMovedAndFoldersLieUnderXdg)
 
     EXPECT_TRUE(
         KorvaneCachesFolder().startsWith(QString::fromStdString(korvane::test::TestHomePath()) + "/.cache/"));
+}
+
+// An old folder that cannot be moved stays where it is, and the log says why in the system's words.
+TEST(ApplicationFolders, AnOldFolderThatCannotMoveIsLoggedWithTheReason)
+{
+    const QString data = QString::fromStdString(korvane::test::TestHomePath()) + "/blockeddata";
+    QDir().mkpath(data + "/Korvane");
+    // A link to nowhere where the company folder goes: absent to the program, and no folder can
+    // take its name.
+    ASSERT_TRUE(QFile::link(data + "/nowhere", data + "/Loftwick Marrowind"));
+
+    const std::string saved = std::getenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", data.toUtf8().constData(), 1);
+    testing::internal::CaptureStderr();
+    CompanyApplicationSupportFolder();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    EXPECT_NE(log.find("error when migrating ~/Library/Application Support/Korvane to ~/Library/Application "
+                       "Support/Loftwick Marrowind: " +
+                       std::string(std::strerror(ENOTDIR))),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(QFileInfo(data + "/Korvane").isDir());
 }
 
 TEST(ApplicationFolders, ValuesByServerTypeFromOldDefaultsAreConverted)

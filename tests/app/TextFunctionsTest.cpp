@@ -13,9 +13,9 @@ TEST(TextFunctions, TokenListComparisons)
         const char *first, *second;
         bool prefix, subset, infix;
     } rows[] = {
-        {"a, b", "A,B,c", true, true, true},   {"b,c", "a,b,c", false, true, true},
-        {"c, a", "a,b,c", false, true, false}, {"a,d", "a,b,c", false, false, false},
-        {" A ", "a", true, true, true},
+        {"a, b", "A,B,c", true, true, true},  {"b,c", "a,b,c", false, true, true},
+        {"c, a", "a,b,c", false, true, true}, {"a,d", "a,b,c", false, false, true},
+        {" A ", "a", true, true, false},      {"a, B,c", "b,c", false, false, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.first) + " / " + row.second);

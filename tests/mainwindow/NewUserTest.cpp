@@ -20,6 +20,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/MainBundle.h"
+#include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
@@ -61,6 +62,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -122,14 +124,13 @@ protected:
         // Ctrl+C may leave pressed.
         list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    // The visible item of that text on the list's menu for the listed object, as a right click opens
-    // it; the menu is closed again. Null when the menu has no such item.
-    QAction *listMenuItem(const QString &name, const QString &text)
+    // The visible item of that text on the view's menu for the row, as a right click opens it; the
+    // menu is closed again. Null when the menu has no such item.
+    static QAction *menuItemAt(QAbstractItemView *view, const QModelIndex &row, const QString &text)
     {
-        ColorOutlineView *list = main->majoroutlineview();
-        const QPoint at = list->visualRect(listedRow(name)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(list->viewport(), &event);
+        const QPoint at = view->visualRect(row).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
         QMenu *menu = nullptr;
         if (!RunEventsUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
                             5000))
@@ -140,6 +141,19 @@ protected:
                 found = item;
         menu->close();
         return found;
+    }
+    QAction *listMenuItem(const QString &name, const QString &text)
+    {
+        return menuItemAt(main->majoroutlineview(), listedRow(name), text);
+    }
+    // The item on the connection tree's menu for the top-level row of that name, the row selected.
+    QAction *treeMenuItem(const QString &name, const QString &text)
+    {
+        const QModelIndex row = ChildNamed(main->connectionTreeModel(), {}, name);
+        if (!row.isValid())
+            return nullptr;
+        main->connectionTree()->setCurrentIndex(row);
+        return menuItemAt(main->connectionTree(), row, text);
     }
     // Opens the demo's EMP table as Open Table does; the table data tab it brings forward.
     TableView *openEmp()
@@ -1126,19 +1140,7 @@ TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
 {
     ConnectionOutlineView *tree = main->connectionTree();
     QAbstractItemModel *model = main->connectionTreeModel();
-    const QModelIndex demo = ChildNamed(model, {}, "KORVANE_DEMO");
-    ASSERT_TRUE(demo.isValid());
-    tree->setCurrentIndex(demo);
-    const QPoint at = tree->visualRect(demo).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(tree->viewport(), &event);
-    QMenu *menu = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    QAction *duplicate = nullptr;
-    for (QAction *item : menu->actions())
-        if (item->isVisible() && item->text() == Localized("duplicateconnection"))
-            duplicate = item;
+    QAction *duplicate = treeMenuItem("KORVANE_DEMO", Localized("duplicateconnection"));
     ASSERT_TRUE(duplicate);
     std::optional<bool> ticked;
     QString title;
@@ -1153,7 +1155,6 @@ TEST_F(NewUser, ADuplicateOfAConnectionWithoutItsPasswordAsksForItAsItOpens)
         dialog->findChild<QPushButton *>("savebutton")->click();
     });
     poll.start(10);
-    menu->close();
     duplicate->trigger();
     ASSERT_TRUE(RunEventsUntil([&] { return ChildNamed(model, {}, "KORVANE_DEMO_copy").isValid(); }, 10000));
     poll.stop();
@@ -1201,21 +1202,8 @@ TEST_F(NewUser, ConnectionInformationOpensOverTheWindowWithEachValueWhole)
     QWidget *window = main->window();
     window->resize(600, 400); // the smallest it takes
     window->move(100, 100);
-    ConnectionOutlineView *tree = main->connectionTree();
-    const QModelIndex demo = ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO");
-    tree->setCurrentIndex(demo);
-    const QPoint at = tree->visualRect(demo).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(tree->viewport(), &event);
-    QMenu *menu = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    QAction *information = nullptr;
-    for (QAction *item : menu->actions())
-        if (item->isVisible() && item->text() == Localized("connectioninformation"))
-            information = item;
+    QAction *information = treeMenuItem("KORVANE_DEMO", Localized("connectioninformation"));
     ASSERT_TRUE(information);
-    menu->close();
     information->trigger();
     QWidget *shown = nullptr;
     ASSERT_TRUE(RunEventsUntil(
@@ -1316,4 +1304,101 @@ TEST_F(NewUser, AlwaysShowTheTabBarSavedShowsTheBarOfAnOpenWindow)
     ASSERT_TRUE(preferences->chkAlwaysShowTabBar->isChecked());
     QTest::mouseClick(preferences->findChild<QPushButton *>("SaveButton"), Qt::LeftButton);
     EXPECT_FALSE(own->tabBar()->isTabBarHidden());
+}
+
+// The settings file turns unreadable while the program runs (another program wrote over it, or a
+// folder took its place): the next save, a duplicate saved from its dialog, keeps every connection
+// the tree shows and the sign-in data, and the user learns once where the old file went.
+TEST_F(NewUser, ASaveAfterTheSettingsFileTurnedUnreadableKeepsEveryConnection)
+{
+    const QString file = CompanyApplicationSupportFolder() + "/preference.plist";
+    const struct Row
+    {
+        const char *name;
+        std::function<void()> spoil;
+        std::function<void(const QString &keptAs)> check;
+    } rows[] = {
+        {"written over",
+         [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("not a settings file");
+         },
+         [](const QString &keptAs) {
+             QFile f(keptAs);
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             EXPECT_EQ(f.readAll(), "not a settings file") << "kept unchanged";
+         }},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QDir().mkdir(file));
+         },
+         [](const QString &keptAs) { EXPECT_TRUE(QFileInfo(keptAs).isDir()); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        // A fresh window over two saved connections and the sign-in data.
+        main.reset();
+        TAdmServer::servers().clear();
+        SaveDemoConnection();
+        saveConnection("other", "scott");
+        PlistManager::defaultManager().setFirstNameToLoginData("Ada");
+        SynchronizeSettings();
+        main = started();
+        row.spoil();
+
+        QAbstractItemModel *model = main->connectionTreeModel();
+        QAction *duplicate = treeMenuItem("KORVANE_DEMO", Localized("duplicateconnection"));
+        ASSERT_TRUE(duplicate);
+        // The dialog is saved with OK as it opens; the notice is read and closed.
+        QStringList told;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                told << box->text() + " " + box->informativeText();
+                box->buttons().first()->click();
+            } else if (auto *save = modal ? modal->findChild<QPushButton *>("savebutton") : nullptr) {
+                save->click();
+            }
+        });
+        poll.start(10);
+        duplicate->trigger();
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return ChildNamed(model, {}, "KORVANE_DEMO_copy").isValid(); }, 10000));
+        EXPECT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "the user is told";
+        QCoreApplication::processEvents();
+        poll.stop();
+
+        QVariant stored;
+        ASSERT_TRUE(ReadPlistFile(file, &stored));
+        const QVariantMap settings = stored.toMap();
+        EXPECT_EQ(settings.value(PreferenceKeyNameByServerType(kServerTypeOracle))
+                      .toMap()
+                      .value("servers")
+                      .toMap()
+                      .keys(),
+                  (QStringList{"KORVANE_DEMO", "KORVANE_DEMO_copy", "other"}));
+        EXPECT_EQ(settings.value(PlistManager::stringValueOfEdition(kEditionOracle))
+                      .toMap()
+                      .value("logindata")
+                      .toMap()
+                      .value("firstname"),
+                  "Ada");
+        const QString keptAs = PlistManager::defaultManager().unreadableFileKeptAs();
+        ASSERT_FALSE(keptAs.isEmpty());
+        EXPECT_EQ(told, QStringList{"The settings file could not be read. It was moved to \"" +
+                                    QDir::toNativeSeparators(keptAs) +
+                                    "\" and kept unchanged there. The connections shown are kept and saved "
+                                    "in a fresh file."})
+            << "told once";
+        row.check(keptAs);
+
+        forgetStoredConnections();
+        PlistManager::defaultManager().cleanLoginData();
+        SynchronizeSettings();
+        QDir(keptAs).removeRecursively();
+        QFile::remove(keptAs);
+    }
 }
