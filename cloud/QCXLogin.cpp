@@ -3,6 +3,7 @@
 #include "app/RoundedImage.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXServicePages.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 
@@ -123,8 +124,16 @@ void QCXLoginImageView::chooseAvatar()
             QImageReader reader(path);
             reader.setAllocationLimit(64);
             const QImage image = reader.read();
-            if (login && !image.isNull())
-                login->uploadImage(image);
+            if (!login)
+                return;
+            if (!image.isNull())
+                return login->uploadImage(image);
+            // No parent window, as for a failed upload: the closing panel would take the alert along.
+            auto *box =
+                NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                         Localized(QStringLiteral("avatarnotapicture")), QString(), QMessageBox::Ok, nullptr);
+            box->setObjectName(QStringLiteral("QCXAvatarNotAPicture"));
+            box->open();
         },
         Qt::QueuedConnection);
     panel->open();

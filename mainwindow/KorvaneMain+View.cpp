@@ -167,7 +167,10 @@ void KorvaneMain::setTabStatusOwner(KRVTabViewItem *owner)
         return;
     m_tabStatusObservation = connect(owner, &KRVTabViewItem::statusStringChanged, this,
                                      [this, owner] { observeStatusString(owner); });
-    observeStatusString(owner);
+    // A tab brought to the front shows its own status, nothing when it has none: never the text of
+    // the tab before it.
+    if (m_window.tabStatusBar)
+        m_window.tabStatusBar->setText(owner->statusString());
 }
 
 void KorvaneMain::observeStatusString(QObject *object)

@@ -32,6 +32,17 @@
 
 using namespace DatabaseFind;
 
+namespace {
+
+// The label's text, whole in its tooltip too: a long word is cut where the window ends.
+void ShowMessage(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setToolTip(text);
+}
+
+} // namespace
+
 // What the window and its worker share.
 struct DatabaseFindWindow::Shared
 {
@@ -88,6 +99,12 @@ DatabaseFindWindow::DatabaseFindWindow(const std::shared_ptr<TAdmSchema> &schema
     // The labels show the text searched for and the server's messages: never as markup.
     for (QLabel *label : {txtEscapeChar, lblFindResult, lblNumOfMatches})
         label->setTextFormat(Qt::PlainText);
+    // The searched text and the server's messages can be any length: they wrap, and the window's
+    // width never follows them (a word too long for a line is cut; its tooltip holds it whole).
+    for (QLabel *label : {lblFindResult, lblNumOfMatches}) {
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     progressindicator = new QProgressBar(this);
     progressindicator->setObjectName(QStringLiteral("progressindicator"));
     progressindicator->setRange(0, 1);
@@ -178,9 +195,10 @@ void DatabaseFindWindow::FindButton()
     resultgrid->setEnabled(true);
     setIdle(false);
     const Search search = currentSearch();
-    lblFindResult->setText(LocalizedWithArguments(QStringLiteral("findresultforstring"), {search.text}));
+    ShowMessage(lblFindResult, LocalizedWithArguments(QStringLiteral("findresultforstring"), {search.text}));
     lblFindResult->show();
-    lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
+    ShowMessage(lblNumOfMatches,
+                LocalizedWithArguments(QStringLiteral("numofmatches"), {QStringLiteral("0")}));
     lblNumOfMatches->show();
 
     RunTask<QString>(
@@ -225,21 +243,22 @@ void DatabaseFindWindow::showTotal(qint64 total)
 {
     // An object that could not be counted is no zero: the total says that part of the schema is missing.
     if (m_failedObjects > 0)
-        lblNumOfMatches->setText(LocalizedWithArguments(
-            QStringLiteral("findpartial"), {QString::number(total), QString::number(m_failedObjects)}));
+        ShowMessage(lblNumOfMatches,
+                    LocalizedWithArguments(QStringLiteral("findpartial"),
+                                           {QString::number(total), QString::number(m_failedObjects)}));
     else if (total >= 2)
-        lblNumOfMatches->setText(
-            LocalizedWithArguments(QStringLiteral("numofmatches"), {QString::number(total)}));
+        ShowMessage(lblNumOfMatches,
+                    LocalizedWithArguments(QStringLiteral("numofmatches"), {QString::number(total)}));
     else if (total == 1)
-        lblNumOfMatches->setText(QStringLiteral("1 ") + Localized(QStringLiteral("lowercasematch")));
+        ShowMessage(lblNumOfMatches, QStringLiteral("1 ") + Localized(QStringLiteral("lowercasematch")));
     else
-        lblNumOfMatches->setText(Localized(QStringLiteral("notFound")));
+        ShowMessage(lblNumOfMatches, Localized(QStringLiteral("notFound")));
 }
 
 // One line for the expression every object would refuse, in place of an error per object.
 void DatabaseFindWindow::showPatternError(const QString &serverError)
 {
-    lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("findbadpattern"), {serverError}));
+    ShowMessage(lblNumOfMatches, LocalizedWithArguments(QStringLiteral("findbadpattern"), {serverError}));
 }
 
 // A search that could not go on is told once, in place of the count: never "0 matches" for a schema
@@ -250,9 +269,9 @@ void DatabaseFindWindow::finished(const QString &error)
     setIdle(true);
     // A schema without objects ends as a search that found nothing does.
     if (error.isEmpty() && !m_objectSearched && !m_shared->stop.load())
-        lblNumOfMatches->setText(Localized(QStringLiteral("notFound")));
+        ShowMessage(lblNumOfMatches, Localized(QStringLiteral("notFound")));
     if (!error.isEmpty())
-        lblNumOfMatches->setText(LocalizedWithArguments(QStringLiteral("findfailed"), {error}));
+        ShowMessage(lblNumOfMatches, LocalizedWithArguments(QStringLiteral("findfailed"), {error}));
 }
 
 void DatabaseFindWindow::openMatch(int row)

@@ -548,6 +548,41 @@ TEST_F(AccountWindow, AChosenPictureUploadsAsACentredSquareAndCanBeRemoved)
     EXPECT_TRUE(WindowEventually([&] { return center->avatar() == QCXCenter::defaultAvatar(); }));
 }
 
+// Chooses the file in the account window's avatar panel as the user does; answers the alert of
+// that name that is still shown once the panel has closed (null when none is).
+QPointer<QMessageBox> AlertAfterChoosingAvatar(QCXLogin &window, const QString &path, const QString &alert)
+{
+    auto *avatar = window.findChild<QCXLoginImageView *>("ivAvatar");
+    if (!avatar) {
+        ADD_FAILURE() << "the avatar";
+        return {};
+    }
+    QTest::mouseClick(avatar, Qt::LeftButton);
+    QPointer<QFileDialog> panel;
+    if (!WindowEventually([&] { return (panel = window.findChild<QFileDialog *>("QCXAvatarPanel")); })) {
+        ADD_FAILURE() << "the panel";
+        return {};
+    }
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel.data())->accept();
+    QPointer<QMessageBox> box;
+    const auto shownBox = [&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *candidate = qobject_cast<QMessageBox *>(widget);
+                candidate && candidate->objectName() == alert && candidate->isVisible())
+                box = candidate;
+        return !box.isNull();
+    };
+    if (!WindowEventually(shownBox)) {
+        ADD_FAILURE() << "the alert";
+        return {};
+    }
+    // The panel is gone by now; the alert is still there to be read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(WindowEventually([&] { return panel.isNull(); })) << "the panel closed";
+    return box;
+}
+
 // A picture that cannot be written for the upload is told in an alert that stays until the user
 // closes it; the avatar stays as it was.
 TEST_F(AccountWindow, AnAvatarThatCannotBeWrittenIsToldInAnAlertThatStays)
@@ -577,31 +612,34 @@ TEST_F(AccountWindow, AnAvatarThatCannotBeWrittenIsToldInAnAlertThatStays)
     QCXLogin window{QCXLoginHost{}};
     window.PrepareShow();
     window.show();
-    auto *avatar = window.findChild<QCXLoginImageView *>("ivAvatar");
-    ASSERT_TRUE(avatar);
-    QTest::mouseClick(avatar, Qt::LeftButton);
-    QPointer<QFileDialog> panel;
-    ASSERT_TRUE(
-        WindowEventually([&] { return (panel = window.findChild<QFileDialog *>("QCXAvatarPanel")); }));
-    panel->selectFile(path);
-    static_cast<QDialog *>(panel.data())->accept();
-    QPointer<QMessageBox> box;
-    const auto shownBox = [&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *candidate = qobject_cast<QMessageBox *>(widget);
-                candidate && candidate->objectName() == "QCXAvatarUploadError" && candidate->isVisible())
-                box = candidate;
-        return !box.isNull();
-    };
-    ASSERT_TRUE(WindowEventually(shownBox)) << "the alert";
-    // The panel is gone by now; the alert is still there to be read.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(WindowEventually([&] { return panel.isNull(); })) << "the panel closed";
+    const QPointer<QMessageBox> box = AlertAfterChoosingAvatar(window, path, "QCXAvatarUploadError");
     ASSERT_TRUE(box) << "the alert outlives the panel";
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->informativeText().contains(Localized("uploadImageError")) ||
                 box->text().contains(Localized("uploadImageError")))
         << box->text().toStdString();
+    EXPECT_EQ(center->avatar(), QCXCenter::defaultAvatar());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(WindowEventually([&] { return box.isNull() || !box->isVisible(); }));
+}
+
+// A chosen file that does not read as a picture is told in an alert that stays; nothing is sent.
+TEST_F(AccountWindow, AChosenFileThatIsNoPictureIsToldInAnAlertThatStays)
+{
+    ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);
+    const QString path = QDir(QString::fromStdString(service->dataDir())).filePath("notes.png");
+    {
+        QFile notes(path);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("these are notes, no picture\n");
+    }
+    QCXLogin window{QCXLoginHost{}};
+    window.PrepareShow();
+    window.show();
+    const QPointer<QMessageBox> box = AlertAfterChoosingAvatar(window, path, "QCXAvatarNotAPicture");
+    ASSERT_TRUE(box) << "the alert outlives the panel";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), Localized("avatarnotapicture"));
     EXPECT_EQ(center->avatar(), QCXCenter::defaultAvatar());
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(WindowEventually([&] { return box.isNull() || !box->isVisible(); }));

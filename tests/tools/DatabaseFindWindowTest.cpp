@@ -586,6 +586,47 @@ TEST_F(DatabaseFindInProgram, TheCloseButtonAndEscapeCloseTheWindow)
     }
 }
 
+// A long search text, or a long line under the list, wraps inside the window: Find and Close stay
+// where the user sees them, and the label's tooltip holds the whole text.
+TEST_F(DatabaseFindInProgram, ALongSearchTextNeverWidensTheWindow)
+{
+    DatabaseFindWindow *window = openFindInSchema();
+    ASSERT_TRUE(window);
+    const int width = window->width();
+    const QString words = QString("long words ").repeated(22);
+    const struct
+    {
+        const char *name;
+        QString text;
+        int mode;
+    } rows[] = {
+        {"words", words.left(240), DatabaseFind::kContains},
+        {"one word", QString(240, QChar('w')), DatabaseFind::kContains},
+        {"a refused expression", QString("(") + words.left(239), DatabaseFind::kRegularExpression},
+    };
+    auto *field = window->findChild<QLineEdit *>("txtSearchField");
+    ASSERT_TRUE(field);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        window->findChild<QComboBox *>("popSearchOption")->setCurrentIndex(row.mode);
+        field->clear();
+        QTest::keyClicks(field, row.text);
+        QTest::keyClick(field, Qt::Key_Return);
+        waitForEnd(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(window->width(), width);
+        for (const char *button : {"btnSearch", "btnClose"}) {
+            auto *widget = window->findChild<QPushButton *>(button);
+            EXPECT_LE(widget->mapTo(window, QPoint(widget->width(), 0)).x(), window->width()) << button;
+        }
+        auto *result = window->findChild<QLabel *>("lblFindResult");
+        EXPECT_TRUE(result->toolTip().contains(row.text)) << result->toolTip().toStdString();
+        auto *count = window->findChild<QLabel *>("lblNumOfMatches");
+        EXPECT_EQ(count->toolTip(), count->text());
+    }
+    saveScreenshot(window, "databasefind-longtext");
+}
+
 namespace {
 
 // The demo server with its administrator login saved beside the demo one, as the demo set-up saves both.

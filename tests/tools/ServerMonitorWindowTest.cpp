@@ -26,9 +26,13 @@
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXKorvaneTabStyle.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -1477,4 +1481,65 @@ TEST_F(ServerMonitorInProgram, ACutListIsAnErrorShownNeverAShortList)
             }
         }
     }
+}
+
+// The bar under the tabs shows the tab in front's own status, nothing when it has none: the
+// monitor's text does not stay behind once the object list is in front again.
+TEST_F(ServerMonitorInProgram, TheStatusBarLeavesTheMonitorsTextWhenTheObjectListComesBack)
+{
+    ServerMonitor *monitor = demoMonitorRefreshedByHand();
+    ASSERT_TRUE(monitor);
+    const QString monitorStatus = monitor->statusString();
+    ASSERT_FALSE(monitorStatus.isEmpty());
+    auto *window = qobject_cast<QMainWindow *>(monitor->view()->window());
+    ASSERT_TRUE(window);
+    const auto barTexts = [window] {
+        QStringList texts;
+        for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    const auto monitorItem = [] {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (qobject_cast<ServerMonitor *>(item->identifier()))
+                return item;
+        return static_cast<KRVTabViewItem *>(nullptr);
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<void()> leave;
+    } rows[] = {
+        {"the home button left of the strip clicked",
+         [window] {
+             auto *home = window->findChild<TabControlMainTabButton *>();
+             ASSERT_TRUE(home);
+             QTest::mouseClick(home, Qt::LeftButton);
+         }},
+        {"the monitor tab's close button clicked",
+         [monitorItem] {
+             KRVTabViewItem *item = monitorItem();
+             ASSERT_TRUE(item && item->tabView());
+             TBXTabBarControl *strip = item->tabView()->tabControl()->tabBar();
+             TBXTabCell *cell = nullptr;
+             for (TBXTabCell *each : strip->cells())
+                 if (each->representedObject() == item)
+                     cell = each;
+             ASSERT_TRUE(cell);
+             const QPoint close = strip->style()->closeButtonRectForTabCell(*cell).center().toPoint();
+             QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        // The menu brings the monitor to the front with its status.
+        ASSERT_TRUE(openMonitor());
+        ASSERT_TRUE(barTexts().contains(monitorStatus)) << barTexts().join(" | ").toStdString();
+        row.leave();
+        RunEventsUntil([&] { return !barTexts().contains(monitorStatus); }, 5000);
+        EXPECT_FALSE(barTexts().contains(monitorStatus)) << barTexts().join(" | ").toStdString();
+        EXPECT_TRUE(barTexts().contains(main->statusString())) << main->statusString().toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shownMonitor()) << "the close button closed the monitor";
 }
