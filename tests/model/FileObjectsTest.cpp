@@ -259,6 +259,9 @@ TEST_F(QueryFolders, SynchronisedQueriesWhileSignedOut)
     EXPECT_TRUE(QFileInfo::exists(q->path()));
 
     EXPECT_FALSE(q->rename("renamed"));
+    // Signed out, the refusal is told once, after the list's editor would have closed.
+    ASSERT_TRUE(alerts.waitFor(1)) << "the signed-out rename is told";
+    EXPECT_TRUE(alerts.texts()[0].contains("cloudnotrenamed")) << alerts.texts()[0].toStdString();
     EXPECT_FALSE(q->qcxDirtyFlag()) << "a rename that did not happen leaves nothing to sync";
     EXPECT_TRUE(QFileInfo::exists(root + "/local/HR/synced.sql"));
 
