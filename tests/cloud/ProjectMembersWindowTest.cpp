@@ -526,4 +526,20 @@ TEST_F(ProjectMembersWindow, AnInvitationOfAnAccountCountsItInTheProject)
     EXPECT_EQ(hostProject(projectP)->qcxProjectMembersCount(), 5);
 }
 
+// A list the service fails to give is said, not shown as a project without members.
+TEST_F(ProjectMembersWindow, AListTheServiceFailsToGiveIsSaid)
+{
+    const std::string path = "/v1/projects/members";
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}, {"status", 500}}.dump()).first, 200);
+    AlertAnswer ok;
+    window = std::make_unique<ProjectMemberProperties>();
+    ASSERT_TRUE(hostProject(projectP));
+    window->setProject(hostProject(projectP));
+    window->show();
+    ASSERT_TRUE(RunEventsUntil([&] { return ok.messages.size() == 1 && !loading(); }, kWaitMs));
+    settle();
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+    EXPECT_EQ(ok.messages[0], Localized("projectloadmemberfail")) << "the fault struck";
+}
+
 } // namespace
