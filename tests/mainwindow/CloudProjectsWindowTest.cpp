@@ -137,19 +137,15 @@ protected:
         EXPECT_EQ(service->post("/_test/project", members.dump()).first, 200);
         return uuid;
     }
-    // Manage Members of the selected row's menu.
-    QAction *manageMembersItem() const
-    {
-        ColorOutlineView *tree = main->connectionTree();
-        QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
-        return menu ? MenuItemWithTag(menu, 2804) : nullptr;
-    }
+    // The selected row's menu item of the tag.
     QAction *rowMenuItem(int tag) const
     {
         ColorOutlineView *tree = main->connectionTree();
         QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
         return menu ? MenuItemWithTag(menu, tag) : nullptr;
     }
+    // Manage Members of the selected row's menu.
+    QAction *manageMembersItem() const { return rowMenuItem(2804); }
     // The side panel shows the project (its members asked for), then, after `leave`, no longer does.
     void expectPanelLetsGoOf(const QString &uuid, const std::function<void()> &leave)
     {
