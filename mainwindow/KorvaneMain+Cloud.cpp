@@ -240,8 +240,6 @@ void KorvaneMainCloud::DeleteProject(QObject *)
             return;
         }
         self->removeProjectByUUID(project->qcxProjectUUID());
-        if (QCXActivityTableViewController *activity = self->activityTableViewController())
-            activity->loadProjectMemberAndActivityLog();
     });
 }
 
@@ -285,6 +283,10 @@ void KorvaneMainCloud::removeProjectByUUID(const QString &uuid)
     RemoveProjectByUUID(uuid);
     m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     m_main.reloadConnectionTreeItem(nullptr);
+    // Every route that takes a project away (delete, leave from the tree or the members window)
+    // leaves the side panel showing what is selected now.
+    if (QCXActivityTableViewController *activity = m_main.activityTableViewController())
+        activity->loadProjectMemberAndActivityLog();
 }
 
 // ---- Databases and SQL files

@@ -494,4 +494,52 @@ TEST_F(ProjectMembersWindow, AChangeTheServiceRefusesIsSaidAndTheListComesBackAs
     EXPECT_EQ(rowOf("cat@example.com"), -1);
 }
 
+// A leave the service fails keeps bob in and the window open, and says so: no failure looks like a
+// leave that went.
+TEST_F(ProjectMembersWindow, ALeaveTheServiceFailsIsSaidAndTheWindowStays)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAs("bob"));
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    QSignalSpy left(window.get(), &ProjectMemberProperties::projectLeft);
+    const std::string path = "/v1/projects/members/remove";
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}, {"status", 500}}.dump()).first, 200);
+    AlertAnswer ok;
+    removeButton("bob@example.com")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return ok.messages.size() == 2; }, kWaitMs)) << ok.messages.size();
+    settle();
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+    EXPECT_EQ(ok.messages[0], FillFormat(Localized("rusurequitproject"), {"P"}));
+    EXPECT_EQ(left.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(seesProjectP("bob")) << "the fault struck";
+}
+
+// The project's member count follows the service's list the window reads after a change made there.
+TEST_F(ProjectMembersWindow, AnInvitationOfAnAccountCountsItInTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    button("addMemberButton")->click();
+    QTest::keyClicks(child<AddMemberTextView>("addMemberInput"), "dan@example.com");
+    button("addMemberAddButton")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return shownRows() == 5 && !loading(); }, kWaitMs)) << shownRows();
+    settle();
+    EXPECT_EQ(hostProject(projectP)->qcxProjectMembersCount(), 5);
+}
+
+// A list the service fails to give is said, not shown as a project without members.
+TEST_F(ProjectMembersWindow, AListTheServiceFailsToGiveIsSaid)
+{
+    const std::string path = "/v1/projects/members";
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}, {"status", 500}}.dump()).first, 200);
+    AlertAnswer ok;
+    window = std::make_unique<ProjectMemberProperties>();
+    ASSERT_TRUE(hostProject(projectP));
+    window->setProject(hostProject(projectP));
+    window->show();
+    ASSERT_TRUE(RunEventsUntil([&] { return ok.messages.size() == 1 && !loading(); }, kWaitMs));
+    settle();
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+    EXPECT_EQ(ok.messages[0], Localized("projectloadmemberfail")) << "the fault struck";
+}
+
 } // namespace

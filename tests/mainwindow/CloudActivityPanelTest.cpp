@@ -349,6 +349,47 @@ TEST_F(CloudActivityPanel, AnInvitationFromTheMembersWindowJoinsTheGridWhenItClo
     EXPECT_EQ(main->GetSelectedProject(), project) << "the tree kept its selection";
 }
 
+// Once the members window is closed, the first click on the grid's add button opens it again: the
+// main window is the key window again with no window manager to make it so.
+TEST_F(CloudActivityPanel, TheFirstClickAfterTheMembersWindowClosesOpensItAgain)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs))
+        << memberAvatars();
+    int opened = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget());
+        if (!members || members->memberList().count() < 2 || members->property("seen").toBool())
+            return;
+        members->setProperty("seen", true);
+        ++opened;
+        members->findChild<QPushButton *>("applyOrCloseButton")->click();
+    });
+    poll.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *members = qobject_cast<ProjectMemberProperties *>(QApplication::activeModalWidget()))
+            members->close();
+    });
+    giveUp.start(30000);
+    for (int time = 1; time <= 2; ++time) {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs));
+        auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
+        ASSERT_TRUE(add);
+        // The user's click comes once the closed window's events are through.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return main->window()->isActiveWindow(); }, kPanelWindowWaitMs))
+            << "the main window is the key window again";
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened == time && !QApplication::activeModalWidget(); },
+                                    kPanelWindowWaitMs))
+            << "click " << time << " opened the window " << opened << " times";
+    }
+}
+
 // ada renames the project's connection in the tree: the feed shows her rename with no other click (the
 // service tells only the other members of a change).
 TEST_F(CloudActivityPanel, ARenameInTheTreeShowsInTheProjectsFeed)

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "ScreenshotIfAsked.h"
 #include "cloud/ProjectMemberProperties.h"
+#include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 #include "mainwindow/KorvaneMain.h"
@@ -136,12 +137,26 @@ protected:
         EXPECT_EQ(service->post("/_test/project", members.dump()).first, 200);
         return uuid;
     }
-    // Manage Members of the selected row's menu.
-    QAction *manageMembersItem() const
+    // The selected row's menu item of the tag.
+    QAction *rowMenuItem(int tag) const
     {
         ColorOutlineView *tree = main->connectionTree();
         QMenu *menu = tree->colorDelegate().menuForRow(tree, tree->rowForIndex(tree->currentIndex()));
-        return menu ? MenuItemWithTag(menu, 2804) : nullptr;
+        return menu ? MenuItemWithTag(menu, tag) : nullptr;
+    }
+    // Manage Members of the selected row's menu.
+    QAction *manageMembersItem() const { return rowMenuItem(2804); }
+    // The side panel shows the project (its members asked for), then, after `leave`, no longer does.
+    void expectPanelLetsGoOf(const QString &uuid, const std::function<void()> &leave)
+    {
+        QCXActivityTableViewController *panel = main->activityTableViewController();
+        ASSERT_NE(panel, nullptr);
+        panel->loadProjectMemberAndActivityLog();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->currentProjectUUID() == uuid; }, 5000));
+        leave();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return project("Team") == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->currentProjectUUID() != uuid; }, 5000))
+            << "the side panel still shows the project left";
     }
     // Runs the members window modally from the item while `look` sees the modal window every 10 ms;
     // it is closed after 10 s at the latest.
@@ -358,6 +373,54 @@ TEST_F(CloudProjectsWindow, AnAdminLeavingFromTheMembersWindowTakesTheProjectOut
     EXPECT_FALSE(project("Team")) << "gone from this computer at once";
     EXPECT_EQ(membersThere(QString::fromStdString(uuid)),
               (std::map<std::string, std::string>{{"ada@example.com", "owner"}}));
+}
+
+TEST_F(CloudProjectsWindow, LeavingFromTheTreesMenuItemClearsTheSidePanel)
+{
+    const QString uuid = QString::fromStdString(teamSharedWithBob("member"));
+    switchTo("bob@example.com");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    selectProject(project("Team"));
+    expectPanelLetsGoOf(uuid, [this] {
+        QAction *quit = rowMenuItem(2805);
+        ASSERT_NE(quit, nullptr);
+        ConfirmationAnswer confirm("quitProjectConfirmation");
+        quit->trigger();
+        settle();
+    });
+}
+
+TEST_F(CloudProjectsWindow, LeavingFromTheMembersWindowClearsTheSidePanel)
+{
+    const QString uuid = QString::fromStdString(teamSharedWithBob("admin"));
+    switchTo("bob@example.com");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    selectProject(project("Team"));
+    expectPanelLetsGoOf(uuid, [this] {
+        bool pressed = false;
+        runMembersWindow(manageMembersItem(), [&](QTimer &, QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("ok"))
+                        button->click();
+                return;
+            }
+            auto *members = qobject_cast<ProjectMemberProperties *>(modal);
+            if (!members || pressed || members->memberList().count() < 2)
+                return;
+            auto *table = members->findChild<QTableView *>("memberTableView");
+            for (int row = 0; row < members->memberList().count(); ++row)
+                if (members->memberList().at(row).KorvaneID == "bob@example.com") {
+                    pressed = true;
+                    auto *remove =
+                        qobject_cast<QToolButton *>(table->indexWidget(table->model()->index(row, 2)));
+                    QTimer::singleShot(0, remove, &QToolButton::click);
+                }
+        });
+        EXPECT_TRUE(pressed);
+    });
 }
 
 } // namespace
