@@ -34,92 +34,41 @@ bool fits(const Routine &r, const Expr *call)
                        [&](const Param &p) { return p.defaultValue || given.count(p.name); });
 }
 
-const std::set<std::string> kBuiltinNames = {"SQLCODE",
-                                             "SQLERRM",
-                                             "SYSDATE",
-                                             "SYSTIMESTAMP",
-                                             "CURRENT_DATE",
-                                             "USER",
-                                             "RAISE_APPLICATION_ERROR",
-                                             "INSERTING",
-                                             "UPDATING",
-                                             "DELETING",
-                                             "ORA_SYSEVENT",
-                                             "ORA_DICT_OBJ_NAME",
-                                             "ORA_DICT_OBJ_OWNER",
-                                             "ORA_DICT_OBJ_TYPE",
-                                             "ORA_LOGIN_USER"};
+// Names PL/SQL itself answers, beside the session values (isSessionValue).
+const std::set<std::string> kOwnNames = {"SQLCODE",   "SQLERRM",  "RAISE_APPLICATION_ERROR",
+                                         "INSERTING", "UPDATING", "DELETING"};
+bool isBuiltinName(const std::string &name)
+{
+    return kOwnNames.count(name) || isSessionValue(name);
+}
 const std::set<std::string> kBuiltinPackages = {"DBMS_OUTPUT",   "DBMS_LOCK",    "DBMS_MVIEW", "DBMS_STATS",
                                                 "DBMS_METADATA", "DBMS_JAVA",    "XDB",        "DBMS_DEBUG",
                                                 "SYS",           "DBMS_UTILITY", "DBMS_SQL"};
-const std::set<std::string> kSqlFunctions = {"NVL",
-                                             "NVL2",
-                                             "TO_CHAR",
-                                             "TO_DATE",
-                                             "TO_NUMBER",
-                                             "TO_TIMESTAMP",
-                                             "SUBSTR",
-                                             "INSTR",
-                                             "LENGTH",
-                                             "UPPER",
-                                             "LOWER",
-                                             "INITCAP",
-                                             "TRIM",
-                                             "LTRIM",
-                                             "RTRIM",
-                                             "LPAD",
-                                             "RPAD",
-                                             "REPLACE",
-                                             "ROUND",
-                                             "TRUNC",
-                                             "MOD",
-                                             "ABS",
-                                             "SIGN",
-                                             "CEIL",
-                                             "FLOOR",
-                                             "POWER",
-                                             "SQRT",
-                                             "GREATEST",
-                                             "LEAST",
-                                             "COALESCE",
-                                             "DECODE",
-                                             "CHR",
-                                             "ASCII",
-                                             "ADD_MONTHS",
-                                             "MONTHS_BETWEEN",
-                                             "LAST_DAY",
-                                             "CONCAT",
-                                             "NULLIF",
-                                             "USERENV",
-                                             "SYS_CONTEXT",
-                                             "EXP",
-                                             "LN",
-                                             "TRANSLATE",
-                                             "EXTRACT",
-                                             "CAST",
-                                             "REGEXP_LIKE",
-                                             "REGEXP_SUBSTR",
-                                             "REGEXP_INSTR",
-                                             "REGEXP_REPLACE",
-                                             "REGEXP_COUNT",
-                                             "RAWTOHEX",
-                                             "HEXTORAW",
-                                             "BITAND",
-                                             "ACOS",
-                                             "ASIN",
-                                             "ATAN",
-                                             "ATAN2",
-                                             "COS",
-                                             "SIN",
-                                             "TAN",
-                                             "COSH",
-                                             "SINH",
-                                             "TANH",
-                                             "SYS_GUID",
-                                             "SYS_EXTRACT_UTC",
-                                             "XMLTYPE",
-                                             "TO_BLOB",
-                                             "BFILENAME"};
+// Functions the engine runs itself in PL/SQL (beside those it hands to SQL: isSqlFunction).
+const std::set<std::string> kNativeFunctions = {"CAST",
+                                                "REGEXP_LIKE",
+                                                "REGEXP_SUBSTR",
+                                                "REGEXP_INSTR",
+                                                "REGEXP_REPLACE",
+                                                "REGEXP_COUNT",
+                                                "RAWTOHEX",
+                                                "HEXTORAW",
+                                                "BITAND",
+                                                "ACOS",
+                                                "ASIN",
+                                                "ATAN",
+                                                "ATAN2",
+                                                "COS",
+                                                "SIN",
+                                                "TAN",
+                                                "COSH",
+                                                "SINH",
+                                                "TANH",
+                                                "SYS_GUID",
+                                                "SYS_EXTRACT_UTC",
+                                                "XMLTYPE",
+                                                "TO_BLOB",
+                                                "BFILENAME"};
 
 class Checker
 {
@@ -653,7 +602,7 @@ private:
                 if (s->values.count(name) || s->types.count(name))
                     return; // a table element or a cursor; a collection type's constructor
             }
-            if (kBuiltinNames.count(name) || kSqlFunctions.count(name))
+            if (isBuiltinName(name) || isSqlFunction(name) || kNativeFunctions.count(name))
                 return;
             if (collectionType(name))
                 return; // its constructor takes any number of elements
@@ -748,7 +697,7 @@ private:
                 return;
             }
             if (e.parts.size() == 1) {
-                if (known(e.parts[0]) || kBuiltinNames.count(e.parts[0]))
+                if (known(e.parts[0]) || isBuiltinName(e.parts[0]))
                     return;
                 call(e, true);
                 return;

@@ -1232,15 +1232,22 @@ private:
                 raise(14551, "cannot perform a DML operation inside a query ");
         }
         SqlResult r = runQuery(q, scope);
-        if (q.bulk) {
-            bulkAssign(q.into, r.rows, 0, r.rows.size(), scope);
+        takeResult(r, q.bulk, q.into, scope);
+    }
+
+    // A statement's result into its targets, as SELECT INTO (one row) or BULK COLLECT INTO (every
+    // row) takes it, or the rows it changed; SQL%ROWCOUNT follows.
+    void takeResult(SqlResult &r, bool bulk, const std::vector<std::vector<std::string>> &into, Scope *scope)
+    {
+        if (bulk) {
+            bulkAssign(into, r.rows, 0, r.rows.size(), scope);
             m_sqlRowcount = static_cast<int64_t>(r.rows.size());
-        } else if (!q.into.empty()) {
+        } else if (!into.empty()) {
             if (r.rows.empty())
                 raise(1403, "no data found");
             if (r.rows.size() > 1)
                 raise(1422, "exact fetch returns more than requested number of rows");
-            assignRow(q.into, r.columns, r.rows[0], scope);
+            assignRow(into, r.columns, r.rows[0], scope);
             m_sqlRowcount = 1;
         } else {
             m_sqlRowcount = r.changed;
@@ -1332,20 +1339,7 @@ private:
         SqlResult r = m_host.runSql(sql, values);
         if (r.error)
             raise(r.error);
-        if (s.bulk) {
-            bulkAssign(s.targets, r.rows, 0, r.rows.size(), scope);
-            m_sqlRowcount = static_cast<int64_t>(r.rows.size());
-        } else if (!s.targets.empty()) {
-            if (r.rows.empty())
-                raise(1403, "no data found");
-            if (r.rows.size() > 1)
-                raise(1422, "exact fetch returns more than requested number of rows");
-            assignRow(s.targets, r.columns, r.rows[0], scope);
-            m_sqlRowcount = 1;
-        } else {
-            m_sqlRowcount = r.changed;
-        }
-        m_sqlUsed = true;
+        takeResult(r, s.bulk, s.targets, scope);
     }
 
     // BULK COLLECT INTO: rows [from, to) into one collection of records (or objects), or into one
@@ -3103,60 +3097,7 @@ private:
 
     static bool sqlFunction(const std::vector<std::string> &parts)
     {
-        static const std::set<std::string> names = {"NVL",
-                                                    "NVL2",
-                                                    "TO_CHAR",
-                                                    "TO_DATE",
-                                                    "TO_NUMBER",
-                                                    "TO_TIMESTAMP",
-                                                    "SUBSTR",
-                                                    "INSTR",
-                                                    "LENGTH",
-                                                    "UPPER",
-                                                    "LOWER",
-                                                    "INITCAP",
-                                                    "TRIM",
-                                                    "LTRIM",
-                                                    "RTRIM",
-                                                    "LPAD",
-                                                    "RPAD",
-                                                    "REPLACE",
-                                                    "ROUND",
-                                                    "TRUNC",
-                                                    "MOD",
-                                                    "ABS",
-                                                    "SIGN",
-                                                    "CEIL",
-                                                    "FLOOR",
-                                                    "POWER",
-                                                    "SQRT",
-                                                    "GREATEST",
-                                                    "LEAST",
-                                                    "COALESCE",
-                                                    "DECODE",
-                                                    "SYSDATE",
-                                                    "SYSTIMESTAMP",
-                                                    "CURRENT_DATE",
-                                                    "USER",
-                                                    "CHR",
-                                                    "ASCII",
-                                                    "ADD_MONTHS",
-                                                    "MONTHS_BETWEEN",
-                                                    "LAST_DAY",
-                                                    "CONCAT",
-                                                    "NULLIF",
-                                                    "USERENV",
-                                                    "SYS_CONTEXT",
-                                                    "EXP",
-                                                    "LN",
-                                                    "TRANSLATE",
-                                                    "EXTRACT",
-                                                    "ORA_SYSEVENT",
-                                                    "ORA_DICT_OBJ_NAME",
-                                                    "ORA_DICT_OBJ_OWNER",
-                                                    "ORA_DICT_OBJ_TYPE",
-                                                    "ORA_LOGIN_USER"};
-        return parts.size() == 1 && names.count(parts[0]);
+        return parts.size() == 1 && (isSqlFunction(parts[0]) || isSessionValue(parts[0]));
     }
 
     // SQL's functions, evaluated natively where it is cheap and through the session's SQL otherwise, so

@@ -3,6 +3,8 @@
 #include "standins/server/plsql/Debugger.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace plsql {
 
@@ -163,6 +165,27 @@ std::string oraText(int code, const std::string &message)
     char head[16];
     std::snprintf(head, sizeof head, "ORA-%05d: ", code);
     return head + message;
+}
+
+bool isSqlFunction(const std::string &name)
+{
+    static const std::set<std::string> names = {
+        "NVL",       "NVL2",     "TO_CHAR", "TO_DATE", "TO_NUMBER",   "TO_TIMESTAMP", "SUBSTR",
+        "INSTR",     "LENGTH",   "UPPER",   "LOWER",   "INITCAP",     "TRIM",         "LTRIM",
+        "RTRIM",     "LPAD",     "RPAD",    "REPLACE", "ROUND",       "TRUNC",        "MOD",
+        "ABS",       "SIGN",     "CEIL",    "FLOOR",   "POWER",       "SQRT",         "GREATEST",
+        "LEAST",     "COALESCE", "DECODE",  "CHR",     "ASCII",       "ADD_MONTHS",   "MONTHS_BETWEEN",
+        "LAST_DAY",  "CONCAT",   "NULLIF",  "USERENV", "SYS_CONTEXT", "EXP",          "LN",
+        "TRANSLATE", "EXTRACT"};
+    return names.count(name) > 0;
+}
+
+bool isSessionValue(const std::string &name)
+{
+    static const std::set<std::string> names = {
+        "SYSDATE",           "SYSTIMESTAMP",       "CURRENT_DATE",      "USER",          "ORA_SYSEVENT",
+        "ORA_DICT_OBJ_NAME", "ORA_DICT_OBJ_OWNER", "ORA_DICT_OBJ_TYPE", "ORA_LOGIN_USER"};
+    return names.count(name) > 0;
 }
 
 } // namespace plsql

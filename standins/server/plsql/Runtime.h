@@ -104,6 +104,12 @@ VarPtr builtinPackageType(const std::string &name);
 // methods are native (XmlValues.h).
 const std::shared_ptr<const Unit> &xmlTypeUnit();
 
+// The SQL functions a PL/SQL expression hands to a query ("SELECT f(:1, ...)"): the checker knows
+// them, the interpreter runs them so.
+bool isSqlFunction(const std::string &name);
+// The values of the session or of the firing event (SYSDATE, USER, ORA_SYSEVENT, ...).
+bool isSessionValue(const std::string &name);
+
 // The code of a predefined exception name (0: not one).
 int predefinedException(const std::string &name);
 // "ORA-nnnnn: message" for the errors the engine raises itself.
