@@ -30,22 +30,10 @@ protected:
             ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
     }
     // The lines a block said, or the first line of its error.
-    std::string outcome(const std::string &block)
-    {
-        if (c.run(block) != OCI_SUCCESS) {
-            const std::string error = c.error();
-            return error.substr(0, error.find("\nORA-06512"));
-        }
-        std::string said;
-        for (const std::string &line : c.column("SELECT LINE FROM SAID ORDER BY N"))
-            said += (said.empty() ? "" : "|") + line;
-        c.run("DELETE FROM SAID");
-        return said;
-    }
+    std::string outcome(const std::string &block) { return SaidOrError(c, block); }
     std::string status(const std::string &name, const std::string &type)
     {
-        return c.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = '" + name +
-                        "' AND OBJECT_TYPE = '" + type + "'");
+        return ObjectStatus(c, name, type);
     }
     Client c;
 };

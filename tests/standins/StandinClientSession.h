@@ -148,6 +148,28 @@ struct Client
     }
 };
 
+// What a block said through a SAY procedure that appends to a table SAID (N, LINE), its lines joined
+// by "|" and the table emptied; or the first line of the block's error.
+inline std::string SaidOrError(Client &c, const std::string &block)
+{
+    if (c.run(block) != OCI_SUCCESS) {
+        const std::string error = c.error();
+        return error.substr(0, error.find("\nORA-06512"));
+    }
+    std::string said;
+    for (const std::string &line : c.column("SELECT LINE FROM SAID ORDER BY N"))
+        said += (said.empty() ? "" : "|") + line;
+    c.run("DELETE FROM SAID");
+    return said;
+}
+
+// A stored object's USER_OBJECTS status (VALID, INVALID), empty when there is none.
+inline std::string ObjectStatus(Client &c, const std::string &name, const std::string &type)
+{
+    return c.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = '" + name + "' AND OBJECT_TYPE = '" +
+                    type + "'");
+}
+
 // A login frame of the wire itself, for tests of the server's own answers.
 inline standin::Writer loginRequest(const std::string &user, const std::string &password)
 {
