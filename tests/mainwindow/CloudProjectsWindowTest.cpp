@@ -175,6 +175,35 @@ protected:
         giveUp.start(10000);
         manage->trigger();
     }
+    // In the members window the account presses the remove button of its own row and answers OK to each
+    // question, whose texts go to `questions`; answers whether the button was found and pressed.
+    static bool leaveThroughMembersWindow(QAction *manage, const QString &account, QStringList *questions)
+    {
+        bool pressed = false;
+        runMembersWindow(manage, [&](QTimer &, QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                if (questions)
+                    *questions << box->informativeText();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("ok"))
+                        button->click();
+                return;
+            }
+            auto *members = qobject_cast<ProjectMemberProperties *>(modal);
+            if (!members || pressed || members->memberList().count() < 2)
+                return;
+            auto *table = members->findChild<QTableView *>("memberTableView");
+            for (int row = 0; row < members->memberList().count(); ++row)
+                if (members->memberList().at(row).KorvaneID == account) {
+                    pressed = true;
+                    // Pressed from the event loop: the question it asks must find this poll running.
+                    auto *remove =
+                        qobject_cast<QToolButton *>(table->indexWidget(table->model()->index(row, 2)));
+                    QTimer::singleShot(0, remove, &QToolButton::click);
+                }
+        });
+        return pressed;
+    }
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
     QCXCenter *center = nullptr;
     std::unique_ptr<KorvaneMain> main;
@@ -347,28 +376,7 @@ TEST_F(CloudProjectsWindow, AnAdminLeavingFromTheMembersWindowTakesTheProjectOut
 
     // In the window bob presses the remove button of his own row and confirms.
     QStringList questions;
-    bool pressed = false;
-    runMembersWindow(manageMembersItem(), [&](QTimer &, QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            questions << box->informativeText();
-            for (QAbstractButton *button : box->buttons())
-                if (button->text() == Localized("ok"))
-                    button->click();
-            return;
-        }
-        auto *members = qobject_cast<ProjectMemberProperties *>(modal);
-        if (!members || pressed || members->memberList().count() < 2)
-            return;
-        auto *table = members->findChild<QTableView *>("memberTableView");
-        for (int row = 0; row < members->memberList().count(); ++row)
-            if (members->memberList().at(row).KorvaneID == "bob@example.com") {
-                pressed = true;
-                // Pressed from the event loop: the question it asks must find this poll running.
-                auto *remove = qobject_cast<QToolButton *>(table->indexWidget(table->model()->index(row, 2)));
-                QTimer::singleShot(0, remove, &QToolButton::click);
-            }
-    });
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(leaveThroughMembersWindow(manageMembersItem(), "bob@example.com", &questions));
     EXPECT_EQ(questions, QStringList{FillFormat(Localized("rusurequitproject"), {"Team"})});
     EXPECT_FALSE(project("Team")) << "gone from this computer at once";
     EXPECT_EQ(membersThere(QString::fromStdString(uuid)),
@@ -399,27 +407,7 @@ TEST_F(CloudProjectsWindow, LeavingFromTheMembersWindowClearsTheSidePanel)
     ASSERT_TRUE(project("Team"));
     selectProject(project("Team"));
     expectPanelLetsGoOf(uuid, [this] {
-        bool pressed = false;
-        runMembersWindow(manageMembersItem(), [&](QTimer &, QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                for (QAbstractButton *button : box->buttons())
-                    if (button->text() == Localized("ok"))
-                        button->click();
-                return;
-            }
-            auto *members = qobject_cast<ProjectMemberProperties *>(modal);
-            if (!members || pressed || members->memberList().count() < 2)
-                return;
-            auto *table = members->findChild<QTableView *>("memberTableView");
-            for (int row = 0; row < members->memberList().count(); ++row)
-                if (members->memberList().at(row).KorvaneID == "bob@example.com") {
-                    pressed = true;
-                    auto *remove =
-                        qobject_cast<QToolButton *>(table->indexWidget(table->model()->index(row, 2)));
-                    QTimer::singleShot(0, remove, &QToolButton::click);
-                }
-        });
-        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(leaveThroughMembersWindow(manageMembersItem(), "bob@example.com", nullptr));
     });
 }
 
