@@ -30,19 +30,18 @@ DesignerSaveOutcome FinishDesignerSave(const StatementRunOutcome &run, const QSt
         outcome.result = DesignerSaveResult::StatementFailed;
         return outcome;
     }
-    steps.refreshMainList();
+    // The shown list is the holder's only when the main window shows the holder.
+    const QString shownFailure = steps.refreshMainList();
     const bool selected = steps.holderIsSelected();
-    if (!selected)
-        steps.reloadHolderList();
-    // A main window that has not reloaded the shown list yet is not trusted: the holder's own
-    // list is read once more before the name counts as gone.
-    if (steps.findAndBind(savedName))
-        return outcome;
-    if (selected) {
-        steps.reloadHolderList();
-        if (steps.findAndBind(savedName))
-            return outcome;
+    outcome.reloadError = selected ? shownFailure : steps.reloadHolderList();
+    // A main window that has not reloaded the shown list yet, or whose read failed, is not trusted: the
+    // holder's own list is read once more before the name counts as gone.
+    bool found = steps.findAndBind(savedName);
+    if (selected && (!found || outcome.listUnread())) {
+        outcome.reloadError = steps.reloadHolderList();
+        found = steps.findAndBind(savedName);
     }
-    outcome.result = DesignerSaveResult::NotFoundAgain;
+    if (!found)
+        outcome.result = DesignerSaveResult::NotFoundAgain;
     return outcome;
 }

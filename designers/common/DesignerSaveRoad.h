@@ -23,9 +23,10 @@ StatementRunOutcome RunStatementsInOrder(const QStringList &statements,
 struct DesignerSaveSteps
 {
     std::function<QString(const QString &)> run;
-    std::function<void()> refreshMainList;            // the main window's refresh action of the kind
+    // The two reads of the list answer their failure, empty when every row arrived.
+    std::function<QString()> refreshMainList;         // the main window's refresh action of the kind
     std::function<bool()> holderIsSelected;           // the main window shows the holder's list
-    std::function<void()> reloadHolderList;           // reloads it without reporting errors
+    std::function<QString()> reloadHolderList;        // reloads it without reporting errors
     std::function<bool(const QString &)> findAndBind; // NO when the name is not in the holder's list
 };
 
@@ -35,6 +36,11 @@ struct DesignerSaveOutcome
 {
     DesignerSaveResult result = DesignerSaveResult::Saved;
     StatementRunOutcome run;
+    // After statements that all ran: the failure of the list read the lookup went by. The list then
+    // says nothing of the object (not found, or found as an older read left it), and the designer keeps
+    // what the Save sent instead.
+    QString reloadError;
+    bool listUnread() const { return !reloadError.isEmpty(); }
 };
 
 DesignerSaveOutcome RunDesignerSave(const QStringList &statements, const QString &savedName,

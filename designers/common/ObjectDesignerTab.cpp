@@ -280,12 +280,25 @@ void ObjectDesignerTab::runSave(const QStringList &statements, const QString &sa
         [this, savedName, refreshAction, findAndBind = std::move(findAndBind),
          then = std::move(then)](Ran ran) {
             DesignerSaveSteps steps;
-            steps.refreshMainList = [refreshAction] {
-                if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
-                    main->RefreshKind(refreshAction);
+            // Each read answers whether its list is whole: a failed one says nothing of the object.
+            const auto watched = [](const std::function<void()> &read) {
+                OracleDictionary::ReadFailureWatch watch;
+                read();
+                return watch.failure();
+            };
+            steps.refreshMainList = [refreshAction, watched] {
+                return watched([&refreshAction] {
+                    if (MainWindowRefreshServices *main = MainWindowRefreshServices::shared())
+                        main->RefreshKind(refreshAction);
+                });
             };
             steps.holderIsSelected = [this] { return holderIsSelectedInMain(); };
-            steps.reloadHolderList = [this] { reloadHolderListQuietly(); };
+            // The holder's own list is read on the connection's worker, the watch on the thread it reads on.
+            steps.reloadHolderList = [this, watched] {
+                QString failure;
+                onConnectionWorker([&] { failure = watched([this] { reloadHolderListQuietly(); }); });
+                return failure;
+            };
             steps.findAndBind = findAndBind;
             const DesignerSaveOutcome outcome = FinishDesignerSave(ran.run, savedName, steps);
             if (outcome.result == DesignerSaveResult::StatementFailed)

@@ -248,10 +248,18 @@ void SequenceDesign_oracle::SaveSequence(bool promptForName, bool asNew)
             return true;
         },
         [this, name](const DesignerSaveOutcome &outcome, const QString &) {
-            if (outcome.result == DesignerSaveResult::NotFoundAgain)
-                reportNotFoundAndClose(QStringLiteral("fail to find sequence `%1'").arg(name));
-            if (outcome.result != DesignerSaveResult::Saved)
+            if (outcome.result == DesignerSaveResult::StatementFailed)
                 return afterSave(false);
+            if (outcome.listUnread()) {
+                // The list read again failed: the sequence as the Save sent it stands for the server's,
+                // so that the next Save sends the next change alone.
+                m_originalSequence = m_modifiedSequence->copySequence();
+                m_originalSequence->setName(name);
+                m_originalSequence->setOldName(name);
+            } else if (outcome.result == DesignerSaveResult::NotFoundAgain) {
+                reportNotFoundAndClose(QStringLiteral("fail to find sequence `%1'").arg(name));
+                return afterSave(false);
+            }
             setModifiedFlag(false);
             sqlPreview()->setType(m_originalSequence->name().isEmpty() ? 0 : 1);
             afterSave(true);

@@ -333,10 +333,33 @@ void SynonymDesign::SaveSynonym(bool askForName, const QString &proposedName)
             return true;
         },
         [this, name, afterSave](const DesignerSaveOutcome &outcome, const QString &) {
-            if (outcome.result == DesignerSaveResult::NotFoundAgain)
+            if (outcome.result == DesignerSaveResult::StatementFailed)
+                return afterSave(false);
+            if (outcome.listUnread()) {
+                // The list read again failed: the synonym the Save made is read from the server by its
+                // name, never reported gone.
+                keepSavedSynonym(name);
+            } else if (outcome.result == DesignerSaveResult::NotFoundAgain) {
                 reportNotFoundAndClose(QStringLiteral("fail to find synonym `%1'").arg(name));
-            afterSave(outcome.result == DesignerSaveResult::Saved);
+                return afterSave(false);
+            }
+            afterSave(true);
         });
+}
+
+void SynonymDesign::keepSavedSynonym(const QString &name)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = m_synonym->sharedConnection();
+    const std::shared_ptr<TAdmSynonym> saved = TAdmSynonym::GetInstanceByContext(connection);
+    const SynonymForm sent = form();
+    saved->setName(name);
+    saved->setHolder(m_synonym->holder());
+    saved->setConnection(connection);
+    saved->setPublic(m_synonym->isPublic());
+    saved->setTableOwner(sent.objSchema);
+    saved->setTableName(sent.objName);
+    saved->setDbLink(sent.dbLink);
+    m_synonym = saved;
 }
 
 void SynonymDesign::NewButton()

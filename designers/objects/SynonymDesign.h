@@ -62,6 +62,8 @@ protected:
 
 private:
     SynonymPlace place() const;
+    // Binds the designer to a synonym of that name as the Save sent it, when the list read again failed.
+    void keepSavedSynonym(const QString &name);
     void setupLists();
     void _setupDBLinkList();
     void _setupObjSchemaList();

@@ -321,17 +321,22 @@ void OracleSourceDesign::saveChange(const QString &invalidText, std::function<vo
     if (statement.isEmpty())
         return after(true);
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    // The session's schema is set on its worker, never on the GUI thread.
     if (auto *connection = dynamic_cast<SQLConnection *>(sqlConnection().get()); connection && schema)
-        connection->selectDB(schema->name());
+        onConnectionWorker([connection, &schema] { connection->selectDB(schema->name()); });
     const QString name = savedNameOfText();
     runSave(
         {statement}, name, refreshAction(), [this](const QString &saved) { return bindToStoredUnit(saved); },
         [this, name, schema, after = std::move(after)](const DesignerSaveOutcome &outcome,
                                                        const QString &warning) {
-            if (outcome.result == DesignerSaveResult::NotFoundAgain)
-                reportNotFoundAndClose(QStringLiteral("fail to find `%1'").arg(name));
-            if (outcome.result != DesignerSaveResult::Saved)
+            if (outcome.result == DesignerSaveResult::StatementFailed)
                 return after(false);
+            if (outcome.listUnread()) {
+                keepSentUnit(name);
+            } else if (outcome.result == DesignerSaveResult::NotFoundAgain) {
+                reportNotFoundAndClose(QStringLiteral("fail to find `%1'").arg(name));
+                return after(false);
+            }
             if (warning.isEmpty() || !schema) {
                 if (warning.isEmpty())
                     m_errorModel.setErrors({});

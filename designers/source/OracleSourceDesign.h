@@ -119,6 +119,9 @@ protected:
     virtual QString savedNameOfText() const = 0;
     virtual QString refreshAction() const = 0;
     virtual bool bindToStoredUnit(const QString &name) = 0;
+    // When the list read after the save failed: the designer holds a unit of that name as the save sent
+    // it, never one an older read left or none.
+    virtual void keepSentUnit(const QString &name) = 0;
     // A statement the save runs once the unit was stored, its refusal shown without undoing the save.
     virtual QString statementAfterSave() const { return QStringLiteral(""); }
     // The kind of the stored unit, for the error query.

@@ -109,6 +109,13 @@ void SourceUnitDesign::refreshDesignView()
         sqlPreview()->refresh();
 }
 
+void SourceUnitDesign::keepSentUnit(const QString &name)
+{
+    // The source itself is read again by name with the view.
+    if (m_unit)
+        m_unit->setName(name);
+}
+
 bool SourceUnitDesign::isNewUnit() const
 {
     return m_unit && m_unit->isNewDesignItem();

@@ -56,6 +56,7 @@ protected:
     // The editor reads the text in the dialect of the server's version (type declarations differ).
     void useServerDialect();
     void refreshDesignView() override;
+    void keepSentUnit(const QString &name) override;
     bool isNewUnit() const override;
     QString getSqlToRun() override;
     QString refreshAction() const override { return QStringLiteral("RefreshPackage:"); }

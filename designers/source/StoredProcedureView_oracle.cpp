@@ -155,6 +155,14 @@ bool StoredProcedureView_oracle::bindToStoredUnit(const QString &name)
     return true;
 }
 
+void StoredProcedureView_oracle::keepSentUnit(const QString &name)
+{
+    if (!m_modifiedFunction)
+        return;
+    m_originalFunction = m_modifiedFunction->copyProc();
+    m_originalFunction->setName(name);
+}
+
 QString StoredProcedureView_oracle::storedUnitKind() const
 {
     return m_originalFunction && !m_originalFunction->procedureType().isEmpty()

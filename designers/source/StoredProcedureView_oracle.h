@@ -66,6 +66,7 @@ protected:
     QString savedNameOfText() const override;
     QString refreshAction() const override { return QStringLiteral("RefreshStoredProc:"); }
     bool bindToStoredUnit(const QString &name) override;
+    void keepSentUnit(const QString &name) override;
     QString storedUnitKind() const override;
     void markModified(bool modified) override;
 

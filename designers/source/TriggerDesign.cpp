@@ -800,6 +800,13 @@ bool TriggerDesign::bindToStoredUnit(const QString &name)
     return true;
 }
 
+void TriggerDesign::keepSentUnit(const QString &name)
+{
+    m_originalTrigger = std::static_pointer_cast<TAdmTrigger_oracle>(m_modifiedTrigger->copy());
+    m_originalTrigger->setName(name);
+    m_modifiedTrigger = std::static_pointer_cast<TAdmTrigger_oracle>(m_originalTrigger->copy());
+}
+
 std::optional<QStringList> TriggerDesign::SQLsForSaveInSQLPreview(SQLPreview *)
 {
     if (!isModified() && !isNewUnit())

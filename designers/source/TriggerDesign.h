@@ -89,6 +89,7 @@ protected:
     QString savedNameOfText() const override { return m_triggerName; }
     QString refreshAction() const override { return QStringLiteral("RefreshTrigger:"); }
     bool bindToStoredUnit(const QString &name) override;
+    void keepSentUnit(const QString &name) override;
     QString statementAfterSave() const override { return m_disableAfterSave; }
     QString storedUnitKind() const override { return QStringLiteral("TRIGGER"); }
     QString invalidDefinitionText() const override { return QStringLiteral(""); }

@@ -13,6 +13,8 @@ struct RecordedRoad
     bool holderSelected = true; // the main window shows the holder's list
     int foundAfterReloads = 0;  // the name is in the list once the holder reloaded this often
     bool neverFound = false;
+    bool shownReadFails = false; // the main window's read of its list fails
+    int holderReadsFailing = 0;  // the holder's first reads that fail
     QStringList steps;
     int reloads = 0;
 
@@ -25,11 +27,17 @@ struct RecordedRoad
             return ran == refusedAt ? QStringLiteral("ORA-04002: INCREMENT must be a non-zero integer")
                                     : QStringLiteral("");
         };
-        s.refreshMainList = [this] { steps << QStringLiteral("refresh"); };
+        s.refreshMainList = [this] {
+            steps << QStringLiteral("refresh");
+            return shownReadFails ? QStringLiteral("ORA-01555: snapshot too old") : QString();
+        };
         s.holderIsSelected = [this] { return holderSelected; };
         s.reloadHolderList = [this] {
             ++reloads;
             steps << QStringLiteral("reload");
+            return reloads <= holderReadsFailing
+                       ? QStringLiteral("ORA-03113: end-of-file on communication channel")
+                       : QString();
         };
         s.findAndBind = [this](const QString &name) {
             const bool found = !neverFound && reloads >= foundAfterReloads;
@@ -139,6 +147,85 @@ TEST(DesignerSaveRoad, RunsInOrderStopsAtTheFirstRefusalAndRebindsAfterSuccess)
         EXPECT_EQ(road.steps, c.steps);
         EXPECT_EQ(outcome.run.failedAt, c.refusedAt);
         EXPECT_EQ(outcome.run.message.isEmpty(), c.refusedAt < 0);
+    }
+}
+
+// A list read that fails says nothing of the saved object: a failed shown list is read once more from
+// the holder, and the outcome keeps the failure of the read the lookup went by, found or not, so that
+// the designer neither binds to an older read's object nor reports the saved object gone.
+TEST(DesignerSaveRoad, AFailedListReadIsReadAgainOrNamedInTheOutcome)
+{
+    struct Case
+    {
+        const char *name;
+        bool holderSelected;
+        bool shownReadFails;
+        int holderReadsFailing;
+        bool neverFound;
+        DesignerSaveResult result;
+        bool listUnread;
+        QStringList steps;
+    } cases[] = {
+        {"shown list cut, the holder's read whole",
+         true,
+         true,
+         0,
+         false,
+         DesignerSaveResult::Saved,
+         false,
+         {"run S1", "refresh", "find N yes", "reload", "find N yes"}},
+        {"shown list cut, the holder's read cut too: found as an older read left it",
+         true,
+         true,
+         1,
+         false,
+         DesignerSaveResult::Saved,
+         true,
+         {"run S1", "refresh", "find N yes", "reload", "find N yes"}},
+        {"shown list cut and emptied, the holder's read cut too",
+         true,
+         true,
+         1,
+         true,
+         DesignerSaveResult::NotFoundAgain,
+         true,
+         {"run S1", "refresh", "find N no", "reload", "find N no"}},
+        {"shown list whole but not reloaded yet, the holder's read cut",
+         true,
+         false,
+         1,
+         true,
+         DesignerSaveResult::NotFoundAgain,
+         true,
+         {"run S1", "refresh", "find N no", "reload", "find N no"}},
+        {"holder not shown, its read cut",
+         false,
+         false,
+         1,
+         true,
+         DesignerSaveResult::NotFoundAgain,
+         true,
+         {"run S1", "refresh", "reload", "find N no"}},
+        {"holder not shown, another schema's shown list cut, the holder's read whole",
+         false,
+         true,
+         0,
+         false,
+         DesignerSaveResult::Saved,
+         false,
+         {"run S1", "refresh", "reload", "find N yes"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedRoad road;
+        road.holderSelected = c.holderSelected;
+        road.shownReadFails = c.shownReadFails;
+        road.holderReadsFailing = c.holderReadsFailing;
+        road.neverFound = c.neverFound;
+        const DesignerSaveOutcome outcome = RunDesignerSave({"S1"}, "N", road.saveSteps());
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.listUnread(), c.listUnread) << outcome.reloadError.toStdString();
+        EXPECT_EQ(road.steps, c.steps);
     }
 }
 

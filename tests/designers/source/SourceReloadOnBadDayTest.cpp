@@ -1,0 +1,129 @@
+// The routine and package designers after a Save whose list read again is cut by the stand-in's fault
+// switch: the designer stays open on the unit it saved, no box says the unit is gone, and the next Save
+// stores the next change.
+#include "DesignersOnDemo.h"
+#include "SourceDesignerDriving.h"
+#include "support/DesignerJobs.h"
+#include "support/SlowServer.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/ConnectionWorker.h"
+#include "access/SQLResult.h"
+#include "designers/source/PackageDesign.h"
+#include "designers/source/StoredProcedureView_oracle.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+class SourceReloadOnBadDay : public OnSlowServer<SourceDesignersOnDemo>
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE OR REPLACE PROCEDURE KEEP_P IS\nBEGIN\nNULL;\nEND;",
+                "CREATE OR REPLACE PACKAGE KEEP_K AS\nX NUMBER;\nEND;"};
+    }
+
+public:
+    // The unit's stored lines joined by newlines.
+    QString storedSource(const QString &name) const
+    {
+        const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+        QStringList lines;
+        ForCommandOnWorker(connection, [&] {
+            auto result =
+                connection->queryString("SELECT TEXT FROM SYS.ALL_SOURCE WHERE OWNER = 'DEMO' AND NAME = '" +
+                                        name + "' ORDER BY LINE");
+            for (QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+                 !row.isEmpty(); row = result->fetchRowAsArray().toList())
+                lines << row.value(0).toString().trimmed();
+        });
+        return lines.join('\n');
+    }
+    OracleSourceDesign *openListed(int kind, const QString &name)
+    {
+        listKind(kind);
+        selectListed(name);
+        DoubleClickCurrentRow(main->majoroutlineview());
+        return openTabs<OracleSourceDesign>().value(0);
+    }
+    // The editor's line (counted from 0, the first holding CREATE OR REPLACE) gets the text at its start.
+    static void typeAtLine(OracleSourceDesign *designer, int line, const QString &text)
+    {
+        designer->tabViewSegmentedControl()->setCurrentIndex(0);
+        designer->editorView()->goToLine(line);
+        designer->editorView()->scintillaView()->setFocus();
+        QTest::keyClicks(designer->editorView()->scintillaView(), text);
+    }
+};
+
+// A unit, the list of its kind, the text of that list's statement, the line edited and what is typed
+// there at each Save, and the stored source after the first and the second Save.
+struct SourceReloadCase
+{
+    const char *kind;
+    int listKind;
+    const char *name;
+    const char *listText;
+    int line;
+    const char *typed;
+    const char *storedAfterFirst;
+    const char *storedAfterNext;
+};
+
+const SourceReloadCase kSourceReloadCases[] = {
+    {"procedure", 6, "KEEP_P", "'plsql_debug' ORDER BY O.OBJECT_NAME ASC", 3, "NULL; ",
+     "PROCEDURE KEEP_P IS\nBEGIN\nNULL; NULL;\nEND;", "PROCEDURE KEEP_P IS\nBEGIN\nNULL; NULL; NULL;\nEND;"},
+    {"package", kTypeIdPackage, "KEEP_K", "P.OBJECT_TYPE = 'PACKAGE' AND P.SUBOBJECT_NAME IS NULL", 2,
+     "Y NUMBER; ", "PACKAGE KEEP_K AS\nY NUMBER; X NUMBER;\nEND;",
+     "PACKAGE KEEP_K AS\nY NUMBER; Y NUMBER; X NUMBER;\nEND;"},
+};
+
+// The main window shows another list when the user saves: the designer reads its schema's list itself.
+TEST_F(SourceReloadOnBadDay, AListReadThatFailsAfterTheSaveKeepsTheUnitOpenForTheNextSave)
+{
+    for (const SourceReloadCase &c : kSourceReloadCases) {
+        SCOPED_TRACE(c.kind);
+        QPointer<OracleSourceDesign> designer = openListed(c.listKind, c.name);
+        ASSERT_TRUE(designer);
+        WaitForDesignerJobs();
+        listServerKind(64); // the directories of the connection
+        typeAtLine(designer, c.line, c.typed);
+        ASSERT_TRUE(designer->isModified());
+
+        standin::FaultSwitches cut;
+        cut.dropAfterFetches = 0;
+        cut.fetchText = c.listText;
+        cut.fetchFailCode = 1555;
+        ASSERT_EQ(server->setFaults(cut), 0);
+        {
+            NameBoxAnswers answers({});
+            QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
+            WaitForDesignerJobs();
+            EXPECT_GT(server->setFaults({}), 0) << "the list's read failed";
+            EXPECT_FALSE(answers.alerts.contains("notFoundAlert")) << answers.alerts.join(',').toStdString();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(designer) << "the designer stays open";
+        ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+        EXPECT_EQ(storedSource(c.name).toStdString(), c.storedAfterFirst);
+        EXPECT_EQ(designer->tabTitle().toStdString(), std::string(c.name) + " @DEMO (KORVANE_DEMO)");
+        EXPECT_FALSE(designer->isModified());
+
+        typeAtLine(designer, c.line, c.typed);
+        QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
+        WaitForDesignerJobs();
+        ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+        EXPECT_EQ(storedSource(c.name).toStdString(), c.storedAfterNext);
+        EXPECT_FALSE(designer->isModified());
+        KRVTabViewItem *item = tabOf(designer);
+        ASSERT_TRUE(item);
+        item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
