@@ -1,6 +1,7 @@
 // The import worker this program installs: the definitions of the checked tables and views, read
 // through the model on the wizard's copy, into an in-memory design.
 
+#include "model/DefinitionRead.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmIndex.h"
@@ -53,12 +54,12 @@ QStringList ColumnNamesOf(const QVariantList &entries)
     return names;
 }
 
-DMImportedTable ReadTable(TAdmTable &table)
+// The table's definition into read, with how its reads ended.
+DefinitionRead ReadTable(TAdmTable &table, DMImportedTable &read)
 {
-    table.GetFieldsInfo();
-    table.GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
-    table.GetForeignKeysInfo();
-    DMImportedTable read;
+    DefinitionRead outcome = table.GetFieldsInfo();
+    outcome &= table.GetIndexesInfoWithUpdatePrimaryKeyInfo(true);
+    outcome &= table.GetForeignKeysInfo();
     read.schema = table.holderName();
     read.name = table.name();
     read.columns = ColumnsOf(table.GetFieldDefs());
@@ -71,19 +72,28 @@ DMImportedTable ReadTable(TAdmTable &table)
         if (key)
             read.foreignKeys.append(
                 {key->name(), key->fieldNames, key->referTable.lastPathComponent(), key->referenceFields});
-    return read;
+    return outcome;
 }
 
-DMImportedView ReadView(TAdmView &view)
+DefinitionRead ReadView(TAdmView &view, DMImportedView &read)
 {
-    view.GetViewInfo();
-    DMImportedView read;
+    const DefinitionRead outcome = view.GetViewInfo();
     const std::shared_ptr<TAdmSchema> holder = view.holder();
     read.schema = holder ? holder->name() : QString();
     read.name = view.name();
     read.columns = ColumnsOf(view.loadFieldsInfo());
     read.text = view.text();
-    return read;
+    return outcome;
+}
+
+// Keeps a whole read in the list, names a failed one among the unread.
+template <class Read>
+void Keep(const Read &read, const DefinitionRead &outcome, QList<Read> &list, QStringList &unread)
+{
+    if (outcome.isWhole())
+        list << read;
+    else
+        unread << QStringLiteral("%1.%2 (%3)").arg(read.schema, read.name, outcome.error());
 }
 
 } // namespace
@@ -106,10 +116,15 @@ void ReadDefinitionsIntoModel(DMImportJob &job)
             return;
         }
         const TAdmObjectPtr &object = node->getRepresentingObject();
-        if (auto *table = dynamic_cast<TAdmTable *>(object.get()))
-            design->tables << ReadTable(*table);
-        else if (auto *view = dynamic_cast<TAdmView *>(object.get()))
-            design->views << ReadView(*view);
+        if (auto *table = dynamic_cast<TAdmTable *>(object.get())) {
+            DMImportedTable read;
+            const DefinitionRead outcome = ReadTable(*table, read);
+            Keep(read, outcome, design->tables, design->unread);
+        } else if (auto *view = dynamic_cast<TAdmView *>(object.get())) {
+            DMImportedView read;
+            const DefinitionRead outcome = ReadView(*view, read);
+            Keep(read, outcome, design->views, design->unread);
+        }
         ++done;
         const int reached = int(kDMImportProgressMaximum * done / checked.size());
         job.setProgressIndicatorValueWithIncrement(reached - shown);
@@ -123,6 +138,7 @@ void ReadDefinitionsIntoModel(DMImportJob &job)
     if (auto given = std::dynamic_pointer_cast<DMImportedModel>(job.modelDesign())) {
         given->tables << design->tables;
         given->views << design->views;
+        given->unread << design->unread;
     } else if (!job.modelDesign()) {
         job.setModelDesign(design);
     }
@@ -147,9 +163,15 @@ QString ImportedSummary(const DMImportedModel &model)
             partly << view.name;
     }
     const auto n = [](qsizetype value) { return QString::number(value); };
-    QString text = LocalizedWithArguments(QStringLiteral("dmimportedcounts"),
-                                          {n(model.tables.size()), n(columns), n(keys), n(indexes),
-                                           n(foreignKeys), n(model.views.size()), n(viewColumns)});
+    const QStringList counts{n(model.tables.size()), n(columns),    n(keys), n(indexes), n(foreignKeys),
+                             n(model.views.size()),  n(viewColumns)};
+    // "Read fully" only when nothing failed: the unread objects come first.
+    QString text = model.unread.isEmpty()
+                       ? LocalizedWithArguments(QStringLiteral("dmimportedcounts"), counts)
+                       : LocalizedWithArguments(QStringLiteral("dmimportednotread"),
+                                                {model.unread.join(QStringLiteral("; "))}) +
+                             QLatin1Char(' ') +
+                             LocalizedWithArguments(QStringLiteral("dmimportedread"), counts);
     if (!partly.isEmpty())
         text += QLatin1Char(' ') + LocalizedWithArguments(QStringLiteral("dmimportedpartly"),
                                                           {partly.join(QStringLiteral(", "))});

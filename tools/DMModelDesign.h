@@ -68,6 +68,9 @@ public:
 
     QList<DMImportedTable> tables;
     QList<DMImportedView> views;
+    // The objects whose definition could not be read, each "SCHEMA.NAME (error)": left out, never taken
+    // for empty ones.
+    QStringList unread;
 
 private:
     int m_diagramRefreshes = 0;

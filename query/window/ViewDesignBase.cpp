@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
 
@@ -45,7 +46,7 @@ ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const 
                                QObject *parent)
     : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent), m_copy(copy)
 {
-    view->loadInfo();
+    m_openRead = view->loadInfo();
     if (!view->name().isEmpty())
         _savedViewEntity = view;
     _dirtyViewEntity = copy(*view);
@@ -134,6 +135,13 @@ void ViewDesignBase::viewDidLoad()
     setUpFileMenu();
     setUpBottomBar();
     setUpEditorContextMenu();
+    // A view whose read was cut shows no definition of the server's: the designer says so.
+    if (!m_openRead.isWhole())
+        QTimer::singleShot(0, this, [this] {
+            showScrollableSheet(
+                QStringLiteral("viewReadAlert"), Localized(QStringLiteral("error")),
+                LocalizedWithArguments(QStringLiteral("viewnotread"), {entityName(), m_openRead.error()}));
+        });
 }
 
 void ViewDesignBase::setUpBottomBar()

@@ -5,6 +5,7 @@
 // subclass gives the statements, the saving and the new designer (the Oracle view designer, the
 // materialized view designer).
 
+#include "model/DefinitionRead.h"
 #include "model/RenameFollower.h"
 #include "query/window/KRVSQLPreviewView.h"
 #include "query/window/QueryBuildViewBase.h"
@@ -126,6 +127,8 @@ private:
     TaskGeneration m_saves;
     std::shared_ptr<TAdmViewBase> _savedViewEntity;
     ViewCopier m_copy;
+    // How the read of the view as it opened ended: a cut one is told once the designer shows.
+    DefinitionRead m_openRead = DefinitionRead::whole();
     std::shared_ptr<TAdmViewBase> _dirtyViewEntity;
     KRVSQLPreviewView *_previewView = nullptr;
     QToolButton *_bottomBarPreviewButton = nullptr;

@@ -5,8 +5,9 @@ from one a lost server left empty or short. Fails on
 
 - a call of such a reader whose answer is dropped (the call is the whole statement, or cast to void) in the
   folders whose jobs write or compare definitions: the transfer and the dump, the import, the structure
-  sync, the table designer's reload, the object model itself. A table read without its columns and taken for whole is written as a
-  table that cannot be made, and its old copy replaced by nothing;
+  sync, the table designer's reload, the view designer's open, the model import, the object model
+  itself. A table read without its columns and taken for whole is written as a table that cannot be
+  made, and its old copy replaced by nothing;
 - a bare `fetchRows(` (the yes-or-no read) in the files of those readers: they read through
   `OracleDictionary::readRows`, whose outcome they answer.
 
@@ -22,7 +23,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from source_scan import Allowances, report, sources, without_comments  # noqa: E402
 
-FOLDERS = ["transfer", "designers/table", "model"]
+FOLDERS = ["transfer", "designers/table", "model", "query/window", "tools"]
 READERS = (
     "GetFieldsInfo|GetIndexesInfoWithUpdatePrimaryKeyInfo|GetForeignKeysInfo|GetTriggersInfo|GetTableCommentInfo"
     "|GetExternalTable|GetIndexOrganizedTable|GetTableFields|GetTableConstraints|GetTableIndexes"
@@ -50,6 +51,9 @@ ALLOWED = {
     "model/oracle/TAdmView_oracle.cpp": "a view's columns for its panes",
     # The routine's designer reads the source again when it opens; what it shows is the source read.
     "model/oracle/TAdmStoredProc_oracle.h": "the designer's read of a routine's source",
+    # The editor's completion of a table's or a view's columns: a cut read offers fewer names, and nothing
+    # is written or compared from them.
+    "query/window/QueryBuildViewBase+Completion.cpp": "the editor's completion of a table's columns",
 }
 
 

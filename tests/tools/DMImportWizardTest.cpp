@@ -426,6 +426,61 @@ TEST_F(ModelImportInProgram, TheImportReadsExactlyTheCheckedDefinitions)
     EXPECT_EQ(model->views[0].columns[0].name, "DNAME");
 }
 
+// A definition's read cut by the stand-in's fault switch on that read's own statement: the object is named
+// among the unread with the server's error where the import ends, and left out of the model instead of
+// an empty table or view; the other object is read whole.
+TEST_F(ModelImportInProgram, ACutDefinitionReadIsNamedAndLeftOutOfTheModel)
+{
+    runAsDemo({"CREATE VIEW DEPT_NAMES AS SELECT DNAME FROM DEPT"});
+    start();
+    struct Case
+    {
+        const char *cutText;
+        const char *unread;
+        const char *kept;
+    } cases[] = {
+        {"SYS.ALL_VIEWS V", "DEMO.DEPT_NAMES (ORA-01555", "DEPT"},
+        {"ALL_TAB_COLUMNS", "DEMO.DEPT (ORA-01555", "DEPT_NAMES"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cutText);
+        std::shared_ptr<DMModelDesign> design;
+        runWizardForCode([&](DMImportWizard &wizard) {
+            Pick(wizard, "KORVANE_DEMO");
+            PasswordPromptAnswer answer(QString("demo"));
+            Button(wizard, "btn_Continue")->click();
+            ASSERT_EQ(wizard.currentStep(), 1);
+            Click(wizard, {"DEMO", kTables, "DEPT"});
+            Click(wizard, {"DEMO", kViews, "DEPT_NAMES"});
+            Button(wizard, "btn_Continue")->click();
+            ASSERT_EQ(wizard.currentStep(), 2);
+            standin::FaultSwitches cut;
+            cut.dropAfterFetches = 0;
+            cut.fetchText = c.cutText;
+            cut.fetchFailCode = 1555;
+            ASSERT_EQ(server->setFaults(cut), 0);
+            Button(wizard, "btn_Continue")->click();
+            WaitForImportEnd(wizard);
+            EXPECT_EQ(server->setFaults({}), 1) << "the definition's read was cut";
+            const QString told = wizard.findChild<QLabel *>("txf_ImportedCounts")->text();
+            EXPECT_TRUE(told.contains(c.unread)) << told.toStdString();
+            EXPECT_FALSE(told.contains(Localized("dmimportedcounts").left(10))) << "not read fully";
+            design = wizard.modelDesign();
+            Button(wizard, "btn_Cancel")->click();
+        });
+        auto *model = dynamic_cast<DMImportedModel *>(design.get());
+        ASSERT_TRUE(model);
+        QStringList names;
+        for (const DMImportedTable &table : model->tables)
+            names << table.name;
+        for (const DMImportedView &view : model->views)
+            names << view.name;
+        EXPECT_EQ(names, QStringList{c.kept}) << "the cut object is left out";
+        ASSERT_EQ(model->unread.size(), 1);
+        EXPECT_TRUE(model->unread.first().startsWith(c.unread)) << model->unread.first().toStdString();
+    }
+}
+
 TEST_F(ModelImportInProgram, CancellingEndsTheRunWithZero)
 {
     start();

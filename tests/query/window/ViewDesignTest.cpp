@@ -462,4 +462,28 @@ TEST_F(ViewDesignerOnSlowServer, AReloadThatFailsKeepsTheViewAsSavedForTheNextSa
     EXPECT_EQ(comments(), "0") << "the removed comment stays removed";
 }
 
+// The read of a listed view is cut as its designer opens (the fault switch on that read's own statement):
+// the designer says the view could not be read, never showing an empty view as the server's.
+TEST_F(ViewDesignerOnSlowServer, AViewWhoseReadIsCutAsItOpensIsSaidNotShownEmpty)
+{
+    sql("CREATE VIEW CUT_NAMES AS SELECT ENAME FROM EMP");
+    schema->GetViews();
+    auto existing = std::dynamic_pointer_cast<TAdmView>(
+        std::static_pointer_cast<TAdmSchema>(schema)->findView("CUT_NAMES"));
+    ASSERT_TRUE(existing);
+    standin::FaultSwitches cut;
+    cut.dropAfterFetches = 0;
+    cut.fetchText = "SYS.ALL_VIEWS V";
+    cut.fetchFailCode = 1555;
+    ASSERT_EQ(process()->setFaults(cut), 0);
+    openDesigner(new ViewDesign(existing));
+    EXPECT_EQ(process()->setFaults({}), 1) << "the view's read was cut";
+    ASSERT_TRUE(RunEventsUntil([&] { return sheet("viewReadAlert") != nullptr; }, 10000))
+        << "the cut is told";
+    EXPECT_TRUE(sheet("viewReadAlert")->informativeText().contains("ORA-01555"))
+        << sheet("viewReadAlert")->informativeText().toStdString();
+    EXPECT_TRUE(sheet("viewReadAlert")->informativeText().contains("CUT_NAMES"));
+    closeSheets();
+}
+
 } // namespace
