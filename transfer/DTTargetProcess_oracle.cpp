@@ -15,6 +15,7 @@
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmView_oracle.h"
 #include "platform/NullValue.h"
+#include "transfer/DTStrayWorkTables.h"
 #include "transfer/DTTransfer.h"
 
 #include <QRegularExpression>
@@ -188,32 +189,16 @@ void DTTargetProcess_oracle::nameStrayWorkTables()
 {
     if (!m_transfer.isOutputToServer())
         return;
-    QVariantList rows;
-    const RowsOutcome outcome = ReadAllRows(
-        *m_connection,
-        QStringLiteral("SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = '%1' AND TABLE_NAME LIKE 'KRV$NEW$%' "
-                       "ORDER BY TABLE_NAME")
-            .arg(m_connection->EscStr(targetSchemaName())),
-        RowForm::Arrays, &rows);
-    if (!outcome.isComplete()) {
-        m_transfer.logMessage(
-            QStringLiteral("Whether an earlier run left work tables on the target could not be read: %1")
-                .arg(outcome.error()));
+    StrayWorkTables read = ReadStrayWorkTables(*m_connection, targetSchemaName());
+    if (!read.outcome.isComplete()) {
+        m_transfer.logMessage(StrayWorkTablesUnreadLine(read.outcome.error()));
         return;
     }
-    QStringList stray;
-    static const QRegularExpression workName(QStringLiteral("^KRV\\$NEW\\$[0-9]+$"));
-    for (const QVariant &row : rows)
-        if (const QString name = row.toList().value(0).toString(); workName.match(name).hasMatch())
-            stray << name;
     // What this run made and could not drop it names itself.
     for (const Swap &swap : m_swaps + m_abandoned)
-        stray.removeAll(swap.loadedInto);
-    for (const QString &name : stray)
-        m_transfer.logMessage(
-            QStringLiteral("Left on the target in schema %1 by an earlier run that did not end: "
-                           "new table %2; drop it there with DROP TABLE %3 PURGE")
-                .arg(targetSchemaName(), name, targetName(name)));
+        read.names.removeAll(swap.loadedInto);
+    for (const QString &name : read.names)
+        m_transfer.logMessage(StrayWorkTableLine(targetSchemaName(), name, targetName(name)));
 }
 
 QStringList DTTargetProcess_oracle::pendingParts() const

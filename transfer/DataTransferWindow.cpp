@@ -11,6 +11,7 @@
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "query/PrivateConnection.h"
+#include "transfer/DTStrayWorkTables.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/SchemaBox.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -258,6 +259,10 @@ QWidget *DataTransferWindow::loadView()
     });
     QObject::connect(m_targetConnection, &QComboBox::currentTextChanged, page,
                      [this](const QString &name) { m_targetSchema->showSchemasOf(serverNamed(name), true); });
+    const auto targetChosen = [this] { nameStrayWorkTables(); };
+    QObject::connect(m_targetSchema->lineEdit(), &QLineEdit::editingFinished, page, targetChosen);
+    QObject::connect(m_targetSchema, &QComboBox::activated, page, targetChosen);
+    QObject::connect(m_targetSchema, &SchemaBox::schemasListed, page, targetChosen);
     const auto schemaChosen = [this] {
         loadObjectLists();
         emit tabTitleChanged();
@@ -305,6 +310,42 @@ void DataTransferWindow::loadObjectLists()
                     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                     item->setCheckState(Qt::Unchecked);
                 }
+        });
+}
+
+void DataTransferWindow::nameStrayWorkTables()
+{
+    const QString schema = m_targetSchema->currentText().trimmed();
+    const TAdmServerPtr server = serverNamed(m_targetConnection->currentText());
+    auto *target = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
+    const QString key = m_targetConnection->currentText() + QLatin1Char('\n') + schema;
+    if (!target || !server->Active() || schema.isEmpty() || key == m_strayNamedFor) {
+        m_strayChecks.dropAll();
+        return;
+    }
+    std::shared_ptr<SQLConnection> copy(NewConnectionLike(target));
+    copy->doNotLogsQuery();
+    RunTask<StrayWorkTables>(
+        m_worker, this, m_strayChecks,
+        [copy, schema](const TaskTicket &) {
+            StrayWorkTables read;
+            if (!copy->connect(true)) {
+                read.outcome = RowsOutcome::cut(copy->getLastErrorMessage(), 0);
+                return read;
+            }
+            read = ReadStrayWorkTables(*copy, schema);
+            copy->disconnect();
+            return read;
+        },
+        [this, copy, schema, key](StrayWorkTables read) {
+            // A run names them itself at its end.
+            if (isRunning() || !read.outcome.isComplete())
+                return;
+            m_strayNamedFor = key;
+            for (const QString &name : read.names)
+                appendLog(StrayWorkTableLine(schema, name,
+                                             FormatIdent(schema, copy.get()) + QLatin1Char('.') +
+                                                 FormatIdent(name, copy.get())));
         });
 }
 

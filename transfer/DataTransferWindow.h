@@ -50,6 +50,8 @@ public:
     void PauseButton();
     void StopButton();
     bool isRunning() const { return m_job.isRunning(); }
+    // A read of the target schema's work tables is on its way.
+    bool isReadingTarget() const { return m_strayChecks.isRunning(); }
     bool isPaused() const;
     // The object names listed per kind once the source's lists arrived.
     QStringList listed(DataTransferChoice::Kind kind) const;
@@ -60,6 +62,9 @@ protected:
 private:
     std::shared_ptr<TAdmServer> serverNamed(const QString &name) const;
     void loadObjectLists();
+    // Names in the log the work tables an earlier run left in the target schema, read through a copy of
+    // the target's open connection; nothing for a closed one (the run names them at its end).
+    void nameStrayWorkTables();
     // The connection the engine logs on with, for the source or the target: the tree's own when it is
     // open (its session holds the password typed when it opened), else a copy with the password asked
     // for when none is saved. Null when the user cancelled.
@@ -76,6 +81,8 @@ private:
     bool m_begun = false; // the engine's first line arrived
     SerialWorker m_worker;
     TaskGeneration m_listLoads;
+    TaskGeneration m_strayChecks;
+    QString m_strayNamedFor; // the connection and schema whose work tables the log named
     RunningJob m_job{this};
 
     QComboBox *m_sourceConnection = nullptr;

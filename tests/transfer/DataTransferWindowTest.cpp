@@ -561,6 +561,60 @@ TEST_F(DataTransferOnSlowServer, ACutRunNamesWhatItLeftOnTheTarget)
     }
 }
 
+// A work table a killed run left beside its target (KRV$NEW$1 in COPY) is named in the log as soon as the
+// window reaches that target through its open connection, before any run; a target schema without one
+// gets no such line.
+TEST_F(DataTransferInProgram, AWorkTableAnEarlierRunLeftIsNamedWhenTheWindowReachesTheTarget)
+{
+    {
+        auto copy = TAdmServer::GetInstanceByServerType(3);
+        copy->sqlConnection()->setAddressNoCopy(address("copy", "copy"));
+        ASSERT_TRUE(copy->Activate());
+        copy->sqlConnection()->queryString("CREATE TABLE \"KRV$NEW$1\" (ID NUMBER)");
+        ASSERT_EQ(copy->sqlConnection()->getLastErrorMessage(), "");
+        copy->Close();
+    }
+    const TAdmServerPtr copyTarget = main->FindServer("COPY_TARGET");
+    ASSERT_TRUE(copyTarget);
+    {
+        PasswordPromptAnswer typed(QString("copy"));
+        main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "COPY_TARGET"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(WaitFor([&] { return copyTarget->Active(); }));
+    }
+    const struct
+    {
+        const char *connection;
+        const char *schema;
+        bool named;
+    } cases[] = {{"KORVANE_DEMO", "DEMO", false}, {"COPY_TARGET", "COPY", true}};
+    const QString line = "Left on the target in schema COPY by an earlier run that did not end: new table "
+                         "KRV$NEW$1; drop it there with DROP TABLE \"COPY\".\"KRV$NEW$1\" PURGE";
+    SelectDemoSchema(main.get());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.connection);
+        DataTransferWindow *window = openFrom(toolsMenu());
+        ASSERT_TRUE(window);
+        auto *connections = window->view()->findChild<QComboBox *>("targetConnection");
+        connections->setCurrentText(c.connection);
+        schemasListedIn(window, "targetSchema");
+        QLineEdit *schema = window->view()->findChild<SchemaBox *>("targetSchema")->lineEdit();
+        schema->selectAll();
+        QTest::keyClicks(schema, c.schema);
+        QTest::keyClick(schema, Qt::Key_Return);
+        EXPECT_TRUE(window->isReadingTarget()) << "the target is read off the GUI thread";
+        EXPECT_TRUE(WaitFor([&] { return !window->isReadingTarget(); }, 30000));
+        EXPECT_EQ(logOf(window).trimmed().toStdString(), c.named ? line.toStdString() : "");
+        KRVTabViewItem *item = nullptr;
+        for (KRVTabViewItem *tab : TabControlViewManager::sharedInstance()->allTabs())
+            if (tab->identifier() == window)
+                item = tab;
+        ASSERT_TRUE(item);
+        item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The server gone when the run starts: the demo connection reaches it by its net service name, which
 // the log names.
 TEST_F(DataTransferInProgram, ALostServerIsNamedAsTheConnectionReachesIt)
