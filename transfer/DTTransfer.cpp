@@ -851,10 +851,20 @@ bool NamedIn(const QStringList &parts, const QString &title)
 }
 } // namespace
 
+bool DTTransfer::brokenByStop(const QString &error) const
+{
+    return m_cancel && error.startsWith(QLatin1String("ORA-01013"));
+}
+
 void DTTransfer::noteDefinitionNotRead(const QString &title, const QString &error)
 {
-    logStepError(QStringLiteral("Get definition of %1").arg(title), error);
     m_unreadObjects << title;
+    // A read the stop broke is the stop, not a failure: the object is only not done.
+    if (brokenByStop(error)) {
+        m_unusedParts << title;
+        return;
+    }
+    logStepError(QStringLiteral("Get definition of %1").arg(title), error);
     m_unusedParts << QStringLiteral("%1 (failed)").arg(title);
 }
 
@@ -1078,7 +1088,7 @@ void DTTransfer::transferTable(const std::shared_ptr<TAdmTable> &table)
     if (outcome.isComplete() && !shouldContinue())
         outcome = RowsOutcome::stopped(offset);
     // The break a Stop sends ends the held read with 1013: that is the stop, not a failed read.
-    if (outcome.isCut() && m_cancel && outcome.error().startsWith(QLatin1String("ORA-01013")))
+    if (outcome.isCut() && brokenByStop(outcome.error()))
         outcome = RowsOutcome::stopped(offset);
     if (outcome.isComplete()) {
         if (begun) {

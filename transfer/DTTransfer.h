@@ -90,8 +90,11 @@ public:
     void noteLeftOut(const QString &object, const QString &reason);
     QStringList leftOutObjects() const override;
     // An object whose definition did not all arrive (title: its kind and name): the run's error, and it
-    // is written nowhere, named as not done; a dump keeps the file it would have replaced.
+    // is written nowhere, named as not done; a dump keeps the file it would have replaced. A read a Stop
+    // broke is no error: the object is only not done.
     void noteDefinitionNotRead(const QString &title, const QString &error);
+    // Whether the error is the break a Stop sends to a statement the server holds (1013).
+    bool brokenByStop(const QString &error) const;
     // The tables a run onto a server made beside their tables and could not drop again when it
     // stopped before its end: left on the target, by the names its statements gave them.
     QStringList leftOnTarget() const;

@@ -762,8 +762,9 @@ TEST_F(DemoServerTransfer, AStopBreaksTheStatementTheServerHolds)
     run("INSERT INTO T_SLOW VALUES (7)", target->sqlConnection().get());
     run("COMMIT", target->sqlConnection().get());
     constexpr uint32_t kHeld = 600000;
-    // The first statement naming the table (a read of its definition), and the read of its rows.
-    for (const char *heldText : {"T_SLOW", "SELECT * FROM \"DEMO\".\"T_SLOW\""}) {
+    // The first statement naming the table (a read of its definition), a later read of its definition (its
+    // triggers' order) and the read of its rows.
+    for (const char *heldText : {"T_SLOW", "ALL_TRIGGER_ORDERING", "SELECT * FROM \"DEMO\".\"T_SLOW\""}) {
         SCOPED_TRACE(heldText);
         ASSERT_GE(SlowStatements(*first, heldText, kHeld), 0);
         DTTransfer engine(ServerProfile("DEMO", "TGT"), source->sqlConnection(), target->sqlConnection());
