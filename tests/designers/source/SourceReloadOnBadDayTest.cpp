@@ -11,6 +11,7 @@
 #include "access/SQLResult.h"
 #include "designers/source/PackageDesign.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "designers/source/TriggerDesign.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QPointer>
@@ -24,7 +25,8 @@ protected:
     QStringList beforeStart() const override
     {
         return {"CREATE OR REPLACE PROCEDURE KEEP_P IS\nBEGIN\nNULL;\nEND;",
-                "CREATE OR REPLACE PACKAGE KEEP_K AS\nX NUMBER;\nEND;"};
+                "CREATE OR REPLACE PACKAGE KEEP_K AS\nX NUMBER;\nEND;",
+                "CREATE OR REPLACE TRIGGER KEEP_T BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  NULL;\nEND;"};
     }
 
 public:
@@ -42,6 +44,17 @@ public:
                 lines << row.value(0).toString().trimmed();
         });
         return lines.join('\n');
+    }
+    // One value of the demo schema's dictionary.
+    QString value(const QString &query) const
+    {
+        const std::shared_ptr<SQLConnectionBase> connection = main->GetSelectedServer()->sqlConnection();
+        QString read;
+        ForCommandOnWorker(connection, [&] {
+            auto result = connection->queryString(query);
+            read = result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+        });
+        return read;
     }
     OracleSourceDesign *openListed(int kind, const QString &name)
     {
@@ -124,6 +137,47 @@ TEST_F(SourceReloadOnBadDay, AListReadThatFailsAfterTheSaveKeepsTheUnitOpenForTh
         item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A trigger's next Save compares with the trigger as it was saved: after the cut list read it sends the
+// enabled box's change alone, never the body again nor a close as not found.
+TEST_F(SourceReloadOnBadDay, AListReadThatFailsAfterATriggersSaveLeavesTheNextSaveItsChangeAlone)
+{
+    QPointer<OracleSourceDesign> designer = openListed(kTypeIdTrigger, "KEEP_T");
+    ASSERT_TRUE(qobject_cast<TriggerDesign *>(designer));
+    WaitForDesignerJobs();
+    listServerKind(64); // the directories of the connection
+    typeAtLine(designer, 1, "NULL; ");
+    ASSERT_TRUE(designer->isModified());
+    standin::FaultSwitches cut;
+    cut.dropAfterFetches = 0;
+    cut.fetchText = "ALL_TRIGGER_COLS WHERE COLUMN_LIST = 'YES'";
+    cut.fetchFailCode = 1555;
+    ASSERT_EQ(server->setFaults(cut), 0);
+    {
+        NameBoxAnswers answers({});
+        QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
+        WaitForDesignerJobs();
+        EXPECT_GT(server->setFaults({}), 0) << "the list's read failed";
+        EXPECT_FALSE(answers.alerts.contains("notFoundAlert")) << answers.alerts.join(',').toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(designer) << "the designer stays open";
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    const QString body = value("SELECT TRIGGER_BODY FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'KEEP_T'");
+    EXPECT_EQ(body.count("NULL;"), 2) << body.toStdString();
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(previewText(designer).toStdString(), "") << "what the Save sent is what the server holds";
+
+    auto *trigger = static_cast<TriggerDesign *>(designer.data());
+    trigger->tabViewSegmentedControl()->setCurrentIndex(0);
+    QTest::mouseClick(trigger->enabledButton(), Qt::LeftButton);
+    EXPECT_EQ(previewText(trigger).toStdString(), "ALTER TRIGGER KEEP_T DISABLE;");
+    QTest::mouseClick(trigger->saveBtn(), Qt::LeftButton);
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'KEEP_T'"), "DISABLED");
+    EXPECT_FALSE(trigger->isModified());
 }
 
 } // namespace
