@@ -46,9 +46,12 @@ ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const 
                                QObject *parent)
     : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent), m_copy(copy)
 {
-    m_openRead = view->loadInfo();
-    if (!view->name().isEmpty())
+    const DefinitionRead read = view->loadInfo();
+    // A new view has nothing of the server's to read.
+    if (!view->name().isEmpty()) {
         _savedViewEntity = view;
+        m_openRead = read;
+    }
     _dirtyViewEntity = copy(*view);
     NotificationCenter::defaultCenter().addObserver(QueryBuildViewDidRunQueryNotification, this,
                                                     [this](const Notification &n) {
