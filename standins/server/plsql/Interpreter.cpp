@@ -6,6 +6,7 @@
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
 #include "standins/server/plsql/SuppliedFiles.h"
+#include "standins/server/plsql/SuppliedSql.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
@@ -34,6 +35,7 @@ struct SessionState::Impl
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
     OpenFiles files;                       // UTL_FILE's
     XmlContexts xmlContexts;               // DBMS_XMLGEN's
+    SqlCursors sqlCursors;                 // DBMS_SQL's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -1753,7 +1755,17 @@ private:
             (e.parts[0] == "DBMS_LOB" &&
              m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
             (e.parts[0] == "DBMS_XMLGEN" &&
-             m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession));
+             m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession)) ||
+            (e.parts[0] == "DBMS_SQL" &&
+             m_state.sqlCursors.call(
+                 e.parts[1], args, &result, runSql,
+                 [this](const std::string &text) {
+                     if (fromSql)
+                         return Failure{14552, "ORA-14552: cannot perform a DDL, commit or rollback inside a "
+                                               "query or DML "};
+                     return m_host.runDdl(text, true);
+                 },
+                 &onSession));
         if (Failure f = bySession ? onSession
                         : e.parts[0] == "UTL_FILE"
                             ? m_state.files.call(e.parts[1], args, &result, directoryPath)
