@@ -40,8 +40,8 @@ std::string compileStamp(const std::string &key)
 }
 
 std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std::string &lastDdl,
-                                              const std::string &source, const std::string &type,
-                                              bool compound)
+                                              const std::string &source, const std::string &name,
+                                              const std::string &type, bool compound)
 {
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
@@ -50,7 +50,7 @@ std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std:
             return it->second.unit;
     }
     plsql::Parsed parsed =
-        type == "TRIGGER" ? plsql::parseTrigger(source, compound) : plsql::parseUnit(source);
+        type == "TRIGGER" ? plsql::parseTrigger(source, compound, name) : plsql::parseUnit(source);
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     g_cache[key] = {lastDdl, parsed.unit};
     return parsed.unit;
@@ -137,7 +137,7 @@ plsql::StoredUnit PlsqlSessionHost::storedUnit(const std::string &owner, const s
     u.type = type;
     u.lastDdl = lastDdl;
     u.valid = valid;
-    u.unit = parsedUnit(unitKey(owner, name, type), lastDdl, source, type,
+    u.unit = parsedUnit(unitKey(owner, name, type), lastDdl, source, name, type,
                         type == "TRIGGER" && compoundTrigger(owner, name));
     return u;
 }
@@ -233,7 +233,7 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql, bool checkTables)
             if (errors.empty())
                 errors = plsql::compileUnit(source, *this, nullptr, checkTables);
         } else if (c.type == "TRIGGER") {
-            plsql::Parsed parsed = plsql::parseTrigger(source, compoundTrigger(c.owner, c.name));
+            plsql::Parsed parsed = plsql::parseTrigger(source, compoundTrigger(c.owner, c.name), c.name);
             errors =
                 parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this, checkTables) : parsed.errors;
         } else {

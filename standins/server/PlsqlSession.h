@@ -21,6 +21,7 @@ struct PlsqlSessionHooks
 {
     std::function<plsql::SqlResult(const std::string &sql, const std::vector<plsql::Value> &binds)> runSql;
     std::function<plsql::Failure(const std::string &statement)> transaction;
+    std::function<plsql::Failure(const std::string &text, bool commits)> runDdl;
     std::function<std::vector<std::string>(const std::string &owner, const std::string &table)> tableColumns;
     // Host::tableRefusal, with the schema the unit's names are looked up in.
     std::function<int(const std::string &written, const std::string &verb, bool target, bool definer,
@@ -77,6 +78,10 @@ public:
     plsql::OutputBuffer &output() override { return *m_hooks.output; }
     plsql::Failure nextSequenceValue(const std::string &owner, const std::string &name,
                                      double *value) override;
+    plsql::Failure runDdl(const std::string &text, bool commits) override
+    {
+        return m_hooks.runDdl ? m_hooks.runDdl(text, commits) : plsql::Host::runDdl(text, commits);
+    }
 
     // Compiles each unit the statement created or compiled again and records its errors; true when one
     // of them has errors (the client is told ORA-24344).

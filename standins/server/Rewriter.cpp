@@ -1,5 +1,6 @@
 #include "standins/server/Rewriter.h"
 
+#include "standins/server/DatetimeCasts.h"
 #include "standins/server/Divisions.h"
 #include "standins/server/EmptyStrings.h"
 #include "standins/server/GroupingSets.h"
@@ -1200,6 +1201,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
     // A definition keeps its text as written (defaults, checks and views are read back from it).
     if (!r.ddl) {
+        rewriteDatetimeCasts(t);
         rewriteNumberOperands(t);
         rewriteDivisions(t);
     }

@@ -17,6 +17,7 @@
 #include "standins/server/KeptByText.h"
 #include "standins/server/KeptViewTexts.h"
 #include "standins/server/MaterializedViews.h"
+#include "standins/server/MergeStatements.h"
 #include "standins/server/ObjectAccess.h"
 #include "standins/server/PlsqlSession.h"
 #include "standins/server/Rewriter.h"
@@ -241,6 +242,8 @@ private:
 
     // DML: changes, their keys, and changes through views (SessionDml.cpp).
     long long countRows(const std::string &owner, const std::string &table);
+    bool answerMerge(const Statement &statement, standin::Writer &out);
+    plsql::SqlResult runMerge(const standin::MergePlan &plan, const std::vector<plsql::Value> &binds);
     int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
                       Value *returned = nullptr);
     OraError foreignKeyError(sqlite3_stmt *st);
@@ -280,9 +283,13 @@ private:
     void forgetEmbeddedStatements();
     EmbeddedStatement &embedded(const std::string &sql);
     plsql::SqlResult runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds);
+    plsql::Failure runEmbeddedDdl(const std::string &text, bool commits);
     void installStoredFunctions(std::string &sql);
     void installStoredFunctionsNow(std::string &sql);
+    void rewriteCollectionTables(std::string &sql, const std::vector<std::string> &functions,
+                                 const std::vector<std::string> &packages);
     static void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv);
+    static void callCollectionFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv);
     bool answerDebugQuery(const Statement &statement, standin::Writer &out);
     bool runPlsqlBlock(const Statement &statement, standin::Writer &out);
 

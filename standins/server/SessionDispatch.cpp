@@ -61,6 +61,7 @@ bool Session::answerRecognisedStatement(const std::string &sql, uint8_t autoComm
         &Session::answerObjectTable,             // CREATE TABLE ... OF a type
         &Session::answerPlanStatement,           // EXPLAIN PLAN and the PLAN_TABLE
         &Session::runPlsqlBlock,                 // anonymous blocks
+        &Session::answerMerge,                   // MERGE
         &Session::answerDebugQuery,              // DBMS_DEBUG's functions from DUAL
     };
     const Statement statement{sql, autoCommit, binds, bindRooms, readsDictionary};

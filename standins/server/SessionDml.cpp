@@ -1,6 +1,7 @@
 // DML: changes, their keys, and changes through views.
 
 #include "standins/server/ForeignKeys.h"
+#include "standins/server/MergeStatements.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/Session.h"
 #include "standins/server/SqliteResults.h"
@@ -35,6 +36,71 @@ long long Session::countRows(const std::string &owner, const std::string &table)
         rows = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return rows;
+}
+
+// MERGE as its steps (MergeStatements.h), all or none of them: a failed step undoes those before it.
+plsql::SqlResult Session::runMerge(const standin::MergePlan &plan, const std::vector<plsql::Value> &binds)
+{
+    plsql::SqlResult result;
+    if (plan.error.code) {
+        result.error = {plan.error.code, plan.error.text};
+        return result;
+    }
+    markBlockChange();
+    execSimple(m_db, "SAVEPOINT korvane_merge");
+    for (const standin::MergeStep &step : plan.steps) {
+        std::vector<plsql::Value> values;
+        for (const size_t i : step.binds)
+            values.push_back(i < binds.size() ? binds[i] : plsql::Value{});
+        if (step.binds.size() && binds.size() <= step.binds.back()) {
+            result.error = {1008, "ORA-01008: not all variables bound"};
+            break;
+        }
+        const plsql::SqlResult r = runEmbedded(step.sql, values);
+        if (r.error) {
+            result.error = r.error;
+            break;
+        }
+        if (step.kind == standin::MergeStep::StableCheck) {
+            if (!r.rows.empty() && !r.rows[0].empty() && plsql::asText(r.rows[0][0]) != "0") {
+                result.error = {30926, "ORA-30926: unable to get a stable set of rows in the source tables"};
+                break;
+            }
+            continue;
+        }
+        result.changed += r.changed;
+    }
+    if (result.error)
+        execSimple(m_db, "ROLLBACK TO korvane_merge");
+    execSimple(m_db, "RELEASE korvane_merge");
+    return result;
+}
+
+// A MERGE sent by the client: one statement, committed as the client asks.
+bool Session::answerMerge(const Statement &statement, standin::Writer &out)
+{
+    const standin::MergePlan plan = standin::planMerge(statement.sql);
+    if (!plan.isMerge)
+        return false;
+    std::vector<plsql::Value> binds;
+    for (const Value &v : statement.binds)
+        binds.push_back(plsqlValue(v));
+    m_blockBegun = m_blockMarked = false;
+    const plsql::SqlResult r = runMerge(plan, binds);
+    OraError err{r.error.code, r.error.text};
+    if (m_blockMarked)
+        execSimple(m_db, "RELEASE korvane_block");
+    if (err.code && m_blockBegun && inTransaction())
+        m_transaction.rollback(m_db);
+    m_blockBegun = m_blockMarked = false;
+    if (!err.code && statement.autoCommit)
+        commit(err);
+    if (err.code) {
+        fail(out, err);
+        return true;
+    }
+    out.u8(0).u64(static_cast<uint64_t>(r.changed)).u32(0).u32(0);
+    return true;
 }
 
 // Runs one non-query statement; answers the changed row count or -1 with err set.

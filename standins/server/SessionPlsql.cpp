@@ -2,11 +2,13 @@
 
 #include "standins/server/DebugStatements.h"
 #include "standins/server/IdentityColumns.h"
+#include "standins/server/MergeStatements.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/Session.h"
 #include "standins/server/SqliteResults.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/UnitErrors.h"
+#include "standins/server/plsql/Runtime.h"
 #include "standins/wire/ObjectTypes.h"
 #include "standins/wire/OraErrors.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -33,6 +36,7 @@ standin::PlsqlSessionHost Session::plsqlHost(std::map<std::string, std::string> 
         return runEmbedded(sql, binds);
     };
     hooks.transaction = [this](const std::string &statement) { return plsqlTransaction(statement); };
+    hooks.runDdl = [this](const std::string &text, bool commits) { return runEmbeddedDdl(text, commits); };
     hooks.tableRefusal = [this](const std::string &written, const std::string &verb, bool target,
                                 bool definer, const std::string &schema) {
         return plsqlTableRefusal(written, verb, target, definer, schema);
@@ -189,6 +193,8 @@ Session::EmbeddedStatement &Session::embedded(const std::string &sql)
 // SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
 plsql::SqlResult Session::runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
 {
+    if (const standin::MergePlan merge = standin::planMerge(sql); merge.isMerge)
+        return runMerge(merge, binds);
     plsql::SqlResult result;
     EmbeddedStatement &statement = embedded(sql);
     const standin::Rewritten &r = statement.rewritten;
@@ -258,6 +264,38 @@ plsql::SqlResult Session::runEmbedded(const std::string &sql, const std::vector<
     return result;
 }
 
+// DDL that PL/SQL builds as text runs as the client's statement would, its event triggers and
+// compilation included; the work pending before it is committed first, as the server does.
+plsql::Failure Session::runEmbeddedDdl(const std::string &text, bool commits)
+{
+    // The statement whose trigger this is must not be committed halfway.
+    if (commits && m_firing)
+        return {4092, "ORA-04092: cannot COMMIT in a trigger"};
+    if (commits)
+        if (plsql::Failure f = plsqlTransaction("COMMIT"))
+            return f;
+    const std::string cursorText = m_cursorText;
+    const int command = m_command;
+    standin::Writer request;
+    request.str(text).u8(commits ? 1 : 0).u32(0);
+    standin::Reader in(request.bytes());
+    standin::Writer out;
+    exec(in, out);
+    m_cursorText = cursorText;
+    m_command = command;
+    forgetEmbeddedStatements();
+    standin::Reader answer(out.bytes());
+    const auto status = static_cast<standin::Reply>(answer.u8());
+    if (status == standin::Reply::Ok)
+        return {};
+    const int code = static_cast<int>(answer.u32());
+    std::string message = answer.str();
+    // A unit created with errors is created; the block hears of its errors.
+    if (status == standin::Reply::Info && code != 24344)
+        return {};
+    return {code, std::move(message)};
+}
+
 // The stored functions a statement calls become functions of the session's connection. A package's
 // member (PKG.F, or SCHEMA.PKG.F) and a function named with its schema are called under one quoted
 // name, "PKG.F" or "F", since SQLite knows no qualified functions.
@@ -292,18 +330,21 @@ void Session::installStoredFunctionsNow(std::string &sql)
     {
         size_t first, last; // solid token positions the call's name spans
         std::string package, function;
+        bool bare; // written without parentheses: a call only where no column has the name
     };
     std::vector<Call> calls;
-    for (size_t k = 0; k + 1 < s.size(); ++k) {
+    for (size_t k = 0; k < s.size(); ++k) {
         if (!name(k) || (k > 0 && text(k - 1) == "."))
             continue;
         const bool schema = standin::identifierName(t[s[k]]) == "MAIN" && text(k + 1) == ".";
         const size_t at = schema ? k + 2 : k;
-        if (name(at) && text(at + 1) == "(")
-            calls.push_back({k, at, "", standin::identifierName(t[s[at]])});
-        else if (name(at) && text(at + 1) == "." && name(at + 2) && text(at + 3) == "(")
-            calls.push_back(
-                {k, at + 2, standin::identifierName(t[s[at]]), standin::identifierName(t[s[at + 2]])});
+        if (!name(at))
+            continue;
+        if (text(at + 1) != ".")
+            calls.push_back({k, at, "", standin::identifierName(t[s[at]]), text(at + 1) != "("});
+        else if (name(at + 2) && text(at + 3) != ".")
+            calls.push_back({k, at + 2, standin::identifierName(t[s[at]]),
+                             standin::identifierName(t[s[at + 2]]), text(at + 3) != "("});
     }
     if (calls.empty())
         return;
@@ -316,33 +357,217 @@ void Session::installStoredFunctionsNow(std::string &sql)
         packages = m_keptNames.get("PACKAGE " + m_schema, stamp,
                                    [&] { return standin::storedPackageNames(g_sys, m_schema); });
     }
+    if (const std::string before = sql; rewriteCollectionTables(sql, functions, packages), sql != before) {
+        installStoredFunctionsNow(sql); // the calls among the arguments
+        return;
+    }
     const auto has = [](const std::vector<std::string> &names, const std::string &n) {
         return std::find(names.begin(), names.end(), n) != names.end();
     };
-    bool renamed = false;
-    for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
-        if (c->package.empty() ? !has(functions, c->function) : !has(packages, c->package))
-            continue;
-        const std::string registered = c->package.empty() ? c->function : c->package + "." + c->function;
-        if (c->first != c->last || !c->package.empty()) {
-            t[s[c->first]] = {standin::Token::Quoted, standin::quotedIdentifier(registered)};
-            for (size_t i = s[c->first] + 1; i <= s[c->last]; ++i)
+    const auto stored = [&](const Call &c) {
+        return c.package.empty() ? has(functions, c.function) : has(packages, c.package);
+    };
+    // The call under one registered name, its function installed on the connection.
+    const auto install = [&](const Call &c) {
+        const std::string registered = c.package.empty() ? c.function : c.package + "." + c.function;
+        if (c.first != c.last || !c.package.empty() || c.bare) {
+            t[s[c.first]] = {standin::Token::Quoted, standin::quotedIdentifier(registered)};
+            for (size_t i = s[c.first] + 1; i <= s[c.last]; ++i)
                 t[i].text.clear();
-            renamed = true;
+            if (c.bare)
+                t[s[c.first]].text += "()";
         }
         if (m_sqlFunctions.count(registered))
-            continue;
-        auto *binding = new StoredFunction{this, c->package, c->function};
+            return;
+        auto *binding = new StoredFunction{this, c.package, c.function};
         sqlite3_create_function_v2(m_db, registered.c_str(), -1, SQLITE_UTF8, binding, callStoredFunction,
                                    nullptr, nullptr,
                                    [](void *p) { delete static_cast<StoredFunction *>(p); });
         m_sqlFunctions.insert(registered);
-    }
-    if (renamed) {
-        sql.clear();
+    };
+    const auto joinedText = [&] {
+        std::string out;
         for (const standin::Token &k : t)
-            sql += k.text;
+            out += k.text;
+        return out;
+    };
+    bool renamed = false, bare = false;
+    for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
+        bare = bare || (c->bare && stored(*c));
+        if (c->bare || !stored(*c))
+            continue;
+        install(*c);
+        renamed = true;
     }
+    // A name without parentheses is a column where one has it, else the function called: each name
+    // SQLite finds no column for is made a call, until the text prepares or fails otherwise.
+    for (size_t tries = 0; bare && tries < calls.size(); ++tries) {
+        const std::string current = joinedText();
+        sqlite3_stmt *probe = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, current.c_str(), -1, &probe, nullptr);
+        const std::string message = rc == SQLITE_OK ? "" : sqlite3_errmsg(m_db);
+        sqlite3_finalize(probe);
+        const std::string missing = "no such column: ";
+        if (message.rfind(missing, 0) != 0)
+            break;
+        const std::string column = upper(message.substr(missing.size()));
+        auto c = std::find_if(calls.begin(), calls.end(), [&](const Call &k) {
+            if (!k.bare || !stored(k) || t[s[k.first]].text.empty())
+                return false;
+            std::string written;
+            for (size_t i = k.first; i <= k.last; ++i)
+                written += text(i) == "." ? "." : standin::identifierName(t[s[i]]);
+            return written == column;
+        });
+        if (c == calls.end())
+            break;
+        install(*c);
+        c->bare = false;
+        renamed = true;
+    }
+    if (renamed)
+        sql = joinedText();
+}
+
+// TABLE(f(...)) of a stored function returning a collection: a subquery over the JSON rows that
+// korvane_collection hands back, one column per field of the collection's elements.
+void Session::rewriteCollectionTables(std::string &sql, const std::vector<std::string> &functions,
+                                      const std::vector<std::string> &packages)
+{
+    std::vector<standin::Token> t = standin::tokenize(sql);
+    const std::vector<size_t> s = standin::solid(t);
+    const auto text = [&](size_t k) { return k < s.size() ? t[s[k]].text : std::string(); };
+    const auto named = [&](size_t k) { return k < s.size() && standin::isName(t[s[k]]); };
+    const auto has = [](const std::vector<std::string> &names, const std::string &n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    bool changed = false;
+    for (size_t k = 0; k + 3 < s.size(); ++k) {
+        if (!standin::isWord(t[s[k]], "TABLE") || text(k + 1) != "(")
+            continue;
+        size_t at = k + 2;
+        if (named(at) && standin::identifierName(t[s[at]]) == "MAIN" && text(at + 1) == ".")
+            at += 2;
+        std::string package, function;
+        if (named(at) && text(at + 1) == "." && named(at + 2) && text(at + 3) == "(") {
+            package = standin::identifierName(t[s[at]]);
+            function = standin::identifierName(t[s[at + 2]]);
+            at += 3;
+        } else if (named(at) && text(at + 1) == "(") {
+            function = standin::identifierName(t[s[at]]);
+            at += 1;
+        } else {
+            continue;
+        }
+        if (package.empty() ? !has(functions, function) : !has(packages, package))
+            continue;
+        const size_t argsEnd = standin::pairOf(t, s, at, 1), tableEnd = standin::pairOf(t, s, k + 1, 1);
+        if (argsEnd >= s.size() || tableEnd != argsEnd + 1)
+            continue;
+        std::vector<std::string> columns;
+        standin::PlsqlSessionHost host = plsqlHost();
+        if (plsql::collectionColumns(host, m_plsql, m_schema, package, function, &columns) || columns.empty())
+            continue;
+        std::string select = "(SELECT ";
+        for (size_t i = 0; i < columns.size(); ++i)
+            select += (i ? ", " : "") + std::string("json_extract(value, '$[") + std::to_string(i) +
+                      "]') AS " + standin::quotedIdentifier(columns[i]);
+        select += " FROM json_each(korvane_collection(" + standin::stringLiteral(package) + ", " +
+                  standin::stringLiteral(function);
+        t[s[k]].text = select + (argsEnd > at + 1 ? ", " : "");
+        for (size_t i = s[k] + 1; i <= s[at]; ++i)
+            t[i].text.clear();
+        t[s[tableEnd]].text = ")))";
+        t[s[argsEnd]].text.clear();
+        changed = true;
+        if (!m_sqlFunctions.count("korvane_collection")) {
+            sqlite3_create_function_v2(m_db, "korvane_collection", -1, SQLITE_UTF8, this,
+                                       callCollectionFunction, nullptr, nullptr, nullptr);
+            m_sqlFunctions.insert("korvane_collection");
+        }
+        k = tableEnd;
+    }
+    if (!changed)
+        return;
+    sql.clear();
+    for (const standin::Token &k : t)
+        sql += k.text;
+}
+
+namespace {
+
+// A value of a collection's row in JSON: numbers as numbers, everything else as its text.
+std::string jsonOf(const plsql::Value &v)
+{
+    if (v.kind == plsql::Value::Number) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", v.number);
+        return number;
+    }
+    if (v.kind != plsql::Value::Text)
+        return "null";
+    std::string out = "\"";
+    for (const unsigned char c : v.text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+// korvane_collection(package, function, arguments...): the collection the function returns as a JSON
+// array of rows, each an array of its element's fields.
+void Session::callCollectionFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    Session &self = *static_cast<Session *>(sqlite3_user_data(ctx));
+    const auto textOf = [&](int i) {
+        const unsigned char *v = sqlite3_value_text(argv[i]);
+        return v ? std::string(reinterpret_cast<const char *>(v)) : std::string();
+    };
+    std::vector<plsql::Value> args;
+    for (int i = 2; i < argc; ++i)
+        args.push_back(sqlite3_value_type(argv[i]) == SQLITE_NULL ? plsql::Value{}
+                       : sqlite3_value_type(argv[i]) == SQLITE_INTEGER ||
+                               sqlite3_value_type(argv[i]) == SQLITE_FLOAT
+                           ? plsql::Value::num(sqlite3_value_double(argv[i]))
+                           : plsql::Value::str(textOf(i)));
+    standin::PlsqlSessionHost host = self.plsqlHost();
+    plsql::Value result;
+    if (const plsql::Failure failure =
+            plsql::callFunction(host, self.m_plsql, self.m_schema, textOf(0), textOf(1), args, &result)) {
+        sqlite3_result_error(ctx, failure.text.c_str(), -1);
+        return;
+    }
+    std::string json = "[";
+    const plsql::Var *collection = result.kind == plsql::Value::Composite ? result.composite.get() : nullptr;
+    if (!collection || collection->atomicNull) {
+        sqlite3_result_error(ctx, "ORA-06531: Reference to uninitialized collection", -1);
+        return;
+    }
+    for (const auto &[key, element] : collection->elements) {
+        json += json.size() > 1 ? ",[" : "[";
+        if (element->shape == plsql::Var::Record)
+            for (size_t i = 0; i < element->fieldOrder.size(); ++i) {
+                const auto field = element->fields.find(element->fieldOrder[i]);
+                json += (i ? "," : "") + jsonOf(field == element->fields.end() || element->atomicNull
+                                                    ? plsql::Value{}
+                                                    : field->second->value);
+            }
+        else
+            json += jsonOf(element->value);
+        json += "]";
+    }
+    json += "]";
+    sqlite3_result_text(ctx, json.c_str(), -1, SQLITE_TRANSIENT);
 }
 
 void Session::callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)

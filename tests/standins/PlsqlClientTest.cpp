@@ -350,7 +350,7 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
          "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored\nORA-06550: line 1, column 7:\nPLS-00905: object "
          "SCOTT.BROKEN is invalid"},
         {"a construct the stand-in does not run",
-         "BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;",
+         "BEGIN EXECUTE IMMEDIATE 'CALL NOPE()'; END;",
          {},
          "ORA-06550: line 1, column 7:\nPLS-00999: implementation restriction (may be temporary) "},
         {"a quote and a comment stored as typed",
@@ -566,6 +566,47 @@ TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
     EXPECT_EQ(
         rowsOf(c, "SELECT LABEL('x') FROM DUAL"),
         (std::vector<std::string>{"<error> ORA-06575: Package or function LABEL is in an invalid state"}));
+}
+
+// A function that takes no argument is called without parentheses too, as a server calls it, unless a
+// column of the query has its name.
+TEST_F(StandinPlsql, AFunctionWrittenWithoutParenthesesIsCalled)
+{
+    for (
+        const char *unit :
+        {"CREATE FUNCTION STAFF RETURN NUMBER IS N NUMBER; BEGIN SELECT COUNT(*) INTO N FROM EMP; RETURN N; END;",
+         "CREATE FUNCTION DNAME RETURN VARCHAR2 IS BEGIN RETURN 'function'; END;",
+         "CREATE FUNCTION NEEDS (P NUMBER) RETURN NUMBER IS BEGIN RETURN P; END;",
+         "CREATE PACKAGE PAYDAY AS FUNCTION NEXT_ONE RETURN VARCHAR2; END;",
+         "CREATE PACKAGE BODY PAYDAY AS FUNCTION NEXT_ONE RETURN VARCHAR2 IS BEGIN RETURN 'friday'; END; END;"})
+        ASSERT_EQ(answerOf(c, unit), "") << unit;
+    const struct
+    {
+        const char *query;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT STAFF FROM DUAL", {"3"}},
+        {"SELECT STAFF + 1, SCOTT.STAFF, PAYDAY.NEXT_ONE, SCOTT.PAYDAY.NEXT_ONE FROM DUAL",
+         {"4|3|friday|friday"}},
+        {"SELECT DEPTNO FROM DEPT WHERE DEPTNO * STAFF > 40 ORDER BY DEPTNO", {"20"}},
+        // The column wins over the function of its name.
+        {"SELECT DNAME FROM DEPT ORDER BY DEPTNO", {"ACCOUNTING", "RESEARCH"}},
+        {"SELECT DNAME FROM DUAL", {"function"}},
+        {"SELECT NEEDS FROM DUAL",
+         {"<error> ORA-06553: PLS-306: wrong number or types of arguments in call to 'NEEDS'"}},
+    };
+    for (const auto &k : cases) {
+        std::vector<std::string> rows = rowsOf(c, k.query);
+        for (std::string &row : rows)
+            row = row.substr(0, row.find('\n'));
+        EXPECT_EQ(rows, k.rows) << k.query;
+    }
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(
+        answerOf(c,
+                 "DECLARE N NUMBER; BEGIN SELECT STAFF * 10 INTO N FROM DUAL; DBMS_OUTPUT.PUT_LINE(N); END;"),
+        "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"30"}));
 }
 
 // A unit's CREATE sent with the comments a script puts before it: the server keeps the source from
@@ -940,6 +981,10 @@ TEST_F(StandinPlsql, FunctionsAnswerAlikeInSqlAndPlsql)
         {"LAST_DAY(TO_DATE('2021-02-03', 'YYYY-MM-DD'))", "2021-02-28 00:00:00", nullptr},
         {"LAST_DAY(DATE '2024-02-05')", "2024-02-29 00:00:00", nullptr},
         {"TRUNC(TIMESTAMP '2024-03-05 10:11:12')", "2024-03-05 00:00:00", nullptr},
+        {"TO_CHAR(CAST(DATE '2024-03-05' AS TIMESTAMP), 'YYYY-MM-DD HH24:MI:SS.FF3')",
+         "2024-03-05 00:00:00.000", nullptr},
+        {"TO_CHAR(CAST(TO_DATE('2024-03-05 10:11', 'YYYY-MM-DD HH24:MI') AS TIMESTAMP), 'DD.MM.YYYY HH24:MI')",
+         "05.03.2024 10:11", nullptr},
         {"MONTHS_BETWEEN(TO_DATE('2020-03-15', 'YYYY-MM-DD'), TO_DATE('2020-01-15', 'YYYY-MM-DD'))", "2",
          nullptr},
         {"TRANSLATE('abc', 'ab', 'x') || CONCAT('a', NULL) || ASCII('A')", "xca65", nullptr},

@@ -219,3 +219,42 @@ TEST_F(StandinCollections, UnitsUsingThemCompileWithTheirErrorsListed)
             << k.sql;
     }
 }
+
+// A query reads a pipelined function's rows as a table: an object type's attributes as its columns,
+// COLUMN_VALUE for a collection of a scalar type.
+TEST_F(StandinCollections, PipelinedFunctionsAreReadAsTablesInSql)
+{
+    for (
+        const char *sql : {
+            "CREATE TYPE EMP_ROW AS OBJECT (NAME VARCHAR2(10), PAY NUMBER)",
+            "CREATE TYPE EMP_ROWS AS TABLE OF EMP_ROW",
+            "CREATE FUNCTION PAID (LEAST_PAY NUMBER) RETURN EMP_ROWS PIPELINED IS BEGIN FOR R IN (SELECT ENAME, "
+            "SAL FROM EMP WHERE SAL >= LEAST_PAY ORDER BY SAL) LOOP PIPE ROW (EMP_ROW(R.ENAME, R.SAL)); END LOOP; "
+            "RETURN; END;",
+            "CREATE FUNCTION SQUARES (N NUMBER) RETURN NUMS_T PIPELINED IS BEGIN FOR I IN 1 .. N LOOP PIPE ROW "
+            "(I * I); END LOOP; RETURN; END;",
+            "CREATE PACKAGE KIT AS TYPE NAMES IS TABLE OF VARCHAR2(30); FUNCTION STAFF (D NUMBER) RETURN NAMES "
+            "PIPELINED; END;",
+            "CREATE PACKAGE BODY KIT AS FUNCTION STAFF (D NUMBER) RETURN NAMES PIPELINED IS BEGIN FOR R IN (SELECT "
+            "ENAME FROM EMP WHERE DEPTNO = D ORDER BY ENAME) LOOP PIPE ROW (R.ENAME); END LOOP; RETURN; END; END;",
+        })
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *query;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT * FROM TABLE(SQUARES(3))", {"1", "4", "9"}},
+        {"SELECT S.COLUMN_VALUE * 2 FROM TABLE(SQUARES(1 + 1)) S", {"2", "8"}},
+        {"SELECT NAME, PAY FROM TABLE(PAID(1000)) ORDER BY PAY DESC", {"CLARK|2450", "ALLEN|1600"}},
+        {"SELECT COUNT(*) FROM TABLE(SCOTT.KIT.STAFF(20))", {"2"}},
+        {"SELECT E.EMPNO FROM EMP E JOIN TABLE(PAID(2000)) P ON P.NAME = E.ENAME", {"7782"}},
+        {"SELECT COUNT(*) FROM TABLE(SQUARES(0))", {"0"}},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(rowsOf(c, k.query), k.rows) << k.query;
+    EXPECT_EQ(
+        outcome("BEGIN FOR R IN (SELECT COLUMN_VALUE V FROM TABLE(SQUARES(4)) WHERE COLUMN_VALUE > 1) LOOP "
+                "SAY(R.V); END LOOP; END;"),
+        "4|9|16");
+}

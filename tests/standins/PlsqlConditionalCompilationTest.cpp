@@ -60,3 +60,23 @@ TEST_F(StandinClient112, ConditionalCompilationKeepsTheOldReleasesBranch)
     EXPECT_EQ(compiledOn(c),
               (Compiled{"old WHICH", "INVALID", "3:41 PLS-00179: $ERROR: needs 12c or later"}));
 }
+
+// A trigger's body reads its trigger's name, as a routine's reads the routine's.
+TEST_F(StandinClient, ATriggerReadsItsOwnNameAsItsUnit)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql : {
+             "CREATE TABLE STAMPED (ID NUMBER, BY_UNIT VARCHAR2(30))",
+             "CREATE TRIGGER STAMPED_BI BEFORE INSERT ON STAMPED FOR EACH ROW\nBEGIN\n"
+             "  :NEW.BY_UNIT := $$PLSQL_UNIT;\nEND;",
+             "CREATE TRIGGER STAMPED_BU BEFORE UPDATE ON STAMPED FOR EACH ROW\nBEGIN\n"
+             "  $IF $$PLSQL_UNIT = 'STAMPED_BU' $THEN :NEW.BY_UNIT := 'update'; $END\nEND;",
+             "INSERT INTO STAMPED (ID) VALUES (1)",
+             "INSERT INTO STAMPED (ID) VALUES (2)",
+             "UPDATE STAMPED SET ID = 3 WHERE ID = 2",
+         })
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    EXPECT_EQ(rowsOf(c, "SELECT ID, BY_UNIT FROM STAMPED ORDER BY ID"),
+              (std::vector<std::string>{"1|STAMPED_BI", "3|update"}));
+}

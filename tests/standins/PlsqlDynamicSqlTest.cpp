@@ -1,5 +1,6 @@
 // EXECUTE IMMEDIATE as real code writes it: DML and queries built as text, values bound by USING in the
-// order of the placeholders, one row fetched INTO variables, and blocks with OUT binds.
+// order of the placeholders, one row fetched INTO variables, blocks with OUT binds, and DDL, which
+// commits as it runs.
 
 #include "standins/StandinClientSession.h"
 
@@ -40,7 +41,7 @@ TEST_F(StandinClient, ExecuteImmediateRunsTextWithItsBinds)
          ":m := :m * 2; END;' USING OUT N, IN OUT M; INSERT INTO DYN VALUES (N * 100 + M, 'block'); END;",
          ""},
         {"BEGIN EXECUTE IMMEDIATE 'BEGIN NOPE; END;'; END;", "ORA-06550: line 1, column 7:"},
-        {"DECLARE T VARCHAR2(20) := 'DROP TABLE DYN'; BEGIN EXECUTE IMMEDIATE T; END;",
+        {"DECLARE T VARCHAR2(20) := 'CALL NOPE()'; BEGIN EXECUTE IMMEDIATE T; END;",
          "ORA-03001: unimplemented feature"},
     };
     for (const auto &k : cases) {
@@ -55,4 +56,64 @@ TEST_F(StandinClient, ExecuteImmediateRunsTextWithItsBinds)
     }
     EXPECT_EQ(rowsOf(c, "SELECT ID, NAME FROM DYN ORDER BY ID"),
               (std::vector<std::string>{"1|one", "2|it's", "12|one", "310|block"}));
+}
+
+TEST_F(StandinClient, ExecuteImmediateRunsDdlThatCommits)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (
+        const char *sql : {
+            "CREATE TABLE KEPT (ID NUMBER)",
+            "CREATE PROCEDURE MAKE_TABLE (P_NAME VARCHAR2) IS BEGIN EXECUTE IMMEDIATE 'CREATE TABLE ' || P_NAME || "
+            "' (X NUMBER)'; EXECUTE IMMEDIATE 'COMMENT ON TABLE MADE IS ''by PL/SQL'''; END;",
+            "CREATE FUNCTION DROPS RETURN NUMBER IS BEGIN EXECUTE IMMEDIATE 'DROP TABLE KEPT'; RETURN 1; END;",
+            "CREATE TRIGGER KEPT_AI AFTER INSERT ON KEPT FOR EACH ROW WHEN (NEW.ID = 99) BEGIN "
+            "EXECUTE IMMEDIATE 'CREATE TABLE FROM_TRIGGER (X NUMBER)'; END;",
+        })
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    // Each statement runs without the client's commit, so only what commits itself is kept.
+    const auto uncommitted = [&c](const std::string &sql) {
+        OCIStmt *st = c.prepare(sql);
+        const bool query = sql.rfind("SELECT", 0) == 0;
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, query ? 0 : 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        if (rc == OCI_SUCCESS && query)
+            OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        const std::string error = rc == OCI_SUCCESS ? "" : c.error();
+        return error.substr(0, error.find('\n'));
+    };
+    const struct
+    {
+        const char *statement;
+        const char *error; // the message's first line; empty: it runs
+    } cases[] = {
+        // The row inserted before the DDL is committed by it, so the error after it undoes nothing.
+        {"BEGIN INSERT INTO KEPT VALUES (1); MAKE_TABLE('MADE'); RAISE NO_DATA_FOUND; END;",
+         "ORA-01403: no data found"},
+        {"BEGIN EXECUTE IMMEDIATE 'CREATE TABLE MADE (Y NUMBER)'; END;",
+         "ORA-00955: name is already used by an existing object"},
+        {"BEGIN EXECUTE IMMEDIATE 'DROP TABLE NOSUCH'; END;", "ORA-00942: table or view does not exist"},
+        {"BEGIN EXECUTE IMMEDIATE 'CREATE OR REPLACE PROCEDURE BROKEN IS BEGIN NOPE; END;'; END;",
+         "ORA-24344: success with compilation error"},
+        {"BEGIN EXECUTE IMMEDIATE 'DROP TABLE MADE' USING 1; END;",
+         "ORA-01006: bind variable does not exist"},
+        // ALTER SESSION commits nothing: the row is rolled back below.
+        {"BEGIN INSERT INTO KEPT VALUES (2); EXECUTE IMMEDIATE 'ALTER SESSION SET NLS_DATE_FORMAT = ''YYYY'''; "
+         "END;",
+         ""},
+        {"ROLLBACK", ""},
+        {"SELECT DROPS() FROM DUAL",
+         "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML "},
+        {"INSERT INTO KEPT VALUES (99)", "ORA-04092: cannot COMMIT in a trigger"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(uncommitted(k.statement), k.error) << k.statement;
+    EXPECT_EQ(rowsOf(c, "SELECT ID FROM KEPT ORDER BY ID"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(rowsOf(c, "SELECT TABLE_NAME, COMMENTS FROM USER_TAB_COMMENTS WHERE TABLE_NAME IN ('MADE', "
+                        "'FROM_TRIGGER')"),
+              (std::vector<std::string>{"MADE|by PL/SQL"}));
+    EXPECT_EQ(rowsOf(c, "SELECT OBJECT_NAME, STATUS FROM USER_OBJECTS WHERE OBJECT_NAME IN ('MAKE_TABLE', "
+                        "'BROKEN') ORDER BY 1"),
+              (std::vector<std::string>{"BROKEN|INVALID", "MAKE_TABLE|VALID"}));
 }

@@ -178,7 +178,8 @@ TEST(PlsqlEngine, ParsesUnitsStrictly)
         {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; A T; BEGIN FORALL I IN 1 .. 2 "
          "DELETE FROM EMP WHERE EMPNO = A(I); END;",
          ""},
-        {"PROCEDURE P IS BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;",
+        {"PROCEDURE P IS BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;", ""},
+        {"PROCEDURE P IS BEGIN EXECUTE IMMEDIATE 'CALL Q()'; END;",
          "1:22 PLS-00999: implementation restriction (may be temporary) "},
         {"PROCEDURE P IS V NUMBER; BEGIN SELECT 1 FROM DUAL; END;",
          "1:32 PLS-00428: an INTO clause is expected in this SELECT statement"},
@@ -299,6 +300,11 @@ TEST(PlsqlEngine, SuppliedPackagesAndNestedElementsRun)
         {"DECLARE E RAW(100); BEGIN E := DBMS_CRYPTO.ENCRYPT(UTL_RAW.CAST_TO_RAW('x'), 8 + 256 + 4096, "
          "UTL_RAW.CAST_TO_RAW('short')); END;",
          "ORA-28234: key length too short\nORA-06512: at line 1"},
+        // LENGTH converts a RAW to its hex digits first, as a text of it would read.
+        {"DECLARE R RAW(4) := HEXTORAW('0AFF'); TYPE T IS RECORD (B RAW(8)); X T; BEGIN "
+         "X.B := UTL_RAW.CAST_TO_RAW('abc'); DBMS_OUTPUT.PUT_LINE(LENGTH(R) || ' ' || LENGTH(HEXTORAW('ABC')) || ' ' "
+         "|| LENGTH(X.B) || ' ' || UTL_RAW.LENGTH(R) || ' ' || LENGTH('abc') || ' ' || LENGTH(SYS_GUID())); END;",
+         "4 4 6 2 3 32\n"},
         {"DECLARE N NUMBER; BEGIN N := ACOS(2); END;",
          "ORA-01428: argument '2' is out of range\nORA-06512: at line 1"},
         {"DECLARE TYPE T IS TABLE OF NUMBER INDEX BY PLS_INTEGER; TYPE R IS RECORD (TAB T); TYPE RS IS TABLE OF R "

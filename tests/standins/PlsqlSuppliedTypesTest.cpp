@@ -372,3 +372,43 @@ TEST_F(StandinSuppliedTypes, XmlGenWritesAQueryAsRows)
     for (const Case &k : cases)
         EXPECT_EQ(outcome(k.block), k.answer) << k.block;
 }
+
+// DBMS_SQL as real code drives it: a query parsed with its binds set by name, described, run and
+// fetched row by row, its columns read by position; DML counts its rows; DDL runs as it is parsed.
+TEST_F(StandinSuppliedTypes, DbmsSqlCursorsRunQueriesAndChanges)
+{
+    for (const char *sql :
+         {"CREATE TABLE PETS (ID NUMBER, NAME VARCHAR2(10))", "INSERT INTO PETS VALUES (1, 'cat')",
+          "INSERT INTO PETS VALUES (2, 'dog')", "INSERT INTO PETS VALUES (3, 'eel')"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const Case cases[] = {
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; N INTEGER; D DBMS_SQL.DESC_TAB; K INTEGER; ID NUMBER; "
+         "NAME VARCHAR2(10); BEGIN DBMS_SQL.PARSE(C, 'SELECT ID, NAME FROM PETS WHERE ID >= :low ORDER BY ID', "
+         "DBMS_SQL.NATIVE); DBMS_SQL.BIND_VARIABLE(C, ':LOW', 2); DBMS_SQL.DESCRIBE_COLUMNS(C, K, D); "
+         "SAY(K || ' ' || D(1).COL_NAME || ' ' || D(1).COL_TYPE || ' ' || D(2).COL_NAME || ' ' || D(2).COL_TYPE); "
+         "DBMS_SQL.DEFINE_COLUMN(C, 1, ID); DBMS_SQL.DEFINE_COLUMN(C, 2, NAME, 10); N := DBMS_SQL.EXECUTE(C); "
+         "WHILE DBMS_SQL.FETCH_ROWS(C) > 0 LOOP DBMS_SQL.COLUMN_VALUE(C, 1, ID); DBMS_SQL.COLUMN_VALUE(C, 2, NAME); "
+         "SAY(ID || '=' || NAME); END LOOP; SAY('fetched ' || DBMS_SQL.LAST_ROW_COUNT); DBMS_SQL.CLOSE_CURSOR(C); "
+         "SAY(CASE WHEN DBMS_SQL.IS_OPEN(C) THEN 'open' ELSE 'closed' END); END;",
+         "2 ID 2 NAME 1|2=dog|3=eel|fetched 2|closed"},
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; N INTEGER; BEGIN DBMS_SQL.PARSE(C, 'UPDATE PETS SET NAME = "
+         "UPPER(NAME) WHERE ID < :top', DBMS_SQL.NATIVE); DBMS_SQL.BIND_VARIABLE(C, 'top', 3); N := "
+         "DBMS_SQL.EXECUTE(C); DBMS_SQL.CLOSE_CURSOR(C); SAY(N); END;",
+         "2"},
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; BEGIN DBMS_SQL.PARSE(C, 'CREATE TABLE MADE_BY_PARSE (X NUMBER)', "
+         "DBMS_SQL.NATIVE); DBMS_SQL.CLOSE_CURSOR(C); EXECUTE IMMEDIATE 'SELECT COUNT(*) FROM MADE_BY_PARSE' INTO C; SAY(C); END;",
+         "0"},
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; N INTEGER; BEGIN DBMS_SQL.PARSE(C, 'SELECT ID FROM PETS WHERE ID "
+         "= :id', DBMS_SQL.NATIVE); N := DBMS_SQL.EXECUTE(C); END;",
+         "ORA-01008: not all variables bound"},
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; N NUMBER; BEGIN DBMS_SQL.PARSE(C, 'SELECT ID FROM PETS', "
+         "DBMS_SQL.NATIVE); N := DBMS_SQL.EXECUTE(C); DBMS_SQL.COLUMN_VALUE(C, 1, N); END;",
+         "ORA-01002: fetch out of sequence"},
+        {"DECLARE C INTEGER := 999; BEGIN DBMS_SQL.PARSE(C, 'SELECT 1 FROM DUAL', DBMS_SQL.NATIVE); END;",
+         "ORA-01001: invalid cursor"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+    EXPECT_EQ(rowsOf(c, "SELECT NAME FROM PETS ORDER BY ID"),
+              (std::vector<std::string>{"CAT", "DOG", "eel"}));
+}

@@ -31,6 +31,9 @@ const Case kCases[] = {
      "SELECT (SELECT MAX(X) FROM (SELECT X FROM U ORDER BY X NULLS LAST )) M, "
      "ROW_NUMBER() OVER (ORDER BY Y DESC NULLS FIRST ) R FROM T ORDER BY M NULLS LAST"},
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
+    {"a date cast to a timestamp keeps its text, whatever the timestamp's precision and zone",
+     "SELECT CAST(D AS TIMESTAMP(6) WITH TIME ZONE), CAST((D) AS timestamp) FROM T", Rewritten::Sql,
+     "SELECT CAST(D AS TEXT), CAST((D) AS TEXT) FROM T"},
     {"each divisor is handed to the divisor check with its dividend: a signed name, a qualified one, a bind",
      "SELECT A / -B, N.A/N.B, A/:1 FROM N", Rewritten::Sql,
      "SELECT A / korvane_divisor(-B, A), N.A/korvane_divisor(N.B, N.A), A/korvane_divisor(?, A) FROM N"},

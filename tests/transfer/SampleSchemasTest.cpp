@@ -190,5 +190,5 @@ TEST_F(SampleSchemas, APlsqlLibraryCompilesInItsInstallOrder)
     EXPECT_EQ(counts.at(0).toInt(), 107);
     // What the stand-in's PL/SQL compiles today; the supplied packages it lacks (DBMS_XMLDOM, DBMS_SQL,
     // APEX, OWA, ...) keep the rest INVALID, each with its first error listed on a failure.
-    EXPECT_GE(counts.at(1).toInt(), 77) << invalidUnits(*server->sqlConnection()).toStdString();
+    EXPECT_GE(counts.at(1).toInt(), 78) << invalidUnits(*server->sqlConnection()).toStdString();
 }

@@ -196,8 +196,10 @@ struct Stmt
     std::unique_ptr<Block> block;
 };
 
-// Whether a dynamic statement's text is DDL (or CALL), which EXECUTE IMMEDIATE does not run yet.
+// Whether a dynamic statement's text is a CALL, which EXECUTE IMMEDIATE does not run yet.
 bool dynamicTextNotRun(const std::string &text);
+// Whether a dynamic statement's text is DDL, which commits as it runs.
+bool dynamicDdl(const std::string &text);
 
 // A procedure or function: stand-alone, in a package, or local to a block.
 struct Routine

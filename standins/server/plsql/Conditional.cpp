@@ -188,7 +188,11 @@ private:
 class Directives
 {
 public:
-    explicit Directives(const std::vector<Token> &t) : m_t(t), m_unit(unitName()) {}
+    // unit: the name $$PLSQL_UNIT reads where the text does not say it (a trigger's body).
+    Directives(const std::vector<Token> &t, const std::string &unit)
+        : m_t(t), m_unit(unit.empty() ? unitName() : unit)
+    {
+    }
 
     std::vector<Token> kept()
     {
@@ -312,7 +316,7 @@ void setServerRelease(int versionOfBanner)
         g_release = versionOfBanner;
 }
 
-bool conditionallyCompiled(std::vector<Token> &tokens, CompileError *error)
+bool conditionallyCompiled(std::vector<Token> &tokens, CompileError *error, const std::string &unit)
 {
     const bool any = std::any_of(tokens.begin(), tokens.end(), [](const Token &t) {
         return t.kind == Token::Word && t.text.size() > 1 && t.text[0] == '$';
@@ -320,7 +324,7 @@ bool conditionallyCompiled(std::vector<Token> &tokens, CompileError *error)
     if (!any)
         return true;
     try {
-        tokens = Directives(tokens).kept();
+        tokens = Directives(tokens, unit).kept();
         return true;
     } catch (const Failed &f) {
         *error = f.error;

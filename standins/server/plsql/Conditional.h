@@ -18,7 +18,7 @@ void setServerRelease(int versionOfBanner);
 struct CompileError;
 
 // The tokens the parser reads; false with the error when a directive is malformed or $ERROR stands in
-// the branch kept.
-bool conditionallyCompiled(std::vector<Token> &tokens, CompileError *error);
+// the branch kept. unit names the unit whose text does not begin with its name (a trigger's body).
+bool conditionallyCompiled(std::vector<Token> &tokens, CompileError *error, const std::string &unit = {});
 
 } // namespace plsql

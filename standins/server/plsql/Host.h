@@ -119,6 +119,13 @@ public:
         (void)owner, (void)name, (void)value;
         return {2289, "ORA-02289: sequence does not exist"};
     }
+    // A DDL statement built as text (EXECUTE IMMEDIATE): run as the session runs it, committed before
+    // and after when `commits` (ALTER SESSION does not).
+    virtual Failure runDdl(const std::string &text, bool commits)
+    {
+        (void)text, (void)commits;
+        return {3001, "ORA-03001: unimplemented feature"};
+    }
 };
 
 } // namespace plsql

@@ -6,6 +6,7 @@
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
 #include "standins/server/plsql/SuppliedFiles.h"
+#include "standins/server/plsql/SuppliedSql.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
@@ -34,6 +35,7 @@ struct SessionState::Impl
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
     OpenFiles files;                       // UTL_FILE's
     XmlContexts xmlContexts;               // DBMS_XMLGEN's
+    SqlCursors sqlCursors;                 // DBMS_SQL's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -269,6 +271,26 @@ public:
         invoke(callee, nullptr, &args, &result);
         m_frames.pop_back();
         return result;
+    }
+
+    // The columns TABLE(f(...)) reads of a function's collection: its elements' fields, or
+    // COLUMN_VALUE for elements of a scalar type; empty when the function returns no collection.
+    std::vector<std::string> collectionColumns(const std::string &owner, const std::string &package,
+                                               const std::string &name)
+    {
+        const Callee callee = package.empty() ? storedRoutine(owner, name, Where{})
+                                              : packageRoutine(owner, package, name, Where{});
+        const Routine *r = callee.routine             ? callee.routine
+                           : callee.overloads.empty() ? nullptr
+                                                      : callee.overloads.front();
+        if (!r || !r->function)
+            return {};
+        const VarPtr result = makeVar(r->returns, callee.scope);
+        if (result->shape != Var::Table || !result->element)
+            return {};
+        if (result->element->shape == Var::Record)
+            return result->element->fieldOrder;
+        return {"COLUMN_VALUE"};
     }
 
 private:
@@ -1262,6 +1284,10 @@ private:
         const std::string text = asText(evaluate(*s.value, scope));
         if (dynamicTextNotRun(text))
             raise(3001, "unimplemented feature");
+        if (dynamicDdl(text)) {
+            runDynamicDdl(s, text);
+            return;
+        }
         const size_t first = text.find_first_not_of(" \t\r\n");
         const std::string head = upper(text.substr(first == std::string::npos ? 0 : first, 7));
         if (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0) {
@@ -1276,6 +1302,22 @@ private:
         if (fromSql)
             raise(14551, "cannot perform a DML operation inside a query ");
         runDynamicSqlText(s, sql, values, scope);
+    }
+
+    // DDL takes no binds and gives no rows; it commits the transaction before and after it, but for
+    // ALTER SESSION.
+    void runDynamicDdl(const Stmt &s, const std::string &text)
+    {
+        if (fromSql)
+            raise(14552, "cannot perform a DDL, commit or rollback inside a query or DML ");
+        if (!s.args.empty())
+            raise(1006, "bind variable does not exist");
+        const std::vector<Token> words = tokenize(text);
+        const bool session = words.size() > 2 && words[0].is("ALTER") && words[1].is("SESSION");
+        if (Failure f = m_host.runDdl(text, !session))
+            raise(f);
+        m_sqlRowcount = 0;
+        m_sqlUsed = true;
     }
 
     // A block as a dynamic statement: compiled when it runs, its placeholders bound by name in their
@@ -1713,7 +1755,17 @@ private:
             (e.parts[0] == "DBMS_LOB" &&
              m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
             (e.parts[0] == "DBMS_XMLGEN" &&
-             m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession));
+             m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession)) ||
+            (e.parts[0] == "DBMS_SQL" &&
+             m_state.sqlCursors.call(
+                 e.parts[1], args, &result, runSql,
+                 [this](const std::string &text) {
+                     if (fromSql)
+                         return Failure{14552, "ORA-14552: cannot perform a DDL, commit or rollback inside a "
+                                               "query or DML "};
+                     return m_host.runDdl(text, true);
+                 },
+                 &onSession));
         if (Failure f = bySession ? onSession
                         : e.parts[0] == "UTL_FILE"
                             ? m_state.files.call(e.parts[1], args, &result, directoryPath)
@@ -2109,6 +2161,12 @@ private:
         const Routine *r = callee.routine ? callee.routine : choose(callee, nullptr, args, scope);
         if (!r)
             compileError("PLS-00306: wrong number or types of arguments in call");
+        // SQL's call gives its arguments by position: each parameter past them needs its default.
+        bool fits = args->size() <= r->params.size();
+        for (size_t i = args->size(); fits && i < r->params.size(); ++i)
+            fits = r->params[i].defaultValue != nullptr;
+        if (!fits)
+            raise(6553, "PLS-306: wrong number or types of arguments in call to '" + r->name + "'");
         std::vector<ExprPtr> literals;
         std::vector<const Expr *> given(r->params.size(), nullptr);
         for (size_t i = 0; i < args->size() && i < r->params.size(); ++i) {
@@ -3128,8 +3186,10 @@ private:
         if (name == "SYS_EXTRACT_UTC" && args.size() == 1)
             return args[0];
         if (name == "LENGTH" && args.size() == 1) {
-            // In characters, as SQL counts them.
+            // In characters, as SQL counts them; a RAW converts to its hex digits first.
             const std::string s = asText(args[0]);
+            if (!args[0].isNull() && rawTyped(*e.args[0], scope))
+                return Value::num(2.0 * static_cast<double>(s.size()));
             return args[0].isNull()
                        ? Value{}
                        : Value::num(static_cast<double>(std::count_if(s.begin(), s.end(), [](char c) {
@@ -3181,6 +3241,32 @@ private:
             raise(r.error);
         }
         return r.rows.empty() || r.rows[0].empty() ? Value{} : r.rows[0][0];
+    }
+
+    // Whether an expression is of type RAW: a variable or field declared so, or a function giving
+    // one. A RAW's value is the text of its bytes, so where it converts to text this tells.
+    bool rawTyped(const Expr &e, Scope *scope)
+    {
+        static const std::set<std::string> rawFunctions = {"HEXTORAW",
+                                                           "SYS_GUID",
+                                                           "UTL_RAW.CAST_TO_RAW",
+                                                           "UTL_RAW.CONCAT",
+                                                           "UTL_RAW.SUBSTR",
+                                                           "UTL_RAW.BIT_AND",
+                                                           "UTL_RAW.BIT_OR",
+                                                           "UTL_RAW.BIT_XOR",
+                                                           "UTL_RAW.REVERSE",
+                                                           "UTL_RAW.CAST_FROM_BINARY_INTEGER"};
+        if (e.kind == Expr::Call && !e.base)
+            return rawFunctions.count(joined(e.parts)) > 0;
+        if (e.kind != Expr::Name || !e.args.empty() || e.parts.empty())
+            return false;
+        VarPtr v = findVar(e.parts[0], scope);
+        for (size_t i = 1; v && i < e.parts.size(); ++i) {
+            auto f = v->fields.find(e.parts[i]);
+            v = f == v->fields.end() ? nullptr : f->second;
+        }
+        return v && v->shape == Var::Scalar && v->type.base == "RAW";
     }
 
     // SYS_GUID's 16 bytes: random, so that no two calls of any session give the same.
@@ -3453,20 +3539,39 @@ Failure runTriggerPoint(Host &host, SessionState &state, const std::string &owne
                         });
 }
 
-Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
-                     const std::string &name, const std::vector<Value> &args, Value *result)
+namespace {
+
+// Runs f on an engine as SQL calls into PL/SQL: what it raises is its answer.
+template <typename F> Failure calledFromSql(Host &host, SessionState &state, F f)
 {
     const StackBase base;
     Engine engine(host, state.impl());
     engine.fromSql = true;
     const int depth = state.impl().depth;
     try {
-        *result = engine.callStored(owner, package, name, args);
+        f(engine);
     } catch (const Raised &e) {
         state.impl().depth = depth;
         return {e.code, wholeText(e)};
     }
     return {};
+}
+
+} // namespace
+
+Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
+                     const std::string &name, const std::vector<Value> &args, Value *result)
+{
+    return calledFromSql(host, state,
+                         [&](Engine &engine) { *result = engine.callStored(owner, package, name, args); });
+}
+
+Failure collectionColumns(Host &host, SessionState &state, const std::string &owner,
+                          const std::string &package, const std::string &name,
+                          std::vector<std::string> *columns)
+{
+    return calledFromSql(host, state,
+                         [&](Engine &engine) { *columns = engine.collectionColumns(owner, package, name); });
 }
 
 } // namespace plsql

@@ -43,6 +43,12 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
 Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
                      const std::string &name, const std::vector<Value> &args, Value *result);
 
+// The columns a query reads of the collection a stored function returns (TABLE(f(...))): its elements'
+// fields, or COLUMN_VALUE; empty when it returns no collection.
+Failure collectionColumns(Host &host, SessionState &state, const std::string &owner,
+                          const std::string &package, const std::string &name,
+                          std::vector<std::string> *columns);
+
 // The row a table trigger fires for: its :NEW and :OLD values by column (empty for a statement
 // trigger) and the event.
 struct TriggerRow

@@ -15,8 +15,17 @@ bool dynamicTextNotRun(const std::string &text)
     std::string word;
     for (; at < text.size() && isalpha(static_cast<unsigned char>(text[at])); ++at)
         word += static_cast<char>(toupper(static_cast<unsigned char>(text[at])));
+    return word == "CALL";
+}
+
+bool dynamicDdl(const std::string &text)
+{
+    size_t at = text.find_first_not_of(" \t\r\n");
+    std::string word;
+    for (; at < text.size() && isalpha(static_cast<unsigned char>(text[at])); ++at)
+        word += static_cast<char>(toupper(static_cast<unsigned char>(text[at])));
     for (const char *ddl : {"CREATE", "DROP", "ALTER", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT",
-                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK", "CALL"})
+                            "ANALYZE", "AUDIT", "PURGE", "FLASHBACK"})
         if (word == ddl)
             return true;
     return false;
@@ -78,9 +87,9 @@ const std::set<std::string> kReserved = {
 class Parser
 {
 public:
-    Parser(const std::string &source) : m_source(source), m_t(tokenize(source))
+    Parser(const std::string &source, const std::string &unit = {}) : m_source(source), m_t(tokenize(source))
     {
-        if (CompileError error; !conditionallyCompiled(m_t, &error))
+        if (CompileError error; !conditionallyCompiled(m_t, &error, unit))
             throw Failed{error};
     }
 
@@ -843,8 +852,6 @@ private:
         s->at = where();
         s->label = label;
         const Token &t = peek();
-        if (t.is("MERGE"))
-            restricted(s->at);
         if (accept("GOTO")) {
             s->kind = Stmt::Goto;
             s->name = identifier();
@@ -997,7 +1004,7 @@ private:
             }
             expect(";");
         } else if (t.is("SELECT") || t.is("INSERT") || t.is("UPDATE") || t.is("DELETE") || t.is("WITH") ||
-                   t.is("LOCK")) {
+                   t.is("LOCK") || t.is("MERGE")) {
             s->kind = Stmt::Sql;
             s->sql = sqlText(true);
             expect(";");
@@ -1201,7 +1208,7 @@ private:
                 previous = "INTO";
                 continue;
             }
-            if (t.is("FROM") || t.is("JOIN") || t.is("UPDATE") || (t.is("INTO") && !select))
+            if (t.is("FROM") || t.is("JOIN") || t.is("UPDATE") || t.is("USING") || (t.is("INTO") && !select))
                 fromList = true;
             else if (t.is("WHERE") || t.is("SET") || t.is("ORDER") || t.is("GROUP") || t.is("VALUES") ||
                      t.is("ON") || t.is("(") || t.is("HAVING") || t.is("CONNECT") || t.is("START"))
@@ -1241,7 +1248,7 @@ private:
                 }
                 // A table's name and SQL's own words never stand for a PL/SQL value.
                 if (fromList && (previous == "FROM" || previous == "JOIN" || previous == "UPDATE" ||
-                                 previous == "INTO" || previous == ",")) {
+                                 previous == "INTO" || previous == "USING" || previous == ",")) {
                     q->tables.push_back(parts.back());
                     q->tableRefs.push_back({from - start, m_source.substr(from, end - from)});
                 } else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
@@ -1618,11 +1625,11 @@ private:
     int m_depth = 0;
 };
 
-template <typename F> Parsed run(const std::string &source, F f)
+template <typename F> Parsed run(const std::string &source, F f, const std::string &unit = {})
 {
     Parsed p;
     try {
-        Parser parser(source);
+        Parser parser(source, unit);
         p.unit = f(parser);
     } catch (const Failed &failed) {
         p.errors.push_back(failed.error);
@@ -1642,9 +1649,10 @@ Parsed parseBlock(const std::string &text)
     return run(text, [](Parser &p) { return p.block(false); });
 }
 
-Parsed parseTrigger(const std::string &text, bool compound)
+Parsed parseTrigger(const std::string &text, bool compound, const std::string &name)
 {
-    return run(text, [compound](Parser &p) { return p.block(compound); });
+    return run(
+        text, [compound](Parser &p) { return p.block(compound); }, name);
 }
 
 std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error)

@@ -33,8 +33,8 @@ Parsed parseUnit(const std::string &source);
 // An anonymous block, "DECLARE ..." or "BEGIN ...".
 Parsed parseBlock(const std::string &text);
 // A trigger's body: a block, or for a compound trigger "COMPOUND TRIGGER ..." with its timing-point
-// sections.
-Parsed parseTrigger(const std::string &text, bool compound);
+// sections. name: the trigger's, which $$PLSQL_UNIT reads.
+Parsed parseTrigger(const std::string &text, bool compound, const std::string &name);
 
 // A trigger's WHEN condition; null with the error when it does not parse.
 std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error);

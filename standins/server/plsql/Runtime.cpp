@@ -1,6 +1,7 @@
 #include "standins/server/plsql/Runtime.h"
 
 #include "standins/server/plsql/Debugger.h"
+#include "standins/server/plsql/SuppliedSql.h"
 
 #include <cstdio>
 #include <set>
@@ -107,6 +108,8 @@ VarPtr builtinPackageType(const std::string &name)
     }
     if (name.rfind("DBMS_DEBUG.", 0) == 0)
         return DebugSession::makeType(name.substr(11));
+    if (VarPtr cursorType = SqlCursors::makeType(name))
+        return cursorType;
     if (name != "DBMS_OUTPUT.CHARARR")
         return nullptr;
     auto table = std::make_shared<Var>();
