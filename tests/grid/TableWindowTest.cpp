@@ -1159,6 +1159,25 @@ TEST_F(TableWindow, StoredEditorKindReopensThePane)
         SetEditorViewerFactory(kind, nullptr);
 }
 
+// The stored word wrap is the value pane's, whose text always wraps: whatever was stored, the grid's
+// cells keep to one line and the close writes that the pane wraps.
+TEST_F(TableWindow, TheStoredWordWrapIsThePanesAndAlwaysWrittenOn)
+{
+    for (const QVariant &before : {QVariant(), QVariant(false), QVariant(true)}) {
+        SCOPED_TRACE(before.toString().toStdString());
+        QVariantMap record{{"showeditor", -1}};
+        if (before.isValid())
+            record.insert("wordwrap", before);
+        SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 1, QString(),
+                                       record);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->datasetView()->dbgrid()->wordWrap());
+        closeWindow(window);
+        EXPECT_EQ(stored("wordwrap").toString(), "true");
+    }
+}
+
 // The stored column map: a column it does not list (one added since) starts hidden; without a map,
 // or with an empty one (nothing hidden was ever stored), every column shows.
 TEST_F(TableWindow, TheStoredColumnMapHidesColumnsAddedSince)
