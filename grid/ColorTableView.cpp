@@ -199,10 +199,7 @@ void ColorTableView::keyPressEvent(QKeyEvent *event)
         }
         return;
     case Qt::Key_Escape:
-        if (rowSelected) {
-            m_grid->Cancel();
-            clearSelection();
-        }
+        cancelAndDeselect();
         return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
@@ -232,9 +229,36 @@ void ColorTableView::keyPressEvent(QKeyEvent *event)
 bool ColorTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool started = CustomTableView::edit(index, trigger, event);
-    if (started)
+    if (started) {
         m_idxLastEditedColumn = index.column();
+        // A click on a cell of an unselected row both selects it and opens the cell: Escape there
+        // must still give up the row, not only the cell.
+        if (QWidget *editor = indexWidget(index))
+            editor->installEventFilter(this);
+    }
     return started;
+}
+
+bool ColorTableView::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_isReadOnly && object == indexWidget(currentIndex())) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            abortEditing();
+            cancelAndDeselect();
+            setFocus();
+            return true;
+        }
+    }
+    return CustomTableView::eventFilter(object, event);
+}
+
+void ColorTableView::cancelAndDeselect()
+{
+    if (m_grid && m_grid->selectedRow() >= 0) {
+        m_grid->Cancel();
+        clearSelection();
+    }
 }
 
 QList<int> ColorTableView::recordRowEnumerator() const

@@ -274,8 +274,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void cancelAndDeselect();
     void pasteFromClipboard(const QMimeData *mime);
     void setStatusText(const QString &text);
 

@@ -303,7 +303,6 @@ bool TableView::PrepareShow()
     m_datasetView->setShowImageInGrid(displaySwitch("showimageingrid", "fDefaultShowImage", false));
     if (connection->serverType() == kServerTypeOracle)
         m_datasetView->setPreviewBFile(storedValue(QStringLiteral("previewbfile"), kRecordPlain).toBool());
-    m_wordwrap = storedValue(QStringLiteral("wordwrap"), kRecordPlain);
     m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
     if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
@@ -643,7 +642,9 @@ QVariantMap TableView::closingState()
         state.previewbfile = m_datasetView->previewBFile();
         state.editorKind = m_datasetView->editorPane().editorState();
     }
-    state.wordwrap = m_wordwrap;
+    // The grid's cells never wrap; the setting is the value pane's, whose text always wraps, so a
+    // stored value is read by nothing and the pane's answer is written.
+    state.wordwrap = m_datasetView && m_datasetView->editor() && m_datasetView->editor()->isWordWrap();
     if (ShowHideColumnsController *columns =
             m_datasetView ? m_datasetView->showHideColumnsController() : nullptr) {
         for (const ShowHideColumn &c : columns->getColToDisplay())

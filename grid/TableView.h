@@ -237,7 +237,6 @@ private:
     bool m_needRefresh = false;
     bool m_callFromPrepareShow = false;
     QVariantMap m_showcolumns;
-    QVariant m_wordwrap;
     QVariant m_showgridview;
     std::optional<RecordLimit> m_limitFromDefaults;
 

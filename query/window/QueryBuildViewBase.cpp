@@ -347,6 +347,10 @@ void QueryBuildViewBase::viewDidLoad()
 
 namespace {
 
+// The kinds the settings store answers: a dictionary, a plain value (the grid and wrap switches).
+constexpr int kStoredDictionary = 1;
+constexpr int kStoredValue = 2;
+
 struct ViewStateAddress
 {
     TAdmServer *server;
@@ -396,14 +400,14 @@ void QueryBuildViewBase::loadViewState()
         _showImageInGrid = false;
     } else {
         const ViewStateAddress at{owner, _holder ? _holder->name() : QString(), preferenceTableName()};
-        const QVariant widths = storedViewState(at, "fieldwidth", 1);
+        const QVariant widths = storedViewState(at, "fieldwidth", kStoredDictionary);
         if (widths.isValid())
             _fieldWidthMapArray = {widthsOfMap(widths.toMap())};
-        const QVariant text = storedViewState(at, "showtextingrid", 0);
+        const QVariant text = storedViewState(at, "showtextingrid", kStoredValue);
         _showTextInGrid = text.isValid() ? text.toBool() : p.value("fDefaultShowText", true).toBool();
-        const QVariant image = storedViewState(at, "showimageingrid", 0);
+        const QVariant image = storedViewState(at, "showimageingrid", kStoredValue);
         _showImageInGrid = image.isValid() ? image.toBool() : p.value("fDefaultShowImage", false).toBool();
-        wrap = storedViewState(at, "wordwrap", 0).toBool();
+        wrap = storedViewState(at, "wordwrap", kStoredValue).toBool();
     }
     if (wrap)
         _editorEditorView->scintillaView()->setGeneralProperty(QsciScintillaBase::SCI_SETWRAPMODE, 1);
@@ -423,19 +427,19 @@ void QueryBuildViewBase::saveViewState()
                     grid && grid->datasetViewObject())
                     grids << grid;
     if (grids.size() == 1) {
-        storeViewState(at, "fieldwidth", 1,
+        storeViewState(at, "fieldwidth", kStoredDictionary,
                        widthsAsMap(grids.first()->datasetViewObject()->dataSource().fieldWidth()));
     } else if (grids.size() > 1) {
         QVariantMap byPosition;
         for (int i = 0; i < grids.size() && i < 20; ++i)
             byPosition.insert(QStringLiteral("result %1").arg(i + 1),
                               widthsAsMap(grids[i]->datasetViewObject()->dataSource().fieldWidth()));
-        storeViewState(at, "fieldwidth", 1, byPosition);
+        storeViewState(at, "fieldwidth", kStoredDictionary, byPosition);
     }
-    storeViewState(at, "showtextingrid", 0, _showTextInGrid);
-    storeViewState(at, "showimageingrid", 0, _showImageInGrid);
+    storeViewState(at, "showtextingrid", kStoredValue, _showTextInGrid);
+    storeViewState(at, "showimageingrid", kStoredValue, _showImageInGrid);
     storeViewState(
-        at, "wordwrap", 0,
+        at, "wordwrap", kStoredValue,
         _editorEditorView->scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_GETWRAPMODE) != 0);
 }
 

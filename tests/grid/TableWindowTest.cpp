@@ -1159,6 +1159,25 @@ TEST_F(TableWindow, StoredEditorKindReopensThePane)
         SetEditorViewerFactory(kind, nullptr);
 }
 
+// The stored word wrap is the value pane's, whose text always wraps: whatever was stored, the grid's
+// cells keep to one line and the close writes that the pane wraps.
+TEST_F(TableWindow, TheStoredWordWrapIsThePanesAndAlwaysWrittenOn)
+{
+    for (const QVariant &before : {QVariant(), QVariant(false), QVariant(true)}) {
+        SCOPED_TRACE(before.toString().toStdString());
+        QVariantMap record{{"showeditor", -1}};
+        if (before.isValid())
+            record.insert("wordwrap", before);
+        SetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "", "SCOTT", "EMP", 1, QString(),
+                                       record);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->datasetView()->dbgrid()->wordWrap());
+        closeWindow(window);
+        EXPECT_EQ(stored("wordwrap").toString(), "true");
+    }
+}
+
 // The stored column map: a column it does not list (one added since) starts hidden; without a map,
 // or with an empty one (nothing hidden was ever stored), every column shows.
 TEST_F(TableWindow, TheStoredColumnMapHidesColumnsAddedSince)
@@ -1192,6 +1211,38 @@ TEST_F(TableWindow, TheStoredColumnMapHidesColumnsAddedSince)
 
 // Text pasted over the selected row shows at once in that row; the server refuses to save it, and
 // Discard puts the row's old values back on screen.
+// Escape gives up the row chosen by a click on one of its cells: nothing stays selected, and the
+// paste that follows adds a row instead of asking to replace the selected one.
+TEST_F(TableWindow, EscapeAfterAClickOnACellDeselectsItsRowAndThePasteAddsARow)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    const int64_t rows = grid->numberOfRows();
+    ASSERT_GT(rows, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, 1)).center());
+    ASSERT_EQ(grid->selectedRow(), 1);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Escape);
+    EXPECT_EQ(grid->selectedRow(), -1);
+    EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
+
+    QApplication::clipboard()->setText("90\tNEW\n");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_V,
+                    Qt::ControlModifier);
+    QApplication::processEvents();
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == "pasteOverwriteAlert" && w->isVisible()) {
+            ADD_FAILURE() << "asked to replace the selected rows";
+            w->close();
+        }
+    EXPECT_EQ(grid->numberOfRows(), rows + 1);
+    EXPECT_EQ(grid->state(), kGridBatchEdit);
+    window->validateMenus();
+    window->menuAction("CancelButton:")->trigger();
+}
+
 TEST_F(TableWindow, APasteOverTheSelectedRowShowsAndDiscardAfterARefusedSaveTakesItBack)
 {
     TableView *window = openByDoubleClick("EMP");

@@ -122,6 +122,38 @@ protected:
         return found;
     }
     static QueryView *openTab() { return openTabs().value(0); }
+    // As the window system delivers a double click: press, release, double click, release.
+    static void doubleClickOn(QAbstractItemView *view, const QModelIndex &row)
+    {
+        view->scrollTo(row);
+        const QPoint at = view->visualRect(row).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // The row named so in the object list, double clicked; false when the list has no such row.
+    bool doubleClickInTheObjectList(const QString &name)
+    {
+        // The object list is in front again, as the user finds it before the click.
+        TabControlView *strip = main->mainTabControlView();
+        strip->tabView()->selectTabViewItem(strip->tabView()->tabViewItems().value(0));
+        QCoreApplication::processEvents();
+        QAbstractItemModel *rows = main->objectListModel();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->index(r, 0).data().toString() == name) {
+                doubleClickOn(main->majoroutlineview(), rows->index(r, 0));
+                return true;
+            }
+        return false;
+    }
+    static KRVTabViewItem *itemOfTab(QObject *tab)
+    {
+        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+            if (each->identifier() == tab)
+                return each;
+        return nullptr;
+    }
     // A saved query of the selected schema: a file of that text in the save folder a connection made in
     // the connection window has (*folder), read as the schema's queries. Null when it is not listed.
     std::shared_ptr<TAdmQuery> savedQuery(const QString &name, const QByteArray &text, QString *folder)
@@ -317,28 +349,7 @@ TEST_F(QueryTabInMainWindow, DoubleClickingAnOpenSavedQueryBringsItsTabForward)
     ASSERT_EQ(fresh->entityName(), "fromtab");
     ASSERT_TRUE(main->KindButton("QueryButton:", nullptr));
 
-    // As the window system delivers a double click: press, release, double click, release.
-    const auto doubleClickOn = [](QAbstractItemView *view, const QModelIndex &row) {
-        view->scrollTo(row);
-        const QPoint at = view->visualRect(row).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
-    };
-    const auto inTheList = [&](const QString &name) {
-        // The object list is in front again, as the user finds it before the click.
-        TabControlView *strip = main->mainTabControlView();
-        strip->tabView()->selectTabViewItem(strip->tabView()->tabViewItems().value(0));
-        QCoreApplication::processEvents();
-        QAbstractItemModel *rows = main->objectListModel();
-        for (int r = 0; r < rows->rowCount(); ++r)
-            if (rows->index(r, 0).data().toString() == name) {
-                doubleClickOn(main->majoroutlineview(), rows->index(r, 0));
-                return true;
-            }
-        return false;
-    };
+    const auto inTheList = [&](const QString &name) { return doubleClickInTheObjectList(name); };
     const auto inTheTree = [&](const QString &name) {
         // The query's row: below the schema, in its kind's group, opened.
         QAbstractItemModel *tree = main->connectionTreeModel();
@@ -367,12 +378,6 @@ TEST_F(QueryTabInMainWindow, DoubleClickingAnOpenSavedQueryBringsItsTabForward)
                 tabs << tab;
         return tabs;
     };
-    const auto itemOf = [](QueryView *tab) -> KRVTabViewItem * {
-        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
-            if (each->identifier() == tab)
-                return each;
-        return nullptr;
-    };
 
     const struct
     {
@@ -394,13 +399,72 @@ TEST_F(QueryTabInMainWindow, DoubleClickingAnOpenSavedQueryBringsItsTabForward)
             const QList<QueryView *> tabs = tabsOf(c.name);
             ASSERT_EQ(tabs.size(), 1) << "one tab of the query";
             waitWhileRunning(tabs.first());
-            KRVTabViewItem *item = itemOf(tabs.first());
+            KRVTabViewItem *item = itemOfTab(tabs.first());
             ASSERT_TRUE(item && item->tabView());
             EXPECT_EQ(item->tabView()->selectedTabViewItem(), item) << "its tab is in front";
         }
     }
     for (const char *name : {"listed", "intree", "fromtab"})
         QFile::remove(folder + "/" + name + ".sql");
+}
+
+// A saved query's tab keeps what the user switched in it: the grid's text and image display from the
+// Edit menu and the editor's word wrap, stored when the tab closes and read when it opens again.
+TEST_F(QueryTabInMainWindow, ASavedQueryOpensAgainWithItsGridDisplayAndWordWrap)
+{
+    QString folder;
+    ASSERT_TRUE(savedQuery("q1", "select ENAME from EMP", &folder));
+    ASSERT_TRUE(main->KindButton("QueryButton:", nullptr));
+    const auto open = [&]() -> QueryView * {
+        if (!doubleClickInTheObjectList("q1"))
+            return nullptr;
+        QueryView *tab = openTab();
+        if (tab)
+            waitWhileRunning(tab);
+        return tab;
+    };
+    const auto editItem = [](QueryView *tab, const char *name) {
+        bool ignored = true;
+        return tab->editMenu(&ignored)->findChild<QAction *>(name);
+    };
+    const auto wraps = [](QueryView *tab) {
+        return tab->editor()->scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_GETWRAPMODE) != 0;
+    };
+
+    QueryView *tab = open();
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(editItem(tab, "action_showImageInGrid") && editItem(tab, "action_showTextInGrid"));
+    ASSERT_FALSE(editItem(tab, "action_showImageInGrid")->isChecked());
+    ASSERT_TRUE(editItem(tab, "action_showTextInGrid")->isChecked());
+    editItem(tab, "action_showImageInGrid")->trigger();
+    editItem(tab, "action_showTextInGrid")->trigger();
+    QAction *wrap = nullptr;
+    for (QAction *item : tab->editorContextMenu()->actions())
+        if (item->text() == Localized("wordwrap"))
+            wrap = item;
+    ASSERT_TRUE(wrap && !wrap->isChecked());
+    wrap->trigger();
+    ASSERT_TRUE(wraps(tab));
+    KRVTabViewItem *item = itemOfTab(tab);
+    ASSERT_TRUE(item && item->tabView());
+    item->tabView()->tabControl()->closeTab(item);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs().isEmpty());
+    // Meanwhile the default for new editors is set back to no wrap: the query keeps its own.
+    QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+    p.insert("fDefaultQueryWordWrap", false);
+    SetUserDefaultValue("preferences", p);
+
+    tab = open();
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(editItem(tab, "action_showImageInGrid")->isChecked());
+    EXPECT_FALSE(editItem(tab, "action_showTextInGrid")->isChecked());
+    KRVSQLDatasetView *result = tab->currentResultDatasetView();
+    ASSERT_TRUE(result && result->datasetViewObject()) << "opening the query ran it";
+    EXPECT_TRUE(GridShowsImagesInCells(result->datasetViewObject()));
+    EXPECT_FALSE(GridShowsTextInCells(result->datasetViewObject()));
+    EXPECT_TRUE(wraps(tab));
+    QFile::remove(folder + "/q1.sql");
 }
 
 // A saved query opens with nothing to undo: Ctrl+Z pressed first in its text keeps the text and the
