@@ -35,8 +35,11 @@ constexpr int kDotMargin = 15;
 constexpr int kArrowWidth = 100;
 constexpr int kArrowHeight = 700;
 constexpr int kDotsAboveBottom = 50;
-// The band between the pages and the buttons that the dots stand in.
+// The band between the pages and the buttons that the dots stand in; the buttons stay below the dots,
+// inside the window's bottom 50.
 constexpr int kDotsBand = 30;
+constexpr int kSignInHeight = 36;
+constexpr int kBottomMargin = 8;
 
 // The sign-in button's picture: its localised title in white, 24 points (as pixels, as the rest of the
 // program sizes the fonts its windows name in points), centred on whole pixels.
@@ -45,7 +48,7 @@ QPixmap SignInImage(const QString &title, bool pressed)
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(24);
     const QFontMetrics metrics(font);
-    const QSize size(std::max(160, metrics.horizontalAdvance(title) + 40), 44);
+    const QSize size(std::max(160, metrics.horizontalAdvance(title) + 40), kSignInHeight);
     QPixmap image(size);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -189,9 +192,10 @@ QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWid
     m_slide->setEasingCurve(QEasingCurve::InOutQuad);
     // The arrows lie in side areas at the window's edges beside the pages, outside the layout: showing
     // one or the other never moves the pages. The dots too are placed by the window, not the layout.
-    layout->setContentsMargins(kArrowWidth, layout->contentsMargins().top(), kArrowWidth,
-                               layout->contentsMargins().bottom());
+    layout->setContentsMargins(kArrowWidth, layout->contentsMargins().top(), kArrowWidth, kBottomMargin);
     layout->addWidget(containerView, 0, Qt::AlignHCenter);
+    // A taller window keeps the dots' band and the buttons at its bottom.
+    layout->addStretch();
     layout->addSpacing(kDotsBand);
     m_control = new QCXPageControl(this);
     m_control->resize(m_control->sizeHint());

@@ -722,6 +722,9 @@ TEST_F(AccountWindow, TheWelcomeWindowPlacesItsArrowsAndDotsByItsSizeAndDrawsThe
         EXPECT_NEAR(dots.center().x(), welcome->width() / 2, 1);
         EXPECT_EQ(welcome->height() - (dots.y() + dots.height()), 50);
         EXPECT_GT(dots.top(), pages.bottom()) << "the dots stand below the pages";
+        for (const char *button : {"btnSignIn", "btnCreateID"})
+            EXPECT_LT(dots.bottom(), welcome->findChild<QPushButton *>(button)->geometry().top())
+                << "and above the buttons: " << button;
     }
 
     auto *signIn = welcome->findChild<QPushButton *>("btnSignIn");
