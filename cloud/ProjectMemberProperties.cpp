@@ -102,9 +102,15 @@ void ProjectMemberProperties::buildWindow()
     loadingMembers->setTextVisible(false);
     loadingMembers->hide();
     layout->addWidget(memberTableView, 1);
-    layout->addWidget(loadingMembers);
     layout->addWidget(buildManageMemberView());
     layout->addWidget(buildAddMemberView());
+    // While the list loads the table and the count keep their room and the busy indicator stands over
+    // the table: nothing else in the window moves or changes size.
+    for (QWidget *kept : {static_cast<QWidget *>(memberTableView), static_cast<QWidget *>(numberOfMembers)}) {
+        QSizePolicy policy = kept->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        kept->setSizePolicy(policy);
+    }
     resize(kWindowWidth, kTableHeight + kManageMemberViewHeight);
 }
 
@@ -251,10 +257,26 @@ bool ProjectMemberProperties::isAddMemberInputShown() const
     return !addMemberView->isHidden();
 }
 
+void ProjectMemberProperties::placeLoadingIndicator()
+{
+    const QRect table = memberTableView->geometry();
+    const int height = loadingMembers->sizeHint().height();
+    loadingMembers->setGeometry(table.left(), table.top() + (table.height() - height) / 2, table.width(),
+                                height);
+    loadingMembers->raise();
+}
+
+void ProjectMemberProperties::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeLoadingIndicator();
+}
+
 void ProjectMemberProperties::blockUI(bool blocked)
 {
     numberOfMembers->setHidden(blocked);
     memberTableView->setHidden(blocked);
+    placeLoadingIndicator();
     loadingMembers->setVisible(blocked);
     addMemberButton->setEnabled(!blocked && !m_isMemberOrGuest && !m_fDirtyBit);
 }

@@ -68,6 +68,7 @@ signals:
     void projectLeft(const QString &projectUUID);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -88,6 +89,8 @@ private:
     // Fills the table from a member-list report; the read-only flag follows the entry of the user.
     void fillFromReport(const QString &json, const QString &userUUID, bool fromService);
     void blockUI(bool blocked);
+    // The busy indicator across the middle of the table's room.
+    void placeLoadingIndicator();
     void setDirty(bool dirty);
     void showAddMemberInput(bool show, bool animates);
     void addMultipleMembers(const QString &json);

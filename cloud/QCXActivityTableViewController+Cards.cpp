@@ -236,7 +236,8 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     const int height = nameHeight + 10 + 18 + extraHeight + 10 + queryLabel;
     QFrame *card =
         makeCard(QStringLiteral("objectPopUpView"), QSize(kActivityPanelCardWidth, height), windowPoint);
-    // From the top: the name, the query label for a saved query, then the location or kind.
+    // From the bottom: the location or kind 10 up, a saved query's label 2 above it, the name 18
+    // above whichever of the two is highest.
     auto *nameField = PlainLabel(name, card);
     nameField->setObjectName(QStringLiteral("m_objectNameTextField"));
     nameField->setFont(nameFont);
@@ -244,7 +245,7 @@ void QCXActivityTableViewController::showObjectCard(const QTextCharFormat &link,
     nameField->setGeometry(10, 10, kActivityPanelCardFieldWidth, nameHeight);
     auto *queryField = new QLabel(Localized(QStringLiteral("query")), card);
     queryField->setObjectName(QStringLiteral("m_queryTextField"));
-    queryField->setGeometry(10, 10 + nameHeight, kActivityPanelCardFieldWidth, 18);
+    queryField->setGeometry(10, height - 10 - extraHeight - 2 - 18, kActivityPanelCardFieldWidth, 18);
     queryField->setVisible(type == 1);
     auto *extraField = PlainLabel(extra, card);
     extraField->setObjectName(QStringLiteral("m_extraInfoTextField"));

@@ -58,7 +58,11 @@ QCXTemplateItem QCXTemplateItem::tag(const QString &written, std::optional<QJson
 QTextCharFormat QCXTemplateItem::plainFormat()
 {
     QTextCharFormat format;
-    format.setFont(QFont(QStringLiteral("HelveticaNeue"), 12));
+    // 12 points as 12 pixels, as the program sizes every font its windows name in points; a Qt point
+    // size would draw it a third larger.
+    QFont font(QStringLiteral("HelveticaNeue"));
+    font.setPixelSize(12);
+    format.setFont(font);
     format.setForeground(QColor(Qt::black));
     return format;
 }

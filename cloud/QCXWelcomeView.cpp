@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -30,6 +31,59 @@ QLabel *Page(const QString &key)
 
 constexpr int kDotDiameter = 5;
 constexpr int kDotMargin = 15;
+// The arrows are tall side areas at the window's edges, the dots a fixed distance above its bottom.
+constexpr int kArrowWidth = 100;
+constexpr int kArrowHeight = 700;
+constexpr int kDotsAboveBottom = 50;
+// The band between the pages and the buttons that the dots stand in; the buttons stay below the dots,
+// inside the window's bottom 50.
+constexpr int kDotsBand = 30;
+constexpr int kSignInHeight = 36;
+constexpr int kBottomMargin = 8;
+
+// The sign-in button's picture: its localised title in white, 24 points (as pixels, as the rest of the
+// program sizes the fonts its windows name in points), centred on whole pixels.
+QPixmap SignInImage(const QString &title, bool pressed)
+{
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(24);
+    const QFontMetrics metrics(font);
+    const QSize size(std::max(160, metrics.horizontalAdvance(title) + 40), kSignInHeight);
+    QPixmap image(size);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pressed ? QColor(22, 96, 176) : QColor(38, 132, 226));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QPoint origin(int(std::floor((size.width() - metrics.horizontalAdvance(title)) / 2.0)),
+                        int(std::floor((size.height() - metrics.height()) / 2.0)) + metrics.ascent());
+    painter.drawText(origin, title);
+    return image;
+}
+
+// A button drawn as its picture, the pressed picture while it is held down.
+class PictureButton : public QPushButton
+{
+public:
+    PictureButton(QPixmap normal, QPixmap pressed, QWidget *parent)
+        : QPushButton(parent), m_normal(std::move(normal)), m_pressed(std::move(pressed))
+    {
+        setFixedSize(m_normal.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).drawPixmap(0, 0, isDown() ? m_pressed : m_normal);
+    }
+
+private:
+    QPixmap m_normal;
+    QPixmap m_pressed;
+};
 
 } // namespace
 
@@ -136,19 +190,24 @@ QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWid
     m_slide = new QPropertyAnimation(m_strip, "pos", this);
     m_slide->setDuration(250);
     m_slide->setEasingCurve(QEasingCurve::InOutQuad);
-    // The arrows lie at the window's edges beside the pages, outside the layout: showing one or the
-    // other never moves the pages.
-    const int side = std::max(btnLeft->sizeHint().width(), btnRight->sizeHint().width());
-    layout->setContentsMargins(side, layout->contentsMargins().top(), side,
-                               layout->contentsMargins().bottom());
+    // The arrows lie in side areas at the window's edges beside the pages, outside the layout: showing
+    // one or the other never moves the pages. The dots too are placed by the window, not the layout.
+    layout->setContentsMargins(kArrowWidth, layout->contentsMargins().top(), kArrowWidth, kBottomMargin);
     layout->addWidget(containerView, 0, Qt::AlignHCenter);
+    // A taller window keeps the dots' band and the buttons at its bottom.
+    layout->addStretch();
+    layout->addSpacing(kDotsBand);
     m_control = new QCXPageControl(this);
-    layout->addWidget(m_control, 0, Qt::AlignHCenter);
+    m_control->resize(m_control->sizeHint());
     connect(m_control, &QCXPageControl::didSelectPageAtIndex, this,
             &QCXWelcomeView::pageControlDidSelectPageAtIndex);
     auto *buttons = new QHBoxLayout;
-    auto *btnSignIn = new QPushButton(Localized(QStringLiteral("signin")), this);
+    // The sign-in button is its picture, drawn with the title; held down, the pressed picture.
+    const QString signInTitle = Localized(QStringLiteral("signin"));
+    auto *btnSignIn =
+        new PictureButton(SignInImage(signInTitle, false), SignInImage(signInTitle, true), this);
     btnSignIn->setObjectName(QStringLiteral("btnSignIn"));
+    btnSignIn->setAccessibleName(signInTitle);
     auto *btnCreateID = new QPushButton(Localized(QStringLiteral("createkorvaneid")), this);
     btnCreateID->setObjectName(QStringLiteral("btnCreateID"));
     buttons->addStretch();
@@ -167,6 +226,8 @@ void QCXWelcomeView::PrepareShow()
     totalNumOfPages = m_strip->layout()->count();
     m_currentPageNum = 0;
     m_control->setNumberOfPages(totalNumOfPages);
+    m_control->resize(m_control->sizeHint());
+    placeArrowsAndDots();
     setWindowTitle(Localized(QStringLiteral("korvanecloud")));
     slideToPage(m_currentPageNum, false);
     showPageAtNum(m_currentPageNum);
@@ -200,13 +261,19 @@ void QCXWelcomeView::slideToPage(int page, bool animated)
 void QCXWelcomeView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QRect pages = containerView->geometry();
-    for (QPushButton *arrow : {btnLeft, btnRight}) {
-        arrow->resize(arrow->sizeHint().width(), pages.height());
-        arrow->raise();
-    }
-    btnLeft->move(0, pages.top());
-    btnRight->move(width() - btnRight->width(), pages.top());
+    placeArrowsAndDots();
+}
+
+void QCXWelcomeView::placeArrowsAndDots()
+{
+    // Each arrow a side area centred on the window's height, whatever the window's size.
+    const int top = (height() - kArrowHeight) / 2;
+    btnLeft->setGeometry(0, top, kArrowWidth, kArrowHeight);
+    btnRight->setGeometry(width() - kArrowWidth, top, kArrowWidth, kArrowHeight);
+    m_control->move((width() - m_control->width()) / 2, height() - kDotsAboveBottom - m_control->height());
+    for (QWidget *placed : {static_cast<QWidget *>(btnLeft), static_cast<QWidget *>(btnRight),
+                            static_cast<QWidget *>(m_control)})
+        placed->raise();
 }
 
 void QCXWelcomeView::enterEvent(QEnterEvent *event)

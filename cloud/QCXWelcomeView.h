@@ -75,6 +75,9 @@ protected:
 
 private:
     void openAccountWindow(bool newAccount);
+    // The arrows at the side edges, centred on the height; the dots centred, a fixed distance above
+    // the bottom.
+    void placeArrowsAndDots();
     // Moves the strip to show the page: slid over 0.25 s, or at once.
     void slideToPage(int page, bool animated);
 

@@ -2,6 +2,7 @@
 
 #include "model/TAdmObject.h"
 #include "model/TAdmServer.h"
+#include "platform/Localized.h"
 
 namespace {
 QString nameOf(const TAdmObject *object)
@@ -25,4 +26,10 @@ QString GetDbIdentifierForTitle(const TAdmObject *object)
     if (parent && parent != server)
         return QStringLiteral("%1.%2%3").arg(nameOf(parent), nameOf(object), connection);
     return nameOf(object) + connection;
+}
+
+QString DesignTabTitleBesideData(const QString &name, const QString &place)
+{
+    return QStringLiteral("%1 @%2").arg(LocalizedWithArguments(QStringLiteral("tabledesigntitle"), {name}),
+                                        place);
 }

@@ -550,10 +550,16 @@ delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(d=KEY_DELETE { $stmt = oraw::dmlScope(WS, $stmt, $d, holder); }
         dml_target[$stmt]
+        { oraw::targetRange(WS, $stmt, $d, static_cast<pANTLR3_BASE_TREE>(LT(1))); }
         where_clause[$stmt]?
         returning_clause[$stmt]?
       )
-      { $stmt = oraw::dmlScope(WS, $stmt, $d, holder); }
+      {
+          // "DELETE FROM " with nothing after it has no children: the target is still being named.
+          if ($stmt && !$stmt->fromBeginPos)
+              oraw::targetRange(WS, $stmt, $d, NULL);
+          $stmt = oraw::dmlScope(WS, $stmt, $d, holder);
+      }
     ;
 
 // An inline view, then a table, as the target of UPDATE or DELETE.

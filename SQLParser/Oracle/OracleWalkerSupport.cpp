@@ -3,6 +3,7 @@
 #include "Common/AntlrTextRange.h"
 #include "SQLParser/Oracle/OracleWalker.h"
 
+#include <cctype>
 #include <strings.h>
 
 namespace oraw {
@@ -30,10 +31,23 @@ void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keywor
     pANTLR3_INPUT_STREAM input = ws->input;
     const ANTLR3_UINT32 type = next ? next->getType(next) : ANTLR3_TOKEN_EOF;
     stmt->fromBeginPos = stopOf(keyword);
-    if (type != ANTLR3_TOKEN_UP && type != ANTLR3_TOKEN_EOF && startOf(next) > stmt->fromBeginPos)
+    if (type != ANTLR3_TOKEN_UP && type != ANTLR3_TOKEN_EOF && startOf(next) > stmt->fromBeginPos) {
         stmt->fromEndPos = startOf(next) - 1;
-    else if (input && input->sizeBuf > 0)
-        stmt->fromEndPos = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
+        return;
+    }
+    if (!input || input->sizeBuf == 0)
+        return;
+    // Nothing after the target: the text's end when only blanks follow the statement (the target is
+    // being typed), else the statement's own end, so that a finished "DELETE FROM t;" in a block does
+    // not reach over the statements after it.
+    const uint64_t textEnd = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    rangeOf(ws, keyword, begin, end);
+    uint64_t after = end + 1;
+    while (end != 0 && after <= textEnd && isspace(*reinterpret_cast<const unsigned char *>(after)))
+        ++after;
+    stmt->fromEndPos = end == 0 || end >= textEnd || after > textEnd ? textEnd : end;
 }
 
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)

@@ -54,8 +54,9 @@ bool aliasFlag(pANTLR3_BASE_TREE node);
 // The range of a FROM clause: one that nothing follows (its range ends at the keyword) reaches the end
 // of the parsed text, so that a table being typed there is in the clause.
 void fromRange(OracleWalkState *ws, pANTLR3_BASE_TREE from, uint64_t &begin, uint64_t &end);
-// An UPDATE's target as the statement's FROM range: from the keyword to the clause after the target
-// (next), or to the end of the parsed text when none follows, so that a table being typed is asked for.
+// An UPDATE's or a DELETE's target as the statement's FROM range: from the keyword (a DELETE's FROM
+// inside it) to the clause after the target (next), or to the end of the parsed text when none follows,
+// so that a table being typed is asked for.
 void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword, pANTLR3_BASE_TREE next);
 
 // The text a SCOPE node's range covers, as written; null unless the range is a real one (begin below

@@ -515,7 +515,10 @@ void TunnelProxy_SSHMgr::openTunnelThread()
         key = QFile::encodeName(path);
     }
     sshRubbishBin().registerSSHRubbishScavenger(this, id);
-    QByteArray password = param->savepwd ? param->password.toUtf8() : QByteArray();
+    // A password typed for this connection (cached, not saved) is as known as a saved one: asking for
+    // it again is the second prompt the user met after typing it in the dialog.
+    const bool known = param->savepwd || param->cachedpwd;
+    QByteArray password = known ? param->password.toUtf8() : QByteArray();
     TunnelConnectionLink *conn;
     {
         std::lock_guard<std::mutex> g(m_stateLock);
@@ -523,8 +526,8 @@ void TunnelProxy_SSHMgr::openTunnelThread()
     }
     const int port = ::openTunnel(sshMgr(), conn, id.sshHost.toUtf8().constData(), id.sshPort,
                                   id.user.toUtf8().constData(), key.isEmpty() ? nullptr : key.constData(),
-                                  param->savepwd ? password.constData() : nullptr,
-                                  id.remoteHost.toUtf8().constData(), id.remotePort);
+                                  known ? password.constData() : nullptr, id.remoteHost.toUtf8().constData(),
+                                  id.remotePort);
     wipe(password);
     if (port < 1)
         entry->m_epicFailLikeThisLibrary = true;

@@ -17,6 +17,7 @@
 #include "grid/SearchProtocol.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/TableDesignOpener.h"
+#include "model/DbIdentifierForTitle.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -283,8 +284,7 @@ QString TableDesign::tabTitle() const
 {
     if (!m_originalTable || m_originalTable->name().isEmpty() || !m_modifiedTable)
         return ObjectDesignerTab::tabTitle();
-    return QStringLiteral("%1 @%2").arg(
-        LocalizedWithArguments(QStringLiteral("tabledesigntitle"), {m_modifiedTable->name()}), titlePlace());
+    return DesignTabTitleBesideData(m_modifiedTable->name(), titlePlace());
 }
 
 TAdmNamedObject *TableDesign::designedObject() const

@@ -100,7 +100,7 @@ public:
     // Binds to a table: the table as loaded and a fresh working copy of it.
     void setAdmTable(const std::shared_ptr<TAdmTable> &table);
     std::shared_ptr<TAdmTable> originalTable() const { return m_originalTable; }
-    // "EMP (Design) @DEMO (prod)": beside the table's data tab the design's would read the same.
+    // Beside the table's data tab the design's would read the same (DesignTabTitleBesideData).
     QString tabTitle() const override;
     std::shared_ptr<TAdmTable_oracle> modifiedTable() const { return m_modifiedTable; }
     const QList<TAdmFieldDefPtr> &fielddefs() const { return m_fielddefs; }

@@ -148,9 +148,14 @@ QString QueryBuildViewBase::untitledName() const
 QString QueryBuildViewBase::tabTitle() const
 {
     const QString name = entityName().isEmpty() ? untitledName() : entityName();
+    return QStringLiteral("%1 @%2").arg(name, titlePlace());
+}
+
+QString QueryBuildViewBase::titlePlace() const
+{
     const TAdmObject *where =
         _holder ? static_cast<const TAdmObject *>(_holder.get()) : m_connectionHolder.get();
-    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(where));
+    return GetDbIdentifierForTitle(where);
 }
 
 QColor QueryBuildViewBase::labelColor() const

@@ -128,6 +128,8 @@ public:
     QString tabTitle() const override;
     // The tab's name while the edited object has none.
     virtual QString untitledName() const;
+    // Where the edited text lives, as the tab title names it: "DEMO (prod)".
+    QString titlePlace() const;
     QIcon tabIcon() const override { return icon(); }
     QColor labelColor() const override;
     QString statusString() const override { return m_statusString; }

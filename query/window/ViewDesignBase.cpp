@@ -5,6 +5,7 @@
 #include "app/CommonWindows.h"
 #include "mainwindow/KorvaneMainResources+Icons.h"
 #include "mainwindow/MainWindowServices.h"
+#include "model/DbIdentifierForTitle.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"
@@ -78,6 +79,12 @@ std::shared_ptr<TAdmView> ViewDesignBase::savedViewEntity() const
 QString ViewDesignBase::entityName() const
 {
     return _dirtyViewEntity ? _dirtyViewEntity->name() : QString();
+}
+
+QString ViewDesignBase::tabTitle() const
+{
+    return entityName().isEmpty() ? QueryBuildViewBase::tabTitle()
+                                  : DesignTabTitleBesideData(entityName(), titlePlace());
 }
 
 void ViewDesignBase::objectRenamed(const TAdmNamedObject &renamed, const QString &oldName,

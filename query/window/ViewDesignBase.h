@@ -42,6 +42,8 @@ public:
 
     // The tab contract and the base's titles
     QString entityName() const override;
+    // A saved view has a data tab too: the design's title says which tab it is.
+    QString tabTitle() const override;
     QIcon icon() const override;
     QString preferenceTableName() const override;
     QWidget *bottomBarView() override;

@@ -784,6 +784,20 @@ TEST_F(ActivityPanel, ObjectCardsSayWhereTheObjectLives)
         EXPECT_EQ(cardText("m_queryTextField"),
                   c.queryLabel == std::string("query") ? Localized("query") : "<none>")
             << c.link;
+        // Laid out from the card's bottom: the location 10 up, a query's label 2 above it, the name 18
+        // above the highest of them.
+        const auto field = [&](const char *name) {
+            return panel->shownCard()->findChild<QLabel *>(name)->geometry();
+        };
+        const QRect nameField = field("m_objectNameTextField");
+        const QRect extraField = field("m_extraInfoTextField");
+        const QRect queryField = field("m_queryTextField");
+        const bool query = c.queryLabel == std::string("query");
+        EXPECT_EQ(panel->shownCard()->height() - (extraField.y() + extraField.height()), 10) << c.link;
+        if (query) {
+            EXPECT_EQ(extraField.y() - (queryField.y() + queryField.height()), 2) << c.link;
+        }
+        EXPECT_EQ((query ? queryField : extraField).y() - (nameField.y() + nameField.height()), 18) << c.link;
     }
     // A query card is taller by its query label.
     moveOver(0, "Q1");

@@ -215,6 +215,36 @@ protected:
     QList<TAdmProjectPtr> kept;
 };
 
+// While a change is sent and the list loads again, the busy indicator stands over the table's room: the
+// buttons and the window keep the places and the size they have once the list shows again.
+TEST_F(ProjectMembersWindow, WaitingForTheListMovesNothingInTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(open(4));
+    const auto places = [&] {
+        QStringList shown{QStringLiteral("window %1x%2").arg(window->width()).arg(window->height())};
+        for (const char *name : {"addMemberButton", "applyOrCloseButton"}) {
+            const QRect r(button(name)->mapTo(window.get(), QPoint(0, 0)), button(name)->size());
+            shown << QStringLiteral("%1 %2,%3 %4x%5")
+                         .arg(name)
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height());
+        }
+        return shown.join(" | ");
+    };
+    chooseRole("cat@example.com", "admin");
+    button("applyOrCloseButton")->click();
+    ASSERT_TRUE(loading()) << "Apply waits for the service";
+    QCoreApplication::processEvents();
+    const QString waiting = places();
+    const QRect busy = child<QWidget>("loadingMembers")->geometry();
+    ASSERT_TRUE(RunEventsUntil([&] { return shownRows() == 4 && !loading(); }, kWaitMs));
+    settle();
+    EXPECT_EQ(waiting.toStdString(), places().toStdString());
+    EXPECT_TRUE(table()->geometry().contains(busy)) << "the indicator stood in the table's room";
+}
+
 // An address without an account is listed as an invitation, and the count line says it is one.
 TEST_F(ProjectMembersWindow, AnInvitationIsCountedAsInvitedBesideTheMembers)
 {

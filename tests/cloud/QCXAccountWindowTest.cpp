@@ -688,4 +688,64 @@ TEST_F(AccountWindow, TheWelcomeButtonsBringAnOpenAccountWindowForwardOrOpenOneA
 
 } // namespace
 
+namespace {
+
+// The welcome window places its arrows, its dots and its sign-in picture itself, wherever the window's
+// size goes: the arrows are side areas centred on the height with the pages between them, the dots are
+// centred a fixed distance above the bottom, and the sign-in button is its picture, pressed or not.
+TEST_F(AccountWindow, TheWelcomeWindowPlacesItsArrowsAndDotsByItsSizeAndDrawsTheSignInButton)
+{
+    auto *welcome = new QCXWelcomeView([](bool) {});
+    const QPointer<QCXWelcomeView> alive(welcome);
+    welcome->PrepareShow();
+    welcome->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+    const QSize opened = welcome->size();
+    for (const QSize &size : {opened, opened + QSize(160, 120)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        welcome->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(welcome->size(), size);
+        const QRect left = welcome->leftArrow()->geometry();
+        const QRect right = welcome->rightArrow()->geometry();
+        for (const QRect &arrow : {left, right}) {
+            EXPECT_EQ(arrow.size(), QSize(100, 700));
+            EXPECT_NEAR(arrow.center().y(), welcome->height() / 2, 1);
+        }
+        EXPECT_EQ(left.left(), 0);
+        EXPECT_EQ(right.left() + right.width(), welcome->width());
+        const QRect pages = welcome->pageContainer()->geometry();
+        EXPECT_GT(pages.left(), left.right());
+        EXPECT_LT(pages.right(), right.left());
+        const QRect dots = welcome->pageControl()->geometry();
+        EXPECT_EQ(dots.size(), welcome->pageControl()->sizeHint());
+        EXPECT_NEAR(dots.center().x(), welcome->width() / 2, 1);
+        EXPECT_EQ(welcome->height() - (dots.y() + dots.height()), 50);
+        EXPECT_GT(dots.top(), pages.bottom()) << "the dots stand below the pages";
+        for (const char *button : {"btnSignIn", "btnCreateID"})
+            EXPECT_LT(dots.bottom(), welcome->findChild<QPushButton *>(button)->geometry().top())
+                << "and above the buttons: " << button;
+    }
+
+    auto *signIn = welcome->findChild<QPushButton *>("btnSignIn");
+    ASSERT_TRUE(signIn);
+    EXPECT_TRUE(signIn->text().isEmpty()) << "the title is drawn in the picture";
+    const auto picture = [signIn] { return signIn->grab().toImage(); };
+    const QImage normal = picture();
+    int white = 0;
+    for (int x = 0; x < normal.width(); ++x)
+        white += normal.pixelColor(x, normal.height() / 2) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(white, 0) << "the title's white strokes";
+    QTest::mousePress(signIn, Qt::LeftButton);
+    EXPECT_NE(picture(), normal) << "pressed, the pressed picture";
+    // Let go outside: no click, the picture back.
+    QTest::mouseRelease(signIn, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(picture(), normal);
+    EXPECT_TRUE(alive);
+    welcome->close();
+    EXPECT_TRUE(WindowEventually([&] { return !alive; }));
+}
+
+} // namespace
+
 #include "QCXAccountWindowTest.moc"

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -197,6 +198,15 @@ TEST(ActivityFeed, LinksCarryTheirAttributesOnTheirCharactersOnly)
     EXPECT_FALSE(runs[0].format.hasProperty(QCXObjectNameProperty));
     EXPECT_EQ(runs[0].format.property(QCXAvatarProperty), QVariant(QString()));
     EXPECT_EQ(runs[0].format.fontWeight(), QFont::Bold) << "format \"b\"";
+    // The feed's 12 points are 12 pixels, as every font the program's windows name in points: a line of
+    // it is laid out no taller than a 12-pixel font's line.
+    QFont twelve(runs[0].format.font());
+    twelve.setPixelSize(12);
+    EXPECT_EQ(runs[0].format.font().pixelSize(), 12);
+    QTextDocument laid;
+    QTextCursor(&laid).insertFragment(bare);
+    laid.setDocumentMargin(0);
+    EXPECT_LE(laid.size().height(), QFontMetricsF(twelve).height() + 1);
 }
 
 TEST(ActivityFeed, AvatarsAreSquaredOrDefaulted)

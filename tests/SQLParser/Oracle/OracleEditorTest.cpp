@@ -191,7 +191,8 @@ TEST(OracleEditorCompletion, AWordTypedInABlockOffersItsVariables)
 }
 
 // A FROM list that nothing follows reaches the end of the text: after "FROM ", a JOIN or a comma a table
-// is asked for, and a word typed there (or as an UPDATE's target) is a table or a schema being named.
+// is asked for, and a word typed there (or as an UPDATE's or a DELETE's target) is a table or a schema
+// being named.
 TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
 {
     expectCompletions({
@@ -220,6 +221,14 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
          nullptr,
          {{"", "E", 4, 4}, {"", "E", 1, 1}}},
         {"the table of an UPDATE being typed", "UPDATE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"the table of a DELETE being typed", "DELETE FROM E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"nothing typed after a DELETE's FROM", "DELETE FROM |", nullptr, {{"", "", 0, 4}}},
+        {"the table of a DELETE without FROM", "DELETE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"a DELETE's alias in its WHERE", "DELETE FROM emp e WHERE e.|", nullptr, {{"", "EMP", 4, 2}}},
+        {"a finished DELETE before another statement of the block",
+         "BEGIN DELETE FROM dept; SELECT e.| INTO n FROM emp e; END;",
+         nullptr,
+         {{"", "EMP", 4, 2}}},
     });
 }
 

@@ -486,6 +486,32 @@ TEST_F(TunnelWithSshd, LibraryKeyPassphraseIsAskedThroughTheCallback)
     proxy->releaseTunnel();
 }
 
+// A secret typed into the connection dialog for this connection only (cached, not saved) is used by both
+// paths as it is: the user is not asked for it a second time.
+TEST_F(TunnelWithSshd, ASecretTypedForThisConnectionIsNotAskedAgain)
+{
+    startLibrary(true);
+    for (bool systemSsh : {true, false}) {
+        SCOPED_TRACE(systemSsh ? "system ssh" : "ssh library");
+        TunnelProxy::iHateNewSSH = systemSsh;
+        prompts = Prompts();
+        SSHParam typed = *server.param;
+        typed.pkeypath = sshd->protectedKey();
+        typed.password = SshdFixture::passphrase();
+        typed.cachedpwd = true;
+        typed.savepwd = false;
+        std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
+        proxy->cacheSSHParam(typed, server.name, 3);
+        conn.proxy = proxy.get();
+        proxy->acquireTunnel();
+        ASSERT_FALSE(proxy->entryHost().isEmpty()) << proxy->getLastErrorMessage().toStdString();
+        EXPECT_EQ(prompts.passwordAsks, 0) << prompts.lastTitle.toStdString();
+        EXPECT_EQ(EchoThrough(proxy->entryPort(), "typed once"), "typed once");
+        proxy->releaseTunnel();
+        SSHTunnel::CleanUpAllTunnels();
+    }
+}
+
 TEST_F(TunnelWithSshd, LibraryRefusesAChangedHostKeyAndUnknownKeysWithoutUI)
 {
     TunnelProxy::iHateNewSSH = false;

@@ -152,7 +152,7 @@ TEST_F(MaterializedViewDesignerOnDemo, ANewViewWithACommentIsCreatedThenCommente
                      "COMMENT ON MATERIALIZED VIEW \"DEMO\".\"MV_SAL\" IS 'salaries, nightly'"}));
     stopLogging();
     EXPECT_FALSE(designer->isSqlEdited());
-    EXPECT_EQ(designer->tabTitle(), "MV_SAL @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->tabTitle(), "MV_SAL (Design) @DEMO (KORVANE_DEMO)");
     ASSERT_TRUE(designer->savedMaterializedView());
     EXPECT_EQ(designer->savedMaterializedView()->comment(), "salaries, nightly");
 

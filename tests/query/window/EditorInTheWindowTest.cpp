@@ -126,6 +126,11 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         {"SELECT * FROM dept d JOIN ", "", true, {"DEPT", "EMP"}},
         {"SELECT * FROM dept d, ", "", true, {"DEPT", "EMP"}},
         {"UPDATE E", "", true, {"EMP"}},
+        // A DELETE's target, with FROM or without: a table; in its WHERE the alias's columns.
+        {"DELETE FROM E", "", true, {"EMP"}},
+        {"DELETE E", "", true, {"EMP"}},
+        {"DELETE FROM ", "", true, {"DEPT", "EMP"}},
+        {"DELETE FROM emp e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}},
         // A prefix: the schema's table beginning with it.
         {"SELECT * FROM E", "", false, {"EMP"}},
         // Letters after an alias's dot: its table's columns that begin with them.

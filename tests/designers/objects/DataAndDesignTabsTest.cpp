@@ -1,0 +1,92 @@
+// An object that opens both in a data tab and in a designer (a view, a materialized view): the two tabs,
+// opened from the object list as the user opens them, carry titles the tab strip tells apart.
+#include "DesignersOnDemo.h"
+
+#include "query/window/QueryWindowInstall.h"
+#include "query/window/ViewDesignBase.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
+
+#include <QMenu>
+
+namespace {
+
+class DataAndDesignTabsOnDemo : public DesignersOnDemo
+{
+protected:
+    void beforeDemo() override { InstallViewDesigners(); }
+    QStringList beforeStart() const override
+    {
+        return {"CREATE VIEW EMP_V AS SELECT ENAME FROM EMP",
+                "CREATE MATERIALIZED VIEW MV_EMP AS SELECT EMPNO, ENAME FROM EMP"};
+    }
+    // The listed row's own menu item, chosen as the user chooses it (an item that opens a window ends in
+    // an ellipsis).
+    void chooseFromRowMenu(const QString &name, const char *key)
+    {
+        selectListed(name);
+        ColorOutlineView *list = main->majoroutlineview();
+        list->setFocus();
+        QMenu *menu = list->colorDelegate().menuForRow(list, list->currentIndex().row());
+        ASSERT_TRUE(menu);
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(Localized(key)) && action->isEnabled())
+                return action->trigger();
+        ADD_FAILURE() << "no enabled item " << key;
+    }
+    // The titles the strip holding the controller's tab shows.
+    static QStringList stripTitles(QObject *controller)
+    {
+        QStringList titles;
+        KRVTabViewItem *item = tabOf(controller);
+        if (!item || !item->tabView())
+            return titles;
+        for (const TBXTabCell *cell : item->tabView()->tabControl()->tabBar()->cells())
+            titles << cell->title();
+        return titles;
+    }
+};
+
+TEST_F(DataAndDesignTabsOnDemo, TheDataAndTheDesignTabsOfAViewAreTitledApart)
+{
+    const struct
+    {
+        int typeId;
+        const char *name;
+        const char *designItem;
+        const char *dataTitle;
+        const char *designTitle;
+    } cases[] = {
+        {kTypeIdView, "EMP_V", "designview", "EMP_V @DEMO (KORVANE_DEMO)",
+         "EMP_V (Design) @DEMO (KORVANE_DEMO)"},
+        {kTypeIdMaterializedView, "MV_EMP", "designmaterializedview", "MV_EMP @DEMO (KORVANE_DEMO)",
+         "MV_EMP (Design) @DEMO (KORVANE_DEMO)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        listKind(c.typeId);
+        // The double click opens the rows, the row's Design item the designer.
+        TableView *data = doubleClickListed(c.name);
+        ASSERT_TRUE(data) << "a data tab opened";
+        chooseFromRowMenu(c.name, c.designItem);
+        const QList<ViewDesignBase *> designers = openTabs<ViewDesignBase>();
+        ASSERT_EQ(designers.size(), 1) << "a designer opened";
+        ViewDesignBase *designer = designers.first();
+        ASSERT_TRUE(RunEventsUntil([&] { return designer->entityName() == c.name; }, 10000));
+        QCoreApplication::processEvents();
+
+        const QStringList titles = stripTitles(designer);
+        EXPECT_TRUE(titles.contains(c.dataTitle)) << titles.join('|').toStdString();
+        EXPECT_TRUE(titles.contains(c.designTitle)) << titles.join('|').toStdString();
+        EXPECT_EQ(titles.count(c.dataTitle), 1) << titles.join('|').toStdString();
+        EXPECT_EQ(tabOf(designer)->label(), c.designTitle);
+
+        for (QObject *tab : {static_cast<QObject *>(designer), static_cast<QObject *>(data)})
+            tabOf(tab)->tabView()->tabControl()->closeTab(tabOf(tab));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(openTabs<ViewDesignBase>().isEmpty());
+    }
+}
+
+} // namespace
