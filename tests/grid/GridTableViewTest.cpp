@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -413,6 +414,30 @@ TEST_F(GridView, ContextMenuOfTheSelectedRowElseTheTables)
     view->selectRow(0);
     menu.reset(view->menuForEvent(QModelIndex()));
     EXPECT_EQ(menu->title(), "table") << "the delegate gives none for this row";
+}
+
+// A right click selects the row under the mouse before its menu opens, as this platform's lists do,
+// so the menu acts on the row the user clicked.
+TEST_F(GridView, ARightClickSelectsTheClickedRowBeforeItsMenu)
+{
+    view->show();
+    QList<int> askedRows;
+    view->setMenuForRow([&](CustomTableView *, int row) -> QMenu * {
+        askedRows.append(row);
+        return nullptr;
+    });
+    view->selectRow(3);
+    for (int row : {1, 4, 4}) { // the last on the row already selected
+        SCOPED_TRACE(row);
+        askedRows.clear();
+        const QPoint at = view->visualRect(model.index(row, 1)).center();
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &menu);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+        EXPECT_EQ(view->selectedRowIndexes(), QList<int>{row});
+        EXPECT_EQ(askedRows, QList<int>{row}) << "the menu is the selected row's";
+    }
 }
 
 TEST_F(GridView, DigitsSetTheFieldLimitAndOtherKeysClearIt)

@@ -249,6 +249,29 @@ TEST_F(GridPaste, AutoIncrementColumnIsSkippedKeptOrTheWholePasteCancelled)
     }
 }
 
+// Pasted records wait for Commit only where the connection does not commit by itself: a session in
+// autocommit mode marks nothing to commit, one without it does, and so does a transaction begun in
+// autocommit mode.
+TEST_F(GridPaste, APasteWaitsForCommitOnlyWhereTheConnectionDoesNotCommitByItself)
+{
+    const struct
+    {
+        bool autoCommit;
+        bool transactionBegun;
+        bool needCommit;
+    } cases[] = {{true, false, false}, {false, false, true}, {true, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.autoCommit << c.transactionBegun);
+        load("K", 4);
+        owner.executer->connection()->setAutoCommit(c.autoCommit);
+        grid()->setTransactionInAutoCommit(c.transactionBegun);
+        view()->setRecordValues("70\tseventy\n");
+        ASSERT_EQ(batch().size(), 1);
+        EXPECT_EQ(grid()->needCommit(), c.needCommit);
+        grid()->Cancel();
+    }
+}
+
 TEST_F(GridPaste, HeaderPullDownSortsOnlyWhileBrowsing)
 {
     load("K", 4);
