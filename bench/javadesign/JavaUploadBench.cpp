@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     schema.document = XMLSchemaStartingDocument();
     schema.document.insert(schema.document.indexOf("</xsd:schema>"),
                            QStringLiteral("<!--") + QString(kDocumentBytes, 'x') + QStringLiteral("-->\n"));
-    BindSQL block(XMLSchemaRegisterBlock(schema, "http://bench/big.xsd", "BENCH", false, connection),
+    BindSQL block(XMLSchemaRegisterBlock(schema, "http://bench/big.xsd", "BENCH", connection),
                   {schema.document}, {112}, {false});
     clock.restart();
     connection->queryBindSQL(&block);

@@ -396,14 +396,8 @@ std::optional<QStringList> TablespaceDesign_oracle::SQLsForSaveInSQLPreview(SQLP
         return saveStatements(kTablespacePlaceholderName, true);
     if (!isModified())
         return QStringList();
-    QStringList statements = saveStatements(m_tablespace->name(), false);
-    const QStringList unsaved =
-        TablespaceUnsavedEdits(form(), m_fileList, *m_tablespace, serverVersion(), sqlConnection().get());
-    if (!unsaved.isEmpty())
-        statements.prepend(
-            QStringLiteral("-- ") +
-            Localized(QStringLiteral("tablespaceeditsnotsaved")).arg(unsaved.join(QStringLiteral(", "))));
-    return statements;
+    // Edits no statement expresses show nothing here; Save tells the user after it ran.
+    return saveStatements(m_tablespace->name(), false);
 }
 
 std::optional<QStringList> TablespaceDesign_oracle::SQLsForSaveAsInSQLPreview(SQLPreview *)

@@ -245,8 +245,7 @@ void XMLSchemaDesign::enableSave()
 QString XMLSchemaDesign::getCreateSQL(const QString &url) const
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    return XMLSchemaRegisterBlock(state(), url, space ? space->name() : QString(), true,
-                                  sqlConnection().get());
+    return XMLSchemaRegisterBlock(state(), url, space ? space->name() : QString(), sqlConnection().get());
 }
 
 std::optional<QStringList> XMLSchemaDesign::SQLsForSaveInSQLPreview(SQLPreview *)
@@ -273,12 +272,10 @@ bool XMLSchemaDesign::saveChange()
     const QString url = *typed;
     if (!connectForSave())
         return false;
-    SQLConnectionBase *connection = sqlConnection().get();
     const std::shared_ptr<TAdmObjectSpace> space = holder();
     const XMLSchemaDesignState current = state();
-    auto block = std::make_shared<BindSQL>(
-        XMLSchemaRegisterBlock(current, url, space ? space->name() : QString(), false, connection),
-        QVariantList{current.document}, QList<int>{kClobBindType}, QList<bool>{false});
+    auto block = std::make_shared<BindSQL>(getCreateSQL(url), QVariantList{current.document},
+                                           QList<int>{kClobBindType}, QList<bool>{false});
     // The registration runs on the connection's worker; the list and the tab follow in its answer.
     runJob<QString>(
         [block](SQLConnectionBase &session) {

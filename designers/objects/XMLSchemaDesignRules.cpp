@@ -41,7 +41,7 @@ QString xmlBoolean(bool on)
 } // namespace
 
 QString XMLSchemaRegisterBlock(const XMLSchemaDesignState &state, const QString &url, const QString &owner,
-                               bool literal, const FormatContext *connection)
+                               const FormatContext *connection)
 {
     const int version = connection ? connection->serverVersion() : 0;
     QStringList options;
@@ -55,8 +55,7 @@ QString XMLSchemaRegisterBlock(const XMLSchemaDesignState &state, const QString 
                                 "BEGIN RETURN A + B - BITAND(A,B); END;\n");
     QStringList arguments = {
         QStringLiteral("schemaurl => %1").arg(FormatValue(url, connection)),
-        QStringLiteral("schemadoc => %1")
-            .arg(literal ? FormatValue(state.document, connection) : QStringLiteral(":1")),
+        QStringLiteral("schemadoc => :1"),
         QStringLiteral("local => %1").arg(xmlBoolean(state.local)),
         QStringLiteral("genTypes => %1").arg(xmlBoolean(state.genTypes)),
         QStringLiteral("genBean => %1").arg(xmlBoolean(state.genBean)),

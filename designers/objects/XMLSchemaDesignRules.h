@@ -49,7 +49,7 @@ struct XMLSchemaDesignState
 enum class XMLSchemaBox { ObjectTypes, BinaryXML, DefaultTables };
 XMLSchemaDesignState XMLSchemaBoxChanged(XMLSchemaDesignState state, XMLSchemaBox changed);
 
-// The registration block for url in owner's schema; literal: the document as a doubled-quote
-// literal (the preview), else the bind :1 (the save).
+// The registration block for url in owner's schema, as the preview shows it and Save runs it. The
+// document is the CLOB bind :1: a literal cannot carry more than 32,767 bytes.
 QString XMLSchemaRegisterBlock(const XMLSchemaDesignState &state, const QString &url, const QString &owner,
-                               bool literal, const FormatContext *connection);
+                               const FormatContext *connection);

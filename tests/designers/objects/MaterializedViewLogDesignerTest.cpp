@@ -165,11 +165,15 @@ TEST_F(MaterializedViewLogDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTak
         QString typed;
         QString shown;
         QString statement;
+        bool untick = false; // the box turned off again after typing
     };
     const QList<Case> cases = {
         {"3z", "3", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 3;"},
         {"1e2", "12", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 12;"},
         {"-4", "4", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 4;"},
+        // The degree typed is the degree sent; a box turned off sends no parallel clause.
+        {"2", "2", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 2;"},
+        {"4", "4", "CREATE MATERIALIZED VIEW LOG ON EMP;", true},
     };
     listKind(57);
     for (const Case &c : cases) {
@@ -183,6 +187,11 @@ TEST_F(MaterializedViewLogDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTak
         ASSERT_TRUE(designer->parallelTextField()->isEnabled());
         QTest::keyClicks(designer->parallelTextField(), c.typed);
         EXPECT_EQ(designer->parallelTextField()->text(), c.shown);
+        if (c.untick) {
+            QTest::mouseClick(designer->parallelButton(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(4, designer->parallelButton()->height() / 2));
+            EXPECT_FALSE(designer->parallelTextField()->isEnabled());
+        }
         EXPECT_EQ(previewText(designer), c.statement);
     }
 }

@@ -316,8 +316,14 @@ TEST_F(TablespaceDesignerOnDemo, ABlockSizeChangeRunsNothingAndTheUserIsTold)
     EXPECT_EQ(designer->blockSizeComboBox()->currentText(), "8192");
     designer->blockSizeComboBox()->setCurrentText("16384");
     EXPECT_TRUE(designer->isModified());
-    EXPECT_TRUE(previewText(designer).startsWith(
-        "-- " + Localized("tablespaceeditsnotsaved").arg(Localized("blocksize"))));
+    // The preview shows what Save runs: nothing, and no remark dressed as a statement.
+    EXPECT_EQ(previewText(designer), "");
+    showPage(designer, 0);
+    designer->offlineButton()->click();
+    EXPECT_EQ(previewText(designer), "ALTER TABLESPACE TS1 OFFLINE;");
+    showPage(designer, 0);
+    designer->offlineButton()->click();
+    EXPECT_EQ(previewText(designer), "");
     designer->saveBtn()->click();
     WaitForDesignerJobs();
     EXPECT_FALSE(saveError());

@@ -1,6 +1,6 @@
 // The XML schema designer's rules without a server: the registration block by release (no
 // hierarchy or options before 10.2, one option alone, several nested in BITOR with its DECLARE,
-// binary XML only from 11.0), the document as a literal for the preview and a bind for the save,
+// binary XML only from 11.0), the document always the bind the save sends,
 // and the exclusions between the check boxes.
 #include "ModelFixtures.h"
 
@@ -67,21 +67,19 @@ TEST(XMLSchemaRegisterBlock, TheCallGrowsWithTheRelease)
         for (int option : c.options)
             s.registerOptions[option] = true;
         const auto connection = PlainConnection(3, c.version);
-        EXPECT_EQ(XMLSchemaRegisterBlock(s, "http://x/a.xsd", "DEMO", false, connection.get()), c.block)
-            << c.name;
+        EXPECT_EQ(XMLSchemaRegisterBlock(s, "http://x/a.xsd", "DEMO", connection.get()), c.block) << c.name;
     }
 }
 
-TEST(XMLSchemaRegisterBlock, ThePreviewShowsTheDocumentAsALiteral)
+TEST(XMLSchemaRegisterBlock, TheDocumentIsBoundAndTheNamesAreQuoted)
 {
     XMLSchemaDesignState s;
     s.document = "<a note='it''s'/>\n<b>it's</b>";
     s.hierarchyItem = "ENABLE_HIERARCHY_NONE";
     const auto connection = PlainConnection(3, 102000);
-    const QString block = XMLSchemaRegisterBlock(s, "u'rl", "O'N", true, connection.get());
-    EXPECT_TRUE(
-        block.contains("schemaurl => 'u''rl',\nschemadoc => '<a note=''it''''s''/>\n<b>it''s</b>',\n"))
-        << block.toStdString();
+    const QString block = XMLSchemaRegisterBlock(s, "u'rl", "O'N", connection.get());
+    EXPECT_TRUE(block.contains("schemaurl => 'u''rl',\nschemadoc => :1,\n")) << block.toStdString();
+    EXPECT_FALSE(block.contains("<b>")) << block.toStdString();
     EXPECT_TRUE(
         block.contains("owner => 'O''N',\nenablehierarchy => XDB.DBMS_XMLSCHEMA.ENABLE_HIERARCHY_NONE\n"))
         << block.toStdString();

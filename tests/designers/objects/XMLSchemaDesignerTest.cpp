@@ -249,3 +249,29 @@ TEST_F(XMLSchemaDesignerOnSlowDemo, TheRegistrationRunsOnTheWorkerAndAnswersOnce
     EXPECT_FALSE(designer->isModified());
     designer->performCloseTab();
 }
+
+// Save sends the block the preview shows, the document bound to it rather than written into it.
+TEST_F(XMLSchemaDesignerOnSlowDemo, SaveSendsTheBlockThePreviewShows)
+{
+    XMLSchemaDesign *designer = newSchema();
+    ASSERT_TRUE(designer);
+    const QString document = "<?xml version=\"1.0\"?>\n<xsd:schema "
+                             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><!-- it's --></xsd:schema>";
+    designer->schemaDocView()->setString(document);
+    designer->registerButton(0)->click();
+    const QString preview = previewText(designer);
+    EXPECT_TRUE(preview.contains("',\nschemadoc => :1,\nlocal => ")) << preview.toStdString();
+    EXPECT_FALSE(preview.contains("it's")) << preview.toStdString();
+    QString sent = preview;
+    sent.replace("'<xmlschema_name>'", "'http://example.com/same.xsd'");
+    // A delay of one millisecond on exactly that text counts the statements that held it.
+    ASSERT_GE(SlowStatements(*server, sent.toStdString().c_str(), 1), 0);
+    {
+        NameBoxAnswer answer(QString("http://example.com/same.xsd"));
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+    }
+    EXPECT_EQ(SlowStatements(*server, "", 0), 1);
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(stored("http://example.com/same.xsd"), document);
+}
