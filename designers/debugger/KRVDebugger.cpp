@@ -1,6 +1,7 @@
 #include "designers/debugger/KRVDebugger.h"
 
 #include "app/CommonWindows.h"
+#include "designers/debugger/DebuggerVariableType.h"
 #include "designers/debugger/SplitViewMoveButton.h"
 #include "mainwindow/MainWindowServices+Menus.h"
 #include "platform/Alert.h"
@@ -115,14 +116,12 @@ QString KRVDebugger::queryEditorCallTipStringForString(KRVQueryEditor *, const Q
 
 std::optional<QString> DebuggerValueLiteral(const QString &typed)
 {
-    static const QRegularExpression number(QRegularExpression::anchoredPattern(
-        QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
     static const QRegularExpression quoted(
         QRegularExpression::anchoredPattern(QStringLiteral("'([^']|'')*'")));
     const QString trimmed = typed.trimmed();
     if (trimmed.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("NULL");
-    if (number.match(trimmed).hasMatch())
+    if (IsNumberValue(trimmed))
         return trimmed.startsWith(QLatin1Char('+')) ? trimmed.mid(1) : trimmed;
     if (trimmed.startsWith(QLatin1Char('\''))) {
         if (quoted.match(trimmed).hasMatch())
@@ -534,6 +533,9 @@ void KRVDebugger::setValueOfRow(int row, const std::optional<QString> &answer)
         return;
     if (answer->isEmpty())
         return showAlert(QStringLiteral("noinputvalue"));
+    // A number variable told a text would only hear the server's refusal.
+    if (DeclaredAsNumber(editorView()->string(), list[row].variableName) && !IsNumberValue(*answer))
+        return showAlert(QStringLiteral("inputnotnumerical"));
     const std::optional<QString> literal = DebuggerValueLiteral(*answer);
     if (!literal)
         return showAlert(QStringLiteral("inputnotliteral"));

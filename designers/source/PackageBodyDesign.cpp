@@ -111,15 +111,6 @@ void PackageBodyDesign::Execute(bool)
         runAndShowResult(block);
 }
 
-QString PackageBodyDesign::tabTitle() const
-{
-    const std::shared_ptr<TAdmPackageBody> body = originalPackageBody();
-    if (!body || body->name().isEmpty() || isNewUnit())
-        return SourceUnitDesign::tabTitle();
-    return QStringLiteral("%1 @%2").arg(
-        LocalizedWithArguments(QStringLiteral("packagebodytitle"), {body->name()}), titlePlace());
-}
-
 QObject *PackageBodyDesign::recoveryWithPath(const QString &path, const QVariantMap &info,
                                              AutosaveRecoveryHost &host)
 {

@@ -21,8 +21,6 @@ public:
     void NewButton() override {}
     void DesignPackage();
     void Execute(bool fromMainWindow) override;
-    // "EMP_PKG (Body) @DEMO (prod)": beside its package's tab the body's would read the same.
-    QString tabTitle() const override;
 
     static QObject *recoveryWithPath(const QString &path, const QVariantMap &info,
                                      AutosaveRecoveryHost &host);

@@ -73,6 +73,14 @@ std::shared_ptr<TAdmObjectSpace> SourceUnitDesign::holder() const
     return m_unit ? m_unit->holder() : nullptr;
 }
 
+QString SourceUnitDesign::tabTitle() const
+{
+    if (!m_kind.isBody || !m_unit || m_unit->name().isEmpty() || isNewUnit())
+        return OracleSourceDesign::tabTitle();
+    return QStringLiteral("%1 @%2").arg(LocalizedWithArguments(QStringLiteral("bodytitle"), {m_unit->name()}),
+                                        titlePlace());
+}
+
 TAdmNamedObject *SourceUnitDesign::designedObject() const
 {
     return m_unit.get();

@@ -38,6 +38,8 @@ public:
     // Save, then the stored unit compiled again with the debugger's information.
     void SaveAsDebug();
     bool isEntityEqualTo(const TAdmObject *object) const override;
+    // A saved body says so, "EMP_PKG (Body) @DEMO (prod)": beside its unit's tab it would read the same.
+    QString tabTitle() const override;
     std::shared_ptr<TAdmObjectSpace> holder() const override;
 
     QVariantMap autosaveInfo() const override;

@@ -1281,7 +1281,8 @@ TEST_F(KindCommands, TheStatusLineCountsEachListTheConnectionHolds)
     }
 }
 
-// One menu serves procedures and functions: opened on a routine's row, its items name that row's kind.
+// One menu serves procedures and functions: opened on a routine's row, its items name that row's kind;
+// New names both, as the new routine's kind is chosen in its designer.
 TEST_F(KindCommands, TheRoutineMenuNamesTheKindOfTheRowItIsOpenedOn)
 {
     runAsScott({"CREATE FUNCTION F1 RETURN NUMBER AS BEGIN RETURN 1; END;"});
@@ -1291,12 +1292,18 @@ TEST_F(KindCommands, TheRoutineMenuNamesTheKindOfTheRowItIsOpenedOn)
     {
         const char *row;
         QStringList titles;
+        const char *kind, *otherKind;
     } rows[] = {
         {"P1",
-         {"designprocedure", "deleteprocedure", "duplicateprocedure", "executeprocedure", "debugprocedure"}},
+         {"designprocedure", "newstoredproc", "deleteprocedure", "duplicateprocedure", "executeprocedure",
+          "debugprocedure"},
+         "Procedure",
+         "Function"},
         {"F1",
-         {"designstoredproc", "deletestoredproc", "duplicatestoredproc", "executestoredproc",
-          "debugstoredproc"}},
+         {"designstoredproc", "newstoredproc", "deletestoredproc", "duplicatestoredproc", "executestoredproc",
+          "debugstoredproc"},
+         "Function",
+         "Procedure"},
     };
     ColorOutlineView *list = main->majoroutlineview();
     ObjectListModel *model = main->objectListModel();
@@ -1321,6 +1328,8 @@ TEST_F(KindCommands, TheRoutineMenuNamesTheKindOfTheRowItIsOpenedOn)
         for (const QString &key : row.titles)
             EXPECT_TRUE(ItemTitled(menu, key))
                 << key.toStdString() << " in " << shown.join('|').toStdString();
+        for (const QString &text : shown)
+            EXPECT_TRUE(!text.contains(row.otherKind) || text.contains(row.kind)) << text.toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
+#include "designers/debugger/DebuggerVariableType.h"
 #include "designers/debugger/DemoStandin.h"
 #include "designers/debugger/OracleDebugger.h"
 #include "designers/debugger/SplitViewMoveButton.h"
@@ -160,6 +161,15 @@ protected:
             return nullptr;
         return d;
     }
+    // A click on the value cell's button in the row, which selects it first.
+    static void pressValueButton(OracleDebugger *d, int row)
+    {
+        QTableWidget *table = d->dataAndWatchTableView();
+        table->selectRow(row);
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        const QPoint at = TextFieldButtonRect(cell, d->valueCell()->buttonWidth()).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
     static bool runToTheEnd(OracleDebugger *d)
     {
         d->stepAction(0)->trigger();
@@ -217,16 +227,18 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
     ASSERT_EQ(d->watchList().size(), 1);
     EXPECT_EQ(d->watchList()[0].variableValue, "5000");
 
-    // A value is one literal: a text left open is refused here, a text the number cannot take by
-    // the server; a negative and a decimal number are assigned.
+    // A value is one literal: a text left open is refused here, and so is a text for a variable the
+    // unit declares a number, before the server hears of it. A negative and a decimal number are
+    // assigned.
     const int percent = int(names.indexOf("P_PERCENT"));
     const auto shown = [&] { return column(d->dataAndWatchTableView(), 1).value(percent); };
-    d->setValueOfRow(percent, QString("'12"));
-    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotliteral") != nullptr; }));
-    delete d->findChild<QMessageBox *>("inputnotliteral");
-    d->setValueOfRow(percent, QString("12a"));
-    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("unabletosetvariable") != nullptr; }));
-    delete d->findChild<QMessageBox *>("unabletosetvariable");
+    for (const auto &[variable, typed, key] : {std::tuple{"V_SAL", "'12", "inputnotliteral"},
+                                               std::tuple{"P_PERCENT", "12a", "inputnotnumerical"}}) {
+        d->setValueOfRow(int(names.indexOf(variable)), QString(typed));
+        EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>(key) != nullptr; })) << typed;
+        EXPECT_EQ(d->findChildren<QMessageBox *>().size(), 1) << typed;
+        qDeleteAll(d->findChildren<QMessageBox *>());
+    }
     EXPECT_EQ(shown(), "11");
     for (const char *value : {"-5", "2.5"}) {
         d->setValueOfRow(percent, QString(value));
@@ -737,12 +749,7 @@ TEST_F(DebuggerWindow, TheValueButtonAsksForANewValueWhileARunIsStopped)
     QTableWidget *table = d->dataAndWatchTableView();
     const int row = int(column(table, 0).indexOf("P_PERCENT"));
     ASSERT_GE(row, 0) << column(table, 0).join(',').toStdString();
-    const auto pressButton = [&] {
-        table->selectRow(row);
-        const QRect cell = table->visualRect(table->model()->index(row, 1));
-        const QPoint at = TextFieldButtonRect(cell, d->valueCell()->buttonWidth()).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-    };
+    const auto pressButton = [&] { pressValueButton(d, row); };
 
     InputBoxAnswers answers({std::nullopt, QString("20")});
     pressButton();
@@ -761,6 +768,81 @@ TEST_F(DebuggerWindow, TheValueButtonAsksForANewValueWhileARunIsStopped)
     ASSERT_LT(row, table->rowCount()) << "the last stop's variables stay listed";
     pressButton();
     EXPECT_TRUE(after.asked.isEmpty());
+}
+
+// The answer in the value button's box is judged by the variable's declared type: a number variable
+// refuses a text before anything is sent, a text variable takes it; the run computes with both.
+TEST_F(DebuggerWindow, TheValueButtonRefusesATextForANumberVariableAndGivesItToATextOne)
+{
+    std::unique_ptr<SQLResult> result;
+    ASSERT_FALSE(server->sqlConnection()->queryStringGrabsResult(
+        "CREATE OR REPLACE PROCEDURE TAG_IT (P_COUNT IN OUT PLS_INTEGER) IS\n"
+        "  V_TAG VARCHAR2(20) := 'none';\n"
+        "BEGIN\n"
+        "  V_TAG := V_TAG || P_COUNT;\n"
+        "  DBMS_OUTPUT.PUT_LINE(V_TAG);\n"
+        "END;",
+        &result))
+        << server->sqlConnection()->getLastErrorMessage().toStdString();
+    TAdmObjectSpacePtr schema = server->FindDatabase("DEMO");
+    schema->GetStoredProcs();
+    routine = std::dynamic_pointer_cast<TAdmStoredProc>(schema->FindStoredProc("TAG_IT"));
+    ASSERT_TRUE(routine);
+    server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+        KRVBreakPoint{"DEMO", "TAG_IT", OracleBreakPointObjectType(routine.get()), 4}));
+    ASSERT_TRUE(StartDebugger(
+        {server->sqlConnection(), routine, "DECLARE\n  N PLS_INTEGER := 3;\nBEGIN\n  TAG_IT(N);\nEND;"}));
+    OracleDebugger *d = OracleDebugger::shared();
+    ASSERT_TRUE(waitUntil([&] { return column(d->dataAndWatchTableView(), 0).contains("V_TAG"); }))
+        << log(d).toStdString();
+    const QStringList names = column(d->dataAndWatchTableView(), 0);
+    const auto shown = [&](const char *name) {
+        return column(d->dataAndWatchTableView(), 1).value(names.indexOf(name));
+    };
+    ASSERT_EQ(shown("P_COUNT"), "3");
+
+    InputBoxAnswers answers({QString("3x"), QString("7"), QString("ready")});
+    pressValueButton(d, int(names.indexOf("P_COUNT")));
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return d->findChild<QMessageBox *>("inputnotnumerical") != nullptr; }));
+    EXPECT_EQ(d->findChildren<QMessageBox *>().size(), 1) << "the server was not asked";
+    qDeleteAll(d->findChildren<QMessageBox *>());
+    EXPECT_EQ(shown("P_COUNT"), "3");
+    pressValueButton(d, int(names.indexOf("P_COUNT")));
+    ASSERT_TRUE(waitUntil([&] { return shown("P_COUNT") == "7"; })) << shown("P_COUNT").toStdString();
+    pressValueButton(d, int(names.indexOf("V_TAG")));
+    ASSERT_TRUE(waitUntil([&] { return shown("V_TAG") == "ready"; })) << shown("V_TAG").toStdString();
+    EXPECT_TRUE(d->findChildren<QMessageBox *>().isEmpty());
+
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
+    EXPECT_TRUE(log(d).contains("\nDBMS Output:\nready7\n")) << log(d).toStdString();
+}
+
+TEST(DebuggerVariableType, ANumberIsWhatTheUnitDeclares)
+{
+    const QString unit = "CREATE OR REPLACE\nFUNCTION F (P_N IN OUT NOCOPY NUMBER, P_S IN VARCHAR2,\n"
+                         "  P_I PLS_INTEGER) RETURN NUMBER IS\n"
+                         "  -- V_C NUMBER in a comment declares nothing\n"
+                         "  V_C VARCHAR2(10) := 'V_D NUMBER';\n"
+                         "  V_K CONSTANT BINARY_DOUBLE := 1;\n"
+                         "  V_SAL EMP.SAL%TYPE;\n"
+                         "  V_D NUMBER(10, 2);\n"
+                         "BEGIN\n  V_C := R.P_S;\n  RETURN P_N + V_D;\nEND;";
+    const struct
+    {
+        const char *variable;
+        bool number;
+    } cases[] = {
+        {"P_N", true},  {"p_i", true},    {"V_K", true}, {"V_D", true},   {"P_S", false},
+        {"V_C", false}, {"V_SAL", false}, {"F", false},  {"NOPE", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DeclaredAsNumber(unit, c.variable), c.number) << c.variable;
+
+    for (const char *typed : {"50", "-5", "+3", "2.5", "-.5", "1e3", " 7 ", "null"})
+        EXPECT_TRUE(IsNumberValue(typed)) << typed;
+    for (const char *typed : {"12a", "abc", "'12'", "1-2", "1e", ".", "5 5", ""})
+        EXPECT_FALSE(IsNumberValue(typed)) << typed;
 }
 
 // Step Into the call of DEPT_HEADCOUNT adds its frame and its entry in the unit menu; a double click

@@ -91,7 +91,9 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesF
 
     ObjectTypeBodyDesign *body = openBody(declaration);
     ASSERT_TRUE(body);
-    EXPECT_EQ(body->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
+    // Side by side, the two tabs of one type say which is the body.
+    EXPECT_EQ(body->tabTitle(), "ADDRESS_T (Body) @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(declaration->tabTitle(), "ADDRESS_T @DEMO (KORVANE_DEMO)");
     const QString loaded = body->editorView()->string();
     EXPECT_TRUE(loaded.startsWith("CREATE OR REPLACE\nTYPE BODY ADDRESS_T AS\n")) << loaded.toStdString();
     EXPECT_TRUE(loaded.contains("SELF.STREET := STREET;")) << "the stored body, not a template";
@@ -190,7 +192,8 @@ TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
     WaitForDesignerJobs();
     EXPECT_FALSE(body->isModified());
     EXPECT_TRUE(body->errorList().isEmpty());
-    EXPECT_EQ(body->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(body->tabTitle(), "SHAPE_T (Body) @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(declaration->tabTitle(), "SHAPE_T @DEMO (KORVANE_DEMO)");
     declaration->tabDidSelect();
     EXPECT_EQ(declaration->newTypeBodyBtn()->text(), Localized("edittypebody"));
 }

@@ -735,6 +735,57 @@ TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
     }
 }
 
+// A record the server refuses ends the run unless the advanced sheet's continue-on-error box is on
+// (it is at first): the records after it are not sent.
+TEST_F(ImportWizardInProgram, ARefusedRecordEndsTheRunUnlessContinueOnErrorIsOn)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        bool continueOnError;
+        const char *processed, *added;
+        int stored;
+    } cases[] = {{false, "2", "1", 1}, {true, "3", "2", 2}};
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.continueOnError);
+        const int first = 8001 + 10 * run++;
+        const QString csv = write(
+            QString("refused%1.csv").arg(run),
+            QString("EMPNO,ENAME\n%1,AAA\nnot a number,BBB\n%2,CCC\n").arg(first).arg(first + 2).toUtf8());
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        walkToTheTableMapping(wizard, kImportCSV, csv);
+        qobject_cast<QComboBox *>(find<QTableWidget>(wizard, "tblTableMapping")->cellWidget(0, 1))
+            ->setEditText("EMP");
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step7");
+        bool shownOn = false;
+        QTimer::singleShot(0, [&] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sheet);
+            auto *box = sheet->findChild<QCheckBox *>("chkContinueOnErr");
+            ASSERT_TRUE(box);
+            shownOn = box->isChecked();
+            if (box->isChecked() != c.continueOnError)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            sheet->accept();
+        });
+        click(wizard, "btnAdvanced");
+        EXPECT_TRUE(shownOn) << "on at first";
+        click(wizard, "btnNext");
+        runToTheEnd(wizard);
+        const QString log = find<QPlainTextEdit>(wizard, "logView")->toPlainText();
+        EXPECT_EQ(find<QLabel>(wizard, "importprocessed")->text(), c.processed) << log.toStdString();
+        EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), c.added) << log.toStdString();
+        EXPECT_EQ(find<QLabel>(wizard, "importerrors")->text(), "1");
+        EXPECT_TRUE(log.contains("ORA-01722")) << log.toStdString();
+        EXPECT_EQ(rowsOf("EMP", QString("EMPNO IN (%1, %2)").arg(first).arg(first + 2)), c.stored);
+        delete wizard;
+    }
+}
+
 // A table without a primary key: the modes that match rows wait until the user marks a key column on
 // the field mapping page; the saved profile keeps that key, so opened again it still offers Update and
 // Append and its run matches the records on it.
