@@ -9,6 +9,7 @@
 #include "designers/objects/CollectionTypeDesign.h"
 #include "designers/objects/DirectoryDesign.h"
 #include "designers/objects/IndexDesign.h"
+#include "designers/objects/IndexGridModel.h"
 #include "designers/objects/JavaDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/SynonymDesign.h"
