@@ -1080,7 +1080,7 @@ void SetServerPrefsUserDefaultValue(int serverType, const QString &connectionNam
         object = &Child(*object, name);
     if (kind == 1 && settingKey.isEmpty())
         *object = value.toMap();
-    else if (kind == 1 || kind == 2 || kind == 3)
+    else if (!settingKey.isEmpty())
         object->insert(settingKey, value);
     SetServerToAllServers(connectionName, cloud, tree, all, projectUUID);
     SetAllServersPreferencesSettingsByServerTypeAndUserInfo(serverType, all, accountUUID, accountID);

@@ -331,6 +331,19 @@ TEST_F(Settings, ViewSettingsTreeWithAndWithoutSchema)
     EXPECT_TRUE(ReadAll(SettingsFile()).contains("showcolumns")) << "the setter saves";
 }
 
+// A setting given with its key is kept whatever kind the caller names; it is read back as a plain value.
+TEST_F(Settings, AViewSettingWithAKeyIsKeptForAnyKind)
+{
+    for (int kind : {0, 2, 4}) {
+        SCOPED_TRACE(kind);
+        const QString key = QString("switch%1").arg(kind);
+        SetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "", "SCOTT", "_query_q1", kind, key,
+                                       true);
+        EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "SCOTT", "_query_q1", 2, key),
+                  QVariant(true));
+    }
+}
+
 class FakeServer : public PlistServerInfo
 {
 public:
