@@ -533,7 +533,10 @@ update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
         where_clause[$stmt]?
         returning_clause[$stmt]?
       )
-      { $stmt = oraw::dmlScope(WS, $stmt, $u, holder); }
+      {
+          oraw::childlessTargetRange(WS, $stmt, $u);
+          $stmt = oraw::dmlScope(WS, $stmt, $u, holder);
+      }
     ;
 
 // The SET target's name is not kept.
@@ -555,9 +558,7 @@ delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
         returning_clause[$stmt]?
       )
       {
-          // "DELETE FROM " with nothing after it has no children: the target is still being named.
-          if ($stmt && !$stmt->fromBeginPos)
-              oraw::targetRange(WS, $stmt, $d, NULL);
+          oraw::childlessTargetRange(WS, $stmt, $d);
           $stmt = oraw::dmlScope(WS, $stmt, $d, holder);
       }
     ;

@@ -50,6 +50,12 @@ void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keywor
     stmt->fromEndPos = end == 0 || end >= textEnd || after > textEnd ? textEnd : end;
 }
 
+void childlessTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword)
+{
+    if (stmt && !stmt->fromBeginPos)
+        targetRange(ws, stmt, keyword, nullptr);
+}
+
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)
 {
     pANTLR3_INPUT_STREAM input = ws->input;

@@ -58,6 +58,9 @@ void fromRange(OracleWalkState *ws, pANTLR3_BASE_TREE from, uint64_t &begin, uin
 // inside it) to the clause after the target (next), or to the end of the parsed text when none follows,
 // so that a table being typed is asked for.
 void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword, pANTLR3_BASE_TREE next);
+// "UPDATE " or "DELETE FROM " with nothing after it has no children, so the target's range was never
+// set inside the tree: the target is still being named and is given the range after it.
+void childlessTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword);
 
 // The text a SCOPE node's range covers, as written; null unless the range is a real one (begin below
 // end) inside the parsed text.

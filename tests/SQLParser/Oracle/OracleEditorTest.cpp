@@ -221,6 +221,8 @@ TEST(OracleEditorCompletion, AFromListAtTheEndOfTheTextAsksForATable)
          nullptr,
          {{"", "E", 4, 4}, {"", "E", 1, 1}}},
         {"the table of an UPDATE being typed", "UPDATE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
+        {"nothing typed after UPDATE", "UPDATE |", nullptr, {{"", "", 0, 4}}},
+        {"an UPDATE's alias in its SET", "UPDATE emp e SET e.|", nullptr, {{"", "EMP", 4, 2}}},
         {"the table of a DELETE being typed", "DELETE FROM E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},
         {"nothing typed after a DELETE's FROM", "DELETE FROM |", nullptr, {{"", "", 0, 4}}},
         {"the table of a DELETE without FROM", "DELETE E|", nullptr, {{"", "E", 4, 4}, {"", "E", 1, 1}}},

@@ -487,7 +487,7 @@ TEST_F(TunnelWithSshd, LibraryKeyPassphraseIsAskedThroughTheCallback)
 }
 
 // A secret typed into the connection dialog for this connection only (cached, not saved) is used by both
-// paths as it is: the user is not asked for it a second time.
+// paths as it is: the user is not asked for it a second time, nor by a second connection sharing the tunnel.
 TEST_F(TunnelWithSshd, ASecretTypedForThisConnectionIsNotAskedAgain)
 {
     startLibrary(true);
@@ -507,6 +507,16 @@ TEST_F(TunnelWithSshd, ASecretTypedForThisConnectionIsNotAskedAgain)
         ASSERT_FALSE(proxy->entryHost().isEmpty()) << proxy->getLastErrorMessage().toStdString();
         EXPECT_EQ(prompts.passwordAsks, 0) << prompts.lastTitle.toStdString();
         EXPECT_EQ(EchoThrough(proxy->entryPort(), "typed once"), "typed once");
+        // A second connection of the same server shares the tunnel with the secret already typed.
+        FakeConnection second = conn;
+        std::shared_ptr<TunnelProxy> shared = TunnelProxy::shareTunnelProxyFromConnection(&conn, &second);
+        ASSERT_NE(shared, nullptr);
+        second.proxy = shared.get();
+        shared->acquireTunnel();
+        ASSERT_FALSE(shared->entryHost().isEmpty()) << shared->getLastErrorMessage().toStdString();
+        EXPECT_EQ(prompts.passwordAsks, 0) << prompts.lastTitle.toStdString();
+        EXPECT_EQ(EchoThrough(shared->entryPort(), "shared"), "shared");
+        shared->releaseTunnel();
         proxy->releaseTunnel();
         SSHTunnel::CleanUpAllTunnels();
     }

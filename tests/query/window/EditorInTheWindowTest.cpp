@@ -126,6 +126,8 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         {"SELECT * FROM dept d JOIN ", "", true, {"DEPT", "EMP"}},
         {"SELECT * FROM dept d, ", "", true, {"DEPT", "EMP"}},
         {"UPDATE E", "", true, {"EMP"}},
+        {"UPDATE ", "", true, {"DEPT", "EMP"}},
+        {"UPDATE emp e SET e.", "", false, {"EMPNO", "ENAME", "JOB"}},
         // A DELETE's target, with FROM or without: a table; in its WHERE the alias's columns.
         {"DELETE FROM E", "", true, {"EMP"}},
         {"DELETE E", "", true, {"EMP"}},
@@ -185,6 +187,7 @@ TEST_F(EditorInTheWindow, WhereOnlyATableMayStandTheListHoldsTheTablesAlone)
     const Row rows[] = {
         {"SELECT * FROM ", true, {"DEPT", "EMP"}, ""},
         {"SELECT * FROM E", false, {"EMP"}, ""},
+        {"UPDATE ", true, {"DEPT", "EMP"}, ""},
         {"SELECT * FROM emp e, dept d WHERE e.deptno IN (SELECT deptno FROM D", false, {"DEPT"}, ""},
         {"SELECT * FROM emp WHERE ", true, {}, "AND"},
     };
