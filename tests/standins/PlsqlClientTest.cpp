@@ -605,6 +605,7 @@ TEST_F(StandinPlsql, AFunctionWrittenWithoutParenthesesIsCalled)
         // The column wins over the function of its name.
         {"SELECT DNAME FROM DEPT ORDER BY DEPTNO", {"ACCOUNTING", "RESEARCH"}},
         {"SELECT DNAME FROM DUAL", {"function"}},
+        {"SELECT 7 STAFF FROM DUAL", {"7"}},
         {"SELECT NEEDS FROM DUAL",
          {"<error> ORA-06553: PLS-306: wrong number or types of arguments in call to 'NEEDS'"}},
     };
