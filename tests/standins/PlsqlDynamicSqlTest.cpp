@@ -117,3 +117,41 @@ TEST_F(StandinClient, ExecuteImmediateRunsDdlThatCommits)
                         "'BROKEN') ORDER BY 1"),
               (std::vector<std::string>{"BROKEN|INVALID", "MAKE_TABLE|VALID"}));
 }
+
+// An autonomous routine commits its own work apart from its caller's transaction, and must end what it
+// began; while the caller holds work of its own the stand-in refuses it.
+TEST_F(StandinClient, AnAutonomousRoutineCommitsItsOwnWork)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (
+        const char *sql : {
+            "CREATE TABLE LOGGED (MSG VARCHAR2(30))",
+            "CREATE PROCEDURE LOG_IT (M VARCHAR2) IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN INSERT INTO LOGGED "
+            "VALUES (M); COMMIT; END;",
+            "CREATE PROCEDURE FORGETS IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN INSERT INTO LOGGED VALUES "
+            "('pending'); END;",
+        })
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const auto uncommitted = [&c](const std::string &sql) {
+        OCIStmt *st = c.prepare(sql);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        const std::string error = rc == OCI_SUCCESS ? "" : c.error();
+        return error.substr(0, error.find('\n'));
+    };
+    const struct
+    {
+        const char *statement, *error;
+    } cases[] = {
+        // Its commit is its own: the caller's rollback after it keeps the row.
+        {"BEGIN LOG_IT('kept'); END;", ""},
+        {"ROLLBACK", ""},
+        {"BEGIN FORGETS; END;", "ORA-06519: active autonomous transaction detected and rolled back"},
+        {"BEGIN INSERT INTO LOGGED VALUES ('caller'); LOG_IT('inside'); END;",
+         "ORA-03001: unimplemented feature"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(uncommitted(k.statement), k.error) << k.statement;
+    EXPECT_EQ(rowsOf(c, "SELECT MSG FROM LOGGED"), (std::vector<std::string>{"kept"}));
+}
