@@ -22,6 +22,8 @@ struct PlsqlSessionHooks
     std::function<plsql::SqlResult(const std::string &sql, const std::vector<plsql::Value> &binds)> runSql;
     std::function<plsql::Failure(const std::string &statement)> transaction;
     std::function<plsql::Failure(const std::string &text, bool commits)> runDdl;
+    std::function<plsql::Failure()> beginAutonomous;
+    std::function<plsql::Failure(bool normally)> endAutonomous;
     std::function<std::vector<std::string>(const std::string &owner, const std::string &table)> tableColumns;
     // Host::tableRefusal, with the schema the unit's names are looked up in.
     std::function<int(const std::string &written, const std::string &verb, bool target, bool definer,
@@ -78,6 +80,14 @@ public:
     plsql::OutputBuffer &output() override { return *m_hooks.output; }
     plsql::Failure nextSequenceValue(const std::string &owner, const std::string &name,
                                      double *value) override;
+    plsql::Failure beginAutonomous() override
+    {
+        return m_hooks.beginAutonomous ? m_hooks.beginAutonomous() : plsql::Host::beginAutonomous();
+    }
+    plsql::Failure endAutonomous(bool normally) override
+    {
+        return m_hooks.endAutonomous ? m_hooks.endAutonomous(normally) : plsql::Host::endAutonomous(normally);
+    }
     plsql::Failure runDdl(const std::string &text, bool commits) override
     {
         return m_hooks.runDdl ? m_hooks.runDdl(text, commits) : plsql::Host::runDdl(text, commits);

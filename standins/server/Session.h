@@ -238,6 +238,8 @@ private:
     bool sleepInterruptibly(double seconds, const std::function<bool()> &released = {});
     void markBlockChange();
     plsql::Failure plsqlTransaction(const std::string &statement);
+    plsql::Failure beginAutonomous();
+    plsql::Failure endAutonomous(bool normally);
     bool inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
     // DML: changes, their keys, and changes through views (SessionDml.cpp).
@@ -406,9 +408,10 @@ private:
     plsql::SessionState m_plsql;       // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
-    std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
-    Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
-    int m_dmlDepth = 0;                   // DML statements in progress, those triggers run included
+    std::set<std::string> m_sqlFunctions;            // stored functions installed on the connection
+    Firing *m_firing = nullptr;                      // the DML statement whose row triggers are firing
+    std::vector<std::pair<bool, bool>> m_autonomous; // the callers' block flags while autonomous ones run
+    int m_dmlDepth = 0; // DML statements in progress, those triggers run included
     static constexpr int kMaxRecursiveSql = 50;
     std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;

@@ -361,7 +361,8 @@ std::vector<std::string> Session::tableColumnNames(const std::string &owner, con
 {
     std::vector<std::string> names;
     OraError err;
-    if (owner != m_schema && (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
+    if (owner != m_schema && owner != "SYS" &&
+        (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
         return names;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) ==
@@ -372,6 +373,10 @@ std::vector<std::string> Session::tableColumnNames(const std::string &owner, con
             names.push_back(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
     }
     sqlite3_finalize(st);
+    // The dictionary's USER_ and ALL_ views are everyone's through their public synonyms.
+    const bool dictionary = table.rfind("USER_", 0) == 0 || table.rfind("ALL_", 0) == 0;
+    if (names.empty() && owner == m_schema && m_schema != "SYS" && dictionary)
+        return tableColumnNames("SYS", table);
     return names;
 }
 

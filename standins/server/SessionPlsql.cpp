@@ -37,6 +37,8 @@ standin::PlsqlSessionHost Session::plsqlHost(std::map<std::string, std::string> 
     };
     hooks.transaction = [this](const std::string &statement) { return plsqlTransaction(statement); };
     hooks.runDdl = [this](const std::string &text, bool commits) { return runEmbeddedDdl(text, commits); };
+    hooks.beginAutonomous = [this] { return beginAutonomous(); };
+    hooks.endAutonomous = [this](bool normally) { return endAutonomous(normally); };
     hooks.tableRefusal = [this](const std::string &written, const std::string &verb, bool target,
                                 bool definer, const std::string &schema) {
         return plsqlTableRefusal(written, verb, target, definer, schema);

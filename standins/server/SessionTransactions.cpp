@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace standin::server {
 
@@ -92,6 +93,31 @@ plsql::Failure Session::plsqlTransaction(const std::string &statement)
     if (!execSimple(m_db, "ROLLBACK TO " + name))
         return {1086, "ORA-01086: savepoint '" + statement.substr(12) +
                           "' never established in this session or is invalid"};
+    return {};
+}
+
+// A session has one transaction: an autonomous one runs in it while the caller has no work pending, and
+// is refused otherwise (ORA-03001), the caller's changes never being committed by it.
+plsql::Failure Session::beginAutonomous()
+{
+    if (inTransaction())
+        return {3001, "ORA-03001: unimplemented feature"};
+    m_autonomous.push_back({m_blockBegun, m_blockMarked});
+    m_blockBegun = m_blockMarked = false;
+    return {};
+}
+
+plsql::Failure Session::endAutonomous(bool normally)
+{
+    const bool pending = inTransaction();
+    if (pending)
+        m_transaction.rollback(m_db);
+    if (!m_autonomous.empty()) {
+        std::tie(m_blockBegun, m_blockMarked) = m_autonomous.back();
+        m_autonomous.pop_back();
+    }
+    if (pending && normally)
+        return {6519, "ORA-06519: active autonomous transaction detected and rolled back"};
     return {};
 }
 

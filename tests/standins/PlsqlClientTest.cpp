@@ -143,10 +143,10 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
          {"1|14|PLS-00323: subprogram or cursor 'B' is declared in the package spec and must be defined "
           "in the package body|ERROR"}},
         {"a construct the stand-in does not run",
-         "CREATE PROCEDURE P3 IS\n  PRAGMA AUTONOMOUS_TRANSACTION;\nBEGIN\n  NULL;\nEND;",
+         "CREATE PROCEDURE P3 IS\nBEGIN\n  FORALL I IN 1 .. 2 EXECUTE IMMEDIATE 'X';\nEND;",
          "P3",
          "PROCEDURE",
-         {"2|10|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
+         {"3|22|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
         {"a trigger's error counted from its block",
          "CREATE TRIGGER EMP_T BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  :NEW.SAL := NOPE;\nEND;",
          "EMP_T",
@@ -514,6 +514,19 @@ TEST_F(StandinPlsql, TheDesignersRunBlockPrintsTheReturnedValue)
             "\t\t\t\t\t\t\t\t\t\t\t\t\t\t   PACKAGE_NAME IS NULL \t\t\t\t\t\t\t\t\t\t\t\t\t\t   ORDER BY "
             "POSITION"),
         (std::vector<std::string>{"<null>|OUT|VARCHAR2|<null>|<null>|0", "P_ID|IN|NUMBER|<null>|<null>|1"}));
+    // A unit anchors its declarations to the dictionary's views, which every user sees by their names.
+    ASSERT_EQ(
+        answerOf(
+            c, "CREATE PROCEDURE LIST_ARGS IS\n  TYPE ARGS IS TABLE OF USER_ARGUMENTS.ARGUMENT_NAME%TYPE;\n"
+               "  L ARGS;\n  O ALL_OBJECTS%ROWTYPE;\nBEGIN\n  SELECT ARGUMENT_NAME BULK COLLECT INTO L FROM "
+               "USER_ARGUMENTS WHERE OBJECT_NAME = 'F' AND POSITION > 0;\n  SELECT * INTO O FROM "
+               "ALL_OBJECTS WHERE OBJECT_NAME = 'F';\n  DBMS_OUTPUT.PUT_LINE(L.COUNT || ' ' || L(1) || "
+               "' ' || O.OBJECT_TYPE);\nEND;"),
+        "")
+        << errorRows(c, "LIST_ARGS", "PROCEDURE")[0];
+    EXPECT_EQ(c.scalar("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'LIST_ARGS'"), "VALID");
+    EXPECT_EQ(answerOf(c, "BEGIN LIST_ARGS; END;"), "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"1 P_ID FUNCTION"}));
     ASSERT_EQ(c.run("CALL DBMS_OUTPUT.DISABLE()"), OCI_SUCCESS) << c.error();
 }
 
@@ -592,6 +605,7 @@ TEST_F(StandinPlsql, AFunctionWrittenWithoutParenthesesIsCalled)
         // The column wins over the function of its name.
         {"SELECT DNAME FROM DEPT ORDER BY DEPTNO", {"ACCOUNTING", "RESEARCH"}},
         {"SELECT DNAME FROM DUAL", {"function"}},
+        {"SELECT 7 STAFF FROM DUAL", {"7"}},
         {"SELECT NEEDS FROM DUAL",
          {"<error> ORA-06553: PLS-306: wrong number or types of arguments in call to 'NEEDS'"}},
     };

@@ -13,6 +13,24 @@ using korvane::test::Client;
 using korvane::test::rowsOf;
 using korvane::test::StandinClient;
 
+namespace {
+
+// Runs a statement without the client's commit, so only what commits itself is kept: the first line of
+// its error, empty when it ran.
+std::string uncommitted(Client &c, const std::string &sql)
+{
+    OCIStmt *st = c.prepare(sql);
+    const bool query = sql.rfind("SELECT", 0) == 0;
+    const sword rc = OCIStmtExecute(c.svc, st, c.err, query ? 0 : 1, 0, nullptr, nullptr, OCI_DEFAULT);
+    if (rc == OCI_SUCCESS && query)
+        OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    const std::string error = rc == OCI_SUCCESS ? "" : c.error();
+    return error.substr(0, error.find('\n'));
+}
+
+} // namespace
+
 TEST_F(StandinClient, ExecuteImmediateRunsTextWithItsBinds)
 {
     Client c;
@@ -72,17 +90,6 @@ TEST_F(StandinClient, ExecuteImmediateRunsDdlThatCommits)
             "EXECUTE IMMEDIATE 'CREATE TABLE FROM_TRIGGER (X NUMBER)'; END;",
         })
         ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
-    // Each statement runs without the client's commit, so only what commits itself is kept.
-    const auto uncommitted = [&c](const std::string &sql) {
-        OCIStmt *st = c.prepare(sql);
-        const bool query = sql.rfind("SELECT", 0) == 0;
-        const sword rc = OCIStmtExecute(c.svc, st, c.err, query ? 0 : 1, 0, nullptr, nullptr, OCI_DEFAULT);
-        if (rc == OCI_SUCCESS && query)
-            OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
-        OCIHandleFree(st, OCI_HTYPE_STMT);
-        const std::string error = rc == OCI_SUCCESS ? "" : c.error();
-        return error.substr(0, error.find('\n'));
-    };
     const struct
     {
         const char *statement;
@@ -108,7 +115,7 @@ TEST_F(StandinClient, ExecuteImmediateRunsDdlThatCommits)
         {"INSERT INTO KEPT VALUES (99)", "ORA-04092: cannot COMMIT in a trigger"},
     };
     for (const auto &k : cases)
-        EXPECT_EQ(uncommitted(k.statement), k.error) << k.statement;
+        EXPECT_EQ(uncommitted(c, k.statement), k.error) << k.statement;
     EXPECT_EQ(rowsOf(c, "SELECT ID FROM KEPT ORDER BY ID"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(rowsOf(c, "SELECT TABLE_NAME, COMMENTS FROM USER_TAB_COMMENTS WHERE TABLE_NAME IN ('MADE', "
                         "'FROM_TRIGGER')"),
@@ -116,4 +123,35 @@ TEST_F(StandinClient, ExecuteImmediateRunsDdlThatCommits)
     EXPECT_EQ(rowsOf(c, "SELECT OBJECT_NAME, STATUS FROM USER_OBJECTS WHERE OBJECT_NAME IN ('MAKE_TABLE', "
                         "'BROKEN') ORDER BY 1"),
               (std::vector<std::string>{"BROKEN|INVALID", "MAKE_TABLE|VALID"}));
+}
+
+// An autonomous routine commits its own work apart from its caller's transaction, and must end what it
+// began; while the caller holds work of its own the stand-in refuses it.
+TEST_F(StandinClient, AnAutonomousRoutineCommitsItsOwnWork)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (
+        const char *sql : {
+            "CREATE TABLE LOGGED (MSG VARCHAR2(30))",
+            "CREATE PROCEDURE LOG_IT (M VARCHAR2) IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN INSERT INTO LOGGED "
+            "VALUES (M); COMMIT; END;",
+            "CREATE PROCEDURE FORGETS IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN INSERT INTO LOGGED VALUES "
+            "('pending'); END;",
+        })
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *statement, *error;
+    } cases[] = {
+        // Its commit is its own: the caller's rollback after it keeps the row.
+        {"BEGIN LOG_IT('kept'); END;", ""},
+        {"ROLLBACK", ""},
+        {"BEGIN FORGETS; END;", "ORA-06519: active autonomous transaction detected and rolled back"},
+        {"BEGIN INSERT INTO LOGGED VALUES ('caller'); LOG_IT('inside'); END;",
+         "ORA-03001: unimplemented feature"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(uncommitted(c, k.statement), k.error) << k.statement;
+    EXPECT_EQ(rowsOf(c, "SELECT MSG FROM LOGGED"), (std::vector<std::string>{"kept"}));
 }

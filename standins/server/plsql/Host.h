@@ -119,6 +119,14 @@ public:
         (void)owner, (void)name, (void)value;
         return {2289, "ORA-02289: sequence does not exist"};
     }
+    // An autonomous transaction begun, apart from the caller's; ended, its work rolled back when it
+    // is still pending (ORA-06519 when the block ended normally with it).
+    virtual Failure beginAutonomous() { return {3001, "ORA-03001: unimplemented feature"}; }
+    virtual Failure endAutonomous(bool normally)
+    {
+        (void)normally;
+        return {};
+    }
     // A DDL statement built as text (EXECUTE IMMEDIATE): run as the session runs it, committed before
     // and after when `commits` (ALTER SESSION does not).
     virtual Failure runDdl(const std::string &text, bool commits)

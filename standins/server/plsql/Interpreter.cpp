@@ -306,7 +306,30 @@ private:
     };
 
     // --- blocks and statements ------------------------------------------------------------------
+    // A block declared PRAGMA AUTONOMOUS_TRANSACTION runs in a transaction of its own, which it must
+    // end itself (ORA-06519 otherwise, its work rolled back).
     Flow runBlock(const Block &block, Scope *parent, bool topOfFrame)
+    {
+        const bool autonomous = std::any_of(block.decls.begin(), block.decls.end(), [](const Decl &d) {
+            return d.kind == Decl::Pragma && d.pragmaName == "AUTONOMOUS_TRANSACTION";
+        });
+        if (!autonomous)
+            return runBlockBody(block, parent, topOfFrame);
+        if (Failure f = m_host.beginAutonomous())
+            raise(f);
+        Flow flow = Flow::Normal;
+        try {
+            flow = runBlockBody(block, parent, topOfFrame);
+        } catch (...) {
+            m_host.endAutonomous(false);
+            throw;
+        }
+        if (Failure f = m_host.endAutonomous(true))
+            raise(f);
+        return flow;
+    }
+
+    Flow runBlockBody(const Block &block, Scope *parent, bool topOfFrame)
     {
         Scope scope;
         scope.parent = parent;

@@ -594,8 +594,16 @@ private:
         }
         if (accept("PRAGMA")) {
             const Where at = where();
-            if (accept("AUTONOMOUS_TRANSACTION"))
-                restricted(at);
+            if (accept("AUTONOMOUS_TRANSACTION")) {
+                if (spec)
+                    throw Failed{{at.line, at.column,
+                                  "PLS-00710: Pragma AUTONOMOUS_TRANSACTION cannot be specified here", 710}};
+                expect(";");
+                d.kind = Decl::Pragma;
+                d.pragmaName = "AUTONOMOUS_TRANSACTION";
+                decls.push_back(std::move(d));
+                return;
+            }
             if (accept("SERIALLY_REUSABLE") || accept("RESTRICT_REFERENCES")) {
                 skipTo(";");
                 return;
