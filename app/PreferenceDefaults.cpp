@@ -1,0 +1,73 @@
+#include "app/PreferenceDefaults.h"
+
+#include <cstring>
+
+namespace {
+
+const PreferenceFlagDefault kFlags[] = {
+    {"fShowSystemObject", false},
+    {"fRefreshObjectList", false},
+    // Closing a never-saved query asks, so typed text is not dropped without a word.
+    {"fAskToSaveNewQueries", true},
+    {"AllowMultipleInstances", false},
+    {"ShowTablesInConnectionsTree", true},
+    {"ShowLineNumber", true},
+    {"UseSyntaxHighlight", true},
+    {"DisableHighlightForLarge", true},
+    {"UseCodeCompletion", true},
+    {"UseCodeFolding", true},
+    {"UseBraceHighlight", false},
+    {"fLimitRecords", true},
+    {"fLimitForeignKeyEditorRecords", true},
+    {"fShowPrimaryKeyWarning", true},
+    {"fDefaultShowText", true},
+    {"fDefaultShowImage", false},
+    {"fTriggerEditingByDoubleClick", false},
+    // Edits wait for Commit until the user asks for auto-commit.
+    {"fAutoCommit", false},
+};
+
+const PreferenceNumberDefault kNumbers[] = {
+    {"numOfFkey", 100},         {"DefaultRowHeight", 17},     {"DefaultColumnWidth", 100},
+    {"AutocompleteDelay", 0.5}, {"DisableHighlightSize", 10},
+};
+
+} // namespace
+
+std::span<const PreferenceFlagDefault> PreferenceFlagDefaults()
+{
+    return kFlags;
+}
+
+bool PreferenceFlag(const QVariantMap &preferences, const char *key)
+{
+    const auto stored = preferences.constFind(QString::fromLatin1(key));
+    if (stored != preferences.constEnd())
+        return stored->toBool();
+    for (const PreferenceFlagDefault &flag : kFlags)
+        if (std::strcmp(flag.key, key) == 0)
+            return flag.absent;
+    return false;
+}
+
+std::span<const PreferenceNumberDefault> PreferenceNumberDefaults()
+{
+    return kNumbers;
+}
+
+double PreferenceNumberAbsent(const char *key)
+{
+    for (const PreferenceNumberDefault &number : kNumbers)
+        if (std::strcmp(number.key, key) == 0)
+            return number.absent;
+    return 0;
+}
+
+double PreferenceNumber(const QVariantMap &preferences, const char *key)
+{
+    const auto stored = preferences.constFind(QString::fromLatin1(key));
+    if (stored == preferences.constEnd())
+        return PreferenceNumberAbsent(key);
+    return stored->typeId() == QMetaType::QString ? stored->toString().trimmed().toDouble()
+                                                  : stored->toDouble();
+}
