@@ -25,6 +25,10 @@ const PreferenceFlagDefault kFlags[] = {
     {"fTriggerEditingByDoubleClick", false},
     // Edits wait for Commit until the user asks for auto-commit.
     {"fAutoCommit", false},
+    // Stored as integer states; start-up stores them when missing.
+    {"LogQueries", true},
+    {"QueryLogClearsOnLaunch", false},
+    {"LogBatchJob", true},
 };
 
 const PreferenceNumberDefault kNumbers[] = {

@@ -132,8 +132,8 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
     for (const BoolKey &b : kPresentBooleans)
         form.*b.field = PreferenceFlag(stored, b.key);
     for (const BoolKey &b : kIntegerStates)
-        if (stored.contains(Key(b.key)))
-            form.*b.field = Integer(stored.value(Key(b.key))) != 0;
+        form.*b.field = stored.contains(Key(b.key)) ? Integer(stored.value(Key(b.key))) != 0
+                                                    : PreferenceFlag(stored, b.key);
     form.autoCommitBox = !PreferenceFlag(stored, "fAutoCommit");
 
     form.rowsPerPage = QString::number(shared.rpp);
