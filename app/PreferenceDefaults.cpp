@@ -33,7 +33,7 @@ const PreferenceFlagDefault kFlags[] = {
 
 const PreferenceNumberDefault kNumbers[] = {
     {"numOfFkey", 100},         {"DefaultRowHeight", 17},     {"DefaultColumnWidth", 100},
-    {"AutocompleteDelay", 0.5}, {"DisableHighlightSize", 10},
+    {"AutocompleteDelay", 0.5}, {"DisableHighlightSize", 10}, {"grid-shading", 0},
 };
 
 } // namespace
