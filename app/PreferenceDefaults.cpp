@@ -23,8 +23,9 @@ const PreferenceFlagDefault kFlags[] = {
     {"fDefaultShowText", true},
     {"fDefaultShowImage", false},
     {"fTriggerEditingByDoubleClick", false},
-    // Edits wait for Commit until the user asks for auto-commit.
-    {"fAutoCommit", false},
+    // A connection commits each statement until the user asks for manual commit, as the query window and
+    // the table window's connection always did without the key; the buttons now say so too.
+    {"fAutoCommit", true},
     // Stored as integer states; start-up stores them when missing.
     {"LogQueries", true},
     {"QueryLogClearsOnLaunch", false},

@@ -1417,7 +1417,7 @@ TEST_F(NewUser, ASaveAfterTheSettingsFileTurnedUnreadableKeepsEveryConnection)
 
 // A new user's table window waits for Commit, and Commit and Rollback say so; saving the Preferences
 // untouched leaves the next table window the same, its rows as high as before.
-TEST_F(NewUser, AnUntouchedPreferencesSaveKeepsTheTableWindowWaitingForCommit)
+TEST_F(NewUser, AnUntouchedPreferencesSaveKeepsTheTableWindowsTransactionAsItsButtonsSay)
 {
     struct Transaction
     {
@@ -1434,8 +1434,8 @@ TEST_F(NewUser, AnUntouchedPreferencesSaveKeepsTheTableWindowWaitingForCommit)
     TableView *table = openEmp();
     ASSERT_TRUE(table && table->commitButton());
     const Transaction before = transaction(table);
-    EXPECT_TRUE(before.commitShown && before.rollbackShown && !before.beginShown);
-    EXPECT_FALSE(before.autoCommit) << "the connection waits for Commit as the buttons say";
+    EXPECT_TRUE(before.beginShown && !before.commitShown && !before.rollbackShown);
+    EXPECT_TRUE(before.autoCommit) << "the connection commits each edit, as Begin Transaction says";
     TabControlViewManager::sharedInstance()->closeCurrentTab();
     ASSERT_TRUE(RunEventsUntil([&] { return !qobject_cast<TableView *>(selectedTab()); }, 10000));
 
