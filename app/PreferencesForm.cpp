@@ -1,32 +1,33 @@
 #include "app/PreferencesForm.h"
 
+#include "app/PreferenceDefaults.h"
 #include "app/Preferences.h"
 
 namespace {
 
-// Keys whose check box shows the stored boolean; an absent key shows what the program does without it,
-// so that OK on an untouched window changes nothing.
+// Keys whose check box shows the stored boolean; an absent key shows what the program does without it
+// (PreferenceFlag), so that OK on an untouched window changes nothing.
 struct BoolKey
 {
     const char *key;
     bool PreferencesForm::*field;
-    bool absent = false;
 };
 
 const BoolKey kPresentBooleans[] = {
     {"AllowMultipleInstances", &PreferencesForm::allowMultipleInstances},
-    {"ShowTablesInConnectionsTree", &PreferencesForm::showTablesInConnectionsTree, true},
-    {"ShowLineNumber", &PreferencesForm::showLineNumber, true},
-    {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight, true},
-    {"UseCodeCompletion", &PreferencesForm::useCodeCompletion, true},
-    {"UseCodeFolding", &PreferencesForm::useCodeFolding, true},
+    {"ShowTablesInConnectionsTree", &PreferencesForm::showTablesInConnectionsTree},
+    {"ShowLineNumber", &PreferencesForm::showLineNumber},
+    {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight},
+    {"UseCodeCompletion", &PreferencesForm::useCodeCompletion},
+    {"UseCodeFolding", &PreferencesForm::useCodeFolding},
     {"UseBraceHighlight", &PreferencesForm::useBraceHighlight},
-    {"fLimitRecords", &PreferencesForm::limitRecords, true},
-    {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords, true},
-    {"fAskToSaveNewQueries", &PreferencesForm::askToSaveNewQueries, true},
+    {"fLimitRecords", &PreferencesForm::limitRecords},
+    {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords},
+    {"fAskToSaveNewQueries", &PreferencesForm::askToSaveNewQueries},
     {"fShowPrimaryKeyWarning", &PreferencesForm::showPrimaryKeyWarning},
     {"fDefaultShowImage", &PreferencesForm::defaultShowImage},
     {"fTriggerEditingByDoubleClick", &PreferencesForm::triggerEditingByDoubleClick},
+    {"fDefaultShowText", &PreferencesForm::defaultShowText},
 };
 
 // Keys whose check box is ticked when the stored value is true and left as it is otherwise.
@@ -64,19 +65,24 @@ const PathKey kPaths[] = {
     {"DataModelsPath", &PreferencesForm::dataModelsPath},
 };
 
-// Numbers kept as decimal text, with the value that stands for an empty field or one below 1.
+// Numbers kept as decimal text; their default (PreferenceNumberAbsent) stands for an empty field or one
+// below 1.
 struct CountKey
 {
     const char *key;
     QString PreferencesForm::*field;
-    int fallback;
 };
 
 const CountKey kCounts[] = {
-    {"numOfFkey", &PreferencesForm::foreignKeyRows, 100},
-    {"DefaultRowHeight", &PreferencesForm::rowHeight, 17},
-    {"DefaultColumnWidth", &PreferencesForm::columnWidth, 100},
+    {"numOfFkey", &PreferencesForm::foreignKeyRows},
+    {"DefaultRowHeight", &PreferencesForm::rowHeight},
+    {"DefaultColumnWidth", &PreferencesForm::columnWidth},
 };
+
+QString Fallback(const CountKey &count)
+{
+    return QString::number(qRound64(PreferenceNumberAbsent(count.key)));
+}
 
 QString Key(const char *key)
 {
@@ -124,19 +130,16 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
         if (stored.value(Key(b.key)).toBool())
             form.*b.field = true;
     for (const BoolKey &b : kPresentBooleans)
-        form.*b.field = stored.contains(Key(b.key)) ? stored.value(Key(b.key)).toBool() : b.absent;
+        form.*b.field = PreferenceFlag(stored, b.key);
     for (const BoolKey &b : kIntegerStates)
-        if (stored.contains(Key(b.key)))
-            form.*b.field = Integer(stored.value(Key(b.key))) != 0;
-    form.defaultShowText =
-        stored.contains(Key("fDefaultShowText")) ? stored.value(Key("fDefaultShowText")).toBool() : true;
-    if (stored.contains(Key("fAutoCommit")))
-        form.autoCommitBox = !stored.value(Key("fAutoCommit")).toBool();
+        form.*b.field = stored.contains(Key(b.key)) ? Integer(stored.value(Key(b.key))) != 0
+                                                    : PreferenceFlag(stored, b.key);
+    form.autoCommitBox = !PreferenceFlag(stored, "fAutoCommit");
 
     form.rowsPerPage = QString::number(shared.rpp);
     for (const CountKey &c : kCounts)
         form.*c.field =
-            QString::number(stored.contains(Key(c.key)) ? Integer(stored.value(Key(c.key))) : c.fallback);
+            stored.contains(Key(c.key)) ? QString::number(Integer(stored.value(Key(c.key)))) : Fallback(c);
 
     form.objectListFont = Preferences::getSyntaxObjectListFont(stored);
     form.gridFont = Preferences::getSyntaxGridFont(stored);
@@ -168,12 +171,12 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
 
     if (form.useSyntaxHighlight) {
         // Absent, the reader of SQL files switches highlighting off above 10 MB.
-        form.disableHighlightForLarge = !stored.contains(Key("DisableHighlightForLarge")) ||
-                                        stored.value(Key("DisableHighlightForLarge")).toBool();
+        form.disableHighlightForLarge = PreferenceFlag(stored, "DisableHighlightForLarge");
         form.disableHighlightSizeEnabled = form.disableHighlightForLarge;
-        form.disableHighlightSize = QString::number(stored.contains(Key("DisableHighlightSize"))
-                                                        ? Integer(stored.value(Key("DisableHighlightSize")))
-                                                        : 10);
+        form.disableHighlightSize =
+            QString::number(stored.contains(Key("DisableHighlightSize"))
+                                ? Integer(stored.value(Key("DisableHighlightSize")))
+                                : qRound64(PreferenceNumberAbsent("DisableHighlightSize")));
     } else {
         form.disableHighlightForLarge = false;
         form.disableHighlightForLargeEnabled = false;
@@ -181,8 +184,7 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
     }
     form.tabWidth = QString::number(stored.contains(Key("TabWidth")) ? Integer(stored.value(Key("TabWidth")))
                                                                      : exampleTabWidth);
-    if (stored.contains(Key("AutocompleteDelay")))
-        form.autocompleteDelay = stored.value(Key("AutocompleteDelay")).toDouble();
+    form.autocompleteDelay = PreferenceNumber(stored, "AutocompleteDelay");
     form.autosaveDelay = Preferences::getAutosaveDelay(stored);
     form.cloudServiceAddress = stored.value(Key("CloudServiceAddress")).toString();
     return form;
@@ -208,14 +210,12 @@ PreferencesForm::SaveResult PreferencesForm::save(const QVariantMap &stored, MyS
         out.insert(Key(b.key), this->*b.field);
     for (const BoolKey &b : kIntegerStates)
         out.insert(Key(b.key), this->*b.field ? 1 : 0);
-    out.insert(Key("fDefaultShowText"), defaultShowText);
     out.insert(Key("fAutoCommit"), !autoCommitBox);
     out.insert(Key("grid-shading"), gridShading);
     for (const CountKey &c : kCounts) {
         long long value = 0;
         const QString &text = this->*c.field;
-        out.insert(Key(c.key),
-                   FieldInteger(text, &value) && value >= 1 ? text.trimmed() : QString::number(c.fallback));
+        out.insert(Key(c.key), FieldInteger(text, &value) && value >= 1 ? text.trimmed() : Fallback(c));
     }
     for (const PathKey &p : kPaths) {
         if ((this->*p.field).isEmpty())

@@ -35,7 +35,7 @@ struct PreferencesForm
     QColor commonColor, keywordColor, commentColor, stringColor, numberColor, backgroundColor;
     // SQL editors
     bool showLineNumber = false;
-    double autocompleteDelay = 0.5; // the editors wait this long without the key
+    double autocompleteDelay = 0; // seconds
     bool useSyntaxHighlight = false;
     bool disableHighlightForLarge = false;
     bool disableHighlightForLargeEnabled = true;

@@ -1,6 +1,7 @@
 #include "app/QueryLogFile.h"
 
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ void OpenQueryLog()
     const QVariant clearValue = preferences.value(QStringLiteral("QueryLogClearsOnLaunch"));
     bool clear = clearValue.isValid() && TextForm(clearValue) == QLatin1String("1");
     const QVariant logValue = preferences.value(QStringLiteral("LogQueries"));
-    g_logQuery = logValue.isValid() ? TextForm(logValue) == QLatin1String("1") : true;
+    g_logQuery = logValue.isValid() ? TextForm(logValue) == QLatin1String("1")
+                                    : PreferenceFlag(preferences, "LogQueries");
 
     if (g_logQuery && !QFileInfo::exists(path)) {
         if (CreateDirectories(QFileInfo(path).absolutePath())) {
@@ -78,7 +80,7 @@ void OpenQueryLog()
     if (!logValue.isValid())
         storeDefault(QStringLiteral("LogQueries"), g_logQuery ? 1 : 0);
     if (!preferences.contains(QStringLiteral("LogBatchJob")))
-        storeDefault(QStringLiteral("LogBatchJob"), 1);
+        storeDefault(QStringLiteral("LogBatchJob"), PreferenceFlag(preferences, "LogBatchJob") ? 1 : 0);
 
     FILE *file = OpenForAppending(path);
     if (!file)

@@ -5,6 +5,7 @@
 
 #include "access/FileObject.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/view/GridCommands.h"
@@ -82,7 +83,7 @@ qint64 FieldLimitAfterDigit(qint64 limit, int digit, bool *beep)
 
 ColorTableView::ColorTableView(SQLDatasetView *grid, QWidget *parent) : CustomTableView(grid, parent)
 {
-    m_iGridBgStyle = GetPreferencesDictionary().value(QStringLiteral("grid-shading")).toInt();
+    m_iGridBgStyle = int(PreferenceNumber(GetPreferencesDictionary(), "grid-shading"));
     setShowGrid(false); // rows are told apart by their background
     setHorizontalHeader(new CustomTableHeaderView(grid, this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -8,6 +8,7 @@
 
 #include "access/PartialText.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -467,9 +468,8 @@ CustomTableView::CustomTableView(SQLDatasetView *grid, QWidget *parent) : QTable
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(true);
-    const QVariant byDoubleClick =
-        GetPreferencesDictionary().value(QStringLiteral("fTriggerEditingByDoubleClick"));
-    m_triggerEditingBySingleClick = !byDoubleClick.toBool();
+    m_triggerEditingBySingleClick =
+        !PreferenceFlag(GetPreferencesDictionary(), "fTriggerEditingByDoubleClick");
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                     (m_triggerEditingBySingleClick ? QAbstractItemView::NoEditTriggers
                                                    : QAbstractItemView::DoubleClicked));

@@ -9,6 +9,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "mainwindow/MainWindowServices+Menus.h"
 #include "platform/Localized.h"
 
@@ -93,10 +94,9 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
     }
 
     const QVariantMap preferences = GetPreferencesDictionary();
-    const QVariant limit = preferences.value(QStringLiteral("fLimitForeignKeyEditorRecords"));
-    m_fLimit = !limit.isValid() || limit.toBool();
-    const QVariant rows = preferences.value(QStringLiteral("numOfFkey"));
-    m_rpp = m_fLimit ? (rows.isValid() && rows.toInt() > 0 ? rows.toInt() : 100) : 0;
+    m_fLimit = PreferenceFlag(preferences, "fLimitForeignKeyEditorRecords");
+    const int rows = int(PreferenceNumber(preferences, "numOfFkey"));
+    m_rpp = m_fLimit ? (rows > 0 ? rows : int(PreferenceNumberAbsent("numOfFkey"))) : 0;
     m_statusLabel->setText(m_fLimit ? Localized(QStringLiteral("showingfirstnrecords")).arg(m_rpp)
                                     : Localized(QStringLiteral("showingallrecords")));
     setupSQLDatasetView();

@@ -2,6 +2,7 @@
 
 #include "access/SQLDatasetField.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "grid/GridTypes.h"
 #include "platform/Localized.h"
 
@@ -145,8 +146,7 @@ QString WidestTemporalText(const SQLDatasetField &field)
 
 int PreferredDefaultColumnWidth()
 {
-    const QVariant width = GetPreferencesDictionary().value(QStringLiteral("DefaultColumnWidth"));
-    return width.isValid() ? width.toInt() : 100;
+    return int(PreferenceNumber(GetPreferencesDictionary(), "DefaultColumnWidth"));
 }
 
 PaneHeights ResizeGridAndEditorPanes(int oldUpper, int oldLower, int oldHeight, int newHeight, int divider)

@@ -4,6 +4,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
+#include "app/PreferenceDefaults.h"
 #include "grid/Editor.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
@@ -275,9 +276,7 @@ bool TableView::PrepareShow()
             [this](const QModelIndex &clicked) { return controlClickMenu(clicked); });
 
     const QVariantMap preferences = GetPreferencesDictionary();
-    const QVariant autoCommit = preferences.value(QStringLiteral("fAutoCommit"));
-    if (autoCommit.isValid())
-        m_sqlExecuter->connection()->setAutoCommit(autoCommit.toBool());
+    m_sqlExecuter->connection()->setAutoCommit(PreferenceFlag(preferences, "fAutoCommit"));
     m_sqlExecuter->setTablePath(PathFromDEMObject(m_table.get()));
     installForeignKeyPickers(storedValue(QStringLiteral("foreignkeys"), kRecordPlain).toList());
 
@@ -288,19 +287,17 @@ bool TableView::PrepareShow()
     m_datasetView->dataSource().setFieldwidth(widths);
     QVariant rowHeight = storedValue(QStringLiteral("rowheight"), kRecordPlain);
     if (!rowHeight.isValid())
-        rowHeight = preferences.value(QStringLiteral("DefaultRowHeight"));
-    if (rowHeight.isValid() && m_datasetView->dbgrid())
+        rowHeight = PreferenceNumber(preferences, "DefaultRowHeight");
+    if (m_datasetView->dbgrid())
         m_datasetView->dbgrid()->setRowHeight(qRound(rowHeight.toDouble()));
     applyRecordLimit();
 
-    const auto displaySwitch = [&](const char *key, const char *preference, bool fallback) {
-        QVariant value = storedValue(QLatin1String(key), kRecordPlain);
-        if (!value.isValid())
-            value = preferences.value(QLatin1String(preference));
-        return value.isValid() ? value.toBool() : fallback;
+    const auto displaySwitch = [&](const char *key, const char *preference) {
+        const QVariant value = storedValue(QLatin1String(key), kRecordPlain);
+        return value.isValid() ? value.toBool() : PreferenceFlag(preferences, preference);
     };
-    m_datasetView->setShowTextInGrid(displaySwitch("showtextingrid", "fDefaultShowText", true));
-    m_datasetView->setShowImageInGrid(displaySwitch("showimageingrid", "fDefaultShowImage", false));
+    m_datasetView->setShowTextInGrid(displaySwitch("showtextingrid", "fDefaultShowText"));
+    m_datasetView->setShowImageInGrid(displaySwitch("showimageingrid", "fDefaultShowImage"));
     if (connection->serverType() == kServerTypeOracle)
         m_datasetView->setPreviewBFile(storedValue(QStringLiteral("previewbfile"), kRecordPlain).toBool());
     m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
@@ -340,7 +337,7 @@ TransactionContext TableView::transactionContext() const
 // Begin Transaction shows where the autocommit connection stands: the buttons follow the preference.
 void TableView::resetTransactionButtons()
 {
-    const bool autoCommit = GetPreferencesDictionary().value(QStringLiteral("fAutoCommit")).toBool();
+    const bool autoCommit = PreferenceFlag(GetPreferencesDictionary(), "fAutoCommit");
     if (!m_beginTransactionButton)
         return;
     // Rows of an updatable view are saved in the same transaction: its bottom bar commits them too.

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
+#include "app/PreferenceDefaults.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"
@@ -101,12 +102,11 @@ QList<TAdmObjectPtr> GetVisiableItemsArrayFromArray(const QList<TAdmObjectPtr> &
 void RefreshVisibleList(const QList<TAdmObjectPtr> &full, QList<TAdmObjectPtr> *visible,
                         const QVariant &showSystemObjects)
 {
-    const bool showAll = showSystemObjects.isValid() ? showSystemObjects.toBool()
-                                                     : UserDefaults::standard()
-                                                           .value(QStringLiteral("preferences"))
-                                                           .toMap()
-                                                           .value(QStringLiteral("fShowSystemObject"))
-                                                           .toBool();
+    const bool showAll =
+        showSystemObjects.isValid()
+            ? showSystemObjects.toBool()
+            : PreferenceFlag(UserDefaults::standard().value(QStringLiteral("preferences")).toMap(),
+                             "fShowSystemObject");
     visible->clear();
     *visible = GetVisiableItemsArrayFromArray(full, showAll);
 }

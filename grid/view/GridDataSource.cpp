@@ -16,6 +16,7 @@
 #include "access/PartialText.h"
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
@@ -123,9 +124,8 @@ bool GridDataSource::shouldEditTableColumn(int shownColumn, int64_t row)
 
 void GridDataSource::warnOfAMissingKey(int64_t row)
 {
-    const QVariant asked = GetPreferencesDictionary().value(QStringLiteral("fShowPrimaryKeyWarning"));
-    if ((asked.isValid() && !asked.toBool()) || !m_view.dataset() || !m_view.isTableView() ||
-        m_view.dataset()->numberOfSourceTablesInDataset() > 1 || row < 0)
+    if (!PreferenceFlag(GetPreferencesDictionary(), "fShowPrimaryKeyWarning") || !m_view.dataset() ||
+        !m_view.isTableView() || m_view.dataset()->numberOfSourceTablesInDataset() > 1 || row < 0)
         return;
     // A ROWID tells the rows apart as the table's whole key does.
     const QVariantMap values = m_view.getRowAtIndex(row);

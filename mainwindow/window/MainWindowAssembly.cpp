@@ -13,6 +13,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/MySQLPreferences.h"
 #include "app/PlistManager.h"
+#include "app/PreferenceDefaults.h"
 #include "app/Preferences.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
@@ -278,8 +279,7 @@ void MainWindowAssembly::awakeControllerState()
     m_main.treeSelection().m_majoroutlineviewEditConnectiontree = false;
     m_parts.dataSource->showTablesInConnectionsTree = true;
     const QVariantMap preferences = GetPreferencesDictionary();
-    m_parts.objectList.clickToRefreshObjectList =
-        preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
+    m_parts.objectList.clickToRefreshObjectList = PreferenceFlag(preferences, "fRefreshObjectList");
     TunnelProxy::setChoiceFromPreferences(preferences);
     // 22: the one-time "Model" toolbar item.
     const QString toolbarKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");

@@ -5,6 +5,7 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "app/Preferences.h"
 #include "model/format/Keywords.h"
 #include "platform/Localized.h"
@@ -358,7 +359,7 @@ void KRVQueryEditor::setup()
     setupFindBar();
     setupReplaceBar();
     const QVariantMap p = preferences();
-    _autocompleteDelay = p.contains("AutocompleteDelay") ? p.value("AutocompleteDelay").toFloat() : 0.5;
+    _autocompleteDelay = float(PreferenceNumber(p, "AutocompleteDelay"));
     m_allowReplace = true;
     setupAutoCompleteImage();
     buildContextMenu();
@@ -369,10 +370,10 @@ void KRVQueryEditor::setupEditor()
     KorvaneScintillaView *v = m_scintillaView;
     const QVariantMap p = preferences();
     setupBaseStyles(p, true);
-    v->setShowLineNumber(boolPreference(p, "ShowLineNumber", true));
+    v->setShowLineNumber(PreferenceFlag(p, "ShowLineNumber"));
     v->setTabWidth(p.contains("TabWidth") ? p.value("TabWidth").toInt() : v->tabWidth());
-    m_useCodeCompletion = boolPreference(p, "UseCodeCompletion", true);
-    m_syntaxHighlight = boolPreference(p, "UseSyntaxHighlight", true);
+    m_useCodeCompletion = PreferenceFlag(p, "UseCodeCompletion");
+    m_syntaxHighlight = PreferenceFlag(p, "UseSyntaxHighlight");
     v->setGeneralProperty(SB::SCI_AUTOCSETIGNORECASE, 1);
     v->setGeneralProperty(SB::SCI_AUTOCSETSEPARATOR, autoCompleteListWordSeperator());
     v->setGeneralProperty(SB::SCI_AUTOCSETTYPESEPARATOR, autoCompleteListTypeSeperator());
@@ -405,7 +406,7 @@ void KRVQueryEditor::setupEditor()
     v->setGeneralProperty(SB::SCI_INDICSETUNDER, kRangeIndicator, 1);
     m_scintillaView->setViewOnly(false);
     v->setGeneralProperty(SB::SCI_SETWRAPMODE, boolPreference(p, "fDefaultQueryWordWrap", false) ? 1 : 0);
-    setEnableFolding(boolPreference(p, "UseCodeFolding", true));
+    setEnableFolding(PreferenceFlag(p, "UseCodeFolding"));
 }
 
 // The first steps of the editor's and the viewer's set-up: text encoding, font, selection and margins.
@@ -465,7 +466,7 @@ void KRVQueryEditor::setLanguageType(int32_t t, int64_t v)
     }
     m_scintillaView->setGeneralProperty(SB::SCI_SETLEXER, lexerOfLanguageType(t));
     const QVariantMap p = preferences();
-    setEnableFolding(!m_isViewer && boolPreference(p, "UseCodeFolding", true));
+    setEnableFolding(!m_isViewer && PreferenceFlag(p, "UseCodeFolding"));
     if (m_syntaxHighlight) {
         const QByteArray sets[3] = {joinedLower(Keywords::highlightKeywordList(t)),
                                     joinedLower(Keywords::functionKeywordList(t)),
@@ -775,7 +776,7 @@ void KRVQueryViewer::setupViewer()
     v->setShowLineNumber(false);
     v->setTabWidth(p.contains("TabWidth") ? p.value("TabWidth").toInt() : v->tabWidth());
     m_useCodeCompletion = false;
-    m_syntaxHighlight = boolPreference(p, "UseSyntaxHighlight", true);
+    m_syntaxHighlight = PreferenceFlag(p, "UseSyntaxHighlight");
     v->setColorPropertyFromHTML(SB::SCI_STYLESETBACK, 34, "#C5CAE9");
     v->setColorPropertyFromHTML(SB::SCI_STYLESETBACK, 35, "#F44336");
     v->setGeneralProperty(SB::SCI_MARKERDEFINE, kViewerFoldHighlightMarker, 22);
@@ -798,7 +799,7 @@ void KRVQueryViewer::refreshEditor()
     m_scintillaView->setFont(Preferences::getSyntaxFont(p));
     if (p.isEmpty())
         return;
-    const bool highlight = boolPreference(p, "UseSyntaxHighlight", true);
+    const bool highlight = PreferenceFlag(p, "UseSyntaxHighlight");
     if (highlight != m_syntaxHighlight)
         setSyntaxHighlight(highlight);
     if (m_syntaxHighlight)

@@ -5,6 +5,7 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
+#include "app/PreferenceDefaults.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/view/GridCommands.h"
@@ -244,11 +245,9 @@ void QueryBuildViewBase::datasetViewDidEncounterQueryError(KRVSQLDatasetView *, 
 bool QueryBuildViewBase::shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const
 {
     const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
-    if (p.isEmpty() ||
-        (p.contains("DisableHighlightForLarge") && !p.value("DisableHighlightForLarge").toBool()))
+    if (p.isEmpty() || !PreferenceFlag(p, "DisableHighlightForLarge"))
         return false;
-    const double limit =
-        p.contains("DisableHighlightSize") ? p.value("DisableHighlightSize").toDouble() : 10.0;
+    const double limit = PreferenceNumber(p, "DisableHighlightSize");
     const qint64 megabytes = QFileInfo(path).size() / 1048576;
     return limit < static_cast<double>(megabytes);
 }
@@ -479,7 +478,7 @@ QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString 
 
 bool QueryBuildViewBase::asksToSaveNewText()
 {
-    return GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries", true).toBool();
+    return PreferenceFlag(GetUserDefaultValue(0, "preferences").toMap(), "fAskToSaveNewQueries");
 }
 
 bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)

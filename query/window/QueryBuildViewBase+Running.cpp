@@ -9,6 +9,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
 #include "grid/GridColumnWidths.h"
@@ -79,7 +80,7 @@ int QueryBuildViewBase::analyzeQueryType(const QString &text) const
 double QueryBuildViewBase::defaultRowHeight() const
 {
     const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
-    return p.contains("DefaultRowHeight") ? p.value("DefaultRowHeight").toDouble() : 17.0;
+    return PreferenceNumber(p, "DefaultRowHeight");
 }
 
 bool QueryBuildViewBase::getShowStatus()
@@ -133,10 +134,8 @@ void QueryBuildViewBase::runSQL(const QString &text, int64_t mask)
     clearStopRequests();
     m_stopRequested = false;
     const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
-    if (_sqlConnection->serverType() == kServerTypeOracle && p.contains("fAutoCommit"))
-        _sqlConnection->setAutoCommit(p.value("fAutoCommit").toBool());
-    else
-        _sqlConnection->setAutoCommit(true);
+    _sqlConnection->setAutoCommit(_sqlConnection->serverType() != kServerTypeOracle ||
+                                  PreferenceFlag(p, "fAutoCommit"));
     for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
         if (executer)
             executer->connection()->setAutoCommit(_sqlConnection->isAutoCommit());

@@ -8,6 +8,7 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "app/PreferenceDefaults.h"
 #include "grid/GridColumnWidths.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
@@ -409,9 +410,9 @@ void QueryBuildViewBase::loadViewState()
         if (widths.isValid())
             _fieldWidthMapArray = {widthsOfMap(widths.toMap())};
         const QVariant text = storedViewState(at, "showtextingrid", kStoredValue);
-        _showTextInGrid = text.isValid() ? text.toBool() : p.value("fDefaultShowText", true).toBool();
+        _showTextInGrid = text.isValid() ? text.toBool() : PreferenceFlag(p, "fDefaultShowText");
         const QVariant image = storedViewState(at, "showimageingrid", kStoredValue);
-        _showImageInGrid = image.isValid() ? image.toBool() : p.value("fDefaultShowImage", false).toBool();
+        _showImageInGrid = image.isValid() ? image.toBool() : PreferenceFlag(p, "fDefaultShowImage");
         wrap = storedViewState(at, "wordwrap", kStoredValue).toBool();
     }
     if (wrap)

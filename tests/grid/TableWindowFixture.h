@@ -66,7 +66,10 @@ protected:
         for (int i = 1; i <= 25; ++i)
             statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
         runAsScott(statements + moreTables());
-        SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true}, {"rpp", 10}});
+        // Saved edits commit at once, as another session checks them; the manual-commit tests store
+        // their own preferences.
+        SetUserDefaultValue("preferences",
+                            QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
         saveConnection("KORVANE_DEMO", "scott");
         InstallTableDataWindow();
         main = started();

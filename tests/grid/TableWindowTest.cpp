@@ -447,6 +447,8 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
 
 TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
 {
+    SetUserDefaultValue("preferences",
+                        QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", false}});
     TableView *window = openView("EMP_V");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->toolbar());

@@ -6,9 +6,13 @@
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
 #include "DesignerLookups.h"
+#include "app/ApplicationFolders.h"
+#include "app/PreferenceDefaults.h"
 #include "app/Preferences.h"
 #include "designers/source/PackageBodyDesign.h"
+#include "grid/GridRules.h"
 #include "grid/TableView.h"
+#include "grid/TableViewRules.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/AddressOpener.h"
 #include "mainwindow/ChromeRules.h"
@@ -189,6 +193,30 @@ protected:
         return item ? item->identifier() : nullptr;
     }
     void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
+    // The Preferences window as File > Preferences opens it.
+    ::Preferences *openPreferences() const
+    {
+        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
+            if (entry->menu() && entry->text() == Localized("file"))
+                for (QAction *item : entry->menu()->actions())
+                    if (item->text() == Localized("preferences"))
+                        item->trigger();
+        ::Preferences *window = nullptr;
+        RunEventsUntil([&] { return (window = main->window()->findChild<::Preferences *>()) != nullptr; },
+                       5000);
+        return window;
+    }
+    // Opens the Preferences from the File menu and presses its Save button without touching a control.
+    void saveThePreferencesUntouched() const
+    {
+        ::Preferences *preferences = openPreferences();
+        ASSERT_TRUE(preferences);
+        auto *save = preferences->findChild<QPushButton *>("SaveButton");
+        ASSERT_TRUE(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(main->window()->findChild<::Preferences *>()) << "Save closes the window";
+    }
 
     std::unique_ptr<PasswordPromptAnswer> m_answer;
 };
@@ -949,17 +977,7 @@ TEST_F(NewUser, PreferencesOpenOnThePaneShownLast)
 {
     const QString lastPaneKey = QStringLiteral("Preferences_Last_Pane_Defaults_Key");
     SetUserDefaultValue(lastPaneKey, Localized("grids"));
-    const auto open = [&]() -> ::Preferences * {
-        for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
-            if (entry->menu() && entry->text() == Localized("file"))
-                for (QAction *item : entry->menu()->actions())
-                    if (item->text() == Localized("preferences"))
-                        item->trigger();
-        ::Preferences *window = nullptr;
-        RunEventsUntil([&] { return (window = main->window()->findChild<::Preferences *>()) != nullptr; },
-                       5000);
-        return window;
-    };
+    const auto open = [&] { return openPreferences(); };
     ::Preferences *preferences = open();
     ASSERT_TRUE(preferences);
     EXPECT_EQ(preferences->currentPaneName(), Localized("grids"));
@@ -990,14 +1008,8 @@ TEST_F(NewUser, PreferencesOpenOnThePaneShownLast)
 TEST_F(NewUser, ARefusedCloudAddressBringsBackTheGeneralPaneOnSave)
 {
     SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), Localized("grids"));
-    for (QAction *entry : qobject_cast<QMainWindow *>(main->window())->menuBar()->actions())
-        if (entry->menu() && entry->text() == Localized("file"))
-            for (QAction *item : entry->menu()->actions())
-                if (item->text() == Localized("preferences"))
-                    item->trigger();
-    ::Preferences *preferences = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return (preferences = main->window()->findChild<::Preferences *>()) != nullptr; }, 5000));
+    ::Preferences *preferences = openPreferences();
+    ASSERT_TRUE(preferences);
     ASSERT_EQ(preferences->currentPaneName(), Localized("grids"));
     QStringList alerts;
     ::Preferences::setAlertPresenter([&](const QString &title, const QString &, bool) {
@@ -1401,4 +1413,102 @@ TEST_F(NewUser, ASaveAfterTheSettingsFileTurnedUnreadableKeepsEveryConnection)
         QDir(keptAs).removeRecursively();
         QFile::remove(keptAs);
     }
+}
+
+// A new user's table window waits for Commit, and Commit and Rollback say so; saving the Preferences
+// untouched leaves the next table window the same, its rows as high as before.
+TEST_F(NewUser, AnUntouchedPreferencesSaveKeepsTheTableWindowsTransactionAsItsButtonsSay)
+{
+    struct Transaction
+    {
+        bool beginShown, commitShown, rollbackShown, autoCommit;
+        int rowHeight;
+        bool operator==(const Transaction &) const = default;
+    };
+    const auto transaction = [](TableView *table) {
+        return Transaction{!table->beginTransactionButton()->isHidden(), !table->commitButton()->isHidden(),
+                           !table->rollbackButton()->isHidden(), table->transactionContext().autoCommit,
+                           GridColorTable(table->datasetView())->verticalHeader()->defaultSectionSize()};
+    };
+    StorePreferencesDictionary({}); // a new user's settings file, whatever ran before
+    TableView *table = openEmp();
+    ASSERT_TRUE(table && table->commitButton());
+    const Transaction before = transaction(table);
+    EXPECT_TRUE(before.beginShown && !before.commitShown && !before.rollbackShown);
+    EXPECT_TRUE(before.autoCommit) << "the connection commits each edit, as Begin Transaction says";
+    TabControlViewManager::sharedInstance()->closeCurrentTab();
+    ASSERT_TRUE(RunEventsUntil([&] { return !qobject_cast<TableView *>(selectedTab()); }, 10000));
+
+    saveThePreferencesUntouched();
+    table = openEmp();
+    ASSERT_TRUE(table && table->commitButton());
+    const Transaction after = transaction(table);
+    EXPECT_TRUE(after == before) << "begin " << after.beginShown << " commit " << after.commitShown
+                                 << " auto-commit " << after.autoCommit << " row height " << after.rowHeight
+                                 << " was " << before.rowHeight;
+}
+
+// Every setting the Preferences window shows reads the same to the program after Save on a window the
+// user did not touch as it did before.
+TEST_F(NewUser, AnUntouchedPreferencesSaveChangesNothingAReaderSees)
+{
+    struct Reader
+    {
+        std::string what;
+        std::function<QString()> answer;
+    };
+    std::vector<Reader> readers;
+    for (const PreferenceFlagDefault &flag : PreferenceFlagDefaults())
+        readers.push_back({flag.key, [key = flag.key] {
+                               return QString::number(PreferenceFlag(GetPreferencesDictionary(), key));
+                           }});
+    for (const PreferenceNumberDefault &number : PreferenceNumberDefaults())
+        readers.push_back({number.key, [key = number.key] {
+                               return QString::number(PreferenceNumber(GetPreferencesDictionary(), key));
+                           }});
+    const auto font = [](QFont (*get)(const QVariantMap &)) {
+        return [get] { return get(GetPreferencesDictionary()).toString(); };
+    };
+    const auto colour = [](QColor (*get)(const QVariantMap &)) {
+        return [get] { return get(GetPreferencesDictionary()).name(QColor::HexArgb); };
+    };
+    const std::vector<Reader> others = {
+        {"fLimitRecords and rpp",
+         [] {
+             const RecordLimit limit = DefaultRecordLimit(GetPreferencesDictionary(), 1000);
+             return QString("%1 %2").arg(limit.useLimit).arg(limit.rpp);
+         }},
+        {"DefaultColumnWidth", [] { return QString::number(PreferredDefaultColumnWidth()); }},
+        {"AutosaveDelay",
+         [] { return QString::number(::Preferences::getAutosaveDelay(GetPreferencesDictionary())); }},
+        {"ObjectListFontSyntax", font(&::Preferences::getSyntaxObjectListFont)},
+        {"gridFontSyntax", font(&::Preferences::getSyntaxGridFont)},
+        {"fontSyntax", font(&::Preferences::getSyntaxFont)},
+        {"colorSyntaxCommon", colour(&::Preferences::getSyntaxCommonColor)},
+        {"colorSyntaxKeyword", colour(&::Preferences::getSyntaxKeywordColor)},
+        {"colorSyntaxComment", colour(&::Preferences::getSyntaxCommentColor)},
+        {"colorSyntaxString", colour(&::Preferences::getSyntaxStringColor)},
+        {"colorSyntaxNumber", colour(&::Preferences::getSyntaxNumberColor)},
+        {"colorSyntaxBackground", colour(&::Preferences::getSyntaxBackgroundColor)},
+        {"TabsPreferences",
+         [] {
+             const TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
+             return QString("%1 %2 %3 %4 %5")
+                 .arg(tabs->newTabStyle())
+                 .arg(tabs->shouldSelectNewTabAfterAdding())
+                 .arg(tabs->openInLatestWindow())
+                 .arg(tabs->ignoreWarnCloseMultiTabs())
+                 .arg(tabs->alwaysShowTabBar());
+         }},
+    };
+    readers.insert(readers.end(), others.begin(), others.end());
+
+    StorePreferencesDictionary({}); // a new user's settings file, whatever ran before
+    std::vector<QString> before;
+    for (const Reader &reader : readers)
+        before.push_back(reader.answer());
+    saveThePreferencesUntouched();
+    ASSERT_TRUE(GetPreferencesDictionary().contains("fAutoCommit")) << "Save stored the window's keys";
+    for (size_t i = 0; i < readers.size(); ++i)
+        EXPECT_EQ(readers[i].answer().toStdString(), before[i].toStdString()) << readers[i].what;
 }

@@ -495,6 +495,8 @@ TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
 
 TEST_F(QueryWindowOnStandin, ClosingWithAnEditedResultAsksAndDontSaveLetsTheNextCloseGo)
 {
+    // Runs commit as they go: nothing but the edited row is left to ask about.
+    SetUserDefaultValue("preferences", QVariantMap{{"fAutoCommit", true}});
     openWindow();
     sql("CREATE TABLE T (A VARCHAR2(10))");
     sql("INSERT INTO T VALUES ('one')");
