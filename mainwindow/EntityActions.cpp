@@ -26,6 +26,7 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/StandardPaths.h"
 #include "platform/UserDefaults.h"
@@ -309,10 +310,22 @@ void EntityActions::CopyNameToClipboard(KorvaneMain &main, QObject *)
 
 namespace {
 
+void tellDumpFileNotWritable(QWidget *parent, const QString &path, const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("dumpFileNotWritable"));
+    SetPlainAlertTexts(
+        box, QStringLiteral("%1 \n\t%2").arg(Localized(QStringLiteral("cannotOpenFileForWriting")), path),
+        reason);
+    box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
+    box.exec();
+}
+
 // The save panel of a dump, with the choice of naming the schema in the statements as the Data
-// Transfer window offers it (the saved choice of that kind of dump, stored when the panel is
-// accepted); an existing file is kept, a new one is created empty (*made says so: the dump removes it
-// again when it writes nothing there).
+// Transfer window offers it (the saved choice of that kind of dump, stored with the folder once the
+// file is known to be writable); an existing file is kept, a new one is created empty (*made says so: the
+// dump removes it again when it writes nothing there).
 QString askDumpFile(QWidget *parent, const QString &suggested, bool tables, bool *made)
 {
     *made = false;
@@ -336,14 +349,17 @@ QString askDumpFile(QWidget *parent, const QString &suggested, bool tables, bool
     const QString path = panel.selectedFiles().constFirst();
     if (path.isEmpty())
         return path;
+    // A file that cannot be written is told here, before any run starts; the folder and the choice
+    // are kept only for a dump that goes ahead.
+    QFile file(path);
+    const bool existed = file.exists();
+    if (existed ? !QFileInfo(path).isWritable() : !file.open(QIODevice::WriteOnly)) {
+        tellDumpFileNotWritable(parent, path, existed ? QString() : file.errorString());
+        return QString();
+    }
+    *made = !existed;
     TAdmObjectSpace::SetDumpIncludesSchemaName(tables, schemaName->isChecked());
     UserDefaults::standard().setValue(kLastFolder, QFileInfo(path).absolutePath());
-    if (!QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return QString();
-        *made = true;
-    }
     return path;
 }
 

@@ -394,12 +394,14 @@ enum ViewIndex {
     TabIdentityCols,
     ViewCount
 };
+const char *const kSeesTable = "korvane_sees_table(OWNER, TABLE_NAME)";
 const DictionaryView kViews[ViewCount] = {
-    {"TABLES", kTablesColumns, std::size(kTablesColumns)},
+    // A session sees the tables (and their columns and comments) it may read, as their constraints.
+    {"TABLES", kTablesColumns, std::size(kTablesColumns), false, 0, kSeesTable},
     {"ALL_TABLES", kTablesColumns, std::size(kTablesColumns)},
-    {"TAB_COMMENTS", kTabCommentsColumns, std::size(kTabCommentsColumns)},
-    {"COL_COMMENTS", kColCommentsColumns, std::size(kColCommentsColumns)},
-    {"TAB_COLUMNS", kTabColsColumns, std::size(kTabColsColumns) - 1},
+    {"TAB_COMMENTS", kTabCommentsColumns, std::size(kTabCommentsColumns), false, 0, kSeesTable},
+    {"COL_COMMENTS", kColCommentsColumns, std::size(kColCommentsColumns), false, 0, kSeesTable},
+    {"TAB_COLUMNS", kTabColsColumns, std::size(kTabColsColumns) - 1, false, 0, kSeesTable},
     {"OBJECTS", kObjectsColumns, std::size(kObjectsColumns)},
     {"VIEWS", kViewsColumns, std::size(kViewsColumns)},
     {"MVIEWS", kMviewsColumns, std::size(kMviewsColumns)},
@@ -412,7 +414,7 @@ const DictionaryView kViews[ViewCount] = {
     {"RECYCLEBIN", kRecycleBinColumns, std::size(kRecycleBinColumns), true, 100000},
     {"SNAPSHOTS", kSnapshotsColumns, std::size(kSnapshotsColumns)},
     {"MVIEW_COMMENTS", kMviewCommentsColumns, std::size(kMviewCommentsColumns), false, 100000},
-    {"TAB_COLS", kTabColsColumns, std::size(kTabColsColumns)},
+    {"TAB_COLS", kTabColsColumns, std::size(kTabColsColumns), false, 0, kSeesTable},
     {"MVIEW_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns), false, 90000},
     {"SNAPSHOT_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns)},
     {"MVIEW_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns), false, 90000},

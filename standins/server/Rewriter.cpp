@@ -456,9 +456,11 @@ bool rewriteTableList(const std::vector<Token> &t, const RewriteContext &ctx, Re
         r.sql = "SELECT NULL AS TABLE_NAME WHERE 0";
         return true;
     }
-    r.sql =
-        "SELECT name AS TABLE_NAME FROM " + catalog +
-        ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'BIN$%' ORDER BY name";
+    // Another schema's tables as ALL_TABLES shows them: those the session may read.
+    r.sql = "SELECT name AS TABLE_NAME FROM " + catalog +
+            ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'BIN$%' AND "
+            "korvane_sees_table(" +
+            stringLiteral(owner) + ", name) ORDER BY name";
     return true;
 }
 

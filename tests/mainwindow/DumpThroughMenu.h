@@ -24,12 +24,25 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+// The progress window of a dump (the save panel has the same title).
 inline QDialog *DumpProgressWindowShown()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(w);
-            dialog && dialog->isVisible() && dialog->windowTitle() == Localized("dumptofile"))
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && !qobject_cast<QFileDialog *>(w) &&
+                                                       dialog->isVisible() &&
+                                                       dialog->windowTitle() == Localized("dumptofile"))
             return dialog;
+    return nullptr;
+}
+
+// The item of the object menu's Dump SQL File submenu with that key's text, or null.
+inline QAction *DumpMenuItem(QMenu *menu, const char *key)
+{
+    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+        if (item->menu() && item->text().startsWith(Localized("dumptofile")))
+            for (QAction *sub : item->menu()->actions())
+                if (sub->text() == Localized(key))
+                    return sub;
     return nullptr;
 }
 
@@ -74,13 +87,8 @@ struct DumpThroughMenu
             }
         });
         answer.start(1);
-        QMenu *menu = main.resources()->GetEntityMenuByContext(nullptr, kTypeIdSchema, nullptr);
-        QAction *dump = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->menu() && item->text().startsWith(Localized("dumptofile")))
-                for (QAction *sub : item->menu()->actions())
-                    if (sub->text() == Localized("structureanddata"))
-                        dump = sub;
+        QAction *dump = DumpMenuItem(
+            main.resources()->GetEntityMenuByContext(nullptr, kTypeIdSchema, nullptr), "structureanddata");
         EXPECT_TRUE(dump);
         if (!dump)
             return;

@@ -4,6 +4,7 @@
 
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "Common/ObjectTypeId.h"
+#include "DumpThroughMenu.h"
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
 #include "access/SQLConnectionBase.h"
@@ -519,13 +520,7 @@ TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
 // Until the dump has written its file and closed its progress window (ten seconds at most).
 void WaitForDumpFile(const QString &path)
 {
-    const auto progressShown = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog *>(w) && w->isVisible() && w->windowTitle() == Localized("dumptofile"))
-                return true;
-        return false;
-    };
-    RunEventsUntil([&] { return QFileInfo(path).size() != 0 && !progressShown(); }, 10000);
+    RunEventsUntil([&] { return QFileInfo(path).size() != 0 && !DumpProgressWindowShown(); }, 10000);
 }
 
 TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
@@ -632,17 +627,11 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
             }
         });
         answer.start(10);
-        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, c.typeId, nullptr);
-        ASSERT_TRUE(menu);
-        QAction *dump = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->menu() && item->text().startsWith(Localized("dumptofile")))
-                for (QAction *sub : item->menu()->actions())
-                    if (sub->text() == Localized(c.item)) {
-                        dump = sub;
-                        screenshot(QString("dump-items-") + c.item, item->menu());
-                    }
+        QAction *dump =
+            DumpMenuItem(main->resources()->GetEntityMenuByContext(nullptr, c.typeId, nullptr), c.item);
         ASSERT_TRUE(dump);
+        for (QObject *submenu : dump->associatedObjects())
+            screenshot(QString("dump-items-") + c.item, qobject_cast<QWidget *>(submenu));
         dump->trigger();
         WaitForDumpFile(path);
         dumped = true;
@@ -654,6 +643,84 @@ TEST_F(Commands, DumpItemsOfTheSchemaAndTableMenusWriteTheChosenFile)
         EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), c.rows) << text.toStdString();
         EXPECT_EQ(TAdmObjectSpace::DumpIncludesSchemaName(c.typeId == kTypeIdTable), c.schemaName);
         EXPECT_EQ(shown(), before);
+    }
+}
+
+// A dump to a file that cannot be created (here under a plain file, which no user can make a folder
+// of) is told to the user as soon as the save panel closes; no run starts, and neither the folder nor
+// the schema-name choice of the failed attempt is kept for the next panel.
+TEST_F(Commands, DumpItemsTellAFileThatCannotBeCreatedAndKeepTheLastGoodFolder)
+{
+    InstallTransferEngine();
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QString folder = QString::fromStdString(server->dataDir());
+    QFile blocker(folder + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder + "/blocker/dump.sql";
+    const QStringList schema{"KORVANE_DEMO", "SCOTT"};
+    const struct
+    {
+        const char *name;
+        QStringList row;
+        int typeId;
+        bool tables; // which saved schema-name choice the item uses
+    } cases[] = {
+        {"schema menu", schema, kTypeIdSchema, false},
+        {"table menu", schema + QStringList{Localized("tables"), "DEPT"}, kTypeIdTable, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults::standard().setValue("dumpFileFolder", folder);
+        const bool choice = TAdmObjectSpace::DumpIncludesSchemaName(c.tables);
+        selectInTree({c.row});
+        QAction *dump = DumpMenuItem(main->resources()->GetEntityMenuByContext(nullptr, c.typeId, nullptr),
+                                     "structureonly");
+        ASSERT_TRUE(dump);
+        // Answers the panel with `typed` (cancels it when empty), the schema-name box flipped, and
+        // records the panel's folder, the alerts and whether a progress window came.
+        QString panelFolder;
+        QStringList alerts;
+        bool progressSeen = false;
+        const auto pick = [&](const QString &typed) {
+            bool answered = false;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                progressSeen = progressSeen || DumpProgressWindowShown();
+                QWidget *modal = QApplication::activeModalWidget();
+                if (auto *panel = qobject_cast<QFileDialog *>(modal); panel && !answered) {
+                    answered = true;
+                    panelFolder = panel->directory().absolutePath();
+                    if (auto *box = panel->findChild<QCheckBox *>("includeSchemaName"))
+                        box->setChecked(!box->isChecked());
+                    panel->findChild<QLineEdit *>("fileNameEdit")->setText(typed);
+                    QMetaObject::invokeMethod(panel, typed.isEmpty() ? "reject" : "accept",
+                                              Qt::QueuedConnection);
+                } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    alerts << box->windowTitle() + "|" + box->text() + "|" + box->objectName();
+                    box->done(0);
+                }
+            });
+            answer.start(5);
+            dump->trigger();
+            RunEventsUntil([&] { return answered && !QApplication::activeModalWidget(); }, 20000);
+            EXPECT_TRUE(answered);
+        };
+        pick(path);
+        EXPECT_EQ(alerts.join("\n").toStdString(),
+                  (Localized("error") + "|" + Localized("cannotOpenFileForWriting") + " \n\t" + path +
+                   "|dumpFileNotWritable")
+                      .toStdString());
+        EXPECT_FALSE(progressSeen) << "no run starts";
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(TAdmObjectSpace::DumpIncludesSchemaName(c.tables), choice);
+        alerts.clear();
+        pick(QString());
+        EXPECT_EQ(panelFolder.toStdString(), QDir(folder).absolutePath().toStdString())
+            << "the next panel opens in the last good folder";
+        EXPECT_TRUE(alerts.isEmpty());
     }
 }
 

@@ -262,6 +262,32 @@ TEST_F(StandinDictionary, SourceIsShownToThoseWhoMaySeeTheUnit)
     });
 }
 
+// Another schema's tables show in the ALL_ views, with their columns, comments and keys, only to a
+// session that may read them; one view never lists a table whose key another hides.
+TEST_F(StandinDictionary, AnotherSchemasTablesAndTheirKeysShowWhereTheSessionMayReadThem)
+{
+    runSteps({
+        {"sales", "create table dept (id number primary key, name varchar2(9))", 0},
+        {"sales", "create table emp (id number primary key)", 0},
+        {"sales", "grant select on dept to clerk", 0},
+    });
+    const std::string reads[] = {
+        "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'SALES' ORDER BY TABLE_NAME",
+        "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'SALES' AND TABLE_NAME > ' ' ORDER BY 1",
+        "SELECT DISTINCT TABLE_NAME FROM ALL_TAB_COLUMNS WHERE OWNER = 'SALES' ORDER BY 1",
+        "SELECT DISTINCT TABLE_NAME FROM ALL_TAB_COLS WHERE OWNER = 'SALES' ORDER BY 1",
+        "SELECT DISTINCT TABLE_NAME FROM ALL_TAB_COMMENTS WHERE OWNER = 'SALES' ORDER BY 1",
+        "SELECT DISTINCT TABLE_NAME FROM ALL_COL_COMMENTS WHERE OWNER = 'SALES' ORDER BY 1",
+        "SELECT TABLE_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SALES' AND CONSTRAINT_TYPE = 'P' ORDER BY 1",
+        "SELECT DISTINCT TABLE_NAME FROM ALL_CONS_COLUMNS WHERE OWNER = 'SALES' ORDER BY 1",
+    };
+    for (const std::string &read : reads) {
+        SCOPED_TRACE(read);
+        expectReads(
+            {{"clerk", read, {"DEPT"}}, {"admin", read, {"DEPT", "EMP"}}, {"sales", read, {"DEPT", "EMP"}}});
+    }
+}
+
 // Two sessions that may see different constraints read ALL_CONSTRAINTS at the same time: each sees
 // its own answer at every read, never the one the other session's read was given.
 TEST_F(StandinDictionary, EachSessionSeesItsOwnConstraintsWhileAnotherReads)

@@ -26,6 +26,10 @@ const QString kServerMessage = QStringLiteral("[Err] [Dsy] %1\n");
 const QString kTableNotSynchronized =
     QStringLiteral("[Err] [Dsy] Table %1 was not synchronized: its comparison could not be read whole\n");
 const QString kFinished = QStringLiteral("[Msg] [Dsy] Finished - Successfully\n");
+const QString kFinishedComparingNone =
+    QStringLiteral("[Msg] [Dsy] Finished - no table was compared: the target has none of the source's "
+                   "tables that the login can read\n");
+const QString kFinishedIgnoring = QStringLiteral("[Msg] [Dsy] Finished - %1 of %2 tables ignored\n");
 const QString kNotSynchronizable =
     QStringLiteral("[Msg] [Dsy] Table `%1' is not synchronizable since it does not have primary key\n");
 const DBRecordsSyncDelegate::IgnoredTablesLine kNotSamePrimaryKey = {
@@ -208,8 +212,14 @@ QString DBRecordsSyncDelegate::notSynchronizedLine(const QString &table)
 
 void DBRecordsSyncDelegate::noteRunEnded()
 {
-    if (errorNo() == 0 && !isStopRequested())
-        appendLog(kFinished);
+    if (errorNo() != 0 || isStopRequested())
+        return;
+    // A run that skipped tables did not make the target equal: its end says so.
+    if (m_reachedTables == 0)
+        appendLog(kFinishedComparingNone);
+    else
+        appendLog(m_ignoredTables == 0 ? kFinished
+                                       : kFinishedIgnoring.arg(m_ignoredTables).arg(m_reachedTables));
 }
 
 QList<SynchronizerPtr>
@@ -260,10 +270,12 @@ DBRecordsSyncDelegate::synchronizerWillReturnSynchronizersToSyncModificationOfEn
         url2.append(target);
         child->setUrl1(url1);
         child->setUrl2(url2);
+        ++m_reachedTables;
         const bool can = allowsLooseStructureCoherence()
                              ? dbSynchronizerPassLooseStructureCheckForTableAndTable(child.get(), url1, url2)
                              : dbSynchronizerCanSynchronizeTableWithTable(child.get(), url1, url2);
         if (!can) {
+            ++m_ignoredTables;
             child->setIgnored(true);
             if (m_processedTableCount)
                 ++*m_processedTableCount;

@@ -59,8 +59,12 @@ public:
                                                             const QStringList &db2,
                                                             SQLConnectionBase *config2);
 
-    // Ends the log of a run that nothing failed or stopped with its done line.
+    // Ends the log of a run that nothing failed or stopped with its done line, which says how many
+    // table pairs were ignored when any was, or that none was compared.
     void noteRunEnded();
+    // Table pairs the run reached, and those of them it ignored (their structures did not allow it).
+    uint64_t reachedTables() const { return m_reachedTables; }
+    uint64_t ignoredTables() const { return m_ignoredTables; }
 
     // The walk's callbacks.
     QList<SynchronizerPtr>
@@ -198,6 +202,8 @@ private:
     std::atomic<uint64_t> *m_processedRecordCount = nullptr;
     std::atomic<uint64_t> *m_modifiedRecordCount = nullptr;
     bool m_scriptStopped = false;
+    uint64_t m_reachedTables = 0;
+    uint64_t m_ignoredTables = 0;
     // The table whose key ranges are being compared: a failed range comparison rolls its level back.
     DBSynchronizer *m_rangesTable = nullptr;
 };

@@ -326,6 +326,14 @@ void DataSynchronizeWindow::runEnded(bool made)
         status << Localized(QStringLiteral("datasyncstopped"));
     else
         status << Localized(QStringLiteral("datasyncfinished"));
+    // A run that compared no table, or ignored some, did not make the target equal.
+    const bool ended = made && d.errorNo() == 0 && !d.isStopRequested();
+    if (ended && d.reachedTables() == 0)
+        status << Localized(QStringLiteral("datasyncnonecompared"));
+    else if (ended && d.ignoredTables() != 0)
+        status << LocalizedWithArguments(
+            QStringLiteral("datasynctablesignored"),
+            {QString::number(d.ignoredTables()), QString::number(d.reachedTables())});
     if (d.scriptWritingStopped())
         status << Localized(QStringLiteral("datasyncscriptstopped"));
     setRunning(false);

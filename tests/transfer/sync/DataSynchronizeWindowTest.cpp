@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace {
@@ -252,7 +253,11 @@ TEST_F(DataSynchronizeInProgram, TablesWithoutAKeyAreEachNamedOnceInTheLog)
         auto s = TAdmServer::GetInstanceByServerType(3);
         s->sqlConnection()->setAddressNoCopy(address(user, user));
         ASSERT_TRUE(s->Activate());
-        for (const char *statement : {"CREATE TABLE NOTES (N NUMBER)", "CREATE TABLE MEMOS (M NUMBER)"}) {
+        // The demo login sees the target's tables it may read.
+        for (const char *statement : {"CREATE TABLE NOTES (N NUMBER)", "CREATE TABLE MEMOS (M NUMBER)",
+                                      "GRANT SELECT ON NOTES TO DEMO", "GRANT SELECT ON MEMOS TO DEMO"}) {
+            if (std::string(user) == "demo" && std::string(statement).starts_with("GRANT"))
+                continue;
             s->sqlConnection()->queryString(statement);
             ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
         }
@@ -274,6 +279,61 @@ TEST_F(DataSynchronizeInProgram, TablesWithoutAKeyAreEachNamedOnceInTheLog)
         EXPECT_FALSE(log.contains(QString("%1 and %1").arg(table))) << log.toStdString();
     }
     saveScreenshot(main->window(), "datasynchronize-no-key");
+}
+
+// The demo login may not read the target's DEPT (no grant): the dictionary shows it no such table,
+// so nothing speaks of a key it could not see, and the run's end says no table was compared.
+TEST_F(DataSynchronizeInProgram, ARunThatComparedNoTableDoesNotEndAsASuccess)
+{
+    seedCopy("COMMIT");
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "COPY");
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+    const QString log = logOf(window);
+    EXPECT_FALSE(log.contains(": none")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("[Msg] [Dsy] Finished - no table was compared: the target has none of the "
+                             "source's tables that the login can read"))
+        << log.toStdString();
+    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(),
+              Localized("datasyncfinished") + " " + Localized("datasyncnonecompared"));
+    EXPECT_TRUE(resultsOf(window).isEmpty());
+    EXPECT_EQ(copyRows().size(), 4) << "nothing was changed";
+}
+
+// One pair of two ignored (no key on either side), the other synchronised: the end counts the
+// ignored one.
+TEST_F(DataSynchronizeInProgram, ARunThatIgnoredATableSaysHowManyAtItsEnd)
+{
+    seedCopy();
+    for (const char *user : {"demo", "copy"}) {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address(user, user));
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement : {"CREATE TABLE NOTES (N NUMBER)", "GRANT SELECT ON NOTES TO DEMO"}) {
+            if (std::string(user) == "demo" && std::string(statement).starts_with("GRANT"))
+                continue;
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+    }
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(schemaRowMenu());
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "COPY");
+    window->view()->findChild<QPushButton *>("startButton")->click();
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+    const QString log = logOf(window);
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] Table NOTES is ignored since it does not have primary key\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith("[Msg] [Dsy] Finished - 1 of 2 tables ignored")) << log.toStdString();
+    EXPECT_EQ(resultsOf(window), QStringList({"DEPT|1|1|1"}));
+    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text(),
+              Localized("datasyncfinished") + " " +
+                  LocalizedWithArguments("datasynctablesignored", {"1", "2"}));
 }
 
 // Pause holds the run; closing the tab asks, No keeps it running, Yes stops it and closes.

@@ -245,6 +245,29 @@ TEST_F(StructureSyncInProgram, CompareSelectSaveAndRunMakeTheTargetLikeTheDemoSc
     EXPECT_EQ(window->script().join("\n").toStdString(), "");
 }
 
+// The target's password is asked at the window's first Compare only; the next Compare of the same
+// window reuses it, and the tree's connection never gets it.
+TEST_F(StructureSyncInProgram, ComparingAgainDoesNotAskThePasswordAgain)
+{
+    runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(30))"});
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    PasswordPromptAnswer answer(QString("synct"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click(window, "compareButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(
+            window->script().contains("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) "))
+            << window->script().join("\n").toStdString();
+    }
+    EXPECT_EQ(answer.asked, 1);
+    const TAdmServerPtr tree = main->FindServer("SYNC_TARGET");
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->sqlConnection()->address()->password().isEmpty());
+}
+
 TEST_F(StructureSyncInProgram, RefreshComparesOneTableAgainAndKeepsTheRestOfTheScript)
 {
     runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(30))"});

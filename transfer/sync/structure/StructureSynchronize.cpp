@@ -247,6 +247,8 @@ TAdmServerPtr StructureSynchronize::comparedServer(const QString &name, bool *ca
     const TAdmServerPtr server = serverNamed(name);
     if (!server || server->Active() || !server->ShouldAskPasswordBeforeConnect())
         return server;
+    if (const TAdmServerPtr asked = m_givenPasswords.value(name))
+        return asked;
     auto *given = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
     if (!given || !given->address())
         return server;
@@ -263,6 +265,7 @@ TAdmServerPtr StructureSynchronize::comparedServer(const QString &name, bool *ca
     auto address = std::make_shared<DBSocketAddress>(*given->address());
     address->setPassword(*password);
     copy->sqlConnection()->setAddressNoCopy(address);
+    m_givenPasswords.insert(name, copy);
     return copy;
 }
 
@@ -325,6 +328,8 @@ void StructureSynchronize::compareEnded(const QString &failure)
     if (!logs.isEmpty())
         appendLog(logs.trimmed());
     if (!failure.isEmpty() || !delegate) {
+        // A password that did not open the connection is asked again next time.
+        m_givenPasswords.clear();
         m_label->setText(failure);
         m_generator.reset();
         QMessageBox::warning(view()->window(), Localized(QStringLiteral("structuresynchronization")),

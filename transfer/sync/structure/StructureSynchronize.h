@@ -11,6 +11,7 @@
 #include "transfer/sync/structure/StructureSyncSQLGenerator.h"
 #include "ui/tabs/KRVViewController.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <atomic>
@@ -93,6 +94,9 @@ private:
     std::unique_ptr<StructureSyncSQLGenerator> m_generator;
     // The connection objects the comparison was set up with (password copies included).
     std::shared_ptr<TAdmServer> m_compared[2];
+    // The copies that carry a password the user gave, by connection name: asked once for the window's
+    // life, held in memory only, forgotten when a comparison with them fails.
+    QHash<QString, std::shared_ptr<TAdmServer>> m_givenPasswords;
     std::atomic<bool> m_setUp{false};
     std::atomic<bool> m_stopAsked{false};
     bool m_runningScript = false; // the script runs on the target (else a comparison or a refresh)
