@@ -409,6 +409,9 @@ TEST_F(Chrome, CustomizeToolbarListsEveryItemByItsName)
 TEST_F(Chrome, TheListedKindsItemStaysPressedAfterCustomizing)
 {
     main = StartedWithTheDefaultToolbar([this] { return started<KorvaneMain>(); });
+    // The later tests start with the toolbar of a first run, not this one's arrangement.
+    const auto forget = qScopeGuard(
+        [] { SetUserDefaultValue("NSToolbar Configuration mainsheettoolbar_oracle", QVariant()); });
     const auto othersPressed = [&] {
         QAction *others = main->mainToolbar().toolbarItemWithIdentifier("Others");
         auto *button =
