@@ -10,6 +10,7 @@
 #include "platform/Localized.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextBoundaryFinder>
@@ -440,6 +441,18 @@ std::optional<ToolbarKindItem> ToolbarKindItemForType(int typeId)
 QString ToolbarLabelKey(const QString &identifier)
 {
     return identifier.toLower().remove(u' ');
+}
+
+QString ToolbarPaletteLabelKey(const QString &identifier)
+{
+    static const QHash<QString, QString> named{
+        {ToolbarSeparatorIdentifier(), QStringLiteral("separator")},
+        {ToolbarSpaceIdentifier(), QStringLiteral("space")},
+        {ToolbarFlexibleSpaceIdentifier(), QStringLiteral("flexiblespace")},
+        {QStringLiteral("ManageUsers"), QStringLiteral("user")},
+        {QStringLiteral("Others"), QStringLiteral("others")},
+    };
+    return named.value(identifier, ToolbarLabelKey(identifier));
 }
 
 PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &onToolbar)

@@ -129,6 +129,8 @@ std::optional<ToolbarKindItem> ToolbarKindItemForIdentifier(const QString &ident
 std::optional<ToolbarKindItem> ToolbarKindItemForType(int typeId);
 // The label key of an item: the identifier in lower case without spaces.
 QString ToolbarLabelKey(const QString &identifier);
+// The key of the name the customize list shows for an item; the cloud item is named by its account.
+QString ToolbarPaletteLabelKey(const QString &identifier);
 
 struct PullDownLabel
 {

@@ -563,27 +563,27 @@ void ConnectionTreeDataSource::itemDidExpand(const ConnectionTreeItem &item)
 {
     if (!trackConnectionTreeNodesExpandedState)
         return;
+    setExpandedFlag(item, true);
     if (item.kind == ConnectionTreeItem::Node) {
-        item.node->expandedInConnectionTree = true;
         auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
         if (schema && !schema->IsObjectGottenForSelectedType(item.node->type()) &&
             schema->GetSelectedTypeOfObjects(false, item.node->type(), true) && reloadConnectionTreeItem)
             reloadConnectionTreeItem(nullptr);
-    } else if (item.kind == ConnectionTreeItem::OtherSchemas) {
-        item.group->expandedInConnectionTree = true;
-    } else if (auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object)) {
-        named->expandedInConnectionTree = true;
     }
 }
 
 void ConnectionTreeDataSource::itemDidCollapse(const ConnectionTreeItem &item)
 {
-    if (!trackConnectionTreeNodesExpandedState)
-        return;
+    if (trackConnectionTreeNodesExpandedState)
+        setExpandedFlag(item, false);
+}
+
+void ConnectionTreeDataSource::setExpandedFlag(const ConnectionTreeItem &item, bool expanded)
+{
     if (item.kind == ConnectionTreeItem::Node)
-        item.node->expandedInConnectionTree = false;
+        item.node->expandedInConnectionTree = expanded;
     else if (item.kind == ConnectionTreeItem::OtherSchemas)
-        item.group->expandedInConnectionTree = false;
+        item.group->expandedInConnectionTree = expanded;
     else if (auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object))
-        named->expandedInConnectionTree = false;
+        named->expandedInConnectionTree = expanded;
 }

@@ -40,6 +40,8 @@ public:
     QIcon iconForItem(const ConnectionTreeItem &item, int *tag = nullptr) const;
     // The flag the tree keeps for the row, where the row has one.
     bool expandedFlag(const ConnectionTreeItem &item) const;
+    // Sets that flag, whether or not recording is on.
+    void setExpandedFlag(const ConnectionTreeItem &item, bool expanded);
 
     // Renaming in place. shownBelowParent: the row sits under a heading or a project.
     bool shouldEditItem(const ConnectionTreeItem &item);

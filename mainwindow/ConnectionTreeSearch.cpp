@@ -251,7 +251,9 @@ ConnectionTreeItem ConnectionTreeSearch::retrieveConnectionTreeNodeFromSchema(co
 void ConnectionTreeSearch::reloadKeepingExpansion()
 {
     // A reload lists the rows afresh and expands them from their flags; the expansion the search
-    // made is not in the flags, so it is taken across by hand, without recording it.
+    // made is not in the flags, so it is taken across by hand. While the search is on it is not
+    // recorded; once it ended, the path it opened back to the selection is, or the next reload of
+    // the tree or of a connection would close it again and lose the selected row.
     QList<ConnectionTreeItem> expanded;
     const std::function<void(const QModelIndex &)> collect = [&](const QModelIndex &parent) {
         for (int row = 0; row < m_model.rowCount(parent); ++row) {
@@ -268,8 +270,11 @@ void ConnectionTreeSearch::reloadKeepingExpansion()
         reloadWholeTree();
     const bool tracking = m_dataSource.trackConnectionTreeNodesExpandedState;
     m_dataSource.trackConnectionTreeNodesExpandedState = false;
-    for (const ConnectionTreeItem &item : expanded)
+    for (const ConnectionTreeItem &item : expanded) {
         expand(item);
+        if (!m_dataSource.useConnectionTreeFilter)
+            m_dataSource.setExpandedFlag(item, true);
+    }
     m_dataSource.trackConnectionTreeNodesExpandedState = tracking;
     const QModelIndex now = indexOf(current);
     if (current.isValid() && now.isValid() && now != m_view.currentIndex()) {

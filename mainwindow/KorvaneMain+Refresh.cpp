@@ -14,6 +14,7 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/window/MainWindowOutlets.h"
+#include "model/EntityKinds.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmSchema.h"
 #include "platform/FinderCompare.h"
@@ -157,7 +158,7 @@ void KorvaneMainRefresh::afterKindRefresh(const TAdmObject *holder)
 
 namespace {
 
-enum class RefreshHolder { OpenSpace, Server, OpenCatalog, ServerThenSpace };
+enum class RefreshHolder { OpenSpace, Server, OpenCatalog, ServerThenSpace, SelectionsDatabase };
 
 struct KindRefresh
 {
@@ -177,6 +178,7 @@ const QHash<QString, KindRefresh> &kindRefreshes()
 {
     using S = TAdmObjectSpace;
     using C = TAdmCatalog;
+    using M = TAdmCatalogAbstractInterfaceMSSQL;
     static const QHash<QString, KindRefresh> table{
         {"RefreshStoredProc:",
          {RefreshHolder::OpenSpace, [](TAdmObject &h) { static_cast<S &>(h).GetStoredProcs(); }}},
@@ -230,6 +232,11 @@ const QHash<QString, KindRefresh> &kindRefreshes()
          {RefreshHolder::OpenCatalog, [](TAdmObject &h) { static_cast<C &>(h).GetCasts(true); }}},
         {"RefreshForeignServer:", {RefreshHolder::OpenCatalog, loader<C>(&C::GetForeignServers)}},
         {"RefreshDatabaseTrigger:", {RefreshHolder::OpenCatalog, loader<S>(&S::GetTriggers)}},
+        {"RefreshAssembly:", {RefreshHolder::OpenCatalog, loader<M>(&M::GetAssemblies)}},
+        {"RefreshPartitionFunc:", {RefreshHolder::OpenCatalog, loader<M>(&M::GetPartitionFuncs)}},
+        {"RefreshPartitionScheme:", {RefreshHolder::OpenCatalog, loader<M>(&M::GetPartitionSchemes)}},
+        {"RefreshDatabaseUser:", {RefreshHolder::SelectionsDatabase, loader<M>(&M::GetUsers)}},
+        {"RefreshDatabaseRole:", {RefreshHolder::SelectionsDatabase, loader<M>(&M::GetRoles)}},
     };
     return table;
 }
@@ -251,6 +258,11 @@ bool KorvaneMainRefresh::RefreshKind(const QString &action)
         break;
     case RefreshHolder::OpenCatalog:
         holder = m_sources.selection.GetSelectedCatalog(true, false);
+        break;
+    case RefreshHolder::SelectionsDatabase:
+        if (const TAdmObjectPtr space = m_sources.selection.GetSelectedDatabase(false, false))
+            if (TAdmObject *database = GetDatabaseOnly(space.get()))
+                holder = database->shared_from_this();
         break;
     case RefreshHolder::ServerThenSpace:
         if (!m_sources.selection.GetSelectedServer())

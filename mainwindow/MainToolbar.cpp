@@ -64,6 +64,14 @@ QStringList SavedIdentifiers()
     return ids;
 }
 
+// The cloud item's label: the signed-in account's name, else the invitation to sign in.
+QString CloudItemName()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    return center->isLogin() ? CloudAccountDisplayName(center->firstName())
+                             : Localized(QStringLiteral("signin"));
+}
+
 } // namespace
 
 void MainToolbar::SetupToolbar(bool rebuild, bool force)
@@ -263,12 +271,8 @@ void MainToolbar::setUpToolbarLoginItem(QAction *item)
     if (!button)
         return;
     QCXCenter *center = QCXCenter::defaultCenter();
-    QString name = Localized(QStringLiteral("signin"));
-    float used = 0;
-    if (center->isLogin()) {
-        name = CloudAccountDisplayName(center->firstName());
-        used = std::max(0.0f, center->percentageOfUsedQuota());
-    }
+    const QString name = CloudItemName();
+    const float used = center->isLogin() ? std::max(0.0f, center->percentageOfUsedQuota()) : 0.0f;
     // The account's own picture, else the default one, with rounded corners.
     const QImage avatar = center->isLogin() ? center->avatar() : QImage();
     const QImage picture = avatar.isNull() || avatar == QCXCenter::defaultAvatar()
@@ -312,6 +316,13 @@ void MainToolbar::replaceOthersItems()
     m_toolbarItems.m_settingToolbar = was;
 }
 
+void MainToolbar::rebuildOthersKeepingTheListedKind()
+{
+    replaceOthersItems();
+    // The fresh Others item, or the kind's own item just added, shows the listed kind pressed.
+    selectToolbarItemForListedKind();
+}
+
 void MainToolbar::toolbarInsertItem(const QString &identifier, int index)
 {
     QAction *item = toolbarItemForIdentifier(identifier);
@@ -323,7 +334,7 @@ void MainToolbar::toolbarInsertItem(const QString &identifier, int index)
     m_toolbarItems.m_toolBarItemList.insert(index, item);
     m_toolbarItems.m_toolbar->insertAction(before, item);
     if (!m_toolbarItems.m_settingToolbar)
-        replaceOthersItems();
+        rebuildOthersKeepingTheListedKind();
     saveToolbarConfiguration();
 }
 
@@ -343,7 +354,7 @@ void MainToolbar::toolbarRemoveItemAt(int index)
     m_toolbarItems.m_toolbar->removeAction(item);
     item->deleteLater();
     if (!m_toolbarItems.m_settingToolbar)
-        replaceOthersItems();
+        rebuildOthersKeepingTheListedKind();
     saveToolbarConfiguration();
 }
 
@@ -359,8 +370,7 @@ void MainToolbar::customizeToolbar()
     available->setObjectName(QStringLiteral("availableItems"));
     present->setObjectName(QStringLiteral("presentItems"));
     const auto label = [](const QString &id) {
-        const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(id);
-        return kind || id == "Connection" || id == "Others" ? Localized(ToolbarLabelKey(id)) : id;
+        return id == ToolbarCloudItemIdentifier() ? CloudItemName() : Localized(ToolbarPaletteLabelKey(id));
     };
     const auto fill = [&] {
         available->clear();

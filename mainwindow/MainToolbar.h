@@ -41,6 +41,7 @@ private:
     QAction *makeToolbarItem(const QString &identifier);
     QAction *makePullDownItem(const QString &identifier, int type);
     void replaceOthersItems();
+    void rebuildOthersKeepingTheListedKind();
 
     KorvaneMain &m_main;
     MainToolbarOutlets m_toolbarItems;

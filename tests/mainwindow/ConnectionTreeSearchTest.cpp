@@ -115,7 +115,18 @@ TEST_F(TreeSearch, ATableChosenDuringTheSearchEndsSelectedWithItsPathOpen)
     others.group = demo->otherSchemasGroup();
     EXPECT_FALSE(view.isExpanded(model->indexForItem(others))) << "the table is in the current schema";
     EXPECT_FALSE(view.isExpanded(rowOf(closed)));
-    EXPECT_FALSE(demo->expandedInConnectionTree) << "opening the path records nothing";
+
+    // The path it opened is remembered: a later reload of the tree or of the connection keeps it.
+    EXPECT_TRUE(demo->expandedInConnectionTree);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the tree reloaded" : "the connection reloaded");
+        const ConnectionTreeItem connection = ConnectionTreeItem::forObject(demo);
+        model->reloadItem(whole ? nullptr : &connection);
+        EXPECT_TRUE(view.isExpanded(rowOf(demo)));
+        EXPECT_TRUE(view.isExpanded(rowOf(scott)));
+        EXPECT_TRUE(view.isExpanded(tablesRow()));
+        EXPECT_FALSE(view.isExpanded(child(rowOf(scott), Localized("views"))));
+    }
 }
 
 TEST_F(TreeSearch, ExpansionsDuringTheSearchChangeNothingThatIsRestored)

@@ -42,20 +42,25 @@
 #include "ui/tabstrip/TBXTabCell.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -301,6 +306,150 @@ TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
     main->setUpToolbarLoginItem(cloud);
     EXPECT_EQ(cloudButton->text(), "Ada");
     EXPECT_EQ(shown(), rounded("TB_DefaultAvatar")) << "an account without a picture";
+}
+
+namespace {
+
+// A window started with the toolbar of a first run (an earlier test may have saved its own).
+std::unique_ptr<KorvaneMain>
+StartedWithTheDefaultToolbar(const std::function<std::unique_ptr<KorvaneMain>()> &start)
+{
+    SetUserDefaultValue("NSToolbar Configuration mainsheettoolbar_oracle", QVariant());
+    return start();
+}
+
+// Customize Toolbar from the toolbar's context menu; `act` plays the user at the dialog, which is
+// closed after it.
+void CustomizeToolbar(KorvaneMain &main, const std::function<void(QDialog &)> &act)
+{
+    bool acted = false;
+    WhenModal("customizeToolbarDialog", [&](QWidget *dialog) {
+        act(*qobject_cast<QDialog *>(dialog));
+        acted = true;
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QTimer popup;
+    QObject::connect(&popup, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        popup.stop();
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized("customizetoolbar"))
+                item->trigger();
+        menu->close();
+    });
+    popup.start(10);
+    QToolBar *bar = main.toolbar();
+    const QPoint at = bar->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &click);
+    RunEventsUntil([&] { return acted; }, 5000);
+    EXPECT_TRUE(acted) << "the dialog came from the context menu";
+}
+
+QStringList ListTexts(const QDialog &dialog, const char *list)
+{
+    QStringList texts;
+    const auto *widget = dialog.findChild<QListWidget *>(list);
+    for (int row = 0; widget && row < widget->count(); ++row)
+        texts << widget->item(row)->text();
+    return texts;
+}
+
+// Adds the available item shown as `text` after the present list's last row.
+void AddItemShownAs(QDialog &dialog, const QString &text)
+{
+    auto *available = dialog.findChild<QListWidget *>("availableItems");
+    const QList<QListWidgetItem *> found = available->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    available->setCurrentItem(found.first());
+    dialog.findChild<QListWidget *>("presentItems")->setCurrentRow(-1);
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == ">")
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void RemoveItemShownAs(QDialog &dialog, const QString &text)
+{
+    auto *present = dialog.findChild<QListWidget *>("presentItems");
+    const QList<QListWidgetItem *> found = present->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    present->setCurrentItem(found.first());
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == "<")
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+// Every item is listed by the name the toolbar gives it, the separators and spaces by theirs.
+TEST_F(Chrome, CustomizeToolbarListsEveryItemByItsName)
+{
+    main = StartedWithTheDefaultToolbar([this] { return started<KorvaneMain>(); });
+    QStringList present, available;
+    CustomizeToolbar(*main, [&](QDialog &dialog) {
+        present = ListTexts(dialog, "presentItems");
+        available = ListTexts(dialog, "availableItems");
+    });
+    EXPECT_EQ(present, QStringList({"Connection", "User", "Separator", "Table", "View", "Function", "Others",
+                                    "Separator", "Query", "Flexible Space", "Sign In"}));
+    EXPECT_TRUE(available.contains("Space"));
+    EXPECT_TRUE(available.contains("Directory"));
+    for (const QString &id : ToolbarAllowedItemIdentifiers("mainsheettoolbar_oracle")) {
+        if (id.contains(QRegularExpression("[a-z][A-Z]")) || id.startsWith("NS") || id.startsWith("qcx")) {
+            EXPECT_FALSE(present.contains(id)) << id.toStdString();
+            EXPECT_FALSE(available.contains(id)) << id.toStdString();
+        }
+    }
+}
+
+// The item of the listed kind stays pressed through the changes made in Customize Toolbar: the Others
+// pull-down while a kind without an item of its own is listed, the kind's own item once it is added.
+TEST_F(Chrome, TheListedKindsItemStaysPressedAfterCustomizing)
+{
+    main = StartedWithTheDefaultToolbar([this] { return started<KorvaneMain>(); });
+    // The later tests start with the toolbar of a first run, not this one's arrangement.
+    const auto forget = qScopeGuard(
+        [] { SetUserDefaultValue("NSToolbar Configuration mainsheettoolbar_oracle", QVariant()); });
+    const auto othersPressed = [&] {
+        QAction *others = main->mainToolbar().toolbarItemWithIdentifier("Others");
+        auto *button =
+            others ? qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(others)) : nullptr;
+        return button && button->isChecked();
+    };
+    const auto itemPressed = [&](const char *id) {
+        QAction *item = main->mainToolbar().toolbarItemWithIdentifier(id);
+        return item && item->isChecked();
+    };
+    QAction *others = main->mainToolbar().toolbarItemWithIdentifier("Others");
+    auto *othersButton = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(others));
+    ASSERT_TRUE(othersButton && othersButton->menu());
+    QAction *sequences = nullptr;
+    for (QAction *item : othersButton->menu()->actions())
+        if (MenuTag(item) == 22)
+            sequences = item;
+    ASSERT_TRUE(sequences);
+    sequences->trigger();
+    ASSERT_EQ(main->selectedType(), 22);
+    ASSERT_TRUE(othersPressed());
+
+    const struct
+    {
+        const char *what;
+        std::function<void(QDialog &)> change;
+        std::function<bool()> pressed;
+    } steps[] = {
+        {"another kind added", [](QDialog &d) { AddItemShownAs(d, "Directory"); }, othersPressed},
+        {"an item removed", [](QDialog &d) { RemoveItemShownAs(d, "Table"); }, othersPressed},
+        {"the listed kind's own item added", [](QDialog &d) { AddItemShownAs(d, "Sequence"); },
+         [&] { return itemPressed("Sequence") && !othersPressed(); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        CustomizeToolbar(*main, step.change);
+        EXPECT_TRUE(step.pressed());
+    }
 }
 
 // A document that brings its own File and Edit menus.

@@ -285,6 +285,24 @@ TEST_F(Commands, AServerThatCannotServeTheCharacterSetGetsTheLinkedSheetAnEmptyM
     }
 }
 
+// Every refresh a listed kind names is a command the window carries out, those of the other servers'
+// kinds among them; with nothing selected each finds no holder and reads nothing.
+TEST_F(Commands, EveryKindsRefreshIsACommandOfTheWindow)
+{
+    main = started<KorvaneMain>();
+    // The refreshes of their own shape, which read the selection's lists themselves.
+    const QStringList ownShape{"reloadConnectionTreeItem:", "RefreshTable:", "RefreshView:",
+                               "RefreshMaterializedView:", "RefreshQuery:"};
+    QStringList unknown;
+    for (int typeId = 0; typeId < 256; ++typeId) {
+        const QString action = RefreshActionForTypeId(typeId);
+        if (!action.isEmpty() && !ownShape.contains(action) && !main->RefreshKind(action))
+            unknown << QString::number(typeId) + " " + action;
+    }
+    EXPECT_EQ(unknown.join(", ").toStdString(), "");
+    EXPECT_FALSE(main->RefreshKind("RefreshNoSuchKind:"));
+}
+
 TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
 {
     saveConnection("KORVANE_DEMO", "scott");
