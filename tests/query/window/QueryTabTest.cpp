@@ -854,6 +854,42 @@ TEST_F(QueryTab, RecoveryListsEveryEditorKindWithItsKindName)
         RemoveAutosaveItem(path);
 }
 
+// The recovery window opens with every name, kind and connection whole.
+TEST_F(QueryTab, RecoveryWindowColumnsShowTheirLongestText)
+{
+    QDir().mkpath(folder + "/SCOTT");
+    const struct
+    {
+        const char *name;
+        const char *connection;
+    } entries[] = {
+        {"EMP_RICH", "KORVANE_DEMO_ADMIN"}, {"", "C"}, {"A_VIEW_WITH_A_RATHER_LONG_NAME_INDEED", "DEMO"}};
+    QStringList paths;
+    int counter = 0;
+    for (const auto &e : entries) {
+        const QString path = AutosaveCandidatePath(folder + "/SCOTT", e.name, ++counter);
+        writeFile(path, "text");
+        AddAutosaveItem(path, {{"name", e.name}, {"type", "ViewDesign"}, {"connection", e.connection}});
+        paths << path;
+    }
+    AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+    ASSERT_TRUE(recovery.performRecover());
+    recovery.buildWindow();
+    QTableView *table = recovery.recoveryTable();
+    const QFontMetrics metrics(table->font());
+    for (const char *identifier : {"name", "type", "connection"}) {
+        const int column = static_cast<int>(AutosaveRecovery::columnIdentifiers().indexOf(identifier));
+        int longest = 0;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            longest =
+                std::max(longest, metrics.horizontalAdvance(
+                                      table->model()->data(table->model()->index(row, column)).toString()));
+        EXPECT_GT(table->horizontalHeader()->sectionSize(column), longest) << identifier;
+    }
+    for (const QString &path : paths)
+        RemoveAutosaveItem(path);
+}
+
 // An editor that cannot open now (its connection gone or closed) keeps its recovery entry and file for
 // another start: dropping them would lose the unsaved text.
 TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
