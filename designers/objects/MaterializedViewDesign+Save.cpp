@@ -38,6 +38,11 @@ bool MaterializedViewDesign::validateSaveViewName(const QString &name) const
     return !(schema && schema->FindMaterializedView(name));
 }
 
+QString MaterializedViewDesign::refusedSaveNameText() const
+{
+    return Localized("viewnameinvalid");
+}
+
 QString MaterializedViewDesign::sqlForSaveWithViewName(const QString &name, bool isAlter)
 {
     applyChangesToViewEntity();

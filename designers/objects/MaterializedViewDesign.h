@@ -48,6 +48,7 @@ public:
 
     // Statements
     bool validateSaveViewName(const QString &name) const override;
+    QString refusedSaveNameText() const override;
     // The statements as the preview shows them, joined by "\n\n"; their number is kept.
     QString sqlForSaveWithViewName(const QString &name, bool isAlter);
     QString generateCreateViewSQLWithViewName(const QString &name) override

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QListWidget>
+#include <QSet>
 #include <QStyle>
 #include <cstdlib>
 #include <iterator>
@@ -263,7 +264,18 @@ bool KRVQueryEditor::askEngineCandidatesFirst(const QString &word, const QString
 
 void KRVQueryEditor::loadKnownIdentifiers()
 {
-    QStringList names = m_listIdentifiers;
+    // The list at the caret offers the language's words too (keywords, built-in functions): they keep
+    // their own colours. What the engine names stays a name even where it spells a word (alias "t").
+    QSet<QString> language;
+    for (const QStringList &words :
+         {Keywords::majorKeywordList(m_languageType),
+          Keywords::functionWithArugmentKeywordList(m_languageType), Keywords::keywordList(m_languageType)})
+        for (const QString &word : words)
+            language.insert(word.toUpper());
+    QStringList names;
+    for (const QString &name : m_listIdentifiers)
+        if (!language.contains(name.toUpper()))
+            names << name;
     for (const QString &name : m_engineNames)
         if (!names.contains(name, Qt::CaseInsensitive))
             names << name;

@@ -142,6 +142,7 @@ QVariantMap AutosaveInfoForHolder(const TAdmObject *holder, const QString &name,
 QString localizedStringFromClassName(const QString &className)
 {
     static const QHash<QString, QString> keys{{"QueryView", "queryview"},
+                                              {"ViewDesign", "view"},
                                               {"StoredProcedureView_oracle", "function"},
                                               {"PackageDesign", "package"},
                                               {"PackageBodyDesign", "packagebody"},

@@ -10,11 +10,15 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +75,22 @@ bool AutosaveRecovery::performRecover()
     return !m_entries.isEmpty();
 }
 
+void AutosaveRecovery::widenColumnsToTheirTexts()
+{
+    // A connection name like "KORVANE_DEMO_ADMIN" is read whole, never cut to "KORVANE...".
+    QHeaderView *header = m_recoveryTable->horizontalHeader();
+    const QFontMetrics metrics(m_recoveryTable->font());
+    const int margin = 2 * m_recoveryTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    for (int column = 1; column < columnCount(); ++column) {
+        int width = header->sectionSize(column);
+        for (int row = 0; row < rowCount(); ++row)
+            width = std::max(width,
+                             metrics.horizontalAdvance(data(index(row, column), Qt::DisplayRole).toString()) +
+                                 margin);
+        header->resizeSection(column, width);
+    }
+}
+
 void AutosaveRecovery::buildWindow()
 {
     if (m_window)
@@ -92,6 +112,7 @@ void AutosaveRecovery::buildWindow()
         if (widths[i] > 0)
             SetColumnWidthShowingTitle(m_recoveryTable->horizontalHeader(), i, widths[i]);
     SetColumnWidthShowingTitle(m_recoveryTable->horizontalHeader(), 1, 200);
+    widenColumnsToTheirTexts();
     layout->addWidget(m_recoveryTable, 1);
     auto *buttons = new QDialogButtonBox(m_window);
     QPushButton *ok = buttons->addButton(Localized("ok"), QDialogButtonBox::AcceptRole);

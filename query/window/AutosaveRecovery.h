@@ -48,6 +48,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void widenColumnsToTheirTexts();
     QString valueOf(const QVariantMap &entry, const QString &identifier) const;
 
     AutosaveRecoveryHost &m_host;

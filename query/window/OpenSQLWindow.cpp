@@ -32,6 +32,8 @@ OpenSQLWindow::OpenSQLWindow(QWidget *parent) : QDialog(parent)
     setObjectName("OpenSQLWindow");
     auto *grid = new QGridLayout(this);
     popConnection = new QComboBox(this);
+    // Each time it is filled the pop-up takes the width of its longest connection name: never elided.
+    popConnection->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblDatabase = new QLabel(this);
     comboDatabase = new QComboBox(this);
     comboDatabase->setEditable(true);

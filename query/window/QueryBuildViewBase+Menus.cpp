@@ -310,8 +310,10 @@ bool QueryBuildViewBase::loadSQLFileWithEncoding(const QString &path, StringEnco
         return false;
     }
     editor()->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
+    const bool edited = isSqlEdited();
     updateEditorWithFileContent(text, load);
-    setSqlEdited(true);
+    // The tab's own file just read holds what the editor shows: nothing more to save or recover.
+    setSqlEdited(load == FileLoad::Replace || edited);
     return true;
 }
 

@@ -225,6 +225,11 @@ QString ViewDesignBase::sqlForPreviewView(KRVSQLPreviewView *view, unsigned choi
     return QString("");
 }
 
+QString ViewDesignBase::refusedSaveNameText() const
+{
+    return Localized("viewnameempty");
+}
+
 std::optional<QString> ViewDesignBase::askValidSaveName()
 {
     for (;;) {
@@ -235,8 +240,8 @@ std::optional<QString> ViewDesignBase::askValidSaveName()
         if (!name || validateSaveViewName(*name))
             return name;
         std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-            Localized("warning"), Localized("ok"), Localized("cancel"), QString(),
-            Localized("viewnameinvalid"), view()->window());
+            Localized("warning"), Localized("ok"), Localized("cancel"), QString(), refusedSaveNameText(),
+            view()->window());
         alert->setObjectName("nameRefusedAlert");
         if (alert->runModal() != KRVTaggedAlert::DefaultTag)
             return std::nullopt;
@@ -323,14 +328,20 @@ void ViewDesignBase::runStatementsOneByOne(
             Ran ran;
             if (!connection->isConnected())
                 connection->connect();
+            QString warning;
             for (qsizetype i = 0; i < statements.size(); ++i) {
                 connection->queryString(statements[i]);
                 ran.message = connection->getLastErrorMessage();
                 if (!ran.message.isEmpty()) {
                     ran.refused = i;
-                    break;
+                    return ran;
                 }
+                // Taken, but kept invalid: success with information, no error.
+                const QString said = connection->getLastWarningMessage();
+                if (warning.isEmpty() && said.contains(QLatin1String("ORA-24344")))
+                    warning = said;
             }
+            ran.message = warning;
             return ran;
         },
         [then = std::move(then)](const Ran &ran) { then(ran.refused, ran.message); });
@@ -344,6 +355,9 @@ void ViewDesignBase::runSaveStatements(const QStringList &statements, std::funct
                           [this, then = std::move(then)](qsizetype refused, const QString &message) {
                               if (refused >= 0)
                                   showScrollableSheet("saveErrorAlert", Localized("error"), message);
+                              else if (!message.isEmpty())
+                                  showScrollableSheet("savedInvalidAlert", Localized("warning"),
+                                                      Localized("viewsavedinvalid") + "\n\n" + message);
                               then(refused < 0);
                           });
 }

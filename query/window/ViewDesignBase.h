@@ -71,6 +71,8 @@ public:
     virtual QString generateCreateViewSQLWithViewName(const QString &name) = 0;
     virtual QString generateAlterSQL() = 0;
     virtual bool validateSaveViewName(const QString &name) const { return !name.isEmpty(); }
+    // What the refused-name sheet says: what validateSaveViewName checks.
+    virtual QString refusedSaveNameText() const;
     // The preview page: the create statements under "<view_name>" (no choices, or "saveas"), the
     // alter statements ("save").
     QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override;
@@ -107,7 +109,8 @@ protected:
     // Runs them and shows the first refusal; then gets NO when one was refused.
     virtual void runSaveStatements(const QStringList &statements, std::function<void(bool saved)> then);
     // Runs them one at a time as a job on the designer's connection; then gets the index of the first
-    // refused one with its message, or -1.
+    // refused one with its message, or -1 with the warning of a statement the server took with
+    // compilation errors (empty when none).
     void runStatementsOneByOne(const QStringList &statements,
                                std::function<void(qsizetype refused, const QString &message)> then);
     // After a save: the notification the main window reloads its list on, and the view as listed again.

@@ -12,6 +12,7 @@
 
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -390,6 +391,46 @@ TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
     const QString beautified = editor->string().simplified();
     EXPECT_EQ(beautified, "SELECT a.id, e.ename FROM emp e, dept d, t a WHERE e.deptno = d.deptno")
         << editor->string().toStdString();
+}
+
+// The language's keywords stay keywords once the engine has read the typed text and the list at its end
+// has offered them, however long the condition after WHERE grows; the table stays a name.
+TEST_F(EditorInTheWindow, KeywordsStayKeywordsOnceTheEngineHasReadTheText)
+{
+    openDemoWindow();
+    KRVQueryEditor *editor = window->editor();
+    KorvaneScintillaView *v = editor->scintillaView();
+    const struct
+    {
+        const char *typed;
+        QStringList keywords;
+    } rows[] = {
+        {"select ename from emp", {"select", "from"}},
+        {"select ename from emp where sal > 2000", {"select", "from", "where"}},
+        {"select ename from emp where sal > 1000 and deptno = 10", {"select", "from", "where", "and"}},
+        {"select ename from emp where sal > 1000 or deptno = 10 order by ename",
+         {"select", "from", "where", "or", "order", "by"}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.typed);
+        const QString typed = QString::fromLatin1(r.typed);
+        // Another table's names first: the next answer naming EMP is the typed text's.
+        editor->setString("select 1 from dept");
+        ASSERT_TRUE(RunEventsUntil([&] { return editor->engineNames() == QStringList{"DEPT"}; }, 10000));
+        // Typed, then Ctrl+Space at its end: the list there offers the language's words too.
+        typeAndShow(typed, QString(), true);
+        ASSERT_TRUE(RunEventsUntil([&] { return editor->engineNames().contains("EMP"); }, 10000));
+        EXPECT_EQ(editor->engineNames(), QStringList{"EMP"});
+        editor->forceColorise();
+        const auto styleOf = [&](const QString &word) {
+            const QRegularExpression whole("\\b" + word + "\\b");
+            return v->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT,
+                                         static_cast<unsigned long>(typed.indexOf(whole)));
+        };
+        for (const QString &keyword : r.keywords)
+            EXPECT_EQ(styleOf(keyword), KorvaneSQLLexer::Keyword) << keyword.toStdString();
+        EXPECT_EQ(styleOf("emp"), KorvaneSQLLexer::KnownIdentifier);
+    }
 }
 
 } // namespace

@@ -8,12 +8,15 @@
 #include "query/window/OpenSQLWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -116,6 +119,37 @@ TEST_F(OpenSQLDialog, GroupsTheConnectionsByCloudProjectWhenSignedIn)
             EXPECT_EQ(dialog.popConnection->itemIcon(i).isNull(), !connection)
                 << dialog.popConnection->itemText(i).toStdString();
         }
+    }
+}
+
+// Whichever connection is chosen, the pop-up shows its whole name, however long the longest one, the
+// dialog filled again for the next handed file too.
+TEST_F(OpenSQLDialog, TheConnectionPopUpShowsEachNameWhole)
+{
+    const QList<std::shared_ptr<TAdmServer>> kept = TAdmServer::servers();
+    const auto restore = qScopeGuard([&] { TAdmServer::servers() = kept; });
+    OpenSQLWindow dialog;
+    const QStringList rounds[] = {{"a", "b"}, {"KORVANE_DEMO_ADMIN", "KORVANE_DEMO_USER_WITH_A_LONG_NAME"}};
+    for (const QStringList &names : rounds) {
+        QList<std::shared_ptr<TAdmServer>> servers;
+        for (const QString &name : names)
+            servers << Connection(name, "");
+        TAdmServer::servers() = servers;
+        dialog.PrepareShow();
+        dialog.show();
+        QApplication::processEvents();
+        QComboBox *pop = dialog.popConnection;
+        for (int i = 0; i < pop->count(); ++i) {
+            pop->setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(pop);
+            const QRect field =
+                pop->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pop);
+            const int needed = pop->fontMetrics().horizontalAdvance(pop->itemText(i)) +
+                               (pop->itemIcon(i).isNull() ? 0 : pop->iconSize().width() + 4);
+            EXPECT_GE(field.width(), needed) << pop->itemText(i).toStdString();
+        }
+        dialog.hide();
     }
 }
 

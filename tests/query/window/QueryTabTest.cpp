@@ -803,6 +803,93 @@ TEST_F(QueryTab, RecoveryDropsAnEntryWhoseFileWasNeverWritten)
     RemoveAutosaveItem(written);
 }
 
+// Every kind of editor that saves recovery files is listed with its kind: an unnamed one by the kind in
+// brackets, a named one by its name.
+TEST_F(QueryTab, RecoveryListsEveryEditorKindWithItsKindName)
+{
+    const struct
+    {
+        const char *type;
+        const char *kindKey;
+    } kinds[] = {
+        {"QueryView", "queryview"},
+        {"ViewDesign", "view"},
+        {"MaterializedViewDesign", "materializedview"},
+        {"StoredProcedureView_oracle", "function"},
+        {"PackageDesign", "package"},
+        {"PackageBodyDesign", "packagebody"},
+        {"ObjectTypeDesign", "objecttype"},
+        {"ObjectTypeBodyDesign", "objecttypebody"},
+    };
+    QDir().mkpath(folder + "/SCOTT");
+    QStringList paths;
+    int counter = 0;
+    for (const auto &kind : kinds) {
+        for (const QString &name : {QString(), QStringLiteral("EMP_RICH")}) {
+            const QString path = AutosaveCandidatePath(folder + "/SCOTT", name, ++counter);
+            writeFile(path, "text");
+            AddAutosaveItem(path, {{"name", name}, {"type", kind.type}});
+            paths << path;
+        }
+    }
+    AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+    ASSERT_TRUE(recovery.performRecover());
+    recovery.buildWindow();
+    const QAbstractItemModel *rows = recovery.recoveryTable()->model();
+    const int nameColumn = static_cast<int>(AutosaveRecovery::columnIdentifiers().indexOf("name"));
+    const int typeColumn = static_cast<int>(AutosaveRecovery::columnIdentifiers().indexOf("type"));
+    ASSERT_EQ(rows->rowCount(), static_cast<int>(std::size(kinds)) * 2);
+    QMap<QString, QString> listed; // "name|type" of each row
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString type = rows->data(rows->index(row, typeColumn)).toString();
+        listed.insert(rows->data(rows->index(row, nameColumn)).toString() + "|" + type, type);
+    }
+    for (const auto &kind : kinds) {
+        const QString shown = Localized(kind.kindKey);
+        ASSERT_FALSE(shown.isEmpty()) << kind.kindKey;
+        EXPECT_TRUE(listed.contains("[" + shown + "]|" + shown)) << kind.type;
+        EXPECT_TRUE(listed.contains("EMP_RICH|" + shown)) << kind.type;
+    }
+    for (const QString &path : paths)
+        RemoveAutosaveItem(path);
+}
+
+// The recovery window opens with every name, kind and connection whole.
+TEST_F(QueryTab, RecoveryWindowColumnsShowTheirLongestText)
+{
+    QDir().mkpath(folder + "/SCOTT");
+    const struct
+    {
+        const char *name;
+        const char *connection;
+    } entries[] = {
+        {"EMP_RICH", "KORVANE_DEMO_ADMIN"}, {"", "C"}, {"A_VIEW_WITH_A_RATHER_LONG_NAME_INDEED", "DEMO"}};
+    QStringList paths;
+    int counter = 0;
+    for (const auto &e : entries) {
+        const QString path = AutosaveCandidatePath(folder + "/SCOTT", e.name, ++counter);
+        writeFile(path, "text");
+        AddAutosaveItem(path, {{"name", e.name}, {"type", "ViewDesign"}, {"connection", e.connection}});
+        paths << path;
+    }
+    AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+    ASSERT_TRUE(recovery.performRecover());
+    recovery.buildWindow();
+    QTableView *table = recovery.recoveryTable();
+    const QFontMetrics metrics(table->font());
+    for (const char *identifier : {"name", "type", "connection"}) {
+        const int column = static_cast<int>(AutosaveRecovery::columnIdentifiers().indexOf(identifier));
+        int longest = 0;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            longest =
+                std::max(longest, metrics.horizontalAdvance(
+                                      table->model()->data(table->model()->index(row, column)).toString()));
+        EXPECT_GT(table->horizontalHeader()->sectionSize(column), longest) << identifier;
+    }
+    for (const QString &path : paths)
+        RemoveAutosaveItem(path);
+}
+
 // An editor that cannot open now (its connection gone or closed) keeps its recovery entry and file for
 // another start: dropping them would lose the unsaved text.
 TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
@@ -875,9 +962,11 @@ TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
     RemoveAutosaveItem(entries[1].path);
 }
 
-TEST_F(QueryTab, AHandedFileOpensEditedInItsEncodingOrNotAtAll)
+// A handed file opens unedited: its text is the file's, so nothing is autosaved or listed for recovery.
+TEST_F(QueryTab, AHandedFileOpensUneditedInItsEncodingOrNotAtAll)
 {
     InstallQueryTabs();
+    QDir().mkpath(folder);
     const QString path = folder + "/handed.sql";
     writeFile(path, "select 'caf\xe9' from dual");
     const auto queryTabs = [this] {
@@ -916,7 +1005,12 @@ TEST_F(QueryTab, AHandedFileOpensEditedInItsEncodingOrNotAtAll)
     ASSERT_EQ(queryTabs().size(), 1);
     QueryView *opened = queryTabs().first();
     EXPECT_EQ(opened->sqlString(), QString::fromUtf8("select 'caf\u00e9' from dual"));
-    EXPECT_TRUE(opened->isSqlEdited());
+    EXPECT_FALSE(opened->isSqlEdited());
+    AutosaveController *controller = AutosaveController::defaultController();
+    EXPECT_EQ(controller->autosaveObjectOf(opened), nullptr) << "registered for autosave";
+    const QStringList listedBefore = GetUserDefaultValue(0, "autosave").toMap().keys();
+    controller->autosaveAll();
+    EXPECT_EQ(GetUserDefaultValue(0, "autosave").toMap().keys(), listedBefore) << "listed for recovery";
     EXPECT_EQ(warnings, 1);
     opened->setSqlEdited(false);
     opened->tabWillClose();

@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -254,6 +255,49 @@ TEST_F(ViewDesigner, ServerRefusalsAreShownAndTheDesignerStaysEdited)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "1");
 }
 
+// A forced view the server takes but keeps invalid is saved, and the user is told it is invalid with the
+// server's word; a forced view that compiles saves without a word.
+TEST_F(ViewDesigner, AForcedViewSavedInvalidIsSaidToBeInvalid)
+{
+    const struct
+    {
+        const char *name;
+        const char *query;
+        const char *status;
+        bool warned;
+    } rows[] = {
+        {"LOST", "SELECT X FROM NOWHERE", "INVALID", true},
+        {"FOUND", "SELECT ENAME FROM EMP", "VALID", false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        openDesigner(ViewDesign::initWithSQLHolder(r.query, schema));
+        designer->forceOnCreateCheckButton()->setChecked(true);
+        designer->saveNameAnswer = [&r] { return std::optional<QString>(r.name); };
+        designer->setSqlEdited(true);
+        auto *saveAs = designer->view()->findChild<QToolButton *>("saveas");
+        ASSERT_TRUE(saveAs);
+        saveAs->click();
+        ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSqlEdited(); }, 60000)) << "saved";
+        QApplication::processEvents();
+        EXPECT_EQ(scalar(QString("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = '%1'").arg(r.name)),
+                  r.status);
+        QMessageBox *told = sheet("savedInvalidAlert");
+        EXPECT_EQ(told != nullptr, r.warned);
+        if (told) {
+            EXPECT_TRUE(told->informativeText().contains(Localized("viewsavedinvalid")));
+            EXPECT_TRUE(told->informativeText().contains("ORA-24344"))
+                << told->informativeText().toStdString();
+        }
+        EXPECT_FALSE(sheet("saveErrorAlert"));
+        closeSheets();
+        designer->tabWillClose();
+        delete designer;
+        designer = nullptr;
+        delete host->layout();
+    }
+}
+
 TEST_F(ViewDesigner, EmptyNamesAreRefusedAndAskedAgain)
 {
     openDesigner(ViewDesign::initWithSQLHolder("SELECT SAL FROM EMP", schema));
@@ -277,7 +321,7 @@ TEST_F(ViewDesigner, EmptyNamesAreRefusedAndAskedAgain)
     poll.start(10);
     designer->setSqlEdited(true);
     ASSERT_TRUE(save(false));
-    EXPECT_EQ(refusals, QStringList{Localized("viewnameinvalid")});
+    EXPECT_EQ(refusals, QStringList{Localized("viewnameempty")}) << "the sheet says what was checked";
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SALARIES"), "1");
 }
 
