@@ -778,7 +778,7 @@ void TableDesign::DeleteField()
         only->name().isEmpty()) {
         deleteSelectedFields();
         if (!m_fielddefs.isEmpty())
-            editCell(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
+            selectRowQuietly(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
         return;
     }
     auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),

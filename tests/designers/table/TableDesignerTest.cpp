@@ -183,6 +183,10 @@ TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
     designer->commandButton("deleteFieldButton")->click();
     EXPECT_FALSE(main->window()->findChild<QMessageBox *>("deleteFieldAlert"));
     EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
+    // The new last row is selected, not put into edit.
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(2, FieldsGridModel::Name));
+    EXPECT_EQ(designer->fieldsgrid()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_FALSE(editing(designer));
     EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "A_ID,B_ID,C_ID");
 
     // The key, in the order the fields join it; the third key field shows a 3.
