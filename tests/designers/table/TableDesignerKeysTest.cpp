@@ -843,6 +843,33 @@ TEST_F(TableDesignerTwoDepts, EachRowOffersTheKeysOfItsOwnSchemasTable)
     }
 }
 
+class TableDesignerMovedKey : public TableDesignerTwoDepts
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {
+            "CREATE TABLE RP (ID NUMBER CONSTRAINT PK_RP PRIMARY KEY)",
+            "CREATE TABLE RM (ID NUMBER, P1 NUMBER, CONSTRAINT FK_RM_1 FOREIGN KEY (P1) REFERENCES RP (ID), "
+            "CONSTRAINT FK_RM_2 FOREIGN KEY (ID) REFERENCES RP (ID))"};
+    }
+};
+
+// A loaded key moved to another schema loses its table, which shows empty, not as a table the
+// session may not see.
+TEST_F(TableDesignerMovedKey, ALoadedKeyMovedToAnotherSchemaShowsNoTable)
+{
+    TableDesign_oracle *designer = designTable("RM");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    designer->selectPage(TABLE_FKEY_ID);
+    FieldsGrid *grid = designer->foreignKeysPage()->foreignkeysgrid;
+    ASSERT_EQ(designer->foreignkeydefs().size(), 2);
+    chooseInGrid(grid, 0, ForeignKeysGridModel::ReferDatabase, "DEMOADMIN", nullptr);
+    ASSERT_EQ(designer->foreignkeydefs()[0]->referDatabase, "DEMOADMIN");
+    EXPECT_EQ(grid->model()->index(0, ForeignKeysGridModel::ReferTable).data().toString(), "");
+    EXPECT_EQ(grid->model()->index(1, ForeignKeysGridModel::ReferTable).data().toString(), "RP");
+}
+
 // A table with three rows on each key page, for the row checks.
 class TableDesignerRowChecks : public TableDesignerKeys
 {
