@@ -228,7 +228,7 @@ QColor ObjectDesignerTab::labelColor() const
 
 QString ObjectDesignerTab::getDocumentURL() const
 {
-    return OnlineDocument::urlOfDocument(m_connection.get(), documentForm(), QStringLiteral("GENERAL"));
+    return OnlineDocument::urlOfDocument(m_connection.get(), documentForm(), documentSubform());
 }
 
 void ObjectDesignerTab::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)

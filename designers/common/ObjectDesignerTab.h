@@ -80,7 +80,8 @@ public:
     // Enters the designer among its holder's windows (the connection object's for an object it
     // holds), or takes it out.
     void enterHolderWindows(bool enter);
-    QString getDocumentURL() const;
+    // The help page of the designer and its page in front, asked for by the Help menu.
+    Q_INVOKABLE QString getDocumentURL() const;
     // The SQL preview page's two questions, asked through a delegate the tab owns: nothing (the
     // default) shows the empty text.
     virtual std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview);
@@ -110,6 +111,8 @@ protected:
     virtual TAdmNamedObject *designedObject() const = 0;
     virtual int designIconTypeId() const = 0;
     virtual QString documentForm() const = 0;
+    // The part of the help page the designer shows now.
+    virtual QString documentSubform() const { return QStringLiteral("GENERAL"); }
     // The designer's own pages, added to the page tab view before the preview.
     virtual void buildPages(KRVTabView *pages) = 0;
     // Fills the controls from the object as loaded.

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -341,13 +342,17 @@ void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page,
 {
     m_errorFound = true;
     selectPage(page);
-    auto *alert = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                           Localized(QString::fromLatin1(messageKey)), QString(), QMessageBox::NoButton,
-                           view()->window());
+    auto *alert =
+        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
+                 Localized(QString::fromLatin1(messageKey)), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("rowCheckAlert"));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    // A click reaches the check before the view selects the clicked row: the incomplete row is
+    // selected again once the click is through, and after the alert.
     selectOnlyRow(grid, row);
+    QTimer::singleShot(0, grid, [grid, row] { selectOnlyRow(grid, row); });
     connect(alert, &QMessageBox::finished, this, [this, grid, row, column] {
+        selectOnlyRow(grid, row);
         m_errorFound = false;
         const QModelIndex cell = grid->model()->index(row, column);
         if (column >= 0 && cell.isValid() && (cell.flags() & Qt::ItemIsEditable))

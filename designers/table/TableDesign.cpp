@@ -31,6 +31,8 @@
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -465,8 +467,8 @@ QWidget *TableDesign::buildFieldsPage()
             [this] { gridSelectionChanged(); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { DrawAdvSetting(true); });
-    // A reloaded grid has no selection until a command selects a row again.
-    connect(m_fieldsModel, &QAbstractItemModel::modelReset, this, [this] { DrawAdvSetting(false); });
+    connect(m_fieldsModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keepGridPlace(); });
+    connect(m_fieldsModel, &QAbstractItemModel::modelReset, this, [this] { restoreGridPlace(); });
     layout->addWidget(m_fieldsgrid, 1);
     makeSearchBar();
 
@@ -568,6 +570,11 @@ QString TableDesign::selectedPageIdentifier() const
     return index >= 0 && index < shown.size() ? shown[index] : QString();
 }
 
+QString TableDesign::documentSubform() const
+{
+    return HelpSubnameOfPage(selectedPageIdentifier());
+}
+
 void TableDesign::selectPage(const QString &identifier)
 {
     const qsizetype index = pageIdentifiers().indexOf(identifier);
@@ -646,6 +653,33 @@ void TableDesign::DrawAdvSetting(bool)
     const QModelIndexList rows = m_fieldsgrid->selectionModel()->selectedRows();
     const int row = rows.isEmpty() ? -1 : m_fieldsgrid->currentIndex().row();
     m_fieldPane->showField(row >= 0 ? m_fielddefs.value(row) : nullptr);
+}
+
+void TableDesign::keepGridPlace()
+{
+    const QModelIndex current = m_fieldsgrid->currentIndex();
+    m_gridPlace = {current.row(), current.column(), selectedRowsOf(m_fieldsgrid)};
+}
+
+void TableDesign::restoreGridPlace()
+{
+    const GridPlace place = std::exchange(m_gridPlace, GridPlace{});
+    const int rows = m_fieldsModel->rowCount();
+    const QModelIndex current = m_fieldsModel->index(place.row, place.column);
+    // Taking the place back is no move to another row: the field check stays quiet.
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    QItemSelectionModel *selection = m_fieldsgrid->selectionModel();
+    if (current.isValid())
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    QItemSelection kept;
+    for (int row : place.selected)
+        if (row < rows)
+            kept.select(m_fieldsModel->index(row, 0),
+                        m_fieldsModel->index(row, m_fieldsModel->columnCount() - 1));
+    selection->select(kept, QItemSelectionModel::ClearAndSelect);
+    m_errorFound = found;
+    DrawAdvSetting(false);
 }
 
 void TableDesign::selectRowQuietly(int row, int column)
@@ -744,7 +778,7 @@ void TableDesign::DeleteField()
         only->name().isEmpty()) {
         deleteSelectedFields();
         if (!m_fielddefs.isEmpty())
-            editCell(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
+            selectRowQuietly(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
         return;
     }
     auto *ask = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
@@ -862,8 +896,6 @@ void TableDesign::PrimaryKey()
         AddFieldToPrimaryKey(*m_modifiedTable, *field);
     RefreshTitle(true);
     m_fieldsModel->reload();
-    m_fieldsgrid->selectionModel()->setCurrentIndex(
-        m_fieldsModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TableDesign::AllowNullButton()
@@ -882,8 +914,6 @@ void TableDesign::AllowNullButton()
     if (before == kDefinitionNew || before == kDefinitionUnchanged)
         RefreshTitle(true);
     m_fieldsModel->reload();
-    m_fieldsgrid->selectionModel()->setCurrentIndex(
-        m_fieldsModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 bool TableDesign::handleTab(int column, int row, bool backwards)

@@ -258,6 +258,7 @@ protected:
     TAdmNamedObject *designedObject() const override;
     int designIconTypeId() const override { return kTypeIdTable; }
     QString documentForm() const override { return QStringLiteral("TABLEDESIGN"); }
+    QString documentSubform() const override;
     void buildPages(KRVTabView *pages) override;
     void refreshDesignerView() override;
     bool takeRenamedName(const TAdmNamedObject &renamed, const QString &oldName,
@@ -310,6 +311,14 @@ protected:
     bool m_errorFound = false;
 
 private:
+    struct GridPlace
+    {
+        int row = -1;
+        int column = 0;
+        QList<int> selected;
+    };
+    GridPlace m_gridPlace;
+
     QWidget *buildFieldsPage();
     QWidget *buildIndexesPage();
     QWidget *buildForeignKeysPage();
@@ -361,6 +370,10 @@ private:
     void deleteSelectedFields();
     void moveField(int by);
     void gridSelectionChanged();
+    // A reload of the fields grid resets its model; the cell and rows selected before it are
+    // taken back after it, so the keyboard goes on from where it was.
+    void keepGridPlace();
+    void restoreGridPlace();
     // The selected rows of a grid, in row order.
     static QList<int> selectedRowsOf(const QAbstractItemView *grid);
     // The column showing the names, the row a search starts from, and the trigger editor when Find

@@ -138,8 +138,9 @@ QString StatusTextForPage(const QString &identifier, qsizetype count)
         // Rules and exclusions have no page on Oracle.
         if (row.category > 6 || identifier != QLatin1String(row.pageIdentifier))
             continue;
-        const QString noun =
-            LocalizedNoun(count, QString::fromLatin1(row.nameKey), QString::fromLatin1(row.pluralKey));
+        // The designer's bar reads "0 index" as it reads "1 index": the plural starts at two.
+        const QString noun = LocalizedNoun(count < 2 ? 1 : count, QString::fromLatin1(row.nameKey),
+                                           QString::fromLatin1(row.pluralKey));
         return QStringLiteral("%1 %2").arg(count).arg(noun.toLower());
     }
     // Empty, not none: the window keeps the last text for a tab that has no status at all.

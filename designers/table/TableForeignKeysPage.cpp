@@ -130,7 +130,10 @@ QVariant ForeignKeysGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (index.column() == Enable)
         return role == Qt::CheckStateRole ? QVariant(key->enable ? Qt::Checked : Qt::Unchecked) : QVariant();
-    const bool unseen = key->isAbleToModifyInMySQL() && key->referencedKeyUnknown();
+    // Unseen: loaded with a constraint the dictionary named but no table. A key whose schema was
+    // just changed has lost its constraint too, and shows its empty table.
+    const bool unseen =
+        key->isAbleToModifyInMySQL() && key->referencedKeyUnknown() && !key->referenceConstraint.isEmpty();
     if (role == Qt::ToolTipRole && index.column() == ReferTable && unseen)
         return Localized(QStringLiteral("referencedtablenotvisibletip"));
     if (role != Qt::DisplayRole && role != Qt::EditRole)

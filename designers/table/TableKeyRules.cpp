@@ -184,10 +184,12 @@ void ForeignKeyReferences::RefreshAvailableTableConstraints(const QString &schem
 {
     if (schema.isEmpty() || table.isEmpty()) {
         m_currentTable = QStringLiteral("");
+        m_constraintsSchema.clear();
         m_constraints.clear();
         return;
     }
-    if (schema == m_currentDatabase && table == m_currentTable)
+    // The list is of one schema's table: the same table name in another schema is read again.
+    if (schema == m_constraintsSchema && table == m_currentTable)
         return;
     m_currentTable = table;
     m_constraintsSchema = schema;

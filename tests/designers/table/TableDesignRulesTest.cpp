@@ -93,8 +93,9 @@ TEST(TableDesignRules, StatusTextCountsTheKindOfThePage)
         qsizetype count;
         QString text;
     } cases[] = {
-        {"1", 0, words("fields", 0)},
-        {"2", 0, words("indexes", 0)},
+        {"1", 0, words("field", 0)},
+        {"2", 0, words("index", 0)},
+        {"3", 0, words("foreignkey", 0)},
         {"1", 1, words("field", 1)},
         {"1", 2, words("fields", 2)},
         {"2", 5, words("indexes", 5)},
@@ -111,7 +112,8 @@ TEST(TableDesignRules, StatusTextCountsTheKindOfThePage)
         EXPECT_EQ(StatusTextForPage(c.page, c.count), c.text) << c.page << " " << c.count;
     EXPECT_EQ(StatusTextForPage("1", 1), "1 field");
     EXPECT_EQ(StatusTextForPage("1", 2), "2 fields");
-    EXPECT_EQ(StatusTextForPage("2", 0), "0 indexes");
+    EXPECT_EQ(StatusTextForPage("2", 0), "0 index");
+    EXPECT_EQ(StatusTextForPage("3", 2), "2 foreign keys");
 }
 
 TEST(TableDesignRules, TabWalksTheFieldsGrid)

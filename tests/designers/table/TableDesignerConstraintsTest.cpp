@@ -119,7 +119,8 @@ TEST_F(TableDesignerConstraints, ANewUniqueAndCheckAreEditedInTheirCellsAndSaved
     uniques->addButton->click();
     QMessageBox *refused = sheet("rowCheckAlert");
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->text(), Localized("indexfieldsmustenter"));
+    EXPECT_EQ(refused->text(), Localized("error"));
+    EXPECT_EQ(refused->informativeText(), Localized("indexfieldsmustenter"));
     press(refused, Localized("ok"));
     EXPECT_EQ(designer->uniquedefs().size(), 2);
     chooseFields(uniques->grid, uniques->fieldsCell, 1, {"ID"});

@@ -8,9 +8,12 @@
 
 #include "designers/table/FieldSelectionController.h"
 #include "designers/table/FieldSelectorCell.h"
+#include "designers/table/TableConstraintsPage.h"
 #include "designers/table/TableForeignKeysPage.h"
 #include "designers/table/TableIndexesPage.h"
 #include "designers/table/TablePageControls.h"
+#include "designers/table/TableTriggersPage.h"
+#include "model/TAdmTrigger.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 
 #include <QCheckBox>
@@ -767,6 +770,209 @@ TEST_F(TableDesignerKeys, SaveAsGivesTheCopysIndexesNamesTheSchemaDoesNotHold)
     EXPECT_EQ(designer->originalTable()->name(), "KT_COPY");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KT'"), "3")
         << "the first table's stay";
+}
+
+// The administrator's schema holds a DEPT too, its key named otherwise than the demo's.
+class TableDesignerTwoDepts : public TableDesignerKeys
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TableDesignerKeys::serverArgs();
+        args.insert(args.end(), {"--user", "demoadmin:demoadmin"});
+        return args;
+    }
+    void beforeDemo() override
+    {
+        runAs("demoadmin", {"CREATE TABLE DEPT (DEPTNO NUMBER CONSTRAINT PK_ADMIN_DEPT PRIMARY KEY)",
+                            "GRANT SELECT ON DEPT TO DEMO", "GRANT REFERENCES ON DEPT TO DEMO"});
+    }
+    // Fills in the last key: its name, the referenced schema and table, and the one key offered;
+    // what the Ref. Key cell offered.
+    QStringList fillInKey(TableDesign_oracle *designer, const char *name, const char *schema)
+    {
+        TableForeignKeysPage *page = designer->foreignKeysPage();
+        page->addForeignKeyButton->click();
+        const int row = int(designer->foreignkeydefs().size()) - 1;
+        if (QWidget *editor = page->foreignkeysgrid->cellEditor())
+            QTest::keyClicks(editor, name);
+        page->foreignkeysgrid->endEditing();
+        chooseInGrid(page->foreignkeysgrid, row, ForeignKeysGridModel::ReferDatabase, schema, nullptr);
+        WaitForDesignerJobs(); // the schema's tables
+        chooseInGrid(page->foreignkeysgrid, row, ForeignKeysGridModel::ReferTable, "DEPT", nullptr);
+        WaitForDesignerJobs(); // the table's keys
+        QStringList offered;
+        chooseInGrid(page->foreignkeysgrid, row, ForeignKeysGridModel::ReferenceConstraint,
+                     page->references().constraintList().value(0), &offered);
+        WaitForDesignerJobs(); // the key's columns
+        designer->foreignkeydefs().last()->fieldNames = {"ID"};
+        return offered;
+    }
+};
+
+// Two keys to tables of one name in two schemas: going back to a row lists its own schema's keys.
+TEST_F(TableDesignerTwoDepts, EachRowOffersTheKeysOfItsOwnSchemasTable)
+{
+    TableDesign_oracle *designer = designTable("KC");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    TableForeignKeysPage *page = designer->foreignKeysPage();
+    EXPECT_EQ(fillInKey(designer, "FK_A", "DEMOADMIN"), QStringList{"PK_ADMIN_DEPT"});
+    const QStringList demoKeys = fillInKey(designer, "FK_B", "DEMO");
+    ASSERT_EQ(demoKeys.size(), 1);
+    EXPECT_NE(demoKeys.first(), "PK_ADMIN_DEPT");
+    ASSERT_EQ(designer->foreignkeydefs().size(), 2);
+    EXPECT_EQ(designer->foreignkeydefs()[0]->referenceConstraint, "PK_ADMIN_DEPT");
+
+    const struct
+    {
+        int row;
+        QStringList offered;
+    } visits[] = {{0, {"PK_ADMIN_DEPT"}}, {1, demoKeys}, {0, {"PK_ADMIN_DEPT"}}};
+    for (const auto &v : visits) {
+        FieldsGrid *grid = page->foreignkeysgrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(v.row, ForeignKeysGridModel::Name)).center());
+        QCoreApplication::processEvents();
+        WaitForDesignerJobs(); // the row's keys
+        EXPECT_FALSE(sheet("rowCheckAlert")) << "row " << v.row;
+        QStringList offered;
+        const QString kept = designer->foreignkeydefs()[v.row]->referenceConstraint;
+        chooseInGrid(grid, v.row, ForeignKeysGridModel::ReferenceConstraint, kept, &offered);
+        EXPECT_EQ(offered, v.offered) << "row " << v.row;
+        EXPECT_EQ(designer->foreignkeydefs()[v.row]->referenceConstraint, kept);
+    }
+}
+
+class TableDesignerMovedKey : public TableDesignerTwoDepts
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {
+            "CREATE TABLE RP (ID NUMBER CONSTRAINT PK_RP PRIMARY KEY)",
+            "CREATE TABLE RM (ID NUMBER, P1 NUMBER, CONSTRAINT FK_RM_1 FOREIGN KEY (P1) REFERENCES RP (ID), "
+            "CONSTRAINT FK_RM_2 FOREIGN KEY (ID) REFERENCES RP (ID))"};
+    }
+};
+
+// A loaded key moved to another schema loses its table, which shows empty, not as a table the
+// session may not see.
+TEST_F(TableDesignerMovedKey, ALoadedKeyMovedToAnotherSchemaShowsNoTable)
+{
+    TableDesign_oracle *designer = designTable("RM");
+    ASSERT_TRUE(designer && designer->foreignKeysPage());
+    designer->selectPage(TABLE_FKEY_ID);
+    FieldsGrid *grid = designer->foreignKeysPage()->foreignkeysgrid;
+    ASSERT_EQ(designer->foreignkeydefs().size(), 2);
+    chooseInGrid(grid, 0, ForeignKeysGridModel::ReferDatabase, "DEMOADMIN", nullptr);
+    ASSERT_EQ(designer->foreignkeydefs()[0]->referDatabase, "DEMOADMIN");
+    EXPECT_EQ(grid->model()->index(0, ForeignKeysGridModel::ReferTable).data().toString(), "");
+    EXPECT_EQ(grid->model()->index(1, ForeignKeysGridModel::ReferTable).data().toString(), "RP");
+}
+
+// A table with three rows on each key page, for the row checks.
+class TableDesignerRowChecks : public TableDesignerKeys
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {
+            "CREATE TABLE RP (ID NUMBER CONSTRAINT PK_RP PRIMARY KEY)",
+            "CREATE TABLE RC (ID NUMBER, P1 NUMBER, P2 NUMBER, P3 NUMBER, "
+            "CONSTRAINT FK_RC_1 FOREIGN KEY (P1) REFERENCES RP (ID), "
+            "CONSTRAINT FK_RC_2 FOREIGN KEY (P2) REFERENCES RP (ID), "
+            "CONSTRAINT FK_RC_3 FOREIGN KEY (P3) REFERENCES RP (ID), "
+            "CONSTRAINT UQ_RC_1 UNIQUE (P1), CONSTRAINT UQ_RC_2 UNIQUE (P2), CONSTRAINT UQ_RC_3 UNIQUE (P3), "
+            "CONSTRAINT CK_RC_1 CHECK (P1 > 0), CONSTRAINT CK_RC_2 CHECK (P2 > 0), "
+            "CONSTRAINT CK_RC_3 CHECK (P3 > 0))",
+            "CREATE INDEX IX_RC_1 ON RC (ID)",
+            "CREATE INDEX IX_RC_2 ON RC (ID, P1)",
+            "CREATE INDEX IX_RC_3 ON RC (ID, P2)",
+            "CREATE TRIGGER TR_RC_1 BEFORE INSERT ON RC FOR EACH ROW BEGIN NULL; END;",
+            "CREATE TRIGGER TR_RC_2 BEFORE UPDATE ON RC FOR EACH ROW BEGIN NULL; END;",
+            "CREATE TRIGGER TR_RC_3 BEFORE DELETE ON RC FOR EACH ROW BEGIN NULL; END;"};
+    }
+    template <class T> static std::function<void()> spoil(T &value)
+    {
+        return [&value, kept = std::exchange(value, T())] { value = kept; };
+    }
+    template <class Def> static std::function<void()> spoilName(const std::shared_ptr<Def> &def)
+    {
+        const QString kept = def->name();
+        def->setName(QString());
+        return [def, kept] { def->setName(kept); };
+    }
+    static void clickRow(QAbstractItemView *grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
+        QCoreApplication::processEvents();
+    }
+};
+
+// A click on another row while the first is incomplete: one alert, of the same form as the field
+// check's, and only the incomplete row selected after it; a click on that row says nothing more.
+TEST_F(TableDesignerRowChecks, AClickPastAnIncompleteRowSelectsOnlyThatRowAfterOneAlert)
+{
+    TableDesign_oracle *designer = designTable("RC");
+    ASSERT_TRUE(designer);
+    const struct
+    {
+        const char *page;
+        const char *messageKey;
+        std::function<FieldsGrid *()> grid;
+        // Empties what the first row needs; gives what puts it back.
+        std::function<std::function<void()>()> spoilFirstRow;
+    } cases[] = {
+        {TABLE_INDEX_ID, "indexnamemustenter_oracle", [&] { return designer->indexesPage()->indexesgrid; },
+         [&] { return spoilName(designer->indexdefs()[0]); }},
+        {TABLE_FKEY_ID, "oracleforeignkeynamemustenter",
+         [&] { return designer->foreignKeysPage()->foreignkeysgrid; },
+         [&] { return spoil(designer->foreignkeydefs()[0]->referenceConstraint); }},
+        {TABLE_UNIQUE_ID, "indexfieldsmustenter", [&] { return designer->uniquesPage()->grid; },
+         [&] { return spoil(designer->uniquedefs()[0]->fields); }},
+        {TABLE_CHECK_ID, "checkexprmustenter", [&] { return designer->checksPage()->grid; },
+         [&] { return spoil(designer->checkdefs()[0]->checkExpression); }},
+        {TABLE_TRIGGER_ID, "triggernamemustenter_oracle",
+         [&] { return designer->triggersPage()->triggersgrid; },
+         [&] { return spoilName(designer->triggerdefs()[0]); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        designer->selectPage(c.page);
+        QCoreApplication::processEvents();
+        FieldsGrid *grid = c.grid();
+        ASSERT_TRUE(grid);
+        ASSERT_GE(grid->model()->rowCount(), 3);
+        clickRow(grid, 0);
+        ASSERT_FALSE(sheet("rowCheckAlert"));
+        grid->endEditing();
+        const std::function<void()> mend = c.spoilFirstRow();
+
+        clickRow(grid, 2);
+        const QList<QMessageBox *> alerts = main->window()->findChildren<QMessageBox *>("rowCheckAlert");
+        int shown = 0;
+        for (QMessageBox *alert : alerts)
+            shown += alert->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        QMessageBox *alert = sheet("rowCheckAlert");
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), Localized("error"));
+        EXPECT_EQ(alert->informativeText(), Localized(c.messageKey));
+        press(alert, Localized("ok"));
+        QCoreApplication::processEvents();
+        grid->endEditing();
+        QList<int> selected;
+        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+            selected << index.row();
+        EXPECT_EQ(selected, QList<int>{0});
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+
+        clickRow(grid, 0);
+        EXPECT_FALSE(sheet("rowCheckAlert")) << "the incomplete row, clicked, is not checked again";
+        grid->endEditing();
+        mend();
+    }
 }
 
 // A table of another schema whose foreign key refers to a table of a third schema the session may

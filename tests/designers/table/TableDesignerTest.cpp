@@ -7,8 +7,11 @@
 
 #include "designers/common/SQLPreview.h"
 #include "designers/table/FieldPropertiesPane.h"
+#include "mainwindow/AddressOpener.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "model/TAdmPrimaryKeyDef.h"
 #include "ui/dialogs/ExtEditTextField.h"
+#include "ui/dialogs/OnlineDocument.h"
 
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -19,6 +22,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTableView>
 #include <cmath>
 
@@ -179,6 +183,10 @@ TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
     designer->commandButton("deleteFieldButton")->click();
     EXPECT_FALSE(main->window()->findChild<QMessageBox *>("deleteFieldAlert"));
     EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
+    // The new last row is selected, not put into edit.
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(2, FieldsGridModel::Name));
+    EXPECT_EQ(designer->fieldsgrid()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_FALSE(editing(designer));
     EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "A_ID,B_ID,C_ID");
 
     // The key, in the order the fields join it; the third key field shows a 3.
@@ -244,6 +252,94 @@ TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
     designer->commandButton("allowNullButton")->click();
     EXPECT_FALSE(designer->fielddefs()[0]->isAllowNull());
     EXPECT_EQ(designer->statusString(), "3 fields");
+}
+
+// The key toggled from the keyboard reloads the grid: the cell and the row stay where they were,
+// so the next Tab goes on along the row instead of walking from the first cell.
+TEST_F(TableDesignerOnDemo, TheKeyToggledWithTheKeyboardKeepsTheCellAndTheRow)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "DEPTNO");
+    for (int i = 0; i < 8 && at(designer).column() != FieldsGridModel::PrimaryKey; ++i)
+        tab(designer);
+    ASSERT_EQ(at(designer), designer->fieldsModel()->index(0, FieldsGridModel::PrimaryKey));
+    QTest::keyClick(designer->fieldsgrid(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fielddefs()[0]->primaryKeyOrder(), 1);
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(0, FieldsGridModel::PrimaryKey));
+    EXPECT_EQ(designer->fieldsgrid()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(designer->fieldPane()->shownRows().join(','), "default,comment") << "the pane stays";
+
+    tab(designer);
+    typeAndTab(designer, "DNAME");
+    tab(designer);
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(1, FieldsGridModel::Length));
+    QWidget *length = cellEditor(designer);
+    ASSERT_TRUE(length);
+    QTest::keyClicks(length, "20");
+    QTest::keyClick(length, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "DEPTNO,DNAME");
+    EXPECT_EQ(types(designer->fielddefs()).join(','), "NUMBER,VARCHAR2");
+    ASSERT_EQ(designer->fielddefs().size(), 2);
+    EXPECT_EQ(designer->fielddefs()[1]->getLength(), 20);
+}
+
+// Help > Online Documentation with the designer in front asks it for the help of the page it
+// shows. The program's strings hold no page of the designer: the command says which address it
+// was given, not a web one, and opens the general page.
+QStringList g_infoLines;
+void keepInfoLines(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtInfoMsg)
+        g_infoLines << text;
+}
+
+TEST_F(TableDesignerOnDemo, OnlineDocumentationAsksTheDesignerForTheHelpOfTheShownPage)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "ID"); // the preview opens on complete fields
+    designer->fieldsgrid()->endEditing();
+    QStringList opened;
+    const auto saved = AddressOpener();
+    AddressOpener() = [&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(keepInfoLines);
+    const auto restore = qScopeGuard([saved, previous] {
+        AddressOpener() = saved;
+        qInstallMessageHandler(previous);
+    });
+    QAction *help = nullptr;
+    for (QAction *action : main->resources()->helpMenu()->actions())
+        if (action->text() == Localized("onlinedocumentation"))
+            help = action;
+    ASSERT_TRUE(help);
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    const SQLContext *connection = designer->sqlConnection().get();
+    const QString general = OnlineDocument::urlOfDocument(connection, "TABLEDESIGN", "GENERAL");
+    const struct
+    {
+        const char *page;
+        const char *subname;
+    } cases[] = {{"1", "FIELD"}, {"2", "INDEX"}, {"3", "FK"}, {"preview", "SQL"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        designer->selectPage(c.page);
+        ASSERT_EQ(designer->selectedPageIdentifier(), c.page);
+        opened.clear();
+        g_infoLines.clear();
+        help->trigger();
+        const QString asked = OnlineDocument::urlOfDocument(connection, "TABLEDESIGN", c.subname);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_NE(asked, general);
+        EXPECT_EQ(g_infoLines, QStringList{"no http url: '" + asked + "' and opened default"});
+        EXPECT_EQ(opened, QStringList{Localized("DEFAULT_ORA")});
+    }
 }
 
 // A tab shows the table's name as it is: an underscore is drawn (not cut off below the title's
