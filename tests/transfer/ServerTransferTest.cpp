@@ -1497,7 +1497,7 @@ TEST_F(DemoServerTransfer, AStopInAnyArrayEndsBetweenArraysWithWhatTheLogSays)
         EXPECT_EQ(result.load(), 0) << log.toStdString();
         EXPECT_EQ(uint64_t(rows), engine.numberOfTransferredRecords()) << log.toStdString();
         EXPECT_TRUE(log.contains(QString("Rows committed: %1.").arg(rows))) << log.toStdString();
-        EXPECT_EQ(rows % 100, 0) << "whole arrays";
+        EXPECT_EQ(rows % 100, 0) << "whole arrays\n" << log.toStdString();
         EXPECT_GE(rows, 100 * landed);
         if (landed < 5) {
             EXPECT_LT(rows, kCutRows) << "no array went after the stop";
