@@ -160,13 +160,20 @@ QLabel *DTTransfer::progressTextField() const
 
 void DTTransfer::Cancel()
 {
-    const bool already = m_cancel.exchange(true);
+    bool already = false;
+    bool breaksTarget = false;
+    {
+        std::lock_guard lock(m_arrayLock);
+        already = m_cancel.exchange(true);
+        breaksTarget = !m_inRowArray;
+    }
     m_data.wake();
     if (already || !m_running)
         return;
-    // A statement the server holds keeps the run until it ends: the break ends it now.
+    // A statement the server holds keeps the run until it ends: the break ends it now. A row array
+    // finishes instead, and no other starts.
     for (const std::shared_ptr<SQLConnection> &connection : {m_sourceConnection, m_targetConnection})
-        if (connection && connection->isConnected())
+        if (connection && connection->isConnected() && (connection != m_targetConnection || breaksTarget))
             connection->stopQuery();
     logMessage(QStringLiteral("Stopping..."));
 }
@@ -728,7 +735,17 @@ size_t DTTransfer::executeRows(const std::vector<DTData> &items, size_t from, si
     for (size_t i = 0; i < count; ++i)
         array.rows.push_back(*items[from + i].values());
     array.goesOnAfterErrors = m_profile->isContinueOnError();
+    {
+        std::lock_guard lock(m_arrayLock);
+        if (m_cancel)
+            return 0;
+        m_inRowArray = true;
+    }
     target.queryBindArraySQL(&array);
+    {
+        std::lock_guard lock(m_arrayLock);
+        m_inRowArray = false;
+    }
     countRows(first, array.affectedRows);
     // Each row as its own execute would have come out, in order: a failed one logged in its place.
     const size_t run = std::max<size_t>(1, size_t(array.rowsRun));

@@ -134,7 +134,7 @@ private:
     // What an executed item's outcome makes of the run: its error logged, its parts and rows counted.
     void settle(const DTData &item, const QString &error, int32_t number, uint64_t transactionLosses);
     // The `count` row items from `from` on in one execute; answers how many ran (the rest were not
-    // run: a row failed and the run does not go on after errors).
+    // run: a row failed and the run does not go on after errors; none when a stop came first).
     size_t executeRows(const std::vector<DTData> &items, size_t from, size_t count);
     bool checkError(SQLConnection *connection, const QString &message, const QString &error, int32_t number);
     // An error that stops the run whatever Continue on error says.
@@ -194,6 +194,10 @@ private:
     QPointer<QLabel> m_progressTextField;
     FILE *m_fileLog = nullptr;
     std::atomic<bool> m_cancel{false};
+    // A stop does not break a row array on its way: the rows before the break would stay in and make a
+    // partial array. Held while a stop decides, and while the writer starts or ends an array.
+    std::mutex m_arrayLock;
+    bool m_inRowArray = false;
     std::atomic<bool> m_running{false}; // between the start of a run and the end of its statements
     std::atomic<bool> m_pause{false};
     DTOutputQueue m_data;

@@ -1497,13 +1497,62 @@ TEST_F(DemoServerTransfer, AStopInAnyArrayEndsBetweenArraysWithWhatTheLogSays)
         EXPECT_EQ(result.load(), 0) << log.toStdString();
         EXPECT_EQ(uint64_t(rows), engine.numberOfTransferredRecords()) << log.toStdString();
         EXPECT_TRUE(log.contains(QString("Rows committed: %1.").arg(rows))) << log.toStdString();
-        EXPECT_EQ(rows % 100, 0) << "whole arrays";
+        EXPECT_EQ(rows % 100, 0) << "whole arrays\n" << log.toStdString();
         EXPECT_GE(rows, 100 * landed);
         if (landed < 5) {
             EXPECT_LT(rows, kCutRows) << "no array went after the stop";
         }
         run("DROP TABLE T_CUT PURGE", target->sqlConnection().get());
         watcher->Close();
+        target->Close();
+        target.reset();
+    }
+}
+
+// A stop while a row in the middle of the first, a middle or the last array is held at the target: the
+// stop does not break the array, the held array lands whole once the row goes on, and no array goes
+// after it.
+TEST_F(DemoServerTransfer, AStopWhileARowOfAnArrayIsHeldLandsThatArrayWhole)
+{
+    FillCutTable(*this);
+    const QString file = QString::fromStdString(korvane::test::TestHomePath()) + "/stop-held.sql";
+    const CutSetup rowByRow{"rows added one by one", false, false, false, false};
+    for (const int heldArray : {1, 3, 6}) {
+        SCOPED_TRACE("a row of array " + std::to_string(heldArray) + " held at the stop");
+        target = Connect(*second, "tgt");
+        ASSERT_TRUE(target->Active());
+        run(CutTableDefinition(false), target->sqlConnection().get());
+        standin::StatementDelay held;
+        held.milliseconds = 120000;
+        held.text = "INSERT INTO \"T_CUT\"";
+        held.passFirst = uint32_t(100 * (heldArray - 1) + 50);
+        ASSERT_EQ(second->setFaults({}, held), 0);
+        DTTransfer engine(DataTransferProfile(CutChoice(rowByRow, file)), source->sqlConnection(),
+                          target->sqlConnection(), false);
+        engine.setRowArrayLimits({100, uint64_t(1) << 20});
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = engine.Start() ? 1 : 0; });
+        int struck = 0;
+        const bool holding = RunEventsUntil(
+            [&] {
+                struck += std::max(0, second->setFaults({}, held));
+                return struck >= 1 || result.load() >= 0;
+            },
+            120000);
+        engine.Cancel();
+        // The held row goes on.
+        second->setFaults({});
+        EXPECT_TRUE(RunEventsUntil([&] { return result.load() >= 0; }, 120000)) << "the stopped run's end";
+        worker.join();
+        const QString log = engine.logLines().join("");
+        ASSERT_TRUE(holding && struck == 1) << log.toStdString();
+        const int rows = Rows(*target->sqlConnection(), "SELECT COUNT(*) FROM T_CUT").value(0).toInt();
+        EXPECT_EQ(result.load(), 0) << log.toStdString();
+        EXPECT_EQ(rows, 100 * heldArray) << "the held array whole, none after it\n" << log.toStdString();
+        EXPECT_EQ(uint64_t(rows), engine.numberOfTransferredRecords()) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString("Rows committed: %1.").arg(rows))) << log.toStdString();
+        EXPECT_FALSE(log.contains("ORA-01013")) << log.toStdString();
+        run("DROP TABLE T_CUT PURGE", target->sqlConnection().get());
         target->Close();
         target.reset();
     }

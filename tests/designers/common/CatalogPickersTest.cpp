@@ -24,10 +24,11 @@ void PrintTo(const QStringList &list, std::ostream *out)
 
 namespace {
 
-// The picker's query runs on its connection's worker; its items come once the answer did.
+// The picker's query runs on its connection's worker; its items come once the answer did. The bound
+// is the designers' own (a starved worker on a loaded two-core machine), never the expected time.
 void loaded(const NameSelectionComboBoxProxy &picker)
 {
-    EXPECT_TRUE(RunEventsUntil([&] { return !picker.isLoading(); }, 10000)) << "the picker's rows";
+    EXPECT_TRUE(RunEventsUntil([&] { return !picker.isLoading(); }, 60000)) << "the picker's rows";
 }
 
 class CatalogPickers : public ::testing::Test
