@@ -222,6 +222,10 @@ OraError Session::runMaterializedView(const standin::MaterializedViewStatement &
         if (mview.deferred)
             if (const OraError e = runOwnStatement("DELETE FROM " + container); e.code)
                 return e;
+    } else if (mview.kind == standin::MaterializedViewStatement::Create) {
+        // Built on a table of its own, the query still has to read what it names.
+        if (const OraError e = runOwnStatement("SELECT * FROM (" + mview.query + ") WHERE 1 = 0"); e.code)
+            return e;
     } else if (mview.kind == standin::MaterializedViewStatement::Drop && !mview.prebuilt) {
         if (const OraError e = runOwnStatement("DROP TABLE " + container); e.code)
             return e;

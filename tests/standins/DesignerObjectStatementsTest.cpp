@@ -243,6 +243,12 @@ TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
         {"a column the master lacks", &hr,
          "CREATE MATERIALIZED VIEW \"HR\".\"MV_BAD\" USING INDEX DISABLE QUERY REWRITE AS SELECT NOPE FROM EMP",
          904},
+        {"a master that is not there", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"MV_GONE\" USING INDEX DISABLE QUERY REWRITE AS SELECT EMPNO FROM NOPE",
+         942},
+        {"a table to build on", &hr, "CREATE TABLE PRE_SAL (EMPNO NUMBER(4))", 0},
+        {"built on it over a master that is not there", &hr,
+         "CREATE MATERIALIZED VIEW \"HR\".\"PRE_SAL\" ON PREBUILT TABLE AS SELECT EMPNO FROM NOPE", 942},
         {"every option of the advanced page", &hr,
          "CREATE MATERIALIZED VIEW \"HR\".\"MV_ALL\" PCTFREE 20 TABLESPACE \"USERS\" PARALLEL 3 LOGGING CACHE "
          "BUILD IMMEDIATE USING INDEX TABLESPACE \"USERS\" REFRESH START WITH TO_DATE('2030-01-02 03:04:05', "
