@@ -63,6 +63,21 @@ public:
         DoubleClickCurrentRow(main->majoroutlineview());
         return openTabs<OracleSourceDesign>().value(0);
     }
+    // Save clicked while the list read that follows it fails on its own fetch (ORA-01555): the fault struck
+    // and no "not found" box came.
+    void saveWithTheListReadCut(OracleSourceDesign *designer, const char *listText)
+    {
+        standin::FaultSwitches cut;
+        cut.dropAfterFetches = 0;
+        cut.fetchText = listText;
+        cut.fetchFailCode = 1555;
+        ASSERT_EQ(server->setFaults(cut), 0);
+        NameBoxAnswers answers({});
+        QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
+        WaitForDesignerJobs();
+        EXPECT_GT(server->setFaults({}), 0) << "the list's read failed";
+        EXPECT_FALSE(answers.alerts.contains("notFoundAlert")) << answers.alerts.join(',').toStdString();
+    }
     // The editor's line (counted from 0, the first holding CREATE OR REPLACE) gets the text at its start.
     static void typeAtLine(OracleSourceDesign *designer, int line, const QString &text)
     {
@@ -107,18 +122,9 @@ TEST_F(SourceReloadOnBadDay, AListReadThatFailsAfterTheSaveKeepsTheUnitOpenForTh
         typeAtLine(designer, c.line, c.typed);
         ASSERT_TRUE(designer->isModified());
 
-        standin::FaultSwitches cut;
-        cut.dropAfterFetches = 0;
-        cut.fetchText = c.listText;
-        cut.fetchFailCode = 1555;
-        ASSERT_EQ(server->setFaults(cut), 0);
-        {
-            NameBoxAnswers answers({});
-            QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
-            WaitForDesignerJobs();
-            EXPECT_GT(server->setFaults({}), 0) << "the list's read failed";
-            EXPECT_FALSE(answers.alerts.contains("notFoundAlert")) << answers.alerts.join(',').toStdString();
-        }
+        saveWithTheListReadCut(designer, c.listText);
+        if (HasFatalFailure())
+            return;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(designer) << "the designer stays open";
         ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -149,18 +155,9 @@ TEST_F(SourceReloadOnBadDay, AListReadThatFailsAfterATriggersSaveLeavesTheNextSa
     listServerKind(64); // the directories of the connection
     typeAtLine(designer, 1, "NULL; ");
     ASSERT_TRUE(designer->isModified());
-    standin::FaultSwitches cut;
-    cut.dropAfterFetches = 0;
-    cut.fetchText = "ALL_TRIGGER_COLS WHERE COLUMN_LIST = 'YES'";
-    cut.fetchFailCode = 1555;
-    ASSERT_EQ(server->setFaults(cut), 0);
-    {
-        NameBoxAnswers answers({});
-        QTest::mouseClick(designer->saveBtn(), Qt::LeftButton);
-        WaitForDesignerJobs();
-        EXPECT_GT(server->setFaults({}), 0) << "the list's read failed";
-        EXPECT_FALSE(answers.alerts.contains("notFoundAlert")) << answers.alerts.join(',').toStdString();
-    }
+    saveWithTheListReadCut(designer, "ALL_TRIGGER_COLS WHERE COLUMN_LIST = 'YES'");
+    if (HasFatalFailure())
+        return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(designer) << "the designer stays open";
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
