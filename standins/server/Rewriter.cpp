@@ -1203,6 +1203,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
     // A definition keeps its text as written (defaults, checks and views are read back from it).
     if (!r.ddl) {
+        if (const OraError e = rewriteIntervalLiterals(t); e.code)
+            return error(e);
+        if (const OraError e = rewriteDateArithmetic(t, ctx.columnType); e.code)
+            return error(e);
+        s = solid(t);
         rewriteDatetimeCasts(t);
         rewriteNumberOperands(t);
         rewriteDivisions(t);

@@ -4,6 +4,8 @@
 // of the session commands it carries out itself. Pure: it knows the session only through the two
 // names it is given, so each statement shape has a golden test.
 
+#include "standins/server/DateArithmetic.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -86,8 +88,9 @@ struct Rewritten
 
 struct RewriteContext
 {
-    std::string currentSchema;     // names qualified with it become "main"
-    std::set<std::string> schemas; // every schema that exists (upper case as stored)
+    std::string currentSchema;        // names qualified with it become "main"
+    std::set<std::string> schemas;    // every schema that exists (upper case as stored)
+    ColumnTypeLookup columnType = {}; // the declared types of the statement's tables' columns
 };
 
 Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &ctx);

@@ -221,6 +221,9 @@ private:
     bool reuseRecognition(const std::string &sql, standin::Rewritten &r);
     static bool changesOnlyRows(const standin::Rewritten &r, bool readsDictionary);
     void keepRecognition(const std::string &sql, const standin::Rewritten &r, uint64_t generation);
+    standin::RewriteContext rewriteContext();
+    std::string declaredColumnType(const std::string &schema, const std::string &table,
+                                   const std::string &column);
     void execLocalStatement(const std::string &sql, uint8_t autoCommit, const std::vector<Value> &binds,
                             const std::vector<size_t> &bindRooms, standin::Writer &out);
 

@@ -80,7 +80,7 @@ bool Session::answerRecognisedStatement(const std::string &sql, uint8_t autoComm
         }
     }
     const std::string &toRewrite = indexCreate.sql.empty() ? sql : indexCreate.sql;
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    const standin::RewriteContext ctx = rewriteContext();
     if (!standin::rewriteMetadataCall(toRewrite, m_schema, storedCreateText, &r))
         r = standin::rewriteStatement(
             standin::rewriteObjectReferences(

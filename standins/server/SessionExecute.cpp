@@ -14,6 +14,7 @@
 #include "standins/wire/OraErrors.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <mutex>
@@ -22,6 +23,46 @@
 #include <vector>
 
 namespace standin::server {
+
+// What the rewriter knows of the session: its schema, the schemas there are, and the declared types of
+// the columns of the tables and views a statement names.
+standin::RewriteContext Session::rewriteContext()
+{
+    return {m_schema, existingSchemas(),
+            [this](const std::string &schema, const std::string &table, const std::string &column) {
+                return declaredColumnType(schema, table, column);
+            }};
+}
+
+// An unqualified table as the session's connection resolves it (a temporary table's rows are its
+// own); another schema's from that schema's database. Empty when there is no such column.
+std::string Session::declaredColumnType(const std::string &schema, const std::string &table,
+                                        const std::string &column)
+{
+    sqlite3 *db = m_db;
+    const bool other = !schema.empty() && schema != m_schema;
+    if (other) {
+        db = nullptr;
+        if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            sqlite3_open_v2(schemaPath(schema).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return {};
+        }
+    }
+    std::string type;
+    sqlite3_stmt *st = nullptr;
+    if (db && sqlite3_prepare_v2(db, "SELECT type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE",
+                                 -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, column.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            type = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (other)
+        sqlite3_close_v2(db);
+    return type;
+}
 
 bool Session::bindValues(sqlite3_stmt *st, const std::vector<Value> &binds)
 {

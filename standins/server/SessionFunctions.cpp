@@ -1,8 +1,10 @@
 #include "standins/server/SessionFunctions.h"
 
 #include "standins/server/CrossSchemaKeys.h"
+#include "standins/server/DateArithmetic.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/ScalarFunctions.h"
+#include "standins/wire/DatetimeArithmetic.h"
 #include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
 #include "standins/wire/OraFormat.h"
@@ -10,12 +12,68 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace standin {
 
 namespace {
+
+// An operand of korvane_datetime as the kind the statement gives it, or for '?' as its value reads.
+OraError temporalOperand(char kind, sqlite3_value *v, Temporal *out)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        if (kind != '?' && kind != Temporal::Number)
+            return oraError(932, {temporalTypeName(static_cast<Temporal::Kind>(kind)), "NUMBER"});
+        out->kind = Temporal::Number;
+        out->number = sqlite3_value_double(v);
+        return {};
+    }
+    const std::string text(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                           static_cast<size_t>(sqlite3_value_bytes(v)));
+    if (kind != '?')
+        return readTemporal(static_cast<Temporal::Kind>(kind), text, out) ? OraError{} : oraError(1722);
+    if (readTemporal(Temporal::Number, text, out) || readTemporal(Temporal::DaySecond, text, out) ||
+        readTemporal(Temporal::YearMonth, text, out))
+        return {};
+    if (!readTemporal(Temporal::Date, text, out))
+        return oraError(1722);
+    if (text.find('.') != std::string::npos)
+        out->kind = Temporal::Timestamp;
+    return {};
+}
+
+// korvane_datetime('<kind><operator as written><kind>', a, b) (DateArithmetic.h).
+void fnDatetime(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const std::string spec(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL ||
+        spec.size() < 3) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char op = spec.find('-') != std::string::npos ? '-' : '+';
+    Temporal a, b, result;
+    OraError e = temporalOperand(spec.front(), argv[1], &a);
+    if (!e.code)
+        e = temporalOperand(spec.back(), argv[2], &b);
+    if (!e.code)
+        e = combineTemporal(op, a, b, &result);
+    if (e.code) {
+        sqlite3_result_error(ctx, e.text.c_str(), -1);
+        return;
+    }
+    if (result.kind != Temporal::Number) {
+        const std::string text = temporalText(result);
+        sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
+    } else if (std::nearbyint(result.number) == result.number && std::fabs(result.number) < 9.0e15) {
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(result.number));
+    } else {
+        sqlite3_result_double(ctx, result.number);
+    }
+}
 
 void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -314,6 +372,8 @@ void installSessionFunctions(sqlite3 *db, const SessionFormats *formats)
                             nullptr);
     sqlite3_create_function(db, "initcap", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnInitcap, nullptr,
                             nullptr);
+    sqlite3_create_function(db, kDatetimeFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDatetime,
+                            nullptr, nullptr);
     installScalarFunctions(db);
     installCrossKeyFunctions(db);
 }

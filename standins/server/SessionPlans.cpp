@@ -55,7 +55,7 @@ bool Session::answerPlanStatement(const Statement &statement, standin::Writer &o
 // The explained statement must be one the server would run: its errors are the statement's own.
 bool Session::explainInto(const standin::PlanStatement &plan, OraError &err)
 {
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    const standin::RewriteContext ctx = rewriteContext();
     const standin::Rewritten inner = standin::rewriteStatement(plan.inner, ctx);
     if (inner.kind == standin::Rewritten::Error) {
         err = {inner.errorCode, inner.errorText};

@@ -177,7 +177,7 @@ Session::EmbeddedStatement &Session::embedded(const std::string &sql)
     if (it != m_embedded.end())
         return it->second;
     EmbeddedStatement e;
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    const standin::RewriteContext ctx = rewriteContext();
     e.rewritten =
         standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, withColumnDefaults(sql)), ctx);
     if (e.rewritten.kind == standin::Rewritten::Sql)

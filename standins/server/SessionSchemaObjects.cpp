@@ -162,7 +162,7 @@ bool Session::answerViewRename(const Statement &statement, standin::Writer &out)
 // A statement of the server's own, run as the session's DDL or DML runs (DDL ends what is open).
 OraError Session::runOwnStatement(const std::string &sql)
 {
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    const standin::RewriteContext ctx = rewriteContext();
     const standin::Rewritten r =
         standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
     if (r.kind == standin::Rewritten::Error)
@@ -186,7 +186,7 @@ OraError Session::runOwnStatement(const std::string &sql)
 // The value of a date expression, as the session's SYSDATE writes dates.
 OraError Session::evaluateDate(const std::string &expression, std::string *value)
 {
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    const standin::RewriteContext ctx = rewriteContext();
     const standin::Rewritten r = standin::rewriteStatement("SELECT " + expression + " FROM DUAL", ctx);
     if (r.kind == standin::Rewritten::Error)
         return {r.errorCode, r.errorText};

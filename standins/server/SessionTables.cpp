@@ -485,7 +485,7 @@ OraError Session::rebuildTable(const std::string &alias, const std::string &sche
     std::string items;
     for (const std::string &item : alteration.items)
         items += (items.empty() ? "" : ", ") + item;
-    standin::RewriteContext ctx{m_schema, existingSchemas()};
+    const standin::RewriteContext ctx = rewriteContext();
     const standin::Rewritten create = standin::rewriteStatement(
         "CREATE TABLE " + quoted(schema) + "." + quoted(scratch) + " (" + items + ")", ctx);
     if (create.kind == standin::Rewritten::Error)

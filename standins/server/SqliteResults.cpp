@@ -1,5 +1,6 @@
 #include "standins/server/SqliteResults.h"
 #include "access/oracle/OracleClientAPI.h"
+#include "standins/server/DateArithmetic.h"
 #include "standins/server/Divisions.h"
 #include "standins/server/NumberOperands.h"
 #include "standins/server/ObjectDictionary.h"
@@ -78,8 +79,9 @@ std::string describedName(sqlite3 *db, sqlite3_stmt *st, int i, const std::vecto
                           std::map<std::string, std::vector<std::string>> &declared)
 {
     const char *name = sqlite3_column_name(st, i);
-    const std::string shown = standin::withoutCalls(standin::withoutDivisorCalls(name ? name : ""),
-                                                    standin::kNumberOperandFunction);
+    const std::string shown =
+        standin::withoutCalls(standin::withoutDivisorCalls(standin::withoutDatetimeCalls(name ? name : "")),
+                              standin::kNumberOperandFunction);
     const char *origin = sqlite3_column_origin_name(st, i);
     const char *table = sqlite3_column_table_name(st, i);
     const char *database = sqlite3_column_database_name(st, i);

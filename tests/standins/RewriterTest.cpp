@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using standin::Rewritten;
 
 namespace {
@@ -571,4 +574,61 @@ TEST(Rewriter, BlocksBecomeSteps)
     Rewritten unknown = standin::rewriteStatement("BEGIN my_proc(1); END;", ctx);
     ASSERT_EQ(unknown.kind, Rewritten::Error);
     EXPECT_EQ(unknown.errorCode, 6550);
+}
+
+// + and - over datetimes, typed by the SQL and by the declared types of the statement's tables'
+// columns: each becomes a korvane_datetime call that keeps the operator as written, the pairs the
+// server refuses answer its error, and arithmetic of numbers stays SQLite's.
+TEST(Rewriter, DateArithmeticIsTypedByTheColumnsDeclaredTypes)
+{
+    standin::RewriteContext ctx{
+        "SCOTT",
+        {"SCOTT", "HR", "SYS"},
+        [](const std::string &schema, const std::string &table, const std::string &column) {
+            const std::map<std::string, std::string> types = {
+                {".T.D", "DATE"},       {".T.TS", "TIMESTAMP(6)"},
+                {".T.N", "NUMBER"},     {".T.IV", "INTERVAL DAY_TO_SECOND(2,6)"},
+                {"HR.E.HIRED", "DATE"}, {".U.D", "VARCHAR2(10)"}};
+            const auto it = types.find(schema + "." + table + "." + column);
+            return it == types.end() ? std::string() : it->second;
+        }};
+    const struct
+    {
+        const char *oracle;
+        const char *sqlite; // or the error's text
+    } cases[] = {
+        {"SELECT D + 1, D-N, N + 1 FROM T",
+         "SELECT korvane_datetime('D + N', D, 1), korvane_datetime('D-N', D, N), N + 1 FROM T"},
+        {"SELECT x.D - DATE '2024-01-01', SYSDATE - 1/24 FROM T x",
+         "SELECT korvane_datetime('D - D', x.D, to_date( '2024-01-01', 'YYYY-MM-DD')), "
+         "korvane_datetime('D - N', korvane_sysdate(), 1/korvane_divisor(24, 1)) FROM T x"},
+        {"SELECT TS - TS, TS + IV, D + INTERVAL '1' DAY FROM T",
+         "SELECT korvane_datetime('T - T', TS, TS), korvane_datetime('T + I', TS, IV), "
+         "korvane_datetime('D + I', D, to_dsinterval('+000000001 00:00:00.000000000')) FROM T"},
+        // Left to right: a number chain before a date is one operand, a result the next one's operand.
+        {"SELECT 1 + 2 + D - 3 FROM T",
+         "SELECT korvane_datetime('? - N', korvane_datetime('N + D', 1 + 2, D), 3) FROM T"},
+        {"UPDATE T SET D = D + :1 WHERE D < SYSDATE - 30",
+         "UPDATE T SET D = korvane_datetime('D + ?', D, ?) WHERE D < korvane_datetime('D - N', korvane_sysdate(), 30)"},
+        {"INSERT INTO T (D) VALUES (TO_DATE('2024-01-01', 'YYYY-MM-DD') + 7)",
+         "INSERT INTO T (D) VALUES (korvane_datetime('D + N', TO_DATE('2024-01-01', 'YYYY-MM-DD'), 7))"},
+        // Another schema's table; a text column of the same name is no date.
+        {"SELECT e.HIRED + 1 FROM HR.E e", "SELECT korvane_datetime('D + N', e.HIRED, 1) FROM \"HR\".E e"},
+        {"SELECT D + 1 FROM U", "SELECT D + 1 FROM U"},
+        {"SELECT D + D FROM T", "ORA-00975: date + date not allowed"},
+        {"SELECT TS + SYSTIMESTAMP FROM T", "ORA-30087: Adding two datetime values is not allowed"},
+        {"SELECT 1 - D FROM T", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"SELECT D * 2 + 1 FROM T", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"SELECT INTERVAL '100' DAY FROM DUAL",
+         "ORA-01873: the leading precision of the interval is too small"},
+        {"SELECT INTERVAL '1:75' HOUR TO MINUTE FROM DUAL", "ORA-01867: the interval is invalid"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.oracle);
+        const Rewritten r = standin::rewriteStatement(k.oracle, ctx);
+        EXPECT_EQ(r.kind == Rewritten::Error ? r.errorText : r.sql, k.sqlite);
+    }
+    EXPECT_EQ(
+        standin::withoutDatetimeCalls("korvane_datetime('? - N', korvane_datetime('N + D', 1 + 2, D), 3)"),
+        "1 + 2 + D - 3");
 }

@@ -1,5 +1,6 @@
 #include "standins/server/plsql/Value.h"
 
+#include "standins/wire/DatetimeArithmetic.h"
 #include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
 #include "standins/wire/OraFormat.h"
@@ -68,29 +69,6 @@ Failure toNumber(const Value &v, double *out, int code)
 
 namespace {
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
-int64_t daysOf(int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
-void dateOf(int64_t z, int *y, int *m, int *d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
-}
-
 bool dateTimeOf(const Value &v, standin::DateTimeFields *f)
 {
     return v.kind == Value::Text && standin::parseStoredDateTime(v.text, *f);
@@ -99,7 +77,7 @@ bool dateTimeOf(const Value &v, standin::DateTimeFields *f)
 // Seconds since 1970 (the zone and fraction left aside).
 int64_t secondsOf(const standin::DateTimeFields &f)
 {
-    return daysOf(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+    return standin::daysFromCivil(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
 }
 
 } // namespace
@@ -125,7 +103,7 @@ bool dateArithmetic(const std::string &op, const Value &a, const Value &b, Value
         rest += 86400;
         --day;
     }
-    dateOf(day, &f.year, &f.month, &f.day);
+    standin::civilFromDays(day, &f.year, &f.month, &f.day);
     f.hour = static_cast<int>(rest / 3600);
     f.minute = static_cast<int>(rest / 60 % 60);
     f.second = static_cast<int>(rest % 60);
