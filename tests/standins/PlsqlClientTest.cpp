@@ -170,6 +170,49 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'P3'"), "1");
 }
 
+// Every syntax error of a plain statement or declaration is listed, the parse going on after its ";";
+// one inside a branch or block's own words ends the parse there, the first error as before.
+TEST_F(StandinPlsql, EverySyntaxErrorOfAPlainStatementIsListed)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *unit;
+        std::vector<std::string> rows; // LINE|POSITION|the text's first line
+    } cases[] = {
+        {"a declaration and two statements",
+         "CREATE OR REPLACE PROCEDURE P5 AS\n  N NUMBER := ;\n  M NUMBER;\nBEGIN\n  M := 1 +;\n  N := 2;\n"
+         "  DBMS_OUTPUT.PUT_LINE(N M);\nEND;",
+         "P5",
+         {"2|15|PLS-00103: Encountered the symbol \";\" when expecting one of the following:",
+          "5|11|PLS-00103: Encountered the symbol \";\" when expecting one of the following:",
+          "7|26|PLS-00103: Encountered the symbol \"M\" when expecting one of the following:"}},
+        {"every statement of the body failing leaves no empty body behind",
+         "CREATE OR REPLACE PROCEDURE P7 AS\nBEGIN\n  N := ;\nEND;",
+         "P7",
+         {"3|8|PLS-00103: Encountered the symbol \";\" when expecting one of the following:"}},
+        {"an IF without its condition ends the parse",
+         "CREATE OR REPLACE PROCEDURE P6 AS\nBEGIN\n  IF THEN NULL; END IF;\n  N := ;\nEND;",
+         "P6",
+         {"3|6|PLS-00103: Encountered the symbol \"THEN\" when expecting one of the following:"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), "info 24344");
+        std::vector<std::string> rows;
+        for (const std::string &row : errorRows(c, k.unit, "PROCEDURE"))
+            rows.push_back(row.substr(0, row.find('\n')));
+        EXPECT_EQ(rows, k.rows);
+        EXPECT_EQ(ObjectStatus(c, k.unit, "PROCEDURE"), "INVALID");
+    }
+    // An anonymous block answers each of them.
+    const std::string error = answerOf(c, "BEGIN\n  X := ;\n  Y := 1 +;\nEND;");
+    EXPECT_NE(error.find("ORA-06550: line 2, column 8:"), std::string::npos) << error;
+    EXPECT_NE(error.find("ORA-06550: line 3, column 11:"), std::string::npos) << error;
+    EXPECT_EQ(error.find("line 4"), std::string::npos) << error;
+}
+
 TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
 {
     for (

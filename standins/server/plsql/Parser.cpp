@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace plsql {
@@ -115,7 +116,7 @@ public:
             u->invokerRights = authid();
             expectOneOf({"IS", "AS"});
             while (!peek().is("END") && !peek().is("BEGIN"))
-                declaration(u->items, !body);
+                resumable([&] { declaration(u->items, !body); });
             if (body && accept("BEGIN")) {
                 u->block = std::make_unique<Block>();
                 u->block->at = where();
@@ -134,6 +135,9 @@ public:
         endOfText();
         return u;
     }
+
+    // The errors the parse went on after (see resumable); the unit does not compile when there is one.
+    const std::vector<CompileError> &resumedErrors() const { return m_errors; }
 
     std::shared_ptr<Unit> block(bool compoundTrigger)
     {
@@ -390,7 +394,7 @@ private:
         r.block = std::make_unique<Block>();
         r.block->at = where();
         while (!peek().is("BEGIN"))
-            declaration(r.block->decls, false);
+            resumable([&] { declaration(r.block->decls, false); });
         routineBody(*r.block, r.name, nameAt);
     }
 
@@ -710,7 +714,7 @@ private:
         b->at = where();
         if (accept("DECLARE"))
             while (!peek().is("BEGIN"))
-                declaration(b->decls, false);
+                resumable([&] { declaration(b->decls, false); });
         expect("BEGIN");
         b->body = statements({"EXCEPTION", "END"});
         if (accept("EXCEPTION"))
@@ -729,7 +733,7 @@ private:
         expect("COMPOUND");
         expect("TRIGGER");
         while (!peek().is("BEFORE") && !peek().is("AFTER") && !peek().is("INSTEAD") && !peek().is("END"))
-            declaration(u.items, false);
+            resumable([&] { declaration(u.items, false); });
         do {
             const Where at = where();
             const std::string point = timingPoint();
@@ -801,10 +805,11 @@ private:
     std::vector<StmtPtr> statements(std::initializer_list<const char *> enders)
     {
         std::vector<StmtPtr> list;
+        bool resumed = false; // a statement failed and the parse went on after it
         for (;;) {
             for (const char *e : enders)
                 if (peek().is(e)) {
-                    if (list.empty())
+                    if (list.empty() && !resumed)
                         fail({"begin",
                               "case",
                               "declare",
@@ -844,7 +849,7 @@ private:
                               "pipe"});
                     return list;
                 }
-            list.push_back(statement());
+            resumed = !resumable([&] { list.push_back(statement()); }) || resumed;
         }
     }
 
@@ -1627,8 +1632,45 @@ private:
         return e;
     }
 
+    // Parses one statement or declaration. One that fails, when it is plain up to its ";" (no block,
+    // branch or routine of its own), keeps its error and the parse goes on after that ";": the server's
+    // parser lists each error it finds.
+    // False when it failed and the parse went on.
+    template <typename F> bool resumable(F parse)
+    {
+        const size_t start = m_i;
+        try {
+            parse();
+            return true;
+        } catch (const Failed &failed) {
+            const size_t end = plainEnd(start);
+            if (failed.error.number == 123 || end == kNoEnd || m_i > end)
+                throw;
+            m_errors.push_back(failed.error);
+            m_i = end + 1;
+            return false;
+        }
+    }
+    static constexpr size_t kNoEnd = static_cast<size_t>(-1);
+    // The index of the ";" that ends the plain statement or declaration at start; kNoEnd when a word
+    // that opens or closes a block or branch comes first, or none does.
+    size_t plainEnd(size_t start) const
+    {
+        static const std::set<std::string> structural = {"BEGIN", "END",       "IF",        "LOOP",    "THEN",
+                                                         "ELSE",  "ELSIF",     "EXCEPTION", "DECLARE", "WHEN",
+                                                         "CASE",  "PROCEDURE", "FUNCTION",  "<<"};
+        for (size_t j = start; j < m_t.size() && m_t[j].kind != Token::End; ++j) {
+            if (m_t[j].is(";"))
+                return j;
+            if ((m_t[j].kind == Token::Word || m_t[j].kind == Token::Symbol) && structural.count(m_t[j].text))
+                return kNoEnd;
+        }
+        return kNoEnd;
+    }
+
     const std::string &m_source;
     std::vector<Token> m_t;
+    std::vector<CompileError> m_errors;
     size_t m_i = 0;
     int m_depth = 0;
 };
@@ -1636,11 +1678,17 @@ private:
 template <typename F> Parsed run(const std::string &source, F f, const std::string &unit = {})
 {
     Parsed p;
+    std::optional<Parser> parser;
     try {
-        Parser parser(source, unit);
-        p.unit = f(parser);
+        parser.emplace(source, unit);
+        p.unit = f(*parser);
     } catch (const Failed &failed) {
+        p.unit = nullptr;
         p.errors.push_back(failed.error);
+    }
+    if (parser && !parser->resumedErrors().empty()) {
+        p.unit = nullptr;
+        p.errors.insert(p.errors.begin(), parser->resumedErrors().begin(), parser->resumedErrors().end());
     }
     return p;
 }
