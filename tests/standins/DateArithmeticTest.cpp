@@ -25,6 +25,34 @@ std::string answer(Client &c, const std::string &sql)
     return out;
 }
 
+// The first column of a query's one row with a date bound at its first placeholder and a number at its
+// second, as the program binds them (OCIDate, integer).
+std::string boundAnswer(Client &c, const std::string &sql, const OCIDate &date, int days)
+{
+    OCIStmt *st = c.prepare(sql);
+    OCIBind *b1 = nullptr, *b2 = nullptr;
+    OCIBindByPos(st, &b1, c.err, 1, const_cast<OCIDate *>(&date), sizeof date, SQLT_ODT, nullptr, nullptr,
+                 nullptr, 0, nullptr, OCI_DEFAULT);
+    OCIBindByPos(st, &b2, c.err, 2, &days, sizeof days, SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr,
+                 OCI_DEFAULT);
+    char buffer[128] = {0};
+    sb2 indicator = 0;
+    ub2 length = 0;
+    std::string out = "<error> ";
+    if (OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT) == OCI_SUCCESS) {
+        OCIDefine *d = nullptr;
+        OCIDefineByPos(st, &d, c.err, 1, buffer, sizeof buffer, SQLT_STR, &indicator, &length, nullptr,
+                       OCI_DEFAULT);
+        out = OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) == OCI_SUCCESS
+                  ? std::string(buffer, length)
+                  : "<error> " + c.error();
+    } else {
+        out += c.error();
+    }
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    return out;
+}
+
 } // namespace
 
 TEST_F(StandinClient, DatesAddSubtractAndCompareAsTheServerComputesThem)
@@ -82,6 +110,19 @@ TEST_F(StandinClient, DatesAddSubtractAndCompareAsTheServerComputesThem)
     EXPECT_EQ(rowsOf(c, "SELECT ID, TO_CHAR(D, " + at + ") FROM T ORDER BY ID"),
               (std::vector<std::string>{"1|2024-01-31 01:00:00", "2|2024-02-28 00:00:00",
                                         "3|2024-01-15 00:00:00"}));
+    // Binds, a date and a number, typed by their values.
+    OCIDate date{};
+    date.OCIDateYYYY = 2024;
+    date.OCIDateMM = 2;
+    date.OCIDateDD = 28;
+    date.OCIDateTime.OCITimeHH = 6;
+    EXPECT_EQ(boundAnswer(c, "SELECT TO_CHAR(:1 + :2, " + at + ") FROM DUAL", date, 2),
+              "2024-03-01 06:00:00");
+    EXPECT_EQ(boundAnswer(c, "SELECT :1 - D FROM T WHERE ID = 3 AND :2 = 2", date, 2), "44.25");
+    EXPECT_EQ(boundAnswer(c, "SELECT TO_CHAR(:1 - :2, " + at + ") FROM DUAL", date, 5),
+              "2024-02-23 06:00:00");
+    EXPECT_EQ(boundAnswer(c, "SELECT :1 + D FROM T WHERE ID = 3 AND :2 = 2", date, 2),
+              "<error> ORA-00975: date + date not allowed");
     // A refused change leaves the rows as they were.
     EXPECT_NE(c.run("UPDATE T SET D = D + D"), OCI_SUCCESS);
     EXPECT_EQ(answer(c, "SELECT COUNT(*) FROM T WHERE D = DATE '2024-01-15'"), "1");
