@@ -1321,6 +1321,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             std::vector<Token> query(t.begin() + static_cast<long>(*select), t.end());
             if (const OraError e = expandGroupingSets(query); e.code)
                 return error(e);
+            // The view's text is kept as written (viewText); what SQLite runs computes its dates.
+            if (const OraError e = rewriteIntervalLiterals(query); e.code)
+                return error(e);
+            if (const OraError e = rewriteDateArithmetic(query, ctx.columnType); e.code)
+                return error(e);
             t.erase(t.begin() + static_cast<long>(*select), t.end());
             t.insert(t.end(), query.begin(), query.end());
             s = solid(t);

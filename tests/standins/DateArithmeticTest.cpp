@@ -123,6 +123,14 @@ TEST_F(StandinClient, DatesAddSubtractAndCompareAsTheServerComputesThem)
               "2024-02-23 06:00:00");
     EXPECT_EQ(boundAnswer(c, "SELECT :1 + D FROM T WHERE ID = 3 AND :2 = 2", date, 2),
               "<error> ORA-00975: date + date not allowed");
+    // A view computes its dates and keeps its text as written.
+    ASSERT_EQ(c.run("CREATE VIEW W AS SELECT ID, D + 1 AS NEXT_DAY, D - DATE '2024-01-01' AS DAYS FROM T"),
+              OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(answer(c, "SELECT TO_CHAR(NEXT_DAY, " + at + "), DAYS FROM W WHERE ID = 3"),
+              "2024-01-16 00:00:00|14");
+    EXPECT_EQ(answer(c, "SELECT TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'W'"),
+              "SELECT ID, D + 1 AS NEXT_DAY, D - DATE '2024-01-01' AS DAYS FROM T");
     // A refused change leaves the rows as they were.
     EXPECT_NE(c.run("UPDATE T SET D = D + D"), OCI_SUCCESS);
     EXPECT_EQ(answer(c, "SELECT COUNT(*) FROM T WHERE D = DATE '2024-01-15'"), "1");
