@@ -143,10 +143,10 @@ TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
          {"1|14|PLS-00323: subprogram or cursor 'B' is declared in the package spec and must be defined "
           "in the package body|ERROR"}},
         {"a construct the stand-in does not run",
-         "CREATE PROCEDURE P3 IS\nBEGIN\n  FORALL I IN 1 .. 2 EXECUTE IMMEDIATE 'X';\nEND;",
+         "CREATE PROCEDURE P3 IS\nBEGIN\n  EXECUTE IMMEDIATE 'CALL X()';\nEND;",
          "P3",
          "PROCEDURE",
-         {"3|22|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
+         {"3|3|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
         {"a trigger's error counted from its block",
          "CREATE TRIGGER EMP_T BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  :NEW.SAL := NOPE;\nEND;",
          "EMP_T",

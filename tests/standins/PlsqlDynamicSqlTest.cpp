@@ -155,3 +155,59 @@ TEST_F(StandinClient, AnAutonomousRoutineCommitsItsOwnWork)
         EXPECT_EQ(uncommitted(c, k.statement), k.error) << k.statement;
     EXPECT_EQ(rowsOf(c, "SELECT MSG FROM LOGGED"), (std::vector<std::string>{"kept"}));
 }
+
+// FORALL runs its EXECUTE IMMEDIATE once for each index, the index's values bound by USING, with the
+// rows of each in SQL%BULK_ROWCOUNT; SAVE EXCEPTIONS goes on past a failed index. A dynamic query INTO
+// variables is not run for each index here.
+TEST_F(StandinClient, ForallRunsItsDynamicStatementForEachIndex)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE DYN (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10))"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO DYN VALUES (5, 'five')"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("DECLARE\n"
+                    "  TYPE ids IS TABLE OF NUMBER; t ids := ids(1, 2, 7); rc NUMBER; third NUMBER;\n"
+                    "BEGIN\n"
+                    "  FORALL i IN 1 .. t.COUNT EXECUTE IMMEDIATE 'INSERT INTO DYN VALUES (:1, :2)'\n"
+                    "    USING t(i), 'n' || t(i);\n"
+                    "  FORALL i IN INDICES OF t\n"
+                    "    EXECUTE IMMEDIATE 'UPDATE DYN SET NAME = NAME || ''!'' WHERE ID <= :1' USING t(i);\n"
+                    "  rc := SQL%ROWCOUNT; third := SQL%BULK_ROWCOUNT(3);\n"
+                    "  INSERT INTO DYN VALUES (100 + rc, TO_CHAR(third));\n"
+                    "END;"),
+              OCI_SUCCESS)
+        << c.error();
+    // 1 + 2 + 4 rows updated, the third index's four.
+    EXPECT_EQ(rowsOf(c, "SELECT ID, NAME FROM DYN ORDER BY ID"),
+              (std::vector<std::string>{"1|n1!!!", "2|n2!!", "5|five!", "7|n7!", "107|4"}));
+
+    ASSERT_EQ(c.run("CREATE TABLE FAILS (N NUMBER)"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(
+        c.run("DECLARE\n"
+              "  TYPE ids IS TABLE OF NUMBER; t ids := ids(8, 5, 9); code NUMBER; failed NUMBER;\n"
+              "BEGIN\n"
+              "  FORALL i IN 1 .. 3 SAVE EXCEPTIONS EXECUTE IMMEDIATE 'INSERT INTO DYN (ID) VALUES (:1)' "
+              "USING t(i);\n"
+              "EXCEPTION WHEN OTHERS THEN\n"
+              "  code := SQLCODE;\n"
+              "  INSERT INTO FAILS VALUES (code);\n"
+              "  FOR j IN 1 .. SQL%BULK_EXCEPTIONS.COUNT LOOP\n"
+              "    failed := SQL%BULK_EXCEPTIONS(j).ERROR_INDEX;\n"
+              "    INSERT INTO FAILS VALUES (failed);\n"
+              "  END LOOP;\n"
+              "END;"),
+        OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(rowsOf(c, "SELECT N FROM FAILS"), (std::vector<std::string>{"-24381", "2"}));
+    EXPECT_EQ(rowsOf(c, "SELECT ID FROM DYN WHERE ID IN (8, 9) ORDER BY ID"),
+              (std::vector<std::string>{"8", "9"}));
+
+    sb4 code = 0;
+    EXPECT_NE(
+        c.run(
+            "DECLARE n NUMBER; BEGIN\n  FORALL i IN 1 .. 2 EXECUTE IMMEDIATE 'SELECT 1 FROM DUAL' INTO n;\nEND;"),
+        OCI_SUCCESS);
+    const std::string error = c.error(&code);
+    EXPECT_EQ(code, 6550);
+    EXPECT_NE(error.find("line 2, column 22:\nPLS-00999"), std::string::npos) << error;
+}

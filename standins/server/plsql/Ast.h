@@ -175,7 +175,8 @@ struct Stmt
         Nested,  // block
         Goto,    // name: the label
         PipeRow, // value
-        ForAll   // var IN conds[0] .. conds[1], or INDICES OF | VALUES OF name; sql: the DML
+        ForAll   // var IN conds[0] .. conds[1], or INDICES OF | VALUES OF name; sql: the DML, or body: its
+                 // EXECUTE IMMEDIATE
     } kind = Null;
     Where at;
     ExprPtr target, value, call;

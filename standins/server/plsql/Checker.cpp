@@ -486,7 +486,10 @@ private:
                 errors.push_back(plsError(201, s.at, s.name));
             push();
             top().values.insert(s.var);
-            sql(*s.sql);
+            if (s.sql)
+                sql(*s.sql);
+            else
+                statements(s.body);
             pop();
             break;
         case Stmt::Execute:
@@ -520,7 +523,8 @@ private:
         default:
             break;
         }
-        if (s.kind != Stmt::ForRange && s.kind != Stmt::ForCursor && s.kind != Stmt::Nested) {
+        if (s.kind != Stmt::ForRange && s.kind != Stmt::ForCursor && s.kind != Stmt::Nested &&
+            s.kind != Stmt::ForAll) {
             for (const ExprPtr &e : s.conds)
                 check(e);
             check(s.selector);

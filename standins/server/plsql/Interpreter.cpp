@@ -1545,7 +1545,10 @@ private:
         for (const Value &i : indices) {
             index->value = i;
             try {
-                runSql(*s.sql, &inner);
+                if (s.sql)
+                    runSql(*s.sql, &inner);
+                else
+                    runDynamicSql(*s.body[0], &inner);
             } catch (Raised &e) {
                 if (!s.saveExceptions || e.code == 1013)
                     throw;

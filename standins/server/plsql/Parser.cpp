@@ -895,10 +895,18 @@ private:
             }
             if (!peek().is("INSERT") && !peek().is("UPDATE") && !peek().is("DELETE") && !peek().is("EXECUTE"))
                 fail({"insert", "update", "delete", "execute"});
-            if (peek().is("EXECUTE"))
-                restricted(where()); // a dynamic statement for each index
-            s->sql = sqlText(true);
-            expect(";");
+            if (peek().is("EXECUTE")) {
+                // A dynamic statement for each index, in body; one with INTO is not run here.
+                if (!peek(1).is("IMMEDIATE"))
+                    fail({"insert", "update", "delete", "execute"});
+                const Where at = where();
+                s->body.push_back(statement());
+                if (!s->body.back()->targets.empty())
+                    restricted(at);
+            } else {
+                s->sql = sqlText(true);
+                expect(";");
+            }
         } else if (t.is("EXECUTE") && peek(1).is("IMMEDIATE")) {
             accept("EXECUTE");
             accept("IMMEDIATE");
