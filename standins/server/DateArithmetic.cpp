@@ -174,6 +174,9 @@ size_t termStart(const std::vector<Token> &t, const std::vector<size_t> &s, size
         j = pairOf(t, s, k, -1);
         if (j >= s.size())
             return kNone;
+        if (last.text == ")" && j > 0 &&
+            (isWord(t[s[j - 1]], "OVER") || isWord(t[s[j - 1]], "KEEP") || isWord(t[s[j - 1]], "GROUP")))
+            return kNone; // an analytic or ordered aggregate: left as it is
         if (last.text == ")" && j > 0 && isName(t[s[j - 1]]) && !keyword(t[s[j - 1]]))
             --j;
         else

@@ -615,6 +615,9 @@ TEST(Rewriter, DateArithmeticIsTypedByTheColumnsDeclaredTypes)
         // Another schema's table; a text column of the same name is no date.
         {"SELECT e.HIRED + 1 FROM HR.E e", "SELECT korvane_datetime('D + N', e.HIRED, 1) FROM \"HR\".E e"},
         {"SELECT D + 1 FROM U", "SELECT D + 1 FROM U"},
+        // An analytic or ordered aggregate is no operand of its own.
+        {"SELECT SUM(N) OVER (ORDER BY D) - 1, 1 + MAX(N) KEEP (DENSE_RANK LAST ORDER BY D) FROM T",
+         "SELECT SUM(N) OVER (ORDER BY D NULLS LAST ) - 1, 1 + MAX(N) KEEP (DENSE_RANK LAST ORDER BY D NULLS LAST ) FROM T"},
         {"SELECT D + D FROM T", "ORA-00975: date + date not allowed"},
         {"SELECT TS + SYSTIMESTAMP FROM T", "ORA-30087: Adding two datetime values is not allowed"},
         {"SELECT 1 - D FROM T", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
