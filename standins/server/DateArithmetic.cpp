@@ -541,7 +541,7 @@ OraError rewriteDateArithmetic(std::vector<Token> &t, const ColumnTypeLookup &co
         const char op = t[s[k]].text[0];
         if (const OraError e = staticError(op, leftKind, rightKind); e.code)
             return e;
-        // The spec keeps the blanks around the operator as written, for the result column's name.
+        // The kinds text keeps the blanks around the operator as written, for the result column's name.
         std::string between;
         for (size_t i = s[left->second] + 1; i < s[right->first]; ++i)
             between += t[i].written.empty() ? t[i].text : t[i].written;
@@ -572,11 +572,11 @@ std::string withoutDatetimeCalls(const std::string &name)
     std::string out = name;
     for (size_t at = out.rfind(head); at != std::string::npos; at = out.rfind(head)) {
         // korvane_datetime('<kind><op as written><kind>', left, right): the innermost call first.
-        const size_t specEnd = out.find('\'', at + head.size());
-        if (specEnd == std::string::npos || specEnd < at + head.size() + 2)
+        const size_t kindsEnd = out.find('\'', at + head.size());
+        if (kindsEnd == std::string::npos || kindsEnd < at + head.size() + 2)
             return name;
-        const std::string op = out.substr(at + head.size() + 1, specEnd - at - head.size() - 2);
-        size_t i = specEnd + 1;
+        const std::string op = out.substr(at + head.size() + 1, kindsEnd - at - head.size() - 2);
+        size_t i = kindsEnd + 1;
         if (out.compare(i, 2, ", ") != 0)
             return name;
         i += 2;

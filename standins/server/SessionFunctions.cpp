@@ -48,17 +48,17 @@ OraError temporalOperand(char kind, sqlite3_value *v, Temporal *out)
 // korvane_datetime('<kind><operator as written><kind>', a, b) (DateArithmetic.h).
 void fnDatetime(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const std::string spec(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    const std::string kinds(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL ||
-        spec.size() < 3) {
+        kinds.size() < 3) {
         sqlite3_result_null(ctx);
         return;
     }
-    const char op = spec.find('-') != std::string::npos ? '-' : '+';
+    const char op = kinds.find('-') != std::string::npos ? '-' : '+';
     Temporal a, b, result;
-    OraError e = temporalOperand(spec.front(), argv[1], &a);
+    OraError e = temporalOperand(kinds.front(), argv[1], &a);
     if (!e.code)
-        e = temporalOperand(spec.back(), argv[2], &b);
+        e = temporalOperand(kinds.back(), argv[2], &b);
     if (!e.code)
         e = combineTemporal(op, a, b, &result);
     if (e.code) {
