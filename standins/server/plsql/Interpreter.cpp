@@ -7,6 +7,7 @@
 #include "standins/server/plsql/Supplied.h"
 #include "standins/server/plsql/SuppliedFiles.h"
 #include "standins/server/plsql/SuppliedSql.h"
+#include "standins/server/plsql/SuppliedXmlDom.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
@@ -36,6 +37,7 @@ struct SessionState::Impl
     OpenFiles files;                       // UTL_FILE's
     XmlContexts xmlContexts;               // DBMS_XMLGEN's
     SqlCursors sqlCursors;                 // DBMS_SQL's
+    XmlDocuments xmlDocuments;             // DBMS_XMLDOM's, DBMS_XMLPARSER's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -1779,6 +1781,8 @@ private:
              m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
             (e.parts[0] == "DBMS_XMLGEN" &&
              m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession)) ||
+            (XmlDocuments::handles(e.parts[0]) &&
+             m_state.xmlDocuments.call(e.parts[0], e.parts[1], args, &result, &onSession)) ||
             (e.parts[0] == "DBMS_SQL" &&
              m_state.sqlCursors.call(
                  e.parts[1], args, &result, runSql,

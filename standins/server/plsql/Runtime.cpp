@@ -2,6 +2,7 @@
 
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/SuppliedSql.h"
+#include "standins/server/plsql/SuppliedXmlDom.h"
 
 #include <cstdio>
 #include <set>
@@ -110,6 +111,8 @@ VarPtr builtinPackageType(const std::string &name)
         return DebugSession::makeType(name.substr(11));
     if (VarPtr cursorType = SqlCursors::makeType(name))
         return cursorType;
+    if (VarPtr handle = XmlDocuments::makeType(name))
+        return handle;
     if (name != "DBMS_OUTPUT.CHARARR")
         return nullptr;
     auto table = std::make_shared<Var>();
