@@ -131,3 +131,85 @@ TEST_F(StandinLibraryPackages, XmlDomWalksAndChangesADocument)
               (std::vector<std::string>{"PL/SQL: Statement ignored",
                                         "PLS-00302: component 'NORMALIZEALL' must be declared"}));
 }
+
+TEST_F(StandinLibraryPackages, DesAndMd4AnswerTheirKnownValues)
+{
+    const SaidCase cases[] = {
+        // The published DES test vector, and triple DES with three equal keys, which is single DES.
+        {"DECLARE K RAW(24) := HEXTORAW('133457799BBCDFF1'); P RAW(8) := HEXTORAW('0123456789ABCDEF'); BEGIN "
+         "SAY(RAWTOHEX(DBMS_CRYPTO.ENCRYPT(P, DBMS_CRYPTO.ENCRYPT_DES + DBMS_CRYPTO.CHAIN_ECB + "
+         "DBMS_CRYPTO.PAD_NONE, K))); SAY(RAWTOHEX(DBMS_CRYPTO.ENCRYPT(P, DBMS_CRYPTO.ENCRYPT_3DES + "
+         "DBMS_CRYPTO.CHAIN_ECB + DBMS_CRYPTO.PAD_NONE, UTL_RAW.CONCAT(K, K, K)))); END;",
+         "85E813540F0AB405|85E813540F0AB405"},
+        {"DECLARE K RAW(16) := HEXTORAW('00112233445566778899AABBCCDDEEFF'); E RAW(64); BEGIN "
+         "E := DBMS_CRYPTO.ENCRYPT(UTL_RAW.CAST_TO_RAW('hello world'), DBMS_CRYPTO.ENCRYPT_3DES_2KEY + "
+         "DBMS_CRYPTO.CHAIN_CBC + DBMS_CRYPTO.PAD_PKCS5, K); SAY(UTL_RAW.LENGTH(E)); "
+         "SAY(UTL_RAW.CAST_TO_VARCHAR2(DBMS_CRYPTO.DECRYPT(E, DBMS_CRYPTO.ENCRYPT_3DES_2KEY + "
+         "DBMS_CRYPTO.CHAIN_CBC + DBMS_CRYPTO.PAD_PKCS5, K))); SAY(UTL_RAW.LENGTH(DBMS_CRYPTO.ENCRYPT("
+         "UTL_RAW.CAST_TO_RAW('abc'), DBMS_CRYPTO.DES_CBC_PKCS5, HEXTORAW('0011223344556677')))); END;",
+         "16|hello world|8"},
+        {"BEGIN SAY(RAWTOHEX(DBMS_CRYPTO.HASH(UTL_RAW.CAST_TO_RAW('abc'), DBMS_CRYPTO.HASH_MD4))); END;",
+         "A448017AAF21D8525FC10AE87AA6729D"},
+        {"BEGIN SAY(RAWTOHEX(DBMS_CRYPTO.ENCRYPT(HEXTORAW('00'), DBMS_CRYPTO.ENCRYPT_3DES + "
+         "DBMS_CRYPTO.CHAIN_CBC + DBMS_CRYPTO.PAD_PKCS5, HEXTORAW('0011223344556677')))); END;",
+         "ORA-28234: key length too short"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}
+
+TEST_F(StandinLibraryPackages, DbmsAssertChecksNames)
+{
+    for (const char *sql :
+         {"CREATE TABLE PLANTS (ID NUMBER)", "CREATE FUNCTION PLANTED RETURN NUMBER IS BEGIN RETURN 1; END;"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const SaidCase cases[] = {
+        {"BEGIN SAY(DBMS_ASSERT.SIMPLE_SQL_NAME('my_col$1')); SAY(DBMS_ASSERT.SIMPLE_SQL_NAME('\"a b\"')); "
+         "SAY(DBMS_ASSERT.QUALIFIED_SQL_NAME('scott.plants')); SAY(DBMS_ASSERT.ENQUOTE_NAME('plants')); "
+         "SAY(DBMS_ASSERT.ENQUOTE_NAME('plants', FALSE)); SAY(DBMS_ASSERT.ENQUOTE_LITERAL('x')); END;",
+         "my_col$1|\"a b\"|scott.plants|\"PLANTS\"|\"plants\"|'x'"},
+        // An object name is checked against the dictionary: the session's own, or with its schema.
+        {"BEGIN SAY(DBMS_ASSERT.SQL_OBJECT_NAME('plants')); SAY(DBMS_ASSERT.SQL_OBJECT_NAME('SCOTT.PLANTS')); "
+         "SAY(DBMS_ASSERT.SQL_OBJECT_NAME('planted')); SAY(DBMS_ASSERT.SCHEMA_NAME('SCOTT')); END;",
+         "plants|SCOTT.PLANTS|planted|SCOTT"},
+        {"BEGIN SAY(DBMS_ASSERT.SQL_OBJECT_NAME('no_such_table')); END;", "ORA-44002: invalid object name"},
+        {"BEGIN SAY(DBMS_ASSERT.SQL_OBJECT_NAME('plants; drop table plants')); END;",
+         "ORA-44002: invalid object name"},
+        {"BEGIN SAY(DBMS_ASSERT.SIMPLE_SQL_NAME('1abc')); END;", "ORA-44003: invalid SQL name"},
+        {"BEGIN SAY(DBMS_ASSERT.SIMPLE_SQL_NAME('a'' or 1=1')); END;", "ORA-44003: invalid SQL name"},
+        {"BEGIN SAY(DBMS_ASSERT.QUALIFIED_SQL_NAME('a..b')); END;", "ORA-44004: invalid qualified SQL name"},
+        {"BEGIN SAY(DBMS_ASSERT.SCHEMA_NAME('NOBODY')); END;", "ORA-44001: invalid schema"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}
+
+// A LOB's locator: temporary from CREATETEMPORARY until FREETEMPORARY, open between OPEN and CLOSE,
+// through the writes that change it in place; a column's LOB is not temporary.
+TEST_F(StandinLibraryPackages, LobLocatorsAnswerTemporaryAndOpen)
+{
+    for (const char *sql :
+         {"CREATE TABLE DOCS (ID NUMBER, BODY CLOB)", "INSERT INTO DOCS VALUES (1, 'stored')"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const SaidCase cases[] = {
+        {"DECLARE L CLOB; M CLOB; BEGIN DBMS_LOB.CREATETEMPORARY(L, TRUE); SAY(DBMS_LOB.ISTEMPORARY(L)); "
+         "DBMS_LOB.APPEND(L, 'abc'); DBMS_LOB.WRITEAPPEND(L, 2, 'de'); M := L; "
+         "SAY(DBMS_LOB.ISTEMPORARY(M) || ' ' || DBMS_LOB.GETLENGTH(M)); DBMS_LOB.OPEN(L, DBMS_LOB.LOB_READWRITE); "
+         "SAY(DBMS_LOB.ISOPEN(L)); DBMS_LOB.CLOSE(L); SAY(DBMS_LOB.ISOPEN(L)); DBMS_LOB.FREETEMPORARY(L); "
+         "SAY(DBMS_LOB.ISTEMPORARY(L)); END;",
+         "1|1 5|1|0|0"},
+        {"DECLARE L CLOB; BEGIN SELECT BODY INTO L FROM DOCS WHERE ID = 1; SAY(DBMS_LOB.ISTEMPORARY(L)); "
+         "DBMS_LOB.OPEN(L, DBMS_LOB.LOB_READONLY); SAY(DBMS_LOB.ISOPEN(L)); DBMS_LOB.CLOSE(L); "
+         "SAY(NVL(TO_CHAR(DBMS_LOB.ISTEMPORARY(NULL)), 'null')); END;",
+         "0|1|null"},
+        {"DECLARE L BLOB; BEGIN DBMS_LOB.CREATETEMPORARY(L, TRUE); DBMS_LOB.OPEN(L, DBMS_LOB.LOB_READWRITE); "
+         "DBMS_LOB.OPEN(L, DBMS_LOB.LOB_READWRITE); END;",
+         "ORA-22293: LOB already opened"},
+        {"DECLARE L BLOB; BEGIN DBMS_LOB.CREATETEMPORARY(L, TRUE); DBMS_LOB.CLOSE(L); END;",
+         "ORA-22289: cannot perform CLOSE operation on an unopened file or LOB"},
+        {"DECLARE L BLOB; BEGIN DBMS_LOB.OPEN(L, DBMS_LOB.LOB_READONLY); END;",
+         "ORA-22275: invalid LOB locator specified"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}

@@ -5,7 +5,9 @@
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
+#include "standins/server/plsql/SuppliedAssert.h"
 #include "standins/server/plsql/SuppliedFiles.h"
+#include "standins/server/plsql/SuppliedLobs.h"
 #include "standins/server/plsql/SuppliedSql.h"
 #include "standins/server/plsql/SuppliedXmlDom.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
@@ -35,6 +37,7 @@ struct SessionState::Impl
     std::vector<Frame> *debugFrames = nullptr;
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
     OpenFiles files;                       // UTL_FILE's
+    LobLocators lobs;                      // DBMS_LOB's temporary and open LOBs
     XmlContexts xmlContexts;               // DBMS_XMLGEN's
     SqlCursors sqlCursors;                 // DBMS_SQL's
     XmlDocuments xmlDocuments;             // DBMS_XMLDOM's, DBMS_XMLPARSER's
@@ -1776,9 +1779,12 @@ private:
         const auto runSql = [this](const std::string &sql, const std::vector<Value> &binds) {
             return m_host.runSql(sql, binds);
         };
+        // A LOB a procedure writes in place keeps its locator.
+        const int locator = e.parts[0] == "DBMS_LOB" && !args.empty() ? args[0].lob : 0;
         const bool bySession =
             (e.parts[0] == "DBMS_LOB" &&
-             m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
+             (m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession) ||
+              m_state.lobs.call(e.parts[1], args, &result, &onSession))) ||
             (e.parts[0] == "DBMS_XMLGEN" &&
              m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession)) ||
             (XmlDocuments::handles(e.parts[0]) &&
@@ -1793,14 +1799,24 @@ private:
                      return m_host.runDdl(text, true);
                  },
                  &onSession));
-        if (Failure f = bySession ? onSession
-                        : e.parts[0] == "UTL_FILE"
-                            ? m_state.files.call(e.parts[1], args, &result, directoryPath)
-                            : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
+        if (Failure f =
+                bySession                  ? onSession
+                : e.parts[0] == "UTL_FILE" ? m_state.files.call(e.parts[1], args, &result, directoryPath)
+                : e.parts[0] == "DBMS_ASSERT"
+                    ? assertion::call(
+                          e.parts[1], args, &result, runSql,
+                          [this](const std::string &owner, const std::string &name) {
+                              const std::string schema = owner.empty() ? m_host.currentSchema() : owner;
+                              return m_host.namesTable(owner.empty() ? name : owner + "." + name) ||
+                                     !m_host.storedKinds(schema, name).empty();
+                          })
+                    : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
             if (f.code == 6550)
                 compileError(f.text);
             raise(f);
         }
+        if (locator && !args[0].lob)
+            args[0].lob = locator;
         for (size_t i : member->outArguments)
             assign(*e.args[i], args[i], scope);
         return result;

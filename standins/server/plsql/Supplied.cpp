@@ -369,17 +369,6 @@ Failure lobCopy(Args &a, Value *)
     return {};
 }
 
-Failure lobEmpty(Args &a, Value *)
-{
-    a[0] = {};
-    return {};
-}
-
-Failure nothing(Args &, Value *)
-{
-    return {};
-}
-
 Failure chunkSize(Args &, Value *out)
 {
     *out = Value::num(8132);
@@ -545,10 +534,13 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.APPEND", {{K::Procedure, {0}}, lobAppend, 0}},
         {"DBMS_LOB.WRITEAPPEND", {{K::Procedure, {0}}, lobWriteAppend, 0}},
         {"DBMS_LOB.COPY", {{K::Procedure, {0}}, lobCopy, 0}},
-        {"DBMS_LOB.CREATETEMPORARY", {{K::Procedure, {0}}, lobEmpty, 0}},
-        {"DBMS_LOB.FREETEMPORARY", {{K::Procedure, {0}}, lobEmpty, 0}},
-        {"DBMS_LOB.OPEN", {{K::Procedure, {}}, nothing, 0}},
-        {"DBMS_LOB.CLOSE", {{K::Procedure, {}}, nothing, 0}},
+        // A LOB's locator is the session's (SuppliedLobs.h), a BFILE's its files'.
+        {"DBMS_LOB.CREATETEMPORARY", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.FREETEMPORARY", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.ISTEMPORARY", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_LOB.OPEN", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.CLOSE", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.ISOPEN", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_LOB.CONVERTTOBLOB", {{K::Procedure, {0, 3, 4, 6, 7}}, lobConvert, 0}},
         {"DBMS_LOB.CONVERTTOCLOB", {{K::Procedure, {0, 3, 4, 6, 7}}, lobConvert, 0}},
         {"DBMS_LOB.CALL", {{K::Constant, {}}, nullptr, 12}},
@@ -647,6 +639,14 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_XMLGEN.DROP_NULLS", {{K::Constant, {}}, nullptr, 0}},
         {"DBMS_XMLGEN.NULL_ATTR", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_XMLGEN.EMPTY_TAG", {{K::Constant, {}}, nullptr, 2}},
+        // DBMS_ASSERT's checks read the dictionary (SuppliedAssert.h).
+        {"DBMS_ASSERT.NOOP", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.ENQUOTE_LITERAL", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.ENQUOTE_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.SIMPLE_SQL_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.QUALIFIED_SQL_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.SCHEMA_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.SQL_OBJECT_NAME", {{K::Function, {}}, nullptr, 0}},
         // The DOM's documents and parsers are the session's (SuppliedXmlDom.h).
         {"DBMS_XMLDOM.NEWDOMDOCUMENT", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_XMLDOM.FREEDOCUMENT", {{K::Procedure, {}}, nullptr, 0}},
@@ -700,6 +700,7 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.ENCRYPT!", {{K::Procedure, {0}}, crypto::encryptInto, 0}},
         {"DBMS_CRYPTO.DECRYPT!", {{K::Procedure, {0}}, crypto::decryptInto, 0}},
         {"DBMS_CRYPTO.RANDOMBYTES", {{K::Function, {}}, crypto::randomBytes, 0}},
+        {"DBMS_CRYPTO.HASH_MD4", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_CRYPTO.HASH_MD5", {{K::Constant, {}}, nullptr, 2}},
         {"DBMS_CRYPTO.HASH_SH1", {{K::Constant, {}}, nullptr, 3}},
         {"DBMS_CRYPTO.HASH_SH256", {{K::Constant, {}}, nullptr, 4}},
@@ -710,6 +711,11 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.HMAC_SH256", {{K::Constant, {}}, nullptr, 3}},
         {"DBMS_CRYPTO.HMAC_SH384", {{K::Constant, {}}, nullptr, 4}},
         {"DBMS_CRYPTO.HMAC_SH512", {{K::Constant, {}}, nullptr, 5}},
+        {"DBMS_CRYPTO.ENCRYPT_DES", {{K::Constant, {}}, nullptr, 1}},
+        {"DBMS_CRYPTO.ENCRYPT_3DES_2KEY", {{K::Constant, {}}, nullptr, 2}},
+        {"DBMS_CRYPTO.ENCRYPT_3DES", {{K::Constant, {}}, nullptr, 3}},
+        {"DBMS_CRYPTO.DES_CBC_PKCS5", {{K::Constant, {}}, nullptr, 4353}},
+        {"DBMS_CRYPTO.DES3_CBC_PKCS5", {{K::Constant, {}}, nullptr, 4355}},
         {"DBMS_CRYPTO.ENCRYPT_AES128", {{K::Constant, {}}, nullptr, 6}},
         {"DBMS_CRYPTO.ENCRYPT_AES192", {{K::Constant, {}}, nullptr, 7}},
         {"DBMS_CRYPTO.ENCRYPT_AES256", {{K::Constant, {}}, nullptr, 8}},
