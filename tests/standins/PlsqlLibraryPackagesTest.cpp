@@ -213,3 +213,32 @@ TEST_F(StandinLibraryPackages, LobLocatorsAnswerTemporaryAndOpen)
     for (const SaidCase &k : cases)
         EXPECT_EQ(outcome(k.block), k.answer) << k.block;
 }
+
+TEST_F(StandinLibraryPackages, CharacterSetsConvertAndMap)
+{
+    const SaidCase cases[] = {
+        // UTF-16 as NTLM hashes a password, Latin-1 bytes, and '?' for what a set cannot hold.
+        {"BEGIN SAY(RAWTOHEX(UTL_RAW.CAST_TO_RAW(CONVERT('Ab', 'AL16UTF16LE')))); "
+         "SAY(RAWTOHEX(UTL_RAW.CAST_TO_RAW(CONVERT('é', 'WE8ISO8859P1')))); SAY(CONVERT('aé€', 'US7ASCII')); "
+         "SAY(RAWTOHEX(UTL_RAW.CONVERT(UTL_RAW.CAST_TO_RAW('é'), 'AMERICAN_AMERICA.WE8ISO8859P1', 'AL32UTF8'))); END;",
+         "41006200|E9|a??|E9"},
+        {"BEGIN SAY(NLS_CHARSET_ID('AL32UTF8') || ' ' || NLS_CHARSET_NAME(NLS_CHARSET_ID('NCHAR_CS')) || ' ' || "
+         "NVL(TO_CHAR(NLS_CHARSET_ID('NO_SUCH_SET')), 'null')); "
+         "SAY(UTL_I18N.MAP_CHARSET('WE8ISO8859P1') || ' ' || UTL_I18N.MAP_CHARSET('utf-8', "
+         "UTL_I18N.GENERIC_CONTEXT, UTL_I18N.IANA_TO_ORACLE) || ' ' || NVL(UTL_I18N.MAP_CHARSET('NONE'), 'null')); END;",
+         "873 AL16UTF16 null|ISO-8859-1 UTF8 null"},
+        {"BEGIN SAY(CONVERT('a', 'NO_SUCH_SET')); END;", "ORA-01482: unsupported character set"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}
+
+// The session's time zone is UTC, so CURRENT_TIMESTAMP is SYSTIMESTAMP's time, in PL/SQL as in SQL.
+TEST_F(StandinLibraryPackages, CurrentTimestampIsTheSessionsTime)
+{
+    EXPECT_EQ(
+        outcome("DECLARE T TIMESTAMP := CURRENT_TIMESTAMP; N NUMBER; BEGIN "
+                "SAY(LENGTH(TO_CHAR(T, 'YYYY-MM-DD HH24:MI:SS'))); "
+                "SELECT COUNT(*) INTO N FROM DUAL WHERE CURRENT_TIMESTAMP <= SYSTIMESTAMP; SAY(N); END;"),
+        "19|1");
+}

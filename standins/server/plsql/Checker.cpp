@@ -68,7 +68,10 @@ const std::set<std::string> kNativeFunctions = {"CAST",
                                                 "SYS_EXTRACT_UTC",
                                                 "XMLTYPE",
                                                 "TO_BLOB",
-                                                "BFILENAME"};
+                                                "BFILENAME",
+                                                "CONVERT",
+                                                "NLS_CHARSET_ID",
+                                                "NLS_CHARSET_NAME"};
 
 class Checker
 {

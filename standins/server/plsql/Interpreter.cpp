@@ -1,5 +1,6 @@
 #include "standins/server/plsql/Interpreter.h"
 
+#include "standins/server/plsql/Charsets.h"
 #include "standins/server/plsql/Checker.h"
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
@@ -3216,8 +3217,14 @@ private:
             return args[0].isNull() ? args[1] : args[0];
         if (name == "CAST" && args.size() == 1)
             return castValue(args[0], e);
+        Failure failure;
         if (Value v; numericFunction(name, args, &v))
             return v;
+        if (Value v; charsets::function(name, args, &v, &failure)) {
+            if (failure)
+                raise(failure);
+            return v;
+        }
         // A BLOB is the text of its bytes, as a RAW is.
         if (name == "TO_BLOB" && args.size() == 1)
             return args[0];

@@ -189,8 +189,8 @@ bool isSqlFunction(const std::string &name)
 bool isSessionValue(const std::string &name)
 {
     static const std::set<std::string> names = {
-        "SYSDATE",           "SYSTIMESTAMP",       "CURRENT_DATE",      "USER",          "ORA_SYSEVENT",
-        "ORA_DICT_OBJ_NAME", "ORA_DICT_OBJ_OWNER", "ORA_DICT_OBJ_TYPE", "ORA_LOGIN_USER"};
+        "SYSDATE",      "SYSTIMESTAMP",      "CURRENT_DATE",       "CURRENT_TIMESTAMP", "USER",
+        "ORA_SYSEVENT", "ORA_DICT_OBJ_NAME", "ORA_DICT_OBJ_OWNER", "ORA_DICT_OBJ_TYPE", "ORA_LOGIN_USER"};
     return names.count(name) > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "standins/server/plsql/Supplied.h"
 
+#include "standins/server/plsql/Charsets.h"
 #include "standins/server/plsql/SuppliedCrypto.h"
 #include "standins/server/plsql/SuppliedNetwork.h"
 
@@ -725,6 +726,12 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.PAD_NONE", {{K::Constant, {}}, nullptr, 8192}},
         {"UTL_I18N.STRING_TO_RAW", {{K::Function, {}}, same, 0}},
         {"UTL_I18N.RAW_TO_CHAR", {{K::Function, {}}, same, 0}},
+        {"UTL_I18N.MAP_CHARSET", {{K::Function, {}}, charsets::mapCharset, 0}},
+        {"UTL_I18N.GENERIC_CONTEXT", {{K::Constant, {}}, nullptr, 0}},
+        {"UTL_I18N.MAIL_CONTEXT", {{K::Constant, {}}, nullptr, 1}},
+        {"UTL_I18N.ORACLE_TO_IANA", {{K::Constant, {}}, nullptr, 0}},
+        {"UTL_I18N.IANA_TO_ORACLE", {{K::Constant, {}}, nullptr, 1}},
+        {"UTL_RAW.CONVERT", {{K::Function, {}}, charsets::rawConvert, 0}},
     };
     return entries;
 }
