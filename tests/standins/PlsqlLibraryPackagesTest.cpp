@@ -242,3 +242,31 @@ TEST_F(StandinLibraryPackages, CurrentTimestampIsTheSessionsTime)
                 "SELECT COUNT(*) INTO N FROM DUAL WHERE CURRENT_TIMESTAMP <= SYSTIMESTAMP; SAY(N); END;"),
         "19|1");
 }
+
+// HTTPURITYPE fetches as UTL_HTTP does: a unit using it compiles, and a fetch on a server that grants
+// no network access list fails as the server's does.
+TEST_F(StandinLibraryPackages, HttpUriTypeFetchesAsUtlHttpDoes)
+{
+    const char *const denied =
+        "ORA-29273: HTTP request failed\nORA-24247: network access denied by access control list (ACL)";
+    const SaidCase cases[] = {
+        {"DECLARE C CLOB; BEGIN C := HTTPURITYPE('http://example.com/a').GETCLOB(); END;", denied},
+        {"DECLARE U HTTPURITYPE := HTTPURITYPE.CREATEURI('http://example.com/b'); B BLOB; BEGIN "
+         "SAY(U.GETURL()); B := U.GETBLOB(); END;",
+         denied},
+        {"DECLARE U HTTPURITYPE := HTTPURITYPE('http://example.com/c'); BEGIN SAY(U.GETURL()); END;",
+         "http://example.com/c"},
+        {"DECLARE U HTTPURITYPE; C CLOB; BEGIN C := U.GETCLOB(); END;",
+         "ORA-30625: method dispatch on NULL SELF argument is disallowed"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+    EXPECT_EQ(c.run("CREATE FUNCTION FETCHED (P_URL IN VARCHAR2) RETURN CLOB IS\nBEGIN\n"
+                    "  RETURN HTTPURITYPE(P_URL).GETCLOB();\nEND;"),
+              OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(ObjectStatus(c, "FETCHED", "FUNCTION"), "VALID");
+    EXPECT_EQ(c.run("CREATE PROCEDURE BAD_URI (P IN HTTPURITYPE) IS\nBEGIN\n  SAY(P.GETEVERYTHING());\nEND;"),
+              OCI_SUCCESS_WITH_INFO);
+    EXPECT_EQ(ObjectStatus(c, "BAD_URI", "PROCEDURE"), "INVALID");
+}

@@ -9,6 +9,7 @@
 #include "standins/server/plsql/SuppliedAssert.h"
 #include "standins/server/plsql/SuppliedFiles.h"
 #include "standins/server/plsql/SuppliedLobs.h"
+#include "standins/server/plsql/SuppliedNetwork.h"
 #include "standins/server/plsql/SuppliedSql.h"
 #include "standins/server/plsql/SuppliedXmlDom.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
@@ -2485,6 +2486,10 @@ private:
             *result = xmlMethod(object, name, call, scope);
             return;
         }
+        if (object.objectType == httpUriTypeUnit()) {
+            *result = httpUriMethod(object, name, call);
+            return;
+        }
         runMethod(object.objectType, object.objectOwner, &object, name, Routine::Member, call, scope,
                   wantResult, result);
     }
@@ -2509,6 +2514,38 @@ private:
         out.kind = Value::Object;
         out.object = std::move(object);
         return out;
+    }
+
+    // HTTPURITYPE(url) and HTTPURITYPE.CREATEURI(url).
+    Value makeHttpUri(const Expr &call, Scope *scope)
+    {
+        if (call.args.size() != 1)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'HTTPURITYPE'");
+        auto object = std::make_shared<ObjectValue>();
+        object->owner = "SYS";
+        object->type = "HTTPURITYPE";
+        object->attributes.push_back(Value::str(asText(evaluate(*call.args[0], scope))));
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(object);
+        return out;
+    }
+
+    // GETURL answers the URL; GETCLOB, GETBLOB and GETXML fetch it over HTTP, which the session may not.
+    Value httpUriMethod(Var &object, const std::string &name, const Expr &call)
+    {
+        static const std::set<std::string> fetches = {"GETCLOB", "GETBLOB", "GETXML"};
+        if (name != "GETURL" && !fetches.count(name))
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        if (!call.args.empty())
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        if (object.atomicNull)
+            raise(30625, "method dispatch on NULL SELF argument is disallowed");
+        if (name == "GETURL")
+            return object.fields.at("URL")->value;
+        std::vector<Value> none;
+        raise(network::denied(none, nullptr));
+        return {};
     }
 
     // An XMLTYPE's methods; one called on a NULL instance answers ORA-30625.
@@ -2972,9 +3009,9 @@ private:
         const Value v = evaluate(base, scope);
         if (v.kind != Value::Object)
             return nullptr;
-        VarPtr held = v.object->type == "XMLTYPE" && v.object->owner == "SYS"
-                          ? builtinPackageType("XMLTYPE")
-                          : objectVar(objectType(v.object->owner, v.object->type), v.object->owner);
+        VarPtr native = v.object->owner == "SYS" ? builtinPackageType(v.object->type) : nullptr;
+        VarPtr held =
+            native ? native : objectVar(objectType(v.object->owner, v.object->type), v.object->owner);
         store(*held, v);
         return held;
     }
@@ -3188,6 +3225,9 @@ private:
         if (joined(e.parts) == "XMLTYPE" || joined(e.parts) == "SYS.XMLTYPE" ||
             joined(e.parts) == "XMLTYPE.CREATEXML")
             return makeXml(e, scope);
+        if (joined(e.parts) == "HTTPURITYPE" || joined(e.parts) == "SYS.HTTPURITYPE" ||
+            joined(e.parts) == "HTTPURITYPE.CREATEURI")
+            return makeHttpUri(e, scope);
         // TYPE(...) or SCHEMA.TYPE(...)
         if (e.parts.size() <= 2) {
             const std::string owner = e.parts.size() == 2 ? e.parts[0] : unitSchema();
