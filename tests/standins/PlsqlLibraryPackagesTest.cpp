@@ -270,3 +270,47 @@ TEST_F(StandinLibraryPackages, HttpUriTypeFetchesAsUtlHttpDoes)
               OCI_SUCCESS_WITH_INFO);
     EXPECT_EQ(ObjectStatus(c, "BAD_URI", "PROCEDURE"), "INVALID");
 }
+
+// DBMS_XMLSTORE writes a ROWSET document's rows into a table: inserted, updated by the key columns
+// (only the update columns when set), deleted by them; each call answers the rows it touched.
+TEST_F(StandinLibraryPackages, XmlStoreWritesRowsetDocuments)
+{
+    for (const char *sql : {"CREATE TABLE PETS (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), KIND VARCHAR2(10))",
+                            "INSERT INTO PETS VALUES (9, 'Old', 'dog')"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const SaidCase cases[] = {
+        {"DECLARE X DBMS_XMLSTORE.CTXTYPE := DBMS_XMLSTORE.NEWCONTEXT('pets'); N NUMBER; BEGIN "
+         "N := DBMS_XMLSTORE.INSERTXML(X, '<ROWSET><ROW><ID>1</ID><NAME>Rex &amp; Co</NAME><KIND>dog</KIND></ROW>"
+         "<ROW><ID>2</ID><NAME>Tom</NAME></ROW></ROWSET>'); DBMS_XMLSTORE.CLOSECONTEXT(X); SAY(N); END;",
+         "2"},
+        {"DECLARE X DBMS_XMLSTORE.CTXTYPE := DBMS_XMLSTORE.NEWCONTEXT('PETS'); N NUMBER; BEGIN "
+         "DBMS_XMLSTORE.SETKEYCOLUMN(X, 'ID'); DBMS_XMLSTORE.SETUPDATECOLUMN(X, 'KIND'); "
+         "N := DBMS_XMLSTORE.UPDATEXML(X, XMLTYPE('<ROWSET><ROW><ID>2</ID><NAME>ignored</NAME><KIND>cat</KIND>"
+         "</ROW><ROW><ID>7</ID><KIND>eel</KIND></ROW></ROWSET>')); SAY(N); "
+         "DBMS_XMLSTORE.CLEARUPDATECOLUMNLIST(X); "
+         "N := DBMS_XMLSTORE.DELETEXML(X, '<ROWSET><ROW><ID>9</ID></ROW></ROWSET>'); SAY(N); "
+         "DBMS_XMLSTORE.CLOSECONTEXT(X); END;",
+         "1|1"},
+        {"DECLARE X DBMS_XMLSTORE.CTXTYPE := DBMS_XMLSTORE.NEWCONTEXT('PETS'); N NUMBER; BEGIN "
+         "N := DBMS_XMLSTORE.UPDATEXML(X, '<ROWSET><ROW><ID>1</ID></ROW></ROWSET>'); END;",
+         "ORA-19362: Key columns are not specified for the update"},
+        {"DECLARE X DBMS_XMLSTORE.CTXTYPE := DBMS_XMLSTORE.NEWCONTEXT('PETS'); N NUMBER; BEGIN "
+         "N := DBMS_XMLSTORE.INSERTXML(X, '<ROWSET><ROW><ID>5</ID><COLOUR>red</COLOUR></ROW></ROWSET>'); END;",
+         "ORA-00904: \"COLOUR\": invalid identifier"},
+        // A name is checked as a SQL name before it goes into a statement.
+        {"DECLARE X DBMS_XMLSTORE.CTXTYPE := DBMS_XMLSTORE.NEWCONTEXT('PETS; DROP TABLE PETS'); BEGIN NULL; END;",
+         "ORA-44003: invalid SQL name"},
+        {"DECLARE X DBMS_XMLSTORE.CTXTYPE := DBMS_XMLSTORE.NEWCONTEXT('NO_SUCH_TABLE'); N NUMBER; BEGIN "
+         "N := DBMS_XMLSTORE.INSERTXML(X, '<ROWSET><ROW><ID>5</ID></ROW></ROWSET>'); END;",
+         "ORA-00942: table or view does not exist"},
+        {"DECLARE N NUMBER; BEGIN N := DBMS_XMLSTORE.INSERTXML(42, '<ROWSET/>'); END;",
+         "ORA-19303: Failure to find the context for the given handle"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+    // The unknown column is the statement's, as a client's INSERT naming it is refused.
+    EXPECT_NE(c.run("INSERT INTO PETS (ID, COLOUR) VALUES (5, 'red')"), OCI_SUCCESS);
+    EXPECT_EQ(c.error().substr(0, c.error().find('\n')), "ORA-00904: \"COLOUR\": invalid identifier");
+    EXPECT_EQ(rowsOf(c, "SELECT ID, NAME, KIND FROM PETS ORDER BY ID"),
+              (std::vector<std::string>{"1|Rex & Co|dog", "2|Tom|cat"}));
+}

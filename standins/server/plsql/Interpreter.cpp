@@ -13,6 +13,7 @@
 #include "standins/server/plsql/SuppliedSql.h"
 #include "standins/server/plsql/SuppliedXmlDom.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
+#include "standins/server/plsql/SuppliedXmlStore.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
 
@@ -43,6 +44,7 @@ struct SessionState::Impl
     XmlContexts xmlContexts;               // DBMS_XMLGEN's
     SqlCursors sqlCursors;                 // DBMS_SQL's
     XmlDocuments xmlDocuments;             // DBMS_XMLDOM's, DBMS_XMLPARSER's
+    XmlStores xmlStores;                   // DBMS_XMLSTORE's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -1789,6 +1791,8 @@ private:
               m_state.lobs.call(e.parts[1], args, &result, &onSession))) ||
             (e.parts[0] == "DBMS_XMLGEN" &&
              m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession)) ||
+            (e.parts[0] == "DBMS_XMLSTORE" &&
+             m_state.xmlStores.call(e.parts[1], args, &result, runSql, &onSession)) ||
             (XmlDocuments::handles(e.parts[0]) &&
              m_state.xmlDocuments.call(e.parts[0], e.parts[1], args, &result, &onSession)) ||
             (e.parts[0] == "DBMS_SQL" &&

@@ -3,6 +3,7 @@
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/SuppliedSql.h"
 #include "standins/server/plsql/SuppliedXmlDom.h"
+#include "standins/server/plsql/SuppliedXmlStore.h"
 
 #include <cstdio>
 #include <set>
@@ -135,6 +136,8 @@ VarPtr builtinPackageType(const std::string &name)
         return cursorType;
     if (VarPtr handle = XmlDocuments::makeType(name))
         return handle;
+    if (VarPtr context = XmlStores::makeType(name))
+        return context;
     if (name != "DBMS_OUTPUT.CHARARR")
         return nullptr;
     auto table = std::make_shared<Var>();

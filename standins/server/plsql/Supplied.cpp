@@ -640,6 +640,17 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_XMLGEN.DROP_NULLS", {{K::Constant, {}}, nullptr, 0}},
         {"DBMS_XMLGEN.NULL_ATTR", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_XMLGEN.EMPTY_TAG", {{K::Constant, {}}, nullptr, 2}},
+        // DBMS_XMLSTORE's contexts write the session's tables (SuppliedXmlStore.h).
+        {"DBMS_XMLSTORE.NEWCONTEXT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.SETKEYCOLUMN", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.CLEARKEYCOLUMNLIST", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.SETUPDATECOLUMN", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.CLEARUPDATECOLUMNLIST", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.SETROWTAG", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.INSERTXML", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.UPDATEXML", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.DELETEXML", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.CLOSECONTEXT", {{K::Procedure, {}}, nullptr, 0}},
         // DBMS_ASSERT's checks read the dictionary (SuppliedAssert.h).
         {"DBMS_ASSERT.NOOP", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_ASSERT.ENQUOTE_LITERAL", {{K::Function, {}}, nullptr, 0}},
