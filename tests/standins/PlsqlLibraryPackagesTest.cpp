@@ -314,3 +314,28 @@ TEST_F(StandinLibraryPackages, XmlStoreWritesRowsetDocuments)
     EXPECT_EQ(rowsOf(c, "SELECT ID, NAME, KIND FROM PETS ORDER BY ID"),
               (std::vector<std::string>{"1|Rex & Co|dog", "2|Tom|cat"}));
 }
+
+// DBMS_SQL's array fetch, as a spreadsheet writer reads a query: DESCRIBE_COLUMNS2, DEFINE_ARRAY, and
+// FETCH_ROWS taking a batch that COLUMN_VALUE hands out as a table from the lower bound.
+TEST_F(StandinLibraryPackages, DbmsSqlFetchesRowsInBatches)
+{
+    for (const char *sql :
+         {"CREATE TABLE NUMS (N NUMBER, WORD VARCHAR2(10))", "INSERT INTO NUMS VALUES (1, 'one')",
+          "INSERT INTO NUMS VALUES (2, 'two')", "INSERT INTO NUMS VALUES (3, 'three')"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const SaidCase cases[] = {
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; K INTEGER; D DBMS_SQL.DESC_TAB2; NT DBMS_SQL.NUMBER_TABLE; "
+         "VT DBMS_SQL.VARCHAR2_TABLE; R INTEGER; BEGIN DBMS_SQL.PARSE(C, 'SELECT N, WORD FROM NUMS ORDER BY N', "
+         "DBMS_SQL.NATIVE); DBMS_SQL.DESCRIBE_COLUMNS2(C, K, D); SAY(K || ' ' || D(2).COL_NAME || ' ' || "
+         "D(1).COL_TYPE); DBMS_SQL.DEFINE_ARRAY(C, 1, NT, 2, 10); DBMS_SQL.DEFINE_ARRAY(C, 2, VT, 2, 10); "
+         "R := DBMS_SQL.EXECUTE(C); LOOP R := DBMS_SQL.FETCH_ROWS(C); DBMS_SQL.COLUMN_VALUE(C, 1, NT); "
+         "DBMS_SQL.COLUMN_VALUE(C, 2, VT); SAY(R || ':' || NT.FIRST || '-' || NT.LAST || ' ' || "
+         "VT(VT.LAST)); NT.DELETE; VT.DELETE; EXIT WHEN R != 2; END LOOP; DBMS_SQL.CLOSE_CURSOR(C); END;",
+         "2 WORD 2|2:10-11 two|1:10-10 three"},
+        {"DECLARE C INTEGER := DBMS_SQL.OPEN_CURSOR; NT DBMS_SQL.NUMBER_TABLE; BEGIN "
+         "DBMS_SQL.PARSE(C, 'SELECT N FROM NUMS', DBMS_SQL.NATIVE); DBMS_SQL.DEFINE_ARRAY(C, 1, NT, 0, 1); END;",
+         "ORA-29253: Invalid count argument passed to procedure dbms_sql.define_array"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}

@@ -622,6 +622,8 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_SQL.FETCH_ROWS", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_SQL.COLUMN_VALUE", {{K::Procedure, {2}}, nullptr, 0}},
         {"DBMS_SQL.DESCRIBE_COLUMNS", {{K::Procedure, {1, 2}}, nullptr, 0}},
+        {"DBMS_SQL.DESCRIBE_COLUMNS2", {{K::Procedure, {1, 2}}, nullptr, 0}},
+        {"DBMS_SQL.DEFINE_ARRAY", {{K::Procedure, {}}, nullptr, 0}},
         {"DBMS_SQL.LAST_ROW_COUNT", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_SQL.IS_OPEN", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_SQL.CLOSE_CURSOR", {{K::Procedure, {0}}, nullptr, 0}},
