@@ -339,3 +339,35 @@ TEST_F(StandinLibraryPackages, DbmsSqlFetchesRowsInBatches)
     for (const SaidCase &k : cases)
         EXPECT_EQ(outcome(k.block), k.answer) << k.block;
 }
+
+// EVALUATE_CALENDAR_STRING walks a calendar from its start date, as a date generator calls it.
+TEST_F(StandinLibraryPackages, CalendarStringsGiveTheirNextDates)
+{
+    // Each next date after the one before, from a Thursday (2026-01-01); 2026-01-02 is a Friday.
+    const auto dates = [](const std::string &calendar, int count) {
+        return "DECLARE S DATE := TO_DATE('2026-01-01 08:30:00', 'YYYY-MM-DD HH24:MI:SS'); A DATE := S - 1; "
+               "N DATE; BEGIN FOR I IN 1 .. " +
+               std::to_string(count) + " LOOP DBMS_SCHEDULER.EVALUATE_CALENDAR_STRING('" + calendar +
+               "', S, A, N); SAY(TO_CHAR(N, 'YYYY-MM-DD HH24:MI')); A := N; END LOOP; END;";
+    };
+    const SaidCase cases[] = {
+        {dates("FREQ=DAILY; INTERVAL=2", 3), "2026-01-01 08:30|2026-01-03 08:30|2026-01-05 08:30"},
+        {dates("FREQ=WEEKLY; BYDAY=MON,FRI; BYHOUR=9; BYMINUTE=0; BYSECOND=0", 3),
+         "2026-01-02 09:00|2026-01-05 09:00|2026-01-09 09:00"},
+        {dates("FREQ=MONTHLY; BYMONTHDAY=-1; BYHOUR=18,6", 3),
+         "2026-01-31 06:30|2026-01-31 18:30|2026-02-28 06:30"},
+        {dates("freq=yearly; bymonth=mar; bymonthday=15", 2), "2026-03-15 08:30|2027-03-15 08:30"},
+        {dates("FREQ=MONTHLY", 2), "2026-01-01 08:30|2026-02-01 08:30"},
+        {dates("FREQ=DAILY; BYMONTH=FEB; BYMONTHDAY=30", 1),
+         "ORA-27419: unable to determine valid execution date from repeat interval"},
+        {dates("FREQ=DAILY; BYHOUR=25", 1),
+         "ORA-27412: repeat interval or calendar contains invalid identifier: 25"},
+        {dates("FREQ=FORTNIGHTLY", 1),
+         "ORA-27412: repeat interval or calendar contains invalid identifier: FORTNIGHTLY"},
+        // What the stand-in does not evaluate it refuses rather than answer a date of its own.
+        {dates("FREQ=HOURLY", 1), "ORA-03001: unimplemented feature"},
+        {dates("FREQ=MONTHLY; BYDAY=-1FRI", 1), "ORA-03001: unimplemented feature"},
+    };
+    for (const SaidCase &k : cases)
+        EXPECT_EQ(outcome(k.block), k.answer) << k.block;
+}

@@ -3,6 +3,7 @@
 #include "standins/server/plsql/Charsets.h"
 #include "standins/server/plsql/SuppliedCrypto.h"
 #include "standins/server/plsql/SuppliedNetwork.h"
+#include "standins/server/plsql/SuppliedScheduler.h"
 
 #include <cmath>
 #include <cstdint>
@@ -739,6 +740,8 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.PAD_NONE", {{K::Constant, {}}, nullptr, 8192}},
         {"UTL_I18N.STRING_TO_RAW", {{K::Function, {}}, same, 0}},
         {"UTL_I18N.RAW_TO_CHAR", {{K::Function, {}}, same, 0}},
+        {"DBMS_SCHEDULER.EVALUATE_CALENDAR_STRING",
+         {{K::Procedure, {3}}, scheduler::evaluateCalendarString, 0}},
         {"UTL_I18N.MAP_CHARSET", {{K::Function, {}}, charsets::mapCharset, 0}},
         {"UTL_I18N.GENERIC_CONTEXT", {{K::Constant, {}}, nullptr, 0}},
         {"UTL_I18N.MAIL_CONTEXT", {{K::Constant, {}}, nullptr, 1}},
