@@ -25,15 +25,22 @@ bool integerArg(const std::vector<Value> &a, size_t i, int *out)
     return true;
 }
 
-// Single DES and MD4 live in OpenSSL's legacy provider, loaded beside the default one.
+// Single DES and MD4 live in OpenSSL's legacy provider, loaded beside the default one and unloaded
+// when the process ends.
 void loadLegacyAlgorithms()
 {
-    static const bool loaded = [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-        return true;
-    }();
-    (void)loaded;
+    struct Providers
+    {
+        OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+        ~Providers()
+        {
+            for (OSSL_PROVIDER *p : {legacy, standard})
+                if (p)
+                    OSSL_PROVIDER_unload(p);
+        }
+    };
+    static const Providers loaded;
 }
 
 const EVP_MD *digestOf(int type, bool mac)

@@ -287,7 +287,10 @@ bool XmlDocuments::call(const std::string &package, const std::string &member, s
         *error = processorMember(member, args, result);
     else
         *error = nodeMember(member, args, result);
-    return error->code != -1;
+    if (error->code != -1)
+        return true;
+    *error = {}; // no member of the session's: the catalog answers for it
+    return false;
 }
 
 Failure XmlDocuments::parserMember(const std::string &member, std::vector<Value> &args, Value *result)
