@@ -417,7 +417,7 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             tok.text = "korvane_user()";
         else if (!call && (w == "SYSDATE" || w == "CURRENT_DATE"))
             tok.text = "korvane_sysdate()";
-        else if (!call && w == "SYSTIMESTAMP")
+        else if (!call && (w == "SYSTIMESTAMP" || w == "CURRENT_TIMESTAMP"))
             tok.text = "korvane_systimestamp()";
         else if ((w == "CHAR" || w == "BYTE") && prev && prev->kind == Token::Number && next &&
                  next->text == ")") {

@@ -45,6 +45,10 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(1418);
     if (msg.rfind("no such column: ", 0) == 0)
         return oraError(904, {"\"" + after("no such column: ") + "\""});
+    // "table T has no column named C": an INSERT's column list names one the table lacks.
+    if (const size_t named = msg.find(" has no column named ");
+        msg.rfind("table ", 0) == 0 && named != std::string::npos)
+        return oraError(904, {"\"" + upper(msg.substr(named + strlen(" has no column named "))) + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
         return oraError(1);
     if (msg.rfind("CHECK constraint failed: ", 0) == 0)

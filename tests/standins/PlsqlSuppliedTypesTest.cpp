@@ -302,6 +302,12 @@ TEST_F(StandinSuppliedTypes, BfilesReadAFileOfADirectoryObject)
          "SAY(DBMS_LOB.FILEISOPEN(F)); SAY(UTL_RAW.CAST_TO_VARCHAR2(B)); DBMS_LOB.FILECLOSE(F); "
          "SAY(DBMS_LOB.FILEISOPEN(F)); END;",
          "1|hello world|0"},
+        // OPEN, ISOPEN and CLOSE given a BFILE are its file's; LOBMAXSIZE loads the whole file.
+        {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); B BLOB; BEGIN "
+         "DBMS_LOB.OPEN(F, DBMS_LOB.FILE_READONLY); SAY(DBMS_LOB.ISOPEN(F)); DBMS_LOB.CREATETEMPORARY(B, TRUE); "
+         "DBMS_LOB.LOADFROMFILE(B, F, DBMS_LOB.LOBMAXSIZE); DBMS_LOB.CLOSE(F); "
+         "SAY(DBMS_LOB.ISOPEN(F) || ' ' || DBMS_LOB.ISTEMPORARY(B) || ' ' || UTL_RAW.CAST_TO_VARCHAR2(B)); END;",
+         "1|0 1 hello world"},
         {"DECLARE F BFILE := BFILENAME('IN_DIR', 'in.txt'); N INTEGER := 5; R RAW(10); BEGIN "
          "DBMS_LOB.FILEOPEN(F); DBMS_LOB.READ(F, N, 7, R); SAY(N || UTL_RAW.CAST_TO_VARCHAR2(R)); "
          "DBMS_LOB.FILECLOSE(F); END;",

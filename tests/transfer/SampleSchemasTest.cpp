@@ -188,7 +188,7 @@ TEST_F(SampleSchemas, APlsqlLibraryCompilesInItsInstallOrder)
         rows->fetchIsOver();
     ASSERT_EQ(counts.size(), 2) << log.toStdString();
     EXPECT_EQ(counts.at(0).toInt(), 107);
-    // What the stand-in's PL/SQL compiles today; the supplied packages it lacks (DBMS_XMLDOM, DBMS_SQL,
-    // APEX, OWA, ...) keep the rest INVALID, each with its first error listed on a failure.
-    EXPECT_GE(counts.at(1).toInt(), 78) << invalidUnits(*server->sqlConnection()).toStdString();
+    // What the stand-in's PL/SQL compiles today; what a plain server lacks (APEX, OWA and OWA_UTIL,
+    // Spatial) and DBMS_DATAPUMP keep the rest INVALID, each with its first error listed on a failure.
+    EXPECT_GE(counts.at(1).toInt(), 87) << invalidUnits(*server->sqlConnection()).toStdString();
 }

@@ -67,8 +67,12 @@ const std::set<std::string> kNativeFunctions = {"CAST",
                                                 "SYS_GUID",
                                                 "SYS_EXTRACT_UTC",
                                                 "XMLTYPE",
+                                                "HTTPURITYPE",
                                                 "TO_BLOB",
-                                                "BFILENAME"};
+                                                "BFILENAME",
+                                                "CONVERT",
+                                                "NLS_CHARSET_ID",
+                                                "NLS_CHARSET_NAME"};
 
 class Checker
 {
@@ -372,7 +376,7 @@ private:
     void noteObject(const std::string &name, const TypeRef &t)
     {
         if (t.anchor.empty() && !t.named.empty() && !known(t.named) &&
-            (objectType(t.named) || t.named == "XMLTYPE"))
+            (objectType(t.named) || t.named == "XMLTYPE" || t.named == "HTTPURITYPE"))
             top().objects[name] = t.named;
     }
 
@@ -393,8 +397,9 @@ private:
         static const std::set<std::string> xmlMethods = {"EXTRACT",    "EXTRACTVALUE", "EXISTSNODE",
                                                          "GETCLOBVAL", "GETSTRINGVAL", "GETNUMBERVAL",
                                                          "TRANSFORM"};
-        if (type == "XMLTYPE") {
-            if (!xmlMethods.count(e.parts[1]))
+        static const std::set<std::string> uriMethods = {"GETURL", "GETCLOB", "GETBLOB", "GETXML"};
+        if (type == "XMLTYPE" || type == "HTTPURITYPE") {
+            if (!(type == "XMLTYPE" ? xmlMethods : uriMethods).count(e.parts[1]))
                 errors.push_back({e.at.line, e.at.column,
                                   "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
             return;
@@ -654,7 +659,8 @@ private:
         }
         if (known(first) || kBuiltinPackages.count(first) || first == m_package)
             return;
-        if (first == "XMLTYPE" && e.parts.size() == 2 && e.parts[1] == "CREATEXML")
+        if ((first == "XMLTYPE" && e.parts.size() == 2 && e.parts[1] == "CREATEXML") ||
+            (first == "HTTPURITYPE" && e.parts.size() == 2 && e.parts[1] == "CREATEURI"))
             return;
         if ((e.parts.size() == 2 || e.parts.size() == 3) &&
             (e.parts.back() == "NEXTVAL" || e.parts.back() == "CURRVAL"))

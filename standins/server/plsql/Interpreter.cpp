@@ -1,13 +1,19 @@
 #include "standins/server/plsql/Interpreter.h"
 
+#include "standins/server/plsql/Charsets.h"
 #include "standins/server/plsql/Checker.h"
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/Parser.h"
 #include "standins/server/plsql/Runtime.h"
 #include "standins/server/plsql/Supplied.h"
+#include "standins/server/plsql/SuppliedAssert.h"
 #include "standins/server/plsql/SuppliedFiles.h"
+#include "standins/server/plsql/SuppliedLobs.h"
+#include "standins/server/plsql/SuppliedNetwork.h"
 #include "standins/server/plsql/SuppliedSql.h"
+#include "standins/server/plsql/SuppliedXmlDom.h"
 #include "standins/server/plsql/SuppliedXmlGen.h"
+#include "standins/server/plsql/SuppliedXmlStore.h"
 #include "standins/server/plsql/XmlValues.h"
 #include "standins/wire/ObjectTypes.h"
 
@@ -34,8 +40,11 @@ struct SessionState::Impl
     std::vector<Frame> *debugFrames = nullptr;
     std::map<std::string, double> currval; // by OWNER.SEQUENCE, once NEXTVAL ran in this session
     OpenFiles files;                       // UTL_FILE's
+    LobLocators lobs;                      // DBMS_LOB's temporary and open LOBs
     XmlContexts xmlContexts;               // DBMS_XMLGEN's
     SqlCursors sqlCursors;                 // DBMS_SQL's
+    XmlDocuments xmlDocuments;             // DBMS_XMLDOM's, DBMS_XMLPARSER's
+    XmlStores xmlStores;                   // DBMS_XMLSTORE's
 };
 
 SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
@@ -1777,11 +1786,18 @@ private:
         const auto runSql = [this](const std::string &sql, const std::vector<Value> &binds) {
             return m_host.runSql(sql, binds);
         };
+        // A LOB a procedure writes in place keeps its locator.
+        const int locator = e.parts[0] == "DBMS_LOB" && !args.empty() ? args[0].lob : 0;
         const bool bySession =
             (e.parts[0] == "DBMS_LOB" &&
-             m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession)) ||
+             (m_state.files.lobCall(e.parts[1], args, &result, directoryPath, &onSession) ||
+              m_state.lobs.call(e.parts[1], args, &result, &onSession))) ||
             (e.parts[0] == "DBMS_XMLGEN" &&
              m_state.xmlContexts.call(e.parts[1], args, &result, runSql, &onSession)) ||
+            (e.parts[0] == "DBMS_XMLSTORE" &&
+             m_state.xmlStores.call(e.parts[1], args, &result, runSql, &onSession)) ||
+            (XmlDocuments::handles(e.parts[0]) &&
+             m_state.xmlDocuments.call(e.parts[0], e.parts[1], args, &result, &onSession)) ||
             (e.parts[0] == "DBMS_SQL" &&
              m_state.sqlCursors.call(
                  e.parts[1], args, &result, runSql,
@@ -1792,14 +1808,24 @@ private:
                      return m_host.runDdl(text, true);
                  },
                  &onSession));
-        if (Failure f = bySession ? onSession
-                        : e.parts[0] == "UTL_FILE"
-                            ? m_state.files.call(e.parts[1], args, &result, directoryPath)
-                            : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
+        if (Failure f =
+                bySession                  ? onSession
+                : e.parts[0] == "UTL_FILE" ? m_state.files.call(e.parts[1], args, &result, directoryPath)
+                : e.parts[0] == "DBMS_ASSERT"
+                    ? assertion::call(
+                          e.parts[1], args, &result, runSql,
+                          [this](const std::string &owner, const std::string &name) {
+                              const std::string schema = owner.empty() ? m_host.currentSchema() : owner;
+                              return m_host.namesTable(owner.empty() ? name : owner + "." + name) ||
+                                     !m_host.storedKinds(schema, name).empty();
+                          })
+                    : callSupplied(e.parts[0], e.parts[1], procedure, args, &result)) {
             if (f.code == 6550)
                 compileError(f.text);
             raise(f);
         }
+        if (locator && !args[0].lob)
+            args[0].lob = locator;
         for (size_t i : member->outArguments)
             assign(*e.args[i], args[i], scope);
         return result;
@@ -2467,6 +2493,10 @@ private:
             *result = xmlMethod(object, name, call, scope);
             return;
         }
+        if (object.objectType == httpUriTypeUnit()) {
+            *result = httpUriMethod(object, name, call);
+            return;
+        }
         runMethod(object.objectType, object.objectOwner, &object, name, Routine::Member, call, scope,
                   wantResult, result);
     }
@@ -2491,6 +2521,38 @@ private:
         out.kind = Value::Object;
         out.object = std::move(object);
         return out;
+    }
+
+    // HTTPURITYPE(url) and HTTPURITYPE.CREATEURI(url).
+    Value makeHttpUri(const Expr &call, Scope *scope)
+    {
+        if (call.args.size() != 1)
+            compileError("PLS-00306: wrong number or types of arguments in call to 'HTTPURITYPE'");
+        auto object = std::make_shared<ObjectValue>();
+        object->owner = "SYS";
+        object->type = "HTTPURITYPE";
+        object->attributes.push_back(Value::str(asText(evaluate(*call.args[0], scope))));
+        Value out;
+        out.kind = Value::Object;
+        out.object = std::move(object);
+        return out;
+    }
+
+    // GETURL answers the URL; GETCLOB, GETBLOB and GETXML fetch it over HTTP, which the session may not.
+    Value httpUriMethod(Var &object, const std::string &name, const Expr &call)
+    {
+        static const std::set<std::string> fetches = {"GETCLOB", "GETBLOB", "GETXML"};
+        if (name != "GETURL" && !fetches.count(name))
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        if (!call.args.empty())
+            compileError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        if (object.atomicNull)
+            raise(30625, "method dispatch on NULL SELF argument is disallowed");
+        if (name == "GETURL")
+            return object.fields.at("URL")->value;
+        std::vector<Value> none;
+        raise(network::denied(none, nullptr));
+        return {};
     }
 
     // An XMLTYPE's methods; one called on a NULL instance answers ORA-30625.
@@ -2954,9 +3016,9 @@ private:
         const Value v = evaluate(base, scope);
         if (v.kind != Value::Object)
             return nullptr;
-        VarPtr held = v.object->type == "XMLTYPE" && v.object->owner == "SYS"
-                          ? builtinPackageType("XMLTYPE")
-                          : objectVar(objectType(v.object->owner, v.object->type), v.object->owner);
+        VarPtr native = v.object->owner == "SYS" ? builtinPackageType(v.object->type) : nullptr;
+        VarPtr held =
+            native ? native : objectVar(objectType(v.object->owner, v.object->type), v.object->owner);
         store(*held, v);
         return held;
     }
@@ -3170,6 +3232,9 @@ private:
         if (joined(e.parts) == "XMLTYPE" || joined(e.parts) == "SYS.XMLTYPE" ||
             joined(e.parts) == "XMLTYPE.CREATEXML")
             return makeXml(e, scope);
+        if (joined(e.parts) == "HTTPURITYPE" || joined(e.parts) == "SYS.HTTPURITYPE" ||
+            joined(e.parts) == "HTTPURITYPE.CREATEURI")
+            return makeHttpUri(e, scope);
         // TYPE(...) or SCHEMA.TYPE(...)
         if (e.parts.size() <= 2) {
             const std::string owner = e.parts.size() == 2 ? e.parts[0] : unitSchema();
@@ -3199,8 +3264,14 @@ private:
             return args[0].isNull() ? args[1] : args[0];
         if (name == "CAST" && args.size() == 1)
             return castValue(args[0], e);
+        Failure failure;
         if (Value v; numericFunction(name, args, &v))
             return v;
+        if (Value v; charsets::function(name, args, &v, &failure)) {
+            if (failure)
+                raise(failure);
+            return v;
+        }
         // A BLOB is the text of its bytes, as a RAW is.
         if (name == "TO_BLOB" && args.size() == 1)
             return args[0];

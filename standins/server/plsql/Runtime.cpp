@@ -2,6 +2,8 @@
 
 #include "standins/server/plsql/Debugger.h"
 #include "standins/server/plsql/SuppliedSql.h"
+#include "standins/server/plsql/SuppliedXmlDom.h"
+#include "standins/server/plsql/SuppliedXmlStore.h"
 
 #include <cstdio>
 #include <set>
@@ -19,18 +21,47 @@ VarPtr Var::clone() const
     return v;
 }
 
+namespace {
+
+// A type of SYS the engine runs natively, with its one attribute.
+std::shared_ptr<const Unit> nativeType(const char *name, const char *attribute, const char *base)
+{
+    auto u = std::make_shared<Unit>();
+    u->kind = Unit::ObjectType;
+    u->name = name;
+    Param a;
+    a.name = attribute;
+    a.type.scalar.base = base;
+    u->attributes.push_back(std::move(a));
+    return u;
+}
+
+// A variable of such a type, NULL until it is given a value.
+VarPtr nativeVar(const std::shared_ptr<const Unit> &unit)
+{
+    auto v = std::make_shared<Var>();
+    v->shape = Var::Record;
+    v->objectType = unit;
+    v->objectOwner = "SYS";
+    v->atomicNull = true;
+    const Param &a = unit->attributes.front();
+    v->fieldOrder.push_back(a.name);
+    v->fields[a.name] = std::make_shared<Var>();
+    v->fields[a.name]->type.base = a.type.scalar.base;
+    return v;
+}
+
+} // namespace
+
 const std::shared_ptr<const Unit> &xmlTypeUnit()
 {
-    static const std::shared_ptr<const Unit> unit = [] {
-        auto u = std::make_shared<Unit>();
-        u->kind = Unit::ObjectType;
-        u->name = "XMLTYPE";
-        Param text;
-        text.name = "TEXT";
-        text.type.scalar.base = "CLOB";
-        u->attributes.push_back(std::move(text));
-        return u;
-    }();
+    static const std::shared_ptr<const Unit> unit = nativeType("XMLTYPE", "TEXT", "CLOB");
+    return unit;
+}
+
+const std::shared_ptr<const Unit> &httpUriTypeUnit()
+{
+    static const std::shared_ptr<const Unit> unit = nativeType("HTTPURITYPE", "URL", "VARCHAR2");
     return unit;
 }
 
@@ -95,21 +126,18 @@ VarPtr builtinPackageType(const std::string &name)
 {
     if (VarPtr record = networkRecord(name))
         return record;
-    if (name == "XMLTYPE" || name == "SYS.XMLTYPE") {
-        auto v = std::make_shared<Var>();
-        v->shape = Var::Record;
-        v->objectType = xmlTypeUnit();
-        v->objectOwner = "SYS";
-        v->atomicNull = true;
-        v->fieldOrder.push_back("TEXT");
-        v->fields["TEXT"] = std::make_shared<Var>();
-        v->fields["TEXT"]->type.base = "CLOB";
-        return v;
-    }
+    if (name == "XMLTYPE" || name == "SYS.XMLTYPE")
+        return nativeVar(xmlTypeUnit());
+    if (name == "HTTPURITYPE" || name == "SYS.HTTPURITYPE")
+        return nativeVar(httpUriTypeUnit());
     if (name.rfind("DBMS_DEBUG.", 0) == 0)
         return DebugSession::makeType(name.substr(11));
     if (VarPtr cursorType = SqlCursors::makeType(name))
         return cursorType;
+    if (VarPtr handle = XmlDocuments::makeType(name))
+        return handle;
+    if (VarPtr context = XmlStores::makeType(name))
+        return context;
     if (name != "DBMS_OUTPUT.CHARARR")
         return nullptr;
     auto table = std::make_shared<Var>();
@@ -186,8 +214,8 @@ bool isSqlFunction(const std::string &name)
 bool isSessionValue(const std::string &name)
 {
     static const std::set<std::string> names = {
-        "SYSDATE",           "SYSTIMESTAMP",       "CURRENT_DATE",      "USER",          "ORA_SYSEVENT",
-        "ORA_DICT_OBJ_NAME", "ORA_DICT_OBJ_OWNER", "ORA_DICT_OBJ_TYPE", "ORA_LOGIN_USER"};
+        "SYSDATE",      "SYSTIMESTAMP",      "CURRENT_DATE",       "CURRENT_TIMESTAMP", "USER",
+        "ORA_SYSEVENT", "ORA_DICT_OBJ_NAME", "ORA_DICT_OBJ_OWNER", "ORA_DICT_OBJ_TYPE", "ORA_LOGIN_USER"};
     return names.count(name) > 0;
 }
 

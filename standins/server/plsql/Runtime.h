@@ -103,6 +103,9 @@ VarPtr builtinPackageType(const std::string &name);
 // XMLTYPE as the engine runs it: an object type of SYS whose one attribute is the document's text; its
 // methods are native (XmlValues.h).
 const std::shared_ptr<const Unit> &xmlTypeUnit();
+// HTTPURITYPE: an object type of SYS whose one attribute is its URL; its methods fetch the URL as
+// UTL_HTTP does, which a server without a network access list refuses.
+const std::shared_ptr<const Unit> &httpUriTypeUnit();
 
 // The SQL functions a PL/SQL expression hands to a query ("SELECT f(:1, ...)"): the checker knows
 // them, the interpreter runs them so.

@@ -1,7 +1,9 @@
 #include "standins/server/plsql/Supplied.h"
 
+#include "standins/server/plsql/Charsets.h"
 #include "standins/server/plsql/SuppliedCrypto.h"
 #include "standins/server/plsql/SuppliedNetwork.h"
+#include "standins/server/plsql/SuppliedScheduler.h"
 
 #include <cmath>
 #include <cstdint>
@@ -369,17 +371,6 @@ Failure lobCopy(Args &a, Value *)
     return {};
 }
 
-Failure lobEmpty(Args &a, Value *)
-{
-    a[0] = {};
-    return {};
-}
-
-Failure nothing(Args &, Value *)
-{
-    return {};
-}
-
 Failure chunkSize(Args &, Value *out)
 {
     *out = Value::num(8132);
@@ -545,10 +536,13 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_LOB.APPEND", {{K::Procedure, {0}}, lobAppend, 0}},
         {"DBMS_LOB.WRITEAPPEND", {{K::Procedure, {0}}, lobWriteAppend, 0}},
         {"DBMS_LOB.COPY", {{K::Procedure, {0}}, lobCopy, 0}},
-        {"DBMS_LOB.CREATETEMPORARY", {{K::Procedure, {0}}, lobEmpty, 0}},
-        {"DBMS_LOB.FREETEMPORARY", {{K::Procedure, {0}}, lobEmpty, 0}},
-        {"DBMS_LOB.OPEN", {{K::Procedure, {}}, nothing, 0}},
-        {"DBMS_LOB.CLOSE", {{K::Procedure, {}}, nothing, 0}},
+        // A LOB's locator is the session's (SuppliedLobs.h), a BFILE's its files'.
+        {"DBMS_LOB.CREATETEMPORARY", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.FREETEMPORARY", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.ISTEMPORARY", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_LOB.OPEN", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.CLOSE", {{K::Procedure, {0}}, nullptr, 0}},
+        {"DBMS_LOB.ISOPEN", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_LOB.CONVERTTOBLOB", {{K::Procedure, {0, 3, 4, 6, 7}}, lobConvert, 0}},
         {"DBMS_LOB.CONVERTTOCLOB", {{K::Procedure, {0, 3, 4, 6, 7}}, lobConvert, 0}},
         {"DBMS_LOB.CALL", {{K::Constant, {}}, nullptr, 12}},
@@ -629,6 +623,8 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_SQL.FETCH_ROWS", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_SQL.COLUMN_VALUE", {{K::Procedure, {2}}, nullptr, 0}},
         {"DBMS_SQL.DESCRIBE_COLUMNS", {{K::Procedure, {1, 2}}, nullptr, 0}},
+        {"DBMS_SQL.DESCRIBE_COLUMNS2", {{K::Procedure, {1, 2}}, nullptr, 0}},
+        {"DBMS_SQL.DEFINE_ARRAY", {{K::Procedure, {}}, nullptr, 0}},
         {"DBMS_SQL.LAST_ROW_COUNT", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_SQL.IS_OPEN", {{K::Function, {}}, nullptr, 0}},
         {"DBMS_SQL.CLOSE_CURSOR", {{K::Procedure, {0}}, nullptr, 0}},
@@ -647,6 +643,70 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_XMLGEN.DROP_NULLS", {{K::Constant, {}}, nullptr, 0}},
         {"DBMS_XMLGEN.NULL_ATTR", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_XMLGEN.EMPTY_TAG", {{K::Constant, {}}, nullptr, 2}},
+        // DBMS_XMLSTORE's contexts write the session's tables (SuppliedXmlStore.h).
+        {"DBMS_XMLSTORE.NEWCONTEXT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.SETKEYCOLUMN", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.CLEARKEYCOLUMNLIST", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.SETUPDATECOLUMN", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.CLEARUPDATECOLUMNLIST", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.SETROWTAG", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.INSERTXML", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.UPDATEXML", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.DELETEXML", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLSTORE.CLOSECONTEXT", {{K::Procedure, {}}, nullptr, 0}},
+        // DBMS_ASSERT's checks read the dictionary (SuppliedAssert.h).
+        {"DBMS_ASSERT.NOOP", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.ENQUOTE_LITERAL", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.ENQUOTE_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.SIMPLE_SQL_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.QUALIFIED_SQL_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.SCHEMA_NAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_ASSERT.SQL_OBJECT_NAME", {{K::Function, {}}, nullptr, 0}},
+        // The DOM's documents and parsers are the session's (SuppliedXmlDom.h).
+        {"DBMS_XMLDOM.NEWDOMDOCUMENT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.FREEDOCUMENT", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETDOCUMENTELEMENT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETXMLTYPE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.IMPORTNODE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.CREATEELEMENT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.CREATETEXTNODE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.ISNULL", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.MAKENODE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.MAKEELEMENT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.FREENODE", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETNODENAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETTAGNAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETNODEVALUE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETNODETYPE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETFIRSTCHILD", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETLASTCHILD", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETNEXTSIBLING", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETPREVIOUSSIBLING", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETPARENTNODE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.HASCHILDNODES", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETCHILDNODES", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETELEMENTSBYTAGNAME", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETLENGTH", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.ITEM", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.GETATTRIBUTE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.SETATTRIBUTE", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.APPENDCHILD", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLDOM.WRITETOCLOB", {{K::Procedure, {1}}, nullptr, 0}},
+        {"DBMS_XMLDOM.WRITETOBUFFER", {{K::Procedure, {1}}, nullptr, 0}},
+        {"DBMS_XMLDOM.ELEMENT_NODE", {{K::Constant, {}}, nullptr, 1}},
+        {"DBMS_XMLDOM.ATTRIBUTE_NODE", {{K::Constant, {}}, nullptr, 2}},
+        {"DBMS_XMLDOM.TEXT_NODE", {{K::Constant, {}}, nullptr, 3}},
+        {"DBMS_XMLDOM.CDATA_SECTION_NODE", {{K::Constant, {}}, nullptr, 4}},
+        {"DBMS_XMLDOM.COMMENT_NODE", {{K::Constant, {}}, nullptr, 8}},
+        {"DBMS_XMLDOM.DOCUMENT_NODE", {{K::Constant, {}}, nullptr, 9}},
+        {"DBMS_XMLPARSER.NEWPARSER", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLPARSER.PARSEBUFFER", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLPARSER.PARSECLOB", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XMLPARSER.GETDOCUMENT", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XMLPARSER.FREEPARSER", {{K::Procedure, {}}, nullptr, 0}},
+        {"DBMS_XSLPROCESSOR.SELECTSINGLENODE", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XSLPROCESSOR.SELECTNODES", {{K::Function, {}}, nullptr, 0}},
+        {"DBMS_XSLPROCESSOR.VALUEOF", {{K::Procedure, {2}}, nullptr, 0}},
         {"DBMS_CRYPTO.HASH", {{K::Function, {}}, crypto::hash, 0}},
         {"DBMS_CRYPTO.MAC", {{K::Function, {}}, crypto::mac, 0}},
         {"DBMS_CRYPTO.ENCRYPT", {{K::Function, {}}, crypto::encrypt, 0}},
@@ -655,6 +715,7 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.ENCRYPT!", {{K::Procedure, {0}}, crypto::encryptInto, 0}},
         {"DBMS_CRYPTO.DECRYPT!", {{K::Procedure, {0}}, crypto::decryptInto, 0}},
         {"DBMS_CRYPTO.RANDOMBYTES", {{K::Function, {}}, crypto::randomBytes, 0}},
+        {"DBMS_CRYPTO.HASH_MD4", {{K::Constant, {}}, nullptr, 1}},
         {"DBMS_CRYPTO.HASH_MD5", {{K::Constant, {}}, nullptr, 2}},
         {"DBMS_CRYPTO.HASH_SH1", {{K::Constant, {}}, nullptr, 3}},
         {"DBMS_CRYPTO.HASH_SH256", {{K::Constant, {}}, nullptr, 4}},
@@ -665,6 +726,11 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.HMAC_SH256", {{K::Constant, {}}, nullptr, 3}},
         {"DBMS_CRYPTO.HMAC_SH384", {{K::Constant, {}}, nullptr, 4}},
         {"DBMS_CRYPTO.HMAC_SH512", {{K::Constant, {}}, nullptr, 5}},
+        {"DBMS_CRYPTO.ENCRYPT_DES", {{K::Constant, {}}, nullptr, 1}},
+        {"DBMS_CRYPTO.ENCRYPT_3DES_2KEY", {{K::Constant, {}}, nullptr, 2}},
+        {"DBMS_CRYPTO.ENCRYPT_3DES", {{K::Constant, {}}, nullptr, 3}},
+        {"DBMS_CRYPTO.DES_CBC_PKCS5", {{K::Constant, {}}, nullptr, 4353}},
+        {"DBMS_CRYPTO.DES3_CBC_PKCS5", {{K::Constant, {}}, nullptr, 4355}},
         {"DBMS_CRYPTO.ENCRYPT_AES128", {{K::Constant, {}}, nullptr, 6}},
         {"DBMS_CRYPTO.ENCRYPT_AES192", {{K::Constant, {}}, nullptr, 7}},
         {"DBMS_CRYPTO.ENCRYPT_AES256", {{K::Constant, {}}, nullptr, 8}},
@@ -674,6 +740,14 @@ const std::map<std::string, Entry> &catalog()
         {"DBMS_CRYPTO.PAD_NONE", {{K::Constant, {}}, nullptr, 8192}},
         {"UTL_I18N.STRING_TO_RAW", {{K::Function, {}}, same, 0}},
         {"UTL_I18N.RAW_TO_CHAR", {{K::Function, {}}, same, 0}},
+        {"DBMS_SCHEDULER.EVALUATE_CALENDAR_STRING",
+         {{K::Procedure, {3}}, scheduler::evaluateCalendarString, 0}},
+        {"UTL_I18N.MAP_CHARSET", {{K::Function, {}}, charsets::mapCharset, 0}},
+        {"UTL_I18N.GENERIC_CONTEXT", {{K::Constant, {}}, nullptr, 0}},
+        {"UTL_I18N.MAIL_CONTEXT", {{K::Constant, {}}, nullptr, 1}},
+        {"UTL_I18N.ORACLE_TO_IANA", {{K::Constant, {}}, nullptr, 0}},
+        {"UTL_I18N.IANA_TO_ORACLE", {{K::Constant, {}}, nullptr, 1}},
+        {"UTL_RAW.CONVERT", {{K::Function, {}}, charsets::rawConvert, 0}},
     };
     return entries;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The supplied packages the engine runs itself (DBMS_RANDOM, DBMS_LOB, UTL_RAW, UTL_ENCODE, HTF,
-// DBMS_CRYPTO, UTL_I18N, DBMS_XMLGEN's CONVERT, UTL_HTTP, UTL_TCP, UTL_URL, UTL_COMPRESS): each
+// DBMS_CRYPTO, UTL_I18N, DBMS_XMLGEN's CONVERT, UTL_HTTP, UTL_TCP, UTL_URL, UTL_COMPRESS, DBMS_SCHEDULER's
+// calendars) and those that run over the session (Supplied*.h): each
 // member the stand-in knows and runs. A member not listed here is not declared (PLS-00302), so that a
 // unit calling one stays INVALID rather than failing when it runs. LOBs and RAW values are texts of
 // their bytes, as SQL hands them to PL/SQL.

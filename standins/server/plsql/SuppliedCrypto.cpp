@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/provider.h>
 #include <openssl/rand.h>
 
 #include <cmath>
@@ -24,10 +25,31 @@ bool integerArg(const std::vector<Value> &a, size_t i, int *out)
     return true;
 }
 
+// Single DES and MD4 live in OpenSSL's legacy provider, loaded beside the default one and unloaded
+// when the process ends.
+void loadLegacyAlgorithms()
+{
+    struct Providers
+    {
+        OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+        ~Providers()
+        {
+            for (OSSL_PROVIDER *p : {legacy, standard})
+                if (p)
+                    OSSL_PROVIDER_unload(p);
+        }
+    };
+    static const Providers loaded;
+}
+
 const EVP_MD *digestOf(int type, bool mac)
 {
-    // The HMAC numbers run one below the hash numbers of the same digest.
+    loadLegacyAlgorithms();
+    // The HMAC numbers run one below the hash numbers of the same digest; MD4 has no HMAC.
     switch (mac ? type + 1 : type) {
+    case 1:
+        return mac ? nullptr : EVP_md4();
     case 2:
         return EVP_md5();
     case 3:
@@ -52,7 +74,14 @@ const EVP_CIPHER *cipherOf(int type, bool *padded)
     const bool ecb = chaining == 0x300;
     if (chaining != 0x100 && !ecb)
         return nullptr;
+    loadLegacyAlgorithms();
     switch (algorithm) {
+    case 1:
+        return ecb ? EVP_des_ecb() : EVP_des_cbc();
+    case 2:
+        return ecb ? EVP_des_ede_ecb() : EVP_des_ede_cbc();
+    case 3:
+        return ecb ? EVP_des_ede3_ecb() : EVP_des_ede3_cbc();
     case 6:
         return ecb ? EVP_aes_128_ecb() : EVP_aes_128_cbc();
     case 7:

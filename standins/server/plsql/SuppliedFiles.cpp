@@ -194,6 +194,8 @@ Failure OpenFiles::call(const std::string &member, std::vector<Value> &args, Val
     return {};
 }
 
+constexpr double kLobMaxSize = 18446744073709551615.0; // DBMS_LOB.LOBMAXSIZE
+
 // A locator is a text no value of the user's can be: a marker, the directory and the name.
 constexpr char kLocatorMark[] = "\x01"
                                 "BFILE\x01";
@@ -227,8 +229,15 @@ bool OpenFiles::lobCall(const std::string &member, std::vector<Value> &args, Val
 {
     static const std::set<std::string> members = {"FILEOPEN",     "FILECLOSE", "FILEISOPEN", "FILEEXISTS",
                                                   "LOADFROMFILE", "GETLENGTH", "READ"};
+    // OPEN, CLOSE and ISOPEN given a BFILE are its FILEOPEN, FILECLOSE and FILEISOPEN.
+    static const std::map<std::string, std::string> onFiles = {
+        {"OPEN", "FILEOPEN"}, {"CLOSE", "FILECLOSE"}, {"ISOPEN", "FILEISOPEN"}};
     const size_t source = member == "LOADFROMFILE" ? 1 : 0;
-    if (!members.count(member) || args.size() <= source || !isLocator(args[source]))
+    if (args.size() <= source || !isLocator(args[source]))
+        return false;
+    if (auto alias = onFiles.find(member); alias != onFiles.end())
+        return lobCall(alias->second, args, result, directories, error);
+    if (!members.count(member))
         return false;
     const Value &file = args[source];
     const bool opened = m_openedLocators.count(file.text) > 0;
@@ -269,9 +278,12 @@ bool OpenFiles::lobCall(const std::string &member, std::vector<Value> &args, Val
                     bytes.substr(static_cast<size_t>(from) - 1, static_cast<size_t>(amount));
                 args[1] = Value::num(static_cast<double>(piece.size()));
                 args[3] = Value::str(piece);
-            } else if (static_cast<size_t>(from) - 1 + static_cast<size_t>(amount) > bytes.size()) {
+            } else if (const double rest = static_cast<double>(bytes.size()) - from + 1;
+                       amount > rest && amount < kLobMaxSize) {
                 *error = {21560, "ORA-21560: argument 3 is null, invalid, or out of range"};
             } else {
+                // DBMS_LOB.LOBMAXSIZE loads the rest of the file.
+                amount = std::min(amount, rest);
                 std::string dest = asText(args[0]);
                 dest.resize(std::max(dest.size(), static_cast<size_t>(to) - 1), '\0');
                 dest.replace(static_cast<size_t>(to) - 1, static_cast<size_t>(amount),

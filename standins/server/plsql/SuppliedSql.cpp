@@ -51,13 +51,14 @@ const std::vector<std::pair<const char *, const char *>> &describedFields()
     return fields;
 }
 
-VarPtr describedRecord()
+// DESC_REC, or DESC_REC2 (wide), whose names are up to 32767 characters.
+VarPtr describedRecord(bool wide = false)
 {
     auto record = std::make_shared<Var>();
     record->shape = Var::Record;
     for (const auto &[name, type] : describedFields()) {
         record->fieldOrder.push_back(name);
-        record->fields[name] = scalar(type, std::string(type) == "VARCHAR2" ? 32 : 0);
+        record->fields[name] = scalar(type, std::string(type) == "VARCHAR2" ? (wide ? 32767 : 32) : 0);
     }
     return record;
 }
@@ -78,6 +79,12 @@ VarPtr SqlCursors::makeType(const std::string &name)
         return describedRecord();
     if (name == "DBMS_SQL.DESC_TAB")
         return tableOf(describedRecord());
+    if (name == "DBMS_SQL.DESC_REC2")
+        return describedRecord(true);
+    if (name == "DBMS_SQL.DESC_TAB2")
+        return tableOf(describedRecord(true));
+    if (name == "DBMS_SQL.DATE_TABLE")
+        return tableOf(scalar("DATE"));
     if (name == "DBMS_SQL.NUMBER_TABLE")
         return tableOf(scalar("NUMBER"));
     if (name == "DBMS_SQL.VARCHAR2_TABLE")
@@ -135,9 +142,10 @@ bool SqlCursors::call(const std::string &member, std::vector<Value> &args, Value
         *result = Value::num(static_cast<double>(m_lastRowCount));
         return true;
     }
-    static const std::vector<std::string> members = {"PARSE",        "BIND_VARIABLE",     "DEFINE_COLUMN",
-                                                     "EXECUTE",      "EXECUTE_AND_FETCH", "FETCH_ROWS",
-                                                     "COLUMN_VALUE", "DESCRIBE_COLUMNS",  "CLOSE_CURSOR"};
+    static const std::vector<std::string> members = {
+        "PARSE",       "BIND_VARIABLE", "DEFINE_COLUMN",    "EXECUTE",      "EXECUTE_AND_FETCH",
+        "FETCH_ROWS",  "COLUMN_VALUE",  "DESCRIBE_COLUMNS", "CLOSE_CURSOR", "DESCRIBE_COLUMNS2",
+        "DEFINE_ARRAY"};
     if (std::find(members.begin(), members.end(), member) == members.end())
         return false;
     Cursor *cursor = cursorOf(arg(0), error);
@@ -165,6 +173,18 @@ bool SqlCursors::call(const std::string &member, std::vector<Value> &args, Value
     } else if (member == "DEFINE_COLUMN") {
         if (!cursor->query)
             *error = {1007, "ORA-01007: variable not in select list"};
+    } else if (member == "DEFINE_ARRAY") {
+        // DEFINE_ARRAY(c, position, table, count, lower_bound): FETCH_ROWS takes up to count rows.
+        double position = 0, count = 0, lower = 1;
+        if (!cursor->query)
+            *error = {1007, "ORA-01007: variable not in select list"};
+        else if (toNumber(arg(1), &position) || toNumber(arg(3), &count) || count < 1)
+            *error = {29253, "ORA-29253: Invalid count argument passed to procedure dbms_sql.define_array"};
+        else if (args.size() > 4 && toNumber(args[4], &lower))
+            *error = {29254,
+                      "ORA-29254: Invalid lower_bound argument passed to procedure dbms_sql.define_array"};
+        else
+            cursor->arrays[static_cast<size_t>(position)] = {static_cast<size_t>(count), lower};
     } else if (member == "EXECUTE" || member == "EXECUTE_AND_FETCH") {
         *error = run(*cursor, runSql, result);
         if (!error->code && member == "EXECUTE_AND_FETCH") {
@@ -178,23 +198,48 @@ bool SqlCursors::call(const std::string &member, std::vector<Value> &args, Value
             *error = {1002, "ORA-01002: fetch out of sequence"};
             return true;
         }
-        cursor->positioned = cursor->next < cursor->rows.size();
-        if (cursor->positioned)
-            ++cursor->next;
+        // One row, or with arrays defined as many as the smallest array takes.
+        size_t batch = 1;
+        for (const auto &[position, array] : cursor->arrays)
+            batch = position == cursor->arrays.begin()->first ? array.count : std::min(batch, array.count);
+        cursor->batchStart = cursor->next;
+        cursor->batch = std::min(batch, cursor->rows.size() - cursor->next);
+        cursor->positioned = cursor->batch > 0;
+        cursor->next += cursor->batch;
         m_lastRowCount = cursor->next;
-        *result = Value::num(cursor->positioned ? 1 : 0);
+        *result = Value::num(static_cast<double>(cursor->batch));
     } else if (member == "COLUMN_VALUE") {
         const double position = arg(1).kind == Value::Number ? arg(1).number : 0;
         if (!cursor->positioned) {
             *error = {1002, "ORA-01002: fetch out of sequence"};
         } else if (position < 1 || position > static_cast<double>(cursor->columns.size())) {
             *error = {1007, "ORA-01007: variable not in select list"};
+        } else if (auto array = cursor->arrays.find(static_cast<size_t>(position));
+                   array != cursor->arrays.end()) {
+            // The batch's values go after the table's last element (from the lower bound when empty).
+            if (arg(2).kind != Value::Composite || arg(2).composite->shape != Var::Table) {
+                *error = {6550, "PLS-00306: wrong number or types of arguments in call to 'COLUMN_VALUE'"};
+                return true;
+            }
+            VarPtr table = arg(2).composite->clone();
+            double key =
+                table->elements.empty() ? array->second.lower : table->elements.rbegin()->first.number + 1;
+            for (size_t r = cursor->batchStart; r < cursor->batchStart + cursor->batch; ++r, ++key) {
+                VarPtr item = table->element->clone();
+                const std::vector<Value> &row = cursor->rows[r];
+                item->value = static_cast<size_t>(position) - 1 < row.size()
+                                  ? row[static_cast<size_t>(position) - 1]
+                                  : Value{};
+                table->elements[Key{key, {}}] = item;
+            }
+            table->extent = std::max(table->extent, table->elements.size());
+            args[2] = composite(table);
         } else {
             const std::vector<Value> &row = cursor->rows[cursor->next - 1];
             const size_t at = static_cast<size_t>(position) - 1;
             args[2] = at < row.size() ? row[at] : Value{};
         }
-    } else if (member == "DESCRIBE_COLUMNS") {
+    } else if (member == "DESCRIBE_COLUMNS" || member == "DESCRIBE_COLUMNS2") {
         if (!cursor->query) {
             *error = {1003, "ORA-01003: no statement parsed"};
             return true;
@@ -203,10 +248,11 @@ bool SqlCursors::call(const std::string &member, std::vector<Value> &args, Value
         if (!cursor->executed)
             if ((*error = run(*cursor, runSql, &ignored)))
                 return true;
-        const VarPtr described = makeType("DBMS_SQL.DESC_TAB");
+        const bool wide = member == "DESCRIBE_COLUMNS2";
+        const VarPtr described = makeType(wide ? "DBMS_SQL.DESC_TAB2" : "DBMS_SQL.DESC_TAB");
         described->atomicNull = false;
         for (size_t i = 0; i < cursor->columns.size(); ++i) {
-            VarPtr record = describedRecord();
+            VarPtr record = describedRecord(wide);
             // The type as the values read: NUMBER where the first row has a number, else VARCHAR2.
             const bool number = !cursor->rows.empty() && i < cursor->rows[0].size() &&
                                 cursor->rows[0][i].kind == Value::Number;

@@ -26,7 +26,8 @@ public:
     bool call(const std::string &member, std::vector<Value> &args, Value *result, const RunSql &runSql,
               const RunDdl &runDdl, Failure *error);
 
-    // DBMS_SQL.DESC_REC, DESC_TAB, NUMBER_TABLE and VARCHAR2_TABLE; null for another name.
+    // DBMS_SQL.DESC_REC, DESC_TAB, DESC_REC2, DESC_TAB2, NUMBER_TABLE, VARCHAR2_TABLE and DATE_TABLE;
+    // null for another name.
     static VarPtr makeType(const std::string &name);
 
 private:
@@ -37,8 +38,15 @@ private:
         std::map<std::string, Value> binds; // by name, without the colon, in capitals
         std::vector<std::string> columns;
         std::vector<std::vector<Value>> rows;
-        size_t next = 0;         // the row FETCH_ROWS takes next
-        bool positioned = false; // a row was fetched: next - 1 is the current one
+        size_t next = 0; // the row FETCH_ROWS takes next
+        struct Array
+        {
+            size_t count = 1;
+            double lower = 1;
+        };
+        std::map<size_t, Array> arrays;   // DEFINE_ARRAY's, by column position
+        size_t batchStart = 0, batch = 0; // the rows the last FETCH_ROWS took
+        bool positioned = false;          // a row was fetched: next - 1 is the current one
     };
     Failure run(Cursor &cursor, const RunSql &runSql, Value *result);
     Cursor *cursorOf(const Value &id, Failure *error);

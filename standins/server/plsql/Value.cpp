@@ -154,7 +154,9 @@ Failure coerce(const Type &type, Value *v)
             return valueError("character string buffer too small");
         if (type.base == "CHAR" || type.base == "NCHAR")
             s.resize(limit, ' ');
+        const int lob = v->lob;
         *v = Value::str(std::move(s));
+        v->lob = lob;
         return {};
     }
     // DATE and TIMESTAMP: the stored text form the SQL functions produce.

@@ -21,14 +21,17 @@ struct Value
     std::shared_ptr<const ObjectValue> object; // Object: an instance of a schema-level object type
     // Composite: a record's or a collection's contents, handed as one value (an argument, a result)
     std::shared_ptr<const Var> composite;
+    // A LOB's locator: 0 for none of its own (a text, a column's LOB), else the number the session
+    // gave it (a temporary LOB, or one opened), which copies of the value share.
+    int lob = 0;
 
-    static Value num(double v) { return {Number, v, {}, false, nullptr, nullptr}; }
+    static Value num(double v) { return {Number, v, {}, false, nullptr, nullptr, 0}; }
     static Value str(std::string v)
     {
         // The server keeps no empty texts: '' is NULL.
-        return v.empty() ? Value{} : Value{Text, 0, std::move(v), false, nullptr, nullptr};
+        return v.empty() ? Value{} : Value{Text, 0, std::move(v), false, nullptr, nullptr, 0};
     }
-    static Value truth(bool v) { return {Bool, 0, {}, v, nullptr, nullptr}; }
+    static Value truth(bool v) { return {Bool, 0, {}, v, nullptr, nullptr, 0}; }
     bool isNull() const { return kind == Null; }
 };
 
