@@ -128,6 +128,9 @@ bool ObjectDesignerTab::PrepareShow()
 {
     setModifiedFlag(false);
     if (!m_connection || !ConnectForCommand(*m_connection)) {
+        // A session lost under the connection the main window shows is told by its box alone.
+        if (TAdmServer::linkLostIsTold(m_connection.get()))
+            return false;
         const QString message = m_connection ? m_connection->getLastErrorMessage() : QString();
         QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message,
                           QMessageBox::NoButton);

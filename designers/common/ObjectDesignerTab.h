@@ -54,7 +54,8 @@ public:
     void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) { m_connection = connection; }
     std::shared_ptr<SQLConnectionBase> sqlConnection() const { return m_connection; }
 
-    // NO when the connection cannot be opened (the "error" alert was shown); the caller closes.
+    // NO when the connection cannot be opened (the "error" alert shown, unless the main window's
+    // link-lost box told it); the caller closes.
     bool PrepareShow();
     void setModifiedFlag(bool modified);
     bool isModified() const { return m_fDirtyBit; }

@@ -152,27 +152,55 @@ void DirectoryDesign::SaveDirectory(bool askForName, const QString &proposedName
         return;
     if (QWidget *focused = view()->focusWidget())
         focused->clearFocus();
-    QString name = proposedName;
-    if (askForName) {
-        const std::optional<QString> typed =
-            InputBox(Localized(QStringLiteral("saveas")),
-                     QStringLiteral("%1:").arg(Localized(QStringLiteral("directoryname"))), proposedName);
-        if (!typed)
-            return;
-        name = *typed;
-        const std::shared_ptr<TAdmServer> server = correspondingServer();
-        if (name.isEmpty() || (server && server->FindDirectory(name))) {
-            // OK asks for a name again.
-            showInvalidNameSheet(QStringLiteral("directoryNameInvalidAlert"),
-                                 QStringLiteral("directorynameinvalid"), [this] { SaveAs(); });
-            return;
-        }
-    } else if (getChangeStatus() == 0) {
-        setModifiedFlag(false);
+    if (!askForName) {
+        if (getChangeStatus() == 0)
+            return setModifiedFlag(false);
+        if (connectForSave())
+            saveUnder(proposedName);
         return;
     }
+    const std::optional<QString> typed =
+        InputBox(Localized(QStringLiteral("saveas")),
+                 QStringLiteral("%1:").arg(Localized(QStringLiteral("directoryname"))), proposedName);
+    if (!typed)
+        return;
+    const QString name = *typed;
+    const std::shared_ptr<TAdmServer> server = correspondingServer();
+    if (name.isEmpty() || (server && server->FindDirectory(name)))
+        return refuseName();
     if (!connectForSave())
         return;
+    // CREATE OR REPLACE would overwrite a directory made since the list was read: the server is asked.
+    struct NameCheck
+    {
+        bool taken = false;
+        QString error;
+    };
+    const QString statement = DirectoryPathQuery(name, sqlConnection().get());
+    runJob<NameCheck>(
+        [statement](SQLConnectionBase &connection) {
+            QVariantList rows;
+            if (!OracleDictionary::fetchRows(&connection, statement, false, &rows))
+                return NameCheck{false, connection.getLastErrorMessage()};
+            return NameCheck{!rows.isEmpty(), QString()};
+        },
+        [this, name](NameCheck check) {
+            if (!check.error.isEmpty())
+                return showSaveError(check.error);
+            if (check.taken)
+                return refuseName();
+            saveUnder(name);
+        });
+}
+
+void DirectoryDesign::refuseName()
+{
+    showInvalidNameSheet(QStringLiteral("directoryNameInvalidAlert"), QStringLiteral("directorynameinvalid"),
+                         [this] { SaveAs(); });
+}
+
+void DirectoryDesign::saveUnder(const QString &name)
+{
     const std::shared_ptr<TAdmServer> server = correspondingServer();
     runSave(
         getCreateSQLs(name), name, QStringLiteral("RefreshDirectory:"),

@@ -2,7 +2,8 @@
 
 // The directory designer: a name and an operating-system path, held by the connection object. It
 // has no working copy: a changed path is saved by one CREATE OR REPLACE DIRECTORY under the same
-// name, and Save As refuses a name another directory has, so that it never replaces one.
+// name, and Save As refuses a name another directory has on the server (asked at the save, not
+// only the list as read), so that it never replaces one.
 
 #include "Common/ObjectTypeId.h"
 #include "designers/common/ObjectDesignerTab.h"
@@ -55,6 +56,10 @@ protected:
 
 private:
     void showReadError(const QString &message);
+    // The "directorynameinvalid" sheet; its OK asks for a name again.
+    void refuseName();
+    // Runs the one statement under name, then binds to the directory found again.
+    void saveUnder(const QString &name);
 
     std::shared_ptr<TAdmDirectory> m_directory;
     QLineEdit *m_txtPathName = nullptr;

@@ -366,6 +366,7 @@ void IndexDesign::DrawTypeView()
     m_btnNoSort->setEnabled(s.noSort);
     if (v < kIndexVersionNoComputeStatistics)
         m_btnComputeStatistics->setEnabled(s.computeStatistics);
+    m_btnPhysicalAttributes->setEnabled(s.physicalAttributes);
     m_addButton->setVisible(!cluster && !domain);
     m_removeButton->setVisible(!cluster && !domain);
 }

@@ -1,7 +1,7 @@
 // A session the server ended, met as a user meets it: the demo connection open in the main window,
 // its sessions killed on the stand-in, then a click in the window. And Close Connection while a query
 // tab of that connection holds unsaved text, a maintenance item on a routine dropped behind the
-// window's back. Also View > Query Log.
+// window's back, and the list's Add once the server is gone. Also View > Query Log.
 
 #include "DemoProgramFixture.h"
 #include "KorvaneMainResourcesLookups.h"
@@ -227,6 +227,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoneKind{"TableButton:", "EMP"}, GoneKind{"ViewButton:", "EMP_DETAILS"},
                       GoneKind{"StoredProcButton:", "RAISE_SALARY"}, GoneKind{"SequenceButton:", "EMP_SEQ"}),
     [](const ::testing::TestParamInfo<GoneKind> &info) { return std::string(info.param.listed); });
+
+// The list's Add on a server that is gone: a designer cannot open, and the loss is told once, by the
+// link-lost box; no designer's own "error" box beside it and no tab.
+TEST_F(LostSession, AddOnAServerThatIsGoneShowsOneBoxAndNoDesigner)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(demo && demo->Active());
+    ASSERT_TRUE(main->PerformNamedAction("SequenceButton:", nullptr));
+    ASSERT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP_SEQ"); }, 20000)) << "the sequences";
+    QToolButton *add = nullptr;
+    for (QToolButton *button : main->window()->findChildren<QToolButton *>()) {
+        const QString key = button->property("bottomBarKey").toString();
+        if ((key == "add" || key == "addWithArrow") && button->isVisible())
+            add = button;
+    }
+    ASSERT_TRUE(add && add->isEnabled());
+    const int tabsBefore = TabControlViewManager::sharedInstance()->allTabs().size();
+    server->kill();
+
+    ConfirmationAnswer told("connectionLinkLost");
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 20000)) << "the message";
+    RunPostedCalls(3); // a second box would come queued after the first
+    EXPECT_EQ(told.confirmations,
+              QStringList{LocalizedWithArguments("connectionlinklost", {"KORVANE_DEMO"})});
+    EXPECT_EQ(told.alerts, QStringList()) << "no second box for the same failure";
+    EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), tabsBefore) << "no designer opened";
+    EXPECT_FALSE(demo->Active());
+}
 
 TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)
 {

@@ -400,6 +400,33 @@ TEST_F(IndexDesignerOnDemo, ACreateThatFailsAfterTheDropKeepsTheFormAndTheNextSa
     EXPECT_FALSE(designer->indexDropped());
 }
 
+// A domain index takes no segment attributes: its Physical Attributes button goes dim once the user
+// picks "Domain" from the keyboard, so nothing can be typed that the statement would drop, and lights
+// again for another type.
+TEST_F(IndexDesignerOnDemo, ADomainIndexOffersNoPhysicalAttributes)
+{
+    IndexDesign *designer = newIndex();
+    ASSERT_TRUE(designer);
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    QComboBox *type = designer->popType();
+    QPushButton *attributes = designer->physicalAttributesButton();
+    const auto pick = [type](const QString &title) {
+        QTest::keyClick(type, Qt::Key_Home);
+        for (int step = 0; step < type->count() && type->currentText() != title; ++step)
+            QTest::keyClick(type, Qt::Key_Down);
+        WaitForDesignerJobs();
+        return type->currentText();
+    };
+    EXPECT_TRUE(attributes->isEnabled());
+    ASSERT_EQ(pick("Domain"), "Domain");
+    ASSERT_TRUE(designer->domainView()->isVisibleTo(designer->view())) << "the type change took";
+    EXPECT_FALSE(attributes->isEnabled());
+    QTest::mouseClick(attributes, Qt::LeftButton);
+    EXPECT_FALSE(designer->physicalAttributesSheet()->isVisible());
+    ASSERT_EQ(pick("Unique"), "Unique");
+    EXPECT_TRUE(attributes->isEnabled());
+}
+
 TEST_F(IndexDesignerOnDemo, TheTypeLaysTheFormOutAndEveryOptionMarksTheTab)
 {
     IndexDesign *designer = newIndex();

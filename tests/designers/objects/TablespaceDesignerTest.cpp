@@ -1,8 +1,8 @@
 // The tablespace designer in the program on the stand-in, for an account with the DBA role: New
 // Tablespace saved as TS1 with its file, a name in use asked again, an existing tablespace's files
 // dropped, added, resized and renamed in that order, the server's refusal of a rename while online,
-// an edit no statement expresses named, the data files page's checks, the default storage sheet, and
-// the release layouts.
+// an edit no statement expresses named, the data files page's checks, the default storage sheet and
+// the compression it gates, and the release layouts.
 // With KORVANE_SCREENSHOT_DIR set, pictures of both pages and the preview are saved there.
 #include "DesignersOnDemo.h"
 #include "designers/common/SQLPreview.h"
@@ -226,6 +226,52 @@ TEST_F(TablespaceDesignerOnDemo, TheStorageSheetGivesADefaultStorageClause)
     local->extentManagementPopupButton()->setCurrentText("LOCAL");
     EXPECT_FALSE(local->btnStorageOption()->isEnabled());
     EXPECT_FALSE(previewText(local).contains("STORAGE")) << previewText(local).toStdString();
+}
+
+// The compression is written only in the DEFAULT clause, so its pop-up takes a choice only while
+// Default Storage is ticked on a permanent tablespace: a compression chosen there is never dropped.
+TEST_F(TablespaceDesignerOnDemo, CompressionIsChosenOnlyWithDefaultStorage)
+{
+    TablespaceDesign_oracle *designer = openDesigner("NewTablespace:");
+    ASSERT_TRUE(designer);
+    showPage(designer, 0);
+    QComboBox *compression = designer->tableCompressionPopupButton();
+    auto *useStorage = designer->view()->findChild<QCheckBox *>("useStorageOptionButton");
+    ASSERT_TRUE(useStorage);
+    const auto pick = [](QComboBox *popup, const QString &title) {
+        QTest::keyClick(popup, Qt::Key_Home);
+        for (int step = 0; step < popup->count() && popup->currentText() != title; ++step)
+            QTest::keyClick(popup, Qt::Key_Down);
+        return popup->currentText();
+    };
+    const auto tick = [&] {
+        QTest::mouseClick(useStorage, Qt::LeftButton, Qt::NoModifier, QPoint(6, useStorage->height() / 2));
+    };
+    ASSERT_EQ(designer->typePopupButton()->currentText(), "PERMANENT");
+    ASSERT_FALSE(useStorage->isChecked());
+    EXPECT_FALSE(compression->isEnabled()) << "permanent without default storage";
+
+    tick();
+    ASSERT_TRUE(useStorage->isChecked());
+    EXPECT_TRUE(compression->isEnabled());
+    ASSERT_EQ(pick(compression, "COMPRESS"), "COMPRESS");
+    showPage(designer, 1);
+    designer->addFileButton()->click();
+    typeCell(designer, 0, 0, "tc.dbf");
+    typeCell(designer, 0, 1, "10");
+    typeCell(designer, 0, 2, "M");
+    EXPECT_TRUE(previewText(designer).contains(" DEFAULT COMPRESS")) << previewText(designer).toStdString();
+
+    showPage(designer, 0);
+    ASSERT_EQ(pick(designer->typePopupButton(), "TEMPORARY"), "TEMPORARY");
+    EXPECT_FALSE(compression->isEnabled()) << "temporary";
+    ASSERT_EQ(pick(designer->typePopupButton(), "PERMANENT"), "PERMANENT");
+    EXPECT_TRUE(compression->isEnabled()) << "permanent with default storage";
+
+    tick();
+    ASSERT_FALSE(useStorage->isChecked());
+    EXPECT_FALSE(compression->isEnabled());
+    EXPECT_FALSE(previewText(designer).contains("COMPRESS")) << previewText(designer).toStdString();
 }
 
 TEST_F(TablespaceDesignerOnDemo, FileEditsRunDropAddResizeAndARenameWaitsForOffline)
