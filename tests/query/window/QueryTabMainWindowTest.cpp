@@ -53,6 +53,7 @@
 #include <QToolButton>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -659,6 +660,64 @@ TEST_F(QueryTabInMainWindow, MenuKeysPressedInTheTextReachTheirMenus)
         }
     }
     EXPECT_TRUE(taken.isEmpty()) << taken.join(", ").toStdString();
+}
+
+// The Edit menu of a fresh query tab, as it opens from the menu bar, offers only what the text can do:
+// Cut and Copy with a selection, Undo and Redo with a step to take.
+TEST_F(QueryTabInMainWindow, TheEditMenuOffersOnlyWhatTheTextCanDo)
+{
+    QueryView *tab = newQueryWithTheKeyboardInItsText();
+    ASSERT_TRUE(tab);
+    KorvaneScintillaView *text = tab->editor()->scintillaView();
+    QMenu *edit = nullptr;
+    for (QAction *entry : main->mainMenuBar()->items())
+        if (QMenu *menu = main->mainMenuBar()->menuOf(entry))
+            for (QAction *item : menu->actions())
+                if (item->text() == Localized("undo"))
+                    edit = menu;
+    ASSERT_TRUE(edit) << "the bar's Edit menu";
+    const char *const keys[] = {"undo", "redo", "cut", "copy", "paste"};
+    // The items' states while the menu is open, in the order of keys.
+    const auto opened = [&] {
+        edit->popup(main->window()->mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(RunEventsUntil([&] { return edit->isVisible(); }, 5000));
+        std::string states;
+        for (const char *key : keys)
+            for (QAction *item : edit->actions())
+                if (item->text() == Localized(key))
+                    states += std::string(key) + (item->isEnabled() ? "+ " : "- ");
+        edit->hide();
+        text->setFocus();
+        RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000);
+        return states;
+    };
+    // The text answers that it takes a paste whenever it can be written to.
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+        std::string states;
+    } steps[] = {
+        {"a fresh tab", [] {}, "undo- redo- cut- copy- paste+ "},
+        {"a typed text selected and deleted",
+         [&] {
+             QTest::keyClicks(text, "select 1");
+             QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(text, Qt::Key_Delete);
+             EXPECT_TRUE(tab->editor()->string().isEmpty());
+         },
+         "undo+ redo- cut- copy- paste+ "},
+        {"the deletion undone, its text selected",
+         [&] {
+             QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+             QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+         },
+         "undo+ redo+ cut+ copy+ paste+ "},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        EXPECT_EQ(opened(), s.states) << s.what;
+    }
 }
 
 TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
