@@ -8,6 +8,8 @@
 #include "access/SQLConnection.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <optional>
 
 void SQLDatasetView::DrawDBGrid()
 {
@@ -35,12 +37,83 @@ ShowHideColumnsController *SQLDatasetView::constructShowHideColumnsController()
     return m_outlets.showHideColumnsController.get();
 }
 
+namespace {
+
+// A selected cell by its row and its column's identifier, which outlive a redraw of the columns.
+struct KeptCell
+{
+    int row;
+    QString column;
+};
+
+struct KeptSelection
+{
+    QList<KeptCell> selected;
+    std::optional<KeptCell> current;
+};
+
+KeptSelection KeepSelection(SQLDatasetView &grid)
+{
+    KeptSelection kept;
+    QItemSelectionModel *selection = grid.dbgrid() ? grid.dbgrid()->selectionModel() : nullptr;
+    if (!selection)
+        return kept;
+    const auto cell = [&grid](const QModelIndex &index) {
+        const CustomTableColumn *column = grid.tableColumnAt(index.column());
+        return KeptCell{index.row(), column ? column->identifier : QString()};
+    };
+    for (const QModelIndex &index : selection->selectedIndexes())
+        kept.selected.append(cell(index));
+    if (selection->currentIndex().isValid())
+        kept.current = cell(selection->currentIndex());
+    return kept;
+}
+
+// Selects the kept cells again. The current cell whose column is hidden now moves to the first column
+// of its row, and stays selected when it was.
+void RestoreSelection(SQLDatasetView &grid, const KeptSelection &kept)
+{
+    QAbstractItemModel *model = grid.dbgrid() ? grid.dbgrid()->model() : nullptr;
+    QItemSelectionModel *selection = grid.dbgrid() ? grid.dbgrid()->selectionModel() : nullptr;
+    if (!model || !selection || model->columnCount() == 0)
+        return;
+    const auto columnOf = [&](const QString &identifier) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (const CustomTableColumn *column = grid.tableColumnAt(c);
+                column && column->identifier == identifier)
+                return c;
+        return -1;
+    };
+    QItemSelection cells;
+    bool currentSelected = false;
+    for (const KeptCell &cell : kept.selected) {
+        if (kept.current && cell.row == kept.current->row && cell.column == kept.current->column)
+            currentSelected = true;
+        if (const QModelIndex at = model->index(cell.row, columnOf(cell.column)); at.isValid())
+            cells.select(at, at);
+    }
+    if (kept.current) {
+        const QModelIndex current =
+            model->index(kept.current->row, std::max(columnOf(kept.current->column), 0));
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        if (currentSelected)
+            cells.select(current, current);
+    }
+    selection->select(cells, QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
 void SQLDatasetView::RedrawDBGrid()
 {
     if (m_outlets.dbgrid)
         m_outlets.dbgrid->abortEditing();
     NotifyEditorToEndEditing(); // the value pane's cell may be hidden or moved by the redraw
+    // Columns shown or hidden change no row: the rows selected stay selected, and the record the
+    // status and Delete Record speak of stays the current one.
+    const KeptSelection kept = KeepSelection(*this);
     _DrawDBGrid();
+    RestoreSelection(*this, kept);
 }
 
 bool SQLDatasetView::shouldDrawField(const SQLDatasetField &field) const
