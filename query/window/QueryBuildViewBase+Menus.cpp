@@ -454,8 +454,9 @@ void QueryBuildViewBase::setUpFileMenu()
     for (const Item &item : items) {
         QAction *entry = addTaggedAction(menu, item.title, item.tag);
         entry->setShortcut(item.key);
-        // The keys work while the tab has the focus, whichever menu bar is shown.
-        entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The keys work wherever the keyboard is in the window while the tab is in front, whichever
+        // menu bar is shown: the tab's bottom bar and the main window's panes lie outside its view.
+        entry->setShortcutContext(Qt::WindowShortcut);
         view()->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, tag = item.tag] {
             if (tag == 1000)

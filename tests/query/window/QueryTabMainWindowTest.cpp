@@ -720,6 +720,52 @@ TEST_F(QueryTabInMainWindow, TheEditMenuOffersOnlyWhatTheTextCanDo)
     }
 }
 
+// Ctrl+N is the File menu's New wherever the keyboard is in the main window while a query tab is in
+// front: after a click on the bottom bar's New, in the front tab's text, in the connection tree.
+TEST_F(QueryTabInMainWindow, CtrlNOpensANewQueryWhereverTheKeyboardIsInTheWindow)
+{
+    QueryView *first = newQueryWithTheKeyboardInItsText();
+    ASSERT_TRUE(first);
+    auto *newButton = first->bottomBarView()->findChild<QToolButton *>("new");
+    ASSERT_TRUE(newButton && newButton->isVisible());
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs().size() == 2; }, 5000)) << "the bottom bar's New";
+    const struct
+    {
+        const char *where;
+        std::function<void()> focus;
+    } places[] = {
+        {"where the bottom bar's click left it", [] {}},
+        {"in the front tab's text",
+         [] {
+             QueryView *front = nullptr;
+             for (QueryView *tab : openTabs())
+                 if (tab->view()->isVisible())
+                     front = tab;
+             ASSERT_TRUE(front);
+             front->editor()->scintillaView()->setFocus();
+         }},
+        {"on the front tab's bottom bar",
+         [] {
+             for (QueryView *tab : openTabs())
+                 if (tab->view()->isVisible())
+                     tab->bottomBarView()->findChild<QToolButton *>("save")->setFocus();
+         }},
+        {"in the connection tree", [&] { main->connectionTree()->setFocus(); }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        place.focus();
+        QCoreApplication::processEvents();
+        const qsizetype before = openTabs().size();
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : main->window();
+        EXPECT_EQ(keys->window(), main->window());
+        QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(RunEventsUntil([&] { return openTabs().size() == before + 1; }, 5000))
+            << "Ctrl+N with the keyboard on " << keys->metaObject()->className();
+    }
+}
+
 TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
 {
     main->NewQuery(nullptr);
