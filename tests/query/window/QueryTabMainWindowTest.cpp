@@ -8,6 +8,7 @@
 #include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
+#include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
@@ -764,6 +765,70 @@ TEST_F(QueryTabInMainWindow, CtrlNOpensANewQueryWhereverTheKeyboardIsInTheWindow
         EXPECT_TRUE(RunEventsUntil([&] { return openTabs().size() == before + 1; }, 5000))
             << "Ctrl+N with the keyboard on " << keys->metaObject()->className();
     }
+}
+
+// Right after the recovery reopened saved queries, the bottom bar's New opens its new query in front of
+// the object list, in the main window.
+TEST_F(QueryTabInMainWindow, NewFromARecoveredQuerysBottomBarComesToTheFront)
+{
+    QString folder;
+    QMap<QString, QVariantMap> left;
+    for (const char *name : {"mon", "tue"}) {
+        const std::shared_ptr<TAdmQuery> query = savedQuery(name, "select ENAME from EMP", &folder);
+        ASSERT_TRUE(query);
+        main->DesignQuery(nullptr, query);
+        QueryView *tab = nullptr;
+        for (QueryView *open : openTabs())
+            if (open->query()->name() == name)
+                tab = open;
+        ASSERT_TRUE(tab);
+        waitWhileRunning(tab);
+        tab->setSQLEditorString(QString("select '%1' from dual").arg(name));
+        tab->setSqlEdited(true);
+        AutosaveController::defaultController()->autosaveAll();
+        const QString path = AutosaveController::defaultController()->autosaveObjectOf(tab)->autosavePath();
+        left.insert(path, GetUserDefaultValue(0, "autosave").toMap().value(path).toMap());
+    }
+    // What a killed run leaves: the recovery files and their entries, no tab.
+    for (QueryView *tab : openTabs()) {
+        tab->setSqlEdited(false);
+        itemOfTab(tab)->tabView()->tabControl()->closeTab(itemOfTab(tab));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs().isEmpty());
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        AddAutosaveItem(it.key(), it.value());
+        QFile file(it.key());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select 'recovered' from dual");
+    }
+    QTimer::singleShot(50, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == "AutosaveRecovery" && top->isVisible())
+                top->findChild<QPushButton *>("OKButton")->click();
+    });
+    OfferAutosaveRecovery(); // as the main window does when the program has started
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs().size() == 2; }, 10000)) << "both recovered";
+    QueryView *front = nullptr;
+    for (QueryView *tab : openTabs())
+        if (tab->view()->isVisible())
+            front = tab;
+    ASSERT_TRUE(front) << "a recovered query in front";
+    QToolButton *newButton = front->bottomBarView()->findChild<QToolButton *>("new");
+    ASSERT_TRUE(newButton && newButton->isVisible());
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs().size() == 3; }, 5000));
+    QueryView *fresh = nullptr;
+    for (QueryView *tab : openTabs())
+        if (tab->query()->name().isEmpty())
+            fresh = tab;
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->view()->window(), main->window());
+    EXPECT_TRUE(RunEventsUntil([&] { return fresh->view()->isVisible(); }, 5000)) << "the new query in front";
+    for (QueryView *tab : openTabs())
+        tab->setSqlEdited(false);
+    for (const char *name : {"mon", "tue"})
+        QFile::remove(folder + "/" + name + ".sql");
 }
 
 TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
