@@ -11,6 +11,7 @@
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
+#include "support/WhenModal.h"
 
 #include <QClipboard>
 #include <algorithm>
@@ -45,7 +46,7 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_FALSE(openWindow());
     EXPECT_TRUE(stored("framestring").isValid());
     EXPECT_FALSE(stored("limitrecord").isValid());
-    EXPECT_FALSE(stored("rowheight").isValid()) << "no DefaultRowHeight preference";
+    EXPECT_FALSE(stored("rowheight").isValid()) << "the default height is not kept";
 
     window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
@@ -669,6 +670,41 @@ TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
     window->menuAction("Commit:")->trigger();
     EXPECT_FALSE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "RENAMED") << "another session sees it";
+}
+
+// A user who never stored the grid preferences sets a row height and the display switches from the Edit
+// menu: the window opened again shows them so.
+TEST_F(TableWindow, ARowHeightAndDisplaySwitchesANewUserSetComeBack)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    WhenModal([](QWidget *modal) {
+        if (auto *line = modal->findChild<QLineEdit *>())
+            line->setText("30");
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->accept();
+    });
+    window->validateMenus();
+    for (const char *item : {"SetRowHeight:", "ShowTextInGrid:", "ShowImageInGrid:"}) {
+        ASSERT_TRUE(window->menuAction(item)) << item;
+        window->menuAction(item)->trigger();
+    }
+    ASSERT_EQ(grid->dbgrid()->rowHeight(0), 30);
+    ASSERT_FALSE(grid->showTextInGrid());
+    ASSERT_TRUE(grid->showImageInGrid());
+    closeWindow(window);
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    EXPECT_EQ(grid->dbgrid()->rowHeight(0), 30);
+    EXPECT_FALSE(grid->showTextInGrid());
+    EXPECT_TRUE(grid->showImageInGrid());
+    window->validateMenus();
+    EXPECT_FALSE(window->menuAction("ShowTextInGrid:")->isChecked());
+    EXPECT_TRUE(window->menuAction("ShowImageInGrid:")->isChecked());
+    closeWindow(window);
 }
 
 TEST_F(TableWindow, DisplaySwitchesChangeOnlyFromTheirMenuItems)
