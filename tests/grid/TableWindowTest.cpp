@@ -462,6 +462,51 @@ TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
     EXPECT_TRUE(window->rollbackButton()->isVisibleTo(window->bottomBarView()));
 }
 
+// A table window in a tab of the main window shows no tool bar: every command of its tool bar is a
+// button of the bottom bar the tab shows, in the same state, and a click there runs it.
+TEST_F(TableWindow, EveryToolBarCommandIsABottomBarButtonOfTheTab)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->toolbar());
+    ASSERT_TRUE(window->bottomBarView() && window->bottomBarView()->isVisible());
+    EXPECT_EQ(window->bottomBarView()->window(), main->window()) << "the bar is in the main window";
+    const auto bottomBarButton = [&](const QString &identifier) -> QWidget * {
+        const QHash<QString, QWidget *> buttons{
+            {"begin-transaction", window->beginTransactionButton()},
+            {"commit", window->commitButton()},
+            {"rollback", window->rollbackButton()},
+            {"text", window->editorButtonForBottomBar()},
+            {"import", window->importButton()},
+            {"export", window->exportButton()},
+            {"sort-custom", window->bottomBarView()->findChild<QPushButton *>("customSortButton")}};
+        return buttons.value(identifier);
+    };
+    const auto toolBarMatchesBottomBar = [&] {
+        EXPECT_FALSE(window->toolbar()->isVisible()) << "no tool bar in the tab";
+        QStringList items;
+        for (QAction *action : window->toolbar()->actions()) {
+            if (action->objectName().isEmpty() || action->objectName().startsWith("NSToolbar"))
+                continue; // a space
+            items << action->objectName();
+            QWidget *button = bottomBarButton(action->objectName());
+            EXPECT_TRUE(button) << action->objectName().toStdString();
+            if (!button)
+                continue;
+            EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+            EXPECT_EQ(button->isEnabled(), action->isEnabled()) << action->objectName().toStdString();
+        }
+        return items.join(' ').toStdString();
+    };
+    EXPECT_EQ(toolBarMatchesBottomBar(), "begin-transaction text import export sort-custom");
+    QTest::mouseClick(window->beginTransactionButton(), Qt::LeftButton);
+    EXPECT_EQ(toolBarMatchesBottomBar(), "commit rollback text import export sort-custom")
+        << "the transaction begun from the bottom bar";
+    QTest::mouseClick(window->rollbackButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->beginTransactionButton()->isVisible());
+    closeWindow(window);
+}
+
 TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
 {
     InstallEditorViewers();
