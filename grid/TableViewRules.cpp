@@ -60,7 +60,9 @@ QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const 
         FieldWidthsToWrite(state.fieldwidth, preferences.value(QStringLiteral("DefaultColumnWidth"))));
     // The height and the display switches are kept where the grid differs from what the window would
     // take without them: the preference, or its default when it is not stored.
-    if (state.rowHeight != PreferenceNumber(preferences, "DefaultRowHeight"))
+    const bool heightUntouched =
+        state.rowHeightFromDefaults && *state.rowHeightFromDefaults == state.rowHeight;
+    if (!heightUntouched && state.rowHeight != PreferenceNumber(preferences, "DefaultRowHeight"))
         record.insert(QStringLiteral("rowheight"), state.rowHeight);
     const QVariant limit = LimitRecordToWrite(DefaultRecordLimit(preferences, applicationDefaultRpp),
                                               state.gridRpp, state.recordsPerPageText);

@@ -75,6 +75,11 @@ TEST(TableWindowRules, TheClosingRecordKeepsOnlyWhatDiffersFromThePreferences)
     state.showimageingrid = true;
     record = TableWindowStateAtClose(state, kLimitOn1000, 1000);
     EXPECT_FALSE(record.contains("rowheight")) << "the default height";
+    state.rowHeight = 18;
+    state.rowHeightFromDefaults = 18;
+    EXPECT_FALSE(TableWindowStateAtClose(state, kLimitOn1000, 1000).contains("rowheight"))
+        << "the default as the grid shows it";
+    state.rowHeightFromDefaults.reset();
     EXPECT_EQ(record.value("showtextingrid"), false) << "unlike the defaults of the switches";
     EXPECT_EQ(record.value("showimageingrid"), true);
     state.rowHeight = 22;

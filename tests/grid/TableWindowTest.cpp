@@ -466,6 +466,8 @@ TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
 // button of the bottom bar the tab shows, in the same state, and a click there runs it.
 TEST_F(TableWindow, EveryToolBarCommandIsABottomBarButtonOfTheTab)
 {
+    // The tool bar as a new user finds it: no items chosen before (another test of this run chose some).
+    UserDefaults::standard().removeValue("NSToolbar Configuration tableviewtoolbar_supporttransaction");
     TableView *window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->toolbar());
