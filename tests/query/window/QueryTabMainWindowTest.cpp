@@ -802,6 +802,10 @@ TEST_F(QueryTabInMainWindow, NewFromARecoveredQuerysBottomBarComesToTheFront)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("select 'recovered' from dual");
     }
+    // As at a start: the connection closed, the object list in front.
+    main->CloseConnection(main->GetSelectedServer().get());
+    QCoreApplication::processEvents();
+    PasswordPromptAnswer answer(QString("tiger"));
     QTimer::singleShot(50, [] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->objectName() == "AutosaveRecovery" && top->isVisible())
