@@ -7,9 +7,9 @@
 
 #include "access/SQLConnection.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <optional>
 
 void SQLDatasetView::DrawDBGrid()
 {
@@ -39,18 +39,26 @@ ShowHideColumnsController *SQLDatasetView::constructShowHideColumnsController()
 
 namespace {
 
-// A selected cell by its row and its column's identifier, which outlive a redraw of the columns.
-struct KeptCell
+// The selection by rows and column identifiers, which outlive a redraw of the columns.
+struct KeptRange
 {
-    int row;
-    QString column;
+    int top;
+    int bottom;
+    QStringList columns;
 };
 
 struct KeptSelection
 {
-    QList<KeptCell> selected;
-    std::optional<KeptCell> current;
+    QList<KeptRange> ranges;
+    int currentRow = -1;
+    QString currentColumn;
 };
+
+QString ColumnIdentifier(SQLDatasetView &grid, int column)
+{
+    const CustomTableColumn *shown = grid.tableColumnAt(column);
+    return shown ? shown->identifier : QString();
+}
 
 KeptSelection KeepSelection(SQLDatasetView &grid)
 {
@@ -58,43 +66,42 @@ KeptSelection KeepSelection(SQLDatasetView &grid)
     QItemSelectionModel *selection = grid.dbgrid() ? grid.dbgrid()->selectionModel() : nullptr;
     if (!selection)
         return kept;
-    const auto cell = [&grid](const QModelIndex &index) {
-        const CustomTableColumn *column = grid.tableColumnAt(index.column());
-        return KeptCell{index.row(), column ? column->identifier : QString()};
-    };
-    for (const QModelIndex &index : selection->selectedIndexes())
-        kept.selected.append(cell(index));
-    if (selection->currentIndex().isValid())
-        kept.current = cell(selection->currentIndex());
+    for (const QItemSelectionRange &range : selection->selection()) {
+        KeptRange rows{range.top(), range.bottom(), {}};
+        for (int c = range.left(); c <= range.right(); ++c)
+            rows.columns.append(ColumnIdentifier(grid, c));
+        kept.ranges.append(rows);
+    }
+    if (const QModelIndex current = selection->currentIndex(); current.isValid()) {
+        kept.currentRow = current.row();
+        kept.currentColumn = ColumnIdentifier(grid, current.column());
+    }
     return kept;
 }
 
-// Selects the kept cells again. The current cell whose column is hidden now moves to the first column
-// of its row, and stays selected when it was.
+// Selects the kept cells of the columns still shown. The current cell whose column is hidden now moves
+// to the first column of its row, and stays selected when it was.
 void RestoreSelection(SQLDatasetView &grid, const KeptSelection &kept)
 {
     QAbstractItemModel *model = grid.dbgrid() ? grid.dbgrid()->model() : nullptr;
     QItemSelectionModel *selection = grid.dbgrid() ? grid.dbgrid()->selectionModel() : nullptr;
     if (!model || !selection || model->columnCount() == 0)
         return;
-    const auto columnOf = [&](const QString &identifier) {
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (const CustomTableColumn *column = grid.tableColumnAt(c);
-                column && column->identifier == identifier)
-                return c;
-        return -1;
-    };
+    QHash<QString, int> columnOf;
+    for (int c = 0; c < model->columnCount(); ++c)
+        columnOf.insert(ColumnIdentifier(grid, c), c);
     QItemSelection cells;
     bool currentSelected = false;
-    for (const KeptCell &cell : kept.selected) {
-        if (kept.current && cell.row == kept.current->row && cell.column == kept.current->column)
-            currentSelected = true;
-        if (const QModelIndex at = model->index(cell.row, columnOf(cell.column)); at.isValid())
-            cells.select(at, at);
-    }
-    if (kept.current) {
-        const QModelIndex current =
-            model->index(kept.current->row, std::max(columnOf(kept.current->column), 0));
+    for (const KeptRange &range : kept.ranges)
+        for (const QString &identifier : range.columns) {
+            currentSelected =
+                currentSelected || (identifier == kept.currentColumn && kept.currentRow >= range.top &&
+                                    kept.currentRow <= range.bottom);
+            if (const int c = columnOf.value(identifier, -1); c >= 0)
+                cells.select(model->index(range.top, c), model->index(range.bottom, c));
+        }
+    if (kept.currentRow >= 0) {
+        const QModelIndex current = model->index(kept.currentRow, columnOf.value(kept.currentColumn, 0));
         selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         if (currentSelected)
             cells.select(current, current);
