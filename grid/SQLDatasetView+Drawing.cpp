@@ -45,6 +45,7 @@ struct KeptRange
     int top;
     int bottom;
     QStringList columns;
+    bool wholeRows; // every column of its rows: the rows stay whole, a column shown again included
 };
 
 struct KeptSelection
@@ -66,8 +67,10 @@ KeptSelection KeepSelection(SQLDatasetView &grid)
     QItemSelectionModel *selection = grid.dbgrid() ? grid.dbgrid()->selectionModel() : nullptr;
     if (!selection)
         return kept;
+    const int columnCount = selection->model() ? selection->model()->columnCount() : 0;
     for (const QItemSelectionRange &range : selection->selection()) {
-        KeptRange rows{range.top(), range.bottom(), {}};
+        KeptRange rows{
+            range.top(), range.bottom(), {}, range.left() == 0 && range.right() == columnCount - 1};
         for (int c = range.left(); c <= range.right(); ++c)
             rows.columns.append(ColumnIdentifier(grid, c));
         kept.ranges.append(rows);
@@ -92,7 +95,9 @@ void RestoreSelection(SQLDatasetView &grid, const KeptSelection &kept)
         columnOf.insert(ColumnIdentifier(grid, c), c);
     QItemSelection cells;
     bool currentSelected = false;
-    for (const KeptRange &range : kept.ranges)
+    for (const KeptRange &range : kept.ranges) {
+        if (range.wholeRows)
+            cells.select(model->index(range.top, 0), model->index(range.bottom, model->columnCount() - 1));
         for (const QString &identifier : range.columns) {
             currentSelected =
                 currentSelected || (identifier == kept.currentColumn && kept.currentRow >= range.top &&
@@ -100,6 +105,7 @@ void RestoreSelection(SQLDatasetView &grid, const KeptSelection &kept)
             if (const int c = columnOf.value(identifier, -1); c >= 0)
                 cells.select(model->index(range.top, c), model->index(range.bottom, c));
         }
+    }
     if (kept.currentRow >= 0) {
         const QModelIndex current = model->index(kept.currentRow, columnOf.value(kept.currentColumn, 0));
         selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);

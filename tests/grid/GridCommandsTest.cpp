@@ -929,6 +929,27 @@ TEST_F(GridCommands, RedrawAndReloadEndTheValuePanesEditing)
     grid()->setEditor(nullptr);
 }
 
+// A column hidden or shown again keeps whole selected rows whole and a selected column selected.
+TEST_F(GridCommands, HidingAColumnKeepsTheSelectedRowsAndColumns)
+{
+    loadNames();
+    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+    columns->reloadColumns();
+    selectRows({0, 2});
+    grid()->dbgrid()->selectionModel()->select(index(3, 1), QItemSelectionModel::Select);
+    columns->setShown(1, false);
+    EXPECT_EQ(grid()->dbgrid()->selectedRowIndexes(), QList<int>({0, 2})) << "the hidden cell's row goes";
+    EXPECT_TRUE(grid()->dbgrid()->selectionModel()->isRowSelected(2)) << "every shown cell of the row";
+    EXPECT_EQ(grid()->selectedRow(), 2);
+    columns->setShown(1, true);
+    EXPECT_EQ(grid()->dbgrid()->selectedRowIndexes(), QList<int>({0, 2}));
+    EXPECT_TRUE(grid()->dbgrid()->selectionModel()->isRowSelected(0)) << "the column shown again included";
+
+    selectColumns({2});
+    columns->setShown(1, false);
+    EXPECT_EQ(grid()->dbgrid()->selectedTableColumns(), QList<int>({1})) << "NOTE, now the second column";
+}
+
 int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
