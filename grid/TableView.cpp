@@ -286,10 +286,16 @@ bool TableView::PrepareShow()
         widths.insert(it.key(), it.value().toDouble());
     m_datasetView->dataSource().setFieldwidth(widths);
     QVariant rowHeight = storedValue(QStringLiteral("rowheight"), kRecordPlain);
-    if (!rowHeight.isValid())
+    const bool heightFromDefaults = !rowHeight.isValid();
+    if (heightFromDefaults)
         rowHeight = PreferenceNumber(preferences, "DefaultRowHeight");
-    if (m_datasetView->dbgrid())
+    m_rowHeightFromDefaults.reset();
+    if (m_datasetView->dbgrid()) {
         m_datasetView->dbgrid()->setRowHeight(qRound(rowHeight.toDouble()));
+        // The grid may show the height a little taller than asked (its font's least height).
+        if (heightFromDefaults)
+            m_rowHeightFromDefaults = m_datasetView->dbgrid()->verticalHeader()->defaultSectionSize();
+    }
     applyRecordLimit();
 
     const auto displaySwitch = [&](const char *key, const char *preference) {
@@ -652,6 +658,7 @@ QVariantMap TableView::closingState()
     }
     state.showgridview = m_showgridview;
     state.limitFromDefaults = m_limitFromDefaults;
+    state.rowHeightFromDefaults = m_rowHeightFromDefaults;
     return TableWindowStateAtClose(state, GetPreferencesDictionary(), PreferredRecordsPerPage());
 }
 

@@ -239,6 +239,9 @@ private:
     QVariantMap m_showcolumns;
     QVariant m_showgridview;
     std::optional<RecordLimit> m_limitFromDefaults;
+    // The grid's row height as the preference (or its default) gave it at opening; none when a stored
+    // height was read.
+    std::optional<double> m_rowHeightFromDefaults;
 
     void readTableForeignKeys();
     void applyForeignKeySettings();

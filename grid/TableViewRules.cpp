@@ -1,6 +1,7 @@
 #include "grid/TableViewRules.h"
 
 #include "Common/ServerType.h"
+#include "app/PreferenceDefaults.h"
 
 namespace {
 
@@ -57,8 +58,11 @@ QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const 
     record.insert(
         QStringLiteral("fieldwidth"),
         FieldWidthsToWrite(state.fieldwidth, preferences.value(QStringLiteral("DefaultColumnWidth"))));
-    const QVariant defaultRowHeight = preferences.value(QStringLiteral("DefaultRowHeight"));
-    if (defaultRowHeight.isValid() && defaultRowHeight.toDouble() != state.rowHeight)
+    // The height and the display switches are kept where the grid differs from what the window would
+    // take without them: the preference, or its default when it is not stored.
+    const bool heightUntouched =
+        state.rowHeightFromDefaults && *state.rowHeightFromDefaults == state.rowHeight;
+    if (!heightUntouched && state.rowHeight != PreferenceNumber(preferences, "DefaultRowHeight"))
         record.insert(QStringLiteral("rowheight"), state.rowHeight);
     const QVariant limit = LimitRecordToWrite(DefaultRecordLimit(preferences, applicationDefaultRpp),
                                               state.gridRpp, state.recordsPerPageText);
@@ -66,7 +70,6 @@ QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const 
         state.limitFromDefaults && !LimitRecordToWrite(*state.limitFromDefaults, state.gridRpp, {}).isValid();
     if (limit.isValid() && !untouched)
         record.insert(QStringLiteral("limitrecord"), limit);
-    // The display switches are kept only where a preference exists and the grid differs from it.
     const struct
     {
         const char *preference;
@@ -75,8 +78,7 @@ QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const 
     } switches[] = {{"fDefaultShowText", "showtextingrid", state.showtextingrid},
                     {"fDefaultShowImage", "showimageingrid", state.showimageingrid}};
     for (const auto &entry : switches) {
-        const QVariant preference = preferences.value(QLatin1String(entry.preference));
-        if (preference.isValid() && preference.toBool() != entry.value)
+        if (PreferenceFlag(preferences, entry.preference) != entry.value)
             record.insert(QLatin1String(entry.key), entry.value);
     }
     record.insert(QStringLiteral("previewbfile"), state.previewbfile);

@@ -58,6 +58,9 @@ struct TableWindowClosingState
     // The limit the window took from the preferences at opening (none: it took a stored one). A grid
     // still at that limit writes none, so a limit changed in Preferences meanwhile applies next time.
     std::optional<RecordLimit> limitFromDefaults;
+    // The height the grid took from the preferences at opening (none: it took a stored one). A grid still
+    // at it writes none, though the grid shows the height a little taller than the preference asked.
+    std::optional<double> rowHeightFromDefaults;
 };
 QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const QVariantMap &preferences,
                                     int64_t applicationDefaultRpp);

@@ -32,6 +32,7 @@ constexpr int kCloseAllConnectionsTag = 30004;
 QAction *EditCommand(QMenu *menu, const QString &key, QKeySequence::StandardKey shortcut, const char *slot)
 {
     QAction *item = menu->addAction(Localized(key));
+    item->setObjectName(QString::fromLatin1(slot)); // a window that merges the item validates it by name
     item->setShortcut(shortcut);
     item->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(item, &QAction::triggered, item, [slot] {

@@ -165,16 +165,23 @@ bool KRVQueryEditor::validateMenuItem(QAction *item) const
 {
     if (!item || !item->data().isValid())
         return true;
-    const bool inCopyWithQuotes = item->menu() == m_copyWithQuotesMenu && m_copyWithQuotesMenu;
-    switch (static_cast<KRVEditorAction>(item->data().toInt())) {
+    const auto action = static_cast<KRVEditorAction>(item->data().toInt());
+    if (action == KRVEditorAction::CopyWithQuotes &&
+        (!m_copyWithQuotesMenu || item->menu() != m_copyWithQuotesMenu))
+        return true; // only the item that opens the quoting submenu needs a selection
+    return canPerform(action);
+}
+
+bool KRVQueryEditor::canPerform(KRVEditorAction action) const
+{
+    switch (action) {
     case KRVEditorAction::MinifySQL:
     case KRVEditorAction::BeautifySQL:
         return !string().isEmpty();
     case KRVEditorAction::Cut:
     case KRVEditorAction::Copy:
-        return selectedRange().length > 0;
     case KRVEditorAction::CopyWithQuotes:
-        return !inCopyWithQuotes || selectedRange().length > 0;
+        return selectedRange().length > 0;
     case KRVEditorAction::Redo:
         return m_scintillaView->getGeneralProperty(SB::SCI_CANREDO, 0) != 0;
     case KRVEditorAction::Undo:

@@ -216,6 +216,9 @@ public:
     void scrollToSelectedString();
     void menuAction(KRVEditorAction action, QAction *sender);
     bool validateMenuItem(QAction *item) const;
+    // Whether the command has something to act on: a selection to cut or copy, a step to undo or redo,
+    // text to paste or format. The context menu and the window's Edit menu ask here.
+    bool canPerform(KRVEditorAction action) const;
     QMenu *copyWithQuotesMenu();
     QMenu *languagesMenu();
     // True when the word at the caret (empty too) follows a "." after a name: it is a qualified name.

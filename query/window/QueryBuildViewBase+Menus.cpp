@@ -106,7 +106,27 @@ void QueryBuildViewBase::addEditorAndCellMenuItems()
     connect(_editMenu, &QMenu::aboutToShow, this, [this, validated] {
         for (const auto &[entry, enabled] : validated)
             entry->setEnabled((this->*enabled)());
+        validateDefaultEditItems();
     });
+}
+
+void QueryBuildViewBase::validateDefaultEditItems()
+{
+    // The main window merges its Edit commands into this menu, each named by the slot it calls; they
+    // follow the editor as its own context menu does.
+    static const struct
+    {
+        const char *name;
+        KRVEditorAction action;
+    } kDefaults[] = {{"undo", KRVEditorAction::Undo},
+                     {"redo", KRVEditorAction::Redo},
+                     {"cut", KRVEditorAction::Cut},
+                     {"copy", KRVEditorAction::Copy},
+                     {"paste", KRVEditorAction::Paste}};
+    for (QAction *entry : _editMenu->actions())
+        for (const auto &item : kDefaults)
+            if (entry->objectName() == QLatin1String(item.name))
+                entry->setEnabled(_editorEditorView->canPerform(item.action));
 }
 
 void QueryBuildViewBase::zoomReset()
@@ -434,8 +454,9 @@ void QueryBuildViewBase::setUpFileMenu()
     for (const Item &item : items) {
         QAction *entry = addTaggedAction(menu, item.title, item.tag);
         entry->setShortcut(item.key);
-        // The keys work while the tab has the focus, whichever menu bar is shown.
-        entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The keys work wherever the keyboard is in the window while the tab is in front, whichever
+        // menu bar is shown: the tab's bottom bar and the main window's panes lie outside its view.
+        entry->setShortcutContext(Qt::WindowShortcut);
         view()->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, tag = item.tag] {
             if (tag == 1000)

@@ -362,6 +362,8 @@ private:
     void setUpEditMenuItems();
     void addFindMenuItems();
     void addEditorAndCellMenuItems();
+    // Enables the merged default Edit items (Undo, Redo, Cut, Copy, Paste) by what the editor can do.
+    void validateDefaultEditItems();
     void zoomReset();
     void zoomIn();
     void zoomOut();

@@ -892,8 +892,9 @@ TEST_F(GridCommands, RowsAreWrittenIntoStorageInTheirRawForm)
     }
 }
 
-// Columns drawn again (a column hidden through the list) or rows loaded again end the value pane's
-// editing at once: it lets go of the cell it showed.
+// Columns drawn again (the shown cell's column hidden through the list) or rows loaded again end the
+// value pane's editing at once: it lets go of the cell it showed. A redraw keeps the row, so the pane then
+// shows the row's cell that takes the current cell's place.
 TEST_F(GridCommands, RedrawAndReloadEndTheValuePanesEditing)
 {
     loadNames();
@@ -904,24 +905,49 @@ TEST_F(GridCommands, RedrawAndReloadEndTheValuePanesEditing)
     {
         const char *what;
         std::function<void()> run;
+        QVariant shownAfter;
     } cases[] = {
+        {"refresh", [&] { grid()->Refresh(); }, QVariant()}, // checked before the load ends
         {"column hidden",
          [&] {
              ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
              columns->reloadColumns();
-             columns->setShown(2, false);
+             columns->setShown(1, false);
              EXPECT_EQ(grid()->tableModel()->columnCount(), 2);
-         }},
-        {"refresh", [&] { grid()->Refresh(); }}, // checked before the load ends
+             EXPECT_EQ(grid()->selectedRow(), 0);
+         },
+         QVariant("1")},
     };
     for (const auto &c : cases) {
         grid()->dbgrid()->setCurrentIndex(index(0, 1));
         ASSERT_EQ(text->shown.toString(), "abab") << c.what;
         c.run();
-        EXPECT_FALSE(text->shown.isValid()) << c.what;
+        EXPECT_EQ(text->shown.toString(), c.shownAfter.toString()) << c.what;
+        EXPECT_EQ(text->shown.isValid(), c.shownAfter.isValid()) << c.what;
         waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
     }
     grid()->setEditor(nullptr);
+}
+
+// A column hidden or shown again keeps whole selected rows whole and a selected column selected.
+TEST_F(GridCommands, HidingAColumnKeepsTheSelectedRowsAndColumns)
+{
+    loadNames();
+    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+    columns->reloadColumns();
+    selectRows({0, 2});
+    grid()->dbgrid()->selectionModel()->select(index(3, 1), QItemSelectionModel::Select);
+    columns->setShown(1, false);
+    EXPECT_EQ(grid()->dbgrid()->selectedRowIndexes(), QList<int>({0, 2})) << "the hidden cell's row goes";
+    EXPECT_TRUE(grid()->dbgrid()->selectionModel()->isRowSelected(2)) << "every shown cell of the row";
+    EXPECT_EQ(grid()->selectedRow(), 2);
+    columns->setShown(1, true);
+    EXPECT_EQ(grid()->dbgrid()->selectedRowIndexes(), QList<int>({0, 2}));
+    EXPECT_TRUE(grid()->dbgrid()->selectionModel()->isRowSelected(0)) << "the column shown again included";
+
+    selectColumns({2});
+    columns->setShown(1, false);
+    EXPECT_EQ(grid()->dbgrid()->selectedTableColumns(), QList<int>({1})) << "NOTE, now the second column";
 }
 
 int main(int argc, char **argv)

@@ -60,15 +60,31 @@ TEST(TableWindowRules, TheClosingRecordKeepsOnlyWhatDiffersFromThePreferences)
 
     QVariantMap record = TableWindowStateAtClose(state, kLimitOn1000, 1000);
     EXPECT_EQ(record.value("fieldwidth").toMap(), state.fieldwidth) << "no DefaultColumnWidth: all kept";
-    EXPECT_FALSE(record.contains("rowheight")) << "no DefaultRowHeight: never written";
+    EXPECT_EQ(record.value("rowheight"), 22.0) << "no DefaultRowHeight: unlike its default, 17";
     EXPECT_FALSE(record.contains("limitrecord"));
-    EXPECT_FALSE(record.contains("showtextingrid"));
+    EXPECT_FALSE(record.contains("showtextingrid")) << "shown as when not stored";
     EXPECT_FALSE(record.contains("showcolumns")) << "every column shown";
     EXPECT_FALSE(record.contains("foreignkeys"));
     EXPECT_EQ(record.value("framestring"), "10 20 900 560");
     EXPECT_EQ(record.value("showeditor"), -1);
     EXPECT_EQ(record.value("showgridview"), true);
     EXPECT_EQ(record.value("previewbfile"), false);
+    // Without the preferences their defaults stand in.
+    state.rowHeight = 17;
+    state.showtextingrid = false;
+    state.showimageingrid = true;
+    record = TableWindowStateAtClose(state, kLimitOn1000, 1000);
+    EXPECT_FALSE(record.contains("rowheight")) << "the default height";
+    state.rowHeight = 18;
+    state.rowHeightFromDefaults = 18;
+    EXPECT_FALSE(TableWindowStateAtClose(state, kLimitOn1000, 1000).contains("rowheight"))
+        << "the default as the grid shows it";
+    state.rowHeightFromDefaults.reset();
+    EXPECT_EQ(record.value("showtextingrid"), false) << "unlike the defaults of the switches";
+    EXPECT_EQ(record.value("showimageingrid"), true);
+    state.rowHeight = 22;
+    state.showtextingrid = true;
+    state.showimageingrid = false;
 
     QVariantMap preferences = kLimitOn1000;
     preferences.insert({{"DefaultColumnWidth", 100},

@@ -11,6 +11,7 @@
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
+#include "support/WhenModal.h"
 
 #include <QClipboard>
 #include <algorithm>
@@ -45,7 +46,7 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_FALSE(openWindow());
     EXPECT_TRUE(stored("framestring").isValid());
     EXPECT_FALSE(stored("limitrecord").isValid());
-    EXPECT_FALSE(stored("rowheight").isValid()) << "no DefaultRowHeight preference";
+    EXPECT_FALSE(stored("rowheight").isValid()) << "the default height is not kept";
 
     window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
@@ -461,6 +462,53 @@ TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
     EXPECT_TRUE(window->rollbackButton()->isVisibleTo(window->bottomBarView()));
 }
 
+// A table window in a tab of the main window shows no tool bar: every command of its tool bar is a
+// button of the bottom bar the tab shows, in the same state, and a click there runs it.
+TEST_F(TableWindow, EveryToolBarCommandIsABottomBarButtonOfTheTab)
+{
+    // The tool bar as a new user finds it: no items chosen before (another test of this run chose some).
+    UserDefaults::standard().removeValue("NSToolbar Configuration tableviewtoolbar_supporttransaction");
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->toolbar());
+    ASSERT_TRUE(window->bottomBarView() && window->bottomBarView()->isVisible());
+    EXPECT_EQ(window->bottomBarView()->window(), main->window()) << "the bar is in the main window";
+    const auto bottomBarButton = [&](const QString &identifier) -> QWidget * {
+        const QHash<QString, QWidget *> buttons{
+            {"begin-transaction", window->beginTransactionButton()},
+            {"commit", window->commitButton()},
+            {"rollback", window->rollbackButton()},
+            {"text", window->editorButtonForBottomBar()},
+            {"import", window->importButton()},
+            {"export", window->exportButton()},
+            {"sort-custom", window->bottomBarView()->findChild<QPushButton *>("customSortButton")}};
+        return buttons.value(identifier);
+    };
+    const auto toolBarMatchesBottomBar = [&] {
+        EXPECT_FALSE(window->toolbar()->isVisible()) << "no tool bar in the tab";
+        QStringList items;
+        for (QAction *action : window->toolbar()->actions()) {
+            if (action->objectName().isEmpty() || action->objectName().startsWith("NSToolbar"))
+                continue; // a space
+            items << action->objectName();
+            QWidget *button = bottomBarButton(action->objectName());
+            EXPECT_TRUE(button) << action->objectName().toStdString();
+            if (!button)
+                continue;
+            EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+            EXPECT_EQ(button->isEnabled(), action->isEnabled()) << action->objectName().toStdString();
+        }
+        return items.join(' ').toStdString();
+    };
+    EXPECT_EQ(toolBarMatchesBottomBar(), "begin-transaction text import export sort-custom");
+    QTest::mouseClick(window->beginTransactionButton(), Qt::LeftButton);
+    EXPECT_EQ(toolBarMatchesBottomBar(), "commit rollback text import export sort-custom")
+        << "the transaction begun from the bottom bar";
+    QTest::mouseClick(window->rollbackButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->beginTransactionButton()->isVisible());
+    closeWindow(window);
+}
+
 TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
 {
     InstallEditorViewers();
@@ -669,6 +717,41 @@ TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
     window->menuAction("Commit:")->trigger();
     EXPECT_FALSE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "RENAMED") << "another session sees it";
+}
+
+// A user who never stored the grid preferences sets a row height and the display switches from the Edit
+// menu: the window opened again shows them so.
+TEST_F(TableWindow, ARowHeightAndDisplaySwitchesANewUserSetComeBack)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    WhenModal([](QWidget *modal) {
+        if (auto *line = modal->findChild<QLineEdit *>())
+            line->setText("30");
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->accept();
+    });
+    window->validateMenus();
+    for (const char *item : {"SetRowHeight:", "ShowTextInGrid:", "ShowImageInGrid:"}) {
+        ASSERT_TRUE(window->menuAction(item)) << item;
+        window->menuAction(item)->trigger();
+    }
+    ASSERT_EQ(grid->dbgrid()->rowHeight(0), 30);
+    ASSERT_FALSE(grid->showTextInGrid());
+    ASSERT_TRUE(grid->showImageInGrid());
+    closeWindow(window);
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    EXPECT_EQ(grid->dbgrid()->rowHeight(0), 30);
+    EXPECT_FALSE(grid->showTextInGrid());
+    EXPECT_TRUE(grid->showImageInGrid());
+    window->validateMenus();
+    EXPECT_FALSE(window->menuAction("ShowTextInGrid:")->isChecked());
+    EXPECT_TRUE(window->menuAction("ShowImageInGrid:")->isChecked());
+    closeWindow(window);
 }
 
 TEST_F(TableWindow, DisplaySwitchesChangeOnlyFromTheirMenuItems)

@@ -1,18 +1,23 @@
 // A table data window over a table of bytes, opened fresh: the hex viewer chosen from the bottom
 // bar's pull-down shows the cell the user clicked, its offsets beside their bytes; a row height
-// chosen from the menu keeps the selection and the row header's marks beside their rows.
+// chosen from the menu, or a column shown or hidden in the column list, keeps the selection and the row
+// header's marks beside their rows.
 
 #include "KorvaneMainResourcesLookups.h"
 #include "TableWindowFixture.h"
 #include "grid/EditorViewers.h"
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
+#include "grid/ShowHideColumnsController.h"
 #include "support/WhenModal.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QListWidget>
 #include <QPlainTextDocumentLayout>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <functional>
 
@@ -332,6 +337,85 @@ TEST_F(TableWindowBytes, ARowHeightFromTheMenuKeepsTheSelectionAndTheRowHeaderIn
     EXPECT_EQ(rows->rowHeader()->rowViewportPosition(1), grid->dbgrid()->rowViewportPosition(1));
     EXPECT_EQ(rows->markForRow(1), QString(QChar(0x2023))) << "the current row's mark";
     screenshot("tablewindow-row-height");
+    closeWindow(window);
+}
+
+// Ticking or unticking a column in the column list changes no row: the clicked row stays selected with
+// its row header mark, the status speaks of it still, and Delete Record deletes it.
+TEST_F(TableWindow, ShowingAndHidingAColumnKeepsTheSelectedRecord)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    RowSelectionAuxController *rows = grid->rowHeaderController();
+    ASSERT_TRUE(rows);
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ShowHideColumns:"));
+    window->menuAction("ShowHideColumns:")->trigger();
+    ShowHideColumnsController *columns = grid->showHideColumnsController();
+    ASSERT_TRUE(columns && columns->isShowControl());
+    QListWidget *list = columns->colgrid();
+    ASSERT_TRUE(RunEventsUntil([&] { return list->isVisible(); }, 5000));
+    const QList<QListWidgetItem *> ename = list->findItems("ENAME", Qt::MatchExactly);
+    ASSERT_EQ(ename.size(), 1);
+    // A click on the entry's check box, where the list's delegate looks for it.
+    const auto clickCheckBox = [&](QListWidgetItem *item) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(item);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = item->text();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    };
+    const struct
+    {
+        const char *what;
+        int clickedColumn;
+        int columnsWithout;
+    } cases[] = {{"another column", 0, 1}, {"the clicked cell's column", 1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->dbgrid()->setFocus();
+        const QModelIndex cell = grid->tableModel()->index(1, c.clickedColumn);
+        QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {},
+                          grid->dbgrid()->visualRect(cell).center());
+        ASSERT_EQ(grid->selectedRow(), 1);
+        const QString status = grid->statusString();
+        for (const int shown : {c.columnsWithout, 2}) {
+            clickCheckBox(ename[0]);
+            ASSERT_EQ(grid->tableModel()->columnCount(), shown);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(grid->selectedRow(), 1) << "the row stays selected with " << shown << " columns";
+            EXPECT_TRUE(grid->dbgrid()->selectionModel()->isSelected(grid->dbgrid()->currentIndex()))
+                << "and highlighted";
+            EXPECT_EQ(rows->markForRow(1), QString(QChar(0x2023))) << "the current row's mark";
+            EXPECT_EQ(grid->statusString(), status);
+        }
+    }
+    screenshot("tablewindow-columns-selection");
+
+    window->validateMenus();
+    QAction *remove = window->menuAction("DeleteRowButton:");
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->trigger();
+    QMessageBox *ask = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+                if (box->isVisible() && box->objectName() == "rusuredelrow")
+                    ask = box;
+            return ask != nullptr;
+        },
+        5000))
+        << "Delete Record asks about the selected record";
+    QPushButton *ok = ask->findChild<QPushButton *>("ok");
+    ASSERT_TRUE(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return queryAsScott("SELECT COUNT(*) FROM EMP WHERE EMPNO = 2") == "0"; }, 10000))
+        << "the second record is deleted";
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM EMP"), "24");
     closeWindow(window);
 }
 

@@ -8,6 +8,7 @@
 #include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
+#include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
@@ -53,6 +54,7 @@
 #include <QToolButton>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -659,6 +661,178 @@ TEST_F(QueryTabInMainWindow, MenuKeysPressedInTheTextReachTheirMenus)
         }
     }
     EXPECT_TRUE(taken.isEmpty()) << taken.join(", ").toStdString();
+}
+
+// The Edit menu of a fresh query tab, as it opens from the menu bar, offers only what the text can do:
+// Cut and Copy with a selection, Undo and Redo with a step to take.
+TEST_F(QueryTabInMainWindow, TheEditMenuOffersOnlyWhatTheTextCanDo)
+{
+    QueryView *tab = newQueryWithTheKeyboardInItsText();
+    ASSERT_TRUE(tab);
+    KorvaneScintillaView *text = tab->editor()->scintillaView();
+    QMenu *edit = nullptr;
+    for (QAction *entry : main->mainMenuBar()->items())
+        if (QMenu *menu = main->mainMenuBar()->menuOf(entry))
+            for (QAction *item : menu->actions())
+                if (item->text() == Localized("undo"))
+                    edit = menu;
+    ASSERT_TRUE(edit) << "the bar's Edit menu";
+    const char *const keys[] = {"undo", "redo", "cut", "copy", "paste"};
+    // The items' states while the menu is open, in the order of keys.
+    const auto opened = [&] {
+        edit->popup(main->window()->mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(RunEventsUntil([&] { return edit->isVisible(); }, 5000));
+        std::string states;
+        for (const char *key : keys)
+            for (QAction *item : edit->actions())
+                if (item->text() == Localized(key))
+                    states += std::string(key) + (item->isEnabled() ? "+ " : "- ");
+        edit->hide();
+        text->setFocus();
+        RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000);
+        return states;
+    };
+    // The text answers that it takes a paste whenever it can be written to.
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+        std::string states;
+    } steps[] = {
+        {"a fresh tab", [] {}, "undo- redo- cut- copy- paste+ "},
+        {"a typed text selected and deleted",
+         [&] {
+             QTest::keyClicks(text, "select 1");
+             QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(text, Qt::Key_Delete);
+             EXPECT_TRUE(tab->editor()->string().isEmpty());
+         },
+         "undo+ redo- cut- copy- paste+ "},
+        {"the deletion undone, its text selected",
+         [&] {
+             QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+             QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+         },
+         "undo+ redo+ cut+ copy+ paste+ "},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        EXPECT_EQ(opened(), s.states) << s.what;
+    }
+}
+
+// Ctrl+N is the File menu's New wherever the keyboard is in the main window while a query tab is in
+// front: after a click on the bottom bar's New, in the front tab's text, in the connection tree.
+TEST_F(QueryTabInMainWindow, CtrlNOpensANewQueryWhereverTheKeyboardIsInTheWindow)
+{
+    QueryView *first = newQueryWithTheKeyboardInItsText();
+    ASSERT_TRUE(first);
+    auto *newButton = first->bottomBarView()->findChild<QToolButton *>("new");
+    ASSERT_TRUE(newButton && newButton->isVisible());
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs().size() == 2; }, 5000)) << "the bottom bar's New";
+    const struct
+    {
+        const char *where;
+        std::function<void()> focus;
+    } places[] = {
+        {"where the bottom bar's click left it", [] {}},
+        {"in the front tab's text",
+         [] {
+             QueryView *front = nullptr;
+             for (QueryView *tab : openTabs())
+                 if (tab->view()->isVisible())
+                     front = tab;
+             ASSERT_TRUE(front);
+             front->editor()->scintillaView()->setFocus();
+         }},
+        {"on the front tab's bottom bar",
+         [] {
+             for (QueryView *tab : openTabs())
+                 if (tab->view()->isVisible())
+                     tab->bottomBarView()->findChild<QToolButton *>("save")->setFocus();
+         }},
+        {"in the connection tree", [&] { main->connectionTree()->setFocus(); }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        place.focus();
+        QCoreApplication::processEvents();
+        const qsizetype before = openTabs().size();
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : main->window();
+        EXPECT_EQ(keys->window(), main->window());
+        QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(RunEventsUntil([&] { return openTabs().size() == before + 1; }, 5000))
+            << "Ctrl+N with the keyboard on " << keys->metaObject()->className();
+    }
+}
+
+// Right after the recovery reopened saved queries, the bottom bar's New opens its new query in front of
+// the object list, in the main window.
+TEST_F(QueryTabInMainWindow, NewFromARecoveredQuerysBottomBarComesToTheFront)
+{
+    QString folder;
+    QMap<QString, QVariantMap> left;
+    for (const char *name : {"mon", "tue"}) {
+        const std::shared_ptr<TAdmQuery> query = savedQuery(name, "select ENAME from EMP", &folder);
+        ASSERT_TRUE(query);
+        main->DesignQuery(nullptr, query);
+        QueryView *tab = nullptr;
+        for (QueryView *open : openTabs())
+            if (open->query()->name() == name)
+                tab = open;
+        ASSERT_TRUE(tab);
+        waitWhileRunning(tab);
+        tab->setSQLEditorString(QString("select '%1' from dual").arg(name));
+        tab->setSqlEdited(true);
+        AutosaveController::defaultController()->autosaveAll();
+        const QString path = AutosaveController::defaultController()->autosaveObjectOf(tab)->autosavePath();
+        left.insert(path, GetUserDefaultValue(0, "autosave").toMap().value(path).toMap());
+    }
+    // What a killed run leaves: the recovery files and their entries, no tab.
+    for (QueryView *tab : openTabs()) {
+        tab->setSqlEdited(false);
+        itemOfTab(tab)->tabView()->tabControl()->closeTab(itemOfTab(tab));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs().isEmpty());
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        AddAutosaveItem(it.key(), it.value());
+        QFile file(it.key());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select 'recovered' from dual");
+    }
+    // As at a start: the connection closed, the object list in front.
+    main->CloseConnection(main->GetSelectedServer().get());
+    QCoreApplication::processEvents();
+    PasswordPromptAnswer answer(QString("tiger"));
+    QTimer::singleShot(50, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == "AutosaveRecovery" && top->isVisible())
+                top->findChild<QPushButton *>("OKButton")->click();
+    });
+    OfferAutosaveRecovery(); // as the main window does when the program has started
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs().size() == 2; }, 10000)) << "both recovered";
+    QueryView *front = nullptr;
+    for (QueryView *tab : openTabs())
+        if (tab->view()->isVisible())
+            front = tab;
+    ASSERT_TRUE(front) << "a recovered query in front";
+    QToolButton *newButton = front->bottomBarView()->findChild<QToolButton *>("new");
+    ASSERT_TRUE(newButton && newButton->isVisible());
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs().size() == 3; }, 5000));
+    QueryView *fresh = nullptr;
+    for (QueryView *tab : openTabs())
+        if (tab->query()->name().isEmpty())
+            fresh = tab;
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->view()->window(), main->window());
+    EXPECT_TRUE(RunEventsUntil([&] { return fresh->view()->isVisible(); }, 5000)) << "the new query in front";
+    for (QueryView *tab : openTabs())
+        tab->setSqlEdited(false);
+    for (const char *name : {"mon", "tue"})
+        QFile::remove(folder + "/" + name + ".sql");
 }
 
 TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
