@@ -15,6 +15,7 @@
 #include "platform/PropertyList.h"
 #include "platform/SecretStore.h"
 
+#include "support/RunEventsUntil.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -846,6 +847,58 @@ TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
     });
     EXPECT_EQ(main->NewConnection(), 0);
     EXPECT_FALSE(stored().contains("Other"));
+    main->window()->close();
+}
+
+// Test Connection through a tunnel that cannot be opened says why, in the tunnel's own words, on the
+// dialog opened by the main window's New Connection: with the tunnel's fields filled, or left empty.
+TEST_F(ConnectionDialog, ATunnelThatCannotBeOpenedSaysWhy)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
+    ASSERT_TRUE(command);
+    const struct
+    {
+        const char *host, *port, *user;
+    } cases[] = {
+        {"127.0.0.1", "1", "bob"}, // nothing listens there
+        {"", "", ""},
+        {"", "1", "bob"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.host) + ":" + c.port);
+        QString told;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            fillBasic(*d);
+            for (int i = 0; i < d->tabview->count(); ++i)
+                if (d->tabview->widget(i)->isAncestorOf(d->usetunnelbutton))
+                    d->tabview->setCurrentIndex(i);
+            QTest::mouseClick(d->usetunnelbutton, Qt::LeftButton, {},
+                              QPoint(6, d->usetunnelbutton->height() / 2));
+            EXPECT_TRUE(d->usetunnelbutton->isChecked());
+            d->txtSSHHost->setText(c.host);
+            d->txtSSHPort->setText(c.port);
+            d->txtSSHUsername->setText(c.user);
+            d->_txtSSHPassword->setText("secret");
+            QTest::mouseClick(d->testconnectionbutton, Qt::LeftButton);
+            QMessageBox *failure = nullptr;
+            shown = RunEventsUntil([&] { return (failure = alert(d, "connectionfail")) != nullptr; }, 20000);
+            if (auto *detail = failure ? failure->findChild<QTextEdit *>() : nullptr)
+                told = detail->toPlainText();
+            if (failure)
+                failure->close();
+            d->closebutton->click();
+        });
+        command->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(told.toStdString(), Localized("sshconnectfailed").toStdString());
+    }
     main->window()->close();
 }
 
