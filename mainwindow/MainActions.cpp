@@ -74,6 +74,8 @@ int MainActions::NewConnection(KorvaneMain &main)
         main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         if (server->qcxSync())
             TAdmServer::saveAllServersToPlist();
+        // The dialog writes the form's keys: the place in the tree is stored beside them.
+        main.SaveServerOrder();
     }
     return result;
 }
@@ -100,6 +102,7 @@ int MainActions::realConnectionProperties(KorvaneMain &main, const TAdmServerPtr
         server->Close();
     main.refresh()._updateConnectionVGroup();
     main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    main.SaveServerOrder();
     main.SetupToolbar();
     return result;
 }
@@ -315,8 +318,11 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
         if (intoProject)
             sendImportedToProject(main, server, removed, projectUUID);
     }
-    if (!imported.isEmpty())
+    if (!imported.isEmpty()) {
+        // The reader stores no order: the one given here is stored once for the whole file.
+        main.SaveServerOrder();
         main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+    }
     return imported.size();
 }
 
