@@ -36,8 +36,24 @@ bool Connection::GetNetServiceName()
     return found;
 }
 
+void Connection::showEvent(QShowEvent *event)
+{
+    KRVModalWindowController::showEvent(event);
+    if (!m_pendingTNSSkips)
+        return;
+    const auto [skipped, listed] = *m_pendingTNSSkips;
+    m_pendingTNSSkips.reset();
+    // Once the window is on screen, so the sheet lies over it rather than loose in a corner.
+    QMetaObject::invokeMethod(
+        this, [this, skipped, listed] { tellSkippedTNSEntries(skipped, listed); }, Qt::QueuedConnection);
+}
+
 void Connection::tellSkippedTNSEntries(const QStringList &skipped, qsizetype listed)
 {
+    if (!isVisible()) {
+        m_pendingTNSSkips.emplace(skipped, listed);
+        return;
+    }
     // The file is the user's: the sheet says what was left out and why, so it can be mended there.
     constexpr qsizetype kShown = 20;
     QStringList lines = skipped.mid(0, kShown);

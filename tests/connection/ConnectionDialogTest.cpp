@@ -745,6 +745,8 @@ TEST_F(ConnectionDialog, TheSkippedEntriesOfTnsnamesAreToldAndTheRestListed)
     write(admin + "/more/extra.ora", "EXTRA = (x)\n");
     setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
     auto t = openNew();
+    t->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.get()));
     t->connectiontype->setCurrentIndex(1);
     t->ConnectionTypeChanged();
     QStringList listed;
@@ -995,6 +997,81 @@ TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
 } // namespace
 
 namespace {
+
+// Edit Connection on a saved net-service-name connection, with bad entries in tnsnames.ora: the warning
+// opens as a sheet over the dialog once it shows, never as a loose window before it.
+TEST_F(ConnectionDialog, TheTnsnamesWarningOfAnEditedConnectionLiesOverTheDialog)
+{
+    const QString admin = QString::fromStdString(korvane::test::TestHomePath()) + "/tns-edit";
+    QDir().mkpath(admin);
+    QFile tns(admin + "/tnsnames.ora");
+    ASSERT_TRUE(tns.open(QIODevice::WriteOnly));
+    tns.write("KORVANE_TEST = " + QByteArray::fromStdString(server->descriptor()) + "\nA=(x))\nQ(x)\n");
+    tns.close();
+    setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
+    auto saved = TAdmServer::CreateServerFromServerDictionary({{"connectionname", "viaTNS"},
+                                                               {"username", "scott"},
+                                                               {"connectionmode", 1},
+                                                               {"servicename", "KORVANE_TEST"}},
+                                                              3);
+    ASSERT_TRUE(saved);
+    TAdmServer::servers() << saved;
+    TAdmServer::saveOneServerToPlist(saved.get());
+    TAdmServer::servers().clear();
+
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    main->selectServerWithName("viaTNS", QString());
+    auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QAction *edit = menu->findChild<QAction *>("editconnectionaction");
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(edit->isEnabled());
+
+    // Whether the warning ever showed while the dialog did not.
+    bool looseBeforeTheDialog = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "tnsnamesskipped" && w->isVisible() &&
+                !(w->parentWidget() && w->parentWidget()->isVisible()))
+                looseBeforeTheDialog = true;
+    });
+    watch.start(0);
+    bool over = false, sheet = false;
+    QString told;
+    QTimer::singleShot(0, [&] {
+        Connection *d = nullptr;
+        QMessageBox *box = nullptr;
+        RunEventsUntil(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *c = qobject_cast<Connection *>(w); c && c->isVisible())
+                        d = c;
+                box = d ? alert(d, "tnsnamesskipped") : nullptr;
+                return box != nullptr;
+            },
+            10000);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(box);
+        over = d->frameGeometry().contains(box->frameGeometry().center());
+        sheet = box->windowModality() == Qt::WindowModal && box->parentWidget() == d;
+        told = box->informativeText();
+        box->close();
+        d->closebutton->click();
+    });
+    edit->trigger();
+    watch.stop();
+    unsetenv("TNS_ADMIN");
+    EXPECT_FALSE(looseBeforeTheDialog);
+    EXPECT_TRUE(sheet);
+    EXPECT_TRUE(over);
+    EXPECT_EQ(told.count('\n'), 1) << told.toStdString();
+    main->window()->close();
+}
 
 // Editing through the main window: the new settings are saved and the open connection is closed so
 // that it connects again with them.
