@@ -27,6 +27,21 @@ QAction *fileMenuItem(MainWindowUnderTest &main, const QString &name)
     return nullptr;
 }
 
+// The File menu's import, the file chosen in its open panel; false when the panel did not open.
+bool importThroughTheMenu(MainWindowUnderTest &main, const QString &path)
+{
+    QAction *import = fileMenuItem(main, "importconnectionsaction");
+    if (!import)
+        return false;
+    import->trigger();
+    auto *panel = main.window()->findChild<QFileDialog *>("importopenpanel");
+    if (!panel)
+        return false;
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+    return true;
+}
+
 } // namespace
 
 class ImportConnections : public MainWindow
@@ -176,11 +191,7 @@ TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
     FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
     ASSERT_TRUE(unwritable.ok());
     ConflictAnswers answers({{"replace"}});
-    fileMenuItem(*main, "importconnectionsaction")->trigger();
-    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
-    ASSERT_TRUE(panel);
-    panel->selectFile(path);
-    static_cast<QDialog *>(panel)->accept();
+    ASSERT_TRUE(importThroughTheMenu(*main, path));
 
     QMessageBox *report = ImportReport(*main);
     ASSERT_TRUE(report);
@@ -367,11 +378,7 @@ TEST_F(ImportConnections, TheTreeOrderOutlivesARestart)
                     "<Connection ConnectionName=\"mid\" ConnType=\"ORACLE\" Host=\"h1\"/>"
                     "<Connection ConnectionName=\"alpha\" ConnType=\"ORACLE\" Host=\"h2\"/>"
                     "</Connections>");
-    fileMenuItem(*main, "importconnectionsaction")->trigger();
-    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
-    ASSERT_TRUE(panel);
-    panel->selectFile(path);
-    static_cast<QDialog *>(panel)->accept();
+    ASSERT_TRUE(importThroughTheMenu(*main, path));
     const QStringList before = TreeRows(*main);
     ASSERT_EQ(before, (QStringList{"kept", "zz-made", "mid", "alpha"}));
     const QVariantMap settings = stored();
@@ -385,4 +392,27 @@ TEST_F(ImportConnections, TheTreeOrderOutlivesARestart)
     PlistManager::defaultManager().loadPlistSetting(true);
     auto again = started();
     EXPECT_EQ(TreeRows(*again), before);
+}
+
+// The report counts in words that fit the number, and files each left-out entry under its own heading.
+TEST_F(ImportConnections, TheReportFilesEachLeftOutEntryUnderItsHeading)
+{
+    auto main = started();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mixed.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">\n"
+                    "<Connection ConnectionName=\"good\" ConnType=\"ORACLE\"/>\n"
+                    "<Connection ConnectionName=\"a/b\" ConnType=\"ORACLE\"/>\n"
+                    "<Connection ConnectionName=\"my\" ConnType=\"MYSQL\"/>\n"
+                    "</Connections>");
+    ASSERT_TRUE(importThroughTheMenu(*main, path));
+    QMessageBox *report = ImportReport(*main);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text(), Localized("importedoneconnection"));
+    EXPECT_EQ(report->informativeText().split('\n'),
+              (QStringList{Localized("importrefusedonename"),
+                           "mixed.kcx, line 3: the name \"a/b\" cannot be a connection name",
+                           Localized("importotherkindone"),
+                           "mixed.kcx, line 4: \"my\" is a connection of another kind (MYSQL)"}));
+    EXPECT_EQ(report->text().toStdString(), "1 connection was imported.");
 }
