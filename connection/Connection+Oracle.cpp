@@ -58,17 +58,15 @@ void Connection::tellSkippedTNSEntries(const QStringList &skipped, qsizetype lis
     constexpr qsizetype kShown = 20;
     QStringList lines = skipped.mid(0, kShown);
     if (skipped.size() > kShown)
-        lines << QStringLiteral("... and %1 more").arg(skipped.size() - kShown);
+        lines << LocalizedWithArguments(QStringLiteral("tnsnamesskippedmore"),
+                                        {QString::number(skipped.size() - kShown)});
     auto *box = NewSheet(QMessageBox::Warning, QStringLiteral("tnsnames.ora"), QString(), QString(),
                          QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("tnsnamesskipped"));
-    SetPlainAlertTexts(
-        *box,
-        QStringLiteral("Some of tnsnames.ora was left out of the net service names (%1 listed, "
-                       "%2 left out).")
-            .arg(listed)
-            .arg(skipped.size()),
-        lines.join(u'\n'));
+    SetPlainAlertTexts(*box,
+                       LocalizedWithArguments(QStringLiteral("tnsnamesskipped"),
+                                              {QString::number(listed), QString::number(skipped.size())}),
+                       lines.join(u'\n'));
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);
     box->open();
 }

@@ -755,6 +755,9 @@ TEST_F(ConnectionDialog, TheSkippedEntriesOfTnsnamesAreToldAndTheRestListed)
     EXPECT_EQ(listed, QStringList({"KORVANE_TEST", "FIRST", "EXTRA", "LAST"}));
     QMessageBox *told = alert(t.get(), "tnsnamesskipped");
     ASSERT_TRUE(told);
+    EXPECT_EQ(told->text(), LocalizedWithArguments("tnsnamesskipped", {"4", "1"}));
+    EXPECT_EQ(told->text().toStdString(),
+              "Some of tnsnames.ora was left out of the net service names (4 listed, 1 left out).");
     EXPECT_EQ(told->informativeText().toStdString(),
               "BROKEN (tnsnames.ora, line 6): a \")\" without its \"(\"");
     screenshot("tnsnames-skipped.png");
