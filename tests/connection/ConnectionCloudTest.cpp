@@ -516,6 +516,21 @@ TEST_F(ImportAtService, AnImportIntoASelectedProjectAddsItThere)
     const std::string requests = service->post("/_test/requests", "{}").second;
     EXPECT_NE(requests.find("/v1/connections/upload"), std::string::npos);
 
+    // The same file again: the project's connection of that name is updated in place, not doubled.
+    const QString id = added->qcxUUID();
+    EXPECT_EQ(import(oneConnection("NEWC"), 0), QStringList());
+    const TAdmServerPtr again = main->FindServer("NEWC", 3);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, added);
+    EXPECT_EQ(again->qcxUUID(), id);
+    EXPECT_EQ(again->qcxProjectUUID(), project->qcxProjectUUID());
+    int named = 0;
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        named += s->name() == "NEWC";
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(storedInProject("NEWC"));
+    EXPECT_FALSE(storedLocally("NEWC"));
+
     select(Localized("korvanecloud"));
     EXPECT_EQ(import(oneConnection("HEADED"), 0), QStringList());
     const TAdmServerPtr kept = main->FindServer("HEADED", 3);
