@@ -36,23 +36,37 @@ bool Connection::GetNetServiceName()
     return found;
 }
 
+void Connection::showEvent(QShowEvent *event)
+{
+    KRVModalWindowController::showEvent(event);
+    if (!m_pendingTNSSkips)
+        return;
+    const auto [skipped, listed] = *m_pendingTNSSkips;
+    m_pendingTNSSkips.reset();
+    // Once the window is on screen, so the sheet lies over it rather than loose in a corner.
+    QMetaObject::invokeMethod(
+        this, [this, skipped, listed] { tellSkippedTNSEntries(skipped, listed); }, Qt::QueuedConnection);
+}
+
 void Connection::tellSkippedTNSEntries(const QStringList &skipped, qsizetype listed)
 {
+    if (!isVisible()) {
+        m_pendingTNSSkips.emplace(skipped, listed);
+        return;
+    }
     // The file is the user's: the sheet says what was left out and why, so it can be mended there.
     constexpr qsizetype kShown = 20;
     QStringList lines = skipped.mid(0, kShown);
     if (skipped.size() > kShown)
-        lines << QStringLiteral("... and %1 more").arg(skipped.size() - kShown);
+        lines << LocalizedWithArguments(QStringLiteral("tnsnamesskippedmore"),
+                                        {QString::number(skipped.size() - kShown)});
     auto *box = NewSheet(QMessageBox::Warning, QStringLiteral("tnsnames.ora"), QString(), QString(),
                          QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("tnsnamesskipped"));
-    SetPlainAlertTexts(
-        *box,
-        QStringLiteral("Some of tnsnames.ora was left out of the net service names (%1 listed, "
-                       "%2 left out).")
-            .arg(listed)
-            .arg(skipped.size()),
-        lines.join(u'\n'));
+    SetPlainAlertTexts(*box,
+                       LocalizedWithArguments(QStringLiteral("tnsnamesskipped"),
+                                              {QString::number(listed), QString::number(skipped.size())}),
+                       lines.join(u'\n'));
     box->addButton(Localized("ok"), QMessageBox::AcceptRole);
     box->open();
 }

@@ -277,6 +277,8 @@ public:
 
 protected:
     void done(int code) override;
+    // A sheet asked for before the window showed (the tnsnames.ora warning while opening) opens here.
+    void showEvent(QShowEvent *event) override;
 
 private:
     explicit Connection(int serverType, QWidget *parent);
@@ -311,6 +313,8 @@ private:
     int m_serverType = 0;
     // The tnsnames.ora entries last told of as skipped: each switch to TNS reads the file again.
     QStringList m_toldTNSSkips;
+    // The tnsnames.ora warning waiting for the window to show: its lines and the count listed.
+    std::optional<std::pair<QStringList, qsizetype>> m_pendingTNSSkips;
     QFormLayout *m_generalForm = nullptr;
     QFormLayout *m_sshForm = nullptr;
     QFormLayout *m_advancedForm = nullptr;

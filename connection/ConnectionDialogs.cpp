@@ -52,29 +52,50 @@ void RunExportConnections(MainWindowServices &main)
     window.hide();
 }
 
+// The text of a count: the key for one, or the key for any other number with the number filled in.
+QString CountedText(qsizetype count, const char *oneKey, const char *manyKey)
+{
+    return count == 1 ? Localized(QString::fromLatin1(oneKey))
+                      : LocalizedWithArguments(QString::fromLatin1(manyKey), {QString::number(count)});
+}
+
+// A heading with the first of its lines beneath it.
+QStringList Section(const QString &heading, const QStringList &lines)
+{
+    constexpr qsizetype kShown = 20;
+    QStringList section{heading};
+    section << lines.mid(0, kShown);
+    if (lines.size() > kShown)
+        section << LocalizedWithArguments(QStringLiteral("importandmore"),
+                                          {QString::number(lines.size() - kShown)});
+    return section;
+}
+
 // Tells why a file gave fewer connections than it holds: a file that cannot be read, names refused
 // or cleaned as the connection dialog would, entries of other kinds. Nothing when all came in.
 void TellImportReport(QWidget *parent, const ExchangeImportReport &report, qsizetype imported)
 {
-    const bool partly = report.refusedNames > 0 || report.cleanedNames > 0;
-    if (report.failure.isEmpty() && !partly && (imported > 0 || report.notes.isEmpty()))
+    const bool partly = !report.refused.isEmpty() || report.cleanedNames > 0;
+    const bool untold = report.notes.isEmpty() && report.otherKinds.isEmpty();
+    if (report.failure.isEmpty() && !partly && (imported > 0 || untold))
         return;
     QStringList details;
     if (!report.failure.isEmpty())
         details << report.failure;
-    if (report.refusedNames > 0)
-        details << QStringLiteral("%1 connection names were refused, as the connection dialog refuses them.")
-                       .arg(report.refusedNames);
+    if (!report.refused.isEmpty())
+        details << Section(CountedText(report.refused.size(), "importrefusedonename", "importrefusednames"),
+                           report.refused);
     if (report.cleanedNames > 0)
-        details << QStringLiteral("%1 connection names were taken without their control characters.")
-                       .arg(report.cleanedNames);
-    constexpr qsizetype kShown = 20;
-    details << report.notes.mid(0, kShown);
-    if (report.notes.size() > kShown)
-        details << QStringLiteral("... and %1 more").arg(report.notes.size() - kShown);
+        details << CountedText(report.cleanedNames, "importcleanedonename", "importcleanednames");
+    if (!report.otherKinds.isEmpty())
+        details << Section(CountedText(report.otherKinds.size(), "importotherkindone", "importotherkinds"),
+                           report.otherKinds);
+    if (!report.notes.isEmpty())
+        details << Section(CountedText(report.notes.size(), "importunnamedone", "importunnamed"),
+                           report.notes);
     auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                         QStringLiteral("%1 connections were imported.").arg(imported), details.join(u'\n'),
-                         QMessageBox::NoButton, parent);
+                         CountedText(imported, "importedoneconnection", "importedconnections"),
+                         details.join(u'\n'), QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("importconnectionsreport"));
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->open();

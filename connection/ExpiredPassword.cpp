@@ -103,13 +103,18 @@ void ExpiredPassword::CancelButton()
 
 void ExpiredPassword::OkButton()
 {
-    QString problem;
-    if (txtNewPassword->text() != txtConfirmPassword->text())
+    QString problem, textKey;
+    const bool oldEmpty = txtOldPassword->text().isEmpty(), newEmpty = txtNewPassword->text().isEmpty();
+    if (txtNewPassword->text() != txtConfirmPassword->text()) {
         problem = QStringLiteral("passwordnotmatch");
-    else if (!txtOldPassword->isHidden() &&
-             (txtOldPassword->text().isEmpty() || txtNewPassword->text().isEmpty()))
+    } else if (!txtOldPassword->isHidden() && (oldEmpty || newEmpty)) {
         problem = QStringLiteral("passwordempty");
-    QString text = Localized(problem);
+        // The text names the field left empty.
+        textKey = !oldEmpty  ? problem
+                  : newEmpty ? QStringLiteral("oldandnewpasswordempty")
+                             : QStringLiteral("oldpasswordempty");
+    }
+    QString text = Localized(textKey.isEmpty() ? problem : textKey);
     // A saved password longer than its reader's buffer would read back empty.
     if (problem.isEmpty() && !SavedPasswordFits(txtNewPassword->text(), kLoginPasswordBufferSize,
                                                 QStringLiteral("password"), &text))

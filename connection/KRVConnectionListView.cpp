@@ -118,6 +118,19 @@ void KRVConnectionListView::prepareSubViews()
     makePropertyRows();
     setUpPropertiesViewWithObjectType(0);
     serverSelected(false);
+    // Made at any width (often before its window has one): a wider picker widens the right half,
+    // where the values are.
+    m_splitView->setStretchFactor(0, 0);
+    m_splitView->setStretchFactor(1, 1);
+    m_splitView->setSizes({200, std::max(width() - 200, 100)});
+}
+
+void KRVConnectionListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_splitPlaced)
+        return;
+    m_splitPlaced = true;
     m_splitView->setSizes({200, std::max(width() - 200, 100)});
 }
 

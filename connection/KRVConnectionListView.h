@@ -188,6 +188,8 @@ public:
 protected:
     // Double clicks anywhere in the outline, on a row or not.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The width it has when first shown places the divider: the left half 200, the right half the rest.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void prepareSubViews();
@@ -208,6 +210,7 @@ private:
     bool m_databasePopUpEnabled = false;
     KRVConnectionListOutlineModel *m_model = nullptr;
     QSplitter *m_splitView = nullptr;
+    bool m_splitPlaced = false;
     QWidget *m_leftView = nullptr;
     QWidget *m_rightView = nullptr;
     QTreeView *m_outlineView = nullptr;

@@ -356,15 +356,14 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
         }
         const int type = serverTypeOfWord(typeWord);
         if (type == 0 || type != kApplicationServerType) {
-            m_report.notes << QStringLiteral("%1: \"%2\" is a connection of another kind (%3)")
-                                  .arg(where, CleanedConnectionName(written), typeWord.left(40));
+            m_report.otherKinds << QStringLiteral("%1: \"%2\" is a connection of another kind (%3)")
+                                       .arg(where, CleanedConnectionName(written), typeWord.left(40));
             continue;
         }
         // Named as the connection dialog would let it be named, or not taken.
         const QString name = CleanedConnectionName(written);
         if (!IsValidConnectionName(name)) {
-            ++m_report.refusedNames;
-            m_report.notes
+            m_report.refused
                 << QStringLiteral("%1: the name \"%2\" cannot be a connection name").arg(where, name);
             continue;
         }

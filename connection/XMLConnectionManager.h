@@ -22,9 +22,10 @@ struct _xmlNode;
 struct ExchangeImportReport
 {
     QString failure;
-    QStringList notes;
-    int refusedNames = 0; // names the connection dialog would refuse
-    int cleanedNames = 0; // names taken without their control characters or blanks around
+    QStringList notes;      // entries without a name or a type, one line each
+    QStringList refused;    // names the connection dialog would refuse, one line each
+    QStringList otherKinds; // connections of another kind, one line each
+    int cleanedNames = 0;   // names taken without their control characters or blanks around
 };
 
 class XMLConnectionManager

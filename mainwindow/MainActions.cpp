@@ -74,6 +74,8 @@ int MainActions::NewConnection(KorvaneMain &main)
         main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         if (server->qcxSync())
             TAdmServer::saveAllServersToPlist();
+        // The dialog writes the form's keys: the place in the tree is stored beside them.
+        main.SaveServerOrder();
     }
     return result;
 }
@@ -100,6 +102,7 @@ int MainActions::realConnectionProperties(KorvaneMain &main, const TAdmServerPtr
         server->Close();
     main.refresh()._updateConnectionVGroup();
     main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    main.SaveServerOrder();
     main.SetupToolbar();
     return result;
 }
@@ -225,64 +228,101 @@ void MainActions::ImportConnections(KorvaneMain &main, QObject *)
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    // The cloud part is decided by the selection when the command was given.
+    // The cloud part and its project are decided by the selection when the command was given.
     const bool forCloud = main.selection().isConnectionTreeSelectedCloudGroup();
-    QObject::connect(panel, &QFileDialog::fileSelected, &main, [&main, forCloud](const QString &path) {
-        importConnectionsFromFile(main, path, forCloud);
-    });
+    const TAdmProjectPtr project = forCloud ? main.GetSelectedProject() : nullptr;
+    const QString projectUUID = project ? project->qcxProjectUUID() : QString();
+    QObject::connect(panel, &QFileDialog::fileSelected, &main,
+                     [&main, forCloud, projectUUID](const QString &path) {
+                         importConnectionsFromFile(main, path, forCloud, projectUUID);
+                     });
     panel->open();
 }
 
-int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud)
+namespace {
+
+// One imported connection added to the project (or, in place of one of its name there, updated);
+// refused, it leaves the window's list and the settings as they were.
+void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed,
+                           const QString &projectUUID)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    // The reader kept it among the local connections; it belongs to the project, or nowhere. A local
+    // connection of that name the window still shows is written back in its place.
+    TAdmServer::dropOneServerFromPlist(server.get());
+    for (const TAdmServerPtr &other : std::as_const(TAdmServer::servers()))
+        if (other != server && other->name() == server->name() &&
+            IsServerOfProject(*other, server->serverType(), QString()))
+            TAdmServer::saveOneServerToPlist(other.get());
+    server->setQcxLoginUserUUID(center->uuid());
+    server->setQcxProjectUUIDTmp(projectUUID);
+    const auto completion = [&main, server, removed](int code) {
+        if (code == 0) {
+            TAdmServer::saveOneServerToPlist(server.get());
+            return;
+        }
+        if (code == 5)
+            return;
+        // Refused: the window and the settings keep what they had before this connection came.
+        TAdmServer::servers().removeAll(server);
+        if (removed)
+            TAdmServer::servers().append(removed);
+        QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
+                        QMessageBox::Ok, main.mainWindow());
+        // One box per connection: each says which one, as the file wrote its name.
+        SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
+        box.setObjectName(QStringLiteral("failedtosaveserver"));
+        box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+        box.exec();
+    };
+    if (removed) {
+        server->setQcxDirtyFlag(true);
+        server->setQcxUUID(removed->qcxUUID());
+        server->setQcxUUIDTmp(removed->qcxUUIDTmp());
+        server->setQcxLastRetrievedHashTmp(removed->qcxLastRetrievedHash());
+        server->setQcxSyncTmp(removed->qcxSyncTmp());
+        center->updateToSyncAsyncWithAdmServer(*server, removed->name(), completion);
+    } else {
+        server->setQcxSyncTmp(true);
+        center->addToSyncAsyncWithAdmServer(*server, completion);
+    }
+}
+
+} // namespace
+
+int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud,
+                                           const QString &projectUUID)
 {
     const auto &read = InstalledConnectionExchangeWindows().readExchangeFile;
     if (!read)
         return 0;
     const TAdmServerList imported = read(main.services(), path, forCloud);
     QCXCenter *center = QCXCenter::defaultCenter();
-    // The window's local connections by name, found once: a file may bring thousands.
-    QHash<QString, TAdmServerPtr> local;
+    // Only a project can take a connection: the cloud heading alone keeps the imported ones local.
+    const bool intoProject = forCloud && center && center->isLogin() && !projectUUID.isEmpty();
+    const QString place = intoProject ? projectUUID : QString();
+    // The connections of the place they go to, by name, found once: a file may bring thousands.
+    QHash<QString, TAdmServerPtr> present;
     for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
-        if (server && IsServerOfProject(*server, server->serverType(), QString()))
-            local.insert(server->name().toLower() + QChar(server->serverType()), server);
+        if (server && IsServerOfProject(*server, server->serverType(), place))
+            present.insert(server->name().toLower() + QChar(server->serverType()), server);
     qint64 order = main.selection().largestServerOrder();
     for (const TAdmServerPtr &server : imported) {
         server->order = ++order;
         const QString key = server->name().toLower() + QChar(server->serverType());
-        TAdmServerPtr removed = local.value(key);
+        TAdmServerPtr removed = present.value(key);
         if (removed)
             TAdmServer::servers().removeAll(removed);
         TAdmServer::servers().append(server);
-        local.insert(key, server);
-        if (!forCloud || !center)
-            continue;
-        server->setQcxLoginUserUUID(center->uuid());
-        const auto completion = [&main, server](int code) {
-            if (code == 0) {
-                TAdmServer::saveOneServerToPlist(server.get());
-            } else if (code != 5) {
-                QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
-                                QMessageBox::Ok, main.mainWindow());
-                // One box per connection: each says which one, as the file wrote its name.
-                SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
-                box.setObjectName(QStringLiteral("failedtosaveserver"));
-                box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-                box.exec();
-            }
-        };
-        if (removed) {
-            server->setQcxDirtyFlag(true);
-            server->setQcxUUID(removed->qcxUUID());
-            server->setQcxUUIDTmp(removed->qcxUUIDTmp());
-            server->setQcxLastRetrievedHashTmp(removed->qcxLastRetrievedHash());
-            server->setQcxSyncTmp(removed->qcxSyncTmp());
-            center->updateToSyncAsyncWithAdmServer(*server, removed->name(), completion);
-        } else {
-            center->addToSyncAsyncWithAdmServer(*server, completion);
-        }
+        present.insert(key, server);
+        if (intoProject)
+            sendImportedToProject(main, server, removed, projectUUID);
     }
-    if (!imported.isEmpty())
+    if (!imported.isEmpty()) {
+        // The reader stores no order: the one given here is stored once for the whole file.
+        main.SaveServerOrder();
         main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+    }
     return imported.size();
 }
 

@@ -22,9 +22,10 @@ int realConnectionProperties(KorvaneMain &main, const TAdmServerPtr &server, boo
 void ExportConnections(KorvaneMain &main, QObject *sender);
 // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.
 void ImportConnections(KorvaneMain &main, QObject *sender);
-// Adds the connections the file gives (replacing local ones of the same name) and, with the
-// selection in the cloud part, sends them to the cloud. The number of connections read.
-int importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud);
+// Adds the connections the file gives (replacing ones of the same name where they go) and, with a
+// cloud project selected, sends them to that project. The number of connections read.
+int importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud,
+                              const QString &projectUUID = QString());
 void ConnectionInformation(KorvaneMain &main, QObject *sender);
 // Oracle object kinds by type id. A passed target (schema or connection) or object is used when it
 // is of the kind's class, else the selection. Design with nothing of the kind selected creates a new

@@ -411,8 +411,9 @@ SSHIdentity TunnelProxy_SSHMgr::identity() const
 {
     const std::optional<SSHParam> p = sshParameters();
     std::lock_guard<std::mutex> g(m_stateLock);
-    return SSHIdentity{p ? p->host : QString(), p ? int(p->port) : 0, p ? p->login : QString(), m_remoteHost,
-                       m_remotePort};
+    // No port is SSH's own, as the library takes it: its errors name that identity.
+    const int port = p ? (p->port > 0 ? int(p->port) : 22) : 0;
+    return SSHIdentity{p ? p->host : QString(), port, p ? p->login : QString(), m_remoteHost, m_remotePort};
 }
 
 void TunnelProxy_SSHMgr::acquireTunnel()

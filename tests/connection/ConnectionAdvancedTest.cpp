@@ -240,6 +240,7 @@ protected:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 *alerts << box->objectName();
+                told << box->informativeText();
                 box->close();
                 return;
             }
@@ -254,7 +255,7 @@ protected:
             window->txtOldPassword->setText(a.oldPassword);
             window->txtNewPassword->setText(a.newPassword);
             window->txtConfirmPassword->setText(a.confirmation);
-            window->btnOk->click();
+            QTest::mouseClick(window->btnOk, Qt::LeftButton);
         });
         timer.start();
         std::atomic<bool> done{false};
@@ -267,6 +268,8 @@ protected:
         worker.join();
         return connected;
     }
+    // The alerts' texts, in turn.
+    QStringList told;
     TAdmServerPtr savedExpired(const QString &name, bool savePassword)
     {
         auto d = openNew();
@@ -287,12 +290,19 @@ TEST_F(ExpiredPasswordDialog, ANewPasswordIsAskedChangedAndStored)
     const bool connected = connectAnswering(s,
                                             {{"secret", "fresh", "mistyped"},
                                              {"", "fresh", "fresh"},
+                                             {"secret", "", ""},
+                                             {"", "", ""},
                                              {"secret", QString(129, 'p'), QString(129, 'p')},
                                              {"secret", "fresh", "fresh"}},
                                             &alerts);
     ASSERT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
-    EXPECT_EQ(alerts, (QStringList{"passwordnotmatch", "passwordempty", "passwordtoolong"}))
+    EXPECT_EQ(alerts, (QStringList{"passwordnotmatch", "passwordempty", "passwordempty", "passwordempty",
+                                   "passwordtoolong"}))
         << "the window stays until it is right";
+    // Each empty field is named as the one left empty.
+    EXPECT_EQ(told.mid(1, 3),
+              (QStringList{"The old password may not be empty.", "The new password may not be empty.",
+                           "The old and the new password may not be empty."}));
     EXPECT_EQ(s->sqlConnection()->address()->password(), "fresh");
     QString password;
     ASSERT_TRUE(DecryptSavedPassword("korvaneexpiring", "old",

@@ -2,11 +2,13 @@
 // service for new projects): the add-to menu, new projects, both save paths with their cloud add and update,
 // and the error window.
 
+#include "Common/ServerType.h"
 #include "ConnectionDialogFixture.h"
 #include "FileInPlaceOfFolder.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
+#include "app/PlistManager.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
@@ -384,57 +386,183 @@ TEST_F(CloudDialogAtService, ANewProjectFromTheDialogShowsInTheTree)
     main->window()->close();
 }
 
-// Imported with the cloud heading selected, each connection the service refuses is told by its name, as
-// plain text.
-TEST_F(CloudDialogAtService, ImportedConnectionsTheCloudRefusesAreNamed)
+// Imports through the File menu's command into what the tree has selected.
+class ImportAtService : public CloudDialogAtService
 {
-    InstallConnectionDialogs();
-    auto main = std::make_unique<MainWindowUnderTest>();
-    main->awakeFromNib();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-    QAbstractItemModel *tree = main->connectionTreeModel();
-    const QModelIndexList heading =
-        tree->match(tree->index(0, 0), Qt::DisplayRole, Localized("korvanecloud"));
-    ASSERT_EQ(heading.size(), 1);
-    main->connectionTree()->setCurrentIndex(heading.first());
+protected:
+    void SetUp() override
+    {
+        CloudDialogAtService::SetUp();
+        InstallConnectionDialogs();
+        // A project of the account at the service, as the tree lists it at start.
+        project = QCXCenter::defaultCenter()->draftOwnedProject(QStringLiteral("P1"));
+        std::optional<bool> made;
+        QCXCenter::defaultCenter()->asyncAddToSyncWithAdmProject(
+            project, [&made](bool success, int) { made = success; });
+        ASSERT_TRUE(RunEventsUntil([&] { return made.has_value(); }, 10000));
+        ASSERT_TRUE(*made);
+        TAdmProject::projects() << project;
+        main = std::make_unique<MainWindowUnderTest>();
+        main->awakeFromNib();
+        main->treeCloudProjects() = TAdmProject::projects();
+        main->reloadConnectionTreeItem(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    }
+    void TearDown() override
+    {
+        if (main)
+            main->window()->close();
+        main.reset();
+        TAdmProject::projects().clear();
+        CloudDialogAtService::TearDown();
+    }
+    QModelIndex row(const QString &title) const
+    {
+        QAbstractItemModel *tree = main->connectionTreeModel();
+        return tree
+            ->match(tree->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly | Qt::MatchRecursive)
+            .value(0);
+    }
+    void select(const QString &title)
+    {
+        const QModelIndex at = row(title);
+        ASSERT_TRUE(at.isValid()) << title.toStdString();
+        main->connectionTree()->scrollTo(at);
+        const QRect cell = main->connectionTree()->visualRect(at);
+        QTest::mouseClick(main->connectionTree()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(main->connectionTree()->currentIndex(), at);
+    }
+    // The boxes that refused a connection, "text|informative", answered as they show.
+    QStringList import(const QByteArray &text, int boxes)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.kcx");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QStringList told;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "failedtosaveserver")
+                return;
+            told << box->text() + "|" + box->informativeText();
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            box->done(0);
+        });
+        answer.start(10);
+        QAction *command = nullptr;
+        for (QAction *action : ResourcesFileMenu(main->resources())->actions())
+            if (action->objectName() == "importconnectionsaction")
+                command = action;
+        EXPECT_TRUE(command);
+        if (!command)
+            return told;
+        command->trigger();
+        auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
+        EXPECT_TRUE(panel);
+        if (!panel)
+            return told;
+        panel->selectFile(path);
+        static_cast<QDialog *>(panel)->accept();
+        if (boxes > 0)
+            EXPECT_TRUE(RunEventsUntil([&] { return told.size() == boxes; }, 30000))
+                << told.join('/').toStdString();
+        else
+            QCXCenter::defaultCenter()->operationQueue().waitUntilAllOperationsAreFinished();
+        QApplication::processEvents();
+        return told;
+    }
+    static QByteArray oneConnection(const char *name)
+    {
+        return QByteArray("<Connections Ver=\"1.3\"><Connection ConnectionName=\"") + name +
+               "\" ConnType=\"ORACLE\" Host=\"h1\"/></Connections>";
+    }
+    // The stored entry of the name: among the local connections, or in the project.
+    bool storedLocally(const QString &name) const
+    {
+        return GetServerFromAllServers(name, false, storedConnections(), QString()).isValid();
+    }
+    bool storedInProject(const QString &name) const
+    {
+        return GetServerFromAllServers(name, true, storedConnections(), project->qcxProjectUUID()).isValid();
+    }
+    static QVariantMap storedConnections()
+    {
+        return GetAllServersSettingsByServerTypeAndUUID(kServerTypeOracle,
+                                                        QCXCenter::defaultCenter()->uuid());
+    }
+    TAdmProjectPtr project;
+    std::unique_ptr<MainWindowUnderTest> main;
+};
+
+// Imported with a project selected, the connection goes to that project: no refusal, listed and stored
+// under it and known to the service; the heading alone names no project and keeps it local.
+TEST_F(ImportAtService, AnImportIntoASelectedProjectAddsItThere)
+{
+    select(QStringLiteral("P1"));
+    EXPECT_EQ(import(oneConnection("NEWC"), 0), QStringList());
+    const TAdmServerPtr added = main->FindServer("NEWC", 3);
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->qcxSync());
+    EXPECT_EQ(added->qcxProjectUUID(), project->qcxProjectUUID());
+    EXPECT_FALSE(added->qcxUUID().isEmpty()) << "the service gave it its id";
+    const QModelIndex listed = row("NEWC");
+    ASSERT_TRUE(listed.isValid());
+    EXPECT_EQ(listed.parent().data().toString(), "P1");
+    EXPECT_TRUE(storedInProject("NEWC"));
+    EXPECT_FALSE(storedLocally("NEWC")) << "it lives in the project, not twice";
+    const std::string requests = service->post("/_test/requests", "{}").second;
+    EXPECT_NE(requests.find("/v1/connections/upload"), std::string::npos);
+
+    // The same file again: the project's connection of that name is updated in place, not doubled.
+    const QString id = added->qcxUUID();
+    EXPECT_EQ(import(oneConnection("NEWC"), 0), QStringList());
+    const TAdmServerPtr again = main->FindServer("NEWC", 3);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, added);
+    EXPECT_EQ(again->qcxUUID(), id);
+    EXPECT_EQ(again->qcxProjectUUID(), project->qcxProjectUUID());
+    int named = 0;
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        named += s->name() == "NEWC";
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(storedInProject("NEWC"));
+    EXPECT_FALSE(storedLocally("NEWC"));
+
+    select(Localized("korvanecloud"));
+    EXPECT_EQ(import(oneConnection("HEADED"), 0), QStringList());
+    const TAdmServerPtr kept = main->FindServer("HEADED", 3);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->qcxSync());
+    EXPECT_EQ(row("HEADED").parent().data().toString(), Localized("myconnections"));
+    EXPECT_TRUE(storedLocally("HEADED"));
+}
+
+// Imported into a project, each connection the service refuses is told by its name, as plain text,
+// and is left nowhere: neither in the tree nor in the settings.
+TEST_F(ImportAtService, ImportedConnectionsTheCloudRefusesAreNamedAndLeftOut)
+{
+    select(QStringLiteral("P1"));
     ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload", "status": 500})").first,
               200);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("refused.kcx");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<Connections Ver=\"1.3\">"
+    const QStringList told =
+        import("<Connections Ver=\"1.3\">"
                "<Connection ConnectionName=\"first\" ConnType=\"ORACLE\" Host=\"h1\"/>"
                "<Connection ConnectionName=\"R&amp;amp;D\" ConnType=\"ORACLE\" Host=\"h2\"/>"
-               "</Connections>");
-    file.close();
-
-    QStringList told;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != "failedtosaveserver")
-            return;
-        told << box->text() + "|" + box->informativeText();
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        box->done(0);
-    });
-    answer.start(10);
-    QAction *import = nullptr;
-    for (QAction *action : ResourcesFileMenu(main->resources())->actions())
-        if (action->objectName() == "importconnectionsaction")
-            import = action;
-    ASSERT_TRUE(import);
-    import->trigger();
-    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
-    ASSERT_TRUE(panel);
-    panel->selectFile(path);
-    static_cast<QDialog *>(panel)->accept();
-    EXPECT_TRUE(RunEventsUntil([&] { return told.size() == 2; }, 30000)) << told.join('/').toStdString();
+               "</Connections>",
+               2);
     const QString text = Localized("failedtosaveserver");
     EXPECT_EQ(told, (QStringList{text + "|first", text + "|R&amp;D"})) << told.join('/').toStdString();
     ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload"})").first, 200);
-    main->window()->close();
+    for (const QString &name : {QStringLiteral("first"), QStringLiteral("R&amp;D")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(main->FindServer(name, 3));
+        EXPECT_FALSE(row(name).isValid());
+        EXPECT_FALSE(storedLocally(name));
+        EXPECT_FALSE(storedInProject(name));
+    }
 }
 
 // Both save actions, each with the same cloud cases.

@@ -15,6 +15,7 @@
 #include "platform/PropertyList.h"
 #include "platform/SecretStore.h"
 
+#include "support/RunEventsUntil.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -744,6 +745,8 @@ TEST_F(ConnectionDialog, TheSkippedEntriesOfTnsnamesAreToldAndTheRestListed)
     write(admin + "/more/extra.ora", "EXTRA = (x)\n");
     setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
     auto t = openNew();
+    t->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.get()));
     t->connectiontype->setCurrentIndex(1);
     t->ConnectionTypeChanged();
     QStringList listed;
@@ -752,6 +755,9 @@ TEST_F(ConnectionDialog, TheSkippedEntriesOfTnsnamesAreToldAndTheRestListed)
     EXPECT_EQ(listed, QStringList({"KORVANE_TEST", "FIRST", "EXTRA", "LAST"}));
     QMessageBox *told = alert(t.get(), "tnsnamesskipped");
     ASSERT_TRUE(told);
+    EXPECT_EQ(told->text(), LocalizedWithArguments("tnsnamesskipped", {"4", "1"}));
+    EXPECT_EQ(told->text().toStdString(),
+              "Some of tnsnames.ora was left out of the net service names (4 listed, 1 left out).");
     EXPECT_EQ(told->informativeText().toStdString(),
               "BROKEN (tnsnames.ora, line 6): a \")\" without its \"(\"");
     screenshot("tnsnames-skipped.png");
@@ -849,6 +855,58 @@ TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
     main->window()->close();
 }
 
+// Test Connection through a tunnel that cannot be opened says why, in the tunnel's own words, on the
+// dialog opened by the main window's New Connection: with the tunnel's fields filled, or left empty.
+TEST_F(ConnectionDialog, ATunnelThatCannotBeOpenedSaysWhy)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
+    ASSERT_TRUE(command);
+    const struct
+    {
+        const char *host, *port, *user;
+    } cases[] = {
+        {"127.0.0.1", "1", "bob"}, // nothing listens there
+        {"", "", ""},
+        {"", "1", "bob"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.host) + ":" + c.port);
+        QString told;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            fillBasic(*d);
+            for (int i = 0; i < d->tabview->count(); ++i)
+                if (d->tabview->widget(i)->isAncestorOf(d->usetunnelbutton))
+                    d->tabview->setCurrentIndex(i);
+            QTest::mouseClick(d->usetunnelbutton, Qt::LeftButton, {},
+                              QPoint(6, d->usetunnelbutton->height() / 2));
+            EXPECT_TRUE(d->usetunnelbutton->isChecked());
+            d->txtSSHHost->setText(c.host);
+            d->txtSSHPort->setText(c.port);
+            d->txtSSHUsername->setText(c.user);
+            d->_txtSSHPassword->setText("secret");
+            QTest::mouseClick(d->testconnectionbutton, Qt::LeftButton);
+            QMessageBox *failure = nullptr;
+            shown = RunEventsUntil([&] { return (failure = alert(d, "connectionfail")) != nullptr; }, 20000);
+            if (auto *detail = failure ? failure->findChild<QTextEdit *>() : nullptr)
+                told = detail->toPlainText();
+            if (failure)
+                failure->close();
+            d->closebutton->click();
+        });
+        command->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(told.toStdString(), Localized("sshconnectfailed").toStdString());
+    }
+    main->window()->close();
+}
+
 } // namespace
 
 #include <QDir>
@@ -942,6 +1000,81 @@ TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
 } // namespace
 
 namespace {
+
+// Edit Connection on a saved net-service-name connection, with bad entries in tnsnames.ora: the warning
+// opens as a sheet over the dialog once it shows, never as a loose window before it.
+TEST_F(ConnectionDialog, TheTnsnamesWarningOfAnEditedConnectionLiesOverTheDialog)
+{
+    const QString admin = QString::fromStdString(korvane::test::TestHomePath()) + "/tns-edit";
+    QDir().mkpath(admin);
+    QFile tns(admin + "/tnsnames.ora");
+    ASSERT_TRUE(tns.open(QIODevice::WriteOnly));
+    tns.write("KORVANE_TEST = " + QByteArray::fromStdString(server->descriptor()) + "\nA=(x))\nQ(x)\n");
+    tns.close();
+    setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
+    auto saved = TAdmServer::CreateServerFromServerDictionary({{"connectionname", "viaTNS"},
+                                                               {"username", "scott"},
+                                                               {"connectionmode", 1},
+                                                               {"servicename", "KORVANE_TEST"}},
+                                                              3);
+    ASSERT_TRUE(saved);
+    TAdmServer::servers() << saved;
+    TAdmServer::saveOneServerToPlist(saved.get());
+    TAdmServer::servers().clear();
+
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    main->selectServerWithName("viaTNS", QString());
+    auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QAction *edit = menu->findChild<QAction *>("editconnectionaction");
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(edit->isEnabled());
+
+    // Whether the warning ever showed while the dialog did not.
+    bool looseBeforeTheDialog = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "tnsnamesskipped" && w->isVisible() &&
+                !(w->parentWidget() && w->parentWidget()->isVisible()))
+                looseBeforeTheDialog = true;
+    });
+    watch.start(0);
+    bool over = false, sheet = false;
+    QString told;
+    QTimer::singleShot(0, [&] {
+        Connection *d = nullptr;
+        QMessageBox *box = nullptr;
+        RunEventsUntil(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *c = qobject_cast<Connection *>(w); c && c->isVisible())
+                        d = c;
+                box = d ? alert(d, "tnsnamesskipped") : nullptr;
+                return box != nullptr;
+            },
+            10000);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(box);
+        over = d->frameGeometry().contains(box->frameGeometry().center());
+        sheet = box->windowModality() == Qt::WindowModal && box->parentWidget() == d;
+        told = box->informativeText();
+        box->close();
+        d->closebutton->click();
+    });
+    edit->trigger();
+    watch.stop();
+    unsetenv("TNS_ADMIN");
+    EXPECT_FALSE(looseBeforeTheDialog);
+    EXPECT_TRUE(sheet);
+    EXPECT_TRUE(over);
+    EXPECT_EQ(told.count('\n'), 1) << told.toStdString();
+    main->window()->close();
+}
 
 // Editing through the main window: the new settings are saved and the open connection is closed so
 // that it connects again with them.

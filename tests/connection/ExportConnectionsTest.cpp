@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -234,6 +235,28 @@ TEST_F(ExportWindowTest, TickingPropagatesThroughProjectAndGroup)
     for (const TAdmServerPtr &s : ExportConnections::getAllSelectedConnections(window.nodes()))
         chosen << s->name();
     EXPECT_EQ(chosen, (QStringList{"alpha", "beta", "gamma"}));
+}
+
+// Each row holds its check box and its image whole, with a point to spare above and below: a box as
+// tall as the row loses its bottom edge to the next row.
+TEST_F(ExportWindowTest, EachRowHoldsItsCheckBoxWhole)
+{
+    signIn();
+    ExportConnections window(nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeView *outline = window.outlineView();
+    outline->expandAll();
+    QApplication::processEvents();
+    const int box = outline->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, outline);
+    for (const char *name : {"Korvane Cloud", "Sales", "alpha", "mine"}) {
+        const QModelIndex row = rowNamed(*window.outlineModel(), name);
+        const int height = outline->visualRect(row).height();
+        EXPECT_GE(height, box + 2) << name << ": " << height;
+        if (!row.data(Qt::DecorationRole).value<QIcon>().isNull()) {
+            EXPECT_GE(height, outline->iconSize().height() + 2) << name << ": " << height;
+        }
+    }
 }
 
 TEST_F(ExportWindowTest, TheSearchFieldNarrowsTheOutline)

@@ -2,6 +2,7 @@
 #include "FileInPlaceOfFolder.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "app/ApplicationFolders.h"
+#include "connection/Connection.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExportConnections.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -23,6 +25,21 @@ QAction *fileMenuItem(MainWindowUnderTest &main, const QString &name)
         if (action->objectName() == name)
             return action;
     return nullptr;
+}
+
+// The File menu's import, the file chosen in its open panel; false when the panel did not open.
+bool importThroughTheMenu(MainWindowUnderTest &main, const QString &path)
+{
+    QAction *import = fileMenuItem(main, "importconnectionsaction");
+    if (!import)
+        return false;
+    import->trigger();
+    auto *panel = main.window()->findChild<QFileDialog *>("importopenpanel");
+    if (!panel)
+        return false;
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+    return true;
 }
 
 } // namespace
@@ -174,11 +191,7 @@ TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
     FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
     ASSERT_TRUE(unwritable.ok());
     ConflictAnswers answers({{"replace"}});
-    fileMenuItem(*main, "importconnectionsaction")->trigger();
-    auto *panel = main->window()->findChild<QFileDialog *>("importopenpanel");
-    ASSERT_TRUE(panel);
-    panel->selectFile(path);
-    static_cast<QDialog *>(panel)->accept();
+    ASSERT_TRUE(importThroughTheMenu(*main, path));
 
     QMessageBox *report = ImportReport(*main);
     ASSERT_TRUE(report);
@@ -326,4 +339,80 @@ TEST_F(ImportConnections, ExportWindowTicksTheSelectedConnection)
         rows << index.data().toString() + "=" + QString::number(index.data(Qt::UserRole).toInt());
     }
     EXPECT_EQ(rows, (QStringList{"a-first=0", "b-second=0", "selected=1"}));
+}
+
+namespace {
+
+QStringList TreeRows(MainWindowUnderTest &main)
+{
+    QStringList rows;
+    QAbstractItemModel *tree = main.connectionTreeModel();
+    for (int r = 0; r < tree->rowCount(); ++r)
+        rows << tree->index(r, 0).data().toString();
+    return rows;
+}
+
+} // namespace
+
+// The order each connection is given, made in the dialog or imported, is stored with it: after a
+// restart the tree lists the connections as before.
+TEST_F(ImportConnections, TheTreeOrderOutlivesARestart)
+{
+    saveConnection("kept", "scott");
+    auto main = started();
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->connectionnamefield->setText("zz-made");
+        d->hostfield->setText("127.0.0.1");
+        d->usernamefield->setText("scott");
+        QTest::mouseClick(d->savebutton, Qt::LeftButton);
+    });
+    main->window()->findChild<QAction *>("newconnectionaction")->trigger();
+    ASSERT_TRUE(main->FindServer("zz-made", 3));
+    EXPECT_EQ(stored().value("zz-made").toMap().value("order").toLongLong(),
+              main->FindServer("zz-made", 3)->order);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">"
+                    "<Connection ConnectionName=\"mid\" ConnType=\"ORACLE\" Host=\"h1\"/>"
+                    "<Connection ConnectionName=\"alpha\" ConnType=\"ORACLE\" Host=\"h2\"/>"
+                    "</Connections>");
+    ASSERT_TRUE(importThroughTheMenu(*main, path));
+    const QStringList before = TreeRows(*main);
+    ASSERT_EQ(before, (QStringList{"kept", "zz-made", "mid", "alpha"}));
+    const QVariantMap settings = stored();
+    for (const QString &name : before)
+        EXPECT_EQ(settings.value(name).toMap().value("order").toLongLong(), main->FindServer(name, 3)->order)
+            << name.toStdString();
+
+    main->window()->close();
+    main.reset();
+    TAdmServer::servers().clear();
+    PlistManager::defaultManager().loadPlistSetting(true);
+    auto again = started();
+    EXPECT_EQ(TreeRows(*again), before);
+}
+
+// The report counts in words that fit the number, and files each left-out entry under its own heading.
+TEST_F(ImportConnections, TheReportFilesEachLeftOutEntryUnderItsHeading)
+{
+    auto main = started();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mixed.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">\n"
+                    "<Connection ConnectionName=\"good\" ConnType=\"ORACLE\"/>\n"
+                    "<Connection ConnectionName=\"a/b\" ConnType=\"ORACLE\"/>\n"
+                    "<Connection ConnectionName=\"my\" ConnType=\"MYSQL\"/>\n"
+                    "</Connections>");
+    ASSERT_TRUE(importThroughTheMenu(*main, path));
+    QMessageBox *report = ImportReport(*main);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text(), Localized("importedoneconnection"));
+    EXPECT_EQ(report->informativeText().split('\n'),
+              (QStringList{Localized("importrefusedonename"),
+                           "mixed.kcx, line 3: the name \"a/b\" cannot be a connection name",
+                           Localized("importotherkindone"),
+                           "mixed.kcx, line 4: \"my\" is a connection of another kind (MYSQL)"}));
+    EXPECT_EQ(report->text().toStdString(), "1 connection was imported.");
 }

@@ -26,10 +26,12 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
@@ -742,6 +744,43 @@ TEST_F(ModelImportSignedIn, ProjectsAndGroupsDoNotContinue)
         ASSERT_EQ(rows->rowCount(), 1);
         EXPECT_EQ(rows->index(0, 0).data().toString(), "KORVANE_DEMO");
     });
+}
+
+} // namespace
+
+namespace {
+
+// The picker in the wizard: the left half keeps its 200 points and the right half takes the rest, so
+// the selected connection's values are shown whole.
+TEST_F(ModelImportInProgram, ThePickersValuesAreShownWhole)
+{
+    start();
+    QAction *item = importItemOf(demoRow());
+    ASSERT_TRUE(item);
+    runWizard([&] { item->trigger(); },
+              [&](DMImportWizard &wizard) {
+                  KRVConnectionListView *picker = PickerOf(wizard);
+                  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+                  const QModelIndex row = PickerRow(picker, "KORVANE_DEMO");
+                  ASSERT_TRUE(row.isValid());
+                  QTreeView *outline = picker->outlineView();
+                  QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                                    outline->visualRect(row).center());
+                  ASSERT_EQ(outline->currentIndex(), row);
+                  auto *split = picker->findChild<QSplitter *>();
+                  ASSERT_TRUE(split);
+                  EXPECT_EQ(split->sizes().value(0), 200) << "of " << picker->width();
+                  int shown = 0;
+                  for (QLabel *value : picker->findChildren<QLabel *>()) {
+                      if (!value->objectName().startsWith("propertyValue") || !value->isVisible() ||
+                          value->text().isEmpty())
+                          continue;
+                      ++shown;
+                      EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()))
+                          << value->text().toStdString();
+                  }
+                  EXPECT_GT(shown, 2);
+              });
 }
 
 } // namespace

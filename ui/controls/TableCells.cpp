@@ -176,6 +176,13 @@ QSize ImageAndButtonCell::sizeHint(const QStyleOptionViewItem &option, const QMo
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &base, QSize(), option.widget);
     size.rwidth() += (hasImage ? option.decorationSize.width() : 0) + 3;
+    // The box and the image each keep a point above and below: one as tall as the row loses its
+    // bottom edge to the next row.
+    if (base.features & QStyleOptionViewItem::HasCheckIndicator)
+        size.setHeight(std::max(size.height(),
+                                style->pixelMetric(QStyle::PM_IndicatorHeight, &base, option.widget) + 2));
+    if (hasImage)
+        size.setHeight(std::max(size.height(), option.decorationSize.height() + 2));
     return size;
 }
 
