@@ -928,6 +928,82 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
 }
 
+// A column left out of a saved profile stays out when the profile is opened again from the list: the
+// reopened wizard shows the choice and the next run writes the file without the column.
+TEST_F(ExportWizardInProgram, AProfilesColumnChoiceSurvivesOpeningItAgainFromTheList)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("DEPT");
+    selectListed("EMP", false);
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    // The objects pop-up of the columns step on EMP, as the user picks it with the keyboard.
+    const auto showEmp = [this](ExportWizardWindow *shown) {
+        auto *objects = child<QComboBox>(shown, "exportColumnObjects");
+        objects->setFocus();
+        for (int i = 0; i < objects->count() && objects->currentText() != "EMP"; ++i)
+            QTest::keyClick(objects, Qt::Key_Down);
+        ASSERT_EQ(objects->currentText(), "EMP");
+    };
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV, [&] {
+        ASSERT_NO_FATAL_FAILURE(showEmp(wizard));
+        QListWidget *columns = child<QListWidget>(wizard, "exportColumns");
+        ASSERT_EQ(columns->count(), 8);
+        ASSERT_EQ(columns->item(6)->text(), "COMM");
+        columns->setFocus();
+        columns->setCurrentRow(6);
+        QTest::keyClick(columns, Qt::Key_Space);
+        ASSERT_EQ(columns->item(6)->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(child<QCheckBox>(wizard, "exportAllFields")->isChecked());
+    }));
+    startAndWait(wizard);
+    const std::string header = "EMPNO|ENAME|JOB|MGR|HIREDATE|SAL|DEPTNO";
+    ASSERT_EQ(ReadCsv(folder + "/EMP.csv").value(0).toStdString(), header);
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->setTextValue("daily");
+        box->accept();
+    });
+    click(wizard, "exportSave");
+    const QString saved = wizard->profile()->profilePath;
+    const QByteArray xml = ReadFile(saved);
+    EXPECT_TRUE(xml.contains("AllFields=\"False\"")) << xml.toStdString();
+    EXPECT_EQ(xml.count("<SField "), 7);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QFile::remove(folder + "/EMP.csv");
+    QFile::remove(folder + "/DEPT.csv");
+    selectListed("daily");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(WaitForExport([&] { return wizards().size() == 1; })) << "the double click opens the profile";
+    ExportWizardWindow *again = wizards().first();
+    EXPECT_EQ(again->profile()->name(), "daily");
+    click(again, "exportContinue");
+    click(again, "exportContinue");
+    ASSERT_EQ(again->currentTab(), ExportWizardWindow::kTabColumns);
+    ASSERT_NO_FATAL_FAILURE(showEmp(again));
+    EXPECT_FALSE(child<QCheckBox>(again, "exportAllFields")->isChecked());
+    QListWidget *columns = child<QListWidget>(again, "exportColumns");
+    ASSERT_EQ(columns->count(), 8);
+    QStringList unticked;
+    for (int i = 0; i < columns->count(); ++i)
+        if (columns->item(i)->checkState() != Qt::Checked)
+            unticked << columns->item(i)->text();
+    EXPECT_EQ(unticked.join(',').toStdString(), "COMM");
+    click(again, "exportContinue");
+    click(again, "exportContinue");
+    ASSERT_EQ(again->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(again);
+    EXPECT_TRUE(again->logText().contains(ExportLog::kSuccessful)) << again->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").value(0).toStdString(), header) << "the next run leaves COMM out";
+    EXPECT_EQ(ReadCsv(folder + "/DEPT.csv").value(0).toStdString(), "DEPTNO|DNAME|LOC");
+}
+
 // A name typed with a slash is the profile's whole name: the file keeps it with a colon, as every
 // profile's file does, and the list shows it as typed.
 TEST_F(ExportWizardInProgram, AProfileNamedWithASlashIsSavedAndListedWhole)
