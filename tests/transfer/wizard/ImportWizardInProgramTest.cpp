@@ -334,7 +334,8 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - " + Localized("untitled") + " @DEMO");
+    EXPECT_EQ(wizard->windowTitle(),
+              Localized("importwizard") + " - " + Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(page(wizard), "step1");
     EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->buttons().size(), 4);
     EXPECT_FALSE(find<QPushButton>(wizard, "btnBack")->isEnabled());
@@ -399,7 +400,7 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     const QString profile = saveFolder + "/DEMO/daily.kopi";
     EXPECT_TRUE(QFile::exists(profile));
     EXPECT_EQ(wizard->profilePath(), profile);
-    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - daily @DEMO (KORVANE_DEMO)");
     QStringList listed;
     for (const auto &p : demo()->tableProfiles())
         listed << p->name();
@@ -616,7 +617,7 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
         ImportWizard *loaded = ImportWizard::openWizards().first();
         EXPECT_EQ(page(loaded), "step1");
         EXPECT_EQ(enabledSteps(loaded), "1-------");
-        EXPECT_EQ(loaded->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+        EXPECT_EQ(loaded->windowTitle(), Localized("importwizard") + " - daily @DEMO (KORVANE_DEMO)");
         EXPECT_EQ(find<QButtonGroup>(loaded, "radFieldDelimiter")->checkedId(), 2)
             << "the comma row, not other";
         EXPECT_TRUE(find<QLineEdit>(loaded, "txtOtherDelimiter")->text().isEmpty());
@@ -1381,7 +1382,7 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     QCoreApplication::processEvents();
     ASSERT_EQ(ImportWizard::openWizards().size(), 1);
     ImportWizard *wizard = ImportWizard::openWizards().first();
-    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - monthly @DEMO");
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - monthly @DEMO (KORVANE_DEMO)");
     click(wizard, "btnNext");
     EXPECT_EQ(listedSources(wizard), QStringList{csv});
     click(wizard, "btnNext");
