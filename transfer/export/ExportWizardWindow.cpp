@@ -1271,7 +1271,8 @@ bool ExportWizardWindow::mayReplaceFiles(const QStringList &paths)
     for (const QString &path : paths)
         names.append(QFileInfo(path).fileName());
     QMessageBox box(QMessageBox::Warning, Localized("exportwizard"),
-                    Localized("exportfileexists").arg(names.join(QStringLiteral(", "))),
+                    Localized(names.size() == 1 ? "exportfileexists" : "exportfilesexist")
+                        .arg(names.join(QStringLiteral(", "))),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("exportFileExists"));
     box.setDefaultButton(QMessageBox::No);

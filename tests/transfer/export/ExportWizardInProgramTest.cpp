@@ -157,6 +157,14 @@ protected:
         EXPECT_EQ(open.size(), 1);
         return open.size() == 1 ? open.first() : nullptr;
     }
+    // Export Wizard on DEPT and EMP selected together in the demo schema's table list.
+    ExportWizardWindow *openOnDeptAndEmp()
+    {
+        SelectDemoSchema(main.get(), 1);
+        selectListed("DEPT");
+        selectListed("EMP", false);
+        return openWizard();
+    }
     // Start on the run step, and the run's end.
     static void startAndWait(ExportWizardWindow *wizard)
     {
@@ -179,6 +187,26 @@ protected:
         QCoreApplication::processEvents();
         // A step that reads the objects' columns goes on once they are in.
         RunEventsUntil([&] { return !wizard->isReadingColumns(); }, 20000);
+    }
+    // The pop-up's item of that text, reached with the arrow keys as the user does.
+    static void chooseWithKeys(QComboBox *box, const QString &text)
+    {
+        box->setFocus();
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentText(), text);
+    }
+    // The Save button, the name typed into the box it asks with; the saved profile's file.
+    static QByteArray saveNamed(ExportWizardWindow *wizard, const QString &name)
+    {
+        QTimer::singleShot(0, [name] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            box->setTextValue(name);
+            box->accept();
+        });
+        click(wizard, "exportSave");
+        return ReadFile(wizard->profile()->profilePath);
     }
     void screenshot(ExportWizardWindow *wizard, const QString &name) const
     {
@@ -932,18 +960,11 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
 // reopened wizard shows the choice and the next run writes the file without the column.
 TEST_F(ExportWizardInProgram, AProfilesColumnChoiceSurvivesOpeningItAgainFromTheList)
 {
-    SelectDemoSchema(main.get(), 1);
-    selectListed("DEPT");
-    selectListed("EMP", false);
-    ExportWizardWindow *wizard = openWizard();
+    ExportWizardWindow *wizard = openOnDeptAndEmp();
     ASSERT_TRUE(wizard);
     // The objects pop-up of the columns step on EMP, as the user picks it with the keyboard.
-    const auto showEmp = [this](ExportWizardWindow *shown) {
-        auto *objects = child<QComboBox>(shown, "exportColumnObjects");
-        objects->setFocus();
-        for (int i = 0; i < objects->count() && objects->currentText() != "EMP"; ++i)
-            QTest::keyClick(objects, Qt::Key_Down);
-        ASSERT_EQ(objects->currentText(), "EMP");
+    const auto showEmp = [](ExportWizardWindow *shown) {
+        chooseWithKeys(child<QComboBox>(shown, "exportColumnObjects"), "EMP");
     };
     ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV, [&] {
         ASSERT_NO_FATAL_FAILURE(showEmp(wizard));
@@ -959,15 +980,7 @@ TEST_F(ExportWizardInProgram, AProfilesColumnChoiceSurvivesOpeningItAgainFromThe
     startAndWait(wizard);
     const std::string header = "EMPNO|ENAME|JOB|MGR|HIREDATE|SAL|DEPTNO";
     ASSERT_EQ(ReadCsv(folder + "/EMP.csv").value(0).toStdString(), header);
-    QTimer::singleShot(0, [] {
-        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        box->setTextValue("daily");
-        box->accept();
-    });
-    click(wizard, "exportSave");
-    const QString saved = wizard->profile()->profilePath;
-    const QByteArray xml = ReadFile(saved);
+    const QByteArray xml = saveNamed(wizard, "daily");
     EXPECT_TRUE(xml.contains("AllFields=\"False\"")) << xml.toStdString();
     EXPECT_EQ(xml.count("<SField "), 7);
     wizard->close();
@@ -1489,6 +1502,60 @@ TEST_F(ExportWizardInProgram, StartAsksBeforeReplacingAFile)
     ASSERT_EQ(appending->currentTab(), ExportWizardWindow::kTabRun);
     startAndWait(appending);
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 13) << "six more rows after the seven";
+}
+
+// A time-stamped run writes the stamped file but keeps the names the user gave in the list: a profile
+// saved after it stores the plain name, so each run of the profile stamps it once, never a stamp on a stamp.
+TEST_F(ExportWizardInProgram, AStampedRunKeepsThePlainNamesForTheSavedProfile)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    child<QListWidget>(wizard, "exportTypes")->setCurrentRow(kExportCSV);
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+    child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+    auto *stamped = child<QCheckBox>(wizard, "exportTimestampBox");
+    QTest::mouseClick(stamped, Qt::LeftButton, {}, stamped->rect().center());
+    ASSERT_TRUE(stamped->isChecked());
+    ASSERT_NO_FATAL_FAILURE(chooseWithKeys(child<QComboBox>(wizard, "exportTimestamp"), "YYYY-MM-DD"));
+    for (int step = 0; step < 3; ++step)
+        click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(wizard);
+    const QStringList written = QDir(folder).entryList({"EMP*"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(',').toStdString();
+    const QString stamp = written.first().mid(4).chopped(4);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$").match(stamp).hasMatch()) << stamp.toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/" + written.first()).size(), 6);
+    EXPECT_EQ(child<QTableWidget>(wizard, "exportObjects")->item(1, 3)->text(), "EMP.csv");
+    const QByteArray xml = saveNamed(wizard, "stamped");
+    EXPECT_TRUE(xml.contains("ExportFileName=\"EMP.csv\"")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(stamp.toUtf8())) << xml.toStdString();
+}
+
+// Two files to replace are asked about in one question, in the plural.
+TEST_F(ExportWizardInProgram, StartAsksOnceBeforeReplacingTwoFiles)
+{
+    ExportWizardWindow *wizard = openOnDeptAndEmp();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+    WriteFile(folder + "/DEPT.csv", "an earlier export\n");
+    WriteFile(folder + "/EMP.csv", "an earlier export\n");
+    int asked = 0;
+    QString text;
+    WhenModal("exportFileExists", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        ++asked;
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    click(wizard, "exportStart");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(text.toStdString(), "DEPT.csv, EMP.csv already exist.\nDo you want to replace them?");
+    EXPECT_FALSE(wizard->isRunning());
 }
 
 // Pause holds the run and its clock: the elapsed time shown stands still. Stop, then OK, during the
