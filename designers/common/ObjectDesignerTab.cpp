@@ -56,6 +56,12 @@ private:
     ObjectDesignerTab &m_tab;
 };
 
+// The designed object's name as the tab and its questions show it.
+QString ShownName(const TAdmNamedObject *object)
+{
+    return object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
+}
+
 } // namespace
 
 ObjectDesignerTab::ObjectDesignerTab(QObject *parent) : KRVViewController(parent)
@@ -195,10 +201,7 @@ void ObjectDesignerTab::objectRenamed(const TAdmNamedObject &renamed, const QStr
 
 QString ObjectDesignerTab::tabTitle() const
 {
-    TAdmNamedObject *object = designedObject();
-    const QString name =
-        object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
-    return QStringLiteral("%1 @%2").arg(name, titlePlace());
+    return QStringLiteral("%1 @%2").arg(ShownName(designedObject()), titlePlace());
 }
 
 QString ObjectDesignerTab::titlePlace() const
@@ -505,7 +508,9 @@ void ObjectDesignerTab::askToSaveBeforeClosing()
                         Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("closeAlert"));
     alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(Localized(QStringLiteral("wanttosave")));
+    // The question names what the tab designs, not a record: closing several tabs asks each in turn.
+    alert->setInformativeText(
+        LocalizedWithArguments(QStringLiteral("wanttosavedesign"), {ShownName(designedObject())}));
     alert->setWindowModality(Qt::WindowModal);
     QPushButton *save = alert->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
     QPushButton *discard =

@@ -320,6 +320,9 @@ void OracleSourceDesign::saveChange(const QString &invalidText, std::function<vo
     const QString statement = getSqlToRun();
     if (statement.isEmpty())
         return after(true);
+    // A server out of reach is told once, by the one box of the designers' save road.
+    if (!connectForSave())
+        return after(false);
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     // The session's schema is set on its worker, never on the GUI thread.
     if (auto *connection = dynamic_cast<SQLConnection *>(sqlConnection().get()); connection && schema)

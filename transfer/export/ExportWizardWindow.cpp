@@ -529,11 +529,12 @@ void ExportWizardWindow::prepareShow()
             m_folder->setText(last);
         }
     };
+    bool profileObjectsFound = false;
     if (m_source.table || m_source.query) {
         restoreLastFolder();
         setupExportFilesListForObjects();
     } else {
-        m_reloadColumnsForTables = !setupExportFilesListForProfile();
+        profileObjectsFound = setupExportFilesListForProfile();
         // No writer exists for the other types: the user is told rather than given an empty file.
         if (!ApplyProfile(*m_profile))
             showSheet("exportwizardunsupportedtype");
@@ -546,6 +547,10 @@ void ExportWizardWindow::prepareShow()
     m_rowDelimiter->setCurrentText(m_profile->rowDelimiter);
     fillObjectTable();
     typeChanged();
+    // The profile's own type is no change of type: the column choices it holds for the objects it
+    // found stay, and only a profile whose objects are gone has its column lists built anew.
+    if (profileObjectsFound)
+        m_reloadColumnsForTables = false;
     setWindowTitleFromProfile(true);
     setTab(kTabType);
 }
@@ -1266,7 +1271,8 @@ bool ExportWizardWindow::mayReplaceFiles(const QStringList &paths)
     for (const QString &path : paths)
         names.append(QFileInfo(path).fileName());
     QMessageBox box(QMessageBox::Warning, Localized("exportwizard"),
-                    Localized("exportfileexists").arg(names.join(QStringLiteral(", "))),
+                    Localized(names.size() == 1 ? "exportfileexists" : "exportfilesexist")
+                        .arg(names.join(QStringLiteral(", "))),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("exportFileExists"));
     box.setDefaultButton(QMessageBox::No);

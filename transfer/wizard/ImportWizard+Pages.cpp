@@ -442,6 +442,11 @@ void ImportWizard::showFormatOptions()
     m_fieldNameRow->setEnabled(type == kImportCSV || type == kImportText);
     m_firstRow->setEnabled(type != kImportJSON);
     m_lastRow->setEnabled(type != kImportJSON);
+    if (!m_rowsChosen) {
+        const ImportRowDefaults rows = ImportRowDefaultsOfType(type);
+        m_fieldNameRow->setText(rows.fieldNameRow);
+        m_firstRow->setText(rows.firstRow);
+    }
     m_filling = true;
     setRecordSeparator(m_profile->separator);
     m_filling = false;
@@ -480,6 +485,8 @@ QWidget *ImportWizard::buildValueFormatPage()
     for (QLineEdit *field :
          {m_firstRow, m_lastRow, m_fieldNameRow, m_dateDelimiter, m_timeDelimiter, m_decimal, m_thousands})
         connect(field, &QLineEdit::textEdited, this, [this] { changed(ImportWizardChange::ValueFormat); });
+    for (QLineEdit *field : {m_firstRow, m_lastRow, m_fieldNameRow})
+        connect(field, &QLineEdit::textEdited, this, [this] { m_rowsChosen = true; });
     connect(m_dateOrder, &QComboBox::activated, this, [this] { changed(ImportWizardChange::ValueFormat); });
     connect(m_fourDigitYears, &QCheckBox::clicked, this,
             [this] { changed(ImportWizardChange::ValueFormat); });
@@ -955,6 +962,7 @@ int ImportWizard::ApplyProfile()
     m_firstRow->setText(QString::number(job.firstRow));
     m_lastRow->setText(job.lastRow ? QString::number(job.lastRow) : QString());
     m_fieldNameRow->setText(QString::number(job.fieldNameRow));
+    m_rowsChosen = true;
     m_dateOrder->setCurrentIndex(job.dateFormat >= 0 && job.dateFormat <= 5 ? job.dateFormat : 0);
     // A profile without separators keeps the defaults shown, as a new job would use them.
     if (job.strDateSeparator)

@@ -5,6 +5,7 @@
 #include "app/CommonWindows.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices+Refresh.h"
+#include "model/DbIdentifierForTitle.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -215,10 +216,11 @@ void ImportWizard::PrepareShow()
 
 void ImportWizard::setTitle()
 {
-    const QString name = m_profilePath.isEmpty() ? Localized(QStringLiteral("untitled")) : m_profile->name();
+    const QString name =
+        m_profilePath.isEmpty() ? Localized(QStringLiteral("untitled")) : m_profile->displayName();
     setWindowTitle(QStringLiteral("%1 - %2 @%3")
                        .arg(Localized(QStringLiteral("importwizard")), name,
-                            m_database ? m_database->name() : QString()));
+                            m_database ? GetDbIdentifierForTitle(m_database.get()) : QString()));
 }
 
 void ImportWizard::refuse(const QString &messageKey, const QString &argument)

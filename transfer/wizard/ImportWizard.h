@@ -154,7 +154,8 @@ private:
     QList<ImportSourceEntry> m_sources;
     QList<std::shared_ptr<TAdmTable>> m_referenceTables;
     ImportWizardSteps m_steps;
-    bool m_filling = false; // pages being filled by the program, not by the user
+    bool m_filling = false;    // pages being filled by the program, not by the user
+    bool m_rowsChosen = false; // the row fields of step 4 typed by the user or loaded from a profile
     bool m_closeAsked = false;
 
     QListWidget *m_stepList = nullptr;

@@ -1,6 +1,7 @@
 #include "transfer/wizard/ImportWizardRules.h"
 
 #include "Common/ServerType.h"
+#include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportFieldMapping.h"
 
 #include <QDir>
@@ -138,6 +139,13 @@ ImportDateFormatScan ScanShortDateFormat(const QString &format)
     }
     scan.order = order;
     return scan;
+}
+
+ImportRowDefaults ImportRowDefaultsOfType(int32_t type)
+{
+    if (type == kImportCSV || type == kImportText)
+        return {QStringLiteral("1"), QStringLiteral("2")};
+    return {};
 }
 
 QChar ScanShortTimeFormat(const QString &format)

@@ -2,7 +2,7 @@
 
 // The rules the import wizard's pages apply to their values, apart from any widget: field matching,
 // the modes a job may use, the check options, the type list, the locale's date and time formats, the
-// nearest item of a chooser and the file a profile name is saved as.
+// row fields' starting values, the nearest item of a chooser and the file a profile name is saved as.
 
 #include <QList>
 #include <QString>
@@ -47,6 +47,15 @@ ImportDateFormatScan ScanShortDateFormat(const QString &format);
 QChar ScanShortTimeFormat(const QString &format);
 // The six order keys in code order ("mdy", "dmy", "ymd", "ydm", "dym", "myd").
 const QStringList &ImportDateOrderKeys();
+
+// The row fields of step 4 before the user types in them, for an import type: a delimited text file
+// names its fields in its first line and its data follows; the other formats name their fields
+// themselves, so nothing is skipped (empty fields take their defaults when step 4 is left).
+struct ImportRowDefaults
+{
+    QString fieldNameRow, firstRow;
+};
+ImportRowDefaults ImportRowDefaultsOfType(int32_t type);
 
 // End of editing in a chooser: the item equal to the text, else (exact false) the first item that
 // begins with it or that it begins with, else the first item; -1 for an empty list.

@@ -253,13 +253,12 @@ TEST_F(DebuggerWindow, StopsAtTheBreakpointShowsTheFrameAndEndsWithTheOutput)
         [&] { return column(d->dataAndWatchTableView(), 1).value(names.indexOf("P_PERCENT")) == "50"; }));
 
     d->stepAction(0)->trigger();
-    // The target's output and the controller's end come from two sessions, in either order.
+    // The end is told once the block has returned on the target session: after its output.
     ASSERT_TRUE(waitUntil([&] { return log(d).contains("DBMS Output:") && !d->debugging(); }))
         << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("Debug Session Ended.\nProcedure Debug Finished\n"
+    EXPECT_TRUE(log(d).endsWith("\nDBMS Output:\n7500\n\nDebug Session Ended.\nProcedure Debug Finished\n"
                                 "----------------------------------\n\n"))
         << log(d).toStdString();
-    EXPECT_TRUE(log(d).contains("\nDBMS Output:\n7500\n\n")) << log(d).toStdString();
     EXPECT_FALSE(d->stepAction(1)->isEnabled());
     // The run's watch names stay with the connection.
     EXPECT_EQ(server->getWatchList(), QVariantList{"V_SAL"});

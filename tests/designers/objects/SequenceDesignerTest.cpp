@@ -231,7 +231,7 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
     QCoreApplication::processEvents();
     auto *question = main->window()->findChild<QMessageBox *>("closeAlert");
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->informativeText(), Localized("wanttosave"));
+    EXPECT_EQ(question->informativeText(), LocalizedWithArguments("wanttosavedesign", {"S2"}));
     for (QAbstractButton *button : question->buttons())
         if (button->text() == Localized("save"))
             button->click();

@@ -509,7 +509,7 @@ TEST_F(UserDesigner, DoubleClickOpensTheDesignerAndCloseAsksToSave)
         QCoreApplication::processEvents();
         QMessageBox *alert = sheet("closeAlert");
         ASSERT_TRUE(alert) << row.name;
-        EXPECT_EQ(alert->informativeText(), Localized("wanttosave")) << row.name;
+        EXPECT_EQ(alert->informativeText(), LocalizedWithArguments("wanttosavedesign", {"DEMO"})) << row.name;
         for (QAbstractButton *button : alert->buttons()) {
             if (button->text() == Localized(row.button)) {
                 button->click();

@@ -213,10 +213,13 @@ TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheT
     // with the error shown and the text typed.
     designer->editorView()->setString("CREATE OR REPLACE PROCEDURE DEPT_HEADCOUNT IS BEGIN NULL; END;");
     const QString typed = designer->editorView()->string();
-    designer->performCloseTab();
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
     QCoreApplication::processEvents();
     auto *question = main->window()->findChild<QMessageBox *>("closeAlert");
     ASSERT_TRUE(question);
+    EXPECT_EQ(question->informativeText().toStdString(),
+              LocalizedWithArguments("wanttosavedesign", {"DEPT_HEADCOUNT"}).toStdString())
+        << "the question names the routine, not a record";
     for (QAbstractButton *button : question->buttons())
         if (button->text() == Localized("save"))
             button->click();

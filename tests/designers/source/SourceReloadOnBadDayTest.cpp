@@ -1,9 +1,10 @@
-// The routine and package designers after a Save whose list read again is cut by the stand-in's fault
+// The source designers on a bad day. After a Save whose list read again is cut by the stand-in's fault
 // switch: the designer stays open on the unit it saved, no box says the unit is gone, and the next Save
-// stores the next change.
+// stores the next change. A Save with the server gone: one box, and the edit kept.
 #include "DesignersOnDemo.h"
 #include "SourceDesignerDriving.h"
 #include "support/DesignerJobs.h"
+#include "support/PostedCalls.h"
 #include "support/SlowServer.h"
 
 #include "Common/ObjectTypeId.h"
@@ -26,7 +27,9 @@ protected:
     {
         return {"CREATE OR REPLACE PROCEDURE KEEP_P IS\nBEGIN\nNULL;\nEND;",
                 "CREATE OR REPLACE PACKAGE KEEP_K AS\nX NUMBER;\nEND;",
-                "CREATE OR REPLACE TRIGGER KEEP_T BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  NULL;\nEND;"};
+                "CREATE OR REPLACE TRIGGER KEEP_T BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  NULL;\nEND;",
+                "CREATE OR REPLACE FUNCTION KEEP_F RETURN NUMBER IS\nBEGIN\nRETURN 1;\nEND;",
+                "CREATE OR REPLACE TYPE KEEP_Y AS OBJECT (\nA NUMBER\n);"};
     }
 
 public:
@@ -175,6 +178,64 @@ TEST_F(SourceReloadOnBadDay, AListReadThatFailsAfterATriggersSaveLeavesTheNextSa
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
     EXPECT_EQ(value("SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'KEEP_T'"), "DISABLED");
     EXPECT_FALSE(trigger->isModified());
+}
+
+// Save with the server gone, in every kind of source designer: one box for the one failure (the main
+// window's for the session that ends, the save's own sheet once the connection is closed), nothing sent,
+// the edit kept; once the server is back the Save stores it.
+TEST_F(SourceReloadOnBadDay, ASaveOnADroppedServerShowsOneBoxAndKeepsTheEdit)
+{
+    const struct
+    {
+        const char *kind;
+        int listKind;
+        const char *name;
+    } units[] = {{"procedure", 6, "KEEP_P"},
+                 {"function", 6, "KEEP_F"},
+                 {"package", kTypeIdPackage, "KEEP_K"},
+                 {"type", kTypeIdType, "KEEP_Y"},
+                 {"trigger", kTypeIdTrigger, "KEEP_T"}};
+    QList<QPointer<OracleSourceDesign>> designers;
+    for (const auto &unit : units) {
+        SCOPED_TRACE(unit.kind);
+        listKind(unit.listKind);
+        selectListed(unit.name);
+        DoubleClickCurrentRow(main->majoroutlineview());
+        const QList<OracleSourceDesign *> open = openTabs<OracleSourceDesign>();
+        ASSERT_EQ(open.size(), designers.size() + 1) << "a tab of its own";
+        QPointer<OracleSourceDesign> designer = open.last();
+        WaitForDesignerJobs();
+        ASSERT_TRUE(designer->tabTitle().startsWith(unit.name)) << designer->tabTitle().toStdString();
+        typeAtLine(designer, 2, " ");
+        ASSERT_TRUE(designer->isModified());
+        designers << designer;
+    }
+    const QString lineOf =
+        "SELECT TEXT FROM SYS.ALL_SOURCE WHERE OWNER = 'DEMO' AND NAME = 'KEEP_P' AND LINE = 2";
+    const QString before = value(lineOf);
+    const int port = server->port();
+    server->kill();
+    for (qsizetype i = 0; i < designers.size(); ++i) {
+        SCOPED_TRACE(units[i].kind);
+        ASSERT_TRUE(designers[i]);
+        NameBoxAnswers shown({});
+        QTest::mouseClick(designers[i]->saveBtn(), Qt::LeftButton);
+        WaitForDesignerJobs();
+        EXPECT_TRUE(RunEventsUntil([&] { return !shown.alerts.isEmpty(); }, 20000)) << "the failure told";
+        RunPostedCalls(3); // a second box, queued, would be shown by now
+        // The session that ended is told by the main window; once the connection is closed, by the save.
+        EXPECT_EQ(shown.alerts.join(',').toStdString(), i == 0 ? "connectionLinkLost" : "saveErrorAlert");
+        EXPECT_TRUE(designers[i]->isModified()) << "the edit is kept";
+    }
+
+    ASSERT_TRUE(server->start(port));
+    NameBoxAnswers shown({});
+    QTest::mouseClick(designers[0]->saveBtn(), Qt::LeftButton);
+    WaitForDesignerJobs();
+    RunPostedCalls(3);
+    EXPECT_EQ(shown.alerts.join(',').toStdString(), "") << "no box left over from the lost session";
+    EXPECT_FALSE(designers[0]->isModified());
+    EXPECT_EQ(value(lineOf).toStdString(), (" " + before).toStdString()) << "the typed blank is stored";
 }
 
 } // namespace

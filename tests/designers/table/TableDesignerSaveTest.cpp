@@ -183,7 +183,7 @@ TEST_F(TableDesignerSave, ClosingAnEditedTabAsksAndItsSaveAltersTheTableOrKeepsT
     tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
     QMessageBox *ask = sheet("closeAlert");
     ASSERT_TRUE(ask);
-    EXPECT_EQ(ask->informativeText(), Localized("wanttosave"));
+    EXPECT_EQ(ask->informativeText(), LocalizedWithArguments("wanttosavedesign", {"ORDERS_T"}));
     press(ask, Localized("save"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(openTabs<TableDesign_oracle>().isEmpty()) << "saved, the tab closes";

@@ -157,6 +157,14 @@ protected:
         EXPECT_EQ(open.size(), 1);
         return open.size() == 1 ? open.first() : nullptr;
     }
+    // Export Wizard on DEPT and EMP selected together in the demo schema's table list.
+    ExportWizardWindow *openOnDeptAndEmp()
+    {
+        SelectDemoSchema(main.get(), 1);
+        selectListed("DEPT");
+        selectListed("EMP", false);
+        return openWizard();
+    }
     // Start on the run step, and the run's end.
     static void startAndWait(ExportWizardWindow *wizard)
     {
@@ -179,6 +187,26 @@ protected:
         QCoreApplication::processEvents();
         // A step that reads the objects' columns goes on once they are in.
         RunEventsUntil([&] { return !wizard->isReadingColumns(); }, 20000);
+    }
+    // The pop-up's item of that text, reached with the arrow keys as the user does.
+    static void chooseWithKeys(QComboBox *box, const QString &text)
+    {
+        box->setFocus();
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentText(), text);
+    }
+    // The Save button, the name typed into the box it asks with; the saved profile's file.
+    static QByteArray saveNamed(ExportWizardWindow *wizard, const QString &name)
+    {
+        QTimer::singleShot(0, [name] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            box->setTextValue(name);
+            box->accept();
+        });
+        click(wizard, "exportSave");
+        return ReadFile(wizard->profile()->profilePath);
     }
     void screenshot(ExportWizardWindow *wizard, const QString &name) const
     {
@@ -928,6 +956,67 @@ TEST_F(ExportWizardInProgram, ASavedProfileIsListedAndRunsAgainAndAFailedSaveSay
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 7);
 }
 
+// A column left out of a saved profile stays out when the profile is opened again from the list: the
+// reopened wizard shows the choice and the next run writes the file without the column.
+TEST_F(ExportWizardInProgram, AProfilesColumnChoiceSurvivesOpeningItAgainFromTheList)
+{
+    ExportWizardWindow *wizard = openOnDeptAndEmp();
+    ASSERT_TRUE(wizard);
+    // The objects pop-up of the columns step on EMP, as the user picks it with the keyboard.
+    const auto showEmp = [](ExportWizardWindow *shown) {
+        chooseWithKeys(child<QComboBox>(shown, "exportColumnObjects"), "EMP");
+    };
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV, [&] {
+        ASSERT_NO_FATAL_FAILURE(showEmp(wizard));
+        QListWidget *columns = child<QListWidget>(wizard, "exportColumns");
+        ASSERT_EQ(columns->count(), 8);
+        ASSERT_EQ(columns->item(6)->text(), "COMM");
+        columns->setFocus();
+        columns->setCurrentRow(6);
+        QTest::keyClick(columns, Qt::Key_Space);
+        ASSERT_EQ(columns->item(6)->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(child<QCheckBox>(wizard, "exportAllFields")->isChecked());
+    }));
+    startAndWait(wizard);
+    const std::string header = "EMPNO|ENAME|JOB|MGR|HIREDATE|SAL|DEPTNO";
+    ASSERT_EQ(ReadCsv(folder + "/EMP.csv").value(0).toStdString(), header);
+    const QByteArray xml = saveNamed(wizard, "daily");
+    EXPECT_TRUE(xml.contains("AllFields=\"False\"")) << xml.toStdString();
+    EXPECT_EQ(xml.count("<SField "), 7);
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QFile::remove(folder + "/EMP.csv");
+    QFile::remove(folder + "/DEPT.csv");
+    selectListed("daily");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(WaitForExport([&] { return wizards().size() == 1; })) << "the double click opens the profile";
+    ExportWizardWindow *again = wizards().first();
+    EXPECT_EQ(again->profile()->name(), "daily");
+    click(again, "exportContinue");
+    click(again, "exportContinue");
+    ASSERT_EQ(again->currentTab(), ExportWizardWindow::kTabColumns);
+    ASSERT_NO_FATAL_FAILURE(showEmp(again));
+    EXPECT_FALSE(child<QCheckBox>(again, "exportAllFields")->isChecked());
+    QListWidget *columns = child<QListWidget>(again, "exportColumns");
+    ASSERT_EQ(columns->count(), 8);
+    QStringList unticked;
+    for (int i = 0; i < columns->count(); ++i)
+        if (columns->item(i)->checkState() != Qt::Checked)
+            unticked << columns->item(i)->text();
+    EXPECT_EQ(unticked.join(',').toStdString(), "COMM");
+    click(again, "exportContinue");
+    click(again, "exportContinue");
+    ASSERT_EQ(again->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(again);
+    EXPECT_TRUE(again->logText().contains(ExportLog::kSuccessful)) << again->logText().toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/EMP.csv").value(0).toStdString(), header) << "the next run leaves COMM out";
+    EXPECT_EQ(ReadCsv(folder + "/DEPT.csv").value(0).toStdString(), "DEPTNO|DNAME|LOC");
+}
+
 // A name typed with a slash is the profile's whole name: the file keeps it with a colon, as every
 // profile's file does, and the list shows it as typed.
 TEST_F(ExportWizardInProgram, AProfileNamedWithASlashIsSavedAndListedWhole)
@@ -1413,6 +1502,60 @@ TEST_F(ExportWizardInProgram, StartAsksBeforeReplacingAFile)
     ASSERT_EQ(appending->currentTab(), ExportWizardWindow::kTabRun);
     startAndWait(appending);
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").size(), 13) << "six more rows after the seven";
+}
+
+// A time-stamped run writes the stamped file but keeps the names the user gave in the list: a profile
+// saved after it stores the plain name, so each run of the profile stamps it once, never a stamp on a stamp.
+TEST_F(ExportWizardInProgram, AStampedRunKeepsThePlainNamesForTheSavedProfile)
+{
+    SelectDemoSchema(main.get(), 1);
+    selectListed("EMP");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    child<QListWidget>(wizard, "exportTypes")->setCurrentRow(kExportCSV);
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+    child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+    auto *stamped = child<QCheckBox>(wizard, "exportTimestampBox");
+    QTest::mouseClick(stamped, Qt::LeftButton, {}, stamped->rect().center());
+    ASSERT_TRUE(stamped->isChecked());
+    ASSERT_NO_FATAL_FAILURE(chooseWithKeys(child<QComboBox>(wizard, "exportTimestamp"), "YYYY-MM-DD"));
+    for (int step = 0; step < 3; ++step)
+        click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabRun);
+    startAndWait(wizard);
+    const QStringList written = QDir(folder).entryList({"EMP*"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(',').toStdString();
+    const QString stamp = written.first().mid(4).chopped(4);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$").match(stamp).hasMatch()) << stamp.toStdString();
+    EXPECT_EQ(ReadCsv(folder + "/" + written.first()).size(), 6);
+    EXPECT_EQ(child<QTableWidget>(wizard, "exportObjects")->item(1, 3)->text(), "EMP.csv");
+    const QByteArray xml = saveNamed(wizard, "stamped");
+    EXPECT_TRUE(xml.contains("ExportFileName=\"EMP.csv\"")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(stamp.toUtf8())) << xml.toStdString();
+}
+
+// Two files to replace are asked about in one question, in the plural.
+TEST_F(ExportWizardInProgram, StartAsksOnceBeforeReplacingTwoFiles)
+{
+    ExportWizardWindow *wizard = openOnDeptAndEmp();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+    WriteFile(folder + "/DEPT.csv", "an earlier export\n");
+    WriteFile(folder + "/EMP.csv", "an earlier export\n");
+    int asked = 0;
+    QString text;
+    WhenModal("exportFileExists", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        ++asked;
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    click(wizard, "exportStart");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(text.toStdString(), "DEPT.csv, EMP.csv already exist.\nDo you want to replace them?");
+    EXPECT_FALSE(wizard->isRunning());
 }
 
 // Pause holds the run and its clock: the elapsed time shown stands still. Stop, then OK, during the

@@ -221,7 +221,7 @@ protected:
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step4");
         if (format == kImportCSV)
-            typeFieldNamesInRowOne(wizard);
+            expectFieldNamesInRowOne(wizard);
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step5");
     }
@@ -243,10 +243,21 @@ protected:
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "stepMax");
     }
-    static void typeFieldNamesInRowOne(ImportWizard *wizard)
+    // From the first step to the row range and value formats of step 4, the file the only source.
+    void walkToTheValuePage(ImportWizard *wizard, int format, const QString &file)
     {
-        QTest::keyClicks(find<QLineEdit>(wizard, "txtFieldNameRow"), "1");
-        QTest::keyClicks(find<QLineEdit>(wizard, "txtFirstRow"), "2");
+        find<QButtonGroup>(wizard, "radImportDataFormat")->button(format)->click();
+        click(wizard, "btnNext");
+        wizard->addSourceFiles({file});
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step4");
+    }
+    // A text file's fields are named by its first line, its data from the second, as step 4 starts.
+    static void expectFieldNamesInRowOne(ImportWizard *wizard)
+    {
+        EXPECT_EQ(find<QLineEdit>(wizard, "txtFieldNameRow")->text().toStdString(), "1");
+        EXPECT_EQ(find<QLineEdit>(wizard, "txtFirstRow")->text().toStdString(), "2");
     }
     void runToTheEnd(ImportWizard *wizard)
     {
@@ -323,7 +334,8 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - " + Localized("untitled") + " @DEMO");
+    EXPECT_EQ(wizard->windowTitle(),
+              Localized("importwizard") + " - " + Localized("untitled") + " @DEMO (KORVANE_DEMO)");
     EXPECT_EQ(page(wizard), "step1");
     EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->buttons().size(), 4);
     EXPECT_FALSE(find<QPushButton>(wizard, "btnBack")->isEnabled());
@@ -388,7 +400,7 @@ TEST_F(ImportWizardInProgram, ACsvFileWalksTheStepsRunsAndIsSavedAsAProfile)
     const QString profile = saveFolder + "/DEMO/daily.kopi";
     EXPECT_TRUE(QFile::exists(profile));
     EXPECT_EQ(wizard->profilePath(), profile);
-    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - daily @DEMO (KORVANE_DEMO)");
     QStringList listed;
     for (const auto &p : demo()->tableProfiles())
         listed << p->name();
@@ -488,7 +500,7 @@ TEST_F(ImportWizardInProgram, ATargetTypedOnStepFiveSurvivesChangesOnTheValuePag
         click(wizard, "btnBack");
         click(wizard, "btnBack");
         ASSERT_EQ(page(wizard), "step4");
-        typeFieldNamesInRowOne(wizard);
+        expectFieldNamesInRowOne(wizard);
         auto *dateOrder = find<QComboBox>(wizard, "txtDateFormat");
         dateOrder->setCurrentIndex((dateOrder->currentIndex() + 1) % dateOrder->count());
         emit dateOrder->activated(dateOrder->currentIndex());
@@ -605,7 +617,7 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
         ImportWizard *loaded = ImportWizard::openWizards().first();
         EXPECT_EQ(page(loaded), "step1");
         EXPECT_EQ(enabledSteps(loaded), "1-------");
-        EXPECT_EQ(loaded->windowTitle(), Localized("importwizard") + " - daily @DEMO");
+        EXPECT_EQ(loaded->windowTitle(), Localized("importwizard") + " - daily @DEMO (KORVANE_DEMO)");
         EXPECT_EQ(find<QButtonGroup>(loaded, "radFieldDelimiter")->checkedId(), 2)
             << "the comma row, not other";
         EXPECT_TRUE(find<QLineEdit>(loaded, "txtOtherDelimiter")->text().isEmpty());
@@ -708,7 +720,7 @@ TEST_F(ImportWizardInProgram, ExistingTableModesAndUpdate)
         wizard->addSourceFiles({c.file});
         click(wizard, "btnNext");
         click(wizard, "btnNext");
-        typeFieldNamesInRowOne(wizard);
+        expectFieldNamesInRowOne(wizard);
         click(wizard, "btnNext");
         auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
         qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("EMP");
@@ -869,6 +881,50 @@ TEST_F(ImportWizardInProgram, AKeyMarkedForATableWithoutOneIsKeptByItsProfile)
     EXPECT_EQ(rowsRead("EMPNO, ENAME, SAL", "NOKEY", "1 = 1"),
               (std::vector<std::string>{"7001|A|1", "7002|BEE|20", "7003|CEE|30"}));
     delete loaded;
+}
+
+// A text file's first line names the fields without the user typing the rows of step 4: the header is
+// not imported as data. A format that names its fields itself starts from its first record, also when
+// a text format was chosen before it.
+TEST_F(ImportWizardInProgram, ATextFilesHeaderLineNamesTheFieldsAsStepFourStarts)
+{
+    const QString csv = write("header.csv", "ID,NAME,SAL\n1,Ann,100\n2,Bob,200\n3,Cid,300\n");
+    const QString xml = write("header.xml", "<rows><row><ID>1</ID></row><row><ID>2</ID></row></rows>");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkToTheTableMapping(wizard, kImportCSV, csv); // step 4 shows row 1 and row 2
+    if (HasFatalFailure())
+        return;
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("HDR1");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    QStringList fields;
+    for (const auto &field :
+         wizard->profile()->enabledImportObjects().first()->getImportFieldMapping().getTargetFields())
+        fields << field->getName();
+    EXPECT_EQ(fields.join(',').toStdString(), "ID,NAME,SAL");
+    click(wizard, "btnNext");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(rowsRead("ID, NAME, SAL", "HDR1", "1 = 1"),
+              (std::vector<std::string>{"1|Ann|100", "2|Bob|200", "3|Cid|300"}));
+    delete wizard;
+
+    ImportWizard *other = openFromMenu();
+    ASSERT_TRUE(other);
+    ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(other, kImportCSV, csv));
+    expectFieldNamesInRowOne(other);
+    click(other, "btnFirst");
+    click(other, "btnNext");
+    click(other, "btnRemoveAllEntries");
+    click(other, "btnFirst");
+    ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(other, kImportXML, xml));
+    EXPECT_EQ(find<QLineEdit>(other, "txtFieldNameRow")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(other, "txtFirstRow")->text(), "") << "no record skipped";
+    delete other;
 }
 
 TEST_F(ImportWizardInProgram, StopAsksAndViewLogHoldsThisRunOnly)
@@ -1099,7 +1155,7 @@ TEST_F(ImportWizardInProgram, DroppedFilesOpenOnStepTwoInTheirOrder)
     EXPECT_EQ(find<QButtonGroup>(wizard, "radImportDataFormat")->checkedId(), kImportCSV);
     click(wizard, "btnNext");
     click(wizard, "btnNext");
-    typeFieldNamesInRowOne(wizard);
+    expectFieldNamesInRowOne(wizard);
     click(wizard, "btnNext");
     auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
     ASSERT_EQ(grid->rowCount(), 2);
@@ -1213,7 +1269,6 @@ TEST_F(ImportWizardInProgram, ThePagesKeepTheirRules)
     find<QButtonGroup>(wizard, "radFieldDelimiter")->button(1)->click();
     click(wizard, "btnNext");
     // Empty rows take their defaults on the way into step 5.
-    QTest::keyClicks(find<QLineEdit>(wizard, "txtFirstRow"), "2");
     find<QLineEdit>(wizard, "txtLastRow")->clear();
     find<QLineEdit>(wizard, "txtFieldNameRow")->clear();
     click(wizard, "btnNext");
@@ -1327,7 +1382,7 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     QCoreApplication::processEvents();
     ASSERT_EQ(ImportWizard::openWizards().size(), 1);
     ImportWizard *wizard = ImportWizard::openWizards().first();
-    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - monthly @DEMO");
+    EXPECT_EQ(wizard->windowTitle(), Localized("importwizard") + " - monthly @DEMO (KORVANE_DEMO)");
     click(wizard, "btnNext");
     EXPECT_EQ(listedSources(wizard), QStringList{csv});
     click(wizard, "btnNext");
@@ -1695,13 +1750,8 @@ TEST_F(ImportWizardInProgram, ALostServerIsOneErrorAndTheNextMoveGoesOnOnceItIsB
     SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
-    find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportCSV)->click();
-    click(wizard, "btnNext");
-    wizard->addSourceFiles({csv});
-    click(wizard, "btnNext");
-    click(wizard, "btnNext");
-    ASSERT_EQ(page(wizard), "step4");
-    typeFieldNamesInRowOne(wizard);
+    ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(wizard, kImportCSV, csv));
+    expectFieldNamesInRowOne(wizard);
     QApplication::setActiveWindow(wizard); // the user works in the wizard
     ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == wizard; }, 5000));
     const int port = server->port();
@@ -1833,7 +1883,7 @@ TEST_F(ImportWizardInProgram, ARussianTextFileWithASectionSignArrivesWholeWithIt
     EXPECT_EQ(find<QLineEdit>(wizard, "txtThousandSeparator")->text(), QString(QChar(0xA0)))
         << "the locale's";
     EXPECT_EQ(find<QLineEdit>(wizard, "txtDecimalSymbol")->text(), ",");
-    typeFieldNamesInRowOne(wizard);
+    expectFieldNamesInRowOne(wizard);
     click(wizard, "btnNext");
     ASSERT_EQ(page(wizard), "step5");
     auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
