@@ -94,6 +94,8 @@ bool HTTPTunnelSocket::connect()
 void HTTPTunnelSocket::close()
 {
     setConnected(false);
+    // The last result keeps the socket alive: held on past the close, the two would outlive the connection.
+    _clearLastResult();
 }
 
 int32_t HTTPTunnelSocket::runQuery(const char *query, uint64_t length)
