@@ -2,7 +2,6 @@
 // closed with Close Connection and opened again: the web password is asked once for the run.
 
 #include "MainWindowFixture.h"
-#include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/TAdmServer.h"
 #include "support/InstallHooksOnce.h"
@@ -35,7 +34,7 @@ protected:
         const QString url = QStringLiteral("http://127.0.0.1:%1/auth").arg(line.mid(10).toInt());
         saveConnection("THROUGH_WEB", "scott",
                        {{"usehttptunnel", 1}, {"http_param", QVariantList{url, 1, "web", 0}}});
-        main = started<KorvaneMain>();
+        main = started();
         // The web password at the tunnel's prompt, scott's at the connection's.
         QObject::connect(&answers, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();
@@ -72,7 +71,7 @@ protected:
     QProcess peer;
     QTimer answers;
     int webAsks = 0;
-    std::unique_ptr<KorvaneMain> main;
+    std::unique_ptr<MainWindowUnderTest> main;
 };
 
 } // namespace
