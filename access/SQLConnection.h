@@ -83,6 +83,7 @@ public:
     std::optional<SSHParam> SSHParameter() const;
     void sshmgrChangeLocalPort(int port);
     const HTTPParam &HTTPParameter() const { return *http_param; }
+    // Settings without a password of their own for the same tunnel keep the one typed this run.
     void setHTTPParameter(const HTTPParam &param);
     bool usesSSL() const { return usessl; }
     void setUsesSSL(bool v) { usessl = v; }
@@ -161,7 +162,8 @@ private:
     bool is_my_charset_sychronized = false;
     QString my_charset_client, my_charset_results, my_charset_connection;
     QString defaultdatabase;
-    std::unique_ptr<HTTPParam> http_param;
+    // Shared with the tunnel sockets, which keep a password typed at their prompt here for the run.
+    std::shared_ptr<HTTPParam> http_param;
     bool usessl = false, usecompression = false, usesshtunnel = false, usehttptunnel = false;
     std::atomic<bool> stoprestore{false}, stopQuery_{false}, pauseBackup{false};
     std::shared_ptr<TunnelProxy> _tunnel_proxy;

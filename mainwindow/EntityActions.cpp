@@ -8,6 +8,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "app/SecurityScopedBookmark.h"
@@ -174,19 +175,28 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
     if (answer == Confirmation::Cancel)
         return;
 
+    // The drops run on the connection's worker, the window painting meanwhile: the list read after them
+    // needs them done. Saved queries are files (and cloud calls with their own windows): not there.
+    const auto connection =
+        std::dynamic_pointer_cast<SQLConnectionBase>(GetContextForEntity(objects.first().get()));
+    const auto onWorker = [&connection](const std::function<bool()> &drop) {
+        bool dropped = false;
+        ForCommandOnWorker(connection, [&] { dropped = drop(); });
+        return dropped;
+    };
     bool anythingDropped = false;
     if (firstType == kTypeIdRecycleBin) {
-        anythingDropped = purgeBinEntries(objects, tag);
+        anythingDropped = onWorker([&] { return purgeBinEntries(objects, tag); });
     } else if (answer == Confirmation::BodyOnly) {
         // Only the objects the tag covers lose their bodies.
         for (const TAdmObjectPtr &object : objects) {
             if (IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag) &&
-                dropBodyOnly(*object))
+                onWorker([&] { return dropBodyOnly(*object); }))
                 anythingDropped = true;
         }
     } else {
         anythingDropped = actOnCoveredObjects(
-            objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
+            objects, tag, [&](TAdmNamedObject &named) { return onWorker([&] { return named.drop(); }); },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
     if (anythingDropped && main.selection().GetSelectedOutlineView() == main.connectionTree() &&

@@ -53,7 +53,7 @@ bool TAdmObjectSpace::reportStatementOutcome(SQLConnectionBase *connection) cons
 {
     if (ConnectionSucceeded(connection))
         return true;
-    ModelAlertError(connection ? connection->getLastErrorMessage() : QString());
+    TAdmServer::alertConnectionError(connection, connection ? connection->getLastErrorMessage() : QString());
     return false;
 }
 

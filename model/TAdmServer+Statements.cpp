@@ -12,7 +12,7 @@ bool runAndReport(SQLConnectionBase *connection, const QString *statement)
         connection->queryString(*statement);
     if (ConnectionSucceeded(connection))
         return true;
-    ModelAlertError(connection->getLastErrorMessage());
+    TAdmServer::alertConnectionError(connection, connection->getLastErrorMessage());
     return false;
 }
 } // namespace

@@ -84,7 +84,15 @@ bool TAdmServer::linkLostIsTold(const SQLConnectionBase *connection)
 
 namespace {
 std::atomic<int> g_sessionReopeners{0};
+
+// The server's message says the session ended ("ORA-03113: ...").
+bool IsLostLinkMessage(const QString &message)
+{
+    static const QRegularExpression number(QStringLiteral("^ORA-(\\d+)"));
+    const QRegularExpressionMatch code = number.match(message);
+    return code.hasMatch() && IsLostLinkError(code.captured(1).toInt());
 }
+} // namespace
 
 void TAdmServer::countSessionReopener(int change)
 {
@@ -95,10 +103,7 @@ void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QStri
 {
     if (linkLostIsTold(connection))
         return;
-    static const QRegularExpression number(QStringLiteral("^ORA-(\\d+)"));
-    const QRegularExpressionMatch code = number.match(message);
-    if (connection && g_sessionReopeners.load() > 0 && code.hasMatch() &&
-        IsLostLinkError(code.captured(1).toInt())) {
+    if (connection && g_sessionReopeners.load() > 0 && IsLostLinkMessage(message)) {
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("SQLConnectionSessionEndedNotification"),
             QVariant::fromValue(reinterpret_cast<quintptr>(connection)),
@@ -106,6 +111,19 @@ void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QStri
         return;
     }
     ModelQueueAlertError(message);
+}
+
+void TAdmServer::alertConnectionError(SQLConnectionBase *connection, const QString &message)
+{
+    // A session that ended under the command is opened again at once: when no new one can be had, the
+    // link-lost box tells it, and this alert would be a second box for the one failure.
+    if (connection && IsLostLinkMessage(message))
+        connection->proveSession();
+    // Decided on the main thread, where the link-lost box is told.
+    RunOnMainThreadAndWait([connection, message] {
+        if (!linkLostIsTold(connection))
+            ModelAlertError(message);
+    });
 }
 
 TAdmServerList &TAdmServer::serversRemained()

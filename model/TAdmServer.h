@@ -98,6 +98,10 @@ public:
     // server ended (a restart, a kill) is handed to whoever shows the connection (the notification
     // "SQLConnectionSessionEndedNotification"), which opens a new one; any other error is the alert.
     static void queueConnectionError(SQLConnectionBase *connection, const QString &message);
+    // A failed command's error, shown at once (and waited for) unless the link-lost box tells it. A
+    // session the server ended is opened again first (on the calling thread, the command's); the
+    // command's error is told all the same, since nothing runs the command again.
+    static void alertConnectionError(SQLConnectionBase *connection, const QString &message);
     // Whoever opens ended sessions again counts itself in while it observes that notification; with
     // nobody, an ended session is the alert as any other error.
     static void countSessionReopener(int change);

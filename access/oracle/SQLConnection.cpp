@@ -50,7 +50,7 @@ void SQLConnection::initWith(int32_t serverType, const QString &host, const QStr
     setDefaultDatabase(QString());
     setCharsetModeForSQLProcessing(1);
     defaultdatabase.clear();
-    http_param = std::make_unique<HTTPParam>();
+    http_param = std::make_shared<HTTPParam>();
 }
 
 SQLConnection::~SQLConnection()
@@ -104,7 +104,7 @@ std::shared_ptr<DBSocketBase> SQLConnection::_allocSocket()
 {
     if (usehttptunnel) {
         auto socket = std::make_shared<HTTPTunnelSocket>(serverType());
-        socket->setHTTPParameter(*http_param);
+        socket->setHTTPParameter(http_param);
         return socket;
     }
     if (serverType() == kServerTypeOracle)
@@ -513,8 +513,18 @@ void SQLConnection::sshmgrChangeLocalPort(int port)
 
 void SQLConnection::setHTTPParameter(const HTTPParam &param)
 {
-    if (&param != http_param.get())
-        *http_param = param;
+    if (&param == http_param.get())
+        return;
+    // The same tunnel again (a connection opened anew) without a password of its own: the one typed at
+    // the prompt this run still answers, in memory only.
+    const bool keepTyped = http_param->cachedpwd && !param.savepwd && !param.cachedpwd &&
+                           param.url == http_param->url && param.login == http_param->login;
+    const QString typed = http_param->password;
+    *http_param = param;
+    if (keepTyped) {
+        http_param->password = typed;
+        http_param->cachedpwd = true;
+    }
 }
 
 QString MinimaxString(const QVariant &value, int head, int tail, const QString &separator, uint64_t encoding)

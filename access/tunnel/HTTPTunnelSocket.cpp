@@ -94,6 +94,8 @@ bool HTTPTunnelSocket::connect()
 void HTTPTunnelSocket::close()
 {
     setConnected(false);
+    // The last result keeps the socket alive: held on past the close, the two would outlive the connection.
+    _clearLastResult();
 }
 
 int32_t HTTPTunnelSocket::runQuery(const char *query, uint64_t length)
@@ -133,11 +135,11 @@ QList<HTTPTunnelProtocol::Field> HTTPTunnelSocket::formFields(const QList<QByteA
         else if (!a->db().isEmpty())
             f << HTTPTunnelProtocol::Field{"db", encoded(a->db())};
     }
-    f << HTTPTunnelProtocol::Field{"encodeBase64", m_httpParameter.encodeBase64 ? "1" : "0"};
+    f << HTTPTunnelProtocol::Field{"encodeBase64", m_httpParameter->encodeBase64 ? "1" : "0"};
     for (qsizetype i = 0; i < queries.size(); ++i)
         f << HTTPTunnelProtocol::Field{
             QStringLiteral("q[%1]").arg(i),
-            m_httpParameter.encodeBase64 ? HTTPTunnelProtocol::EncodeBase64(queries[i]) : queries[i]};
+            m_httpParameter->encodeBase64 ? HTTPTunnelProtocol::EncodeBase64(queries[i]) : queries[i]};
     return f;
 }
 
@@ -154,7 +156,7 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
     clearLastResult();
     const QList<HTTPTunnelProtocol::Field> fields = formFields(queries, action);
     const QByteArray boundary = HTTPTunnelProtocol::ChooseBoundary(fields);
-    QNetworkRequest request(QUrl(m_httpParameter.url));
+    QNetworkRequest request(QUrl(m_httpParameter->url));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(requestTimeoutMs(action));
     request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -163,8 +165,14 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
     QByteArray body = HTTPTunnelProtocol::BuildMultipartBody(fields, boundary);
 
     const HTTPConnection::Response response =
-        HTTPConnection::sendRequest(request, body, m_httpParameter.useauth ? this : nullptr);
+        HTTPConnection::sendRequest(request, body, m_httpParameter->useauth ? this : nullptr);
     body.fill('\0');
+    // A typed password the web server refused is not kept: the next request asks again.
+    if (response.statusCode == 401 && m_httpParameter->useauth && !m_httpParameter->savepwd) {
+        m_httpParameter->password.fill(QChar(0));
+        m_httpParameter->password.clear();
+        m_httpParameter->cachedpwd = false;
+    }
     if (response.failed) {
         resultInfo.errorNumber = -2;
         resultInfo.errorMessage = QStringLiteral("HTTP tunnel: %1").arg(response.errorText);
@@ -250,21 +258,21 @@ void HTTPTunnelSocket::setSqlSchema(const QString &name)
 
 std::optional<QString> HTTPTunnelSocket::loginForConnection()
 {
-    return m_httpParameter.login;
+    return m_httpParameter->login;
 }
 
 std::optional<QString> HTTPTunnelSocket::passwordForConnection()
 {
-    if (!m_httpParameter.savepwd && !m_httpParameter.cachedpwd) {
+    if (!m_httpParameter->savepwd && !m_httpParameter->cachedpwd) {
         std::optional<QString> typed = tunnelServices().inputPassword(
             TunnelLocalized("enterhttppassword"),
-            TunnelFormat(TunnelLocalized("enterpasswordforlogin"), {m_httpParameter.login}));
+            TunnelFormat(TunnelLocalized("enterpasswordforlogin"), {m_httpParameter->login}));
         if (!typed)
             return std::nullopt;
-        m_httpParameter.password = *typed;
-        m_httpParameter.cachedpwd = true;
+        m_httpParameter->password = *typed;
+        m_httpParameter->cachedpwd = true;
     }
-    return m_httpParameter.password;
+    return m_httpParameter->password;
 }
 
 QString HTTPTunnelSocket::httpStatusMessageFromUrlResponse(const HTTPConnection::Response &response)

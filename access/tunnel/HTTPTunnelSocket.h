@@ -33,8 +33,11 @@ public:
     explicit HTTPTunnelSocket(int serverType); // initWithServerType:
     ~HTTPTunnelSocket() override;
 
-    void setHTTPParameter(const HTTPParam &param) { m_httpParameter = param; }
-    const HTTPParam &httpParameter() const { return m_httpParameter; }
+    void setHTTPParameter(const HTTPParam &param) { m_httpParameter = std::make_shared<HTTPParam>(param); }
+    // Kept with a reference: a password typed at the tunnel's prompt lands in the settings shared, the
+    // connection's, and serves its next sockets.
+    void setHTTPParameter(std::shared_ptr<HTTPParam> param) { m_httpParameter = std::move(param); }
+    const HTTPParam &httpParameter() const { return *m_httpParameter; }
     int serverType() const { return m_serverType; }
     QString serverTypeIdentifier() const;
 
@@ -92,7 +95,7 @@ private:
                                                 const QByteArray &action) const;
     QByteArray encoded(const QString &text) const;
 
-    HTTPParam m_httpParameter;
+    std::shared_ptr<HTTPParam> m_httpParameter = std::make_shared<HTTPParam>();
     QStringList m_aSessionHeaderQueries;
     QStringList m_sessionCharsetQueries;
     QString m_sessionSchemaReferencingCharsetQuery;

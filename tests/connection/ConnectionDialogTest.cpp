@@ -537,13 +537,21 @@ TEST_F(ConnectionDialog, NamesAreCheckedBeforeAnythingIsWritten)
     EXPECT_TRUE(stored().contains("SALES"));
     EXPECT_TRUE(stored().contains("SALES copy"));
 
-    // Save password off: no blob.
+    // Save password off: no blob, and the password an older version kept in the secret store goes too
+    // (the saved settings never look it up).
+    const QByteArray older("older-tiger");
+    ASSERT_EQ(StorePassword("korvanePROD", "scott", nullptr, older.constData(), uint32_t(older.size())), 0);
     auto off = open(TAdmServer::CreateServerFromServerDictionary(stored().value("PROD").toMap(), 3), false);
+    off->usernamefield->setText("scott");
     off->passwordfield->setText("tiger");
     off->savepasswordbutton->setChecked(false);
     off->savebutton->click();
     EXPECT_EQ(off->userAction(), 1);
     EXPECT_FALSE(stored().value("PROD").toMap().contains("key"));
+    char buffer[128];
+    uint32_t length = 0;
+    EXPECT_EQ(RetrievePassword("korvanePROD", "scott", nullptr, &length, buffer, sizeof buffer),
+              kPasswordItemNotFound);
 }
 
 // A settings file that cannot be written is said so: the dialog stays open with the form as typed, the

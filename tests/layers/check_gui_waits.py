@@ -49,7 +49,7 @@ WAITS = [
       "access/ConnectionWorker.cpp": "ConnectForCommand (an open session proven before a designer opens or saves);"
                                      " ForCommandOnWorker (the model's reads of a designer's open and its reload"
                                      " after a Save, the export wizard's lists as it opens, the debugger's"
-                                     " stopped unit)",
+                                     " stopped unit, Delete's drops before the list is read again)",
       "transfer/export/ExportWizardOpener.cpp": "a profile file handed to the program: its connection and schema,"
                                                 " activated before the wizard opens bound to them",
       "tools/DMImportWizard.cpp": "the model import's Continue: its copy's schemas, tables and views, which the"

@@ -6,6 +6,7 @@
 #include "DemoProgramFixture.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "app/QueryLogFile.h"
+#include "app/TextFunctions.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "program/InstallHooks.h"
 #include "query/window/QueryView.h"
@@ -19,6 +20,10 @@
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +66,45 @@ protected:
         for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
             names << main->objectListModel()->index(r, 0).data().toString();
         return names;
+    }
+    // Lists the demo tables, clicks EMP, stops the stand-in and runs the command on the list; answers the
+    // names of the boxes that came (the delete confirmation answered OK, any other box closed).
+    QStringList
+    boxesOfACommandWithTheServerGone(const std::function<void(ColorOutlineView *, QPoint)> &command)
+    {
+        SelectDemoSchema(main.get(), 1);
+        EXPECT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+        EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000))
+            << "the tables listed";
+        ColorOutlineView *list = main->majoroutlineview();
+        const QPoint at = list->visualRect(main->objectListModel()->index(
+                                               static_cast<int>(listedNames().indexOf("EMP")), 0))
+                              .center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+        server->kill();
+
+        QStringList boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // A box of no name of its own is the model's alert: its texts say which.
+            boxes << (box->objectName().isEmpty() ? box->text() + " / " + box->informativeText()
+                                                  : box->objectName());
+            if (box->objectName() == "deleteConfirmation")
+                box->buttons().first()->click();
+            else
+                box->done(0);
+        });
+        poll.start(10);
+        command(list, at);
+        EXPECT_TRUE(RunEventsUntil([&] { return boxes.contains("connectionLinkLost"); }, 20000))
+            << "the message";
+        RunPostedCalls(3); // a second box would come queued after the first
+        RunEventsUntil([&] { return boxes.size() > 2; }, 500);
+        return boxes;
     }
     // A new query tab on the demo schema, as New Query opens it.
     QueryView *newQueryTab()
@@ -256,6 +300,69 @@ TEST_F(LostSession, AddOnAServerThatIsGoneShowsOneBoxAndNoDesigner)
     EXPECT_EQ(told.alerts, QStringList()) << "no second box for the same failure";
     EXPECT_EQ(TabControlViewManager::sharedInstance()->allTabs().size(), tabsBefore) << "no designer opened";
     EXPECT_FALSE(demo->Active());
+}
+
+// The server is gone when the user deletes or renames a listed table: the command fails once and is
+// told once, by the box that says the connection is now closed.
+TEST_F(LostSession, ADeleteWithTheServerGoneShowsOneBox)
+{
+    const QStringList boxes = boxesOfACommandWithTheServerGone(
+        [](ColorOutlineView *list, QPoint) { QTest::keyClick(list, Qt::Key_Delete); });
+    EXPECT_EQ(boxes, QStringList({"deleteConfirmation", "connectionLinkLost"}));
+}
+
+// Rename through the row's menu and its name cell.
+void RenameFromTheRowsMenu(ColorOutlineView *list, QPoint at, const QString &newName)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *rename = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text() == Localized("rename") || item->text() == GetNeedPopupFormat(Localized("rename")))
+            rename = item;
+    menu->close();
+    ASSERT_TRUE(rename && rename->isEnabled());
+    rename->trigger();
+    auto *editor = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor) << "the name cell opens an editor";
+    editor->setText(newName);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+TEST_F(LostSession, ARenameWithTheServerGoneShowsOneBox)
+{
+    const QStringList boxes = boxesOfACommandWithTheServerGone(
+        [](ColorOutlineView *list, QPoint at) { RenameFromTheRowsMenu(list, at, "EMPLOYEES"); });
+    EXPECT_EQ(boxes, QStringList({"connectionLinkLost"}));
+}
+
+// The server restarted under the rename: the rename is told as failed, once, and the connection goes on
+// in a new session.
+TEST_F(LostSession, ARenameTheRestartEndedIsToldOnceAndTheConnectionGoesOn)
+{
+    SelectDemoSchema(main.get(), 1);
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    ASSERT_TRUE(main->PerformNamedAction("TableButton:", nullptr));
+    ASSERT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000)) << "the tables listed";
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at =
+        list->visualRect(main->objectListModel()->index(static_cast<int>(listedNames().indexOf("EMP")), 0))
+            .center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    ConfirmationAnswer alerts("none");
+    ASSERT_EQ(server->setFaults(standin::FaultSwitches(1, 3113)), 0);
+    RenameFromTheRowsMenu(list, at, "EMPLOYEES");
+    EXPECT_TRUE(RunEventsUntil([&] { return !alerts.alerts.isEmpty(); }, 20000)) << "the failure told";
+    RunPostedCalls(3);
+    EXPECT_EQ(server->setFaults({}), 1) << "the rename met the restart";
+    ASSERT_EQ(alerts.alerts.size(), 1) << alerts.alerts.join("; ").toStdString();
+    EXPECT_TRUE(alerts.alerts[0].startsWith("ORA-03113")) << alerts.alerts[0].toStdString();
+    EXPECT_TRUE(demo->Active());
+    EXPECT_TRUE(demo->sqlConnection()->isConnected()) << "a new session";
+    EXPECT_TRUE(listedNames().contains("EMP")) << listedNames().join(", ").toStdString();
 }
 
 TEST_F(LostSession, CloseConnectionAsksBeforeClosingAnUnsavedQueryTab)

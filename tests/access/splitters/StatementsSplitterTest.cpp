@@ -121,6 +121,7 @@ const SplitCase kSplitCases[] = {
     {"sqlserver go with count", 5, "select 1\n  go 5 \nselect 2\n", {"select 1", "select 2\n"}, 8},
     {"sqlserver goto is no go", 5, "select 1\ngoto x\nselect 2", {"select 1\ngoto x\nselect 2"}},
     {"sqlserver go before crlf splits", 5, "select 1\r\nGO\r\nselect 2", {"select 1\r", "select 2"}, 9},
+    {"sqlserver go before a lone cr does not split", 5, "select 1\nGO\rselect 2", {"select 1\nGO\rselect 2"}},
     {"sqlserver go on first line does not split", 5, "GO\nselect 1", {"GO\nselect 1"}},
     {"sqlserver semicolons do not split", 5, "select 1; select 2", {"select 1; select 2"}},
     {"unknown server type splits nothing", 9, "select 1; select 2", {"select 1; select 2"}},

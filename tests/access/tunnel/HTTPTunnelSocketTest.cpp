@@ -1,9 +1,11 @@
 #include "access/tunnel/HTTPTunnelSocket.h"
 #include "access/DBSocketAddress.h"
+#include "access/SQLConnectionBase.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/tunnel/HTTPTunnelResponse.h"
 #include "access/tunnel/TunnelServices.h"
+#include "model/TAdmServer.h"
 #include "platform/UserDefaults.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -253,6 +255,64 @@ TEST_F(HTTPTunnelPeerTest, BasicAuthentication)
             EXPECT_TRUE(s->getLastErrorMessage().contains("HTTP response status: 401")) << r.name;
         }
     }
+}
+
+// A saved connection through the tunnel, its password not saved: the one typed at the prompt serves the
+// run (open, close, open again asks once) and never reaches the saved settings; one the web server
+// refused is asked again.
+TEST_F(HTTPTunnelPeerTest, ATypedPasswordServesTheRunAndIsNeverSaved)
+{
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("through the web");
+    auto address = std::make_shared<DBSocketAddress>();
+    address->setHost("127.0.0.1");
+    address->setPort(QString::number(server->port()));
+    address->setLogin("demo");
+    address->setPassword("demo");
+    s->sqlConnection()->setAddressNoCopy(address);
+    s->options.useHTTPTunnel = true;
+    s->options.httpParam.url = QStringLiteral("http://127.0.0.1:%1/auth").arg(peerPort);
+    s->options.httpParam.useauth = true;
+    s->options.httpParam.login = "web";
+    s->options.httpParam.savepwd = false;
+
+    typedPassword = QString("nope");
+    EXPECT_FALSE(s->Activate()) << "the web server refuses the password";
+    EXPECT_EQ(passwordAsks, 1);
+    typedPassword = QString("secret");
+    ASSERT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    EXPECT_EQ(passwordAsks, 2) << "the refused one is asked again";
+    EXPECT_TRUE(s->Close());
+    ASSERT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    EXPECT_EQ(passwordAsks, 2) << "asked once for the run";
+    EXPECT_TRUE(s->Close());
+
+    EXPECT_EQ(s->options.httpParam.password, "") << "the connection's settings never hold it";
+    const QVariantList saved = s->userPreference().value("http_param").toList();
+    EXPECT_EQ(saved.size(), 4) << "no password blob";
+    EXPECT_FALSE(saved.contains(QVariant("secret")));
+}
+
+// A connect waits 10 s; a statement batch waits as long as the user default says (600 s without one):
+// a long statement through the tunnel is not cut after 10 s.
+TEST(HTTPTunnelTimeOuts, ConnectTenSecondsStatementsTheUserDefault)
+{
+    const struct
+    {
+        const char *action;
+        QVariant setting;
+        int ms;
+    } rows[] = {
+        {"C", QVariant(), 10000}, {"Q", QVariant(), 600000}, {"Q", 30, 30000}, {"Q", 0, 0}, {"C", 30, 10000},
+    };
+    for (const auto &r : rows) {
+        if (r.setting.isValid())
+            UserDefaults::standard().setValue("HTTPTunnelRequestTimeout", r.setting);
+        else
+            UserDefaults::standard().removeValue("HTTPTunnelRequestTimeout");
+        EXPECT_EQ(HTTPTunnelSocket::requestTimeoutMs(r.action), r.ms) << r.action << " " << r.setting.toInt();
+    }
+    UserDefaults::standard().removeValue("HTTPTunnelRequestTimeout");
 }
 
 TEST_F(HTTPTunnelPeerTest, TimeOutAndAPeerThatIsGone)
