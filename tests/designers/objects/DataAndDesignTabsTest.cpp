@@ -58,7 +58,8 @@ TEST_F(DataAndDesignTabsOnDemo, TheDataAndTheDesignTabsOfAViewAreTitledApart)
         const char *dataTitle;
         const char *designTitle;
     } cases[] = {
-        {kTypeIdView, "EMP_V", "designview", "EMP_V @DEMO (KORVANE_DEMO)",
+        // A view's rows carry the kind before the name, as when opened from a shortcut file.
+        {kTypeIdView, "EMP_V", "designview", "[View] EMP_V @DEMO (KORVANE_DEMO)",
          "EMP_V (Design) @DEMO (KORVANE_DEMO)"},
         {kTypeIdMaterializedView, "MV_EMP", "designmaterializedview", "MV_EMP @DEMO (KORVANE_DEMO)",
          "MV_EMP (Design) @DEMO (KORVANE_DEMO)"},
