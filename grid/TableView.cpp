@@ -214,9 +214,14 @@ void TableView::showTitle()
 {
     auto *named = dynamic_cast<const TAdmNamedObject *>(m_table.get());
     const std::shared_ptr<TAdmSchema> schema = holder();
-    if (named && schema)
-        window()->setTitle(
-            QStringLiteral("%1 @%2").arg(named->name(), GetDbIdentifierForTitle(schema.get())));
+    if (!named || !schema)
+        return;
+    const QString title = QStringLiteral("%1 @%2").arg(named->name(), GetDbIdentifierForTitle(schema.get()));
+    // A view's rows are told from a table's of the same name by their kind, whichever way they opened.
+    if (dynamic_cast<const TAdmView *>(m_table.get()))
+        window()->setTitle(QStringLiteral("[%1] %2").arg(Localized(QStringLiteral("view")), title));
+    else
+        window()->setTitle(title);
 }
 
 void TableView::objectRenamed(const TAdmNamedObject &renamed, const QString &oldName, const QString &newName)

@@ -26,14 +26,20 @@ QString Number(qsizetype n)
     return QString::number(n);
 }
 
+// The status line counts "0 table", "1 table", "2 tables": below two takes the singular.
+QString CountNoun(qsizetype n, const QString &singularKey, const QString &pluralKey)
+{
+    return Localized(n < 2 ? singularKey : pluralKey);
+}
+
 QString Noun(const StatusListKind &kind, qsizetype n)
 {
-    return LocalizedNoun(n, kind.singular, kind.plural);
+    return CountNoun(n, kind.singular, kind.plural);
 }
 
 QString ServerNoun(qsizetype n)
 {
-    return LocalizedNoun(n, QStringLiteral("lowercaseserver"), QStringLiteral("lowercaseservers"));
+    return CountNoun(n, QStringLiteral("lowercaseserver"), QStringLiteral("lowercaseservers"));
 }
 
 } // namespace
@@ -112,8 +118,8 @@ QString StatusBarText(const StatusBarFacts &f)
     switch (f.row) {
     case StatusTreeRow::CloudHeading:
         return FillFormat(QStringLiteral("%d %@"),
-                          {Number(f.cloudProjects), LocalizedNoun(f.cloudProjects, QStringLiteral("project"),
-                                                                  QStringLiteral("projects"))});
+                          {Number(f.cloudProjects), CountNoun(f.cloudProjects, QStringLiteral("project"),
+                                                              QStringLiteral("projects"))});
     case StatusTreeRow::LocalHeading: {
         const QString phrase = FillFormat(Localized(QStringLiteral("inmyconnections")),
                                           {Number(f.localServers), ServerNoun(f.localServers)});

@@ -102,6 +102,9 @@ void KorvaneMain::buildMainMenuBar()
     m_menus.menuitemconnection = NewEntry(*m_menus.m_mainMenuBar, connections, 0);
     m_menus.menuitemTools = NewEntry(*m_menus.m_mainMenuBar, m_resources->toolsMenu(), 0);
     m_menus.menuitemHelp = NewEntry(*m_menus.m_mainMenuBar, m_resources->helpMenu(), 0);
+    // About stays off while its panel is up.
+    if (QMenu *help = m_resources->helpMenu())
+        connect(help, &QMenu::aboutToShow, this, [this, help] { validateMenuItems(help); });
     for (QAction *entry : {m_menus.menuitemfile, m_menus.menuitemEdit, m_menus.menuitemView,
                            m_menus.menuitemconnection, m_menus.menuitemTools, m_menus.menuitemHelp})
         m_menus.m_mainMenuBar->addMainMenuItem(entry, int(m_menus.m_mainMenuBar->items().size()));

@@ -9,6 +9,7 @@
 #include "mainwindow/ShortcutFiles.h"
 #include "mainwindow/SqlFileDialog.h"
 #include "mainwindow/TransferWizardOpener.h"
+#include "mainwindow/window/KorvaneMainWindow.h"
 #include "model/ProfileKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -55,6 +56,23 @@ bool KorvaneMain::openFile(const QString &path)
         break;
     }
     return false;
+}
+
+void KorvaneMain::openHandedFiles(const QStringList &files)
+{
+    if (files.isEmpty()) {
+        applicationShouldHandleReopen();
+        return;
+    }
+    for (const QString &file : files)
+        openFile(file);
+}
+
+void KorvaneMain::applicationShouldHandleReopen()
+{
+    if (QWidget *window = m_window.mainsheet)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    showMainSheet();
 }
 
 bool KorvaneMain::openSQLFile(const QString &path)

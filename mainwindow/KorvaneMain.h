@@ -291,6 +291,10 @@ public:
     // A file handed to the program (KorvaneMain+OpenFile.cpp); a shortcut answers the object it
     // opened.
     bool openFile(const QString &path);
+    // What a second start hands over: its files, or none, which brings the window to the front.
+    void openHandedFiles(const QStringList &files);
+    // The window, minimised or behind others, comes to the front as the key window.
+    void applicationShouldHandleReopen();
     TAdmObjectPtr openShortcutFile(const QString &path, int serverType);
     // A handed ".sql" file: asks where it opens, then opens it in an edited query tab. YES when the
     // dialog was cancelled or the tab opened; NO when the chosen database was not found.

@@ -20,8 +20,9 @@ struct QueryTabRequest
     int runQueryTypeMask = 0;           // nonzero: run the text at once when its type is in the mask
     TabControlView *tabStrip = nullptr; // a tab window's strip to add to; null: the main window
     QString sql;                        // the editor's first text
-    // A file handed to the program: its text replaces the editor's in this encoding, and the tab
-    // opens edited. The opener answers false (nothing opened) when the file does not decode.
+    // A file handed to the program: its text replaces the editor's in this encoding, the tab opens
+    // unedited and Save writes the file back in it. The opener answers false (nothing opened) when
+    // the file does not decode.
     QString filePath;
     StringEncoding fileEncoding = kStringEncodingUTF8;
 };

@@ -131,17 +131,16 @@ std::unique_ptr<QObject> MainWindow()
 {
     const QStringList files = HandedFiles();
     const QString instance = InstanceName();
-    if (!files.isEmpty() && HandFilesToRunningInstance(instance, files)) {
-        // The running program opens them; this start ends at once.
+    if (HandFilesToRunningInstance(instance, files)) {
+        // The running program opens them, or comes to the front when none were given; this start
+        // ends at once.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return std::make_unique<QObject>();
     }
     auto opener = std::make_shared<QPointer<KorvaneMain>>();
     auto server = std::make_unique<SingleInstanceServer>(instance, [opener](const QStringList &handed) {
-        if (KorvaneMain *main = opener->data()) {
-            for (const QString &file : handed)
-                main->openFile(file);
-        }
+        if (KorvaneMain *main = opener->data())
+            main->openHandedFiles(handed);
     });
     // The log is shared by every start of this user: only the first program with a window may empty it.
     if (server->listen())

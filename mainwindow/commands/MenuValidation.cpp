@@ -12,6 +12,7 @@ namespace menu_validation_rules {
 enum class Need {
     Base,
     ConnectionSelected,
+    ConnectionClosed,
     ConnectionOpen,
     ConnectionOpenObject,
     SchemaSelected,
@@ -48,7 +49,9 @@ const std::initializer_list<FamilyRules> &Families()
 {
     static const std::initializer_list<FamilyRules> families = {
         {MenuFamily::Connection,
-         {{{101, 104, 105, 107, 109, 110, 133, 134, 190, 1110, 1111, 30001}, Need::ConnectionSelected},
+         {{{104, 105, 107, 109, 110, 133, 134, 190, 1110, 1111, 30001}, Need::ConnectionSelected},
+          // Open Connection: an open one has nothing to open (choosing it waited on a ping).
+          {{101}, Need::ConnectionClosed},
           {{102, 111, 113, 131, 132}, Need::ConnectionOpen},
           {{}, Need::Base}}},
         {MenuFamily::Schema,
@@ -116,6 +119,8 @@ bool Holds(Need need, int tag, const MenuSelectionSnapshot &s)
         return BaseValidateMenuItem(tag, s.listedType);
     case Need::ConnectionSelected:
         return s.connection;
+    case Need::ConnectionClosed:
+        return s.connection && !connectionOpen;
     case Need::ConnectionOpen:
         return connectionOpen;
     case Need::ConnectionOpenObject:

@@ -66,7 +66,7 @@ const OracleObjectKind kKinds[] = {
      {kTagDesignStoredProc, kTagNewStoredProc, kTagDeleteStoredProc, 0, 3004, 409},
      MenuFamily::Routine,
      {"Function", kTypeIdFunction},
-     {"storedprocs", StatusListHolder::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfuncs"},
+     {"storedprocs", StatusListHolder::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfunc"},
      BottomBarRule::StoredProc,
      {KindShape::A, KindLayout::Hidden, true, false}},
     {kTypeIdQuery,

@@ -26,6 +26,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "query/PrivateConnection.h"
+#include "query/ScriptEncoding.h"
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/OpenSQLWindow.h"
 #include "query/window/QueryWindowInstall.h"
@@ -162,6 +163,11 @@ QueryView::~QueryView()
 QString QueryView::entityName() const
 {
     return _queryEntity ? _queryEntity->displayName() : QString();
+}
+
+bool QueryView::hasOwnFile() const
+{
+    return _queryEntity && (!_queryEntity->name().isEmpty() || !_queryEntity->path().isEmpty());
 }
 
 QString QueryView::untitledName() const
@@ -421,7 +427,7 @@ bool QueryView::tabShouldClose(KRVTabViewItem *item)
         TabControlViewManager::sharedInstance()->closeRun().pendingKind();
     const bool spaceCloses =
         closing == TabCloseRun::PendingKind::Connection || closing == TabCloseRun::PendingKind::ObjectSpace;
-    if (isSqlEdited() && (askNew || spaceCloses || !entityName().isEmpty()))
+    if (isSqlEdited() && (askNew || spaceCloses || hasOwnFile()))
         return closeOrAskToSave([this] { saveAsNewFile(false); });
     setSqlEdited(false);
     return true;
@@ -496,9 +502,9 @@ bool QueryView::saveAsNewFile(bool saveAs)
 {
     if (!_queryEntity)
         return false;
-    if (!entityName().isEmpty() && !isSqlEdited())
+    if (hasOwnFile() && !isSqlEdited())
         return false;
-    const bool newName = entityName().isEmpty() || saveAs;
+    const bool newName = !hasOwnFile() || saveAs;
     if (newName) {
         for (;;) {
             const std::optional<QString> name = askSaveName();
@@ -522,6 +528,7 @@ bool QueryView::saveAsNewFile(bool saveAs)
             copy->setName(*name);
             copy->setPath(path);
             _queryEntity = copy;
+            m_fileEncoding = kStringEncodingUTF8;
             break;
         }
     }
@@ -534,6 +541,19 @@ bool QueryView::saveAsNewFile(bool saveAs)
     if (!writeQueryFile(path))
         return false;
     refreshTitleWithDocumentEdited(false);
+    // A file handed to the program is no saved query: no list or cloud copy knows it.
+    if (!_queryEntity->name().isEmpty())
+        noteSavedQuery(newName);
+    emit tabTitleChanged();
+    if (!_filemonitor)
+        startFileMonitor();
+    else if (!_filemonitor->files().contains(path))
+        _filemonitor->addPath(path);
+    return true;
+}
+
+void QueryView::noteSavedQuery(bool newName)
+{
     if (MainWindowRefreshServices *main = mainRefreshes()) {
         main->RefreshQueryLocal(this);
         main->RefreshMajorOutlineView();
@@ -576,17 +596,16 @@ bool QueryView::saveAsNewFile(bool saveAs)
                 main->fetchActivitiesOfSavedQuery(_queryEntity);
         }
     }
-    emit tabTitleChanged();
-    if (!_filemonitor)
-        startFileMonitor();
-    else if (!_filemonitor->files().contains(path))
-        _filemonitor->addPath(path);
-    return true;
 }
 
 bool QueryView::writeQueryFile(const QString &path)
 {
-    const QByteArray bytes = sqlString().toUtf8();
+    // A handed file keeps the encoding it was opened in; a character it cannot hold writes nothing.
+    QByteArray bytes;
+    if (!EncodeTextStrict(sqlString(), m_fileEncoding, &bytes)) {
+        showErrorMessage(Localized("querytextnotinfileencoding"));
+        return false;
+    }
     _changedByKorvane = true;
     if (!WriteFileAtomically(path, bytes)) {
         _changedByKorvane = false;
@@ -745,6 +764,7 @@ void InstallQueryTabs()
                 delete tab;
                 return false;
             }
+            tab->setFileEncoding(request.fileEncoding);
         }
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
         if (request.tabStrip) {

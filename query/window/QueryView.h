@@ -64,6 +64,10 @@ public:
 
     // Saving: NO when nothing was written (cancelled, refused or failed).
     bool saveAsNewFile(bool saveAs);
+    // A saved query, or a file handed to the program (no name, its own path): Save writes it in place.
+    bool hasOwnFile() const;
+    // The encoding a handed file was opened in and is written back in (saved queries: UTF-8).
+    void setFileEncoding(StringEncoding encoding) { m_fileEncoding = encoding; }
     bool validateSaveFileName(const QString &name);
     // The localised key of the last refusal ("querynameinvalid", ...; "-" for a silent one).
     QString lastNameRefusal;
@@ -105,11 +109,14 @@ private:
     QString refusalOfSaveFileName(const QString &name) const;
     bool nameRefused(const QString &key);
     bool writeQueryFile(const QString &path);
+    // The holder's list, and the cloud for a synchronised connection, learn of a saved query.
+    void noteSavedQuery(bool newName);
     void startFileMonitor();
     void showModifiedFileAlert();
 
     std::shared_ptr<TAdmQuery> _queryEntity;
     int m_untitledNumber = 0;
+    StringEncoding m_fileEncoding = kStringEncodingUTF8;
     QWidget *_bottomBarView = nullptr;
     QToolButton *_bottomBarRunButton = nullptr;
     QToolButton *_bottomBarStopButton = nullptr;

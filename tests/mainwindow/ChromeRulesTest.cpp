@@ -71,16 +71,17 @@ TEST(ChromeStatus, ObjectSpaceTextsCountTheListedKind)
         QString text, expected;
     } cases[] = {
         {space(1, 1, 0, group), "1 " + L("lowercasetable")},
-        // Only exactly one takes the singular: "0 tables", "0 indexes", "7 functions".
-        {space(1, 0, 0, group), "0 " + L("lowercasetables")},
+        // Below two takes the singular: "0 table", "0 index"; routines have one noun whatever the count.
+        {space(1, 0, 0, group), "0 " + L("lowercasetable")},
         {space(96, 2, 0, group), "2 " + L("lowercasetables")},
-        {space(55, 0, 0, group), "0 " + L("lowercaseindexes")},
+        {space(55, 0, 0, group), "0 " + L("lowercaseindex")},
         {space(55, 1, 0, group), "1 " + L("lowercaseindex")},
         {space(5, 1, 0, group), "1 " + L("lowercaseprocfunc")},
-        {space(98, 7, 0, group), "7 " + L("lowercaseprocfuncs")},
+        {space(98, 7, 0, group), "7 " + L("lowercaseprocfunc")},
+        {space(6, 2, 0, group), "2 " + L("lowercaseprocfunc")},
         {space(1, 12, 3, group), FillFormat(L("numberofselected"), {"3", "12"})},
         {space(4, 5, 0, StatusTreeRow::OtherObjectRow), FillFormat(L("numberofselected"), {"1", "5"})},
-        {space(999, 0, 0, group), "0 " + L("lowercasetables")},
+        {space(999, 0, 0, group), "0 " + L("lowercasetable")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.text, c.expected);
@@ -111,6 +112,8 @@ TEST(ChromeStatus, ConnectionLevelTexts)
         return StatusBarText(copy);
     };
     EXPECT_EQ(with(StatusTreeRow::CloudHeading), "1 " + L("project"));
+    f.cloudProjects = 0;
+    EXPECT_EQ(with(StatusTreeRow::CloudHeading), "0 " + L("project")) << "below two: the singular";
     EXPECT_EQ(with(StatusTreeRow::LocalHeading),
               "3 " + L("lowercaseservers") + ", " +
                   FillFormat(L("inmyconnections"), {"1", L("lowercaseserver")}));

@@ -15,6 +15,8 @@
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
 #include "platform/PropertyList.h"
+#include "platform/SingleInstance.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
@@ -28,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -533,6 +538,40 @@ TEST_F(DragAndDrop, FilesHandedWhileTheQuestionIsOpenAreAskedAfterItEachOnce)
         EXPECT_TRUE(main->openFile(script("handed.sql"))) << "cancelled";
         EXPECT_EQ(asked.size(), 3) << "the first file, then each waiting one once; round " << round;
     }
+    SetSqlFileDialogFactory(nullptr);
+    SetQueryTabOpener(nullptr);
+}
+
+// A second start hands its files to the running program over the single-instance socket; one without
+// files brings the running window to the front, out of the dock when it was minimised, and opens
+// nothing.
+TEST_F(DragAndDrop, ASecondStartWithoutFilesBringsTheRunningWindowForward)
+{
+    const QString name =
+        SingleInstanceServerName("korvane-test-" + QUuid::createUuid().toString(QUuid::Id128));
+    SingleInstanceServer running(name, [this](const QStringList &files) { main->openHandedFiles(files); });
+    ASSERT_TRUE(running.listen());
+    int runs = 0;
+    QList<std::optional<SqlFileTarget>> answers;
+    SetSqlFileDialogFactory([&] { return std::make_unique<ScriptedSqlFileDialog>(&answers, &runs); });
+    SetQueryTabOpener([](const QueryTabRequest &) { return true; });
+    const auto secondStart = [&](const QStringList &files, const std::function<bool()> &until) {
+        std::atomic<int> answer{-1};
+        std::thread second([&] { answer = HandFilesToRunningInstance(name, files) ? 1 : 0; });
+        RunEventsUntil([&] { return answer >= 0 && until(); }, 5000);
+        second.join();
+        return answer == 1;
+    };
+    QWidget *window = main->window();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    EXPECT_TRUE(secondStart({}, [&] { return !window->isMinimized(); }));
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(runs, 0) << "nothing to open";
+    // Files go on being opened.
+    EXPECT_TRUE(secondStart({script("handed.sql")}, [&] { return runs == 1; }));
+    EXPECT_EQ(runs, 1);
     SetSqlFileDialogFactory(nullptr);
     SetQueryTabOpener(nullptr);
 }

@@ -208,6 +208,53 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     SavePicture("status-tables", main->window());
 }
 
+// Clicked in the tree, a schema's group rows count their objects: below two takes the singular ("0
+// table"), and a list of one function and one procedure reads one noun for both.
+TEST_F(Chrome, TheStatusTextCountsNoTablesAndRoutinesOfBothKinds)
+{
+    runAsScott({"CREATE FUNCTION ONE RETURN NUMBER IS\nBEGIN\nRETURN 1;\nEND;",
+                "CREATE PROCEDURE NOTHING_DONE IS\nBEGIN\nNULL;\nEND;"});
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ColorOutlineView *tree = main->connectionTree();
+    tree->setFocus();
+    tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(nullptr);
+    RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                   20000);
+    ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+    tree->expandAll();
+    RunPostedCalls(); // the expansion's queued updates
+    const auto clickGroupOf = [&](int type) {
+        for (int r = 0; r < tree->numberOfRows(); ++r) {
+            const QModelIndex index = tree->indexForRow(r);
+            const ConnectionTreeItem item = main->connectionTreeModel()->itemForIndex(index);
+            if (item.kind == ConnectionTreeItem::Node && item.node->type() == type &&
+                index.parent().data().toString() == "SCOTT") {
+                tree->scrollTo(index);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+                RunPostedCalls(); // the selection's queued updates
+                return true;
+            }
+        }
+        return false;
+    };
+    const struct
+    {
+        int type;
+        QString text;
+    } cases[] = {
+        {1, "0 " + Localized("lowercasetable")},
+        {6, "2 " + Localized("lowercaseprocfunc")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(clickGroupOf(c.type)) << c.type;
+        EXPECT_TRUE(RunEventsUntil([&] { return main->statusString() == c.text; }, 10000))
+            << main->statusString().toStdString() << " for " << c.type;
+    }
+}
+
 TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
 {
     main = started<KorvaneMain>();

@@ -32,7 +32,9 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <atomic>
@@ -1012,3 +1015,39 @@ TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
         InstallSavedPasswordStore(previous);
     }
 }
+
+namespace {
+
+// The connection row's own menu, right-clicked: Open Connection is on for a closed connection and off
+// once it is open (there is nothing to open, and choosing it waited on the server), Close Connection
+// the other way round.
+TEST_F(Commands, TheConnectionsMenuOffersOpenOnlyWhileItIsClosed)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ColorOutlineView *tree = main->connectionTree();
+    const auto menuItems = [&] {
+        const QModelIndex row = child({}, "KORVANE_DEMO");
+        tree->setCurrentIndex(row);
+        const QPoint at = tree->visualRect(row).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &click);
+        RunEventsUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+                       10000);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QStringList enabled;
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            for (const char *key : {"openconnection", "closeconnection"})
+                if (item->isVisible() && item->text() == Localized(key))
+                    enabled << QStringLiteral("%1=%2").arg(key).arg(item->isEnabled());
+        if (menu)
+            menu->hide();
+        return enabled.join(' ').toStdString();
+    };
+    EXPECT_EQ(menuItems(), "openconnection=1 closeconnection=0");
+    const TAdmServerPtr server = openConnection("KORVANE_DEMO");
+    ASSERT_TRUE(server && server->Active());
+    EXPECT_EQ(menuItems(), "openconnection=0 closeconnection=1");
+}
+
+} // namespace

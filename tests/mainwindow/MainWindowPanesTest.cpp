@@ -13,6 +13,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -242,6 +244,33 @@ TEST_F(Panes, TheAboutPanelIsSharedAndKnowsWhenItIsShown)
     about->closePanel();
     EXPECT_FALSE(about->isShown());
     EXPECT_FALSE(about->panel()->isVisible());
+}
+
+// The Help menu's About item, chosen, shows the panel; while it is up the item is off as the menu
+// shows, and on again once the panel is closed.
+TEST_F(Panes, TheHelpMenusAboutItemIsOffWhileThePanelIsShown)
+{
+    QMenu *help = main->resources()->helpMenu();
+    ASSERT_TRUE(help);
+    QAction *item = nullptr;
+    for (QAction *each : help->actions())
+        if (each->menuRole() == QAction::AboutRole)
+            item = each;
+    ASSERT_TRUE(item);
+    const auto itemAsTheMenuShows = [&] {
+        help->popup(main->window()->mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(RunEventsUntil([&] { return help->isVisible(); }, 5000));
+        const bool enabled = item->isEnabled();
+        help->hide();
+        return enabled;
+    };
+    EXPECT_TRUE(itemAsTheMenuShows());
+    item->trigger();
+    AboutBox *about = AboutBox::sharedInstance();
+    ASSERT_TRUE(about->isShown());
+    EXPECT_FALSE(itemAsTheMenuShows()) << "About stays on while its panel is shown";
+    about->panel()->close();
+    EXPECT_TRUE(itemAsTheMenuShows());
 }
 
 } // namespace

@@ -489,6 +489,41 @@ TEST(Startup, StartsBesideARunningProgramKeepItsQueryLog)
     running->waitForFinished(5000);
 }
 
+// A second start without files beside a running program opens no second window over the same
+// settings: it asks the running one to come forward and ends; the running one stays up.
+TEST(Startup, ASecondStartWithoutFilesEndsAndLeavesTheRunningWindow)
+{
+    ProgramCopy program;
+    const std::unique_ptr<QProcess> running = program.startWindow();
+    const QString settings = program.companyFolder() + "/preference.plist";
+    // Bounded: 300 rounds of at most 100 ms, each ended early by the program's own exit.
+    for (int round = 0; round < 300 && !QFileInfo::exists(settings); ++round)
+        if (running->waitForFinished(100))
+            break;
+    ASSERT_EQ(running->state(), QProcess::Running);
+    ASSERT_TRUE(QFileInfo::exists(settings)) << "the first start is up";
+
+    QProcessEnvironment env;
+    env.insert("HOME", program.home());
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program.executable(), {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    const bool ended = second.waitForFinished(20000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended) << "the second start opened a window of its own";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(running->state(), QProcess::Running);
+    running->kill();
+    running->waitForFinished(5000);
+}
+
 // The query log holds every statement: its owner's alone, new or left readable by an earlier start.
 TEST(Startup, QueryLogIsItsOwnersAlone)
 {

@@ -1,7 +1,9 @@
 // An object that opens both in a data tab and in a designer (a view, a materialized view): the two tabs,
-// opened from the object list as the user opens them, carry titles the tab strip tells apart.
+// opened from the object list as the user opens them (the data tab from a shortcut file too), carry titles
+// the tab strip tells apart.
 #include "DesignersOnDemo.h"
 
+#include "platform/PropertyList.h"
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesignBase.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -58,7 +60,8 @@ TEST_F(DataAndDesignTabsOnDemo, TheDataAndTheDesignTabsOfAViewAreTitledApart)
         const char *dataTitle;
         const char *designTitle;
     } cases[] = {
-        {kTypeIdView, "EMP_V", "designview", "EMP_V @DEMO (KORVANE_DEMO)",
+        // A view's rows carry the kind before the name, as when opened from a shortcut file.
+        {kTypeIdView, "EMP_V", "designview", "[View] EMP_V @DEMO (KORVANE_DEMO)",
          "EMP_V (Design) @DEMO (KORVANE_DEMO)"},
         {kTypeIdMaterializedView, "MV_EMP", "designmaterializedview", "MV_EMP @DEMO (KORVANE_DEMO)",
          "MV_EMP (Design) @DEMO (KORVANE_DEMO)"},
@@ -87,6 +90,27 @@ TEST_F(DataAndDesignTabsOnDemo, TheDataAndTheDesignTabsOfAViewAreTitledApart)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(openTabs<ViewDesignBase>().isEmpty());
     }
+}
+
+// The same view handed to the program in a shortcut file: its data tab has the one title a view's rows
+// have, however they were opened.
+TEST_F(DataAndDesignTabsOnDemo, AViewsShortcutFileOpensItsRowsUnderTheViewsTitle)
+{
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/EMP_V.kosc";
+    ASSERT_TRUE(WritePlistFile(path, QVariantMap{{"ProjectUUID", ""},
+                                                 {"ConnectionName", "KORVANE_DEMO"},
+                                                 {"DatabaseName", "DEMO"},
+                                                 {"SchemaName", ""},
+                                                 {"Type", "View"},
+                                                 {"ObjectName", "EMP_V"}}));
+    main->openFile(path);
+    ASSERT_TRUE(RunEventsUntil([] { return openTabs<TableView>().size() == 1; }, 10000))
+        << "a data tab opened";
+    TableView *data = openTabs<TableView>().first();
+    ASSERT_TRUE(tabOf(data));
+    EXPECT_EQ(tabOf(data)->label(), "[View] EMP_V @DEMO (KORVANE_DEMO)");
+    tabOf(data)->tabView()->tabControl()->closeTab(tabOf(data));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

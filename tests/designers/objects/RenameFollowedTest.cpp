@@ -230,10 +230,11 @@ TEST_F(RenameFollowedOnDemo, ADataTabOpenWhileItsObjectIsRenamedInTheListReloads
         int typeId;
         QString oldName;
         QString newName;
+        QString titlePrefix; // a view's data tab names its kind first
     };
     const DataKind kinds[] = {
-        {"view", kTypeIdView, "V_OLD", "V_NEW"},
-        {"table", kTypeIdTable, "T_OLD", "T_NEW"},
+        {"view", kTypeIdView, "V_OLD", "V_NEW", "[" + Localized("view") + "] "},
+        {"table", kTypeIdTable, "T_OLD", "T_NEW", ""},
     };
     runAsDemo({"INSERT INTO T_OLD VALUES (7)"});
     for (const DataKind &kind : kinds) {
@@ -247,12 +248,14 @@ TEST_F(RenameFollowedOnDemo, ADataTabOpenWhileItsObjectIsRenamedInTheListReloads
                 if (windowItem->windowController() == data)
                     tab = item;
         ASSERT_TRUE(tab);
-        ASSERT_TRUE(tab->label().startsWith(kind.oldName + " @")) << tab->label().toStdString();
+        ASSERT_TRUE(tab->label().startsWith(kind.titlePrefix + kind.oldName + " @"))
+            << tab->label().toStdString();
         const int rows = GridRowCount(data->datasetView());
         ASSERT_GT(rows, 0);
 
         ASSERT_TRUE(renameListed(kind.oldName, kind.newName)) << listed().join(',').toStdString();
-        EXPECT_TRUE(tab->label().startsWith(kind.newName + " @")) << tab->label().toStdString();
+        EXPECT_TRUE(tab->label().startsWith(kind.titlePrefix + kind.newName + " @"))
+            << tab->label().toStdString();
 
         m_log.start(QStringLiteral("rename-data-%1.log").arg(kind.name));
         QAction *reload = data->menuAction("ReloadDataButton:");

@@ -504,6 +504,8 @@ TEST(MenuValidation, ItemsFollowTheirFamilysRuleByTag)
     globalXml.xmlSchemaMatch = true;
     MenuSelectionSnapshot connectionOnly;
     connectionOnly.connection = connectionOnly.connectionOpen = true;
+    MenuSelectionSnapshot closedConnection;
+    closedConnection.connection = true;
     MenuSelectionSnapshot connectionQuery = connectionOnly;
     connectionQuery.object = true;
 
@@ -518,6 +520,10 @@ TEST(MenuValidation, ItemsFollowTheirFamilysRuleByTag)
         {"nothing selected: new sequence", MenuFamily::Sequence, 1502, none, false},
         {"nothing selected: connection delete", MenuFamily::Connection, 107, none, false},
         {"nothing selected: the base rule", MenuFamily::Connection, 9999, none, true},
+        {"nothing selected: open connection", MenuFamily::Connection, 101, none, false},
+        {"a closed connection: open connection", MenuFamily::Connection, 101, closedConnection, true},
+        {"an open connection: open connection", MenuFamily::Connection, 101, connectionOnly, false},
+        {"an open connection: close connection", MenuFamily::Connection, 102, connectionOnly, true},
         {"closed schema: new sequence", MenuFamily::Sequence, 1502, closedSchema, false},
         {"open schema: new sequence", MenuFamily::Sequence, 1502, openSchema, true},
         {"another schema: rename sequence", MenuFamily::Sequence, 1504, otherSchemaObject, false},

@@ -10,6 +10,7 @@
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/AutosaveHooks.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/SqlFileDialog.h"
 #include "mainwindow/commands/MainMenuBar.h"
 #include "model/SafePath.h"
 #include "model/TAdmQuery.h"
@@ -20,6 +21,7 @@
 #include "query/editor/KRVQueryEditor.h"
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/AutosaveController.h"
+#include "query/window/OpenSQLWindow.h"
 #include "query/window/QueryView.h"
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
@@ -48,6 +50,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1459,3 +1462,115 @@ TEST_F(QueryTabInMainWindow, TheOutputBufferReadsStayOutOfTheQueryLog)
     EXPECT_EQ(logged.count("DBMS_OUTPUT.PUT_LINE('one')"), 1) << logged.toStdString();
     EXPECT_FALSE(logged.contains("DBMS_OUTPUT.GET_LINE")) << logged.toStdString();
 }
+
+namespace {
+
+// A ".sql" file handed to the program, opened through the program's own question (its connection,
+// schema and encoding chosen there): Ctrl+S writes the typed text back into that file, in the encoding
+// it was opened in, and makes no saved query; Save As still asks for a query name. Text typed and not
+// saved is asked about when the tab closes, as a saved query's is.
+TEST_F(QueryTabInMainWindow, CtrlSWritesAHandedFileBackInItsEncoding)
+{
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    main->GetSelectedServer()->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    const QString queries = TAdmQuery::folderOfHolder(space.get());
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/t1.sql";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select 'caf\xe9' from dual");
+    }
+    // The question's answer: this connection, SCOTT, Latin-1. (The real dialog lists the schemas over
+    // the server on the GUI thread, which the guard of these tests refuses.)
+    struct Answer : SqlFileDialog
+    {
+        std::shared_ptr<TAdmServer> server;
+        std::optional<SqlFileTarget> run() override
+        {
+            return SqlFileTarget{server, "SCOTT", QString(), kStringEncodingISOLatin1};
+        }
+    };
+    SetSqlFileDialogFactory([server = main->GetSelectedServer()] {
+        auto answer = std::make_unique<Answer>();
+        answer->server = server;
+        return answer;
+    });
+    const auto dialogBack = qScopeGuard([] { InstallOpenSQLFileDialog(); });
+    ASSERT_TRUE(main->openFile(path));
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->sqlString(), QString::fromUtf8("select 'caf\u00e9' from dual"));
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    KorvaneScintillaView *text = tab->editor()->scintillaView();
+    text->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::focusWidget() == text; }, 5000));
+    text->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(text, " x");
+    ASSERT_TRUE(tab->isSqlEdited());
+    int namesAsked = 0;
+    tab->saveNameAnswer = [&]() -> std::optional<QString> {
+        ++namesAsked;
+        return std::nullopt;
+    };
+
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(namesAsked, 0) << "Save asked for a query name";
+    EXPECT_FALSE(tab->isSqlEdited());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("select 'caf\xe9' from dual x")) << "written back in Latin-1";
+    space->GetQueries();
+    EXPECT_TRUE(space->queries().empty()) << "a saved query was made";
+    EXPECT_TRUE(QDir(queries).entryList(QDir::Files).isEmpty()) << queries.toStdString();
+
+    // Save As makes a saved query: it asks for the name.
+    QTest::keyClicks(text, "y");
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(namesAsked, 1);
+    EXPECT_TRUE(tab->isSqlEdited()) << "the name was not given: the text stays unsaved";
+
+    // A character Latin-1 cannot hold writes nothing and the text stays unsaved.
+    QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QString::fromUtf8("\u20ac"), Qt::NoModifier);
+    const auto refusal = [&] {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->informativeText() == Localized("querytextnotinfileencoding"))
+                return box;
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(RunEventsUntil([&] { return refusal() != nullptr; }, 5000));
+    if (QMessageBox *box = refusal())
+        box->close();
+    EXPECT_TRUE(tab->isSqlEdited());
+    file.seek(0);
+    EXPECT_EQ(file.readAll(), QByteArray("select 'caf\xe9' from dual x"));
+    tab->saveNameAnswer = nullptr;
+
+    // Unsaved text of the handed file is asked about when its tab closes.
+    KRVTabViewItem *item = itemOfTab(tab);
+    ASSERT_TRUE(item);
+    TBXTabBarControl *strip = item->tabView()->tabControl()->tabBar();
+    QPoint close(-1, -1);
+    for (TBXTabCell *cell : strip->cells())
+        if (cell->representedObject() == item)
+            close = strip->style()->closeButtonRectForTabCell(*cell).center().toPoint();
+    ASSERT_TRUE(strip->rect().contains(close));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+    const auto closeAlert = [&]() -> QMessageBox * {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "closeAlert")
+                return box;
+        return nullptr;
+    };
+    ASSERT_TRUE(RunEventsUntil([&] { return closeAlert() != nullptr; }, 5000)) << "closed without a question";
+    for (QAbstractButton *button : closeAlert()->buttons())
+        if (button->text() == Localized("cancel"))
+            button->click();
+    RunEventsUntil([&] { return closeAlert() == nullptr; }, 5000);
+    EXPECT_EQ(openTab(), tab);
+}
+
+} // namespace
