@@ -46,7 +46,7 @@ QStringList TokenSplit(const QString &text, SQLConnection *connection, QProgress
         if (tokenizer.lastTokenIsComment())
             continue;
         current += token->TokenStr;
-        if (token->TokenType == sqltoken::kStatementEnd)
+        if (tokenizer.lastTokenIs(sqltoken::kStatementEnd))
             finish();
         if (progress) {
             advanced += step;

@@ -82,7 +82,7 @@ QString GetScriptType_WC(const QString &text, SQLConnection *connection)
     QString result = kNone;
     for (;;) {
         const TTokenProps *token = tokenizer.NextToken(false);
-        while (token->TokenType != sqltoken::kWord && token->TokenType != sqltoken::kEnd)
+        while (!tokenizer.lastTokenIs(sqltoken::kWord) && token->TokenType != sqltoken::kEnd)
             token = tokenizer.NextToken(false);
         if (token->TokenType == sqltoken::kEnd)
             return result;
@@ -91,7 +91,7 @@ QString GetScriptType_WC(const QString &text, SQLConnection *connection)
         if (result != kNone)
             return kScript;
         result = IsOneOf(word, kScriptKeywords) ? kScript : kind;
-        while (token->TokenType != sqltoken::kStatementEnd && token->TokenType != sqltoken::kEnd)
+        while (!tokenizer.lastTokenIs(sqltoken::kStatementEnd) && token->TokenType != sqltoken::kEnd)
             token = tokenizer.NextToken(false);
         if (token->TokenType == sqltoken::kEnd)
             return result;

@@ -42,6 +42,7 @@ template <typename Rules> sqltoken::TokenSpan TBasicParserCore<Rules>::readToken
     m_options.serverType = mySQLConnection->serverType();
     const sqltoken::TokenSpan span = m_engine.next(skipBlanks, m_options);
     m_lastIsComment = span.comment;
+    m_lastIsCharacter = span.character;
     Token.TokenType = span.type;
     Token.TokenPos = static_cast<int32_t>(static_cast<int64_t>(span.start) + Origin);
     return span;

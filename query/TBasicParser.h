@@ -54,6 +54,9 @@ public:
     uint8_t FloatType() const { return m_engine.floatType(); }
     // Whether the last token came from a comment rule (a tab, type 9 too, did not).
     bool lastTokenIsComment() const { return m_lastIsComment; }
+    // Whether the last token is of the given kind by its rule, not a character whose code is that number
+    // (a form feed is type 12 and no ";").
+    bool lastTokenIs(sqltoken::TokenType kind) const { return Token.TokenType == kind && !m_lastIsCharacter; }
     SQLConnection *connection() const { return mySQLConnection.get(); }
 
 protected:
@@ -67,6 +70,7 @@ protected:
     sqltoken::TokenEngine<Rules> m_engine;
     sqltoken::TokenOptions<typename Rules::Unit> m_options;
     bool m_lastIsComment = false;
+    bool m_lastIsCharacter = false;
     TTokenProps Token;
 };
 

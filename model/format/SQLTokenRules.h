@@ -179,6 +179,9 @@ struct TokenSpan
     size_t end = 0;   // the scan position after it
     // Made by a comment rule (5, 6, 7): a control character of the same code (a tab is type 9) is not.
     bool comment = false;
+    // Made by the any-other-character rule, whose type is the character's code: a form feed is type 12
+    // and a tab type 9 without being a ";" or a comment.
+    bool character = false;
 };
 
 template <typename Rules> class TokenEngine
@@ -319,6 +322,13 @@ private:
     {
         TokenSpan t = span(type, end);
         t.comment = true;
+        return t;
+    }
+
+    TokenSpan characterSpan(int8_t type, size_t end)
+    {
+        TokenSpan t = span(type, end);
+        t.character = true;
         return t;
     }
 
@@ -485,10 +495,10 @@ private:
                 if (n <= 6 && at(m_pos + n - 1) != 0)
                     length = n;
             }
-            return span(static_cast<int8_t>(static_cast<uint8_t>(v)), m_pos + length);
+            return characterSpan(static_cast<int8_t>(static_cast<uint8_t>(v)), m_pos + length);
         } else {
             const uint8_t low = static_cast<uint8_t>(v & 0xFF);
-            return span(low == 0 ? kWideHighUnitType : static_cast<int8_t>(low), m_pos + 1);
+            return characterSpan(low == 0 ? kWideHighUnitType : static_cast<int8_t>(low), m_pos + 1);
         }
     }
 

@@ -116,6 +116,8 @@ TEST(ScriptSplitting, TokenSplitters)
         {"a;;b", {"a;", ";", "b"}},
         {"SELECT 1; -- note\nSELECT 2;", {"SELECT 1;", "SELECT 2;"}},
         {"SELECT\t1 /* c */ FROM t;", {"SELECT\t1  FROM t;"}},
+        // A form feed has the code of ";" (and a tab, above, that of a block comment): neither is one.
+        {"SELECT 1\fFROM dual;", {"SELECT 1\fFROM dual;"}},
         {"", {}},
     };
     for (const Row &row : rows) {
@@ -148,6 +150,8 @@ TEST(ScriptType, SplitAndTokenClassification)
         {"call p()", "CALL", "NONE"},
         {"SELECT1", "NONE", "SELECT"},
         {"delete from t where 1=0", "DELETE", "DELETE"},
+        {"SELECT 1\fFROM dual", "SELECT", "SELECT"},
+        {"\x01 SELECT 1", "NONE", "SELECT"}, // a control character of code 1 is no word
     };
     for (const Row &row : rows) {
         EXPECT_EQ(GetScriptType(row.text, &oracle), row.split) << row.text.toStdString();
