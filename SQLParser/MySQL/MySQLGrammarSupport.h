@@ -13,7 +13,7 @@
 extern "C" {
 #endif
 
-// The names of the 184 token types by number (defined by the generated parser).
+// The names of the token types 0 to 184 by number (defined by the generated parser).
 extern pANTLR3_UINT8 MySQLParserTokenNames[];
 
 // The type of the word just matched: IDENT when non-ASCII characters go on (then consumed), RESERVED
