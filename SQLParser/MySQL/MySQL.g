@@ -426,9 +426,10 @@ create_stored_prog_statement
     : KEY_CREATE ( {LA(1) == IDENT}?=> definer_opt )?
       ( KEY_PROCEDURE | KEY_FUNCTION { isFunction = 1; } )
       ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name stored_prog_param
-      // A procedure enters the clause too: the word's error, then the clause gives nothing. Any other
-      // word is a characteristic (LANGUAGE SQL, CONTAINS SQL, NO SQL), passed over by the skip.
-      ( {LA(1) == IDENT && myWordAt(PARSER, 1, "RETURNS") && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
+      // Any word before a type's first token enters the clause, which checks it is RETURNS: a misspelt
+      // RETURNS keeps its type. A procedure enters it too (RETURNS, or a characteristic such as LANGUAGE
+      // SQL): the word's error, then the clause gives nothing and the skip goes on.
+      ( {LA(1) == IDENT && MY_IN(RETURNS_FOLLOW, LA(2))}?=> { } {isFunction}? return_type )?
       { if (MY_LIVE) myRoutineSkip(PARSER, &ctx->queryRun); }
       ( options {k = 1;} :
         {(LA(1) == LPAREN || LA(1) == KEY_SELECT) && myQueryOrSelectAhead(PARSER, &ctx->queryRun)}?=> select_statement
