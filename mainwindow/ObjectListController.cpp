@@ -282,9 +282,9 @@ void ObjectListController::connectObjectList()
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         m_main.renameMajorOutlineView();
     };
-    m_main.majoroutlineview()->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
-        m_main.DeleteOutlineView(view);
-    };
+    ColorOutlineViewDataSource &dataSource = m_main.majoroutlineview()->colorDataSource();
+    dataSource.DeleteOutlineView = [this](ColorOutlineView *view) { m_main.DeleteOutlineView(view); };
+    dataSource.DeselectMajoroutlineview = [this] { m_main.selection().DeselectMajoroutlineview(); };
     m_main.majoroutlineview()->setDoubleAction(
         [this] { m_main.DoubleClickMajorView(m_main.majoroutlineview()); });
 

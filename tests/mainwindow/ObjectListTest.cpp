@@ -34,6 +34,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
@@ -99,6 +101,15 @@ protected:
         for (int r = 0; r < model->rowCount(); ++r)
             names << model->index(r, column).data().toString();
         return names;
+    }
+    // The centre of the listed row of that name, on the list's viewport.
+    QPoint rowCentre(const QString &name) const
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        list->doItemsLayout();
+        const int row = int(listed().indexOf(name));
+        EXPECT_GE(row, 0) << name.toStdString();
+        return list->visualRect(main->objectListModel()->index(row, 0)).center();
     }
     void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
 
@@ -554,4 +565,22 @@ TEST_F(ObjectList, TheHostKeyQuestionDefaultsToNoAndDeleteChoosesTheRowsAction)
     QTest::keyClick(main->connectionTree(), Qt::Key_Delete);
     EXPECT_EQ(asked, QStringList({"rusureremoveconn"}));
     EXPECT_EQ(tree->index(0, 0).data().toString(), "KORVANE_DEMO");
+}
+
+TEST_F(ObjectList, EscapeClearsTheListsSelection)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    ColorOutlineView *list = main->majoroutlineview();
+    const QString nothingSelected = main->statusString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre("EMP"));
+    ASSERT_EQ(list->selectedRow(), listed().indexOf("EMP"));
+    RunEventsUntil([&] { return main->statusString() != nothingSelected; }, 5000);
+    ASSERT_NE(main->statusString(), nothingSelected) << "the status bar counts the selected row";
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+    RunEventsUntil([&] { return main->statusString() == nothingSelected; }, 5000);
+    EXPECT_EQ(main->statusString(), nothingSelected);
 }
