@@ -279,6 +279,11 @@ void ObjectListController::connectObjectList()
         return m_list.selectedType != kTypeIdAll;
     };
     delegate.customSelectAll = [this](ColorOutlineView *) { m_main.customSelectAll(); };
+    delegate.shouldEditTableColumn = [](ColorOutlineView *view, int, const QModelIndex &) {
+        ColorOutlineViewDelegate &rows = view->colorDelegate();
+        return view->selectedRow() >= 0 && rows.menuForRow &&
+               MenuOffersRename(rows.menuForRow(view, view->selectedRow()));
+    };
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         m_main.renameMajorOutlineView();
     };

@@ -584,3 +584,47 @@ TEST_F(ObjectList, EscapeClearsTheListsSelection)
     RunEventsUntil([&] { return main->statusString() == nothingSelected; }, 5000);
     EXPECT_EQ(main->statusString(), nothingSelected);
 }
+
+TEST_F(ObjectList, ASlowSecondClickRenamesTheSelectedRowAndADoubleClickStillOpensIt)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    ColorOutlineView *list = main->majoroutlineview();
+    // The view's clock: the pause between clicks passes without the test sleeping through it.
+    qint64 clock = 1000000;
+    list->setClock([&] { return clock; });
+    const qint64 slow = QApplication::styleHints()->mouseDoubleClickInterval() + 1001;
+    QWidget *viewport = list->viewport();
+    // The name editor open on the list.
+    const auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *line : viewport->findChildren<QLineEdit *>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    ASSERT_EQ(list->selectedRow(), listed().indexOf("EMP"));
+    clock += slow;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    RunEventsUntil([&] { return editor() != nullptr; }, 5000);
+    ASSERT_TRUE(editor()) << "the slow second click renames";
+    EXPECT_EQ(editor()->text(), "EMP");
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    ASSERT_FALSE(editor());
+
+    // A double click that comes slowly after the last click opens the table and renames nothing.
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *, bool) {
+        opened << NameOf(object.get());
+        return true;
+    });
+    const auto noOpener = qScopeGuard([] { SetTableDataOpener(nullptr); });
+    clock += slow;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    EXPECT_EQ(opened, QStringList{"EMP"});
+    EXPECT_FALSE(list->renamePending());
+    EXPECT_FALSE(editor());
+}
