@@ -497,11 +497,8 @@ bool ConnectionTreeDataSource::expandedFlag(const ConnectionTreeItem &item) cons
     }
 }
 
-bool ConnectionTreeDataSource::shouldEditItem(const ConnectionTreeItem &item)
+bool MenuOffersRename(const QMenu *menu)
 {
-    if (item.kind == ConnectionTreeItem::Node || !menuForSelectedRow)
-        return false;
-    QMenu *menu = menuForSelectedRow();
     if (!menu)
         return false;
     const QString rename = Localized(QStringLiteral("rename"));
@@ -510,6 +507,13 @@ bool ConnectionTreeDataSource::shouldEditItem(const ConnectionTreeItem &item)
             return action->isEnabled();
     }
     return false;
+}
+
+bool ConnectionTreeDataSource::shouldEditItem(const ConnectionTreeItem &item)
+{
+    if (item.kind == ConnectionTreeItem::Node || !menuForSelectedRow)
+        return false;
+    return MenuOffersRename(menuForSelectedRow());
 }
 
 QString ConnectionTreeDataSource::nameToRename(const QString &value, const ConnectionTreeItem &item) const

@@ -24,6 +24,9 @@ class TAdmSchema;
 class OtherSchemasGroup;
 class QMenu;
 
+// In-place renaming of a row is allowed when its menu offers an enabled rename item.
+bool MenuOffersRename(const QMenu *menu);
+
 class ConnectionTreeDataSource
 {
 public:

@@ -279,12 +279,17 @@ void ObjectListController::connectObjectList()
         return m_list.selectedType != kTypeIdAll;
     };
     delegate.customSelectAll = [this](ColorOutlineView *) { m_main.customSelectAll(); };
+    delegate.shouldEditTableColumn = [](ColorOutlineView *view, int, const QModelIndex &) {
+        ColorOutlineViewDelegate &rows = view->colorDelegate();
+        return view->selectedRow() >= 0 && rows.menuForRow &&
+               MenuOffersRename(rows.menuForRow(view, view->selectedRow()));
+    };
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         m_main.renameMajorOutlineView();
     };
-    m_main.majoroutlineview()->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
-        m_main.DeleteOutlineView(view);
-    };
+    ColorOutlineViewDataSource &dataSource = m_main.majoroutlineview()->colorDataSource();
+    dataSource.DeleteOutlineView = [this](ColorOutlineView *view) { m_main.DeleteOutlineView(view); };
+    dataSource.DeselectMajoroutlineview = [this] { m_main.selection().DeselectMajoroutlineview(); };
     m_main.majoroutlineview()->setDoubleAction(
         [this] { m_main.DoubleClickMajorView(m_main.majoroutlineview()); });
 

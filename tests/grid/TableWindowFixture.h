@@ -120,7 +120,8 @@ protected:
         QCoreApplication::processEvents(); // the selection's queued updates
     }
     // Double-clicks the object list's row of that name and waits for the window's load to end.
-    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
+    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true,
+                                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QAbstractItemModel *list = main->objectListModel();
         EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
@@ -133,8 +134,10 @@ protected:
         view->selectRowAlone(row);
         const QPoint at = view->visualRect(list->index(row, 0)).center();
         // As the window system delivers a double click: a click, then the double click.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        if (modifiers != Qt::NoModifier) // the keys are let go: later opens read the keyboard again
+            QTest::keyRelease(view, Qt::Key_Alt);
         return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
     }
     // Opens a view through the views' viewer hook and waits for its rows.

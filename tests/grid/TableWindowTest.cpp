@@ -68,6 +68,31 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
 // The records-per-page button on the grid's bar opens the limit editor; the page field takes what the
 // user types, a page past any 64-bit row number included.
 // The tab of a table shows its connection's colour, as the connection's query tabs do.
+TEST_F(TableWindow, HoldingAltWhileDoubleClickingOpensTheTableInANewWindow)
+{
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        bool newWindow;
+    } cases[] = {{Qt::NoModifier, false}, {Qt::AltModifier, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.newWindow ? "Alt held" : "no key held");
+        const qsizetype windows = manager->tabControlViews().size();
+        TableView *window = openByDoubleClick("EMP", true, c.modifiers);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
+        TabControlView *shownIn = nullptr;
+        for (TabControlView *view : manager->tabControlViews())
+            if (view->tabView()->indexOfTabViewItemWithIdentifier(window) >= 0)
+                shownIn = view;
+        ASSERT_TRUE(shownIn);
+        EXPECT_EQ(shownIn != manager->mainTabControlView(), c.newWindow);
+        EXPECT_EQ(manager->tabControlViews().size(), windows + (c.newWindow ? 1 : 0));
+        closeWindow(window);
+    }
+}
+
 TEST_F(TableWindow, TheTabShowsTheConnectionsColour)
 {
     main->GetSelectedServer()->setColor(QColor(200, 30, 40));

@@ -34,6 +34,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
@@ -99,6 +101,15 @@ protected:
         for (int r = 0; r < model->rowCount(); ++r)
             names << model->index(r, column).data().toString();
         return names;
+    }
+    // The centre of the listed row of that name, on the list's viewport.
+    QPoint rowCentre(const QString &name) const
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        list->doItemsLayout();
+        const int row = int(listed().indexOf(name));
+        EXPECT_GE(row, 0) << name.toStdString();
+        return list->visualRect(main->objectListModel()->index(row, 0)).center();
     }
     void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
 
@@ -554,4 +565,66 @@ TEST_F(ObjectList, TheHostKeyQuestionDefaultsToNoAndDeleteChoosesTheRowsAction)
     QTest::keyClick(main->connectionTree(), Qt::Key_Delete);
     EXPECT_EQ(asked, QStringList({"rusureremoveconn"}));
     EXPECT_EQ(tree->index(0, 0).data().toString(), "KORVANE_DEMO");
+}
+
+TEST_F(ObjectList, EscapeClearsTheListsSelection)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    ColorOutlineView *list = main->majoroutlineview();
+    const QString nothingSelected = main->statusString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre("EMP"));
+    ASSERT_EQ(list->selectedRow(), listed().indexOf("EMP"));
+    RunEventsUntil([&] { return main->statusString() != nothingSelected; }, 5000);
+    ASSERT_NE(main->statusString(), nothingSelected) << "the status bar counts the selected row";
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+    RunEventsUntil([&] { return main->statusString() == nothingSelected; }, 5000);
+    EXPECT_EQ(main->statusString(), nothingSelected);
+}
+
+TEST_F(ObjectList, ASlowSecondClickRenamesTheSelectedRowAndADoubleClickStillOpensIt)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    ColorOutlineView *list = main->majoroutlineview();
+    // The view's clock: the pause between clicks passes without the test sleeping through it.
+    qint64 clock = 1000000;
+    list->setClock([&] { return clock; });
+    const qint64 slow = QApplication::styleHints()->mouseDoubleClickInterval() + 1001;
+    QWidget *viewport = list->viewport();
+    // The name editor open on the list.
+    const auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *line : viewport->findChildren<QLineEdit *>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    ASSERT_EQ(list->selectedRow(), listed().indexOf("EMP"));
+    clock += slow;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    RunEventsUntil([&] { return editor() != nullptr; }, 5000);
+    ASSERT_TRUE(editor()) << "the slow second click renames";
+    EXPECT_EQ(editor()->text(), "EMP");
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    ASSERT_FALSE(editor());
+
+    // A double click that comes slowly after the last click opens the table and renames nothing.
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *, bool) {
+        opened << NameOf(object.get());
+        return true;
+    });
+    const auto noOpener = qScopeGuard([] { SetTableDataOpener(nullptr); });
+    clock += slow;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre("EMP"));
+    EXPECT_EQ(opened, QStringList{"EMP"});
+    EXPECT_FALSE(list->renamePending());
+    EXPECT_FALSE(editor());
 }

@@ -138,6 +138,16 @@ void TabControlViewManager::addTabByViewController(KRVViewController *controller
     placeTab(new KRVViewControllerTabViewItem(controller), selectTab, optionKey);
 }
 
+void TabControlViewManager::addTabByWindowController(KRVWindowController *controller)
+{
+    addTabByWindowController(controller, shouldSelectNewTabAfterAdding());
+}
+
+void TabControlViewManager::addTabByWindowController(KRVWindowController *controller, bool selectTab)
+{
+    addTabByWindowController(controller, selectTab, TabOptionKeyDown());
+}
+
 void TabControlViewManager::addTabByWindowController(KRVWindowController *controller, bool selectTab,
                                                      bool optionKey)
 {

@@ -52,8 +52,9 @@ public:
     void addTabByViewController(KRVViewController *controller, bool selectTab, bool optionKey);
     void addTabByViewControllerFromObjectTab(KRVViewController *controller);
     // A document with a window of its own, shown in a tab until the tab goes.
-    void addTabByWindowController(KRVWindowController *controller, bool selectTab = true,
-                                  bool optionKey = false);
+    void addTabByWindowController(KRVWindowController *controller);
+    void addTabByWindowController(KRVWindowController *controller, bool selectTab);
+    void addTabByWindowController(KRVWindowController *controller, bool selectTab, bool optionKey);
     // Opened from the object list: closing the tab goes back to the list's tab.
     void addTabByWindowControllerFromObjectTab(KRVWindowController *controller);
     void placeTab(KRVTabViewItem *item, bool selectTab, bool optionKey);
