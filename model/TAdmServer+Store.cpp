@@ -113,17 +113,21 @@ void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QStri
     ModelQueueAlertError(message);
 }
 
-void TAdmServer::alertConnectionError(SQLConnectionBase *connection, const QString &message)
+bool TAdmServer::lostLinkIsTold(SQLConnectionBase *connection, const QString &message)
 {
     // A session that ended under the command is opened again at once: when no new one can be had, the
-    // link-lost box tells it, and this alert would be a second box for the one failure.
+    // link-lost box tells it, and another alert would be a second box for the one failure.
     if (connection && IsLostLinkMessage(message))
         connection->proveSession();
-    // Decided on the main thread, where the link-lost box is told.
-    RunOnMainThreadAndWait([connection, message] {
-        if (!linkLostIsTold(connection))
-            ModelAlertError(message);
-    });
+    bool told = false;
+    RunOnMainThreadAndWait([connection, &told] { told = linkLostIsTold(connection); });
+    return told;
+}
+
+void TAdmServer::alertConnectionError(SQLConnectionBase *connection, const QString &message)
+{
+    if (!lostLinkIsTold(connection, message))
+        RunOnMainThreadAndWait([message] { ModelAlertError(message); });
 }
 
 TAdmServerList &TAdmServer::serversRemained()

@@ -102,6 +102,9 @@ public:
     // session the server ended is opened again first (on the calling thread, the command's); the
     // command's error is told all the same, since nothing runs the command again.
     static void alertConnectionError(SQLConnectionBase *connection, const QString &message);
+    // Whether the link-lost box has told this failure already (a session that ended under the command is
+    // opened again first); answered on the main thread.
+    static bool lostLinkIsTold(SQLConnectionBase *connection, const QString &message);
     // Whoever opens ended sessions again counts itself in while it observes that notification; with
     // nobody, an ended session is the alert as any other error.
     static void countSessionReopener(int change);

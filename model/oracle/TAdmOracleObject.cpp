@@ -118,6 +118,8 @@ bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &state
     if (ConnectionSucceeded(connection))
         return true;
     const QString message = connection->getLastErrorMessage();
+    if (TAdmServer::lostLinkIsTold(connection, message))
+        return false;
     if (const MaintenanceErrorAlertHook alert = g_maintenanceErrorAlert.get())
         RunOnMainThreadAndWait([&] { alert(message); });
     else

@@ -339,6 +339,29 @@ TEST_F(LostSession, ARenameWithTheServerGoneShowsOneBox)
     EXPECT_EQ(boxes, QStringList({"connectionLinkLost"}));
 }
 
+// A maintenance item from the row's Maintain menu with the server gone: the link-lost box alone, no
+// maintenance alert beside it.
+TEST_F(LostSession, AMaintenanceWithTheServerGoneShowsOneBox)
+{
+    const QStringList boxes = boxesOfACommandWithTheServerGone([](ColorOutlineView *list, QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QAction *item = nullptr;
+        for (QAction *entry : menu->actions())
+            if (entry->menu() && entry->text().startsWith(Localized("maintain")))
+                for (QAction *inner : entry->menu()->actions())
+                    if (inner->text().startsWith(Localized("enablerowmovement")))
+                        item = inner;
+        menu->close();
+        ASSERT_TRUE(item && item->isEnabled()) << "Maintain > Enable Row Movement";
+        item->trigger();
+    });
+    EXPECT_EQ(boxes, QStringList({"connectionLinkLost"}));
+}
+
 // The server restarted under the rename: the rename is told as failed, once, and the connection goes on
 // in a new session.
 TEST_F(LostSession, ARenameTheRestartEndedIsToldOnceAndTheConnectionGoesOn)
