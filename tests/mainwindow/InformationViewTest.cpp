@@ -9,6 +9,7 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/commands/MenuModel.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "support/GuiThreadWatched.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTabBar>
@@ -723,6 +725,33 @@ TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 }
 
 // The pane's bar drags the divider between the object list and the pane, keeping 120 points for each.
+// Maintain > Enable Row Movement on the selected log: its information page shows the row movement
+// the server has now, without another click on the row.
+TEST_F(InformationPaneOnStandin, AMaintenanceItemOnALogShowsItsNewValueInThePaneAtOnce)
+{
+    runAsScott({"CREATE MATERIALIZED VIEW LOG ON DEPT"});
+    ASSERT_NO_FATAL_FAILURE(listInPane("MaterializedViewLogButton:"));
+    selectListed("DEPT");
+    const auto rowMovement = [&] {
+        const QStringList labels = column(InformationPage::Information, 0);
+        return column(InformationPage::Information, 1).value(int(labels.indexOf(Localized("rowmovement"))));
+    };
+    ASSERT_EQ(rowMovement(), "DISABLED");
+    QMenu *menu = main->resources()->GetEntityMenuByContext(
+        nullptr, 57, main->selection().GetSelectedAdmObjectOfType(57).get());
+    ASSERT_TRUE(menu);
+    QAction *maintain = MenuItemWithTag(menu, 99);
+    ASSERT_TRUE(maintain && maintain->menu());
+    QAction *enable = nullptr;
+    for (QAction *item : maintain->menu()->actions())
+        if (item->text() == Localized("enablerowmovement") && item->isVisible())
+            enable = item;
+    ASSERT_TRUE(enable);
+    enable->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return rowMovement() == "ENABLED"; }, 20000))
+        << rowMovement().toStdString();
+}
+
 TEST_F(InformationPaneOnStandin, DraggingThePanesBarMovesTheDividerAboveIt)
 {
     start("scott");
