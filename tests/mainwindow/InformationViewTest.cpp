@@ -725,31 +725,46 @@ TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 }
 
 // The pane's bar drags the divider between the object list and the pane, keeping 120 points for each.
-// Maintain > Enable Row Movement on the selected log: its information page shows the row movement
-// the server has now, without another click on the row.
-TEST_F(InformationPaneOnStandin, AMaintenanceItemOnALogShowsItsNewValueInThePaneAtOnce)
+// Maintain > Enable Row Movement on the one selected log or materialized view: its information page
+// shows the row movement the server has now, without another click on the row.
+TEST_F(InformationPaneOnStandin, AMaintenanceItemOnALogOrAViewShowsItsNewValueInThePaneAtOnce)
 {
-    runAsScott({"CREATE MATERIALIZED VIEW LOG ON DEPT"});
-    ASSERT_NO_FATAL_FAILURE(listInPane("MaterializedViewLogButton:"));
-    selectListed("DEPT");
-    const auto rowMovement = [&] {
-        const QStringList labels = column(InformationPage::Information, 0);
-        return column(InformationPage::Information, 1).value(int(labels.indexOf(Localized("rowmovement"))));
-    };
-    ASSERT_EQ(rowMovement(), "DISABLED");
-    QMenu *menu = main->resources()->GetEntityMenuByContext(
-        nullptr, 57, main->selection().GetSelectedAdmObjectOfType(57).get());
-    ASSERT_TRUE(menu);
-    QAction *maintain = MenuItemWithTag(menu, 99);
-    ASSERT_TRUE(maintain && maintain->menu());
-    QAction *enable = nullptr;
-    for (QAction *item : maintain->menu()->actions())
-        if (item->text() == Localized("enablerowmovement") && item->isVisible())
-            enable = item;
-    ASSERT_TRUE(enable);
-    enable->trigger();
-    ASSERT_TRUE(RunEventsUntil([&] { return rowMovement() == "ENABLED"; }, 20000))
-        << rowMovement().toStdString();
+    runAsScott(
+        {"CREATE MATERIALIZED VIEW LOG ON DEPT", "CREATE MATERIALIZED VIEW DEPTS AS SELECT * FROM DEPT"});
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    const struct
+    {
+        const char *button, *name;
+        int typeId;
+    } kinds[] = {{"MaterializedViewLogButton:", "DEPT", 57}, {"MaterializedViewButton:", "DEPTS", 56}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.button);
+        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
+        QCoreApplication::processEvents();
+        selectListed(kind.name);
+        const auto rowMovement = [&] {
+            const QStringList labels = column(InformationPage::Information, 0);
+            return column(InformationPage::Information, 1)
+                .value(int(labels.indexOf(Localized("rowmovement"))));
+        };
+        ASSERT_EQ(rowMovement(), "DISABLED");
+        QMenu *menu = main->resources()->GetEntityMenuByContext(
+            nullptr, kind.typeId, main->selection().GetSelectedAdmObjectOfType(kind.typeId).get());
+        ASSERT_TRUE(menu);
+        QAction *maintain = MenuItemWithTag(menu, 99);
+        ASSERT_TRUE(maintain && maintain->menu());
+        QAction *enable = nullptr;
+        for (QAction *item : maintain->menu()->actions())
+            if (item->text() == Localized("enablerowmovement") && item->isVisible())
+                enable = item;
+        ASSERT_TRUE(enable);
+        enable->trigger();
+        EXPECT_TRUE(RunEventsUntil([&] { return rowMovement() == "ENABLED"; }, 20000))
+            << rowMovement().toStdString();
+    }
 }
 
 TEST_F(InformationPaneOnStandin, DraggingThePanesBarMovesTheDividerAboveIt)
