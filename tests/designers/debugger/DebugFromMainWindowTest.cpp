@@ -305,10 +305,26 @@ TEST_F(DebugFromMainWindow, TheRoutinesDesignerTakesNoTypingDuringARunAndTakesIt
         EXPECT_EQ(designer->editorView()->string().toStdString(), source.toStdString())
             << "nothing typed lands in the text";
         EXPECT_FALSE(designer->isModified());
+        // A designer opened during the stop is read-only too.
+        PackageDesign *opened = nullptr;
+        if (end == 0) {
+            listKind(kTypeIdPackage);
+            selectListed("EMP_PKG");
+            DoubleClickCurrentRow(main->majoroutlineview());
+            ASSERT_EQ(openTabs<PackageDesign>().size(), 1);
+            opened = openTabs<PackageDesign>().first();
+            const QString text = opened->editorView()->string();
+            opened->editorView()->scintillaView()->setFocus();
+            QTest::keyClicks(opened->editorView()->scintillaView(), "X");
+            EXPECT_EQ(opened->editorView()->string().toStdString(), text.toStdString());
+        }
 
         ends[end](d);
         ASSERT_TRUE(waitUntil([&] { return !d || !d->debugging(); }));
         EXPECT_TRUE(designer->editorView()->isEditable()) << "editable once the run is over";
+        if (opened) {
+            EXPECT_TRUE(opened->editorView()->isEditable());
+        }
     }
     view->setFocus();
     QTest::keyClicks(view, "X");
