@@ -149,7 +149,9 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
     QString message;
     if (objects.size() == 1) {
         auto *named = dynamic_cast<TAdmNamedObject *>(objects.first().get());
-        message = Localized(QStringLiteral("rusuretodeleteitem"))
+        // A log carries its master table's name: the question names the log, not the table.
+        message = Localized(firstType == kTypeIdMaterializedViewLog ? QStringLiteral("rusuretodeletemviewlog")
+                                                                    : QStringLiteral("rusuretodeleteitem"))
                       .replace(QStringLiteral("%@"), named ? named->objectDisplayName(false) : QString());
     } else {
         message = Localized(QStringLiteral("rysuretodeleteitems"))

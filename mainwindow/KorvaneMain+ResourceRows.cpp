@@ -31,4 +31,6 @@ void KorvaneMain::reloadItem(const TAdmObjectPtr &object)
          std::initializer_list<ColorOutlineView *>{m_window.connectiontree, m_window.m_majoroutlineview})
         if (view)
             view->viewport()->update();
+    // The information pane shows the reloaded values, not those of the last click.
+    redrawInformationPanes(m_selection.GetSelectedOutlineView());
 }

@@ -116,6 +116,7 @@ void OracleDebugger::endRunForQuit()
 
 OracleDebugger::~OracleDebugger()
 {
+    lockSourceDesigners(false);
     // Still running only when the program quits: the session terminates the run and waits.
     m_session.reset();
 }
@@ -181,10 +182,21 @@ void OracleDebugger::startTarget(const QString &block)
             breakPoint && m_session && breakPoints.contains(breakPoint))
             m_session->alterBreakPoint(breakPoint, false);
     showTargetUnit();
+    lockSourceDesigners(true);
     if (!m_session || !m_session->start(block, breakPoints)) {
         appendLog(QStringLiteral("Error: %1\n").arg(Localized(QStringLiteral("debuggerrunning"))));
         stopDebug();
+        lockSourceDesigners(false);
     }
+}
+
+void OracleDebugger::lockSourceDesigners(bool locked)
+{
+    if (locked == m_designersLocked)
+        return;
+    m_designersLocked = locked;
+    if (TAdmServer *s = server())
+        s->SetEditableForDebugEditors(!locked);
 }
 
 void OracleDebugger::step(int command)
@@ -277,6 +289,7 @@ void OracleDebugger::debugEnded()
                 if (!self->m_session->breakPointState(breakPoint.get()).enabled)
                     self->m_disabledBreakPoints << breakPoint;
         self->stopDebug();
+        self->lockSourceDesigners(false);
         if (self->m_watchListChanged) {
             if (TAdmServer *s = self->server()) {
                 QVariantList names;

@@ -82,6 +82,9 @@ private:
     KRVBreakPointPtr breakPointOfRow(int row) const;
     bool showsUnitOf(const KRVBreakPoint &breakPoint) const;
     void markInOpenDesigners(const KRVBreakPointPtr &breakPoint, bool marked);
+    // The open source designers are read-only while a run is active: the run executes what the
+    // server holds, and an edit made meanwhile would be debugged as if it were saved.
+    void lockSourceDesigners(bool locked);
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::unique_ptr<OracleDebugSession> m_session;
@@ -90,6 +93,7 @@ private:
     std::atomic<bool> m_quitting{false};
     // A stop shown whose values are still on their way (main thread).
     bool m_valuesPending = false;
+    bool m_designersLocked = false;
     static constexpr int kQuitWaitMilliseconds = 30000;
 };
 

@@ -161,6 +161,11 @@ void OracleSourceDesign::refreshDesignerView()
                     showErrorTableView();
             });
         extraActionWhenPrepareShow();
+        // Opened during a debug run: read-only like the designers open when it began, until its end.
+        if (DebuggerIsRunning()) {
+            setEditable(false);
+            findBarAllowReplace(false);
+        }
     }
     m_shouldRemoveErrorTableView = false;
     refreshDesignView();

@@ -9,6 +9,7 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/commands/MenuModel.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "support/GuiThreadWatched.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTabBar>
@@ -723,6 +725,48 @@ TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
 }
 
 // The pane's bar drags the divider between the object list and the pane, keeping 120 points for each.
+// Maintain > Enable Row Movement on the one selected log or materialized view: its information page
+// shows the row movement the server has now, without another click on the row.
+TEST_F(InformationPaneOnStandin, AMaintenanceItemOnALogOrAViewShowsItsNewValueInThePaneAtOnce)
+{
+    runAsScott(
+        {"CREATE MATERIALIZED VIEW LOG ON DEPT", "CREATE MATERIALIZED VIEW DEPTS AS SELECT * FROM DEPT"});
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    const struct
+    {
+        const char *button, *name;
+        int typeId;
+    } kinds[] = {{"MaterializedViewLogButton:", "DEPT", 57}, {"MaterializedViewButton:", "DEPTS", 56}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.button);
+        ASSERT_TRUE(main->PerformNamedAction(kind.button, nullptr));
+        QCoreApplication::processEvents();
+        selectListed(kind.name);
+        const auto rowMovement = [&] {
+            const QStringList labels = column(InformationPage::Information, 0);
+            return column(InformationPage::Information, 1)
+                .value(int(labels.indexOf(Localized("rowmovement"))));
+        };
+        ASSERT_EQ(rowMovement(), "DISABLED");
+        QMenu *menu = main->resources()->GetEntityMenuByContext(
+            nullptr, kind.typeId, main->selection().GetSelectedAdmObjectOfType(kind.typeId).get());
+        ASSERT_TRUE(menu);
+        QAction *maintain = MenuItemWithTag(menu, 99);
+        ASSERT_TRUE(maintain && maintain->menu());
+        QAction *enable = nullptr;
+        for (QAction *item : maintain->menu()->actions())
+            if (item->text() == Localized("enablerowmovement") && item->isVisible())
+                enable = item;
+        ASSERT_TRUE(enable);
+        enable->trigger();
+        EXPECT_TRUE(RunEventsUntil([&] { return rowMovement() == "ENABLED"; }, 20000))
+            << rowMovement().toStdString();
+    }
+}
+
 TEST_F(InformationPaneOnStandin, DraggingThePanesBarMovesTheDividerAboveIt)
 {
     start("scott");

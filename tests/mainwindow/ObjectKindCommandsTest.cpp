@@ -582,6 +582,32 @@ TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
     EXPECT_EQ(opened, QStringList());
 }
 
+// Delete on a log's own menu asks about the log on its master table, not about the table.
+TEST_F(KindCommands, DeletingAMaterializedViewLogAsksAboutTheLogOnItsTable)
+{
+    runAsScott({"CREATE MATERIALIZED VIEW LOG ON EMP"});
+    listKind("SCOTT", 57);
+    selectListed({"EMP"});
+    QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 57, nullptr);
+    ASSERT_TRUE(menu);
+    QAction *remove = MenuItemWithTag(menu, 1774);
+    ASSERT_TRUE(remove);
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "deleteConfirmation")
+            return;
+        asked = box->text();
+        box->escapeButton()->click();
+    });
+    poll.start(10);
+    remove->trigger();
+    EXPECT_EQ(asked.toStdString(), "Are you sure you want to delete the materialized view log on EMP?");
+    listKind("SCOTT", 57);
+    EXPECT_EQ(sortedListedNames(), QStringList({"EMP"})) << "Cancel drops nothing";
+}
+
 TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIsShown)
 {
     listKind("SCOTT", 56);

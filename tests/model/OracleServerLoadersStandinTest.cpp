@@ -633,6 +633,8 @@ TEST_F(ServerListsOnStandin, ASchemaListWhoseFetchFailsLeavesNoPartOfIt)
         server->GetSchemas(true);
         const qsizetype all = server->schemas().size();
         ASSERT_GE(all, 2) << "scott and hr at least";
+        const auto current = server->currentSchema();
+        const qsizetype others = server->otherSchemasGroup()->numberOfSchemas();
         standin::FaultSwitches cut;
         cut.dropAfterFetches = 0;
         cut.fetchText = "FROM SYS.ALL_USERS";
@@ -643,6 +645,9 @@ TEST_F(ServerListsOnStandin, ASchemaListWhoseFetchFailsLeavesNoPartOfIt)
         EXPECT_EQ(process()->setFaults({}), 1) << "the cut struck";
         EXPECT_EQ(server->schemas().size(), shown ? all : 0);
         if (shown) {
+            // The tree's schema nodes stay whole with the list they belong to.
+            EXPECT_EQ(server->currentSchema(), current);
+            EXPECT_EQ(server->otherSchemasGroup()->numberOfSchemas(), others);
             EXPECT_TRUE(alerts.waitFor(1)) << "the alert of the failed fetch";
             EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-01555"))
                 << alerts.texts().join(" ").toStdString();

@@ -14,7 +14,9 @@
 #include "designers/source/SourceDesignerDriving.h"
 #include "designers/source/SourceDesigners.h"
 #include "designers/source/StoredProcedureView_oracle.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/commands/MenuModel.h"
 #include "mainwindow/window/KorvaneMainWindow.h"
 #include "model/KRVBreakPoint.h"
 #include "model/oracle/TAdmOracleSource.h"
@@ -260,6 +262,73 @@ TEST_F(DebugFromMainWindow, ARoutineEditedAboveItsBreakpointStopsAtTheSameStatem
     EXPECT_EQ(d->editorView()->string().split('\n').value(15).trimmed(), statement);
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
+}
+
+// The routine's designer takes no typing while the run it started stops there, and takes it again
+// however the run ends: the last step, Stop, or the debugger window closed.
+TEST_F(DebugFromMainWindow, TheRoutinesDesignerTakesNoTypingDuringARunAndTakesItAfterItsEnd)
+{
+    listKind(6);
+    selectListed("RAISE_SALARY");
+    DoubleClickCurrentRow(main->majoroutlineview());
+    ASSERT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
+    StoredProcedureView_oracle *designer = openTabs<StoredProcedureView_oracle>().first();
+    QsciScintillaBase *view = designer->editorView()->scintillaView();
+    ClickBreakPointMargin(designer, 9);
+    ASSERT_EQ(designer->recordedBreakPoints(), QList<int64_t>{9});
+    const QString source = designer->editorView()->string();
+    const std::function<void(OracleDebugger *)> ends[] = {
+        [](OracleDebugger *d) { d->stepAction(0)->trigger(); },
+        [](OracleDebugger *d) { d->stepAction(5)->trigger(); },
+        [](OracleDebugger *d) { d->close(); },
+    };
+    for (size_t end = 0; end < std::size(ends); ++end) {
+        SCOPED_TRACE(end);
+        // Debug Procedure of the list's menu, as the user chooses it.
+        listKind(6);
+        selectListed("RAISE_SALARY");
+        answerInput({"7839", "10"});
+        QAction *debug = nullptr;
+        for (QAction *item : main->resources()->GetEntityMenuByContext(nullptr, 6, nullptr)->actions())
+            if (MenuItemAction(item) == "DebugStoredProc:")
+                debug = item;
+        ASSERT_TRUE(debug);
+        debug->trigger();
+        WaitForDesignerJobs();
+        QPointer<OracleDebugger> d = OracleDebugger::current();
+        ASSERT_TRUE(d && waitUntil([&] { return d->dataAndWatchTableView()->rowCount() > 0; }));
+        ASSERT_EQ(d->currentInfo().lineNumber, 9);
+
+        designer->editorView()->goToLine(9);
+        view->setFocus();
+        QTest::keyClicks(view, "V_SAL := 0;");
+        EXPECT_EQ(designer->editorView()->string().toStdString(), source.toStdString())
+            << "nothing typed lands in the text";
+        EXPECT_FALSE(designer->isModified());
+        // A designer opened during the stop is read-only too.
+        PackageDesign *opened = nullptr;
+        if (end == 0) {
+            listKind(kTypeIdPackage);
+            selectListed("EMP_PKG");
+            DoubleClickCurrentRow(main->majoroutlineview());
+            ASSERT_EQ(openTabs<PackageDesign>().size(), 1);
+            opened = openTabs<PackageDesign>().first();
+            const QString text = opened->editorView()->string();
+            opened->editorView()->scintillaView()->setFocus();
+            QTest::keyClicks(opened->editorView()->scintillaView(), "X");
+            EXPECT_EQ(opened->editorView()->string().toStdString(), text.toStdString());
+        }
+
+        ends[end](d);
+        ASSERT_TRUE(waitUntil([&] { return !d || !d->debugging(); }));
+        EXPECT_TRUE(designer->editorView()->isEditable()) << "editable once the run is over";
+        if (opened) {
+            EXPECT_TRUE(opened->editorView()->isEditable());
+        }
+    }
+    view->setFocus();
+    QTest::keyClicks(view, "X");
+    EXPECT_NE(designer->editorView()->string(), source) << "typing lands again";
 }
 
 // The body's debug setting as the server stores it.

@@ -412,6 +412,14 @@ TEST_F(DebuggerWindow, WatchesComeFromTheEditorsMenuAndTheWatchTablesMenu)
 
     ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
     EXPECT_EQ(server->getWatchList(), QVariantList{"P_PERCENT"});
+    // The next run starts with no watch: the names stay with the connection only.
+    d->dataAndWatchControl()->setCurrentIndex(0);
+    d = startStopped();
+    ASSERT_TRUE(d);
+    d->dataAndWatchControl()->setCurrentIndex(1);
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_TRUE(d->watchList().isEmpty());
+    ASSERT_TRUE(runToTheEnd(d)) << log(d).toStdString();
 }
 
 TEST_F(DebuggerWindow, TheBreakpointTablesMenuDeletesEnablesAndDisables)
