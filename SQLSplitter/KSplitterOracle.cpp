@@ -13,7 +13,7 @@
 namespace {
 
 // The words that tell a block or a program unit at the head of a statement.
-enum class WordKind { Other, Create, With, Block, Or, Replace, Routine, Unit };
+enum class WordKind { Other, Create, With, Block, Or, Replace, Edition, Routine, Unit };
 
 constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
     {"CREATE", WordKind::Create},
@@ -22,6 +22,10 @@ constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
     {"BEGIN", WordKind::Block},
     {"OR", WordKind::Or},
     {"REPLACE", WordKind::Replace},
+    // The server's own DDL writes one of these between CREATE [OR REPLACE] and the kind.
+    {"EDITIONABLE", WordKind::Edition},
+    {"NONEDITIONABLE", WordKind::Edition},
+    {"EDITIONING", WordKind::Edition},
     {"FUNCTION", WordKind::Routine},
     {"PROCEDURE", WordKind::Routine},
     {"LIBRARY", WordKind::Unit},
@@ -97,6 +101,12 @@ void KSplitterOracle::checkPLSQLMode(const char *word, size_t n, bool startsLine
         }
         [[fallthrough]];
     case 3:
+        if (kind == WordKind::Edition) {
+            keywordState = 5;
+            break;
+        }
+        [[fallthrough]];
+    case 5:
         plsqlMode = kind == WordKind::Routine || kind == WordKind::Unit;
         keywordState = 0;
         break;
