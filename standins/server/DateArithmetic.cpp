@@ -609,4 +609,18 @@ std::string withoutDatetimeCalls(const std::string &name)
     return out;
 }
 
+std::optional<std::pair<std::string, size_t>> writtenDefaultText(const std::vector<Token> &t, size_t at)
+{
+    if (at + 1 >= t.size() || !isWord(t[at], "KORVANE_WRITTEN_DEFAULT") || t[at + 1].text != "(")
+        return std::nullopt;
+    int depth = 0;
+    for (size_t k = at + 1; k < t.size(); ++k) {
+        depth += t[k].text == "(" ? 1 : t[k].text == ")" ? -1 : 0;
+        if (depth == 0)
+            return t[k - 1].kind == Token::String ? std::optional(std::make_pair(literalValue(t[k - 1]), k))
+                                                  : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace standin

@@ -11,7 +11,9 @@
 #include "standins/wire/OraErrors.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -31,6 +33,14 @@ OraError rewriteIntervalLiterals(std::vector<Token> &t);
 // Each + and - with a datetime or interval operand as a korvane_datetime call; the statically typed
 // pairs the server refuses answer its error here.
 OraError rewriteDateArithmetic(std::vector<Token> &t, const ColumnTypeLookup &columnType);
+
+// A column's DEFAULT whose value the stand-in computes otherwise than SQLite would from its text:
+// korvane_written_default(computed, 'as written') answers the computed value and keeps the text the
+// dictionary shows.
+inline constexpr const char *kWrittenDefaultFunction = "korvane_written_default";
+// The text kept by the korvane_written_default call that the solid tokens from `at` begin, with the
+// index of its closing parenthesis; nullopt for any other expression.
+std::optional<std::pair<std::string, size_t>> writtenDefaultText(const std::vector<Token> &t, size_t at);
 
 // A result column's name with those calls taken out again: "korvane_datetime('D + N', D, 1)" is
 // "D + 1".

@@ -1,6 +1,7 @@
 #include "standins/server/ObjectDictionary.h"
 
 #include "standins/server/CatalogStatements.h"
+#include "standins/server/DateArithmetic.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/IdentityColumns.h"
@@ -673,6 +674,11 @@ std::string writtenDefault(const std::vector<Token> &item, size_t *k)
         {"korvane_sysdate()", "SYSDATE"},
         {"korvane_systimestamp()", "SYSTIMESTAMP"},
         {"korvane_user()", "USER"}};
+    // A default whose dates the stand-in computes keeps the text as written beside it.
+    if (const auto written = writtenDefaultText(item, *k + 2); written && written->second + 1 < item.size()) {
+        *k = written->second + 1;
+        return written->first;
+    }
     std::string text;
     int depth = 0;
     for (++*k; *k < item.size(); ++*k) {

@@ -627,6 +627,94 @@ OraError takeIdentityClause(std::vector<Token> &t, const std::vector<size_t> &s,
     return {};
 }
 
+// The solid index past the DEFAULT expression after the DEFAULT at solid k of a list item ending
+// before solid itemLast: the expression ends at the column's next clause.
+size_t defaultEnd(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k, size_t itemLast)
+{
+    size_t last = k + 1;
+    for (int inner = 0; last < itemLast; ++last) {
+        const Token &e = t[s[last]];
+        inner += e.text == "(" ? 1 : e.text == ")" ? -1 : 0;
+        // A key moved out of the column leaves blanks where it stood.
+        if (inner == 0 && last > k + 1 && e.kind == Token::Space)
+            break;
+        if (inner == 0 && last > k + 1 &&
+            (isWord(e, "CONSTRAINT") || isWord(e, "NOT") || isWord(e, "NULL") || isWord(e, "PRIMARY") ||
+             isWord(e, "UNIQUE") || isWord(e, "CHECK") || isWord(e, "REFERENCES") || isWord(e, "ENABLE") ||
+             isWord(e, "DISABLE")))
+            break;
+    }
+    return last;
+}
+
+// A column's DEFAULT expression (its tokens as written) computed as a change's value is: its dates,
+// its number operands and divisions; korvane_written_default(computed, 'as written') when that changes
+// it.
+OraError computeDefault(std::vector<Token> &expression)
+{
+    std::string written, before;
+    for (const Token &k : expression) {
+        written += k.written.empty() ? k.text : k.written;
+        before += k.text;
+    }
+    // Typed as a select list's item is: the expression names no column.
+    std::vector<Token> computed = {{Token::Word, "SELECT"}, {Token::Space, " "}};
+    computed.insert(computed.end(), expression.begin(), expression.end());
+    if (const OraError e = rewriteIntervalLiterals(computed); e.code)
+        return e;
+    if (const OraError e = rewriteDateArithmetic(computed, [](const std::string &, const std::string &,
+                                                              const std::string &) { return std::string(); });
+        e.code)
+        return e;
+    rewriteDatetimeCasts(computed);
+    rewriteNumberOperands(computed);
+    rewriteDivisions(computed);
+    computed.erase(computed.begin(), computed.begin() + 2);
+    std::string text;
+    for (const Token &k : computed)
+        text += k.text;
+    if (text == before)
+        return {};
+    expression = {{Token::Word, kWrittenDefaultFunction}, {Token::Punct, "("}};
+    expression.insert(expression.end(), computed.begin(), computed.end());
+    expression.insert(expression.end(), {{Token::Punct, ","},
+                                         {Token::Space, " "},
+                                         {Token::String, stringLiteral(written)},
+                                         {Token::Punct, ")"}});
+    return {};
+}
+
+// Each column's DEFAULT in the list opened at solid `open` computed as the server computes it
+// (computeDefault), the last first so the places before it stay.
+OraError computeDefaults(std::vector<Token> &t, const std::vector<size_t> &s, size_t open)
+{
+    const size_t close = closingParenthesis(t, s, open);
+    std::vector<std::pair<size_t, size_t>> defaults; // solid [first, last) of each expression
+    int depth = 0;
+    for (size_t k = open + 1; k < close; ++k) {
+        const Token &tok = t[s[k]];
+        depth += tok.text == "(" ? 1 : tok.text == ")" ? -1 : 0;
+        // BY DEFAULT is an identity clause's; DEFAULT ON NULL is not taken here.
+        if (depth != 0 || !isWord(tok, "DEFAULT") || isWord(t[s[k - 1]], "BY") || isWord(t[s[k + 1]], "ON"))
+            continue;
+        size_t itemLast = k + 1;
+        for (int inner = 0; itemLast < close && (inner != 0 || t[s[itemLast]].text != ","); ++itemLast)
+            inner += t[s[itemLast]].text == "(" ? 1 : t[s[itemLast]].text == ")" ? -1 : 0;
+        if (const size_t last = defaultEnd(t, s, k, itemLast); last > k + 1)
+            defaults.emplace_back(k + 1, last);
+    }
+    for (auto at = defaults.rbegin(); at != defaults.rend(); ++at) {
+        const auto from = t.begin() + static_cast<long>(s[at->first]);
+        const auto to = t.begin() + static_cast<long>(s[at->second - 1]) + 1;
+        std::vector<Token> expression(from, to);
+        if (const OraError e = computeDefault(expression); e.code)
+            return e;
+        t.erase(from, to);
+        t.insert(t.begin() + static_cast<long>(s[at->first]), expression.begin(), expression.end());
+    }
+    return {};
+}
+
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
 // constraint and without the own schema before a referenced table; the clauses after the list are
 // kept as ALL_TABLES values. A constraint of the list made DISABLE is kept unenforced
@@ -647,9 +735,12 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
     foldUnquotedName(t[s[open - 1]]);
     if (r.tableSchema == ctx.currentSchema)
         r.tableSchema.clear();
-    const size_t close = closingParenthesis(t, s, open);
-    if (close >= s.size())
+    if (closingParenthesis(t, s, open) >= s.size())
         return oraError(907);
+    if (const OraError e = computeDefaults(t, s, open); e.code)
+        return e;
+    s = solid(t);
+    const size_t close = closingParenthesis(t, s, open);
     r.createsTable = true;
     if (const OraError e = readTableClauses(t, s, close + 1, s.size(), false, &r.tableSettings); e.code)
         return e;
@@ -822,19 +913,7 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
             depth += tok.text == "(" ? 1 : tok.text == ")" ? -1 : 0;
             if (depth != 0 || !isWord(tok, "DEFAULT"))
                 continue;
-            size_t last = k + 1;
-            for (int inner = 0; last < item.last; ++last) {
-                const Token &e = t[s[last]];
-                inner += e.text == "(" ? 1 : e.text == ")" ? -1 : 0;
-                // A key moved out of the column leaves blanks where it stood.
-                if (inner == 0 && last > k + 1 && e.kind == Token::Space)
-                    break;
-                if (inner == 0 && last > k + 1 &&
-                    (isWord(e, "CONSTRAINT") || isWord(e, "NOT") || isWord(e, "NULL") ||
-                     isWord(e, "PRIMARY") || isWord(e, "UNIQUE") || isWord(e, "CHECK") ||
-                     isWord(e, "REFERENCES") || isWord(e, "ENABLE") || isWord(e, "DISABLE")))
-                    break;
-            }
+            const size_t last = defaultEnd(t, s, k, item.last);
             const Token &only = t[s[k + 1]];
             const bool literal = last == k + 2 && (only.kind == Token::Number || only.kind == Token::String ||
                                                    isWord(only, "NULL"));

@@ -45,6 +45,12 @@ OraError temporalOperand(char kind, sqlite3_value *v, Temporal *out)
     return {};
 }
 
+// korvane_written_default(value, 'as written'): the value; the text is the dictionary's.
+void fnWrittenDefault(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // korvane_datetime('<kind><operator as written><kind>', a, b) (DateArithmetic.h).
 void fnDatetime(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -374,6 +380,8 @@ void installSessionFunctions(sqlite3 *db, const SessionFormats *formats)
                             nullptr);
     sqlite3_create_function(db, kDatetimeFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDatetime,
                             nullptr, nullptr);
+    sqlite3_create_function(db, kWrittenDefaultFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            fnWrittenDefault, nullptr, nullptr);
     installScalarFunctions(db);
     installCrossKeyFunctions(db);
 }

@@ -103,15 +103,27 @@ int Session::plsqlTableRefusal(const std::string &written, const std::string &ve
     return access.refusal(owner, table, action, "");
 }
 
-// The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors.
+// The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors. A procedure,
+// function or package specification created anew makes what calls it INVALID, to compile again
+// against it when next used.
 bool Session::compileStoredUnits(const std::string &sql)
 {
-    if (standin::compiledUnits(sql, m_schema).empty()) {
+    const std::vector<standin::CompiledUnit> units = standin::compiledUnits(sql, m_schema);
+    if (units.empty()) {
         std::lock_guard<std::mutex> lock(g_sysMutex);
         standin::forgetDroppedUnitErrors(g_sys);
         return false;
     }
-    return plsqlHost().compileAfter(sql);
+    const bool withErrors = plsqlHost().compileAfter(sql);
+    const std::vector<standin::Token> t = standin::tokenize(sql);
+    const std::vector<size_t> s = standin::solid(t);
+    if (!s.empty() && standin::isWord(t[s[0]], "CREATE"))
+        for (const standin::CompiledUnit &unit : units)
+            if (unit.type == "PROCEDURE" || unit.type == "FUNCTION" || unit.type == "PACKAGE") {
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                standin::invalidateDependents(g_sys, unit.name);
+            }
+    return withErrors;
 }
 
 plsql::Value Session::plsqlValue(Value v)

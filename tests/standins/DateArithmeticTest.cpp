@@ -135,3 +135,37 @@ TEST_F(StandinClient, DatesAddSubtractAndCompareAsTheServerComputesThem)
     EXPECT_NE(c.run("UPDATE T SET D = D + D"), OCI_SUCCESS);
     EXPECT_EQ(answer(c, "SELECT COUNT(*) FROM T WHERE D = DATE '2024-01-15'"), "1");
 }
+
+// A column's DEFAULT computes its dates as the server does when an INSERT leaves the column out or
+// names DEFAULT, and the dictionary keeps the default's text as written.
+TEST_F(StandinClient, ColumnDefaultsComputeTheirDatesAsTheServerDoes)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (ID NUMBER, TOMORROW DATE DEFAULT SYSDATE + 1 NOT NULL, "
+                    "WEEK_AGO DATE DEFAULT TRUNC(SYSDATE) - 7, "
+                    "LATER TIMESTAMP(6) DEFAULT SYSTIMESTAMP + INTERVAL '1' HOUR, "
+                    "SOON DATE DEFAULT (SYSDATE + 1/24), PLAIN DATE DEFAULT SYSDATE)"),
+              OCI_SUCCESS)
+        << c.error();
+    ASSERT_EQ(c.run("INSERT INTO T (ID) VALUES (1)"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(
+        c.run("INSERT INTO T (ID, TOMORROW, WEEK_AGO, LATER, SOON) VALUES (2, DEFAULT, DEFAULT, DEFAULT, "
+              "DEFAULT)"),
+        OCI_SUCCESS)
+        << c.error();
+    // Measured against the clock when read, so each bound holds whenever the test runs.
+    const std::string checks = "SELECT ID, ROUND(TOMORROW - SYSDATE, 2), TRUNC(SYSDATE) - WEEK_AGO, "
+                               "CASE WHEN LATER > SYSTIMESTAMP + INTERVAL '50' MINUTE AND LATER <= "
+                               "SYSTIMESTAMP + INTERVAL '1' HOUR THEN 'an hour on' ELSE TO_CHAR(LATER) END, "
+                               "ROUND((SOON - SYSDATE) * 24, 1), ROUND(SYSDATE - PLAIN) FROM T ORDER BY ID";
+    EXPECT_EQ(rowsOf(c, checks), (std::vector<std::string>{"1|1|7|an hour on|1|0", "2|1|7|an hour on|1|0"}));
+    EXPECT_EQ(rowsOf(c, "SELECT COLUMN_NAME || '=' || DATA_DEFAULT FROM USER_TAB_COLUMNS WHERE TABLE_NAME = "
+                        "'T' AND COLUMN_NAME <> 'ID' ORDER BY COLUMN_ID"),
+              (std::vector<std::string>{"TOMORROW=SYSDATE + 1", "WEEK_AGO=TRUNC(SYSDATE) - 7",
+                                        "LATER=SYSTIMESTAMP + INTERVAL '1' HOUR", "SOON=(SYSDATE + 1/24)",
+                                        "PLAIN=SYSDATE"}));
+    // A default the server's operators refuse is refused when the table is made.
+    EXPECT_NE(c.run("CREATE TABLE U (D DATE DEFAULT SYSDATE + SYSDATE)"), OCI_SUCCESS);
+    EXPECT_EQ(c.error().substr(0, 9), "ORA-00975");
+}

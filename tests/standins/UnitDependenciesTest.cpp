@@ -71,3 +71,60 @@ TEST_F(StandinClient, DroppedOrChangedTablesInvalidateWhatUsesThemUntilItCompile
     // A dependent made INVALID lists no error until it is compiled and fails.
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'ADD_T'"), "0");
 }
+
+// A function or procedure created anew makes the units and triggers that call it INVALID; each compiles
+// again against it when next used, and a trigger that no longer compiles answers ORA-04098 with its
+// errors in USER_ERRORS.
+TEST_F(StandinClient, ReplacedUnitsInvalidateTheirCallersUntilTheyCompileAgain)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (const char *sql :
+         {"CREATE TABLE T (ID NUMBER)",
+          "CREATE FUNCTION TWICE (N NUMBER) RETURN NUMBER AS BEGIN RETURN N * 2; END;",
+          "CREATE PROCEDURE ADD_TWICE (N NUMBER) AS BEGIN INSERT INTO T VALUES (TWICE(N)); END;",
+          "CREATE PROCEDURE OTHER AS BEGIN NULL; END;",
+          "CREATE PROCEDURE KEEP_TWICE (N NUMBER) AS X NUMBER; BEGIN X := TWICE(N); END;",
+          "CREATE TRIGGER T_TWICE BEFORE INSERT ON T FOR EACH ROW BEGIN :NEW.ID := TWICE(:NEW.ID); END;"})
+        ASSERT_EQ(statementFailure(c, sql), 0) << sql << ": " << c.error();
+    const char *const statuses = "SELECT OBJECT_NAME || ':' || STATUS FROM USER_OBJECTS WHERE OBJECT_NAME IN "
+                                 "('TWICE', 'ADD_TWICE', 'KEEP_TWICE', 'OTHER', 'T_TWICE') ORDER BY 1";
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+        std::vector<std::string> statuses; // after it
+    } steps[] = {
+        {"BEGIN ADD_TWICE(1); END;",
+         0,
+         {"ADD_TWICE:VALID", "KEEP_TWICE:VALID", "OTHER:VALID", "TWICE:VALID", "T_TWICE:VALID"}},
+        // Replaced: its callers go INVALID, what does not call it stays VALID.
+        {"CREATE OR REPLACE FUNCTION TWICE (N NUMBER) RETURN NUMBER AS BEGIN RETURN N + N + 1; END;",
+         0,
+         {"ADD_TWICE:INVALID", "KEEP_TWICE:INVALID", "OTHER:VALID", "TWICE:VALID", "T_TWICE:INVALID"}},
+        // Used, they compile again and run the new code; one not used stays INVALID.
+        {"BEGIN ADD_TWICE(2); END;",
+         0,
+         {"ADD_TWICE:VALID", "KEEP_TWICE:INVALID", "OTHER:VALID", "TWICE:VALID", "T_TWICE:VALID"}},
+        // Replaced by one that takes two arguments: the callers no longer compile.
+        {"CREATE OR REPLACE FUNCTION TWICE (N NUMBER, M NUMBER) RETURN NUMBER AS BEGIN RETURN N * M; END;",
+         0,
+         {"ADD_TWICE:INVALID", "KEEP_TWICE:INVALID", "OTHER:VALID", "TWICE:VALID", "T_TWICE:INVALID"}},
+        {"INSERT INTO T VALUES (3)",
+         4098,
+         {"ADD_TWICE:INVALID", "KEEP_TWICE:INVALID", "OTHER:VALID", "TWICE:VALID", "T_TWICE:INVALID"}},
+        {"BEGIN KEEP_TWICE(4); END;",
+         6550,
+         {"ADD_TWICE:INVALID", "KEEP_TWICE:INVALID", "OTHER:VALID", "TWICE:VALID", "T_TWICE:INVALID"}},
+    };
+    for (const auto &k : steps) {
+        EXPECT_EQ(statementFailure(c, k.sql), k.code) << k.sql << "\n" << c.error();
+        EXPECT_EQ(rowsOf(c, statuses), k.statuses) << k.sql;
+    }
+    // The failed compilations are listed; the rows are those the old and the new code made.
+    EXPECT_EQ(
+        c.scalar(
+            "SELECT COUNT(*) FROM USER_ERRORS WHERE NAME IN ('T_TWICE', 'KEEP_TWICE') AND TEXT LIKE 'PLS-00306%'"),
+        "2");
+    EXPECT_EQ(rowsOf(c, "SELECT ID FROM T ORDER BY ID"), (std::vector<std::string>{"4", "11"}));
+}
