@@ -216,12 +216,15 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
     const QList<TAdmObjectPtr> objects = entitiesForAction(main, false);
     if (objects.isEmpty())
         return;
-    // The copy's reads and statements run on the connection's worker, as a drop's do.
+    // A table's copy reads and writes on the connection's worker, as a drop does.
     const auto connection =
         std::dynamic_pointer_cast<SQLConnectionBase>(GetContextForEntity(objects.first().get()));
     const bool anythingDuplicated = actOnCoveredObjects(
         objects, tag,
         [&connection](TAdmNamedObject &named) {
+            // Only a table's copy goes to the worker; a user's or role's copy keeps the calling thread.
+            if (!dynamic_cast<TAdmTable *>(&named))
+                return named.duplicate();
             bool duplicated = false;
             ForCommandOnWorker(connection, [&] { duplicated = named.duplicate(); });
             return duplicated;
