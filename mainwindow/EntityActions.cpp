@@ -218,8 +218,19 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
     const QList<TAdmObjectPtr> objects = entitiesForAction(main, false);
     if (objects.isEmpty())
         return;
+    // A table's copy reads and writes on the connection's worker, as a drop does.
+    const auto connection =
+        std::dynamic_pointer_cast<SQLConnectionBase>(GetContextForEntity(objects.first().get()));
     const bool anythingDuplicated = actOnCoveredObjects(
-        objects, tag, [](TAdmNamedObject &named) { return named.duplicate(); },
+        objects, tag,
+        [&connection](TAdmNamedObject &named) {
+            // Only a table's copy goes to the worker; a user's or role's copy keeps the calling thread.
+            if (!dynamic_cast<TAdmTable *>(&named))
+                return named.duplicate();
+            bool duplicated = false;
+            ForCommandOnWorker(connection, [&] { duplicated = named.duplicate(); });
+            return duplicated;
+        },
         [](const QList<std::shared_ptr<TAdmQuery>> &queries) {
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
@@ -260,8 +271,11 @@ void EntityActions::DuplicateTable(KorvaneMain &main, QObject *)
 void EntityActions::DuplicateTableStructure(KorvaneMain &main, QObject *)
 {
     bool copied = false;
-    for (const std::shared_ptr<TAdmTable> &table : main.selection().GetSelectedTables())
-        copied = table->duplicateStructureOnly() || copied;
+    for (const std::shared_ptr<TAdmTable> &table : main.selection().GetSelectedTables()) {
+        const std::shared_ptr<TAdmSchema> schema = table->holder();
+        ForCommandOnWorker(schema ? schema->sharedConnection() : nullptr,
+                           [&] { copied = table->duplicateStructureOnly() || copied; });
+    }
     if (copied)
         main.RefreshTable(&main);
 }
@@ -292,8 +306,11 @@ void emptyOrTruncateSelectedTables(KorvaneMain &main, bool truncate)
         return;
     // Each table reports its own failure; the others still run.
     bool changed = false;
-    for (const std::shared_ptr<TAdmTable> &table : tables)
-        changed = (truncate ? table->truncate() : table->empty()) || changed;
+    for (const std::shared_ptr<TAdmTable> &table : tables) {
+        const std::shared_ptr<TAdmSchema> schema = table->holder();
+        ForCommandOnWorker(schema ? schema->sharedConnection() : nullptr,
+                           [&] { changed = (truncate ? table->truncate() : table->empty()) || changed; });
+    }
     if (changed)
         main.RefreshTable(&main);
 }

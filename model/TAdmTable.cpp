@@ -7,6 +7,7 @@
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
@@ -109,13 +110,13 @@ bool TAdmTable::drop(bool cascade)
     if (cascade && IsMySQLFamily(type)) {
         connection->queryString(QStringLiteral("SET foreign_key_checks = 0"));
         if (!ConnectionSucceeded(connection)) {
-            ModelAlertError(connection->getLastErrorMessage());
+            TAdmServer::alertConnectionError(connection, connection->getLastErrorMessage());
             return false;
         }
         const bool dropped = schema->DropEntity(identity(), QStringLiteral("table"), QStringLiteral(""));
         connection->queryString(QStringLiteral("SET foreign_key_checks = 1"));
         if (!ConnectionSucceeded(connection)) {
-            ModelAlertError(connection->getLastErrorMessage());
+            TAdmServer::alertConnectionError(connection, connection->getLastErrorMessage());
             return false;
         }
         return dropped;
@@ -171,7 +172,7 @@ bool runOnHolder(const TAdmTable &table, const QString &statement)
     connection->queryString(statement);
     if (ConnectionSucceeded(connection))
         return true;
-    ModelAlertError(connection->getLastErrorMessage());
+    TAdmServer::alertConnectionError(connection, connection->getLastErrorMessage());
     return false;
 }
 } // namespace

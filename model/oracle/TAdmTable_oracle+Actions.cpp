@@ -75,7 +75,7 @@ std::shared_ptr<TAdmTable_oracle> TAdmTable_oracle::duplicateCopy(TAdmSchema &ta
     read &= copy->GetTableCommentInfo();
     // A copy made from a definition read short would be another table.
     if (!read.isWhole()) {
-        ModelAlertError(read.error());
+        TAdmServer::alertConnectionError(own->sharedConnection().get(), read.error());
         return nullptr;
     }
 
@@ -157,7 +157,7 @@ bool TAdmTable_oracle::_duplicateTo(TAdmObject *target, bool withData)
     for (const QString &statement : statements + followUp) {
         connection->queryString(statement);
         if (!ConnectionSucceeded(connection.get())) {
-            ModelAlertError(connection->getLastErrorMessage());
+            TAdmServer::alertConnectionError(connection.get(), connection->getLastErrorMessage());
             return false;
         }
     }
@@ -169,7 +169,7 @@ bool TAdmTable_oracle::_duplicateTo(TAdmObject *target, bool withData)
                                      FormatIdent(own->name(), context), FormatIdent(name(), context)));
     if (ConnectionSucceeded(connection.get()))
         return true;
-    ModelAlertError(connection->getLastErrorMessage());
+    TAdmServer::alertConnectionError(connection.get(), connection->getLastErrorMessage());
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "platform/NullValue.h"
@@ -154,7 +155,7 @@ bool TAdmTable_oracle::empty()
     connection->queryString(QStringLiteral("COMMIT"));
     if (ConnectionSucceeded(connection))
         return true;
-    ModelAlertError(connection->getLastErrorMessage());
+    TAdmServer::alertConnectionError(connection, connection->getLastErrorMessage());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "query/window/OpenSQLWindow.h"
 
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -45,6 +46,9 @@ OpenSQLWindow::OpenSQLWindow(QWidget *parent) : QDialog(parent)
     OKButton = new QPushButton(Localized("ok"), this);
     OKButton->setDefault(true);
     auto *close = new QPushButton(Localized("cancel"), this);
+    lblWaiting = new QLabel(Localized("loading"), this);
+    lblWaiting->setObjectName("lblWaiting");
+    lblWaiting->hide();
     grid->addWidget(new QLabel(Localized("connection"), this), 0, 0);
     grid->addWidget(popConnection, 0, 1);
     grid->addWidget(lblDatabase, 1, 0);
@@ -54,6 +58,7 @@ OpenSQLWindow::OpenSQLWindow(QWidget *parent) : QDialog(parent)
     grid->addWidget(lblEncoding, 3, 0);
     grid->addWidget(popEncoding, 3, 1);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblWaiting);
     buttons->addStretch(1);
     buttons->addWidget(close);
     buttons->addWidget(OKButton);
@@ -165,8 +170,19 @@ void OpenSQLWindow::showConnectionFailure(const QString &title)
     alert->open();
 }
 
+void OpenSQLWindow::restorePreviousChoice()
+{
+    popConnection->setCurrentIndex(-1);
+    for (int i = 0; i < popConnection->count(); ++i)
+        if (cur_conn && popConnection->itemData(i).value<void *>() == cur_conn.get())
+            popConnection->setCurrentIndex(i);
+}
+
 void OpenSQLWindow::ConnectionChange()
 {
+    // A listing still on its way belongs to the previous choice: its answer is dropped.
+    m_listing.dropAll();
+    lblWaiting->hide();
     comboDatabase->blockSignals(true);
     comboDatabase->clear();
     comboDatabase->setEditText(QString(""));
@@ -186,54 +202,85 @@ void OpenSQLWindow::ConnectionChange()
         closePrivateServer();
         return;
     }
-    if (item != cur_conn) {
-        const auto restorePrevious = [this] {
-            popConnection->setCurrentIndex(-1);
-            for (int i = 0; i < popConnection->count(); ++i)
-                if (cur_conn && popConnection->itemData(i).value<void *>() == cur_conn.get())
-                    popConnection->setCurrentIndex(i);
-        };
-        std::shared_ptr<TAdmServer> copy = TAdmServer::GetInstanceByServerType(item->serverType());
-        auto *source = dynamic_cast<SQLConnection *>(item->sqlConnection().get());
-        auto *connection = copy ? dynamic_cast<SQLConnection *>(copy->sqlConnection().get()) : nullptr;
-        if (!connection || !source) {
+    if (item == cur_conn && selectedServer) {
+        listSchemasOnWorker(item, nullptr);
+        return;
+    }
+    std::shared_ptr<TAdmServer> copy = TAdmServer::GetInstanceByServerType(item->serverType());
+    auto *source = dynamic_cast<SQLConnection *>(item->sqlConnection().get());
+    auto *connection = copy ? dynamic_cast<SQLConnection *>(copy->sqlConnection().get()) : nullptr;
+    if (!connection || !source) {
+        showConnectionFailure(item->name());
+        restorePreviousChoice();
+        return;
+    }
+    CopyConnectionConfig(connection, source);
+    // The password goes to the private copy only.
+    if (auto *address = source->address()) {
+        connection->setAddressNoCopy(std::make_shared<DBSocketAddress>(*address));
+    }
+    if (!source->isConnected() && item->ShouldAskPasswordBeforeConnect()) {
+        connection->setIsConnecting(true);
+        const std::optional<QString> password =
+            InputPasswordBox(Localized("enterpassword"), QStringLiteral("%1 :").arg(Localized("password")));
+        connection->setIsConnecting(false);
+        if (!password) {
             showConnectionFailure(item->name());
-            restorePrevious();
+            restorePreviousChoice();
             return;
         }
-        CopyConnectionConfig(connection, source);
-        // The password goes to the private copy only.
-        if (auto *address = source->address()) {
-            connection->setAddressNoCopy(std::make_shared<DBSocketAddress>(*address));
-        }
-        if (!source->isConnected() && item->ShouldAskPasswordBeforeConnect()) {
-            connection->setIsConnecting(true);
-            const std::optional<QString> password = InputPasswordBox(
-                Localized("enterpassword"), QStringLiteral("%1 :").arg(Localized("password")));
-            connection->setIsConnecting(false);
-            if (!password) {
+        if (DBSocketAddress *address = connection->address())
+            address->setPassword(*password);
+    }
+    listSchemasOnWorker(item, copy);
+}
+
+void OpenSQLWindow::listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
+                                        const std::shared_ptr<TAdmServer> &copy)
+{
+    struct Listing
+    {
+        bool connected = false;
+        QStringList names;
+    };
+    TAdmServer *server = copy ? copy.get() : selectedServer.get();
+    const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection();
+    if (!connection)
+        return;
+    lblWaiting->show();
+    // The run keeps the connection; the done step keeps the private object, which goes on the main thread.
+    RunOnConnection<Listing>(
+        connection, this, m_listing,
+        [server, session = connection.get(), connect = copy != nullptr](const TaskTicket &ticket) {
+            Listing listing;
+            listing.connected = !connect || session->connect(true);
+            if (!listing.connected || ticket.stopRequested())
+                return listing;
+            server->GetDatabases(false);
+            for (const TAdmObjectSpacePtr &space : server->databases())
+                listing.names << space->name();
+            return listing;
+        },
+        [this, item, copy, keep = copy ? copy : selectedServer](Listing listing) {
+            lblWaiting->hide();
+            if (!listing.connected) {
                 showConnectionFailure(item->name());
-                restorePrevious();
+                restorePreviousChoice();
                 return;
             }
-            if (DBSocketAddress *address = connection->address())
-                address->setPassword(*password);
-        }
-        if (!connection->connect(false)) {
-            showConnectionFailure(item->name());
-            restorePrevious();
-            return;
-        }
-        cur_conn = item;
-        closePrivateServer();
-        copy->setName(item->name());
-        copy->setActive(true);
-        selectedServer = copy;
-    }
-    selectedServer->GetDatabases(false);
-    QStringList names;
-    for (const TAdmObjectSpacePtr &space : selectedServer->databases())
-        names << space->name();
+            if (copy) {
+                cur_conn = item;
+                closePrivateServer();
+                copy->setName(item->name());
+                copy->setActive(true);
+                selectedServer = copy;
+            }
+            showSchemas(std::move(listing.names));
+        });
+}
+
+void OpenSQLWindow::showSchemas(QStringList names)
+{
     QCollator collator;
     collator.setNumericMode(true);
     std::sort(names.begin(), names.end(),

@@ -5,6 +5,7 @@
 // is not disturbed; the caller opens the real connection after OK.
 
 #include "platform/StringEncoding.h"
+#include "platform/Task.h"
 
 #include <QDialog>
 #include <memory>
@@ -43,15 +44,24 @@ public:
     QLabel *lblEncoding = nullptr;
     QComboBox *popEncoding = nullptr;
     QPushButton *OKButton = nullptr;
+    // Shown while the chosen connection connects and its schemas are read.
+    QLabel *lblWaiting = nullptr;
 
 private:
     void closePrivateServer();
     void updateOKForText(const QString &text);
     void showConnectionFailure(const QString &title);
+    void restorePreviousChoice();
+    // Connects the private copy (unless it is the chosen one's, already open) and reads its schemas on
+    // its worker; the dialog stays answerable meanwhile.
+    void listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
+                             const std::shared_ptr<TAdmServer> &copy);
+    void showSchemas(QStringList names);
 
     std::shared_ptr<TAdmServer> cur_conn;
     QString cur_db;
     std::shared_ptr<TAdmServer> selectedServer;
+    TaskGeneration m_listing;
 };
 
 // The program's dialog for handed ".sql" files: one window, asked again after a failed load.

@@ -68,7 +68,7 @@ protected:
         return names;
     }
     // Lists the demo tables, clicks EMP, stops the stand-in and runs the command on the list; answers the
-    // names of the boxes that came (the delete confirmation answered OK, any other box closed).
+    // names of the boxes that came (a delete or empty confirmation answered OK, any other box closed).
     QStringList
     boxesOfACommandWithTheServerGone(const std::function<void(ColorOutlineView *, QPoint)> &command)
     {
@@ -93,7 +93,7 @@ protected:
             // A box of no name of its own is the model's alert: its texts say which.
             boxes << (box->objectName().isEmpty() ? box->text() + " / " + box->informativeText()
                                                   : box->objectName());
-            if (box->objectName() == "deleteConfirmation")
+            if (box->objectName() == "deleteConfirmation" || box->objectName() == "emptyConfirmation")
                 box->buttons().first()->click();
             else
                 box->done(0);
@@ -311,26 +311,57 @@ TEST_F(LostSession, ADeleteWithTheServerGoneShowsOneBox)
     EXPECT_EQ(boxes, QStringList({"deleteConfirmation", "connectionLinkLost"}));
 }
 
-// Rename through the row's menu and its name cell.
-void RenameFromTheRowsMenu(ColorOutlineView *list, QPoint at, const QString &newName)
+// Clicks the item of the row's menu that the key names (with or without its ellipsis).
+void TriggerRowMenuItem(ColorOutlineView *list, QPoint at, const QString &key)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list->viewport(), &event);
     QMenu *menu = nullptr;
     ASSERT_TRUE(RunEventsUntil(
         [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    QAction *rename = nullptr;
+    QAction *command = nullptr;
     for (QAction *item : menu->actions())
-        if (item->text() == Localized("rename") || item->text() == GetNeedPopupFormat(Localized("rename")))
-            rename = item;
-    menu->close();
-    ASSERT_TRUE(rename && rename->isEnabled());
-    rename->trigger();
+        if (item->text() == Localized(key) || item->text() == GetNeedPopupFormat(Localized(key)))
+            command = item;
+    ASSERT_TRUE(command && command->isEnabled()) << key.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+}
+
+// Rename through the row's menu and its name cell.
+void RenameFromTheRowsMenu(ColorOutlineView *list, QPoint at, const QString &newName)
+{
+    TriggerRowMenuItem(list, at, "rename");
     auto *editor = list->viewport()->findChild<QLineEdit *>();
     ASSERT_TRUE(editor) << "the name cell opens an editor";
     editor->setText(newName);
     QTest::keyClick(editor, Qt::Key_Return);
 }
+
+// The table commands of the row's menu with the server gone: each fails once and is told once, by the
+// box that says the connection is now closed, and runs off the GUI thread (the guard is on).
+struct TableCommandCase
+{
+    const char *item;
+    QStringList boxes;
+};
+class LostSessionTableCommand : public LostSession, public ::testing::WithParamInterface<TableCommandCase>
+{
+};
+
+TEST_P(LostSessionTableCommand, ShowsOneBox)
+{
+    const TableCommandCase c = GetParam();
+    const QStringList boxes = boxesOfACommandWithTheServerGone(
+        [&c](ColorOutlineView *list, QPoint at) { TriggerRowMenuItem(list, at, c.item); });
+    EXPECT_EQ(boxes.join(" | ").toStdString(), c.boxes.join(" | ").toStdString()) << c.item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RowMenu, LostSessionTableCommand,
+    ::testing::Values(TableCommandCase{"emptytable", {"emptyConfirmation", "connectionLinkLost"}},
+                      TableCommandCase{"truncatetable", {"emptyConfirmation", "connectionLinkLost"}},
+                      TableCommandCase{"duplicatetable", {"connectionLinkLost"}}),
+    [](const ::testing::TestParamInfo<TableCommandCase> &info) { return std::string(info.param.item); });
 
 TEST_F(LostSession, ARenameWithTheServerGoneShowsOneBox)
 {

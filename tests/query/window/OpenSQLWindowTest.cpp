@@ -182,6 +182,7 @@ TEST_F(OpenSQLDialog, ListsTheSchemasOfAPrivateConnection)
     server->sqlConnection()->address()->setPassword("");
     dialog.popConnection->setCurrentIndex(0);
     dialog.ConnectionChange();
+    ASSERT_TRUE(RunEventsUntil([&] { return dialog.comboDatabase->count() > 0; }, 60000));
     EXPECT_EQ(asked, server->ShouldAskPasswordBeforeConnect() ? 1 : 0);
     EXPECT_EQ(server->sqlConnection()->address()->password(), "");
     ASSERT_TRUE(dialog.privateServer());
@@ -211,6 +212,7 @@ TEST_F(OpenSQLDialog, ListsTheSchemasOfAPrivateConnection)
     // The same connection again: the list is read anew over the same private connection.
     TAdmServer *same = dialog.privateServer();
     dialog.ConnectionChange();
+    ASSERT_TRUE(RunEventsUntil([&] { return dialog.comboDatabase->count() > 0; }, 60000));
     EXPECT_EQ(dialog.privateServer(), same);
     EXPECT_EQ(dialog.comboDatabase->count(), listed.size());
     EXPECT_FALSE(dialog.OKButton->isEnabled());

@@ -40,12 +40,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
@@ -1464,6 +1466,53 @@ TEST_F(QueryTabInMainWindow, TheOutputBufferReadsStayOutOfTheQueryLog)
 }
 
 namespace {
+
+// A ".sql" file handed to the program asks through the real dialog, with the guard on: the connection
+// chosen with the keyboard connects its private copy and lists the schemas off the GUI thread, the
+// dialog saying that it waits; a listed schema typed enables OK, and OK opens the file's tab.
+TEST_F(QueryTabInMainWindow, AHandedFileOpensThroughTheRealDialog)
+{
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/handed.sql";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select ename from emp");
+    }
+    int step = 0, ticks = 0;
+    bool waitShown = false, okWhileWaiting = true;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<OpenSQLWindow *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // A bounded wait: a dialog that never gets there is cancelled, and the steps below tell.
+        if (++ticks > 3000)
+            dialog->CloseButton();
+        else if (step == 0) {
+            step = 1;
+            QTest::keyClick(dialog->popConnection, Qt::Key_Down);
+            // The schemas come back later, through the event loop.
+            waitShown = dialog->lblWaiting->isVisible();
+            okWhileWaiting = dialog->OKButton->isEnabled();
+        } else if (step == 1 && dialog->comboDatabase->count() > 0) {
+            step = 2;
+            EXPECT_FALSE(dialog->lblWaiting->isVisible());
+            QTest::keyClicks(dialog->comboDatabase->lineEdit(), "SCOTT");
+        } else if (step == 2 && dialog->OKButton->isEnabled()) {
+            step = 3;
+            QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        }
+    });
+    user.start(20);
+    ASSERT_TRUE(main->openFile(path));
+    user.stop();
+    EXPECT_EQ(step, 3);
+    EXPECT_TRUE(waitShown) << "the dialog did not show that it waits";
+    EXPECT_FALSE(okWhileWaiting);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->sqlString(), "select ename from emp");
+}
 
 // A ".sql" file handed to the program, opened through the program's own question (its connection,
 // schema and encoding chosen there): Ctrl+S writes the typed text back into that file, in the encoding
