@@ -138,9 +138,10 @@ States tablespace(const F &f)
 {
     States s;
     const bool selected = f.selection != F::Nothing;
-    set(s, {kRefreshSegmentKey, "refresh", "remove"}, f.connected);
+    set(s, {kRefreshSegmentKey, "refresh"}, f.connected);
     set(s, {"add"}, f.connected && (selected || f.serverVersion >= 80000));
-    set(s, {"edit"}, f.connected && selected);
+    // Delete has nothing to act on without a chosen tablespace.
+    set(s, {"remove", "edit"}, f.connected && selected);
     return s;
 }
 

@@ -158,7 +158,11 @@ DefinitionRead TAdmMaterializedView_oracle::loadInfo()
             OracleDictionary::readRows(c, loadInfoStatement(v, schema->name(), name(), c), false, &rows);
         !outcome.isComplete())
         return DefinitionRead::of(outcome);
+    // The definition row has no row movement: keep what the detail read gave, which the list's
+    // Maintain menu reads.
+    const QString rowMovement = m_rowMovement;
     clearContent();
+    m_rowMovement = rowMovement;
     if (rows.isEmpty())
         return DefinitionRead::failed(QStringLiteral("The materialized view %1 is not found.").arg(name()));
     const QVariantMap row = rows.first().toMap();

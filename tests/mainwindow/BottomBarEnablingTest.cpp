@@ -104,7 +104,7 @@ TEST(BottomBarEnabling, RoutinesPackagesAndTheBasicRule)
     });
 }
 
-TEST(BottomBarEnabling, TablespacesAddFrom80000AndAlwaysRemove)
+TEST(BottomBarEnabling, TablespacesAddFrom80000AndRemoveAChosenOne)
 {
     F old = facts(19, true);
     old.serverVersion = 79999;
@@ -113,8 +113,8 @@ TEST(BottomBarEnabling, TablespacesAddFrom80000AndAlwaysRemove)
     F oldSelected = facts(64, true, F::Object);
     oldSelected.serverVersion = 79999;
     check({
-        {old, "on: refresh remove seg | off: add edit"},
-        {from, "on: add refresh remove seg | off: edit"},
+        {old, "on: refresh seg | off: add edit remove"},
+        {from, "on: add refresh seg | off: edit remove"},
         {oldSelected, "on: add edit refresh remove seg | off: "},
         {facts(49, false, F::Object), "on:  | off: add edit refresh remove seg"},
     });

@@ -19,8 +19,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -368,6 +370,45 @@ TEST_F(MaterializedViewDesignerOnDemo, RowMovementIsSwitchedFromTheMaintainMenu)
         EXPECT_EQ(sentChanges().size(), 1) << sentChanges().join('|').toStdString();
         stopLogging();
     }
+}
+
+// The items of the listed view's Maintain submenu, as its row's right click shows them.
+QStringList MaintainItemsOfTheCurrentRow(ColorOutlineView *list)
+{
+    const QPoint at = list->visualRect(list->currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QMenu *menu = nullptr;
+    if (!RunEventsUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                        5000))
+        return {"no menu"};
+    QStringList items;
+    for (QAction *item : menu->actions())
+        if (item->text() == Localized("maintain") && item->menu())
+            for (QAction *entry : item->menu()->actions())
+                items << entry->text();
+    menu->close();
+    return items;
+}
+
+// Opening the designer reads the view's definition again; the row movement the list read must
+// survive it, or Maintain offers to disable what is already disabled.
+TEST_F(MaterializedViewDesignerOnDemo, TheMaintainMenuOffersTheViewsRowMovementToggleAfterTheDesignerOpened)
+{
+    const GuiThreadWatched watched;
+    listKind(56);
+    selectListed("MV_EMP");
+    const QString enable = Localized("enablerowmovement"), disable = Localized("disablerowmovement");
+    const QStringList before = MaintainItemsOfTheCurrentRow(main->majoroutlineview());
+    ASSERT_TRUE(before.contains(enable)) << before.join('|').toStdString();
+    ASSERT_FALSE(before.contains(disable));
+    ASSERT_EQ(reopenListed<MaterializedViewDesign>("MV_EMP", false).size(), 1) << "Design opened";
+
+    listKind(56);
+    selectListed("MV_EMP");
+    const QStringList after = MaintainItemsOfTheCurrentRow(main->majoroutlineview());
+    EXPECT_TRUE(after.contains(enable)) << after.join('|').toStdString();
+    EXPECT_FALSE(after.contains(disable)) << after.join('|').toStdString();
 }
 
 TEST_F(MaterializedViewDesignerOnDemo, RecoveryOpensNothingForABrokenRecordOrFile)

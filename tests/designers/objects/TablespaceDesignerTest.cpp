@@ -510,6 +510,26 @@ TEST_F(TablespaceDesignerOnDemo, DeletingChosenRowsKeepsTheOthersInOrder)
     EXPECT_FALSE(designer->pathTextField()->isEnabled());
 }
 
+// The bottom bar's Delete on a fresh tablespace list: off with no row chosen (it had nothing to
+// delete), on once the user clicks a row.
+TEST_F(TablespaceDesignerOnDemo, DeleteWaitsForAChosenTablespace)
+{
+    listKind(19);
+    ColorOutlineView *list = main->majoroutlineview();
+    ASSERT_FALSE(list->selectionModel()->hasSelection()) << "a fresh list chooses nothing";
+    auto *remove = qobject_cast<QAbstractButton *>(main->mainTab()->bottomBarButtonWithKey("remove"));
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->isEnabled());
+    QAbstractItemModel *model = main->objectListModel();
+    int row = 0;
+    while (row < model->rowCount() && model->index(row, 0).data().toString() != "TS1")
+        ++row;
+    ASSERT_LT(row, model->rowCount()) << "TS1 is listed";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(model->index(row, 0)).center());
+    EXPECT_TRUE(RunEventsUntil([&] { return remove->isEnabled(); }, 5000)) << "a chosen row can be deleted";
+}
+
 template <const char *Banner> class TablespaceDesignerOnRelease : public TablespaceDesignerOnDemo
 {
 protected:
