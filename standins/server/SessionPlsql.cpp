@@ -104,7 +104,7 @@ int Session::plsqlTableRefusal(const std::string &written, const std::string &ve
 }
 
 // The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors. A procedure,
-// function or package specification created anew makes what calls it INVALID, to compile again
+// function or package header created anew makes what calls it INVALID, to compile again
 // against it when next used.
 bool Session::compileStoredUnits(const std::string &sql)
 {
