@@ -2513,14 +2513,7 @@ private:
             raise(19032, "Expected XML tag , got no content");
         if (Failure f = xml::checked(asText(text)))
             raise(f);
-        auto object = std::make_shared<ObjectValue>();
-        object->owner = "SYS";
-        object->type = "XMLTYPE";
-        object->attributes.push_back(Value::str(asText(text)));
-        Value out;
-        out.kind = Value::Object;
-        out.object = std::move(object);
-        return out;
+        return xml::typeOf(asText(text));
     }
 
     // HTTPURITYPE(url) and HTTPURITYPE.CREATEURI(url).

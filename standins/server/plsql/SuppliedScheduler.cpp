@@ -1,5 +1,6 @@
 #include "standins/server/plsql/SuppliedScheduler.h"
 
+#include "standins/wire/DatetimeArithmetic.h"
 #include "standins/wire/OraFormat.h"
 
 #include <algorithm>
@@ -33,28 +34,6 @@ Failure unbuilt()
 Failure invalid(const std::string &what)
 {
     return {27412, "ORA-27412: repeat interval or calendar contains invalid identifier: " + what};
-}
-
-int64_t daysOf(int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
-void dateOf(int64_t z, int *y, int *m, int *d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
 }
 
 // Monday 0 .. Sunday 6 (1970-01-01 was a Thursday).
@@ -168,7 +147,7 @@ Failure parse(const std::string &text, Calendar *c)
 bool dayMatches(const Calendar &c, int64_t day, int64_t startDay, const standin::DateTimeFields &start)
 {
     int y = 0, m = 0, d = 0;
-    dateOf(day, &y, &m, &d);
+    standin::civilFromDays(day, &y, &m, &d);
     const int lastDay = standin::daysInMonth(y, m);
     const auto monthDayListed = [&] { return c.monthDays.count(d) || c.monthDays.count(d - lastDay - 1); };
     const int wd = weekday(day);
@@ -218,7 +197,8 @@ Failure evaluateCalendarString(std::vector<Value> &args, Value *)
         return valueError("invalid argument");
     const bool afterGiven = args[2].kind == Value::Text && standin::parseStoredDateTime(args[2].text, after);
     const auto secondsOf = [](const standin::DateTimeFields &f) {
-        return daysOf(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+        return standin::daysFromCivil(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 +
+               f.second;
     };
     const int64_t startSeconds = secondsOf(start);
     // The next date is after return_date_after, and not before the start (which it may be).
@@ -226,7 +206,7 @@ Failure evaluateCalendarString(std::vector<Value> &args, Value *)
     const std::set<int> hours = c.hours.empty() ? std::set<int>{start.hour} : c.hours;
     const std::set<int> minutes = c.minutes.empty() ? std::set<int>{start.minute} : c.minutes;
     const std::set<int> seconds = c.seconds.empty() ? std::set<int>{start.second} : c.seconds;
-    const int64_t startDay = daysOf(start.year, start.month, start.day);
+    const int64_t startDay = standin::daysFromCivil(start.year, start.month, start.day);
     const int64_t firstDay = std::max(startDay, from / 86400 - (from % 86400 < 0));
     for (int64_t day = firstDay; day < firstDay + 366 * 100; ++day) {
         if (!dayMatches(c, day, startDay, start))
@@ -238,7 +218,7 @@ Failure evaluateCalendarString(std::vector<Value> &args, Value *)
                     if (at < from)
                         continue;
                     standin::DateTimeFields next;
-                    dateOf(day, &next.year, &next.month, &next.day);
+                    standin::civilFromDays(day, &next.year, &next.month, &next.day);
                     next.hour = h;
                     next.minute = m;
                     next.second = s;

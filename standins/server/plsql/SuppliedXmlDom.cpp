@@ -1,6 +1,7 @@
 #include "standins/server/plsql/SuppliedXmlDom.h"
 
 #include "standins/server/plsql/Supplied.h"
+#include "standins/server/plsql/XmlValues.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -128,18 +129,6 @@ void elementsNamed(xmlNode *from, const std::string &name, std::vector<xmlNode *
                 out->push_back(child);
             elementsNamed(child, name, out);
         }
-}
-
-Value xmlTypeOf(const std::string &text)
-{
-    auto object = std::make_shared<ObjectValue>();
-    object->owner = "SYS";
-    object->type = "XMLTYPE";
-    object->attributes.push_back(Value::str(text));
-    Value out;
-    out.kind = Value::Object;
-    out.object = std::move(object);
-    return out;
 }
 
 // The text an argument gives a document: an XMLTYPE's or a text's.
@@ -406,7 +395,7 @@ Failure XmlDocuments::nodeMember(const std::string &member, std::vector<Value> &
         } else if (member == "GETDOCUMENTELEMENT") {
             *result = nodeHandle("DBMS_XMLDOM.DOMELEMENT", document, xmlDocGetRootElement(owned.doc));
         } else if (member == "GETXMLTYPE") {
-            *result = xmlTypeOf(writtenOf(reinterpret_cast<xmlNode *>(owned.doc), document));
+            *result = xml::typeOf(writtenOf(reinterpret_cast<xmlNode *>(owned.doc), document));
         } else if (member == "IMPORTNODE") {
             xmlNode *source = nullptr;
             int from = 0;

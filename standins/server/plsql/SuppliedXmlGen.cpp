@@ -2,6 +2,7 @@
 
 #include "standins/server/plsql/Lexer.h"
 #include "standins/server/plsql/Runtime.h"
+#include "standins/server/plsql/XmlValues.h"
 
 #include <set>
 
@@ -22,18 +23,6 @@ std::string upper(std::string s)
     for (char &c : s)
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-Value xmlValue(const std::string &text)
-{
-    auto object = std::make_shared<ObjectValue>();
-    object->owner = "SYS";
-    object->type = "XMLTYPE";
-    object->attributes.push_back(Value::str(text));
-    Value out;
-    out.kind = Value::Object;
-    out.object = std::move(object);
-    return out;
 }
 
 } // namespace
@@ -153,7 +142,7 @@ bool XmlContexts::call(const std::string &member, std::vector<Value> &args, Valu
             // An XMLTYPE holds the document without its XML declaration.
             *result = member == "GETXML" || text.isNull()
                           ? text
-                          : xmlValue(text.text.substr(text.text.find('\n') + 1));
+                          : xml::typeOf(text.text.substr(text.text.find('\n') + 1));
     } else {
         *error = {6550, "PLS-00306: wrong number or types of arguments in call to '" + member + "'"};
     }

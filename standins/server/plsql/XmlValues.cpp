@@ -88,6 +88,18 @@ std::string written(xmlDoc *doc, xmlNode *node)
 
 } // namespace
 
+Value typeOf(const std::string &text)
+{
+    auto object = std::make_shared<ObjectValue>();
+    object->owner = "SYS";
+    object->type = "XMLTYPE";
+    object->attributes.push_back(Value::str(text));
+    Value out;
+    out.kind = Value::Object;
+    out.object = std::move(object);
+    return out;
+}
+
 Failure checked(const std::string &text)
 {
     return parse(text) ? Failure{} : parseFailure();

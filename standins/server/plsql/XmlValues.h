@@ -9,6 +9,9 @@
 
 namespace plsql::xml {
 
+// An XMLTYPE value holding the text (not checked).
+Value typeOf(const std::string &text);
+
 // The text as an XMLTYPE holds it: ORA-31011 when it is no well-formed document or fragment.
 Failure checked(const std::string &text);
 
