@@ -218,6 +218,10 @@ void KorvaneMainObjectList::SortTables(const QString &clickedColumn, QAction *it
 
     QAction *toMark = nullptr;
     if (direction != SortDirection::Default) {
+        // The Sort By submenu's order items follow a header click too: the one ticked is the list's order.
+        const bool ascending = direction == SortDirection::Ascending;
+        m_main.resources()->mainViewSortByAscendingItem->setChecked(ascending);
+        m_main.resources()->mainViewSortByDescendingItem->setChecked(!ascending);
         for (QAction *candidate :
              m_objectList.sortByMenu ? m_objectList.sortByMenu->actions() : QList<QAction *>()) {
             if (candidate->data().toInt() != 10006 && candidate->data().toInt() == index)

@@ -27,6 +27,8 @@ void KorvaneMain::TableButton()
     m_objectList.selectedType = 1;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
+    // A new window lists tables: its View menu and kind buttons say so from the start.
+    listController().markListedKind();
 }
 
 void KorvaneMain::renameMajorOutlineView()

@@ -96,6 +96,11 @@ protected:
 
 TEST_F(KindSwitching, EachKindChecksItsViewMenuItemAndListsItsObjects)
 {
+    // A window just opened lists tables, and its View menu says so before any kind is chosen.
+    ASSERT_EQ(main->selectedType(), 1);
+    ASSERT_EQ(listed(), QStringList({"DEPT", "EMP", "EMP_HISTORY"}));
+    EXPECT_EQ(checkedViewMenuTags(), QList<int>{10011});
+
     struct Row
     {
         const char *action;

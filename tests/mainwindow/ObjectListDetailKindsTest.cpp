@@ -93,6 +93,9 @@ TEST_F(DetailKinds, SequencesSortByTheirNumbersAndTheRecycleBinByItsWords)
     clickHeader("min_value");
     EXPECT_TRUE(main->sortIndicatorDescending());
     EXPECT_EQ(column("min_value"), QStringList({"12", "7", "-3", "-10"}));
+    // The View menu's Sort By order items say what the header shows.
+    EXPECT_TRUE(main->resources()->mainViewSortByDescendingItem->isChecked());
+    EXPECT_FALSE(main->resources()->mainViewSortByAscendingItem->isChecked());
     saveScreenshot(main->window(), "detail-sequences-descending");
 
     // Equal increments keep the names ascending, in both directions.
