@@ -348,23 +348,23 @@ void ConnectionOutlineView::drawRow(QPainter *painter, const QStyleOptionViewIte
     auto *self = const_cast<ConnectionOutlineView *>(this);
     const int row = rowForIndex(index);
     const QColor color = m_delegate.colorForRow && row >= 0 ? m_delegate.colorForRow(self, row) : QColor();
-    if (color.isValid()) {
-        const QRectF rowRect(0, option.rect.top(), viewport()->width(), option.rect.height());
-        const int level = levelForIndex(index);
+    const QRectF rowRect(0, option.rect.top(), viewport()->width(), option.rect.height());
+    const int level = levelForIndex(index);
+    const bool selected = selectionModel()->isSelected(index);
+    // An unselected row's band lies under its cells; a selected row's marker over its highlight.
+    if (color.isValid() && !selected)
+        painter->fillRect(ConnectionRowColorRect(rowRect, level, indentation()), color);
+    ColorOutlineView::drawRow(painter, option, index);
+    if (color.isValid() && selected) {
+        QColor fill = color;
+        fill.setAlphaF(0.67f);
         painter->save();
-        if (selectionModel()->isSelected(index)) {
-            QColor fill = color;
-            fill.setAlphaF(0.67f);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setBrush(fill);
-            painter->setPen(QPen(Qt::white, 1));
-            painter->drawEllipse(ConnectionRowMarkerRect(rowRect, level, indentation()));
-        } else {
-            painter->fillRect(ConnectionRowColorRect(rowRect, level, indentation()), color);
-        }
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(fill);
+        painter->setPen(QPen(Qt::white, 1));
+        painter->drawEllipse(ConnectionRowMarkerRect(rowRect, level, indentation()));
         painter->restore();
     }
-    ColorOutlineView::drawRow(painter, option, index);
 }
 
 void ScheduleTableView::keyPressEvent(QKeyEvent *event)

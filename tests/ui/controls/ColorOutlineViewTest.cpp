@@ -239,6 +239,35 @@ TEST(ConnectionOutlineView, ColourBandAndMarkerGeometry)
     EXPECT_DOUBLE_EQ(ConnectionCellX(1, 16, 3), 34);
 }
 
+// A selected coloured row shows its colour as a circle left of the row, over the selection.
+TEST(ConnectionOutlineView, ASelectedColouredRowShowsItsMarkerOverTheSelection)
+{
+    QStandardItemModel model;
+    auto *connection = new QStandardItem("demo");
+    connection->appendRow(new QStandardItem("SCOTT"));
+    model.appendRow(connection);
+    ConnectionOutlineView view;
+    view.setModel(&model);
+    view.expandAll();
+    view.colorDelegate().colorForRow = [](ColorOutlineView *, int row) {
+        return row == 1 ? QColor(Qt::red) : QColor();
+    };
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex schema = model.index(0, 0, model.index(0, 0));
+    view.setCurrentIndex(schema);
+    view.selectionModel()->select(schema, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    const QRect row = view.visualRect(schema);
+    const QRectF marker = ConnectionRowMarkerRect(QRectF(0, row.top(), view.viewport()->width(), row.height()),
+                                                  1, view.indentation());
+    const QImage shot = view.viewport()->grab().toImage();
+    const QColor centre = shot.pixelColor(marker.center().toPoint() * shot.devicePixelRatio());
+    EXPECT_GT(centre.red(), 150) << centre.name().toStdString();
+    EXPECT_LT(centre.green(), 100) << centre.name().toStdString();
+}
+
 namespace {
 
 // Names holding ":" are refused, as the connection tree refuses them.
