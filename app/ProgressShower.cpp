@@ -1,5 +1,7 @@
 #include "app/ProgressShower.h"
 
+#include "platform/Localized.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,7 +20,7 @@ ProgressShower::ProgressShower()
     lblProgress->setTextFormat(Qt::PlainText);
     barProgress = new QProgressBar(wndProgress);
     barProgress->setObjectName(QStringLiteral("barProgress"));
-    cmdStopProgress = new QPushButton(QStringLiteral("Stop"), wndProgress);
+    cmdStopProgress = new QPushButton(Localized(QStringLiteral("stop")), wndProgress);
     cmdStopProgress->setObjectName(QStringLiteral("cmdStopProgress"));
     layout->addWidget(lblProgress);
     layout->addWidget(barProgress);
