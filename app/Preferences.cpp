@@ -1,5 +1,6 @@
 #include "app/Preferences.h"
 
+#include "app/ApplicationFolders.h"
 #include "platform/FinderCompare.h"
 
 #include <QApplication>
@@ -115,6 +116,10 @@ QFont Preferences::getSyntaxObjectListFont(const QVariantMap &p)
 QFont Preferences::getSyntaxGridFont(const QVariantMap &p)
 {
     return StoredFont(p, "gridFontSyntax", getDefaultSyntaxGridFont());
+}
+void Preferences::applyGridFont(QWidget *grid)
+{
+    grid->setFont(getSyntaxGridFont(GetPreferencesDictionary()));
 }
 QFont Preferences::getSyntaxFont(const QVariantMap &p)
 {

@@ -64,6 +64,8 @@ public:
     static QColor getSyntaxBackgroundColor(const QVariantMap &preferences);
     static QFont getSyntaxObjectListFont(const QVariantMap &preferences);
     static QFont getSyntaxGridFont(const QVariantMap &preferences);
+    // Puts the grid font of the user's preferences on a grid (data, result and message grids).
+    static void applyGridFont(QWidget *grid);
     static QFont getSyntaxFont(const QVariantMap &preferences);
 
     static QColor getDefaultSyntaxCommonColor();

@@ -9,6 +9,7 @@
 #include "access/PartialText.h"
 #include "app/ApplicationFolders.h"
 #include "app/PreferenceDefaults.h"
+#include "app/Preferences.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -464,6 +465,7 @@ CustomTableView::CustomTableView(SQLDatasetView *grid, QWidget *parent) : QTable
     setObjectName(QStringLiteral("dbgrid"));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    Preferences::applyGridFont(this);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -446,9 +446,7 @@ void QueryBuildViewBase::setExpandSQLMessage(bool expand)
     const double d = defaultRowHeight();
     double height = d;
     if (expand) {
-        const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
-        const double lineHeight =
-            p.isEmpty() ? 14.0 : QFontMetricsF(Preferences::getSyntaxGridFont(p)).lineSpacing() + 1;
+        const double lineHeight = QFontMetricsF(_messageGrid->font()).lineSpacing() + 1;
         for (const QVariantMap &row : _messageArray) {
             const qsizetype lines = row.value("query").toString().split('\n').size();
             height = std::max(height, static_cast<double>(lines) * lineHeight + 1.5 * 2);

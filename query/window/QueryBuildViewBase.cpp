@@ -9,6 +9,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "app/PreferenceDefaults.h"
+#include "app/Preferences.h"
 #include "grid/GridColumnWidths.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/SQLDatasetView.h"
@@ -245,6 +246,8 @@ QWidget *QueryBuildViewBase::loadView()
     _statusTableView = new QTableView;
     _statusTabViewItem =
         makeTabItem(_statusTableView, QueryBuildViewStatusTabViewIdentifier, Localized("status"));
+    for (QTableView *grid : {_messageGrid, _profileTableView, _statusTableView})
+        Preferences::applyGridFont(grid);
     for (QWidget *fixed :
          {_messageTabViewItem, _DBMSOutputTabViewItem, _profileTabViewItem, _statusTabViewItem})
         fixed->setParent(view, Qt::Widget), fixed->hide();

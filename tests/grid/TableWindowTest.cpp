@@ -106,6 +106,33 @@ TEST_F(TableWindow, TheTabShowsTheConnectionsColour)
     EXPECT_EQ(tab->labelColor(), QColor(200, 30, 40));
 }
 
+// The grid draws in the grid font of the preferences: the one the user chose, else the built-in one.
+TEST_F(TableWindow, TheGridDrawsInTheGridFontOfThePreferences)
+{
+    QFont chosen = QApplication::font();
+    chosen.setPointSize(20);
+    const struct
+    {
+        const char *what;
+        QVariant stored;
+        int pointSize;
+    } rows[] = {{"chosen", chosen.toString(), 20}, {"none stored", QVariant(), 11}};
+    for (const auto &row : rows) {
+        QVariantMap preferences = GetPreferencesDictionary();
+        preferences.remove("gridFontSyntax");
+        if (row.stored.isValid())
+            preferences.insert("gridFontSyntax", row.stored);
+        StorePreferencesDictionary(preferences);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_TRUE(window) << row.what;
+        CustomTableView *grid = window->datasetView()->dbgrid();
+        EXPECT_EQ(grid->font().pointSize(), row.pointSize) << row.what;
+        const QModelIndex cell = grid->model()->index(0, 1);
+        EXPECT_GE(grid->visualRect(cell).height(), grid->fontMetrics().height()) << row.what;
+        closeWindow(window);
+    }
+}
+
 // Closing the tab with a typed edit asks; Don't Save drops the edit and the tab closes.
 TEST_F(TableWindow, DontSaveInTheCloseQuestionDropsTheEditAndClosesTheTab)
 {
