@@ -260,8 +260,8 @@ TEST(ConnectionOutlineView, ASelectedColouredRowShowsItsMarkerOverTheSelection)
     view.selectionModel()->select(schema, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
     const QRect row = view.visualRect(schema);
-    const QRectF marker = ConnectionRowMarkerRect(QRectF(0, row.top(), view.viewport()->width(), row.height()),
-                                                  1, view.indentation());
+    const QRectF marker = ConnectionRowMarkerRect(
+        QRectF(0, row.top(), view.viewport()->width(), row.height()), 1, view.indentation());
     const QImage shot = view.viewport()->grab().toImage();
     const QColor centre = shot.pixelColor(marker.center().toPoint() * shot.devicePixelRatio());
     EXPECT_GT(centre.red(), 150) << centre.name().toStdString();
