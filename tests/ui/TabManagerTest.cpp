@@ -223,21 +223,32 @@ TEST_F(TabPlacementTest, WithoutSelectNewTabTheTabIsAddedUnselectedAndTheWindowS
 
 TEST_F(TabPlacementTest, ANewWindowOpensAtTheMouseOrOverTheLastMovedOne)
 {
+    FakeMainController *controller = makeMainWindow();
     auto *first = new FakeDocument(QStringLiteral("first"));
     manager()->addTabByViewController(first, true, true);
-    QWidget *window = viewShowing(first)->window();
-    window->move(50, 60);
-    window->resize(730, 490);
-    const QVariantMap saved = GetUserDefaultValue(0, QStringLiteral("NewWindowProperty")).toMap();
-    EXPECT_EQ(saved.value("x").toInt(), 50);
-    EXPECT_EQ(saved.value("width").toInt(), 730);
-    EXPECT_EQ(saved.value("x").typeId(), QMetaType::Float);
+    // The last window moved and resized, a tab window or the main one, places the next new window.
+    const struct
+    {
+        const char *what;
+        QWidget *window;
+        QPoint at;
+        QSize size;
+    } rows[] = {{"tab window", viewShowing(first)->window(), {50, 60}, {730, 490}},
+                {"main window", controller->mainWindow, {60, 80}, {735, 480}}};
+    for (const auto &row : rows) {
+        row.window->move(row.at);
+        row.window->resize(row.size);
+        const QVariantMap saved = GetUserDefaultValue(0, QStringLiteral("NewWindowProperty")).toMap();
+        EXPECT_EQ(saved.value("x").toInt(), row.at.x()) << row.what;
+        EXPECT_EQ(saved.value("width").toInt(), row.size.width()) << row.what;
+        EXPECT_EQ(saved.value("x").typeId(), QMetaType::Float) << row.what;
 
-    auto *second = new FakeDocument(QStringLiteral("second"));
-    manager()->addTabByViewController(second, true, true);
-    QWidget *next = viewShowing(second)->window();
-    EXPECT_EQ(next->pos(), QPoint(50, 60));
-    EXPECT_EQ(next->size(), QSize(730, 490));
+        auto *next = new FakeDocument(QStringLiteral("next"));
+        manager()->addTabByViewController(next, true, true);
+        QWidget *opened = viewShowing(next)->window();
+        EXPECT_EQ(opened->pos(), row.at) << row.what;
+        EXPECT_EQ(opened->size(), row.size) << row.what;
+    }
 }
 
 class TabWindowTest : public TabSystemTest

@@ -200,13 +200,14 @@ void TabControlEnclosingWindow::changeEvent(QEvent *event)
 void TabControlEnclosingWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    if (m_tabControlView && !m_tabControlView->isKorvaneMainTabControlView())
+    // The main window too: a new tab window opens over the window the user last moved or resized.
+    if (m_tabControlView)
         TabControlViewManager::sharedInstance()->windowDidMoveOrResize(this);
 }
 
 void TabControlEnclosingWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_tabControlView && !m_tabControlView->isKorvaneMainTabControlView())
+    if (m_tabControlView)
         TabControlViewManager::sharedInstance()->windowDidMoveOrResize(this);
 }
