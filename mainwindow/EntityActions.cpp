@@ -224,7 +224,8 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
     const bool anythingDuplicated = actOnCoveredObjects(
         objects, tag,
         [&connection](TAdmNamedObject &named) {
-            // Only a table's copy goes to the worker; a user's or role's copy keeps the calling thread.
+            // A table's copy runs on the worker; a user's or role's copy opens a designer, reading on the
+            // worker itself.
             if (!dynamic_cast<TAdmTable *>(&named))
                 return named.duplicate();
             bool duplicated = false;

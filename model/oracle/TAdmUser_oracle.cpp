@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmUser_oracle.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
@@ -253,10 +254,13 @@ bool TAdmUser_oracle::openDesignView(QObject *)
 
 bool TAdmUser_oracle::duplicate()
 {
-    // The role reload reads the users again, which empties their quotas: the quotas come after.
-    if (TAdmServer *server = serverObject())
-        server->GetRoles(false);
-    GetQuotaTablespaces();
+    // The role reload reads the users again, which empties their quotas: the quotas come after. Both
+    // on the connection's worker; the designer opens on the calling thread.
+    ForCommandOnWorker(sharedConnection(), [this] {
+        if (TAdmServer *server = serverObject())
+            server->GetRoles(false);
+        GetQuotaTablespaces();
+    });
     std::shared_ptr<TAdmUser> copy = copyUser();
     if (!copy)
         return false;

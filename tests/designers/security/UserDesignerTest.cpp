@@ -13,7 +13,9 @@
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -451,8 +453,25 @@ TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
     ASSERT_EQ(saveErrorText(), "");
     listServerKind(kTypeIdServerUser);
     selectListed("SRC");
-    PerformResourcesAction(main->resources(), "DuplicateServerUser:", nullptr);
-    QCoreApplication::processEvents();
+    {
+        // The row's menu item, as the user chooses it; the source's roles and quotas are read off the
+        // GUI thread.
+        const GuiThreadWatched watched;
+        ColorOutlineView *list = main->majoroutlineview();
+        const QPoint at = list->visualRect(list->currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+        QAction *duplicate = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized("duplicateuser"))
+                duplicate = item;
+        ASSERT_TRUE(duplicate && duplicate->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(duplicate).center());
+        ASSERT_TRUE(RunEventsUntil([&] { return openTabs<UserDesign_oracle>().size() == 2; }, 10000));
+    }
     const QList<UserDesign_oracle *> tabs = openTabs<UserDesign_oracle>();
     ASSERT_EQ(tabs.size(), 2);
     UserDesign_oracle *copy = tabs.last();
