@@ -215,8 +215,11 @@ TEST_F(ConsoleWindow, ContinuationDelimiterAndGuards)
 {
     std::unique_ptr<ServerConsole> console(openConsole());
     EXPECT_EQ(text(console.get()), "sql> ");
+    // A line of blanks is no statement begun: the primary prompt again, not the continuation one.
+    type(console.get(), "   ");
+    EXPECT_EQ(text(console.get()), "sql>    \nsql> ");
     type(console.get(), "select 1");
-    EXPECT_EQ(text(console.get()), "sql> select 1\n  -> ");
+    EXPECT_EQ(text(console.get()), "sql>    \nsql> select 1\n  -> ");
     console.reset(openConsole());
     type(console.get(), "DELIMITER //");
     EXPECT_EQ(console->delimiter(), "//");
