@@ -1,9 +1,14 @@
 #include "query/SQLTextWindows.h"
 
+#include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "app/CommonWindows.h"
 #include "mainwindow/SQLTextWindowsHook.h"
+#include "platform/Localized.h"
 #include "query/ExecuteBatch.h"
 #include "query/ServerConsole.h"
+
+#include <memory>
 
 void InstallSQLTextWindows()
 {
@@ -18,13 +23,25 @@ void InstallSQLTextWindows()
     });
     InstallServerConsoleWindow([](const SQLTextWindowRequest &request) {
         // A window of its own on a copy of the saved connection's settings, in the selected schema.
-        auto *console = new ServerConsole;
+        auto console = std::make_unique<ServerConsole>();
         auto *source = dynamic_cast<SQLConnection *>(request.server->sqlConnection().get());
         console->setConnectionSettingsFrom(source);
+        // An open connection's address holds the password it was given; else it is asked here and
+        // kept by the console's own copy only. Cancel opens nothing.
+        if (!request.server->Active() && request.server->ShouldAskPasswordBeforeConnect()) {
+            const std::optional<QString> password =
+                InputPasswordBox(Localized(QStringLiteral("enterpassword"))
+                                     .replace(QStringLiteral("%@"), request.server->name()),
+                                 QStringLiteral("%1 :").arg(Localized(QStringLiteral("password"))));
+            if (!password)
+                return;
+            if (DBSocketAddress *address = console->connection()->address())
+                address->setPassword(*password);
+        }
         if (!request.databaseName.isEmpty())
             console->connection()->setDefaultSchema(request.databaseName);
         console->setServerName(request.server->name());
         console->PrepareShow();
-        console->show();
+        console.release()->show(); // it deletes itself when closed
     });
 }

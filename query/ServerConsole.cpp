@@ -66,6 +66,13 @@ qsizetype TerminatorAt(const QString &line, const QString &terminator)
     return at;
 }
 
+// What a failed log-on prints: the server's message, or the generic one when the driver gave none.
+QString LogOnError(SQLConnection &c)
+{
+    const QString error = c.getLastErrorMessage();
+    return (error.isEmpty() ? Localized(QStringLiteral("connectionfail")) : error) + u'\n';
+}
+
 } // namespace
 
 void ConsoleHistory::record(const QString &statement)
@@ -128,6 +135,12 @@ void ServerConsoleSession::ProcessMySQLQuery(const QString &statement, bool colu
     QElapsedTimer started;
     started.start();
     SQLConnection *c = mySQLConnection.get();
+    // A session the server ended, or a log-on that failed, is opened again first: the server may be
+    // back since.
+    if (!c->connect()) {
+        proxy.addText(LogOnError(*c));
+        return;
+    }
     std::unique_ptr<SQLResult> result = c->queryString(statement);
     ProxySink sink(this);
     ConsoleResultPrinter printer(
@@ -313,13 +326,35 @@ void ServerConsole::PrepareShow()
                        .arg(Localized(QStringLiteral("console")), ServerKindName(c->serverType()), address));
     linesOfText = std::make_unique<NSLineIndexedTextViewProxy>(screen);
     screen->clear();
-    c->connect();
     // Every server type gets the Oracle prompts.
     m_sPS1 = QStringLiteral("sql> ");
     m_sPS2 = QStringLiteral("  -> ");
-    printPrompt(m_sPS1);
     if (c->serverType() == kServerTypeSQLServer)
         m_sDelimiter = QStringLiteral("go");
+    // The log-on runs as a command does: nothing is typed or sent until it ended, and its failure is
+    // the first thing the screen says.
+    m_session->m_fRunning = true;
+    screen->setReadOnly(true);
+    RunDetached<QString>(
+        this, m_commands,
+        [session = m_session](const TaskTicket &) {
+            SQLConnection *connection = session->mySQLConnection.get();
+            const QString error = connection->connect() ? QString() : LogOnError(*connection);
+            if (session->m_fTermSignal.load())
+                connection->disconnect();
+            return error;
+        },
+        [this](const QString &error) { loggedOn(error); });
+}
+
+void ServerConsole::loggedOn(const QString &error)
+{
+    screen->setReadOnly(false);
+    if (!error.isEmpty())
+        linesOfText->addText(error);
+    printPrompt(m_sPS1);
+    m_session->m_fRunning = false;
+    m_session->m_fStopSignal = false;
 }
 
 void ServerConsole::printPrompt(const QString &prompt)

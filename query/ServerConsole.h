@@ -60,6 +60,8 @@ public:
     SQLConnection *connection() const;
     void setConnectionSettingsFrom(SQLConnection *source);
     void setServerName(const QString &name) { m_serverName = name; }
+    // Shows the window's title and logs on off the main thread; the first prompt comes once the
+    // log-on ended, after the server's message when it failed.
     void PrepareShow();
 
     // Key commands of the screen; true when handled.
@@ -85,6 +87,7 @@ protected:
 
 private:
     friend class ConsoleScreen;
+    void loggedOn(const QString &error);
     void submitLine();
     QString inputText() const;
     void showInput(const QString &text);

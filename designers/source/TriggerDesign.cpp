@@ -7,6 +7,7 @@
 #include "designers/common/SQLPreview.h"
 #include "designers/source/ChoiceDelegate.h"
 #include "mainwindow/MainWindowServices+Controller.h"
+#include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -32,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -55,13 +57,16 @@ template <class W> W *named(W *widget, const char *name)
     return widget;
 }
 
-QStringList sortedNames(QList<std::shared_ptr<TAdmNamedObject>> objects)
+// The names in the order of the main window's lists: digits as numbers, case aside.
+template <class Object>
+QStringList namesSortedBy(QList<std::shared_ptr<Object>> objects, ListComparator compare)
 {
+    objects.removeAll(nullptr);
+    std::stable_sort(objects.begin(), objects.end(),
+                     [compare](const auto &a, const auto &b) { return compare(a.get(), b.get(), 0) < 0; });
     QStringList names;
     for (const auto &object : objects)
-        if (object)
-            names << object->name();
-    names.sort();
+        names << object->name();
     return names;
 }
 
@@ -465,15 +470,8 @@ void TriggerDesign::TableOwnerChanged(const QString &owner)
         else
             m_selectedSchema->GetTablesWithDetailsAndReloadCategories(false, false);
     });
-    QStringList names;
-    if (onView) {
-        names = sortedNames(m_selectedSchema->views());
-    } else {
-        QList<std::shared_ptr<TAdmNamedObject>> tables;
-        for (const TAdmTablePtr &table : m_selectedSchema->tables())
-            tables << table;
-        names = sortedNames(tables);
-    }
+    const QStringList names = onView ? namesSortedBy(m_selectedSchema->views(), SortViewBy_name)
+                                     : namesSortedBy(m_selectedSchema->tables(), SortTableBy_name);
     const QSignalBlocker blocker(m_name);
     m_name->clear();
     m_name->addItems(names);
@@ -650,12 +648,9 @@ void TriggerDesign::reloadFollowsGrid()
 void TriggerDesign::extraActionWhenPrepareShow()
 {
     const std::shared_ptr<TAdmSchema> schema = m_originalTrigger->holder();
-    QStringList owners;
-    if (TAdmServer *server = schema ? schema->serverObject() : nullptr)
-        for (const TAdmObjectSpacePtr &space : server->schemas())
-            if (space)
-                owners << space->name();
-    owners.sort();
+    const QStringList owners = namesSortedBy(
+        schema && schema->serverObject() ? schema->serverObject()->schemas() : QList<TAdmObjectSpacePtr>(),
+        SortNamedObjectBy_name);
     m_schemaNames = owners;
     const QSignalBlocker blocker(m_owner);
     m_owner->addItems(owners);

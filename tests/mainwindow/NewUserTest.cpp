@@ -10,7 +10,9 @@
 #include "app/PreferenceDefaults.h"
 #include "app/Preferences.h"
 #include "designers/source/PackageBodyDesign.h"
+#include "grid/CustomTableView.h"
 #include "grid/GridRules.h"
+#include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
 #include "grid/TableViewRules.h"
 #include "mainwindow/AboutBox.h"
@@ -648,6 +650,36 @@ TEST_F(NewUser, CtrlCAndEditCopyInAGridCopyTheSelectedRow)
         EXPECT_TRUE(copied.contains(grid->model()->index(0, 1).data().toString()) && !copied.isEmpty())
             << route << ": " << copied.toStdString();
     }
+}
+
+// Sorted from its header's pull-down, the table's grid shows the statement as a user would write it,
+// while the one it sends pages the rows and reads the hidden row id.
+TEST_F(NewUser, TheSQLBarShowsTheSortedSelectWithoutThePagingSent)
+{
+    TableView *table = openEmp();
+    ASSERT_TRUE(table);
+    QTableView *grid = GridColorTable(table->datasetView());
+    ASSERT_TRUE(grid);
+    auto *header = qobject_cast<CustomTableHeaderView *>(grid->horizontalHeader());
+    ASSERT_TRUE(header);
+    int sal = -1;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (grid->model()->headerData(column, Qt::Horizontal).toString() == "SAL")
+            sal = column;
+    ASSERT_GE(sal, 0);
+    grid->scrollTo(grid->model()->index(0, sal));
+    QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(sal) + 5, 5));
+    ASSERT_TRUE(header->showsSortFor(sal));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->sortFrame(sal).center());
+    ASSERT_TRUE(header->sortMenu()->isVisible());
+    header->sortMenu()->findChild<QAction *>("sortdesc")->trigger();
+    header->sortMenu()->hide();
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return !TableWindowGettingResult(table) && !GridBusy(table->datasetView()); }, 20000));
+    EXPECT_EQ(GridSQLText(table->datasetView()), "select * from \"DEMO\".\"EMP\" order by \"SAL\" desc");
+    const QString sent = table->sqlExecuter()->queryString();
+    EXPECT_TRUE(sent.contains("order by \"SAL\" desc") && sent.contains("ROWNUM") && sent.contains("ROWID"))
+        << sent.toStdString();
 }
 
 // Where a cell's text starts in a picture of the grid: the first column holding a dark pixel.

@@ -185,15 +185,17 @@ TEST(ConsoleHistory, KeepsOneLessThanItsLimitAndNoRepeats)
 class ConsoleWindow : public OracleServerOnStandin
 {
 protected:
-    ServerConsole *openConsole(bool connected, const std::vector<std::string> &serverOptions = {})
+    // A console on scott's login, once its log-on ended; the consoles of a test share one stand-in.
+    ServerConsole *openConsole(const std::vector<std::string> &serverOptions = {})
     {
         auto *console = new ServerConsole;
-        if (connected) {
+        if (!server)
             server = open(kBanner112, "", serverOptions);
+        if (server)
             console->setConnectionSettingsFrom(dynamic_cast<SQLConnection *>(server->sqlConnection().get()));
-        }
         console->PrepareShow();
         console->show();
+        waitIdle(console);
         return console;
     }
     static QString text(ServerConsole *console) { return console->screen->toPlainText(); }
@@ -211,11 +213,14 @@ protected:
 
 TEST_F(ConsoleWindow, ContinuationDelimiterAndGuards)
 {
-    std::unique_ptr<ServerConsole> console(openConsole(false));
+    std::unique_ptr<ServerConsole> console(openConsole());
     EXPECT_EQ(text(console.get()), "sql> ");
+    // A line of blanks is no statement begun: the primary prompt again, not the continuation one.
+    type(console.get(), "   ");
+    EXPECT_EQ(text(console.get()), "sql>    \nsql> ");
     type(console.get(), "select 1");
-    EXPECT_EQ(text(console.get()), "sql> select 1\n  -> ");
-    console.reset(openConsole(false));
+    EXPECT_EQ(text(console.get()), "sql>    \nsql> select 1\n  -> ");
+    console.reset(openConsole());
     type(console.get(), "DELIMITER //");
     EXPECT_EQ(console->delimiter(), "//");
     EXPECT_FALSE(console->isRunning());
@@ -261,7 +266,7 @@ TEST_F(ConsoleWindow, ExitQuitAndBackslashQCloseTheConsole)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines.join(" / ").toStdString());
-        std::unique_ptr<ServerConsole> console(openConsole(false));
+        std::unique_ptr<ServerConsole> console(openConsole());
         for (const QString &line : c.lines)
             type(console.get(), line);
         EXPECT_EQ(console->isVisible(), !c.closes);
@@ -270,7 +275,7 @@ TEST_F(ConsoleWindow, ExitQuitAndBackslashQCloseTheConsole)
 
 TEST_F(ConsoleWindow, StatementsRunAndPrintTablesRecordsAndErrors)
 {
-    std::unique_ptr<ServerConsole> console(openConsole(true));
+    std::unique_ptr<ServerConsole> console(openConsole());
     ASSERT_TRUE(server);
     type(console.get(), "create table T (ID number not null, NAME varchar2(10));");
     waitIdle(console.get());
@@ -306,7 +311,7 @@ TEST_F(ConsoleWindow, StatementsRunAndPrintTablesRecordsAndErrors)
 
 TEST_F(ConsoleWindow, ReturnWhileRunningStopsTheDisplayAndPrintsCaretC)
 {
-    std::unique_ptr<ServerConsole> console(openConsole(true));
+    std::unique_ptr<ServerConsole> console(openConsole());
     ASSERT_TRUE(server);
     QTest::keyClicks(console->screen, "select 1 from dual;");
     QTest::keyClick(console->screen, Qt::Key_Return);
@@ -322,7 +327,7 @@ TEST_F(ConsoleWindow, ReturnWhileRunningStopsTheDisplayAndPrintsCaretC)
 // cut at a line's start, and the prompt after it is in view.
 TEST_F(ConsoleWindow, AnOutputOfCrLfLinesIsTrimmedToWholeLinesWithThePromptInView)
 {
-    std::unique_ptr<ServerConsole> console(openConsole(true));
+    std::unique_ptr<ServerConsole> console(openConsole());
     ASSERT_TRUE(server);
     // Lines pasted into the input count as the screen holds them.
     QApplication::clipboard()->setText("create table CRLF\r\n(V varchar2(10));");
@@ -356,7 +361,7 @@ TEST_F(ConsoleWindow, AnOutputOfCrLfLinesIsTrimmedToWholeLinesWithThePromptInVie
 
 TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)
 {
-    std::unique_ptr<ServerConsole> console(openConsole(false));
+    std::unique_ptr<ServerConsole> console(openConsole());
     QString lines;
     for (int i = 0; i < 1500; ++i)
         lines += QString("line %1\n").arg(i);
@@ -375,7 +380,7 @@ TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)
 TEST_F(ConsoleWindow, ASlowStatementLeavesTheConsoleAnswering)
 {
     constexpr uint32_t kSlowMs = 1500;
-    std::unique_ptr<ServerConsole> console(openConsole(true, {"--fault-control"}));
+    std::unique_ptr<ServerConsole> console(openConsole({"--fault-control"}));
     ASSERT_TRUE(server);
     type(console.get(), "create table SLOWT (ID number);");
     waitIdle(console.get());

@@ -344,6 +344,62 @@ TEST_F(TriggerDesignerOnDemo, TheOwnerBoxShowsTheSchema)
     saveScreenshot(main->window(), "trigger-schema-owner");
 }
 
+// Names whose order tells the collation apart: digits as numbers, upper and lower case alike.
+class TriggerDesignerOnNamedObjects : public TriggerDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TriggerDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--user", "u10:u10", "--user", "u2:u2"});
+        return args;
+    }
+    QStringList beforeStart() const override
+    {
+        QStringList statements = TriggerDesignerOnDemo::beforeStart();
+        for (const char *name : {"T10", "TZ", "T2", "\"tlow\""})
+            statements << QString("CREATE TABLE %1 (N NUMBER)").arg(name);
+        for (const char *name : {"V10", "VZ", "V2", "\"vlow\""})
+            statements << QString("CREATE VIEW %1 AS SELECT 1 N FROM DUAL").arg(name);
+        return statements;
+    }
+    // The box's entries among the given ones, in the box's order.
+    static std::string listed(QComboBox *box, const QStringList &among)
+    {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            if (among.contains(box->itemText(i)))
+                names << box->itemText(i);
+        return names.join(", ").toStdString();
+    }
+};
+
+// The owner, table and view pull-downs list their names in the order of the main window's lists.
+TEST_F(TriggerDesignerOnNamedObjects, ThePullDownsListNamesAsTheMainWindowSortsThem)
+{
+    TriggerDesign *designer = newTrigger();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(listed(designer->tableOwnerComboBox(), {"DEMO", "U10", "U2"}), "DEMO, U2, U10");
+    QComboBox *kind = designer->triggerTypePopupButton();
+    const struct
+    {
+        Qt::Key key; // on the trigger type pull-down
+        int kind;
+        QStringList order;
+    } cases[] = {
+        {Qt::Key_Down, kTriggerOnView, {"V2", "V10", "vlow", "VZ"}},
+        {Qt::Key_Up, kTriggerOnTable, {"T2", "T10", "tlow", "TZ"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        kind->setFocus();
+        QTest::keyClick(kind, c.key);
+        ASSERT_EQ(kind->currentIndex(), c.kind);
+        ASSERT_EQ(designer->tableOwnerComboBox()->currentText(), "DEMO");
+        EXPECT_EQ(listed(designer->tableNameComboBox(), c.order), c.order.join(", ").toStdString());
+    }
+}
+
 class TriggerDesignerOnOldServer : public TriggerDesignerOnDemo
 {
 protected:
