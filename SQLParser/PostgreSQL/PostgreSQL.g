@@ -1497,13 +1497,14 @@ options { memoize = true; }
         kgsReportOnly(PARSER);
     }
 
-// Another step is taken only when an optional operator and a whole element parse; the flag tells
-// whether the last element followed the one before it with no operator and no reserved word between.
+// Another step is taken only when an optional operator and a whole element parse, and it is not the
+// WITH [NO] DATA that ends CREATE TABLE ... AS; the flag tells whether the last element followed the one
+// before it with no operator and no reserved word between.
 expr_oper_list returns [int implicitAlias]
 options { memoize = true; }
 @init { int hadOper = 0; $implicitAlias = 0; }
     : expr_elem {pgSkipSubscripts(PARSER)}?
-      ( {PG_IN(STEP_START, LA(1)) && PG_TRY_(OperStep)}?=>
+      ( {PG_IN(STEP_START, LA(1)) && !pgWithDataAhead(PARSER) && PG_TRY_(OperStep)}?=>
         ( {PG_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem {pgSkipSubscripts(PARSER)}?
         {
