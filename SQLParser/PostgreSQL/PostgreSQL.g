@@ -527,7 +527,9 @@ options { memoize = true; }
     : ( options {k = 1;} :
         {PG_IN(FLOW_START, LA(1)) && PG_TRY_(FlowStart)}?=> flow_control_block
       // A cursor declared by the SQL command ends its statement; in a block, BEGIN follows the section.
-      | {LA(1) == KEY_DECLARE && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=> declare_cursor_statement
+      // A body has no such command: its DECLARE opens the block's section, whatever its declarations.
+      | {LA(1) == KEY_DECLARE && !pgParsesBody(PARSER) && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=>
+        declare_cursor_statement
       | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
       // A WITH clause before a data-changing statement is part of it.
       | {LA(1) == KEY_WITH && PG_TRY_(WithInsert)}?=> insert_statement

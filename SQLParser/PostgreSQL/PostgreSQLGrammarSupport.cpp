@@ -1,6 +1,7 @@
 #include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
 
 #include "SQLParser/KParser.h"
+#include "SQLParser/KParserPostgreSQL.h"
 #include "SQLParser/ReservedWords.h"
 
 #include <algorithm>
@@ -1011,6 +1012,12 @@ int pgVersionAtLeast(pANTLR3_PARSER parser, int version)
 {
     const KParser *engine = engineOf(parser);
     return engine && engine->getVersion() >= version;
+}
+
+int pgParsesBody(pANTLR3_PARSER parser)
+{
+    const auto *engine = dynamic_cast<const KParserPostgreSQL *>(engineOf(parser));
+    return engine && engine->parsesBody();
 }
 
 int pgBeginsTransaction(pANTLR3_PARSER parser)
