@@ -1458,7 +1458,9 @@ options { memoize = true; }
     : {pgColumnForm(PARSER) == PG_COLUMN_NAME}?=>
       ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? col_array ( {PG_ALIAS_AHEAD()}?=> alias )?
       -> ^(COLUMN ^(NAME col_array) ^(PARENT parent?) ^(ALIAS alias?))
+    // An alias after a star names no column: it is read and left out.
     | {pgColumnForm(PARSER) == PG_COLUMN_STAR}?=> ( {PG_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      ( {PG_ALIAS_AHEAD()}?=> alias )?
       -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
     ;
 
