@@ -35,6 +35,8 @@ public:
     // own; true when that parse succeeded. A literal shorter than its two quotes, that the quote scan
     // cannot read, or nested more than kMaxBodyDepth bodies deep parses nothing (false).
     bool quotedStringParse(const char *text, uint64_t length) override;
+    // Whether this engine parses a function's or a DO statement's body.
+    bool parsesBody() const { return bodyDepth > 0; }
 
     // Bodies inside bodies (a function creating a function) are parsed down to this depth.
     static constexpr int kMaxBodyDepth = 16;

@@ -139,7 +139,7 @@ static void attemptProcCall(void *c)
         MY_STEP(ctx->name(ctx));
     MY_TOKEN(LPAREN);
     if (MY_IN(EXPR_START, LA(1)))
-        MY_STEP(ctx->expr(ctx));
+        MY_STEP(ctx->expr_list(ctx));
     MY_TOKEN(RPAREN);
 }
 static void attemptExportFields(void *c)
@@ -1007,7 +1007,7 @@ options { memoize = true; }
         myRecoverPass(PARSER, MY_STOP_LIMIT);
     }
 
-// Only a call with no argument or one expression, its name unqualified, is read.
+// A call with its arguments (ANALYSE takes two), its name unqualified, is read.
 proc_clause
 options { memoize = true; }
     : KEY_PROCEDURE^

@@ -64,7 +64,10 @@ constexpr int kFlowStarts[] = {KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, RESERVED
 constexpr int kParameterTypeEnds[] = {SEMICOLON, COMMA, RPAREN, kEndOfInput};
 // The skips' stop sets.
 constexpr int kTableTailStops[] = {KEY_SELECT, SEMICOLON};
-constexpr int kConditionStops[] = {KEY_SELECT, KEY_INSERT, KEY_CREATE, KEY_BEGIN, SEMICOLON};
+// A handler's condition list runs up to its statement: the first word of every statement a handler may have.
+constexpr int kConditionStops[] = {
+    KEY_SELECT, KEY_INSERT, KEY_REPLACE, KEY_UPDATE, KEY_DELETE, KEY_DO, KEY_CREATE, KEY_BEGIN, KEY_IF, KEY_CASE,
+    KEY_REPEAT, KEY_WHILE, SEMICOLON};
 constexpr int kBodyStarts[] = {
     KEY_SELECT, KEY_INSERT, KEY_CREATE, KEY_BEGIN, KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, SEMICOLON};
 constexpr int kTypeStops[] = {COMMA, LPAREN, RPAREN, SEMICOLON};

@@ -527,7 +527,9 @@ options { memoize = true; }
     : ( options {k = 1;} :
         {PG_IN(FLOW_START, LA(1)) && PG_TRY_(FlowStart)}?=> flow_control_block
       // A cursor declared by the SQL command ends its statement; in a block, BEGIN follows the section.
-      | {LA(1) == KEY_DECLARE && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=> declare_cursor_statement
+      // A body has no such command: its DECLARE opens the block's section, whatever its declarations.
+      | {LA(1) == KEY_DECLARE && !pgParsesBody(PARSER) && PG_TRY_(SqlCursor) && !PG_TRY_(Block)}?=>
+        declare_cursor_statement
       | {(LA(1) == KEY_DECLARE || LA(1) == KEY_BEGIN) && PG_TRY_(BlockStart)}?=> compound_statement
       // A WITH clause before a data-changing statement is part of it.
       | {LA(1) == KEY_WITH && PG_TRY_(WithInsert)}?=> insert_statement
@@ -1456,7 +1458,9 @@ options { memoize = true; }
     : {pgColumnForm(PARSER) == PG_COLUMN_NAME}?=>
       ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? col_array ( {PG_ALIAS_AHEAD()}?=> alias )?
       -> ^(COLUMN ^(NAME col_array) ^(PARENT parent?) ^(ALIAS alias?))
+    // An alias after a star names no column: it is read and left out.
     | {pgColumnForm(PARSER) == PG_COLUMN_STAR}?=> ( {PG_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
+      ( {PG_ALIAS_AHEAD()}?=> alias )?
       -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
     ;
 
@@ -1497,13 +1501,14 @@ options { memoize = true; }
         kgsReportOnly(PARSER);
     }
 
-// Another step is taken only when an optional operator and a whole element parse; the flag tells
-// whether the last element followed the one before it with no operator and no reserved word between.
+// Another step is taken only when an optional operator and a whole element parse, and it is not the
+// WITH [NO] DATA that ends CREATE TABLE ... AS; the flag tells whether the last element followed the one
+// before it with no operator and no reserved word between.
 expr_oper_list returns [int implicitAlias]
 options { memoize = true; }
 @init { int hadOper = 0; $implicitAlias = 0; }
     : expr_elem {pgSkipSubscripts(PARSER)}?
-      ( {PG_IN(STEP_START, LA(1)) && PG_TRY_(OperStep)}?=>
+      ( {PG_IN(STEP_START, LA(1)) && !pgWithDataAhead(PARSER) && PG_TRY_(OperStep)}?=>
         ( {PG_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem {pgSkipSubscripts(PARSER)}?
         {

@@ -1,6 +1,7 @@
 #include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
 
 #include "SQLParser/KParser.h"
+#include "SQLParser/KParserPostgreSQL.h"
 #include "SQLParser/ReservedWords.h"
 
 #include <algorithm>
@@ -48,9 +49,10 @@ constexpr int kStepStarts[] = {
 constexpr int kOperators[] = {
     PLUS, MINUS, ASTERISK, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, EQUAL, LESS, GREATER,
     LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, COLON, QUESTION, BIT_NOT, EXCLAMATION};
+// LOOP: a FOR loop's query ends there, also one without FROM; WITH: the WITH [NO] DATA of CREATE TABLE AS.
 constexpr int kSelectExprFollow[] = {
     COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_OFFSET, KEY_FOR, RPAREN,
-    SEMICOLON, KEY_RETURNING, KEY_INTO, kEndOfInput};
+    SEMICOLON, KEY_RETURNING, KEY_INTO, KEY_LOOP, KEY_WITH, kEndOfInput};
 constexpr int kColumnFollow[] = {
     kEndOfInput, KEY_FROM, KEY_INTO, KEY_AS, KEY_FOR, KEY_ORDER, KEY_LIMIT, KEY_OFFSET, KEY_UNION, KEY_INTERSECT,
     KEY_EXCEPT, SEMICOLON, IDENT, KEY_FUNCTION, COMMA, RPAREN, KEY_BEGIN, KEY_END, KEY_IF, KEY_ELSEIF,
@@ -282,6 +284,30 @@ int isIdentifier(ANTLR3_UINT32 type)
 ANTLR3_INT32 afterQualifiers(pANTLR3_PARSER parser, ANTLR3_INT32 k)
 {
     return kgsAfterQualifiers(parser, k, isIdentifier, PERIOD);
+}
+
+// The keywords, which name a column when written right after a qualifier's period (t.select).
+constexpr int kKeywords[] = {
+    KEY_SELECT, KEY_CREATE,    KEY_FROM,  KEY_AS,        KEY_JOIN,   KEY_ON,      KEY_USING, KEY_FOR,
+    KEY_ORDER,  KEY_GROUP,     KEY_LEFT,  KEY_RIGHT,     KEY_OUTER,  KEY_INNER,   KEY_CROSS, KEY_NATURAL,
+    KEY_ALL,    KEY_DISTINCT,  KEY_WHERE, KEY_ASC,       KEY_DESC,   KEY_HAVING,  KEY_LIMIT, KEY_OFFSET,
+    KEY_INTO,   KEY_IN,        KEY_THEN,  KEY_ELSE,      KEY_CASE,   KEY_WHEN,    KEY_OR,    KEY_TABLE,
+    KEY_NOT,    KEY_ONLY,      KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_DEFAULT, KEY_CAST,  KEY_LOOP,
+    RESERVED,   KEY_RETURNING, KEY_WINDOW};
+
+// The position after the qualifiers that begin at 1. A keyword there that touches the period before it
+// is the name and becomes an identifier; one after a blank stays a keyword, as in t. FROM while the name
+// is still being typed.
+ANTLR3_INT32 afterQualifiedName(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 k = afterQualifiers(parser, 1);
+    if (k > 1 && kgsMember(kKeywords, la(parser, k))) {
+        pANTLR3_COMMON_TOKEN period = lt(parser, k - 1);
+        pANTLR3_COMMON_TOKEN word = lt(parser, k);
+        if (word->getStartIndex(word) == period->getStopIndex(period) + 1)
+            word->setType(word, IDENT);
+    }
+    return k;
 }
 
 // ( parent? name | RESERVED ) and an LPAREN right after it, with no hidden token between them.
@@ -871,7 +897,7 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
     // Inside a CASE its END closes the expression; END CASE closes a CASE statement's selector.
     if ((caseEnds && t1 == KEY_END) || caseStatementEndAhead(parser))
         return PG_ELEM_NONE;
-    const ANTLR3_UINT32 last = la(parser, afterQualifiers(parser, 1));
+    const ANTLR3_UINT32 last = la(parser, afterQualifiedName(parser));
     if (kgsMember(kIdentifiers, last))
         return PG_ELEM_NAME;
     return last == ASTERISK ? PG_ELEM_STAR : PG_ELEM_QUALIFIERS;
@@ -879,7 +905,7 @@ enum PgElemForm pgElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run, int c
 
 enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser)
 {
-    const ANTLR3_INT32 k = afterQualifiers(parser, 1);
+    const ANTLR3_INT32 k = afterQualifiedName(parser);
     const ANTLR3_UINT32 last = la(parser, k);
     if (last == ASTERISK)
         return PG_COLUMN_STAR;
@@ -1010,6 +1036,12 @@ int pgVersionAtLeast(pANTLR3_PARSER parser, int version)
 {
     const KParser *engine = engineOf(parser);
     return engine && engine->getVersion() >= version;
+}
+
+int pgParsesBody(pANTLR3_PARSER parser)
+{
+    const auto *engine = dynamic_cast<const KParserPostgreSQL *>(engineOf(parser));
+    return engine && engine->parsesBody();
 }
 
 int pgBeginsTransaction(pANTLR3_PARSER parser)

@@ -87,6 +87,8 @@ int pgWordAt(pANTLR3_PARSER parser, int k, const char *word);
 // Whether the BEGIN at LA(1) starts a transaction (BEGIN; BEGIN WORK, TRANSACTION or a transaction mode),
 // which is no block.
 int pgBeginsTransaction(pANTLR3_PARSER parser);
+// Whether the text parsed is a function's or a DO statement's body, where DECLARE always opens a block.
+int pgParsesBody(pANTLR3_PARSER parser);
 
 // Whether the token at k is a word of that text, whatever its token type.
 // Whether the word at LA(1) names a parameter: false when it and what follows begin a type.

@@ -133,6 +133,10 @@ TEST(MySQLEditorCompletion, ParametersVariablesAndTablesInsideStoredPrograms)
              delimited(
                  "CREATE PROCEDURE p() BEGIN DECLARE v, w INT; SELECT x.a, x.| INTO v, w FROM t x; END"),
              {{"", "t", 4, 2}, {"", "x", 8, 2}, {"", "v", 16, 2}, {"", "w", 16, 2}}},
+            {"a query after a handler whose statement is an IF",
+             delimited("CREATE PROCEDURE p() BEGIN DECLARE v INT; DECLARE EXIT HANDLER FOR SQLEXCEPTION IF v "
+                       "THEN SELECT 1; END IF; SELECT | FROM t; END"),
+             {{"", "t", 4, 2}, {"", "v", 16, 2}}},
         });
     expectCompletions(std::nullopt,
                       {

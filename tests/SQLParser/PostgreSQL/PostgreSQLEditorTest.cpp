@@ -156,6 +156,16 @@ TEST(PostgreSQLEditorCompletion, FunctionsBlocksAndChanges)
          "LOOP; END $$ LANGUAGE plpgsql",
          {{"", "u", 4, 2}, {"", "x", 2, 2}, {"", "y", 2, 2}},
          "r"},
+        {"a body's variables after a cursor declared first",
+         "CREATE FUNCTION f() RETURNS int AS $$ DECLARE c CURSOR FOR SELECT x FROM t; d integer; BEGIN SELECT | "
+         "FROM u; END $$ LANGUAGE plpgsql",
+         {{"", "u", 4, 2}, {"", "c", 16, 2}, {"", "d", 16, 2}},
+         ""},
+        {"a query inside a FOR loop over a query without FROM",
+         "CREATE FUNCTION f() RETURNS int AS $$ BEGIN FOR r IN SELECT now() AS n LOOP SELECT | FROM u; END "
+         "LOOP; END $$ LANGUAGE plpgsql",
+         {{"", "u", 4, 2}, {"", "r", 16, 2}},
+         ""},
         {"parameters declared by their type alone offer no name, the named one stays",
          "CREATE FUNCTION f(integer, a text, text) RETURNS int AS $$ BEGIN SELECT | FROM t; END $$ LANGUAGE "
          "plpgsql;",
