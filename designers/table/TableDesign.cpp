@@ -109,19 +109,21 @@ private:
     bool m_signed;
 };
 
-// The fields page's commands: object name, label key, handler.
+// The fields page's commands: object name, label key, handler, menu tag (101: a new table's only,
+// as a saved table's columns keep their order).
 struct FieldCommand
 {
     const char *name;
     const char *labelKey;
     void (TableDesign::*run)();
+    int tag = 0;
 };
 const FieldCommand kFieldCommands[] = {
     {"addFieldButton", "addfield", &TableDesign::AddField},
     {"insertFieldButton", "insertfield", &TableDesign::InsertField},
     {"deleteFieldButton", "deletefield", &TableDesign::DeleteField},
-    {"moveUpButton", "moveup", &TableDesign::MoveFieldUp},
-    {"moveDownButton", "movedown", &TableDesign::MoveFieldDown},
+    {"moveUpButton", "moveup", &TableDesign::MoveFieldUp, 101},
+    {"moveDownButton", "movedown", &TableDesign::MoveFieldDown, 101},
     {"primaryKeyButton", "primarykey", &TableDesign::PrimaryKey},
     {"allowNullButton", "allownull", &TableDesign::AllowNullButton},
 };
@@ -263,6 +265,7 @@ void TableDesign::rebuildWorkingCopy()
     reloadKeyPages();
     // The pane shows the new field of the selected row, not one of the copy just replaced.
     DrawAdvSetting(false);
+    validateFieldCommandButtons();
 }
 
 bool TableDesign::isEntityEqualTo(const TAdmObject *object) const
@@ -511,12 +514,14 @@ QWidget *TableDesign::buildFieldsPage()
         auto *button = new QPushButton(Localized(QString::fromLatin1(command.labelKey)), page);
         button->setObjectName(QString::fromLatin1(command.name));
         button->setAutoDefault(false);
+        button->setProperty("tag", command.tag);
         connect(button, &QPushButton::clicked, this, [this, run = command.run] { (this->*run)(); });
         buttons->addWidget(button);
         m_commandButtons << button;
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    validateFieldCommandButtons();
     m_fieldsModel->setReorder([this] { return CanReorderField(); },
                               [this](int from, int to) { return reorderField(from, to); });
     m_fieldsgrid->setDragEnabled(true);
@@ -965,6 +970,7 @@ QMenu *TableDesign::editMenu(bool *appendDefaultItems)
         for (const FieldCommand &command : kFieldCommands) {
             QAction *action = fields->addAction(Localized(QString::fromLatin1(command.labelKey)));
             action->setObjectName(QString::fromLatin1(command.name));
+            action->setData(command.tag);
             connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
         }
         // Find works on the fields and triggers pages; the commands route by page.
@@ -1048,20 +1054,35 @@ void TableDesign::validateEditMenu()
         QMenu *submenu = hanger->menu();
         if (!submenu)
             continue;
-        for (QAction *item : submenu->actions()) {
-            MenuItemFacts facts;
-            facts.tag = 0;
-            facts.action = item->objectName();
-            facts.firstPageSelected = selectedPageIdentifier() == pageIdentifiers().value(0);
-            facts.inEditMenu = true;
-            facts.editItemTag = hanger->data().toInt();
-            facts.onEditItemTagged0 = facts.editItemTag == 0;
-            facts.tableHasName = m_modifiedTable && !m_modifiedTable->name().isEmpty();
-            facts.externalTable = tableTypeID() == kTableTypeExternal;
-            facts.selectedPage = selectedPageIdentifier();
-            item->setEnabled(ValidateTableDesignMenuItem(facts));
-        }
+        for (QAction *item : submenu->actions())
+            item->setEnabled(ValidateTableDesignMenuItem(editItemFacts(
+                item->data().toInt(), item->objectName(), hanger->data().toInt(), selectedPageIdentifier())));
     }
+}
+
+MenuItemFacts TableDesign::editItemFacts(int tag, const QString &action, int editItemTag,
+                                         const QString &page) const
+{
+    MenuItemFacts facts;
+    facts.tag = tag;
+    facts.action = action;
+    facts.firstPageSelected = page == pageIdentifiers().value(0);
+    facts.inEditMenu = true;
+    facts.editItemTag = editItemTag;
+    facts.onEditItemTagged0 = editItemTag == 0;
+    facts.tableHasName = m_modifiedTable && !m_modifiedTable->name().isEmpty();
+    facts.externalTable = tableTypeID() == kTableTypeExternal;
+    facts.selectedPage = page;
+    return facts;
+}
+
+void TableDesign::validateFieldCommandButtons()
+{
+    // A button of the fields page follows the rule of its Edit > Fields item while its page shows.
+    for (QPushButton *button : m_commandButtons)
+        button->setEnabled(ValidateTableDesignMenuItem(
+            editItemFacts(button->property("tag").toInt(), button->objectName(), kFieldsSubmenu.pageTag,
+                          QString::fromLatin1(TABLE_FIELD_ID))));
 }
 
 void TableDesign::OpenTable()

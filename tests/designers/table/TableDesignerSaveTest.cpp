@@ -86,6 +86,67 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
     EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
 }
 
+// Move Up and Move Down order a new table's fields only: on a saved table the fields page's
+// buttons and its Edit > Fields items are off, and a new table's go off once it is saved.
+TEST_F(TableDesignerSave, MoveUpAndDownAreOffOnASavedTable)
+{
+    // The menu as it opens, and its item of that name.
+    const auto menuItem = [](TableDesign *designer, const char *name) -> QAction * {
+        QMenu *edit = designer->editMenu(nullptr);
+        QMenu *fields = edit ? edit->findChild<QMenu *>("tableDesignFieldsMenu") : nullptr;
+        if (!fields)
+            return nullptr;
+        fields->popup(QPoint());
+        QCoreApplication::processEvents();
+        fields->hide();
+        return fields->findChild<QAction *>(name);
+    };
+    const auto offered = [&](TableDesign *designer) {
+        QStringList on;
+        for (const char *name : {"addFieldButton", "moveUpButton", "moveDownButton"}) {
+            QAction *item = menuItem(designer, name);
+            if (designer->commandButton(name)->isEnabled())
+                on << QStringLiteral("button ") + name;
+            if (item && item->isEnabled())
+                on << QStringLiteral("item ") + name;
+        }
+        return on.join(", ");
+    };
+    const QString all = "button addFieldButton, item addFieldButton, button moveUpButton, item moveUpButton, "
+                        "button moveDownButton, item moveDownButton";
+    const QString addOnly = "button addFieldButton, item addFieldButton";
+
+    TableDesign_oracle *saved = designTable("ORDERS_T");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(offered(saved), addOnly);
+    const QStringList order = names(saved->fielddefs());
+    selectRow(saved, 1);
+    QTest::mouseClick(saved->commandButton("moveUpButton"), Qt::LeftButton);
+    menuItem(saved, "moveDownButton")->trigger();
+    EXPECT_EQ(names(saved->fielddefs()), order);
+    EXPECT_FALSE(saved->isModified());
+    tabOf(saved)->tabView()->tabControl()->closeTab(tabOf(saved));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TableDesign_oracle *designer = newTableWithThreeFields();
+    ASSERT_TRUE(designer);
+    designer->commandButton("deleteFieldButton")->click(); // the empty row Tab added
+    EXPECT_EQ(offered(designer), all);
+    selectRow(designer, 2);
+    menuItem(designer, "moveUpButton")->trigger();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,C_ID,B_ID");
+    {
+        NameBoxReplies name({"MOVED_T"});
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+    }
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(rows("SELECT COLUMN_NAME FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'MOVED_T' "
+                   "ORDER BY COLUMN_ID"),
+              "A_ID;C_ID;B_ID");
+    EXPECT_EQ(offered(designer), addOnly);
+}
+
 TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheRows)
 {
     // The save, its connect and the reload after it run off the GUI thread.
