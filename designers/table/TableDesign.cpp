@@ -43,8 +43,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -67,6 +70,11 @@ public:
         combo->setEditable(true);
         combo->addItems(m_types);
         combo->setMaxVisibleItems(int(m_types.size()));
+        // The list is as wide as its longest type, not as the column: the long names of the list
+        // differ only in their middles, which an elided item would hide.
+        QAbstractItemView *list = combo->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
         combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
         return combo;
     }
@@ -83,6 +91,59 @@ public:
 
 private:
     QStringList m_types;
+};
+
+// The key cell: an image-only toggle, the key icon with its position when on and blank when off;
+// a click or Space anywhere in the cell toggles it.
+class FieldKeyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QIcon icon = cell.icon;
+        cell.icon = QIcon();
+        cell.features &= ~(QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator);
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        QRect place(QPoint(), cell.decorationSize);
+        place.moveCenter(cell.rect.center());
+        icon.paint(painter, place, Qt::AlignCenter);
+    }
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return false;
+        bool toggle = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            toggle = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            // Each click of the two toggled already; the double click opens no editor.
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (!toggle)
+            return false;
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
 };
 
 // The Length and Scale cells: the editor takes digits only (a scale may be negative), so the cell
@@ -451,10 +512,17 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsgrid->verticalHeader()->hide();
     m_fieldsgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fieldsgrid->horizontalHeader()->setStretchLastSection(false);
-    for (int column = 0; column < m_fieldsModel->columnCount(); ++column)
-        SetColumnWidthShowingTitle(
-            m_fieldsgrid->horizontalHeader(), column,
-            m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    for (int column = 0; column < m_fieldsModel->columnCount(); ++column) {
+        const int width =
+            m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width();
+        // The key column has no title to make room for: it is as wide as its image.
+        if (column == FieldsGridModel::PrimaryKey) {
+            QHeaderView *header = m_fieldsgrid->horizontalHeader();
+            header->setMinimumSectionSize(std::min(header->minimumSectionSize(), width));
+            header->resizeSection(column, width);
+        } else
+            SetColumnWidthShowingTitle(m_fieldsgrid->horizontalHeader(), column, width);
+    }
     AutosaveTableColumns(m_fieldsgrid->horizontalHeader(), QStringLiteral("fieldsgrid_oracle"));
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
@@ -464,6 +532,7 @@ QWidget *TableDesign::buildFieldsPage()
                                            new FieldNumberDelegate(false, m_fieldsgrid));
     m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Scale,
                                            new FieldNumberDelegate(true, m_fieldsgrid));
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::PrimaryKey, new FieldKeyDelegate(m_fieldsgrid));
     m_fieldsgrid->setTabHandler(
         [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

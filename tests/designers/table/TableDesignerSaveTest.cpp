@@ -147,6 +147,66 @@ TEST_F(TableDesignerSave, MoveUpAndDownAreOffOnASavedTable)
     EXPECT_EQ(offered(designer), addOnly);
 }
 
+// The type list shows every type whole, however narrow its column; the key cell is an image-only
+// toggle 25 wide, blank when off, and a click on it puts the field into the key that Save writes.
+TEST_F(TableDesignerSave, TheTypeListShowsWholeNamesAndTheKeyCellIsAClickedImage)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    FieldsGrid *grid = designer->fieldsgrid();
+    QAbstractItemModel *model = designer->fieldsModel();
+    const int customer = row(designer, "CUSTOMER");
+    const auto click = [&](int r, int column, bool twice) {
+        const QPoint at = grid->visualRect(model->index(r, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+
+    click(customer, FieldsGridModel::Type, true);
+    auto *combo = qobject_cast<QComboBox *>(grid->cellEditor());
+    ASSERT_TRUE(combo);
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_LT(grid->columnWidth(FieldsGridModel::Type), list->width()) << "wider than its column";
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    EXPECT_GT(list->viewport()->width(), longest) << "no type is cut short";
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid->columnWidth(FieldsGridModel::PrimaryKey), 25);
+    // Off, the cell shows nothing but its background: no check box.
+    grid->clearSelection();
+    const QImage off = grid->viewport()
+                           ->grab(grid->visualRect(model->index(customer, FieldsGridModel::PrimaryKey)))
+                           .toImage();
+    const QRgb background = off.pixel(0, 0);
+    int marked = 0;
+    for (int y = 0; y < off.height(); ++y)
+        for (int x = 0; x < off.width(); ++x)
+            marked += off.pixel(x, y) != background;
+    EXPECT_LE(marked, off.width()) << "at most the grid line";
+
+    click(customer, FieldsGridModel::PrimaryKey, false);
+    EXPECT_EQ(designer->fielddefs()[customer]->primaryKeyOrder(), 2);
+    EXPECT_TRUE(designer->isModified());
+    saveScreenshot(main->window(), "table-key-column");
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(
+        rows("SELECT COLUMN_NAME FROM ALL_CONS_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'ORDERS_T' "
+             "AND CONSTRAINT_NAME = 'PK_ORDERS_T' ORDER BY POSITION"),
+        "ORDER_ID;CUSTOMER");
+}
+
 TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheRows)
 {
     // The save, its connect and the reload after it run off the GUI thread.
