@@ -326,6 +326,35 @@ TEST_F(TableDesignerSave, ClosingAnEditedTabAsksAndItsSaveAltersTheTableOrKeepsT
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
     EXPECT_TRUE(fresh->isModified());
+    EXPECT_FALSE(sheet("closeAlert")) << "not asked again";
+    fresh->setModifiedFlag(false);
+    tabOf(fresh)->tabView()->tabControl()->closeTab(tabOf(fresh));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A save the server refuses shows its error and keeps the tab, without a second question over it.
+    TableDesign_oracle *refused = designTable("ORDERS_T");
+    ASSERT_TRUE(refused);
+    refused->commandButton("addFieldButton")->click();
+    typeAndTab(refused, "SHIPPED");
+    refused->fieldsgrid()->endEditing();
+    QAbstractItemModel *fields = refused->fieldsModel();
+    const int shipped = row(refused, "SHIPPED");
+    fields->setData(fields->index(shipped, FieldsGridModel::Type), "DATE", Qt::EditRole);
+    fields->setData(fields->index(shipped, FieldsGridModel::NotNull), Qt::Checked, Qt::CheckStateRole);
+    tabOf(refused)->tabView()->tabControl()->closeTab(tabOf(refused));
+    ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    press(ask, Localized("save"));
+    ASSERT_TRUE(saveError());
+    EXPECT_EQ(saveError()->informativeText(),
+              "ORA-01758: table must be empty to add mandatory (NOT NULL) column");
+    EXPECT_FALSE(sheet("closeAlert"));
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    EXPECT_TRUE(refused->isModified());
+    EXPECT_EQ(
+        rows("SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'ORDERS_T' AND "
+             "COLUMN_NAME = 'SHIPPED'"),
+        "0");
 }
 
 // A table dropped from the object list while its designer is open leaves the designer as it stands:
