@@ -176,6 +176,7 @@ TEST_F(TableDesignerSave, TheTypeListShowsWholeNamesAndTheKeyCellIsAClickedImage
     for (int i = 0; i < combo->count(); ++i)
         longest = std::max(longest, list->fontMetrics().horizontalAdvance(combo->itemText(i)));
     EXPECT_GT(list->viewport()->width(), longest) << "no type is cut short";
+    saveScreenshot(list->window(), "table-type-list");
     combo->hidePopup();
     QTest::keyClick(combo, Qt::Key_Escape);
     QCoreApplication::processEvents();
