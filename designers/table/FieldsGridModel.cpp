@@ -18,7 +18,7 @@
 
 namespace {
 
-// The key column holds its toggle and the key icon side by side.
+// The key column is an image-only toggle: the key icon when on, blank when off.
 struct ColumnRow
 {
     const char *identifier;
@@ -27,7 +27,7 @@ struct ColumnRow
 };
 const ColumnRow kFieldColumns[] = {
     {"Name", "name", 200},  {"Type", "type", 150},       {"Length", "size", 50},
-    {"Scale", "scale", 60}, {"Not Null", "notnull", 60}, {"PrimaryKey", "key", 48},
+    {"Scale", "scale", 60}, {"Not Null", "notnull", 60}, {"PrimaryKey", "key", 25},
 };
 
 } // namespace

@@ -43,8 +43,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -67,6 +70,11 @@ public:
         combo->setEditable(true);
         combo->addItems(m_types);
         combo->setMaxVisibleItems(int(m_types.size()));
+        // The list is as wide as its longest type, not as the column: the long names of the list
+        // differ only in their middles, which an elided item would hide.
+        QAbstractItemView *list = combo->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
         combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
         return combo;
     }
@@ -83,6 +91,59 @@ public:
 
 private:
     QStringList m_types;
+};
+
+// The key cell: an image-only toggle, the key icon with its position when on and blank when off;
+// a click or Space anywhere in the cell toggles it.
+class FieldKeyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QIcon icon = cell.icon;
+        cell.icon = QIcon();
+        cell.features &= ~(QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator);
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        QRect place(QPoint(), cell.decorationSize);
+        place.moveCenter(cell.rect.center());
+        icon.paint(painter, place, Qt::AlignCenter);
+    }
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return false;
+        bool toggle = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            toggle = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            // Each click of the two toggled already; the double click opens no editor.
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (!toggle)
+            return false;
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
 };
 
 // The Length and Scale cells: the editor takes digits only (a scale may be negative), so the cell
@@ -109,19 +170,21 @@ private:
     bool m_signed;
 };
 
-// The fields page's commands: object name, label key, handler.
+// The fields page's commands: object name, label key, handler, menu tag (101: a new table's only,
+// as a saved table's columns keep their order).
 struct FieldCommand
 {
     const char *name;
     const char *labelKey;
     void (TableDesign::*run)();
+    int tag = 0;
 };
 const FieldCommand kFieldCommands[] = {
     {"addFieldButton", "addfield", &TableDesign::AddField},
     {"insertFieldButton", "insertfield", &TableDesign::InsertField},
     {"deleteFieldButton", "deletefield", &TableDesign::DeleteField},
-    {"moveUpButton", "moveup", &TableDesign::MoveFieldUp},
-    {"moveDownButton", "movedown", &TableDesign::MoveFieldDown},
+    {"moveUpButton", "moveup", &TableDesign::MoveFieldUp, 101},
+    {"moveDownButton", "movedown", &TableDesign::MoveFieldDown, 101},
     {"primaryKeyButton", "primarykey", &TableDesign::PrimaryKey},
     {"allowNullButton", "allownull", &TableDesign::AllowNullButton},
 };
@@ -263,6 +326,7 @@ void TableDesign::rebuildWorkingCopy()
     reloadKeyPages();
     // The pane shows the new field of the selected row, not one of the copy just replaced.
     DrawAdvSetting(false);
+    validateFieldCommandButtons();
 }
 
 bool TableDesign::isEntityEqualTo(const TAdmObject *object) const
@@ -448,10 +512,17 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsgrid->verticalHeader()->hide();
     m_fieldsgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fieldsgrid->horizontalHeader()->setStretchLastSection(false);
-    for (int column = 0; column < m_fieldsModel->columnCount(); ++column)
-        SetColumnWidthShowingTitle(
-            m_fieldsgrid->horizontalHeader(), column,
-            m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    for (int column = 0; column < m_fieldsModel->columnCount(); ++column) {
+        const int width =
+            m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width();
+        // The key column has no title to make room for: it is as wide as its image.
+        if (column == FieldsGridModel::PrimaryKey) {
+            QHeaderView *header = m_fieldsgrid->horizontalHeader();
+            header->setMinimumSectionSize(std::min(header->minimumSectionSize(), width));
+            header->resizeSection(column, width);
+        } else
+            SetColumnWidthShowingTitle(m_fieldsgrid->horizontalHeader(), column, width);
+    }
     AutosaveTableColumns(m_fieldsgrid->horizontalHeader(), QStringLiteral("fieldsgrid_oracle"));
     const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
     QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
@@ -461,6 +532,7 @@ QWidget *TableDesign::buildFieldsPage()
                                            new FieldNumberDelegate(false, m_fieldsgrid));
     m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Scale,
                                            new FieldNumberDelegate(true, m_fieldsgrid));
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::PrimaryKey, new FieldKeyDelegate(m_fieldsgrid));
     m_fieldsgrid->setTabHandler(
         [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -511,12 +583,14 @@ QWidget *TableDesign::buildFieldsPage()
         auto *button = new QPushButton(Localized(QString::fromLatin1(command.labelKey)), page);
         button->setObjectName(QString::fromLatin1(command.name));
         button->setAutoDefault(false);
+        button->setProperty("tag", command.tag);
         connect(button, &QPushButton::clicked, this, [this, run = command.run] { (this->*run)(); });
         buttons->addWidget(button);
         m_commandButtons << button;
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    validateFieldCommandButtons();
     m_fieldsModel->setReorder([this] { return CanReorderField(); },
                               [this](int from, int to) { return reorderField(from, to); });
     m_fieldsgrid->setDragEnabled(true);
@@ -965,6 +1039,7 @@ QMenu *TableDesign::editMenu(bool *appendDefaultItems)
         for (const FieldCommand &command : kFieldCommands) {
             QAction *action = fields->addAction(Localized(QString::fromLatin1(command.labelKey)));
             action->setObjectName(QString::fromLatin1(command.name));
+            action->setData(command.tag);
             connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
         }
         // Find works on the fields and triggers pages; the commands route by page.
@@ -1048,20 +1123,35 @@ void TableDesign::validateEditMenu()
         QMenu *submenu = hanger->menu();
         if (!submenu)
             continue;
-        for (QAction *item : submenu->actions()) {
-            MenuItemFacts facts;
-            facts.tag = 0;
-            facts.action = item->objectName();
-            facts.firstPageSelected = selectedPageIdentifier() == pageIdentifiers().value(0);
-            facts.inEditMenu = true;
-            facts.editItemTag = hanger->data().toInt();
-            facts.onEditItemTagged0 = facts.editItemTag == 0;
-            facts.tableHasName = m_modifiedTable && !m_modifiedTable->name().isEmpty();
-            facts.externalTable = tableTypeID() == kTableTypeExternal;
-            facts.selectedPage = selectedPageIdentifier();
-            item->setEnabled(ValidateTableDesignMenuItem(facts));
-        }
+        for (QAction *item : submenu->actions())
+            item->setEnabled(ValidateTableDesignMenuItem(editItemFacts(
+                item->data().toInt(), item->objectName(), hanger->data().toInt(), selectedPageIdentifier())));
     }
+}
+
+MenuItemFacts TableDesign::editItemFacts(int tag, const QString &action, int editItemTag,
+                                         const QString &page) const
+{
+    MenuItemFacts facts;
+    facts.tag = tag;
+    facts.action = action;
+    facts.firstPageSelected = page == pageIdentifiers().value(0);
+    facts.inEditMenu = true;
+    facts.editItemTag = editItemTag;
+    facts.onEditItemTagged0 = editItemTag == 0;
+    facts.tableHasName = m_modifiedTable && !m_modifiedTable->name().isEmpty();
+    facts.externalTable = tableTypeID() == kTableTypeExternal;
+    facts.selectedPage = page;
+    return facts;
+}
+
+void TableDesign::validateFieldCommandButtons()
+{
+    // A button of the fields page follows the rule of its Edit > Fields item while its page shows.
+    for (QPushButton *button : m_commandButtons)
+        button->setEnabled(ValidateTableDesignMenuItem(
+            editItemFacts(button->property("tag").toInt(), button->objectName(), kFieldsSubmenu.pageTag,
+                          QString::fromLatin1(TABLE_FIELD_ID))));
 }
 
 void TableDesign::OpenTable()

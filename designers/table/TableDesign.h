@@ -229,6 +229,9 @@ public:
     QMenu *editMenu(bool *appendDefaultItems) override;
     // Enables the Edit menu's items as the selected page and the table allow.
     void validateEditMenu();
+    // The facts of an item of the Edit submenu hung on the item tagged editItemTag, with page shown.
+    MenuItemFacts editItemFacts(int tag, const QString &action, int editItemTag, const QString &page) const;
+    void validateFieldCommandButtons();
 
     // Save asks a name only for a table never saved; Save As always, proposing none.
     void Save() override;

@@ -224,8 +224,15 @@ QStringList TAdmIndex_oracle::getAddChangeSQL(const TAdmIndex_oracle *loaded, co
 
     if (result == TAdmCompareChanged) {
         if ((options & IndexSQLGenerateOptions::includeDropStatement) && loaded && !name().isEmpty() &&
-            name() == newName)
-            statements << QStringLiteral("DROP INDEX ") + prefix + indexName;
+            name() == newName) {
+            // The server knows the index by the name and owner it was loaded with, not by a rename
+            // or a new owner still to be written; an empty comparand (a removed index) has neither.
+            const bool named = !loaded->name().isEmpty();
+            const QString dropPrefix =
+                withSchema && named ? SmartFormatIdentWithDot(loaded->owner(), c) : prefix;
+            statements << QStringLiteral("DROP INDEX ") + dropPrefix +
+                              (named ? SmartFormatIdent(loaded->name(), c) : indexName);
+        }
         if (options & IndexSQLGenerateOptions::includeCreateOrAlterStatements) {
             statements << createStatement(prefix, indexName, withSchema);
             if (v < 110000 && unusable())

@@ -365,16 +365,26 @@ QString TAdmTable_oracle::GetDropIndexSQL(const TAdmTable *originalTable) const
             continue;
         index->setTableSchema(holderName());
         index->setTableName(name());
-        // A removed index is compared with an empty one, which always asks for its drop.
-        TAdmIndexPtr loaded = index->status == ChangeStatusDropped
-                                  ? TAdmIndex::GetInstanceByContext(connection())
-                                  : base->FindIndexOfOwner(index->oldname, index->oldowner());
-        auto base = std::dynamic_pointer_cast<TAdmIndex_oracle>(loaded);
-        if (base && index->status != ChangeStatusDropped) {
-            base->setTableSchema(holderName());
-            base->setTableName(name());
+        // A removed index is compared with an empty one, which always asks for its drop; it is
+        // dropped under the name and owner it was loaded with, whatever it was renamed to since.
+        if (index->status == ChangeStatusDropped) {
+            auto asLoaded = std::static_pointer_cast<TAdmIndex_oracle>(index->copy());
+            if (!index->oldname.isEmpty()) {
+                asLoaded->setName(index->oldname);
+                asLoaded->setOwner(index->oldowner());
+            }
+            auto empty =
+                std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(connection()));
+            text += statementsText(asLoaded->getAddChangeSQL(empty.get(), asLoaded->name(), options));
+            continue;
         }
-        text += statementsText(index->getAddChangeSQL(base.get(), index->name(), options));
+        auto loaded = std::dynamic_pointer_cast<TAdmIndex_oracle>(
+            base->FindIndexOfOwner(index->oldname, index->oldowner()));
+        if (loaded) {
+            loaded->setTableSchema(holderName());
+            loaded->setTableName(name());
+        }
+        text += statementsText(index->getAddChangeSQL(loaded.get(), index->name(), options));
     }
     return text;
 }

@@ -278,6 +278,13 @@ TEST(OracleIndexDDL, OptionBytesSelectTheStatements)
     EXPECT_EQ(loaded->getAddChangeSQL(empty.get(), loaded->name(),
                                       schema | IndexSQLGenerateOptions::includeDropStatement),
               QStringList{"DROP INDEX SCOTT.EMP_UK"});
+    // Renamed as well: the drop names the index the server holds, under its owner.
+    const Index renamed = std::static_pointer_cast<TAdmIndex_oracle>(edited->copy());
+    renamed->setName("EMP_UK2");
+    renamed->setOwner("HR");
+    EXPECT_EQ(renamed->getAddChangeSQL(loaded.get(), "EMP_UK2",
+                                       schema | IndexSQLGenerateOptions::includeDropStatement),
+              QStringList{"DROP INDEX SCOTT.EMP_UK"});
     // Saved under a new name: the old index is not dropped.
     EXPECT_EQ(edited->getAddChangeSQL(loaded.get(), "EMP_UK2", IndexSQLGenerateOptions::all).size(), 1);
 

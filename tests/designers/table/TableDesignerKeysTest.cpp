@@ -424,6 +424,75 @@ TEST_F(TableDesignerKeys, DeletingANewAndALoadedIndexDropsOnlyTheLoadedOne)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'KT'"), "2");
 }
 
+// A loaded index renamed and then re-made or removed is dropped under the name the server knows.
+TEST_F(TableDesignerKeys, ARenamedIndexIsDroppedByItsLoadedName)
+{
+    struct Case
+    {
+        const char *index;
+        const char *renamed;
+        bool deleteIt; // else its kind becomes Unique
+        QStringList statements;
+        QString indexesAfter;
+    };
+    const Case cases[] = {
+        {"IX_KT_D",
+         "IX_KT_NEW",
+         false,
+         {"DROP INDEX DEMO.IX_KT_D",
+          "CREATE UNIQUE INDEX DEMO.IX_KT_NEW ON DEMO.KT (\"D\") TABLESPACE \"USERS\" "
+          "LOGGING VISIBLE" +
+              kSegment},
+         "IX_KT_AB:NONUNIQUE;IX_KT_FN:NONUNIQUE;IX_KT_NEW:UNIQUE"},
+        {"IX_KT_AB", "IX_KT_GONE", true, {"DROP INDEX DEMO.IX_KT_AB"}, "IX_KT_FN:NONUNIQUE;IX_KT_NEW:UNIQUE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        TableDesign_oracle *designer = designTable("KT");
+        ASSERT_TRUE(designer && designer->indexesPage());
+        designer->selectPage(TABLE_INDEX_ID);
+        TableIndexesPage *page = designer->indexesPage();
+        const int row = rowOfIndex(designer, c.index);
+        ASSERT_GE(row, 0);
+        selectGridRow(page->indexesgrid, row);
+        // The name typed over in its cell.
+        const QRect name = page->indexesgrid->visualRect(page->model->index(row, IndexesGridModel::Name));
+        QTest::mouseClick(page->indexesgrid->viewport(), Qt::LeftButton, {}, name.center());
+        QTest::mouseDClick(page->indexesgrid->viewport(), Qt::LeftButton, {}, name.center());
+        QCoreApplication::processEvents();
+        QWidget *editor = page->indexesgrid->cellEditor();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.renamed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(designer->indexdefs()[row]->name(), c.renamed);
+        if (c.deleteIt) {
+            page->deleteIndexButton->click();
+            press(sheet("deleteIndexAlert"), Localized("ok"));
+        } else {
+            page->indexesgrid->edit(page->model->index(row, IndexesGridModel::IndexType));
+            auto *popup = qobject_cast<QComboBox *>(page->indexesgrid->cellEditor());
+            ASSERT_TRUE(popup);
+            popup->setCurrentIndex(popup->findText("Unique"));
+            page->indexesgrid->endEditing();
+        }
+        EXPECT_EQ(preview(designer), c.statements);
+        startLogging();
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+        EXPECT_FALSE(designer->isModified());
+        EXPECT_EQ(sentChanges(), c.statements);
+        stopLogging();
+        EXPECT_EQ(rows("SELECT INDEX_NAME || ':' || UNIQUENESS FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND "
+                       "TABLE_NAME = 'KT' ORDER BY INDEX_NAME"),
+                  c.indexesAfter);
+        tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(TableDesignerKeys, ThePrimaryKeyNameIsKeptClearedAndSaved)
 {
     TableDesign_oracle *designer = designTable("KC");

@@ -86,6 +86,128 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
     EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
 }
 
+// Move Up and Move Down order a new table's fields only: on a saved table the fields page's
+// buttons and its Edit > Fields items are off, and a new table's go off once it is saved.
+TEST_F(TableDesignerSave, MoveUpAndDownAreOffOnASavedTable)
+{
+    // The menu as it opens, and its item of that name.
+    const auto menuItem = [](TableDesign *designer, const char *name) -> QAction * {
+        QMenu *edit = designer->editMenu(nullptr);
+        QMenu *fields = edit ? edit->findChild<QMenu *>("tableDesignFieldsMenu") : nullptr;
+        if (!fields)
+            return nullptr;
+        fields->popup(QPoint());
+        QCoreApplication::processEvents();
+        fields->hide();
+        return fields->findChild<QAction *>(name);
+    };
+    const auto offered = [&](TableDesign *designer) {
+        QStringList on;
+        for (const char *name : {"addFieldButton", "moveUpButton", "moveDownButton"}) {
+            QAction *item = menuItem(designer, name);
+            if (designer->commandButton(name)->isEnabled())
+                on << QStringLiteral("button ") + name;
+            if (item && item->isEnabled())
+                on << QStringLiteral("item ") + name;
+        }
+        return on.join(", ");
+    };
+    const QString all = "button addFieldButton, item addFieldButton, button moveUpButton, item moveUpButton, "
+                        "button moveDownButton, item moveDownButton";
+    const QString addOnly = "button addFieldButton, item addFieldButton";
+
+    TableDesign_oracle *saved = designTable("ORDERS_T");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(offered(saved), addOnly);
+    const QStringList order = names(saved->fielddefs());
+    selectRow(saved, 1);
+    QTest::mouseClick(saved->commandButton("moveUpButton"), Qt::LeftButton);
+    menuItem(saved, "moveDownButton")->trigger();
+    EXPECT_EQ(names(saved->fielddefs()), order);
+    EXPECT_FALSE(saved->isModified());
+    tabOf(saved)->tabView()->tabControl()->closeTab(tabOf(saved));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TableDesign_oracle *designer = newTableWithThreeFields();
+    ASSERT_TRUE(designer);
+    designer->commandButton("deleteFieldButton")->click(); // the empty row Tab added
+    EXPECT_EQ(offered(designer), all);
+    selectRow(designer, 2);
+    menuItem(designer, "moveUpButton")->trigger();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,C_ID,B_ID");
+    {
+        NameBoxReplies name({"MOVED_T"});
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+    }
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(rows("SELECT COLUMN_NAME FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'MOVED_T' "
+                   "ORDER BY COLUMN_ID"),
+              "A_ID;C_ID;B_ID");
+    EXPECT_EQ(offered(designer), addOnly);
+}
+
+// The type list shows every type whole, however narrow its column; the key cell is an image-only
+// toggle 25 wide, blank when off, and a click on it puts the field into the key that Save writes.
+TEST_F(TableDesignerSave, TheTypeListShowsWholeNamesAndTheKeyCellIsAClickedImage)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    FieldsGrid *grid = designer->fieldsgrid();
+    QAbstractItemModel *model = designer->fieldsModel();
+    const int customer = row(designer, "CUSTOMER");
+    const auto click = [&](int r, int column, bool twice) {
+        const QPoint at = grid->visualRect(model->index(r, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+
+    click(customer, FieldsGridModel::Type, true);
+    auto *combo = qobject_cast<QComboBox *>(grid->cellEditor());
+    ASSERT_TRUE(combo);
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_LT(grid->columnWidth(FieldsGridModel::Type), list->width()) << "wider than its column";
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    EXPECT_GT(list->viewport()->width(), longest) << "no type is cut short";
+    saveScreenshot(list->window(), "table-type-list");
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid->columnWidth(FieldsGridModel::PrimaryKey), 25);
+    // Off, the cell shows nothing but its background: no check box.
+    grid->clearSelection();
+    const QImage off = grid->viewport()
+                           ->grab(grid->visualRect(model->index(customer, FieldsGridModel::PrimaryKey)))
+                           .toImage();
+    const QRgb background = off.pixel(0, 0);
+    int marked = 0;
+    for (int y = 0; y < off.height(); ++y)
+        for (int x = 0; x < off.width(); ++x)
+            marked += off.pixel(x, y) != background;
+    EXPECT_LE(marked, off.width()) << "at most the grid line";
+
+    click(customer, FieldsGridModel::PrimaryKey, false);
+    EXPECT_EQ(designer->fielddefs()[customer]->primaryKeyOrder(), 2);
+    EXPECT_TRUE(designer->isModified());
+    saveScreenshot(main->window(), "table-key-column");
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(
+        rows("SELECT COLUMN_NAME FROM ALL_CONS_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'ORDERS_T' "
+             "AND CONSTRAINT_NAME = 'PK_ORDERS_T' ORDER BY POSITION"),
+        "ORDER_ID;CUSTOMER");
+}
+
 TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheRows)
 {
     // The save, its connect and the reload after it run off the GUI thread.
@@ -205,6 +327,35 @@ TEST_F(TableDesignerSave, ClosingAnEditedTabAsksAndItsSaveAltersTheTableOrKeepsT
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
     EXPECT_TRUE(fresh->isModified());
+    EXPECT_FALSE(sheet("closeAlert")) << "not asked again";
+    fresh->setModifiedFlag(false);
+    tabOf(fresh)->tabView()->tabControl()->closeTab(tabOf(fresh));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A save the server refuses shows its error and keeps the tab, without a second question over it.
+    TableDesign_oracle *refused = designTable("ORDERS_T");
+    ASSERT_TRUE(refused);
+    refused->commandButton("addFieldButton")->click();
+    typeAndTab(refused, "SHIPPED");
+    refused->fieldsgrid()->endEditing();
+    QAbstractItemModel *fields = refused->fieldsModel();
+    const int shipped = row(refused, "SHIPPED");
+    fields->setData(fields->index(shipped, FieldsGridModel::Type), "DATE", Qt::EditRole);
+    fields->setData(fields->index(shipped, FieldsGridModel::NotNull), Qt::Checked, Qt::CheckStateRole);
+    tabOf(refused)->tabView()->tabControl()->closeTab(tabOf(refused));
+    ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    press(ask, Localized("save"));
+    ASSERT_TRUE(saveError());
+    EXPECT_EQ(saveError()->informativeText(),
+              "ORA-01758: table must be empty to add mandatory (NOT NULL) column");
+    EXPECT_FALSE(sheet("closeAlert"));
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    EXPECT_TRUE(refused->isModified());
+    EXPECT_EQ(
+        rows("SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE OWNER = 'DEMO' AND TABLE_NAME = 'ORDERS_T' AND "
+             "COLUMN_NAME = 'SHIPPED'"),
+        "0");
 }
 
 // A table dropped from the object list while its designer is open leaves the designer as it stands:
