@@ -19,6 +19,7 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
+#include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -63,6 +64,30 @@ bool dropBodyOnly(TAdmObject &object)
 }
 
 enum class Confirmation { Cancel, Go, BodyOnly };
+
+// A profile is a file: its drop or copy that answers NO says nothing itself, so the window tells it.
+// Server objects show the server's message where they fail.
+void tellProfilesNotDone(QWidget *window, const char *key, const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
+                    QMessageBox::NoButton, window);
+    box.setObjectName(QString::fromLatin1(key));
+    SetPlainAlertTexts(box, Localized(QString::fromLatin1(key)).arg(names.join(QStringLiteral(", "))),
+                       QString());
+    box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+// The action's answer, the name of a profile it failed on kept for telling.
+bool noteFailedProfile(TAdmNamedObject &named, bool done, QStringList *failed)
+{
+    if (!done)
+        if (auto *profile = dynamic_cast<TAdmProfile *>(&named))
+            *failed << profile->displayName();
+    return done;
+}
 
 // Purges the bin entries the tag covers, indexes first: a purged table takes its indexes' entries
 // along, and purging those afterwards would fail. Entries of other types stay.
@@ -187,6 +212,7 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
         return dropped;
     };
     bool anythingDropped = false;
+    QStringList notDropped;
     if (firstType == kTypeIdRecycleBin) {
         anythingDropped = onWorker([&] { return purgeBinEntries(objects, tag); });
     } else if (answer == Confirmation::BodyOnly) {
@@ -198,9 +224,13 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
         }
     } else {
         anythingDropped = actOnCoveredObjects(
-            objects, tag, [&](TAdmNamedObject &named) { return onWorker([&] { return named.drop(); }); },
+            objects, tag,
+            [&](TAdmNamedObject &named) {
+                return noteFailedProfile(named, onWorker([&] { return named.drop(); }), &notDropped);
+            },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
+    tellProfilesNotDone(main.mainWindow(), "profilenotdeleted", notDropped);
     if (anythingDropped && main.selection().GetSelectedOutlineView() == main.connectionTree() &&
         main.connectionTree()->selectionModel()->hasSelection())
         main.didSelectConnectionTree();
@@ -221,13 +251,14 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
     // A table's copy reads and writes on the connection's worker, as a drop does.
     const auto connection =
         std::dynamic_pointer_cast<SQLConnectionBase>(GetContextForEntity(objects.first().get()));
+    QStringList notDuplicated;
     const bool anythingDuplicated = actOnCoveredObjects(
         objects, tag,
-        [&connection](TAdmNamedObject &named) {
+        [&connection, &notDuplicated](TAdmNamedObject &named) {
             // A table's copy runs on the worker; a user's or role's copy opens a designer, reading on the
             // worker itself.
             if (!dynamic_cast<TAdmTable *>(&named))
-                return named.duplicate();
+                return noteFailedProfile(named, named.duplicate(), &notDuplicated);
             bool duplicated = false;
             ForCommandOnWorker(connection, [&] { duplicated = named.duplicate(); });
             return duplicated;
@@ -235,6 +266,7 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
         [](const QList<std::shared_ptr<TAdmQuery>> &queries) {
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
+    tellProfilesNotDone(main.mainWindow(), "profilenotduplicated", notDuplicated);
     // The list shows what is on disk: a query copied there that the cloud did not take is there all the
     // same.
     const bool queries = std::any_of(objects.cbegin(), objects.cend(), [](const TAdmObjectPtr &object) {

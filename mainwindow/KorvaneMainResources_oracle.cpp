@@ -430,9 +430,11 @@ MenuSelectionSnapshot KorvaneMainResources_oracle::selectionSnapshot(MenuFamily 
     if (const auto *entry = dynamic_cast<const TAdmRecycleBinObject *>(object.get()))
         s.binType = entry->type();
     if (const auto *xml = dynamic_cast<const TAdmXMLSchema *>(object.get())) {
-        // A global XML schema the selected schema finds is not this schema's to change.
-        s.xmlSchemaMatch =
-            !xml->local() && database && database->FindXMLSchema(xml->name(), true, xml->schemaID());
+        // A global XML schema that a local one of the same URL hides is not the one to change. The
+        // search is by URL alone: by identifier it would find the schema itself.
+        const TAdmNamedObjectPtr local =
+            !xml->local() && database ? database->FindXMLSchema(xml->name(), true, QString()) : nullptr;
+        s.xmlSchemaMatch = local && local.get() != xml;
         const TAdmObjectSpacePtr holder = xml->holder();
         const auto *holderServer = holder ? dynamic_cast<const TAdmServer *>(holder->server()) : nullptr;
         const TAdmObjectSpacePtr holderCurrent = holderServer ? holderServer->currentSchema() : nullptr;

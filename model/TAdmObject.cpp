@@ -176,9 +176,9 @@ QString TAdmNamedObject::objectDisplayName(bool qualified) const
 {
     if (qualified) {
         if (const TAdmSchema *schema = schemaParentOf(this))
-            return QStringLiteral("%1.%2").arg(schema->name(), m_name);
+            return QStringLiteral("%1.%2").arg(schema->name(), displayName());
     }
-    return m_name;
+    return displayName();
 }
 
 bool TAdmNamedObject::hasEqualScopeWith(const TAdmNamedObject &other) const

@@ -178,6 +178,8 @@ public:
 
     virtual QString objectSignature() const;
     QString objectSignatureWithLocation() const;
+    // The name as lists and questions show it; objects kept in files show a stored ":" as "/".
+    virtual QString displayName() const { return m_name; }
     QString objectDisplayName(bool qualified) const;
 
     bool hasEqualScopeWith(const TAdmNamedObject &other) const;

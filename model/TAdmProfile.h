@@ -25,7 +25,7 @@ public:
     QString apparentHolder() const override;
 
     void setName(const QString &name) override; // "/" stored as ":"
-    QString displayName() const;
+    QString displayName() const override;
 
     // FileExtension:serverType: of the profile's class, for its kind and a server type; the
     // transfer library's profile classes answer theirs.

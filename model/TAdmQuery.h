@@ -25,7 +25,7 @@ public:
     int entityTypeId() const override { return 8; }
 
     void setName(const QString &name) override; // "/" stored as ":"
-    QString displayName() const;
+    QString displayName() const override;
     QString filePathExtension() const override { return QStringLiteral("sql"); }
     QString apparentHolder() const override;
     TAdmObject *server() const override;

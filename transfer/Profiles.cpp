@@ -25,20 +25,6 @@ QString TAdmImportProfile::FileExtension(int typeId, int32_t serverType)
                                                                     : QStringLiteral("");
 }
 
-int TAdmExportProfile::entityTypeId() const
-{
-    switch (m_typeId) {
-    case kTypeIdView:
-        return 130;
-    case kTypeIdQuery:
-        return 134;
-    case kTypeIdMaterializedView:
-        return 132;
-    default:
-        return 3;
-    }
-}
-
 QString TAdmExportProfile::FileExtension(int32_t serverType)
 {
     return FileExtension(1, serverType);
@@ -85,7 +71,25 @@ int ExportKindColumn(int typeId)
     }
 }
 
+// Each kind column's object kind and the kind of its export profiles.
+constexpr int kObjectKindOfColumn[4] = {kTypeIdTable, kTypeIdView, kTypeIdQuery, kTypeIdMaterializedView};
+constexpr int kExportProfileKindOfColumn[4] = {kTypeIdTableExportProfile, kTypeIdViewExportProfile,
+                                               kTypeIdQueryExportProfile,
+                                               kTypeIdMaterializedViewExportProfile};
+
 } // namespace
+
+int TAdmExportProfile::ObjectKindOf(int typeId)
+{
+    const int column = ExportKindColumn(typeId);
+    return column < 0 ? kTypeIdTable : kObjectKindOfColumn[column];
+}
+
+int TAdmExportProfile::entityTypeId() const
+{
+    const int column = ExportKindColumn(m_typeId);
+    return kExportProfileKindOfColumn[column < 0 ? 0 : column];
+}
 
 QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
 {
@@ -171,7 +175,8 @@ void InstallProfileKinds()
         if (!profile)
             return std::shared_ptr<TAdmProfile>();
         profile->initWithNameHolder(name, holder);
-        profile->setTypeId(typeId);
+        // A list may be asked for by its profile kind (134 for queries): the profile keeps the object kind.
+        profile->setTypeId(TAdmExportProfile::ObjectKindOf(typeId));
         return std::shared_ptr<TAdmProfile>(profile);
     };
     kinds.isExportProfileClass = [](const TAdmProfile &profile) {

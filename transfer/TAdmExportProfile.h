@@ -29,6 +29,8 @@ public:
     // 4 view, 8 query, 56 materialized view, anything else a table export.
     int typeId() const { return m_typeId; }
     void setTypeId(int typeId) { m_typeId = typeId; }
+    // The object kind of a list kind or of an export profile kind (134 gives 8); a table for others.
+    static int ObjectKindOf(int typeId);
     int entityTypeId() const override;
     static QString FileExtension(int32_t serverType);
     static QString FileExtension(int typeId, int32_t serverType);

@@ -48,10 +48,8 @@ void NameLoadedIndexColumns(const QList<TAdmIndexPtr> &indexes)
         for (QVariant &entry : index->columns) {
             QVariantMap map = entry.toMap();
             const QString column = map.value(QStringLiteral("column")).toString();
+            // The order stays as the dictionary gives it (ASC too), as the index designer shows it.
             map.insert(QStringLiteral("column"), IndexColumnName(column));
-            // Ascending is the default order: a column shows no order unless it is descending.
-            if (map.value(QStringLiteral("order")).toString() == QLatin1String("ASC"))
-                map.insert(QStringLiteral("order"), QStringLiteral(""));
             entry = map;
         }
 }

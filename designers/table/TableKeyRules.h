@@ -22,7 +22,7 @@ using TAdmIndexPtr = std::shared_ptr<TAdmIndex>;
 // quoted name, which is that field.
 QString IndexColumnName(const QString &column);
 // Names the loaded columns of the table's indexes as the designer shows them: a descending
-// column as its field, an ascending one without an order.
+// column (its quoted name in the dictionary) as its field, with its order.
 void NameLoadedIndexColumns(const QList<TAdmIndexPtr> &indexes);
 // The kind's name of an index the page does not edit, as "FUNCTION-BASED NORMAL" or "DOMAIN".
 QString IndexKindText(const TAdmIndex &index);

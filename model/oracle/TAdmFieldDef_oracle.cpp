@@ -302,11 +302,15 @@ QString TAdmFieldDef_oracle::getFieldDefinition(bool withName, void *, bool omit
     const bool notNullOfOthers =
         !m_identityClause.isEmpty() ||
         (!oldname().isEmpty() && !m_notNullChecked && (primaryKeyOrder() > 0 || m_notNullNamedCheck));
+    // A plain TIMESTAMP that takes nulls says so; one NOT NULL by its key says nothing (NULL would
+    // contradict the key).
     if (!omitNullability) {
-        if ((word & FieldModNotNull) && !notNullOfOthers)
-            text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NOT NULL"), connection);
-        else if (typeUDDT() == 10) // a plain TIMESTAMP states that it takes nulls
+        if (word & FieldModNotNull) {
+            if (!notNullOfOthers)
+                text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NOT NULL"), connection);
+        } else if (typeUDDT() == 10) {
             text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NULL"), connection);
+        }
     }
     const QString others = fieldModifiers(static_cast<uint16_t>(word & ~FieldModNotNull));
     if (!others.isEmpty())

@@ -147,6 +147,21 @@ TEST(OracleColumn, DefinitionsAndModifyClauses)
          false,
          "\"C\" NUMBER(5,0) NOT NULL",
          "MODIFY \"C\" NUMBER(5,0) NOT NULL"},
+        {"plain timestamp not null by its key",
+         {"TIMESTAMP", 0, 0, "", 0, 0, 6},
+         [](TAdmFieldDef &c) {
+             c.setAllowNull(false);
+             c.setPrimaryKeyOrder(1);
+         },
+         false,
+         "\"C\" TIMESTAMP(6)",
+         "MODIFY \"C\" TIMESTAMP(6) NOT NULL"},
+        {"plain timestamp not null",
+         {"TIMESTAMP", 0, 0, "", 0, 0, 6},
+         notNull,
+         false,
+         "\"C\" TIMESTAMP(6) NOT NULL",
+         "MODIFY \"C\" TIMESTAMP(6) NOT NULL"},
         {"not null without nullability",
          {"NUMBER", 5, 0},
          notNull,

@@ -80,6 +80,12 @@ QString ExportFile::sourceName() const
     return named ? named->name() : QString();
 }
 
+QString ExportFile::sourceDisplayName() const
+{
+    const auto *named = dynamic_cast<const TAdmNamedObject *>(m_sourceObject.get());
+    return named ? named->displayName() : QString();
+}
+
 ExportColumnPtr ExportFile::correspondingExportColumn(const QList<ExportColumnPtr> &columns) const
 {
     const QString name = sourceName();

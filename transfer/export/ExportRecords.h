@@ -53,6 +53,8 @@ public:
     // "Table", "View", "Query" or "Materialized View"; empty without an object of those kinds.
     QString sourceObjectType() const;
     QString sourceName() const;
+    // As the lists show it: a saved query "a:b" shows as "a/b".
+    QString sourceDisplayName() const;
     // The first record of the list named after the source object (exact comparison); null otherwise.
     ExportColumnPtr correspondingExportColumn(const QList<ExportColumnPtr> &columns) const;
 

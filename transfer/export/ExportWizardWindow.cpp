@@ -730,7 +730,7 @@ void ExportWizardWindow::fillObjectTable()
         auto *kind = new QTableWidgetItem(entry->sourceObjectType());
         kind->setFlags(Qt::ItemIsEnabled);
         m_objects->setItem(row, kObjectKind, kind);
-        auto *source = new QTableWidgetItem(entry->sourceName());
+        auto *source = new QTableWidgetItem(entry->sourceDisplayName());
         source->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_objects->setItem(row, kObjectSource, source);
         m_objects->setItem(row, kObjectFile, new QTableWidgetItem(entry->exportFileName()));

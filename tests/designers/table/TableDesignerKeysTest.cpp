@@ -170,7 +170,7 @@ TEST_F(TableDesignerKeys, TheSheetShowsAnIndexsOrdersAndOKWritesTextAndColumns)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(designer->controlWindowOpened());
     EXPECT_EQ(sheetColumns(sheet), (QStringList{"Dummy", "Fields", "Orders"}));
-    EXPECT_EQ(sheetRows(sheet), (QStringList{"A|DESC", "B|"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"A|DESC", "B|ASC"}));
     // The sheet hangs under the cell.
     const QRect cell = page->indexesgrid->visualRect(page->model->index(row, IndexesGridModel::Fields));
     EXPECT_EQ(sheet->pos().x(), page->indexesgrid->viewport()->mapToGlobal(cell.bottomLeft()).x());
@@ -186,7 +186,7 @@ TEST_F(TableDesignerKeys, TheSheetShowsAnIndexsOrdersAndOKWritesTextAndColumns)
     EXPECT_FALSE(designer->controlWindowOpened());
     EXPECT_FALSE(written.isEmpty());
     const TAdmIndexPtr index = designer->indexdefs()[row];
-    EXPECT_EQ(columnsOf(index), (QStringList{"A|DESC", "B|"}));
+    EXPECT_EQ(columnsOf(index), (QStringList{"A|DESC", "B|ASC"}));
     // The same columns in the same order: nothing to save.
     EXPECT_EQ(preview(designer), QStringList());
 }
@@ -202,7 +202,7 @@ TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
         clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
     ASSERT_TRUE(sheet);
     press(sheet, "AddButton");
-    EXPECT_EQ(sheetRows(sheet), (QStringList{"A|DESC", "B|", "|"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"A|DESC", "B|ASC", "|"}));
     typeInSheet(sheet, 2, "Fields", "D");
     typeInSheet(sheet, 2, "Orders", "DESC");
     // The first of three rows dropped below the third goes last.
@@ -210,12 +210,12 @@ TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
     std::unique_ptr<QMimeData> drag(m->mimeData({m->index(0, 1)}));
     ASSERT_TRUE(drag);
     m->dropMimeData(drag.get(), Qt::MoveAction, 3, 0, QModelIndex());
-    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "D|DESC", "A|DESC"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|ASC", "D|DESC", "A|DESC"}));
     // Dropped onto the gap below itself, or onto a row, nothing moves.
     std::unique_ptr<QMimeData> again(m->mimeData({m->index(0, 1)}));
     m->dropMimeData(again.get(), Qt::MoveAction, 1, 0, QModelIndex());
     EXPECT_FALSE(m->canDropMimeData(again.get(), Qt::MoveAction, -1, -1, m->index(2, 1)));
-    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "D|DESC", "A|DESC"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|ASC", "D|DESC", "A|DESC"}));
     // Moving without a selected row beeps; moving the last row down keeps everything.
     const int beeps = RefusedBeepCount();
     sheet->tableView()->clearSelection();
@@ -223,15 +223,15 @@ TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
     EXPECT_EQ(RefusedBeepCount(), beeps + 1);
     sheet->tableView()->selectRow(2);
     press(sheet, "MoveDownButton");
-    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "D|DESC", "A|DESC"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|ASC", "D|DESC", "A|DESC"}));
     press(sheet, "MoveUpButton");
-    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    EXPECT_EQ(sheetRows(sheet), (QStringList{"B|ASC", "A|DESC", "D|DESC"}));
     press(sheet, "OKButton");
-    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|ASC", "A|DESC", "D|DESC"}));
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(preview(designer),
               (QStringList{"DROP INDEX DEMO.IX_KT_AB",
-                           "CREATE INDEX DEMO.IX_KT_AB ON DEMO.KT (\"B\", \"A\" DESC, \"D\" DESC) "
+                           "CREATE INDEX DEMO.IX_KT_AB ON DEMO.KT (\"B\" ASC, \"A\" DESC, \"D\" DESC) "
                            "TABLESPACE \"USERS\" LOGGING VISIBLE" +
                                kSegment}));
 
@@ -240,7 +240,7 @@ TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
     ASSERT_TRUE(sheet);
     press(sheet, "AddButton");
     press(sheet, "CancelButton");
-    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|ASC", "A|DESC", "D|DESC"}));
     sheet = clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
     ASSERT_TRUE(sheet);
     press(sheet, "RemoveButton"); // no row selected: nothing
@@ -255,12 +255,12 @@ TEST_F(TableDesignerKeys, RowsAddedMovedAndDroppedInTheSheetReachTheIndex)
         20000); // the sheet closes once its window is no longer in front
     EXPECT_FALSE(open);
 
-    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC"}));
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|ASC", "A|DESC", "D|DESC"}));
     sheet = clickButton(page->indexesgrid, page->fieldsCell, row, IndexesGridModel::Fields);
     ASSERT_TRUE(sheet);
     press(sheet, "AddButton");
     press(sheet, "OKButton");
-    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|", "A|DESC", "D|DESC", "|"}));
+    EXPECT_EQ(columnsOf(designer->indexdefs()[row]), (QStringList{"B|ASC", "A|DESC", "D|DESC", "|"}));
 }
 
 TEST_F(TableDesignerKeys, ATypedNameIsQuotedWhateverItHolds)
@@ -333,7 +333,7 @@ TEST_F(TableDesignerKeys, ABitmapIndexHasNoOrdersAndKindsAndDegreeAreStored)
     EXPECT_EQ(index->degree(), 4);
     EXPECT_EQ(preview(designer),
               (QStringList{"DROP INDEX DEMO.IX_KT_D",
-                           "CREATE UNIQUE INDEX DEMO.IX_KT_D ON DEMO.KT (\"D\") TABLESPACE \"USERS\" "
+                           "CREATE UNIQUE INDEX DEMO.IX_KT_D ON DEMO.KT (\"D\" ASC) TABLESPACE \"USERS\" "
                            "PARALLEL 4 LOGGING VISIBLE" +
                                kSegment}));
     startLogging();

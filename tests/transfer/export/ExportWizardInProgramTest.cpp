@@ -4,6 +4,7 @@
 // python3, the profile saved and opened again. With KORVANE_SCREENSHOT_DIR set, pictures of the
 // wizard's steps are saved there.
 
+#include "DeleteConfirmation.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "MainWindowFixture.h"
 #include "access/SQLResult.h"
@@ -263,6 +264,28 @@ protected:
         if (r)
             r->fetchIsOver();
         return found;
+    }
+
+    // The item of the selected row's menu whose text starts with the key's text.
+    QAction *rowMenuItem(const char *key)
+    {
+        const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
+        QMenu *menu = rows.isEmpty()
+                          ? nullptr
+                          : ResourcesEntityMenu(main->resources(), nullptr,
+                                                GetTypeIdForEntity(rows.first().get()), rows.first().get());
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text().startsWith(Localized(key)))
+                return item;
+        return nullptr;
+    }
+    bool listed(const QString &name) const
+    {
+        QAbstractItemModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return true;
+        return false;
     }
 
     std::unique_ptr<MainWindowUnderTest> main;
@@ -1256,20 +1279,8 @@ TEST_F(ExportWizardInProgram, TheProfileMenuDuplicatesAndDeletesTheProfile)
     for (const char *name : {"daily", "daily_copy"})
         WriteFile(pathOf(name), text);
     main->RefreshTable(nullptr);
-    const auto profileItem = [&](const char *key) -> QAction * {
-        const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
-        QMenu *menu = rows.isEmpty()
-                          ? nullptr
-                          : ResourcesEntityMenu(main->resources(), nullptr,
-                                                GetTypeIdForEntity(rows.first().get()), rows.first().get());
-        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
-            if (item->text().startsWith(Localized(key)))
-                return item;
-        return nullptr;
-    };
-
     selectListed("daily");
-    QAction *duplicate = profileItem("duplicateprofile");
+    QAction *duplicate = rowMenuItem("duplicateprofile");
     ASSERT_TRUE(duplicate);
     duplicate->trigger();
     EXPECT_EQ(ReadFile(pathOf("daily_copy2")), text) << "a free name beside daily and daily_copy";
@@ -1277,21 +1288,67 @@ TEST_F(ExportWizardInProgram, TheProfileMenuDuplicatesAndDeletesTheProfile)
     selectListed("daily_copy2");
 
     // Delete Profile asks, then removes the file.
-    QAction *remove = profileItem("deleteprofile");
+    QAction *remove = rowMenuItem("deleteprofile");
     ASSERT_TRUE(remove);
-    bool asked = false;
-    WhenModal("deleteConfirmation", [&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_TRUE(box);
-        asked = true;
-        for (QAbstractButton *button : box->buttons())
-            if (box->buttonRole(button) == QMessageBox::AcceptRole)
-                button->click();
-    });
-    remove->trigger();
-    EXPECT_TRUE(asked);
+    EXPECT_FALSE(TriggerAndConfirmDelete(remove).isEmpty()) << "asked";
     EXPECT_FALSE(QFile::exists(pathOf("daily_copy2")));
     EXPECT_TRUE(QFile::exists(pathOf("daily")));
+}
+
+// A query's profile saved in the wizard is listed with the queries and its menu copies and deletes its
+// file at once, without a restart; a delete that finds no file says so.
+TEST_F(ExportWizardInProgram, AQueryProfileSavedInTheWizardIsDuplicatedAndDeletedFromItsMenu)
+{
+    SelectDemoSchema(main.get(), 8);
+    const TAdmObjectSpacePtr schema = main->GetSelectedDatabase();
+    ASSERT_TRUE(schema);
+    const QString queries = TAdmQuery::folderOfHolder(schema.get());
+    ASSERT_TRUE(QDir().mkpath(queries));
+    WriteFile(queries + "/depts.sql", "SELECT DNAME FROM DEPT ORDER BY DEPTNO");
+    main->RefreshByEntityId(8);
+    selectListed("depts");
+    ExportWizardWindow *wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(wizard->queryMode());
+    runThrough(wizard, kExportCSV);
+    const QByteArray text = saveNamed(wizard, "p/q");
+    const QString saved = wizard->profile()->profilePath;
+    ASSERT_EQ(QFileInfo(saved).fileName(), "p:q.kopeq") << saved.toStdString();
+    ASSERT_FALSE(text.isEmpty());
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString copy = QFileInfo(saved).path() + "/p:q_copy.kopeq";
+
+    selectListed("p/q");
+    QAction *duplicate = rowMenuItem("duplicateprofile");
+    ASSERT_TRUE(duplicate);
+    duplicate->trigger();
+    EXPECT_EQ(ReadFile(copy), text) << "the copy beside it";
+    ASSERT_TRUE(RunEventsUntil([&] { return listed("p/q_copy"); }, 20000));
+
+    selectListed("p/q");
+    QAction *remove = rowMenuItem("deleteprofile");
+    ASSERT_TRUE(remove);
+    const QString asked = TriggerAndConfirmDelete(remove);
+    EXPECT_TRUE(asked.contains("p/q?")) << "named as listed: " << asked.toStdString();
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_FALSE(listed("p/q"));
+    EXPECT_TRUE(QFile::exists(copy));
+
+    // The copy's file removed behind the program's back: its delete removes nothing, and says so.
+    selectListed("p/q_copy");
+    ASSERT_TRUE(QFile::remove(copy));
+    QString told;
+    WhenModal("profilenotdeleted", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        told = box->text();
+        box->accept();
+    });
+    remove = rowMenuItem("deleteprofile");
+    ASSERT_TRUE(remove);
+    TriggerAndConfirmDelete(remove);
+    EXPECT_TRUE(told.contains("p/q_copy")) << told.toStdString();
 }
 
 // Profiles saved in the schema's folder before the start are listed with its tables as soon as the
