@@ -440,7 +440,7 @@ TEST_F(TableDesignerKeys, ARenamedIndexIsDroppedByItsLoadedName)
          "IX_KT_NEW",
          false,
          {"DROP INDEX DEMO.IX_KT_D",
-          "CREATE UNIQUE INDEX DEMO.IX_KT_NEW ON DEMO.KT (\"D\") TABLESPACE \"USERS\" "
+          "CREATE UNIQUE INDEX DEMO.IX_KT_NEW ON DEMO.KT (\"D\" ASC) TABLESPACE \"USERS\" "
           "LOGGING VISIBLE" +
               kSegment},
          "IX_KT_AB:NONUNIQUE;IX_KT_FN:NONUNIQUE;IX_KT_NEW:UNIQUE"},
