@@ -1165,7 +1165,9 @@ options { memoize = true; }
 // ALIAS and the column names after it.
 with_clause
 options { memoize = true; }
-    : {pgVersionAtLeast(PARSER, 80400)}? KEY_WITH^
+    // The empty action keeps the version test out of the statement's choice: below 8.4 WITH still starts a
+    // query, which reports the test, instead of a statement passed over without an error.
+    : { } {pgVersionAtLeast(PARSER, 80400)}? KEY_WITH^
       ( {LA(1) == IDENT && PG_IN(IDENTIFIER, LA(2))}?=> IDENT {PG_MATCHED("RECURSIVE")}? )?
       with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
     ;
