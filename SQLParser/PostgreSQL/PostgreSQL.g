@@ -1167,7 +1167,9 @@ options { memoize = true; }
 // ALIAS and the column names after it.
 with_clause
 options { memoize = true; }
-    : {pgVersionAtLeast(PARSER, 80400)}? KEY_WITH^
+    // The empty action keeps the version test out of the statement's choice: below 8.4 WITH still starts a
+    // query, which reports the test, instead of a statement passed over without an error.
+    : { } {pgVersionAtLeast(PARSER, 80400)}? KEY_WITH^
       ( {LA(1) == IDENT && PG_IN(IDENTIFIER, LA(2))}?=> IDENT {PG_MATCHED("RECURSIVE")}? )?
       with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
     ;
@@ -1273,12 +1275,14 @@ options { memoize = true; }
 from_join_type
     : ( options {k = 1;} :
         {LA(1) == KEY_JOIN}?=> KEY_JOIN -> KEY_JOIN
-      | {pgJoinTypeAhead(PARSER)}?=> from_join_type_ KEY_JOIN -> ^(KEY_JOIN from_join_type_)
+      // Any other join word goes in: words that make no join type are reported there, and its recovery
+      // skips to JOIN, so the table after it and the clauses that follow stay.
+      | {LA(1) != KEY_JOIN}?=> from_join_type_ KEY_JOIN -> ^(KEY_JOIN from_join_type_)
       )
     ;
 
-// FULL is a word, a join type only before JOIN or OUTER JOIN (where no alias takes it). The helper's
-// table of join types chooses first: other words before JOIN have no alternative.
+// FULL is a word, a join type only before JOIN or OUTER JOIN (where no alias takes it). Other words
+// before JOIN have no alternative.
 from_join_type_
     : KEY_NATURAL KEY_RIGHT KEY_OUTER
     | KEY_NATURAL KEY_RIGHT

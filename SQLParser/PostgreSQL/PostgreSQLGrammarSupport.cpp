@@ -60,12 +60,6 @@ constexpr int kColumnFollow[] = {
     KEY_UNTIL};
 constexpr int kSetOperators[] = {KEY_UNION, KEY_INTERSECT, KEY_EXCEPT};
 constexpr int kJoinWords[] = {KEY_NATURAL, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
-// The words of each join type before its JOIN; FULL is matched by its text, 0 ends a row.
-constexpr int kFullWord = -2;
-constexpr int kJoinTypes[][4] = {
-    {KEY_NATURAL, KEY_RIGHT, KEY_OUTER, 0}, {KEY_NATURAL, KEY_RIGHT, 0}, {KEY_NATURAL, KEY_LEFT, KEY_OUTER, 0},
-    {KEY_NATURAL, KEY_LEFT, 0}, {KEY_NATURAL, 0}, {KEY_CROSS, 0}, {KEY_INNER, 0}, {KEY_RIGHT, KEY_OUTER, 0},
-    {KEY_LEFT, KEY_OUTER, 0}, {KEY_RIGHT, 0}, {KEY_LEFT, 0}, {kFullWord, KEY_OUTER, 0}, {kFullWord, 0}};
 constexpr int kJoinFollow[] = {
     KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_WINDOW, KEY_ORDER, KEY_LIMIT,
     KEY_OFFSET, KEY_FOR, COMMA, RPAREN, SEMICOLON, KEY_WITH, KEY_LOOP, KEY_RETURNING, kEndOfInput};
@@ -726,26 +720,6 @@ int pgFullJoinAhead(pANTLR3_PARSER parser)
 int pgJoinAhead(pANTLR3_PARSER parser)
 {
     return kgsMember(kJoinWords, la(parser, 1)) || pgFullJoinAhead(parser);
-}
-
-int pgJoinTypeAhead(pANTLR3_PARSER parser)
-{
-    for (const auto &words : kJoinTypes) {
-        ANTLR3_INT32 k = 1;
-        bool matched = true;
-        for (const int word : words) {
-            if (word == 0)
-                break;
-            matched = word == kFullWord ? k == 1 && pgFullJoinAhead(parser)
-                                        : la(parser, k) == static_cast<ANTLR3_UINT32>(word);
-            if (!matched)
-                break;
-            ++k;
-        }
-        if (matched && la(parser, k) == KEY_JOIN)
-            return 1;
-    }
-    return 0;
 }
 
 int pgCallAhead(pANTLR3_PARSER parser)

@@ -170,8 +170,6 @@ enum PgColumnForm pgColumnForm(pANTLR3_PARSER parser);
 // Whether a join comes next: a join keyword, or the word FULL before JOIN or OUTER JOIN (the second).
 int pgJoinAhead(pANTLR3_PARSER parser);
 int pgFullJoinAhead(pANTLR3_PARSER parser);
-// Whether the next words are one of the join types (NATURAL LEFT OUTER, FULL, ...) and JOIN follows them.
-int pgJoinTypeAhead(pANTLR3_PARSER parser);
 // Whether a function call's head comes next: a name or a reserved word right before LPAREN.
 int pgCallAhead(pANTLR3_PARSER parser);
 
