@@ -405,7 +405,7 @@ void KorvaneMainKindButtons::OpenOnlineDocument(QObject *)
         address = getDocumentURL();
     }
     if (IsWebAddress(address))
-        AddressOpener()(QUrl(address));
+        OpenAddressOrSay(QUrl(address), m_main.mainWindow());
 }
 
 void KorvaneMainKindButtons::PrivilegeManagerButton(QObject *)

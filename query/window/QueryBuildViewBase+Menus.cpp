@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "query/ScriptEncoding.h"
 #include "query/window/SQLFileEncodingPanel.h"
+#include "ui/controls/bottombar/KRVBottomBarButton.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
@@ -382,8 +383,9 @@ QToolButton *QueryBuildViewBase::addChoicesButton(QWidget *bar, const QString &n
                                                   std::initializer_list<TaggedChoice> choices,
                                                   const std::function<void(int)> &run)
 {
-    QToolButton *button = addBottomBarButton(bar, name, Localized(choices.begin()->key));
-    auto *menu = new QMenu(button);
+    KRVBottomBarPullDownButton *button =
+        addPullDownBottomBarButton(bar, name, Localized(choices.begin()->key));
+    QMenu *menu = button->pullDownMenu();
     for (const TaggedChoice &choice : choices) {
         if (choice.key)
             addTaggedAction(menu, Localized(choice.key), choice.tag);
@@ -391,8 +393,6 @@ QToolButton *QueryBuildViewBase::addChoicesButton(QWidget *bar, const QString &n
             menu->addSeparator();
     }
     connect(menu, &QMenu::triggered, this, [run](QAction *item) { run(item->data().toInt()); });
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(button, &QToolButton::clicked, this, [run, tag = choices.begin()->tag] { run(tag); });
     return button;
 }
@@ -489,13 +489,36 @@ QWidget *QueryBuildViewBase::makeBottomBar(QWidget *parent)
     return bar;
 }
 
-QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString &name, const QString &title)
+namespace {
+
+// Every button of the bar looks alike: its title alone, in the bar's font.
+template <class Button>
+Button *placedOnBottomBar(Button *button, QWidget *bar, const QString &name, const QString &title)
 {
-    auto *button = new QToolButton(bar);
     button->setObjectName(name);
     button->setText(title);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->layout()->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString &name, const QString &title)
+{
+    return placedOnBottomBar(new QToolButton(bar), bar, name, title);
+}
+
+KRVBottomBarPullDownButton *QueryBuildViewBase::addPullDownBottomBarButton(QWidget *bar, const QString &name,
+                                                                           const QString &title)
+{
+    auto *button = placedOnBottomBar(new KRVBottomBarPullDownButton(bar), bar, name, title);
+    button->setAutoRaise(false);
+    button->setFont(bar->font());
+    // Also the button's own menu, so the style marks the button as one that has a menu.
+    auto *menu = new QMenu(button);
+    button->setPullDownMenu(menu);
+    button->setMenu(menu);
     return button;
 }
 

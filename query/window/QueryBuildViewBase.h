@@ -32,6 +32,7 @@ class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class KRVBottomBarPullDownButton;
 class QToolButton;
 class KRVSQLDatasetView;
 class SQLConnection;
@@ -288,6 +289,10 @@ protected:
                             QToolButton **saveAsButton);
     static QWidget *makeBottomBar(QWidget *parent);
     static QToolButton *addBottomBarButton(QWidget *bar, const QString &name, const QString &title);
+    // A bar button that runs on a short click and opens its menu (pullDownMenu(), made empty here) when
+    // held or right-clicked.
+    static KRVBottomBarPullDownButton *addPullDownBottomBarButton(QWidget *bar, const QString &name,
+                                                                  const QString &title);
     static QAction *addTaggedAction(QMenu *menu, const QString &title, int tag);
     // A choice of a bar button's pull-down: its string's key and tag; a null key is a separator.
     struct TaggedChoice

@@ -30,6 +30,7 @@
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/OpenSQLWindow.h"
 #include "query/window/QueryWindowInstall.h"
+#include "ui/controls/bottombar/KRVBottomBarButton.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
@@ -236,11 +237,12 @@ void QueryView::setUpBottomBar()
     _bottomBarDebugButton->hide();
     connect(_bottomBarDebugButton, &QToolButton::clicked, this, [this] { action_debug(); });
     // Shows or hides the result grids' cell value pane; the menu chooses which one.
-    _bottomBarAccessoryEditorButton = button("accessoryeditor", Localized("text"));
+    auto *accessoryEditor = addPullDownBottomBarButton(_bottomBarView, "accessoryeditor", Localized("text"));
+    _bottomBarAccessoryEditorButton = accessoryEditor;
     _bottomBarAccessoryEditorButton->setEnabled(false);
     _bottomBarAccessoryEditorButton->setCheckable(true);
     _bottomBarAccessoryEditorButton->setProperty("tag", 1001);
-    _bottomBarAccessoryEditorPullDownMenu = new QMenu(_bottomBarAccessoryEditorButton);
+    _bottomBarAccessoryEditorPullDownMenu = accessoryEditor->pullDownMenu();
     for (int tag : {1001, 1002, 1003, 1004})
         addTaggedAction(_bottomBarAccessoryEditorPullDownMenu,
                         Localized(AccessoryEditorChoiceOfState(AccessoryEditorStateOfTag(tag))->titleKey),
@@ -251,8 +253,6 @@ void QueryView::setUpBottomBar()
             _bottomBarAccessoryEditorPullDownMenu->actions().at(3));
     connect(_bottomBarAccessoryEditorPullDownMenu, &QMenu::triggered, this,
             [this](QAction *item) { action_switchAccessoryEditor(item->data().toInt()); });
-    _bottomBarAccessoryEditorButton->setMenu(_bottomBarAccessoryEditorPullDownMenu);
-    _bottomBarAccessoryEditorButton->setPopupMode(QToolButton::MenuButtonPopup);
     connect(_bottomBarAccessoryEditorButton, &QToolButton::clicked, this, [this] {
         // The click toggles the pane; its shown state comes back by notification.
         _bottomBarAccessoryEditorButton->setChecked(accessoryEditorShown());

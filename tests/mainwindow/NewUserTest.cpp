@@ -867,15 +867,28 @@ TEST_F(NewUser, HelpItemsOpenTheirAddressOrSaySoWithTheAddressToCopy)
         MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
     const QUrl check(VersionCheckAddress(Localized("checkupdateurl"), version));
     ASSERT_EQ(check.scheme(), "https");
-    for (const bool browser : {true, false}) {
-        opens = browser;
-        opened.clear();
-        said.clear();
-        item(Localized("checkforupdates"))->trigger();
-        RunEventsUntil([&] { return !opened.isEmpty() && (browser || !said.isEmpty()); }, 5000);
-        EXPECT_EQ(opened, QList<QUrl>{check});
-        EXPECT_EQ(said, browser ? QStringList() : QStringList{check.toString()});
-    }
+    // The item opens the address with a browser, and without one says it with the address to copy.
+    const auto opensOrSays = [&](const char *title, const QUrl &address) {
+        SCOPED_TRACE(title);
+        for (const bool browser : {true, false}) {
+            opens = browser;
+            opened.clear();
+            said.clear();
+            item(Localized(title))->trigger();
+            RunEventsUntil([&] { return !opened.isEmpty() && (browser || !said.isEmpty()); }, 5000);
+            EXPECT_EQ(opened, QList<QUrl>{address});
+            EXPECT_EQ(said, browser ? QStringList() : QStringList{address.toString()});
+        }
+    };
+    opensOrSays("checkforupdates", check);
+    // Online Documentation opens the selected connection's manual, or says which address it could not open.
+    main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    ASSERT_TRUE(main->GetSelectedServer());
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    const QUrl manual(Localized("DEFAULT_ORA"));
+    ASSERT_EQ(manual.scheme(), "https");
+    opensOrSays("onlinedocumentation", manual);
     // The licence is a file of the bundle and opens as one; when no program opens it, the program shows
     // its text in a window of its own, once however often it is asked.
     const QString license = MainBundle::resourcePath() + "/license.txt";

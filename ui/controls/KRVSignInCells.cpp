@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -45,6 +47,29 @@ QString KRVLoginAvatarBadgeImageName(double percentageUsed)
 QRectF KRVLoginAvatarBadgeRect(double cellHeight, const QSizeF &image)
 {
     return QRectF(-1, cellHeight + 1 - image.height(), image.width(), image.height());
+}
+
+QRect KRVLoginAvatarImageRect(const QAbstractButton &button)
+{
+    const auto *tool = qobject_cast<const QToolButton *>(&button);
+    if (!tool || tool->icon().isNull() || tool->toolButtonStyle() == Qt::ToolButtonTextOnly)
+        return button.rect();
+    // As the style lays out a tool button's label: inside the frame, the image centred across and, with
+    // the title under it, in a band of its height plus 4 at the top.
+    QStyleOptionToolButton option;
+    option.initFrom(tool);
+    option.iconSize = tool->iconSize();
+    option.toolButtonStyle = tool->toolButtonStyle();
+    option.subControls = QStyle::SC_ToolButton;
+    QStyle *style = tool->style();
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, tool);
+    const QRect label = style->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, tool)
+                            .adjusted(frame, frame, -frame, -frame);
+    const QSize image = tool->icon().actualSize(tool->iconSize());
+    QRect band = label;
+    if (option.toolButtonStyle == Qt::ToolButtonTextUnderIcon)
+        band.setHeight(image.height() + 4);
+    return QStyle::alignedRect(tool->layoutDirection(), Qt::AlignCenter, image, band);
 }
 
 QSize KRVPopUpCellSize(double titleWidth, double titleHeight)
@@ -256,8 +281,10 @@ bool KRVLoginAvatarButtonCell::eventFilter(QObject *watched, QEvent *event)
     if (!name.isEmpty()) {
         const QPixmap badge = KRVToolkitImage(name);
         QPainter painter(m_button);
-        painter.drawPixmap(KRVLoginAvatarBadgeRect(m_button->height(), badge.size()), badge,
-                           QRectF(badge.rect()));
+        // At the image's corner: on a toolbar button the title stands under the image.
+        const QRect image = KRVLoginAvatarImageRect(*m_button);
+        painter.drawPixmap(KRVLoginAvatarBadgeRect(image.height(), badge.size()).translated(image.topLeft()),
+                           badge, QRectF(badge.rect()));
     }
     return true;
 }

@@ -18,6 +18,9 @@ QString KRVLoginAvatarBadgeImageName(double percentageUsed);
 // The badge's rectangle in a cell of the height: 1 point left of the cell, its lower edge 1 point
 // below the cell's lower edge.
 QRectF KRVLoginAvatarBadgeRect(double cellHeight, const QSizeF &image);
+// Where the avatar's image stands on its button: the button's icon as its style places it (above a title
+// under it), or the whole button when it shows no image.
+QRect KRVLoginAvatarImageRect(const QAbstractButton &button);
 // A title-only pop-up's size: the title width cut to whole points plus 16 for the arrows, and the
 // title height cut likewise (or the platform's height).
 QSize KRVPopUpCellSize(double titleWidth, double titleHeight);

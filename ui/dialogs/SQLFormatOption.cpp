@@ -31,6 +31,11 @@ SQLFormatOption::SQLFormatOption(SQLFormatEditor *parentEditor, QWidget *parent)
     : QDialog(parent), parentEditor(parentEditor)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (auto *editor = dynamic_cast<QObject *>(parentEditor))
+        connect(editor, &QObject::destroyed, this, [this] {
+            this->parentEditor = nullptr;
+            close();
+        });
     useTabCharacterChkBox = new QCheckBox(tr("Use tab character"), this);
     upperCaseKeywordsChkBox = new QCheckBox(tr("Upper-case keywords"), this);
     tabSizeTextField = new QLineEdit(this);

@@ -23,7 +23,8 @@ class SQLFormatOption : public QDialog
 {
     Q_OBJECT
 public:
-    // The editor must outlive the window (the window belongs to the editor's window).
+    // The window belongs to the editor's window, which outlives the editor (a closed tab): an editor
+    // that is a QObject closes the window as it goes.
     explicit SQLFormatOption(SQLFormatEditor *parentEditor, QWidget *parent = nullptr);
 
     void formatBtn();

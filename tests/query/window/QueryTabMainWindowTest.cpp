@@ -30,6 +30,7 @@
 #include "support/TestHome.h"
 #include "tests/grid/GridLookups.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/dialogs/SQLFormatOption.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -51,6 +52,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -129,6 +131,19 @@ protected:
         return found;
     }
     static QueryView *openTab() { return openTabs().value(0); }
+    // The tab's strip and the centre of the tab's close box on it.
+    static std::pair<TBXTabBarControl *, QPoint> closeButtonOf(QueryBuildViewBase *tab)
+    {
+        KRVTabViewItem *item = nullptr;
+        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
+            if (each->identifier() == tab)
+                item = each;
+        TBXTabBarControl *strip = item->tabView()->tabControl()->tabBar();
+        for (TBXTabCell *cell : strip->cells())
+            if (cell->representedObject() == item)
+                return {strip, strip->style()->closeButtonRectForTabCell(*cell).center().toPoint()};
+        return {strip, QPoint(-1, -1)};
+    }
     // As the window system delivers a double click: press, release, double click, release.
     static void doubleClickOn(QAbstractItemView *view, const QModelIndex &row)
     {
@@ -1068,18 +1083,6 @@ TEST_F(QueryTabInMainWindow, ClosingANewQueryOrViewWithTypedTextAsksUnlessTheQue
         {"a new view, the question turned off", "NewView:", QVariant(false), false},
     };
     const auto openedTab = [] { return openTabs<QueryBuildViewBase>().value(0); };
-    const auto closeButtonOf = [](QueryBuildViewBase *tab) {
-        KRVTabViewItem *item = nullptr;
-        for (KRVTabViewItem *each : TabControlViewManager::sharedInstance()->allTabs())
-            if (each->identifier() == tab)
-                item = each;
-        TBXTabBarControl *strip = item->tabView()->tabControl()->tabBar();
-        for (TBXTabCell *cell : strip->cells())
-            if (cell->representedObject() == item)
-                return std::make_pair(strip,
-                                      strip->style()->closeButtonRectForTabCell(*cell).center().toPoint());
-        return std::make_pair(strip, QPoint(-1, -1));
-    };
     const auto closeAlert = [&]() -> QMessageBox * {
         for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
             if (box->isVisible() && box->objectName() == "closeAlert")
@@ -1620,6 +1623,65 @@ TEST_F(QueryTabInMainWindow, CtrlSWritesAHandedFileBackInItsEncoding)
             button->click();
     RunEventsUntil([&] { return closeAlert() == nullptr; }, 5000);
     EXPECT_EQ(openTab(), tab);
+}
+
+} // namespace
+
+namespace {
+
+// Format > Beautify SQL With... opens the options window on the tab's window; closing the tab with its close
+// box (Don't Save) takes the editor away: the options window goes with it, and nothing formats a gone editor.
+TEST_F(QueryTabInMainWindow, TheFormatOptionsWindowClosesWithItsQueryTab)
+{
+    SetUserDefaultValue("preferences", QVariantMap()); // a new user's: closing asks
+    QueryView *tab = newQueryWithTheKeyboardInItsText();
+    ASSERT_TRUE(tab);
+    QTest::keyClicks(tab->editor()->scintillaView(), "select ename from emp");
+    QMenu *format = MenuOfBarTitled(main->mainMenuBar(), "format");
+    ASSERT_TRUE(format) << "the bar's Format menu";
+    emit format->aboutToShow();
+    QAction *with = nullptr;
+    for (QAction *item : format->actions())
+        if (item->text() == Localized("beautifysqlwith") + "...")
+            with = item;
+    ASSERT_TRUE(with && with->isEnabled());
+    with->trigger();
+    const auto optionsWindow = [] {
+        for (QWidget *each : QApplication::topLevelWidgets())
+            if (auto *options = qobject_cast<SQLFormatOption *>(each); options && options->isVisible())
+                return options;
+        return static_cast<SQLFormatOption *>(nullptr);
+    };
+    ASSERT_TRUE(RunEventsUntil([&] { return optionsWindow() != nullptr; }, 5000));
+    const QPointer<SQLFormatOption> options(optionsWindow());
+
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "closeAlert")
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized("donotsave")) {
+                        asked << box->objectName();
+                        button->click();
+                    }
+    });
+    answer.start(10);
+    auto [strip, close] = closeButtonOf(tab);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+    const QPointer<QueryView> alive(tab);
+    ASSERT_TRUE(RunEventsUntil([&] { return !alive; }, 10000)) << "Don't Save closes the tab";
+    answer.stop();
+    EXPECT_EQ(asked, QStringList{"closeAlert"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The user's next step on a window left open: Format.
+    if (options && options->isVisible())
+        for (QPushButton *button : options->findChildren<QPushButton *>())
+            if (button->text() == SQLFormatOption::tr("Format"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(RunEventsUntil([&] { return !options || !options->isVisible(); }, 5000))
+        << "the options window closes with its tab";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "support/RunEventsUntil.h"
 #include "tests/mainwindow/ScreenshotIfAsked.h"
+#include "tests/query/window/PullDownUse.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
@@ -1093,6 +1094,30 @@ TEST_F(QueryTab, FormatItemsFollowTheTextTypedAfterTheMenuWasBuilt)
     EXPECT_EQ(enabledItems(), QStringList());
     QTest::keyClicks(tab->editor()->scintillaView(), "select 1 from dual");
     EXPECT_EQ(enabledItems(), gated);
+}
+
+} // namespace
+
+namespace {
+
+// The Run button and the accessory editor's button open their menus on a hold or a right click and run
+// on a short click.
+TEST_F(QueryTab, TheRunAndAccessoryEditorButtonsOpenTheirMenusOnAHoldOrARightClick)
+{
+    InstallEditorViewers();
+    openNew("select 1 A from dual");
+    QTabWidget *results = tab->tabViewForSQLResult();
+    const int before = results->count();
+    {
+        SCOPED_TRACE("run");
+        ExpectHoldAndRightClickOpenTheMenuAndAClickRuns(
+            tab->runButton(), [&] { return tab->isRunningSQL() || results->count() > before; });
+    }
+    waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+    QApplication::processEvents();
+    SCOPED_TRACE("accessory editor");
+    ExpectHoldAndRightClickOpenTheMenuAndAClickRuns(tab->accessoryEditorButton(),
+                                                    [&] { return tab->accessoryEditorShown(); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
+#include "tests/query/window/PullDownUse.h"
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "access/SQLResult.h"
@@ -209,6 +210,17 @@ TEST_F(ViewDesigner, NewViewIsPreviewedSavedAndThenAltered)
     EXPECT_EQ(saved->comment(), "Names of O'Brien's staff");
     EXPECT_TRUE(designer->restrictQueryCheckButton()->isChecked()) << "the page shows the view as read back";
     EXPECT_EQ(designer->constraintNameTextField()->text(), "EMP_CHK");
+}
+
+// The Preview button opens its menu on a hold or a right click and previews on a short click.
+TEST_F(ViewDesigner, ThePreviewButtonOpensItsMenuOnAHoldOrARightClick)
+{
+    openDesigner(ViewDesign::initWithSQLHolder("SELECT ENAME FROM EMP", schema));
+    QTabWidget *results = designer->tabViewForSQLResult();
+    const int before = results->count();
+    ExpectHoldAndRightClickOpenTheMenuAndAClickRuns(
+        designer->previewButton(), [&] { return designer->isRunningSQL() || results->count() > before; });
+    RunEventsUntil([&] { return !designer->isRunningSQL() && !designer->isWorkerBusy(); }, 60000);
 }
 
 TEST_F(ViewDesigner, ServerRefusalsAreShownAndTheDesignerStaysEdited)

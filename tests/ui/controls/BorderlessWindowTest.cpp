@@ -2,9 +2,12 @@
 #include "ui/controls/KRVSignInCells.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 TEST(KRVLoginAvatarButtonCell, BadgeFollowsTheUsedShare)
@@ -44,6 +47,46 @@ TEST(KRVLoginAvatarButtonCell, DrawsTheBadgeOverTheButton)
         const bool coloured = corner.saturation() > 100;
         EXPECT_EQ(coloured, c.badge) << c.used;
     }
+}
+
+// On the sign-in item of the main toolbar the title stands under the avatar: the badge goes at the image's
+// lower-left corner, whole, above the title.
+TEST(KRVLoginAvatarButtonCell, OnAToolbarButtonTheBadgeStandsAtTheImagesCorner)
+{
+    // The toolbar's sign-in button as the main toolbar makes it, with a picture whose pixels show where
+    // the image is drawn.
+    QToolButton button;
+    button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button.setAutoRaise(true);
+    button.setIconSize(QSize(32, 32));
+    QPixmap picture(32, 32);
+    picture.fill(Qt::red);
+    button.setIcon(QIcon(picture));
+    button.setText("Sign In");
+    button.adjustSize();
+    KRVLoginAvatarButtonCell *cell = KRVLoginAvatarButtonCell::attachedTo(&button);
+    const QImage plain = button.grab().toImage();
+    cell->setPercentageUsed(0.95);
+    const QImage badged = button.grab().toImage();
+    ASSERT_EQ(plain.size(), badged.size());
+    QRect image, badge;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor before = plain.pixelColor(x, y), after = badged.pixelColor(x, y);
+            if (before == QColor(Qt::red))
+                image |= QRect(x, y, 1, 1);
+            if (std::abs(before.red() - after.red()) + std::abs(before.green() - after.green()) +
+                    std::abs(before.blue() - after.blue()) >
+                60)
+                badge |= QRect(x, y, 1, 1);
+        }
+    ASSERT_EQ(image.size(), QSize(32, 32)) << "the picture is drawn whole";
+    ASSERT_FALSE(badge.isEmpty()) << "a badge is drawn";
+    // 1 point left of the image, its lower edge 1 point below the image's: the drawn disc lies inside.
+    const QRect expected(image.left() - 1, image.bottom() + 2 - 12, 12, 12);
+    EXPECT_TRUE(expected.contains(badge)) << badge.x() << "," << badge.y() << " " << badge.width() << "x"
+                                          << badge.height() << " image at " << image.x() << "," << image.y();
+    EXPECT_GE(badge.height(), 10) << "not clipped";
 }
 
 TEST(KRVSignInCells, SizesAndTextRectangles)
