@@ -123,6 +123,19 @@ void SetBatchStatementOfRow(QVariantList &batch, int64_t row, const GridStatemen
 
 } // namespace
 
+// A pending row as it was before the batch changed it: its entry keeps it, else the snapshot of all
+// rows does. Empty when neither knows the row.
+QVariantMap GridSaver::rowBeforeBatch(int64_t row) const
+{
+    for (const QVariant &entry : m_view.dataset()->getContentForBatchUpdate()) {
+        const QVariantMap e = entry.toMap();
+        if (e.value(QStringLiteral("index")).toLongLong() == row && e.contains(QStringLiteral("dict")))
+            return e.value(QStringLiteral("dict")).toMap();
+    }
+    const QList<QVariantMap> &before = m_view.dataset()->getAllValues();
+    return row >= 0 && row < before.size() ? before[row] : QVariantMap();
+}
+
 bool GridSaver::RunUpdateStatement()
 {
     if (!m_view.dataset())
@@ -135,11 +148,9 @@ bool GridSaver::RunUpdateStatement()
     const QString table = FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection());
     QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
     if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
-        const QList<QVariantMap> &before = m_view.dataset()->getAllValues();
-        const QVariantMap old = m_view.keptRows().lastSelectedRowIndex >= 0 &&
-                                        m_view.keptRows().lastSelectedRowIndex < before.size()
-                                    ? before[m_view.keptRows().lastSelectedRowIndex]
-                                    : QVariantMap();
+        const QVariantMap old = rowBeforeBatch(m_view.keptRows().lastSelectedRowIndex);
+        if (old.isEmpty())
+            return false; // no WHERE can name the row: its entry keeps the statement it has
         const GridStatement statement =
             builder.update(table, columns, m_view.dataset()->GetWhereStringForRow(old));
         if (statement.isEmpty())

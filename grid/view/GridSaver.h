@@ -128,6 +128,7 @@ public:
 
     // The pending batch: its statements kept up to date, and rows leaving it.
     void updateSQLInBatchUpdate();
+    QVariantMap rowBeforeBatch(int64_t row) const;
     void removeBatchUpdateRows(int64_t row);
 
 private:
