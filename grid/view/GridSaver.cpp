@@ -236,13 +236,12 @@ QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, b
 {
     QList<GridStatementColumn> columns;
     for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
-        f->oldvalue = row.value(f->composedName, KNullValue());
         if ((m_view.isOracle() && m_view.dataset()->isInternalField(*f)) ||
             (forInsert && !m_view.isOracle() && f->autoincrement))
             continue;
         GridStatementColumn c;
         c.reference = f->getUpdatePathUsingConnection(m_view.dataset()->connection());
-        c.value = f->oldvalue;
+        c.value = row.value(f->composedName, KNullValue());
         c.sqlText = m_view.editMode() == 1;
         if (m_view.isOracle())
             c.conversion = OracleDateTimeConversion(*f);
@@ -252,7 +251,7 @@ QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, b
 }
 
 // The statements that recreate or rewrite row i, for copying rows: every column with the row's values
-// as literals. The fields' old values become the row's, which the WHERE reads.
+// as literals. A copy leaves the fields alone: the row being edited is still saved by its own values.
 QString GridSaver::getUpdateStatementForRow(int64_t i)
 {
     if (!m_view.dataset() || i < 0 || i >= m_view.numberOfRows())
@@ -261,8 +260,7 @@ QString GridSaver::getUpdateStatementForRow(int64_t i)
     const QList<GridStatementColumn> columns = copiedRowColumns(row, false);
     GridRowStatements builder;
     builder.connection = m_view.dataset()->connection();
-    const QString where =
-        m_view.isOracle() ? m_view.dataset()->GetWhereString() : m_view.dataset()->GetWhereStringForRow(row);
+    const QString where = m_view.dataset()->GetWhereStringForRow(row);
     return builder
         .update(FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection()), columns, where)
         .text;

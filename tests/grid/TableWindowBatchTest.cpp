@@ -112,3 +112,110 @@ TEST_F(TableWindow, ABatchRowTheServerNoLongerHoldsRefusesTheSave)
     closeWindow(window);
 }
 
+namespace {
+
+// The grid's menu opened by a right click on a cell, and one of its commands chosen.
+bool chooseFromCellMenu(QTableView *view, const QModelIndex &cell, const char *action)
+{
+    const QPoint at = view->visualRect(cell).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    QMenu *menu = nullptr;
+    RunEventsUntil(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                    menu = m;
+            return menu != nullptr;
+        },
+        5000);
+    if (!menu)
+        return false;
+    QAction *chosen = menu->findChild<QAction *>(QLatin1String(action));
+    const bool enabled = chosen && chosen->isEnabled();
+    if (enabled)
+        chosen->trigger();
+    menu->close();
+    return enabled;
+}
+
+} // namespace
+
+// A table with a date, for the copies in raw mode.
+class TableWindowDates : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE HIRES (ID NUMBER(4) PRIMARY KEY, NAME VARCHAR2(10), HIRED DATE)",
+                "INSERT INTO HIRES VALUES (1, 'KING', TO_DATE('1981-11-17', 'YYYY-MM-DD'))",
+                "INSERT INTO HIRES VALUES (2, 'WARD', TO_DATE('1981-02-22', 'YYYY-MM-DD'))"};
+    }
+    // Raw Mode from the menu on the row of that name.
+    bool rawModeOn(TableView *window, int row)
+    {
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(grid->tableModel()->index(row, 1)).center());
+        window->validateMenus();
+        QAction *raw = window->menuAction("Raw:");
+        if (!raw || !raw->isEnabled())
+            return false;
+        raw->trigger();
+        return grid->editMode() == 1;
+    }
+};
+
+// Copied as UPDATE in raw mode, a row names itself by its ROWID as the server has it and writes its
+// date through the date conversion: the copy runs on the server as it stands. The row, edited after
+// the copy, is still saved.
+TEST_F(TableWindowDates, ACopyInRawModeConvertsTheDateAndKeepsTheRowsOwnRowid)
+{
+    TableView *window = openByDoubleClick("HIRES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    ASSERT_TRUE(rawModeOn(window, 0));
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(chooseFromCellMenu(view, grid->tableModel()->index(0, 1), "CopyAsUpdateStatement:"));
+    const QString copied = QApplication::clipboard()->text();
+    const QString rowid = queryAsScott("SELECT ROWID FROM HIRES WHERE ID = 1");
+    ASSERT_FALSE(rowid.isEmpty());
+    EXPECT_TRUE(copied.contains("\"HIRED\"=TO_DATE('1981-11-17")) << copied.toStdString();
+    EXPECT_TRUE(copied.endsWith(QString(" where ROWID='%1';").arg(rowid))) << copied.toStdString();
+    QString statement = copied;
+    statement.chop(1);
+    runAsScott({statement}); // fails the test when the server refuses it
+
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, 1, "'KINGX'"); // raw mode: the text is SQL
+    ASSERT_TRUE(editor) << "the cell's editor opens";
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << "the save to end";
+    EXPECT_EQ(messageHolding(Localized("rownotfoundforsave")), nullptr);
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KINGX");
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM HIRES WHERE HIRED = TO_DATE('1981-11-17', 'YYYY-MM-DD')"),
+              "1");
+    closeWindow(window);
+}
+
+// A copy is no edit: cancelling the raw mode's row afterwards shows the row as it was read.
+TEST_F(TableWindowDates, CancelAfterACopyInRawModeShowsTheRowAsRead)
+{
+    TableView *window = openByDoubleClick("HIRES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(rawModeOn(window, 0));
+    ASSERT_TRUE(
+        chooseFromCellMenu(grid->dbgrid(), grid->tableModel()->index(0, 1), "CopyAsUpdateStatement:"));
+    window->validateMenus();
+    QAction *cancel = window->menuAction("CancelButton:");
+    ASSERT_TRUE(cancel && cancel->isEnabled());
+    cancel->trigger();
+    EXPECT_EQ(grid->state(), kGridBrowse);
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "KING");
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KING");
+    closeWindow(window);
+}
