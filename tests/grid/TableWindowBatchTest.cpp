@@ -219,3 +219,28 @@ TEST_F(TableWindowDates, CancelAfterACopyInRawModeShowsTheRowAsRead)
     EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KING");
     closeWindow(window);
 }
+
+// The form names every field as the grid's header does, the hidden ROWID column included.
+TEST_F(TableWindow, TheFormLabelsTheFieldsAsTheHeaderNamesThem)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    window->validateMenus();
+    QAction *showRowid = window->menuAction("ShowHideRowID:");
+    ASSERT_TRUE(showRowid && showRowid->isEnabled());
+    showRowid->trigger();
+    QStringList headers;
+    for (int c = 0; c < grid->tableModel()->columnCount(); ++c)
+        headers.append(grid->tableModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    ASSERT_TRUE(headers.contains("ROWID")) << headers.join(", ").toStdString();
+    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+    ASSERT_FALSE(grid->isGridView());
+    QStringList labels;
+    for (QLabel *label : grid->dbform()->findChildren<QLabel *>())
+        labels.append(label->text());
+    for (const QString &header : headers)
+        EXPECT_TRUE(labels.contains(header)) << header.toStdString();
+    EXPECT_FALSE(labels.contains(OracleExtraColumn_ROWID));
+    closeWindow(window);
+}
