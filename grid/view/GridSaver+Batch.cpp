@@ -54,6 +54,30 @@ void GridSaver::updateSQLInBatchUpdate()
     }
 }
 
+// A cell typed into while a batch waits: it is marked, and a row outside the batch joins it, its entry
+// keeping the row as it was before. The row's statement is built again when the batch is saved.
+void GridSaver::noteCellEditedInBatch(int64_t row, const QString &column)
+{
+    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
+    if (std::none_of(edited.cbegin(), edited.cend(), [&](const QVariantMap &c) {
+            return c.value(kRowIndex).toLongLong() == row && c.value(QStringLiteral("colIdent")) == column;
+        }))
+        edited.append(QVariantMap{{kRowIndex, QVariant::fromValue<qlonglong>(row)},
+                                  {QStringLiteral("colIdent"), column}});
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    if (std::any_of(batch.cbegin(), batch.cend(),
+                    [row](const QVariant &e) { return e.toMap().value(kIndex).toLongLong() == row; }))
+        return;
+    QVariantMap before = rowBeforeBatch(row);
+    if (before.isEmpty())
+        for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder())
+            before.insert(f->composedName, f->oldvalue);
+    batch.append(QVariantMap{
+        {kIndex, QVariant::fromValue<qlonglong>(row)}, {kInsert, false}, {kSql, QString()}, {kDict, before}});
+    if (m_view.keptRows().lastSelectedRowIndex == row)
+        updateSQLInBatchUpdate();
+}
+
 void GridSaver::saveBatch()
 {
     if (m_saving.threadIsRunning)

@@ -244,3 +244,49 @@ TEST_F(TableWindow, TheFormLabelsTheFieldsAsTheHeaderNamesThem)
     EXPECT_FALSE(labels.contains(OracleExtraColumn_ROWID));
     closeWindow(window);
 }
+
+// A row outside the batch typed into while the batch waits joins it: Return saves it with the batch,
+// Cancel takes it back with the batch.
+TEST_F(TableWindow, ARowOutsideAWaitingBatchTypedIntoJoinsIt)
+{
+    const struct
+    {
+        const char *what;
+        const char *find, *replacement;
+        int batchRow; // a row of the batch
+        const char *typed;
+        bool cancel;
+        const char *typedRowAfter, *batchRowAfter; // in the grid and on the server
+    } cases[] = {{"Return", "E1", "X1", 9, "Z4", false, "Z4", "X10"},
+                 {"Cancel", "E", "R", 1, "Y4", true, "Z4", "E2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_TRUE(replaceAll(window, c.find, c.replacement));
+        QLineEdit *editor = clickAndTypeIntoCell(grid, 3, 1, c.typed);
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        if (c.cancel) {
+            // A click on a row of the batch ends the edit and saves nothing.
+            QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {},
+                              grid->dbgrid()->visualRect(grid->tableModel()->index(c.batchRow, 1)).center());
+            ASSERT_EQ(grid->state(), kGridBatchEdit);
+            ASSERT_EQ(grid->tableModel()->index(3, 1).data().toString(), c.typed);
+            window->validateMenus();
+            QAction *cancel = window->menuAction("CancelButton:");
+            ASSERT_TRUE(cancel && cancel->isEnabled());
+            cancel->trigger();
+        } else {
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
+        EXPECT_EQ(grid->tableModel()->index(3, 1).data().toString(), c.typedRowAfter);
+        EXPECT_EQ(grid->tableModel()->index(c.batchRow, 1).data().toString(), c.batchRowAfter);
+        EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 4"), c.typedRowAfter);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.batchRow + 1)),
+                  c.batchRowAfter);
+        closeWindow(window);
+    }
+}
