@@ -290,3 +290,22 @@ TEST_F(TableWindow, ARowOutsideAWaitingBatchTypedIntoJoinsIt)
         closeWindow(window);
     }
 }
+
+// A batch row's statement rebuilt after an edit writes every column: its date goes back as it was.
+TEST_F(TableWindowDates, ABatchRowWithADateTypedIntoKeepsTheDate)
+{
+    TableView *window = openByDoubleClick("HIRES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(replaceAll(window, "KING", "KONG"));
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, 1, "KANG");
+    ASSERT_TRUE(editor) << "the cell's editor opens";
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KANG");
+    EXPECT_EQ(queryAsScott(
+                  "SELECT COUNT(*) FROM HIRES WHERE ID = 1 AND HIRED = TO_DATE('1981-11-17', 'YYYY-MM-DD')"),
+              "1");
+    closeWindow(window);
+}
