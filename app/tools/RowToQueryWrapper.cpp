@@ -311,8 +311,14 @@ QString RowToQueryWrapper::errorMessage() const
 QString GridRowStatements::valueText(const GridStatementColumn &column, GridStatement &statement) const
 {
     const bool isString = column.value.userType() == QMetaType::QString;
-    if (column.sqlText && isString)
-        return column.value.toString();
+    if (column.sqlText && isString) {
+        // The text is SQL already; a date or time still needs its conversion, which null does not.
+        const QString text = column.value.toString();
+        if (column.conversion.isEmpty() ||
+            text.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+            return text;
+        return column.conversion.arg(text);
+    }
     if (form == Form::Bind && !column.objectType) {
         statement.values.append(column.value);
         statement.types.append(column.bindType);

@@ -33,7 +33,8 @@ void TogglePrimitiveValues(GridCommandsHost &grid)
     grid.setEditMode(1);
     SQLConnection *connection = grid.dataset()->connection();
     for (const DatasetFieldRef &f : grid.dataset()->fieldsInOrder()) {
-        if (grid.state() == kGridInsert && !f->edited)
+        // The row's key (its ROWID) is the server's, never typed: it stays as read.
+        if ((grid.state() == kGridInsert && !f->edited) || grid.dataset()->isInternalField(*f))
             continue;
         const QVariant value = row.value(f->composedName, KNullValue());
         const QString literal = f->typeIsNumeric() && !IsNullValue(value) && value.isValid()

@@ -199,7 +199,9 @@ void GridDataSource::setObjectValue(const QVariant &typed, int shownColumn, int6
         f.editing = false;
     }
     m_view.putIntoCurrentRow(column.identifier, value, row);
-    if (m_view.state() != kGridBatchEdit)
+    if (m_view.state() == kGridBatchEdit)
+        m_view.saver().noteCellEditedInBatch(row, column.identifier);
+    else
         m_view.dataset()->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
                         {QStringLiteral("colIdent"), column.identifier}});

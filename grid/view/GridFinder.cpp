@@ -527,6 +527,8 @@ bool GridFinder::Replace(const QString &newValue, const QString &oldValue, int m
     m_view.keptRows().lastSelectedRowIndex = -1;
     const QString table = FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection());
     QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    if (batch.isEmpty())
+        m_view.rebuildAllValues(); // the rows before the batch, by which its statements name them
     int64_t row = -1;
     QVariantMap before, changed;
     QString assignments;

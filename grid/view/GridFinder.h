@@ -38,6 +38,7 @@ public:
     virtual bool shouldEditTableColumn(int shownColumn, int64_t row) = 0;
     virtual void setObjectValue(const QVariant &value, int shownColumn, int64_t row) = 0;
     virtual QString GetWhereStringAtIndex(int64_t row) = 0;
+    virtual void rebuildAllValues() = 0;
     // The form and the value pane show a match.
     virtual void updateForm() = 0;
     virtual bool focusFormControl(int shownColumn, qint64 start, qint64 length) = 0;

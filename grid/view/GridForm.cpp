@@ -202,10 +202,14 @@ void GridForm::initToForm()
     m_dbform->setFont(font);
     const int lineHeight = static_cast<int>(DefaultLineHeightForFont(font));
     const QFontMetrics metrics(font);
+    // A field is labelled as the grid's header names it (the hidden ROWID column by its own name).
+    const auto labelOf = [](const CustomTableColumn &column) {
+        return column.title.isEmpty() ? column.identifier : column.title;
+    };
     int labelWidth = 0;
     for (int c : m_view.shownColumns())
         labelWidth =
-            std::max(labelWidth, metrics.horizontalAdvance(m_view.allTableColumns()[c].identifier) + 4);
+            std::max(labelWidth, metrics.horizontalAdvance(labelOf(m_view.allTableColumns()[c])) + 4);
     const int labelHeight = metrics.height();
     const int controlLeft = labelWidth + kLabelGap;
     const int controlWidth = std::max(40, content.width() - kLabelGap - labelWidth - kRightMargin);
@@ -214,7 +218,7 @@ void GridForm::initToForm()
     for (int i = 0; i < m_view.shownColumns().size(); ++i) {
         const CustomTableColumn &column = m_view.allTableColumns()[m_view.shownColumns()[i]];
         const SQLDatasetField &f = *column.field;
-        auto *label = new QLabel(column.identifier, m_dbform);
+        auto *label = new QLabel(labelOf(column), m_dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
         FormControlLayout layout = FormControlLayoutForField(

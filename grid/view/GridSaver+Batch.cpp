@@ -12,6 +12,7 @@
 
 #include "access/SQLConnection.h"
 #include "app/tools/RowToQueryWrapper.h"
+#include "platform/Localized.h"
 #include "platform/Task.h"
 
 #include <algorithm>
@@ -53,12 +54,36 @@ void GridSaver::updateSQLInBatchUpdate()
     }
 }
 
+// A cell typed into while a batch waits: it is marked, and a row outside the batch joins it, its entry
+// keeping the row as it was before. The row's statement is built again when the batch is saved.
+void GridSaver::noteCellEditedInBatch(int64_t row, const QString &column)
+{
+    QList<QVariantMap> &edited = m_view.dataset()->getEditedCellInGrid();
+    if (std::none_of(edited.cbegin(), edited.cend(), [&](const QVariantMap &c) {
+            return c.value(kRowIndex).toLongLong() == row && c.value(QStringLiteral("colIdent")) == column;
+        }))
+        edited.append(QVariantMap{{kRowIndex, QVariant::fromValue<qlonglong>(row)},
+                                  {QStringLiteral("colIdent"), column}});
+    QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
+    if (std::any_of(batch.cbegin(), batch.cend(),
+                    [row](const QVariant &e) { return e.toMap().value(kIndex).toLongLong() == row; }))
+        return;
+    QVariantMap before = rowBeforeBatch(row);
+    if (before.isEmpty())
+        for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder())
+            before.insert(f->composedName, f->oldvalue);
+    batch.append(QVariantMap{
+        {kIndex, QVariant::fromValue<qlonglong>(row)}, {kInsert, false}, {kSql, QString()}, {kDict, before}});
+    if (m_view.keptRows().lastSelectedRowIndex == row)
+        updateSQLInBatchUpdate();
+}
+
 void GridSaver::saveBatch()
 {
     if (m_saving.threadIsRunning)
         return; // one batch thread at a time over the one list
-    if (m_view.resultViewType() == kResultViewQuery)
-        updateSQLInBatchUpdate();
+    // What was typed into a batch row since its statement was built goes into that statement.
+    updateSQLInBatchUpdate();
     setBeginTransaction();
     m_view.UpdateState(kGridBusy);
     m_view.setProcessing(true);
@@ -70,11 +95,12 @@ void GridSaver::saveBatch()
     {
         QString sql;
         std::shared_ptr<GridStatement> bound;
+        bool update = false;
     };
     std::vector<Step> steps;
     for (const QVariant &entry : m_view.dataset()->getContentForBatchUpdate()) {
         const QVariantMap e = entry.toMap();
-        Step step{e.value(kSql).toString(), nullptr};
+        Step step{e.value(kSql).toString(), nullptr, !e.value(kInsert).toBool()};
         if (e.value(kBindSql).userType() == qMetaTypeId<GridStatement>())
             step.bound = std::make_shared<GridStatement>(e.value(kBindSql).value<GridStatement>());
         steps.push_back(std::move(step));
@@ -114,7 +140,10 @@ void GridSaver::saveBatch()
                 } else {
                     connection->queryString(step.sql);
                 }
-                const QString error = connection->getLastErrorMessage();
+                QString error = connection->getLastErrorMessage();
+                // A row changed or gone under the grid: that entry was not saved, and the batch stops.
+                if (error.isEmpty() && step.update && connection->getLastAffectedRows() == 0)
+                    error = Localized(QStringLiteral("rownotfoundforsave"));
                 if (!error.isEmpty()) {
                     result.lastErrorMessage = error;
                     result.lastErrorIndex = static_cast<int>(i);

@@ -123,6 +123,19 @@ void SetBatchStatementOfRow(QVariantList &batch, int64_t row, const GridStatemen
 
 } // namespace
 
+// A pending row as it was before the batch changed it: its entry keeps it, else the snapshot of all
+// rows does. Empty when neither knows the row.
+QVariantMap GridSaver::rowBeforeBatch(int64_t row) const
+{
+    for (const QVariant &entry : m_view.dataset()->getContentForBatchUpdate()) {
+        const QVariantMap e = entry.toMap();
+        if (e.value(QStringLiteral("index")).toLongLong() == row && e.contains(QStringLiteral("dict")))
+            return e.value(QStringLiteral("dict")).toMap();
+    }
+    const QList<QVariantMap> &before = m_view.dataset()->getAllValues();
+    return row >= 0 && row < before.size() ? before[row] : QVariantMap();
+}
+
 bool GridSaver::RunUpdateStatement()
 {
     if (!m_view.dataset())
@@ -135,11 +148,9 @@ bool GridSaver::RunUpdateStatement()
     const QString table = FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection());
     QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
     if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
-        const QList<QVariantMap> &before = m_view.dataset()->getAllValues();
-        const QVariantMap old = m_view.keptRows().lastSelectedRowIndex >= 0 &&
-                                        m_view.keptRows().lastSelectedRowIndex < before.size()
-                                    ? before[m_view.keptRows().lastSelectedRowIndex]
-                                    : QVariantMap();
+        const QVariantMap old = rowBeforeBatch(m_view.keptRows().lastSelectedRowIndex);
+        if (old.isEmpty())
+            return false; // no WHERE can name the row: its entry keeps the statement it has
         const GridStatement statement =
             builder.update(table, columns, m_view.dataset()->GetWhereStringForRow(old));
         if (statement.isEmpty())
@@ -225,13 +236,12 @@ QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, b
 {
     QList<GridStatementColumn> columns;
     for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
-        f->oldvalue = row.value(f->composedName, KNullValue());
         if ((m_view.isOracle() && m_view.dataset()->isInternalField(*f)) ||
             (forInsert && !m_view.isOracle() && f->autoincrement))
             continue;
         GridStatementColumn c;
         c.reference = f->getUpdatePathUsingConnection(m_view.dataset()->connection());
-        c.value = f->oldvalue;
+        c.value = row.value(f->composedName, KNullValue());
         c.sqlText = m_view.editMode() == 1;
         if (m_view.isOracle())
             c.conversion = OracleDateTimeConversion(*f);
@@ -241,7 +251,7 @@ QList<GridStatementColumn> GridSaver::copiedRowColumns(const QVariantMap &row, b
 }
 
 // The statements that recreate or rewrite row i, for copying rows: every column with the row's values
-// as literals. The fields' old values become the row's, which the WHERE reads.
+// as literals. A copy leaves the fields alone: the row being edited is still saved by its own values.
 QString GridSaver::getUpdateStatementForRow(int64_t i)
 {
     if (!m_view.dataset() || i < 0 || i >= m_view.numberOfRows())
@@ -250,8 +260,7 @@ QString GridSaver::getUpdateStatementForRow(int64_t i)
     const QList<GridStatementColumn> columns = copiedRowColumns(row, false);
     GridRowStatements builder;
     builder.connection = m_view.dataset()->connection();
-    const QString where =
-        m_view.isOracle() ? m_view.dataset()->GetWhereString() : m_view.dataset()->GetWhereStringForRow(row);
+    const QString where = m_view.dataset()->GetWhereStringForRow(row);
     return builder
         .update(FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection()), columns, where)
         .text;

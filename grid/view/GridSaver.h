@@ -128,6 +128,8 @@ public:
 
     // The pending batch: its statements kept up to date, and rows leaving it.
     void updateSQLInBatchUpdate();
+    QVariantMap rowBeforeBatch(int64_t row) const;
+    void noteCellEditedInBatch(int64_t row, const QString &column);
     void removeBatchUpdateRows(int64_t row);
 
 private:

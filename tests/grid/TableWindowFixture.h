@@ -190,6 +190,23 @@ protected:
         QTest::keyClicks(editor, text);
         return true;
     }
+    // Types over a cell's value as the user does with the mouse: a click selects the row, a click on the
+    // selected row opens the cell's editor. The editor, or none when it did not open.
+    static QLineEdit *clickAndTypeIntoCell(SQLDatasetView *grid, int row, int column, const QString &text)
+    {
+        QTableView *view = grid->dbgrid();
+        const QModelIndex cell = grid->tableModel()->index(row, column);
+        const QPoint at = view->visualRect(cell).center();
+        if (view->selectionModel()->currentIndex().row() != row)
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        if (!editor)
+            return nullptr;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
     // Apply chosen from the window's menu, as the user does: false when it is not enabled or the save
     // does not end.
     static bool saveFromTheMenu(TableView *window)

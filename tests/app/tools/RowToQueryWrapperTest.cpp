@@ -359,6 +359,20 @@ TEST(GridRowStatements, ShapesValuesAndBinds)
          {},
          {},
          {}},
+        {"copy form in raw mode: the date's SQL text still wrapped, its null text not",
+         false,
+         GridRowStatements::Form::Literal,
+         false,
+         false,
+         {Col("\"D\"", QString("'2024-01-02 03:04:05'"), 12, false, true, false,
+              "TO_DATE(%1,'YYYY-MM-DD HH24:MI:SS')"),
+          Col("\"E\"", QString("null"), 12, false, true, false, "TO_DATE(%1,'YYYY-MM-DD HH24:MI:SS')"),
+          Col("\"N\"", QString("'it''s'"), 1, false, true)},
+         "update \"S\".\"T\" set \"D\"=TO_DATE('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS'), \"E\"=null, "
+         "\"N\"='it''s' where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {},
+         {},
+         {}},
     };
     for (const GridStatementCase &c : cases) {
         SCOPED_TRACE(c.name);

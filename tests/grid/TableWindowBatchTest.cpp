@@ -1,0 +1,311 @@
+// A table data window with a pending batch of replaced values: rows edited meanwhile, and a batch
+// row the server no longer holds.
+
+#include "TableWindowFixture.h"
+
+#include "grid/SearchBarController.h"
+
+namespace {
+
+// Find and Replace from the menu, the two texts typed, Replace All pressed: the batch waits.
+bool replaceAll(TableView *window, const QString &find, const QString &replacement)
+{
+    SQLDatasetView *grid = window->datasetView();
+    window->validateMenus();
+    QAction *action = window->menuAction("FindAndReplace:");
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    SearchBarController *bar = grid->GetSearchBarController();
+    if (!bar || !bar->forReplace())
+        return false;
+    bar->searchField()->selectAll();
+    QTest::keyClicks(bar->searchField(), find);
+    bar->replaceTextField()->selectAll();
+    QTest::keyClicks(bar->replaceTextField(), replacement);
+    QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
+    return RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000);
+}
+
+// The visible message box whose texts hold that text, or none.
+QMessageBox *messageHolding(const QString &text)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w);
+            box && box->isVisible() && (box->text() + box->informativeText()).contains(text))
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+// A row of the batch typed into afterwards is saved by its key with both its replaced and its typed
+// value, whether the edit is ended by Tab and the post button or by Return.
+TEST_F(TableWindow, ARowTypedIntoWhileAReplaceAllWaitsIsSavedWithBothChanges)
+{
+    enum class Save { TabThenPost, Return };
+    const struct
+    {
+        const char *what;
+        const char *find, *replacement;
+        int row; // the batch row typed into
+        const char *typed;
+        int otherEmpno; // another row of the batch, and its replaced value
+        const char *otherValue;
+        Save save;
+    } cases[] = {{"Tab, then the post button", "E1", "X1", 0, "Q1", 10, "X10", Save::TabThenPost},
+                 {"Return", "E", "R", 4, "T5", 6, "R6", Save::Return}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_TRUE(replaceAll(window, c.find, c.replacement));
+
+        QLineEdit *editor = clickAndTypeIntoCell(grid, c.row, 1, c.typed);
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        if (c.save == Save::Return) {
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+            ASSERT_TRUE(post && post->isVisible());
+            QTest::mouseClick(post, Qt::LeftButton);
+        }
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+            << "the batch to be saved";
+        EXPECT_EQ(messageHolding(Localized("rownotfoundforsave")), nullptr);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.row + 1)), c.typed);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.otherEmpno)),
+                  c.otherValue);
+        closeWindow(window);
+    }
+}
+
+// A replaced row deleted by another session before the batch is saved: the save is refused and told,
+// the batch keeps waiting, and none of its rows is changed on the server.
+TEST_F(TableWindow, ABatchRowTheServerNoLongerHoldsRefusesTheSave)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(replaceAll(window, "E1", "X1")); // EMPNO 1 and 10
+    runAsScott({"DELETE FROM EMP WHERE EMPNO = 10"});
+
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    QMessageBox *error = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            error = messageHolding(Localized("rownotfoundforsave"));
+            return error != nullptr && !grid->isThreadRunning();
+        },
+        10000))
+        << "the refused save is told";
+    QTest::keyClick(error, Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return !error->isVisible(); }, 5000));
+    EXPECT_EQ(grid->state(), kGridBatchEdit) << "the batch still waits";
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 1"), "E1") << "the batch saved nothing";
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM EMP WHERE EMPNO = 10"), "0");
+    closeWindow(window);
+}
+
+namespace {
+
+// The grid's menu opened by a right click on a cell, and one of its commands chosen.
+bool chooseFromCellMenu(QTableView *view, const QModelIndex &cell, const char *action)
+{
+    const QPoint at = view->visualRect(cell).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    QMenu *menu = nullptr;
+    RunEventsUntil(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                    menu = m;
+            return menu != nullptr;
+        },
+        5000);
+    if (!menu)
+        return false;
+    QAction *chosen = menu->findChild<QAction *>(QLatin1String(action));
+    const bool enabled = chosen && chosen->isEnabled();
+    if (enabled)
+        chosen->trigger();
+    menu->close();
+    return enabled;
+}
+
+} // namespace
+
+// A table with a date, for the copies in raw mode.
+class TableWindowDates : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE HIRES (ID NUMBER(4) PRIMARY KEY, NAME VARCHAR2(10), HIRED DATE)",
+                "INSERT INTO HIRES VALUES (1, 'KING', TO_DATE('1981-11-17', 'YYYY-MM-DD'))",
+                "INSERT INTO HIRES VALUES (2, 'WARD', TO_DATE('1981-02-22', 'YYYY-MM-DD'))"};
+    }
+    // Raw Mode from the menu on the row of that name.
+    bool rawModeOn(TableView *window, int row)
+    {
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(grid->tableModel()->index(row, 1)).center());
+        window->validateMenus();
+        QAction *raw = window->menuAction("Raw:");
+        if (!raw || !raw->isEnabled())
+            return false;
+        raw->trigger();
+        return grid->editMode() == 1;
+    }
+};
+
+// Copied as UPDATE in raw mode, a row names itself by its ROWID as the server has it and writes its
+// date through the date conversion: the copy runs on the server as it stands. The row, edited after
+// the copy, is still saved.
+TEST_F(TableWindowDates, ACopyInRawModeConvertsTheDateAndKeepsTheRowsOwnRowid)
+{
+    TableView *window = openByDoubleClick("HIRES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    ASSERT_TRUE(rawModeOn(window, 0));
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(chooseFromCellMenu(view, grid->tableModel()->index(0, 1), "CopyAsUpdateStatement:"));
+    const QString copied = QApplication::clipboard()->text();
+    const QString rowid = queryAsScott("SELECT ROWID FROM HIRES WHERE ID = 1");
+    ASSERT_FALSE(rowid.isEmpty());
+    EXPECT_TRUE(copied.contains("\"HIRED\"=TO_DATE('1981-11-17")) << copied.toStdString();
+    EXPECT_TRUE(copied.endsWith(QString(" where ROWID='%1';").arg(rowid))) << copied.toStdString();
+    QString statement = copied;
+    statement.chop(1);
+    runAsScott({statement}); // fails the test when the server refuses it
+
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, 1, "'KINGX'"); // raw mode: the text is SQL
+    ASSERT_TRUE(editor) << "the cell's editor opens";
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << "the save to end";
+    EXPECT_EQ(messageHolding(Localized("rownotfoundforsave")), nullptr);
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KINGX");
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM HIRES WHERE HIRED = TO_DATE('1981-11-17', 'YYYY-MM-DD')"),
+              "1");
+    closeWindow(window);
+}
+
+// A copy is no edit: cancelling the raw mode's row afterwards shows the row as it was read.
+TEST_F(TableWindowDates, CancelAfterACopyInRawModeShowsTheRowAsRead)
+{
+    TableView *window = openByDoubleClick("HIRES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(rawModeOn(window, 0));
+    ASSERT_TRUE(
+        chooseFromCellMenu(grid->dbgrid(), grid->tableModel()->index(0, 1), "CopyAsUpdateStatement:"));
+    window->validateMenus();
+    QAction *cancel = window->menuAction("CancelButton:");
+    ASSERT_TRUE(cancel && cancel->isEnabled());
+    cancel->trigger();
+    EXPECT_EQ(grid->state(), kGridBrowse);
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "KING");
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KING");
+    closeWindow(window);
+}
+
+// The form names every field as the grid's header does, the hidden ROWID column included.
+TEST_F(TableWindow, TheFormLabelsTheFieldsAsTheHeaderNamesThem)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    window->validateMenus();
+    QAction *showRowid = window->menuAction("ShowHideRowID:");
+    ASSERT_TRUE(showRowid && showRowid->isEnabled());
+    showRowid->trigger();
+    QStringList headers;
+    for (int c = 0; c < grid->tableModel()->columnCount(); ++c)
+        headers.append(grid->tableModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    ASSERT_TRUE(headers.contains("ROWID")) << headers.join(", ").toStdString();
+    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+    ASSERT_FALSE(grid->isGridView());
+    QStringList labels;
+    for (QLabel *label : grid->dbform()->findChildren<QLabel *>())
+        labels.append(label->text());
+    for (const QString &header : headers)
+        EXPECT_TRUE(labels.contains(header)) << header.toStdString();
+    EXPECT_FALSE(labels.contains(OracleExtraColumn_ROWID));
+    closeWindow(window);
+}
+
+// A row outside the batch typed into while the batch waits joins it: Return saves it with the batch,
+// Cancel takes it back with the batch.
+TEST_F(TableWindow, ARowOutsideAWaitingBatchTypedIntoJoinsIt)
+{
+    const struct
+    {
+        const char *what;
+        const char *find, *replacement;
+        int batchRow; // a row of the batch
+        const char *typed;
+        bool cancel;
+        const char *typedRowAfter, *batchRowAfter; // in the grid and on the server
+    } cases[] = {{"Return", "E1", "X1", 9, "Z4", false, "Z4", "X10"},
+                 {"Cancel", "E", "R", 1, "Y4", true, "Z4", "E2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_TRUE(replaceAll(window, c.find, c.replacement));
+        QLineEdit *editor = clickAndTypeIntoCell(grid, 3, 1, c.typed);
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        if (c.cancel) {
+            // A click on a row of the batch ends the edit and saves nothing.
+            QTest::mouseClick(grid->dbgrid()->viewport(), Qt::LeftButton, {},
+                              grid->dbgrid()->visualRect(grid->tableModel()->index(c.batchRow, 1)).center());
+            ASSERT_EQ(grid->state(), kGridBatchEdit);
+            ASSERT_EQ(grid->tableModel()->index(3, 1).data().toString(), c.typed);
+            window->validateMenus();
+            QAction *cancel = window->menuAction("CancelButton:");
+            ASSERT_TRUE(cancel && cancel->isEnabled());
+            cancel->trigger();
+        } else {
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
+        EXPECT_EQ(grid->tableModel()->index(3, 1).data().toString(), c.typedRowAfter);
+        EXPECT_EQ(grid->tableModel()->index(c.batchRow, 1).data().toString(), c.batchRowAfter);
+        EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 4"), c.typedRowAfter);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.batchRow + 1)),
+                  c.batchRowAfter);
+        closeWindow(window);
+    }
+}
+
+// A batch row's statement rebuilt after an edit writes every column: its date goes back as it was.
+TEST_F(TableWindowDates, ABatchRowWithADateTypedIntoKeepsTheDate)
+{
+    TableView *window = openByDoubleClick("HIRES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(replaceAll(window, "KING", "KONG"));
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, 1, "KANG");
+    ASSERT_TRUE(editor) << "the cell's editor opens";
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM HIRES WHERE ID = 1"), "KANG");
+    EXPECT_EQ(queryAsScott(
+                  "SELECT COUNT(*) FROM HIRES WHERE ID = 1 AND HIRED = TO_DATE('1981-11-17', 'YYYY-MM-DD')"),
+              "1");
+    closeWindow(window);
+}
