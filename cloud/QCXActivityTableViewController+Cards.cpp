@@ -171,6 +171,9 @@ void QCXActivityTableViewController::didMouseMovedOnTextView(LinkedTextView *vie
                         view->rect().contains(view->mapFrom(window, windowPoint)) &&
                         visible->rect().contains(visible->mapFrom(window, windowPoint));
     if (!onLink) {
+        // Plain words show the line's own cursor again, not the hand a link left.
+        if (view->viewport()->cursor().shape() == Qt::PointingHandCursor)
+            view->viewport()->setCursor(Qt::IBeamCursor);
         if (view == m_tvlForPopUp)
             closePopupWindow();
         return;

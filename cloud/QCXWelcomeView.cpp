@@ -219,6 +219,9 @@ QCXWelcomeView::QCXWelcomeView(std::function<void(bool)> openAccountWindow, QWid
     connect(btnRight, &QPushButton::clicked, this, &QCXWelcomeView::nextPage);
     connect(btnSignIn, &QPushButton::clicked, this, &QCXWelcomeView::loginBtnAction);
     connect(btnCreateID, &QPushButton::clicked, this, &QCXWelcomeView::newAccBtnAction);
+    // A titled window that closes and minimises: it keeps its size, so no resize and no maximise.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
 void QCXWelcomeView::PrepareShow()

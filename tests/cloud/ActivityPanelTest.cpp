@@ -644,6 +644,9 @@ TEST_F(ActivityPanel, ACardOpensOnTheSecondMovementOverALinkAndClosesOffIt)
     select(Project(projectP, "P"));
     Drain();
     ASSERT_EQ(lines().first(), "Ada L added the connection Sales.");
+    settle();
+    const Qt::CursorShape plain = lineView(0)->viewport()->cursor().shape();
+    ASSERT_NE(plain, Qt::PointingHandCursor);
 
     moveOver(0, "Sales");
     EXPECT_FALSE(panel->shownCard()) << "the first movement over a link shows nothing";
@@ -660,8 +663,10 @@ TEST_F(ActivityPanel, ACardOpensOnTheSecondMovementOverALinkAndClosesOffIt)
     moveOver(0, "Sales");
     EXPECT_TRUE(panel->shownCard()) << "further movements within the link leave it";
 
+    EXPECT_EQ(lineView(0)->viewport()->cursor().shape(), Qt::PointingHandCursor) << "a link shows the hand";
     moveOver(0, "added");
     EXPECT_FALSE(panel->shownCard()) << "off the link in the same line";
+    EXPECT_EQ(lineView(0)->viewport()->cursor().shape(), plain) << "plain words show no hand";
     moveOver(0, "Sales");
     EXPECT_TRUE(panel->shownCard()) << "back onto the same link: at the first movement";
 

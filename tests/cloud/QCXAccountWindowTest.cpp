@@ -701,11 +701,14 @@ TEST_F(AccountWindow, TheWelcomeWindowPlacesItsArrowsAndDotsByItsSizeAndDrawsThe
     welcome->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
     const QSize opened = welcome->size();
+    // The window keeps its size: it offers no maximise, and a larger size is refused.
+    EXPECT_FALSE(welcome->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(welcome->minimumSize(), welcome->maximumSize());
     for (const QSize &size : {opened, opened + QSize(160, 120)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         welcome->resize(size);
         QCoreApplication::processEvents();
-        ASSERT_EQ(welcome->size(), size);
+        ASSERT_EQ(welcome->size(), opened);
         const QRect left = welcome->leftArrow()->geometry();
         const QRect right = welcome->rightArrow()->geometry();
         for (const QRect &arrow : {left, right}) {
