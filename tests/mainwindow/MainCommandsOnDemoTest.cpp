@@ -1,0 +1,101 @@
+// The main window's commands as a user gives them, in the program as it starts on the demo connection
+// as the demo set-up saves it (net service name KORVANE_DEMO, user demo, no saved password): the menu
+// item triggered, the mouse on the real row.
+
+#include "Common/ObjectTypeId.h"
+#include "DemoProgramFixture.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "support/RunEventsUntil.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class MainCommands : public DemoProgramWindow
+{
+protected:
+    void openDemo()
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
+    }
+    QModelIndex listedRow(const QString &name) const { return ChildNamed(main->objectListModel(), {}, name); }
+    QModelIndex treeRow(const QString &name) const
+    {
+        return ChildNamed(main->connectionTreeModel(), {}, name);
+    }
+    static void clickRow(QAbstractItemView *view, const QModelIndex &row)
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+        QCoreApplication::processEvents();
+    }
+    // The menu of the window's own menu bar of that title, opened as a click on the bar opens it.
+    QMenu *openBarMenu(const char *key) const
+    {
+        auto *window = qobject_cast<QMainWindow *>(main->window());
+        for (QAction *entry : window ? window->menuBar()->actions() : QList<QAction *>())
+            if (entry->menu() && entry->text() == Localized(key)) {
+                window->menuBar()->setActiveAction(entry);
+                if (RunEventsUntil([&] { return entry->menu()->isVisible(); }, 5000))
+                    return entry->menu();
+            }
+        return nullptr;
+    }
+    static QAction *itemTitled(QMenu *menu, const QString &title)
+    {
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == title)
+                return item;
+        return nullptr;
+    }
+    // Chooses the item with the mouse, as a release on it chooses it.
+    static void choose(QMenu *menu, QAction *item)
+    {
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mousePress(menu, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(menu, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// A File menu closing hands the focus back to the tree, which clears the list's selection; the File
+// menu of the listed kind is then made again while the one closing still runs its close.
+TEST_F(MainCommands, AFileMenuItemChosenWhileTheTreeHasTheFocusKeepsTheMenuItCloses)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    ASSERT_TRUE(main->ListKind(kTypeIdTablespace, nullptr));
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("USERS").isValid(); }, 20000)) << "the tablespaces";
+    clickRow(main->majoroutlineview(), listedRow("USERS"));
+    clickRow(main->connectionTree(), treeRow("KORVANE_DEMO"));
+    ASSERT_TRUE(main->connectionTree()->hasFocus());
+    ASSERT_EQ(main->majoroutlineview()->selectionModel()->selectedRows().size(), 1);
+
+    QMenu *file = openBarMenu("file");
+    ASSERT_TRUE(file);
+    QAction *refresh = itemTitled(file, Localized("refresh"));
+    ASSERT_TRUE(refresh) << "the tablespace's File menu";
+    QPointer<QMenu> chosenFrom = file;
+    choose(file, refresh);
+    EXPECT_FALSE(file->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The focus came back to the tree, which cleared the list's selection; the menu bar carries the
+    // File menu made for that.
+    EXPECT_TRUE(main->majoroutlineview()->selectionModel()->selectedRows().isEmpty());
+    QMenu *now = openBarMenu("file");
+    ASSERT_TRUE(now);
+    EXPECT_NE(now, chosenFrom.data());
+    now->hide();
+}
