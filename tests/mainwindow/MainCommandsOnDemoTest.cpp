@@ -8,6 +8,7 @@
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +58,37 @@ protected:
                 return item;
         return nullptr;
     }
+    // The row's own menu, opened as a right click on the row opens it.
+    static QMenu *openRowMenu(QAbstractItemView *view, const QModelIndex &row)
+    {
+        const QPoint at = view->visualRect(row).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+        QMenu *menu = nullptr;
+        RunEventsUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                       5000);
+        return menu;
+    }
+    // Chooses the item titled so on the row's menu, with the mouse; false when the menu has no such item.
+    static bool chooseOnRowMenu(QAbstractItemView *view, const QModelIndex &row, const QString &title)
+    {
+        QMenu *menu = openRowMenu(view, row);
+        QAction *item = itemTitled(menu, title);
+        if (!item || !item->isEnabled()) {
+            if (menu)
+                menu->hide();
+            return false;
+        }
+        choose(menu, item);
+        return true;
+    }
+    static QWidget *shownWindowOf(const char *className)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits(className) && top->isVisible())
+                return top;
+        return nullptr;
+    }
     // Chooses the item with the mouse, as a release on it chooses it.
     static void choose(QMenu *menu, QAction *item)
     {
@@ -98,4 +130,25 @@ TEST_F(MainCommands, AFileMenuItemChosenWhileTheTreeHasTheFocusKeepsTheMenuItClo
     ASSERT_TRUE(now);
     EXPECT_NE(now, chosenFrom.data());
     now->hide();
+}
+
+// The connection's information window stands on its own, outside the tabs; closing the connection
+// closes it too, and the connection closes.
+TEST_F(MainCommands, CloseConnectionClosesItsInformationWindowAndTheConnection)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(
+        chooseOnRowMenu(main->connectionTree(), treeRow("KORVANE_DEMO"), Localized("connectioninformation")));
+    QPointer<QWidget> information;
+    ASSERT_TRUE(RunEventsUntil([&] { return (information = shownWindowOf("ConnectionInfo")); }, 5000));
+
+    ASSERT_TRUE(
+        chooseOnRowMenu(main->connectionTree(), treeRow("KORVANE_DEMO"), Localized("closeconnection")));
+    EXPECT_TRUE(RunEventsUntil([&] { return !server->Active(); }, 5000)) << "the connection still open";
+    EXPECT_FALSE(server->sqlConnection()->isConnected());
+    EXPECT_TRUE(!information || !information->isVisible());
+    EXPECT_TRUE(server->allWindows().isEmpty());
+    EXPECT_FALSE(main->connectionTree()->isExpanded(treeRow("KORVANE_DEMO")));
 }
